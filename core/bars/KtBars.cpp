@@ -9,6 +9,8 @@
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/commands/KtCmd.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtCmdFlags.h"
@@ -197,6 +199,39 @@ void KtBars::UpdateBitmap(int commandId)
         }
         if (KtBarWindow* window = tools->Window())
             window->Invalidate();
+    }
+}
+
+void KtBars::SelectTool(int commandId)
+{
+    // Only the selected command's buttons are ever pressed, so releasing
+    // every pressed set releases the previous selection, and a refused
+    // command's button with it.
+    for (int slot = 1; slot < m_count; ++slot) {
+        auto* tools = dynamic_cast<KtBar_Tool*>(m_slots[slot]);
+        KtToolBar* sets = tools && tools->IsToolBar() ? tools->GetToolBarPtr() : nullptr;
+        if (!sets || sets->pressedSet == kToolNone)
+            continue;
+        const int was = sets->pressedSet;
+        sets->pressedSet = kToolNone;
+        sets->pressedTool = kToolNone;
+        tools->InvalidateButton(was);
+    }
+    m_selectedTool = commandId;
+    const bool keepOnTop = KtIni::GetBool(kKeepDefaultToolOnTop);
+    KtBar_Tool* tools = nullptr;
+    int set = 0, position = 0;
+    for (bool more = CAD_BarsFindTool(commandId, tools, set, position, false); more;
+         more = CAD_BarsFindTool(commandId, tools, set, position, true)) {
+        KtToolBar* sets = tools->GetToolBarPtr();
+        if (!sets || set < 0 || set >= static_cast<int>(sets->sets.size()))
+            continue;
+        KtToolSet& found = sets->sets[static_cast<size_t>(set)];
+        if (!keepOnTop && !(found.flags & kSetKeepDefault))
+            found.current = position;
+        sets->pressedSet = set;
+        sets->pressedTool = found.current;
+        tools->InvalidateButton(set);
     }
 }
 

@@ -72,6 +72,14 @@ public:
     virtual bool HideAll(bool hide);
     // Every tool box button of commandId takes its picture anew.
     virtual void UpdateBitmap(int commandId);
+    // commandId becomes the selected command: every tool box releases its
+    // pressed button, and each set holding the command shows it as its
+    // current tool, pressed (a set that keeps its default on top, or every
+    // set with setting 362 on, keeps its current tool and shows that one
+    // pressed). A command without a button leaves no button pressed.
+    virtual void SelectTool(int commandId);
+    // The command SelectTool selected last (0: none yet).
+    int GetSelectedTool() const { return m_selectedTool; }
     virtual void UpdateState(unsigned long flags);
     virtual void UpdateDrawing(KtDwg* dwg);
     // The slot of the bar whose window is window: 0 the status bar's,
@@ -128,6 +136,7 @@ private:
     int m_count = 0;
     int m_capacity = kBarSlots;
     int m_current = 0;
+    int m_selectedTool = 0;
     KtBar* m_statusBar = nullptr;
     KtBar* m_slots[kBarSlots] = {};
 };

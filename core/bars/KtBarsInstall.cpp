@@ -330,6 +330,13 @@ void KtBarsFrame::HideFloatingBar(int slot)
         bar->ShowHide(false, 0);
 }
 
+void KtBarsFrame::SelectTool(int id)
+{
+    // While the frame goes its bars are gone: nothing to select.
+    if (KtBars* bars = Bars())
+        bars->SelectTool(id);
+}
+
 // ---- Installing ---------------------------------------------------------------
 
 namespace {

@@ -40,6 +40,7 @@ public:
     bool CreateViewToolBox(wxWindow* frame, const char* name, const KtToolBarDef* definition) override;
     void ActivateBar(int slot) override;
     void HideFloatingBar(int slot) override;
+    void SelectTool(int id) override;
 };
 
 // Installs both and the toolkit's bar windows; KtBarsRemove takes out

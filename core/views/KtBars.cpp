@@ -20,6 +20,7 @@ KtFrameBars* KtSetFrameBars(KtFrameBars* bars)
     return before;
 }
 
-void CAD_BarsSelectTool()
+void CAD_BarsSelectTool(int id)
 {
+    g_bars->SelectTool(id);
 }

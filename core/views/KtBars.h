@@ -41,12 +41,16 @@ public:
     // windows go.
     virtual void ActivateBar(int /*slot*/) {}
     virtual void HideFloatingBar(int /*slot*/) {}
+    // Command id becomes the selected command of the tool boxes: the buttons
+    // of the one selected before are released, and wherever id has a button
+    // that tool becomes the current tool of its set, shown pressed.
+    virtual void SelectTool(int /*id*/) {}
 };
 // The installed bars (the do-nothing set until the bar layer installs one);
 // the setter answers the set it replaces (null for the do-nothing set).
 KtFrameBars& KtTheFrameBars();
 KtFrameBars* KtSetFrameBars(KtFrameBars* bars);
 
-// Makes the active command's tool the current tool of the tool boxes (the
-// tool boxes' pressing is not built yet: nothing to select).
-void CAD_BarsSelectTool();
+// Makes command id's tool the current tool of its set in every tool box (the
+// installed bars' SelectTool).
+void CAD_BarsSelectTool(int id);

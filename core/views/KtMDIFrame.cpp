@@ -9,6 +9,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
+#include "core/app/KtAppRoad.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/app/KtIpc.h"
 #include "core/appwx/KtAppWx.h"
@@ -267,7 +268,9 @@ long KtMDIFrame::OnCommand(int id, int code)
     }
     if (InHelpMode(app)) {
         app.m_helpCommand = id;
-        CAD_BarsSelectTool();
+        // The button clicked for its help goes back to the running command's.
+        KtCmdStackOps* stack = app.RoadStack();
+        CAD_BarsSelectTool(stack && stack->HasActive() ? stack->ActiveId() : 0);
         CAD_HelpShow(id, 0, 1);
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "core/views/KtViewsCmdHost.h"
 
+#include "core/views/KtBars.h"
+
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -261,4 +263,9 @@ void KtViewsCmdHost::ShowCommandCursor(const PfCursor* cursor)
 void KtViewsCmdHost::HideTip()
 {
     KtHideTip();
+}
+
+void KtViewsCmdHost::BarsSelectTool(int id)
+{
+    CAD_BarsSelectTool(id);
 }

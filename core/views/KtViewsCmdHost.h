@@ -30,6 +30,8 @@ public:
     long CommandSend(int id, int code, long value, unsigned param) override;
     void PostCommand(int id, int code) override;
     void HideTip() override;
+    // The tool boxes show the command the stack returned to (CAD_BarsSelectTool).
+    void BarsSelectTool(int id) override;
     // A pop-up menu 2 pixels right of and below the pointer, over window
     // (null: the main frame); the item chosen, 0 for none.
     int TrackContextMenu(PfWindow* window, const std::vector<KtCmdMenuItem>& items, int x, int y) override;

@@ -1,5 +1,7 @@
 #include "core/views/KtViewsSources.h"
 
+#include "core/views/KtBars.h"
+
 #include "core/app/KtApp.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/commands/CAD_SetUserSnap.h"
@@ -131,6 +133,8 @@ PfWindow* KtViewsRoadHost::ActiveViewWindow()
 }
 
 bool KtViewsRoadHost::RunRecentMacro(int n) { return KtTheLastMenu().Execute(n) != 0; }
+
+void KtViewsRoadHost::BarsSelectTool(int id) { CAD_BarsSelectTool(id); }
 
 bool KtViewsRoadHost::OpenDocument(const std::string& path, bool readOnly)
 {

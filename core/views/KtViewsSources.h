@@ -49,6 +49,8 @@ public:
     uint32_t ActiveViewFlags() override;
     PfWindow* ActiveViewWindow() override;
     bool RunRecentMacro(int n) override;
+    // The gate's tool box selection (CAD_BarsSelectTool).
+    void BarsSelectTool(int id) override;
     // Undo and Redo on the active drawing: its selection is emptied first,
     // then one step is taken and its windows are drawn again.
     void ClearSelection() override;
