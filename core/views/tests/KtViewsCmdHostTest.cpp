@@ -10,9 +10,11 @@
 #include "core/render/KtView.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/views/CAD_ViewScroll.h"
+#include "core/views/KtBars.h"
 #include "core/views/KtCmds.h"
 #include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewsCmdHost.h"
+#include "core/views/KtViewsSources.h"
 #include "core/views/tests/CMfcViewTestApp.h"
 #include "tests/support/render/KtRenderFakes.h"
 #include "core/util/KtCmdFlags.h"
@@ -248,3 +250,28 @@ TEST_F(KtViewsCmdHostTest, ACommandsDragNearTheEdgeRunsThePanesAutoScrollTimerWh
 }
 
 } // namespace
+
+namespace {
+
+// The frame's bars, recording the commands they are asked to select.
+struct SelectRecorder : KtFrameBars {
+    void SelectTool(int id) override { selected.push_back(id); }
+    std::vector<int> selected;
+};
+
+} // namespace
+
+// The command stack's and the command road's tool selections reach the
+// installed frame bars.
+TEST(KtViewsBarsSelectTool, TheHostsSelectThroughTheInstalledFrameBars)
+{
+    SelectRecorder bars;
+    KtFrameBars* before = KtSetFrameBars(&bars);
+    KtViewsCmdHost commands;
+    KtViewsRoadHost road;
+    commands.BarsSelectTool(245);
+    road.BarsSelectTool(101);
+    CAD_BarsSelectTool(7);
+    KtSetFrameBars(before);
+    EXPECT_EQ(bars.selected, (std::vector<int>{ 245, 101, 7 }));
+}
