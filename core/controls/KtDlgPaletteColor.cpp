@@ -258,7 +258,10 @@ bool KtDlg_AcadPaletteColor::CreateControls(PfWindow* window)
         event.Skip();
     });
     dialog->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { Finish(m_state.CaptureLost()); });
-    dialog->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    // While the dialog holds the mouse the toolkit sends no key hook to the
+    // dialog, only the key to the focused control: every control and the
+    // dialog itself handle the keys.
+    auto keys = [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
             OnCommand(kDlgIdOk, 0);
         else if (event.GetKeyCode() == WXK_ESCAPE)
@@ -270,7 +273,10 @@ bool KtDlg_AcadPaletteColor::CreateControls(PfWindow* window)
             MoveFocus(false);
         else
             event.Skip();
-    });
+    };
+    dialog->Bind(wxEVT_KEY_DOWN, keys);
+    for (wxWindow* child : dialog->GetChildren())
+        child->Bind(wxEVT_KEY_DOWN, keys);
     return true;
 }
 

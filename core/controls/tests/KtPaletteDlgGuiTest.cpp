@@ -1,7 +1,8 @@
 // The palette colour dialog as a person uses it: a click on a harness
 // button opens it beside the button; over a swatch "Index:" shows its number
 // and name and the RGB text; a click on a swatch returns that colour, a click
-// outside the swatches keeps the start colour. Real pointer input only.
+// outside the swatches keeps the start colour; the arrow keys, Return and
+// Escape work while the dialog holds the mouse. Real pointer and key input.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -119,9 +120,21 @@ protected:
         m_timer = std::make_unique<wxTimer>();
         size_t next = 0;
         int idle = 0;
+        int ticks = 0;
         m_timer->Bind(wxEVT_TIMER, [&, steps](wxTimerEvent&) {
             wxWindow* dialog = OpenDialog();
-            if (!dialog || next >= steps.size())
+            if (!dialog)
+                return;
+            // A dialog that ignores the steps would hold the modal loop for
+            // ever: a click below it, which closes it, ends the test, which
+            // then fails.
+            if (++ticks == kRescueTicks) {
+                m_rescued = true;
+                const wxRect r = dialog->GetScreenRect();
+                m_input.Click(m_input.Root(), r.x + 10, r.y + r.height + 20);
+                return;
+            }
+            if (next >= steps.size())
                 return;
             // A few ticks between steps, for the window to answer.
             if (++idle < 4)
@@ -153,6 +166,9 @@ protected:
     int m_start = 5;
     int m_result = -100;
     bool m_closed = false;
+    // Set when the dialog had to be closed by the guard in Run().
+    bool m_rescued = false;
+    static constexpr int kRescueTicks = 150;
 };
 
 TEST_F(PaletteDlgGui, OverASwatchTheLabelsShowItsColourAndAClickReturnsIt)
@@ -225,6 +241,45 @@ TEST_F(PaletteDlgGui, AClickOutsideTheSwatchesKeepsTheStartColour)
     ASSERT_TRUE(closed);
     EXPECT_TRUE(opened);
     EXPECT_EQ(m_result, 4);
+}
+
+// The keys reach the dialog while it holds the mouse, with the pointer left
+// on the harness button: Right moves from the start colour's swatch (colour
+// 5) to the next one, colour 6, "Magenta" (0xFF00FF) numbered 7; Return
+// chooses it, Escape keeps the start colour.
+TEST_F(PaletteDlgGui, RightThenReturnChoosesTheNextSwatch)
+{
+    ASSERT_TRUE(m_input.Ok()) << m_input.Error();
+    std::string index, rgb;
+    bool shot = false;
+    const bool closed = Run({
+        [&](wxWindow*) { m_input.Key("Right"); },
+        [&](wxWindow* dialog) {
+            index = Label(dialog, kPaletteTextIndex);
+            rgb = Label(dialog, kPaletteTextRgb);
+            if (PfXWindow w = XWindowAt(dialog->GetScreenRect()))
+                shot = m_input.KeepScreenshot(w, "palette-dialog-key-right.png");
+            m_input.Key("Return");
+        },
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(m_rescued) << "the keys did not close the dialog";
+    EXPECT_EQ(index, "7 (Magenta)");
+    EXPECT_EQ(rgb, "255,0,255");
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(m_result, 6);
+}
+
+TEST_F(PaletteDlgGui, RightThenEscapeKeepsTheStartColour)
+{
+    ASSERT_TRUE(m_input.Ok()) << m_input.Error();
+    const bool closed = Run({
+        [&](wxWindow*) { m_input.Key("Right"); },
+        [&](wxWindow*) { m_input.Key("Escape"); },
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(m_rescued) << "the keys did not close the dialog";
+    EXPECT_EQ(m_result, 5);
 }
 
 // The pixel colour of a COLORREF (red in the low byte).
