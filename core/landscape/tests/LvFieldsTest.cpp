@@ -25,7 +25,7 @@ struct FieldRow {
     int type, width, decimals;
 };
 
-// The planner's field table, typed from its specification.
+// The planner's field table, typed by hand.
 const FieldRow kFieldRows[23] = {
     {"Depth", 2, 8, 0},
     {"Height", 2, 8, 0},

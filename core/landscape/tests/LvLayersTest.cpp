@@ -26,7 +26,7 @@ struct LayerRow {
     uint32_t state; // with Miscellaneous current
 };
 
-// The layer table of the planner, typed from its specification.
+// The layer table of the planner, typed by hand.
 const LayerRow kLayerRows[32] = {
     {"Annotation", 0, 0, 0, 0, 5, 0},
     {"DeckFence", 153, 95, 76, 0, 1, 0},

@@ -35,7 +35,7 @@ struct Layer {
     uint32_t state;
 };
 
-// The planner's layers, typed from their specification.
+// The planner's layers, typed by hand from their table.
 const Layer kLayers[32] = {
     {"Annotation", 0, 0, 0, 0}, {"DeckFence", 153, 95, 76, 0}, {"Edging", 0, 0, 0, 0},
     {"Electrical", 128, 0, 0, 0}, {"Elevation", 0, 0, 0, 0}, {"Flower", 153, 0, 153, 0},
