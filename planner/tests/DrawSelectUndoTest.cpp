@@ -177,8 +177,6 @@ protected:
     double zoom = 1;
 };
 
-// Off until Delete in the planner's direct selection takes the selected
-// entities off the screen; run it with --gtest_also_run_disabled_tests.
 TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDeletedRestoredSavedAndReopened)
 {
     WriteSettings();
