@@ -200,6 +200,13 @@ public:
         m_ui.SetFrame(frame);
         auto* panel = new wxPanel(frame);
         m_control = new ColorControl(panel);
+        // Ctrl+Q closes the harness, as a person ends it by the keyboard.
+        frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
+                frame->Close();
+            else
+                event.Skip();
+        });
         frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
             m_watch.Stop();
             KtHarnessLog("closing");

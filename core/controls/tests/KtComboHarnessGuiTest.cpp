@@ -45,7 +45,18 @@ protected:
         ASSERT_NE(m_window, 0u) << x.Error();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    void TearDown() override { PfTestKillProgram(m_pid); }
+    // The harness is closed as a person closes it, by Ctrl+Q over its window;
+    // one that does not end is killed and fails the test.
+    void TearDown() override
+    {
+        if (m_pid > 0 && m_window) {
+            const PfXRect g = x.Geometry(m_window);
+            EXPECT_TRUE(x.MoveTo(x.Root(), g.x + g.width - 20, g.y + g.height - 20)) << x.Error();
+            EXPECT_TRUE(x.Key("Ctrl+q")) << x.Error();
+            EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 10000)) << "the harness did not end on Ctrl+Q";
+        }
+        PfTestKillProgram(m_pid);
+    }
     std::string LogText() const { return PfTestReadFile(m_log); }
     std::vector<std::string> Lines() const
     {
@@ -160,7 +171,6 @@ TEST_F(KtComboHarnessGuiTest, PressDragAndReleaseChoosesTheRowUnderThePointer)
 TEST_F(KtComboHarnessGuiTest, TypedLettersMoveTheSelectionAndEscapeClosesWithoutAChoice)
 {
     const int cx = m_control.x + m_control.w / 2, cy = m_control.y + m_control.h / 2;
-    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
     // A plain click: the release over the control leaves the list open.
     ASSERT_TRUE(x.Click(x.Root(), cx, cy)) << x.Error();
     ReadList(1);
@@ -212,7 +222,6 @@ protected:
 TEST_F(KtComboIconsGuiTest, EachRowShowsItsCommandsImageBeforeItsName)
 {
     const int cx = m_control.x + m_control.w / 2, cy = m_control.y + m_control.h / 2;
-    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
     ASSERT_TRUE(x.Click(x.Root(), cx, cy)) << x.Error();
     ReadList(1);
     // The nine polygon types, rows 0 to 8, each with a command's image.

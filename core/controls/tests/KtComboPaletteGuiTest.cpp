@@ -38,10 +38,22 @@ protected:
         std::istringstream in(Line("ready "));
         std::string word;
         in >> word >> m_cx >> m_cy >> m_cw >> m_ch;
-        ASSERT_NE(x.WaitForWindow("Combo harness", 10000), 0u) << x.Error();
+        m_window = x.WaitForWindow("Combo harness", 10000);
+        ASSERT_NE(m_window, 0u) << x.Error();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    void TearDown() override { PfTestKillProgram(m_pid); }
+    // The harness is closed as a person closes it, by Ctrl+Q over its window;
+    // one that does not end is killed and fails the test.
+    void TearDown() override
+    {
+        if (m_pid > 0 && m_window) {
+            const PfXRect g = x.Geometry(m_window);
+            EXPECT_TRUE(x.MoveTo(x.Root(), g.x + g.width - 20, g.y + g.height - 20)) << x.Error();
+            EXPECT_TRUE(x.Key("Ctrl+q")) << x.Error();
+            EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 10000)) << "the harness did not end on Ctrl+Q";
+        }
+        PfTestKillProgram(m_pid);
+    }
     std::string LogText() const { return PfTestReadFile(m_log); }
     std::string Line(const std::string& prefix) const
     {
@@ -74,6 +86,7 @@ protected:
     std::unique_ptr<PfTestFolder> m_files;
     std::string m_log;
     pid_t m_pid = 0;
+    PfXWindow m_window = 0;
     int m_cx = 0, m_cy = 0, m_cw = 0, m_ch = 0;
 };
 

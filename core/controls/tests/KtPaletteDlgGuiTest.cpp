@@ -78,13 +78,29 @@ protected:
             m_result = CAD_DlgPaletteColor(KtPf(m_frame), &anchor, m_start, 0, 0, 0);
             m_closed = true;
         });
+        // Ctrl+Q closes the harness window, as a person ends it.
+        m_frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
+                m_frame->Close();
+            else
+                event.Skip();
+        });
+        m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == m_frame)
+                m_frameGone = true;
+            event.Skip();
+        });
         m_frame->Show();
         m_input.SetPump([] { wxTheApp->Yield(true); });
     }
     void TearDown() override
     {
         m_timer.reset();
-        m_frame->Destroy();
+        const wxRect f = m_frame->GetScreenRect();
+        EXPECT_TRUE(m_input.MoveTo(m_input.Root(), f.x + f.width - 30, f.y + f.height - 30)) << m_input.Error();
+        EXPECT_TRUE(m_input.Key("Ctrl+q")) << m_input.Error();
+        m_input.WaitFor([&] { return m_frameGone; }, 5000);
+        EXPECT_TRUE(m_frameGone) << "the harness window stays after Ctrl+Q";
         for (int i = 0; i < 5; ++i)
             wxTheApp->Yield(true);
         KtTblDrawing::SetActive(nullptr);
@@ -159,6 +175,7 @@ protected:
     std::unique_ptr<KtTables> m_tables;
     std::unique_ptr<KtTblDrawing> m_drawing;
     wxFrame* m_frame = nullptr;
+    bool m_frameGone = false;
     wxButton* m_button = nullptr;
     std::unique_ptr<wxTimer> m_timer;
     PfXInput m_input;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/timer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,88 +66,46 @@ std::vector<std::string> Entries(wxWindow* dialog, int id)
     return out;
 }
 
-// The browser over the two libraries; once on the screen, the pointer
-// clicks the second library, then the second symbol, then OK, and what the
-// window showed between the clicks is kept.
-class ClickedBrowser : public LvDlg_BrowseLibraries {
+// The browser over the test's two libraries.
+class TwoLibraryBrowser : public LvDlg_BrowseLibraries {
 public:
     using LvDlg_BrowseLibraries::LvDlg_BrowseLibraries;
-
-    std::vector<std::string> librariesShown, symbolsFirst, symbolsAfterClick;
-    bool okBeforeSymbol = true, okAfterSymbol = false;
-    std::string failure;
 
 protected:
     int LibraryCount() const override { return 2; }
     std::string LibraryName(int index) const override { return index == 0 ? "Shrubs" : "Roses"; }
-    bool OnInitDialog() override
-    {
-        LvDlg_BrowseLibraries::OnInitDialog();
-        PfWindow* window = GetWindow();
-        wxTheApp->CallAfter([this, window] { Script(KtWx(window)); });
-        return true;
-    }
-
-private:
-    // The screen point of entry index of list id, found by the list's own
-    // hit test; false when no row answers.
-    static bool RowPoint(wxWindow* dialog, int id, int index, wxPoint& point)
-    {
-        auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(id));
-        if (!list)
-            return false;
-        const wxSize size = list->GetClientSize();
-        for (int y = 1; y < size.y; ++y)
-            if (list->HitTest(wxPoint(size.x / 2, y)) == index) {
-                point = list->ClientToScreen(wxPoint(size.x / 2, y + 4));
-                return true;
-            }
-        return false;
-    }
-    void Script(wxWindow* dialog)
-    {
-        PfXInput input;
-        if (!input.Ok()) {
-            failure = "no display";
-            CAD_DlgEnd(KtPf(dialog), kDlgIdCancel);
-            return;
-        }
-        input.SetPump([] { PfWxPump(1); });
-        input.WaitFor([&] { return dialog->IsShownOnScreen(); }, 5000);
-        PfWxPump(10, 20);
-        librariesShown = Entries(dialog, kLibraryList);
-        symbolsFirst = Entries(dialog, kSymbolList);
-        okBeforeSymbol = dialog->FindWindow(kDlgIdOk)->IsThisEnabled();
-        const PfXWindow top = input.WaitForWindow("Browse Libraries", 5000);
-        wxPoint p;
-        if (!RowPoint(dialog, kLibraryList, 1, p) || !input.Click(input.Root(), p.x, p.y)) {
-            failure = "the second library's row cannot be clicked";
-            CAD_DlgEnd(KtPf(dialog), kDlgIdCancel);
-            return;
-        }
-        input.WaitFor([&] { return Entries(dialog, kSymbolList) != symbolsFirst; }, 3000);
-        PfWxPump(5, 20);
-        symbolsAfterClick = Entries(dialog, kSymbolList);
-        if (!RowPoint(dialog, kSymbolList, 1, p) || !input.Click(input.Root(), p.x, p.y)) {
-            failure = "the second symbol's row cannot be clicked";
-            CAD_DlgEnd(KtPf(dialog), kDlgIdCancel);
-            return;
-        }
-        wxWindow* ok = dialog->FindWindow(kDlgIdOk);
-        input.WaitFor([&] { return ok->IsThisEnabled(); }, 3000);
-        PfWxPump(5, 20);
-        okAfterSymbol = ok->IsThisEnabled();
-        if (top)
-            input.KeepScreenshot(top, "browse-libraries-roses-climber.png");
-        const wxRect r = ok->GetScreenRect();
-        if (!input.Click(input.Root(), r.x + r.width / 2, r.y + r.height / 2))
-            failure = "OK cannot be clicked";
-        PfWxPump(10, 20);
-        // A dialog still open (OK refused) ends cancelled, so the test ends.
-        if (dialog->IsShown())
-            CAD_DlgEnd(KtPf(dialog), kDlgIdCancel);
-    }
 };
+
+// The screen point of entry index of list id, found by the list's own
+// hit test; false when no row answers.
+bool RowPoint(wxWindow* dialog, int id, int index, wxPoint& point)
+{
+    auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(id));
+    if (!list)
+        return false;
+    const wxSize size = list->GetClientSize();
+    for (int y = 1; y < size.y; ++y)
+        if (list->HitTest(wxPoint(size.x / 2, y)) == index) {
+            point = list->ClientToScreen(wxPoint(size.x / 2, y + 4));
+            return true;
+        }
+    return false;
+}
+
+// The browser's window while it is on the screen; null otherwise.
+wxWindow* ShownBrowser()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShownOnScreen() && w->GetLabel() == "Browse Libraries")
+            return w;
+    return nullptr;
+}
+
+wxPoint Centre(wxWindow* control)
+{
+    const wxRect r = control->GetScreenRect();
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
 
 class LvDlgBrowseLibrariesGui : public LvDwgTest {
 protected:
@@ -198,21 +159,123 @@ private:
 
 TEST_F(LvDlgBrowseLibrariesGui, ClickingALibraryListsItsSymbolsAndOkHandsBackTheClickedSymbol)
 {
-    ClickedBrowser browser(*dwg, nullptr);
-    const int result = browser.DoModal();
-    ASSERT_EQ(browser.failure, "");
+    // A harness window whose button opens the browser, as a command's
+    // button would; everything after is real clicks.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Browse harness", wxPoint(60, 60), wxSize(300, 160));
+    auto* button = new wxButton(frame, wxID_ANY, "Libraries...", wxPoint(20, 20), wxSize(140, 30));
+    bool closed = false;
+    int result = 0;
+    KtDbSymbol* chosen = nullptr;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+        TwoLibraryBrowser browser(*dwg, nullptr);
+        result = browser.DoModal();
+        chosen = dynamic_cast<KtDbSymbol*>(browser.Result());
+        closed = true;
+    });
+    bool frameGone = false;
+    frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+        if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
+            frame->Close();
+        else
+            event.Skip();
+    });
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame)
+            frameGone = true;
+        event.Skip();
+    });
+    frame->Show();
+
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    input.SetPump([] { PfWxPump(1); });
+    ASSERT_NE(input.WaitForWindow("Browse harness", 5000), 0u) << input.Error();
+    PfWxPump(10, 20);
+
+    // The script runs a step a tick while the browser holds its modal loop.
+    std::vector<std::string> librariesShown, symbolsFirst, symbolsAfterClick;
+    bool okBeforeSymbol = true, okAfterSymbol = false, rescued = false;
+    std::string failure;
+    int step = 0, ticks = 0;
+    wxPoint p;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxWindow* dialog = ShownBrowser();
+        if (!dialog)
+            return;
+        // A browser that ignores the clicks would hold the loop for ever: a
+        // click on its Cancel ends it, and the test fails.
+        if (++ticks == 150) {
+            rescued = true;
+            const wxPoint c = Centre(dialog->FindWindow(kDlgIdCancel));
+            input.Click(input.Root(), c.x, c.y);
+            return;
+        }
+        if (ticks % 5)
+            return;
+        switch (step) {
+        case 0:
+            librariesShown = Entries(dialog, LvDlg_BrowseLibraries::kLibraryList);
+            symbolsFirst = Entries(dialog, LvDlg_BrowseLibraries::kSymbolList);
+            okBeforeSymbol = dialog->FindWindow(kDlgIdOk)->IsThisEnabled();
+            if (!RowPoint(dialog, LvDlg_BrowseLibraries::kLibraryList, 1, p) || !input.Click(input.Root(), p.x, p.y))
+                failure = "the second library's row cannot be clicked";
+            ++step;
+            break;
+        case 1:
+            if (Entries(dialog, LvDlg_BrowseLibraries::kSymbolList) == symbolsFirst && ticks < 100)
+                return;
+            symbolsAfterClick = Entries(dialog, LvDlg_BrowseLibraries::kSymbolList);
+            if (!RowPoint(dialog, LvDlg_BrowseLibraries::kSymbolList, 1, p) || !input.Click(input.Root(), p.x, p.y))
+                failure = "the second symbol's row cannot be clicked";
+            ++step;
+            break;
+        case 2: {
+            wxWindow* ok = dialog->FindWindow(kDlgIdOk);
+            if (!ok->IsThisEnabled() && ticks < 100)
+                return;
+            okAfterSymbol = ok->IsThisEnabled();
+            if (const PfXWindow top = input.WaitForWindow("Browse Libraries", 1000))
+                input.KeepScreenshot(top, "browse-libraries-roses-climber.png");
+            const wxPoint c = Centre(ok);
+            if (!input.Click(input.Root(), c.x, c.y))
+                failure = "OK cannot be clicked";
+            ++step;
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    timer.Start(40);
+    const wxPoint b = Centre(button);
+    ASSERT_TRUE(input.Click(input.Root(), b.x, b.y)) << input.Error();
+    for (int i = 0; i < 1000 && !closed; ++i) {
+        PfWxPump(1);
+        wxMilliSleep(10);
+    }
+    timer.Stop();
+    // The harness closes by Ctrl+Q over its window, as a person ends it.
+    const wxPoint f = Centre(frame);
+    EXPECT_TRUE(input.MoveTo(input.Root(), f.x, f.y + 30)) << input.Error();
+    EXPECT_TRUE(input.Key("Ctrl+q")) << input.Error();
+    input.WaitFor([&] { return frameGone; }, 5000);
+    EXPECT_TRUE(frameGone) << "the harness window stays after Ctrl+Q";
+
+    ASSERT_TRUE(closed) << "the browser did not close";
+    ASSERT_EQ(failure, "");
+    EXPECT_FALSE(rescued) << "the browser ignored the clicks";
     EXPECT_TRUE(m_ui.boxes.empty()) << m_ui.boxes.front();
-    EXPECT_EQ(browser.librariesShown, (std::vector<std::string>{"Shrubs", "Roses"}));
-    EXPECT_EQ(browser.symbolsFirst, (std::vector<std::string>{"Yew", "Boxwood"})) << "the first library's, in its order";
-    EXPECT_FALSE(browser.okBeforeSymbol) << "OK waits for a symbol";
-    EXPECT_EQ(browser.symbolsAfterClick, (std::vector<std::string>{"Rambler", "Climber"}));
-    EXPECT_TRUE(browser.okAfterSymbol);
+    EXPECT_EQ(librariesShown, (std::vector<std::string>{"Shrubs", "Roses"}));
+    EXPECT_EQ(symbolsFirst, (std::vector<std::string>{"Yew", "Boxwood"})) << "the first library's, in its order";
+    EXPECT_FALSE(okBeforeSymbol) << "OK waits for a symbol";
+    EXPECT_EQ(symbolsAfterClick, (std::vector<std::string>{"Rambler", "Climber"}));
+    EXPECT_TRUE(okAfterSymbol);
     ASSERT_EQ(result, kDlgIdOk);
-    auto* climber = dynamic_cast<KtDbSymbol*>(browser.Result());
-    ASSERT_NE(climber, nullptr);
-    EXPECT_EQ(climber->Name(), "Climber");
-    EXPECT_EQ(climber->ObjectID(), 778);
-    EXPECT_EQ(dwg->FindSymbol(778), climber) << "loaded into the drawing";
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Name(), "Climber");
+    EXPECT_EQ(chosen->ObjectID(), 778);
+    EXPECT_EQ(dwg->FindSymbol(778), chosen) << "loaded into the drawing";
 }
 
 } // namespace
