@@ -29,24 +29,6 @@ class VozuruzBoxAutoScroll : public VozuruzPlanner {
 protected:
     VozuruzBoxAutoScroll() : VozuruzPlanner("vozuruz-box-auto-scroll") {}
 
-    bool FindStillSheet()
-    {
-        Box last{ -1, -1, 0, 0 };
-        return input.WaitFor([&] {
-            const Sheet found = FindSheet(input.Capture(main));
-            const Box now = found.inside;
-            const bool still = found.found && now.x == last.x && now.y == last.y && now.width == last.width
-                && now.height == last.height;
-            last = now;
-            sheet = found;
-            return still;
-        }, 20000);
-    }
-    Pixel At(double fx, double fy) const
-    {
-        const Box& in = sheet.inside;
-        return { in.x + int(fx * in.width), in.y + int(fy * in.height) };
-    }
     bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
     bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
 
@@ -60,8 +42,6 @@ protected:
                 columns.push_back(x);
         return columns;
     }
-
-    Sheet sheet;
 };
 
 // Off until a drawing window's pane scrolls by the navigation keys that

@@ -33,26 +33,6 @@ class VozuruzCloseRunningCommand : public VozuruzPlanner {
 protected:
     VozuruzCloseRunningCommand() : VozuruzPlanner("vozuruz-close-running-command") {}
 
-    // The sheet once the window's layout stands still; found false when the
-    // window shows no drawing.
-    bool FindStillSheet()
-    {
-        Box last{ -1, -1, 0, 0 };
-        return input.WaitFor([&] {
-            const Sheet found = FindSheet(input.Capture(main));
-            const Box now = found.inside;
-            const bool still = found.found && now.x == last.x && now.y == last.y && now.width == last.width
-                && now.height == last.height;
-            last = now;
-            sheet = found;
-            return still;
-        }, 20000);
-    }
-    Pixel At(double fx, double fy) const
-    {
-        const Box& in = sheet.inside;
-        return { in.x + int(fx * in.width), in.y + int(fy * in.height) };
-    }
     bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
     bool Running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
 
@@ -86,8 +66,6 @@ protected:
         by = (top + bottom) / 2;
         return true;
     }
-
-    Sheet sheet;
 };
 
 TEST_F(VozuruzCloseRunningCommand, TheLastDrawingClosedWhileALineRunsLeavesTheNextDrawingWorking)
