@@ -281,6 +281,10 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
         ASSERT_TRUE(input.MoveTo(main, q.x, q.y)) << input.Error();
         std::this_thread::sleep_for(15ms);
     }
+    // The hand rests at the end before it lets go, so that a busy program
+    // has taken the last move before the release.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(input.Sync(main) && input.Release(1) && input.Sync(main) && Away()) << input.Error();
     const Pixel strokeMiddle = onArc(45);
     EXPECT_TRUE(Shows({ strokeMiddle, onArc(10), onArc(80) })) << "the freehand stroke does not show";
