@@ -1,5 +1,5 @@
 // The drop-down list a table control opens, as the window folder installs it.
-#include "core/entities/KtCtlData.h"
+#include "core/entities/KtCtlTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/entities/KtCtlData.h"
+#include "core/entities/KtCtlTable.h"
 #include "core/entities/KtPaletteColorPicker.h"
 #include "core/util/KtDialog.h"
 
