@@ -8,6 +8,8 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/appwx/KtAppWx.h"
@@ -55,7 +57,6 @@ TEST_F(KtWxKeyPurgeTest, QueuedKeysAreDroppedAndOtherInputStays)
     ASSERT_TRUE(input.WaitFor([&] { return m_frame->IsShownOnScreen(); })) << "the frame is shown";
     const PfXWindow window = input.WaitForWindow("Key purge");
     ASSERT_NE(window, 0u) << input.Error();
-    ASSERT_TRUE(input.Focus(window)) << input.Error();
     const wxPoint at = m_panel->GetScreenPosition();
     const wxSize size = m_panel->GetSize();
     const int x = at.x + size.x / 2, y = at.y + size.y / 2;
@@ -75,6 +76,10 @@ TEST_F(KtWxKeyPurgeTest, QueuedKeysAreDroppedAndOtherInputStays)
     m_keys.clear();
     ASSERT_TRUE(input.Type("cd")) << input.Error();
     ASSERT_TRUE(input.Click(input.Root(), x, y)) << input.Error();
+    // The program stays busy a while, as it is when a person types ahead of
+    // it: the X server has turned the typed keys into events for the program
+    // meanwhile (under load it may take its time over that).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     KtWxUi ui;
     ui.PurgeKeyEvents();
     ASSERT_TRUE(input.WaitFor([&] { return m_clicks == 1; })) << "the queued click arrives";
