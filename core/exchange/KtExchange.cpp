@@ -1,0 +1,9 @@
+#include "core/exchange/KtExchange.h"
+
+void KtExchangeInstall()
+{
+}
+
+void KtExchangeRemove()
+{
+}

@@ -1,0 +1,11 @@
+#include "core/exchange/KtExchange.h"
+
+#include <gtest/gtest.h>
+
+TEST(KtExchange, InstallAndRemoveTwice)
+{
+    KtExchangeInstall();
+    KtExchangeRemove();
+    KtExchangeInstall();
+    KtExchangeRemove();
+}
