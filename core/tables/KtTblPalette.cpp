@@ -580,7 +580,6 @@ int KtTbl_PALETTE::LoadDefaultPalette()
         if (LoadPaletteFile(path.c_str()))
             return 1;
     }
-    // Until the drawing exchange gives the AutoCAD palette, the classic one.
     if (LoadACADPalette())
         return 1;
     return LoadHalvern4Palette();

@@ -128,11 +128,12 @@ public:
     // the classic palette.
     virtual int LoadDefaultPalette();
     virtual int LoadHalvern4Palette();
-    // The AutoCAD palette and its recognition belong to the drawing exchange,
-    // which knows the AutoCAD colour numbers; until it overrides them there
-    // is no AutoCAD palette (0).
-    virtual int LoadACADPalette() { return 0; }
-    virtual int IsACADPalette() { return 0; }
+    // The AutoCAD colours (KtAcadColor.h): rows 8-247 the shades of ACI 10-254
+    // but the greys 15, 55, 95, 135, 175 and 215; 1, or 0 when a row is refused.
+    virtual int LoadACADPalette();
+    // 0 not an AutoCAD palette, 1 the common shades of every ACI (table B),
+    // 2 the export's shades (table A) for at least one.
+    virtual int IsACADPalette();
 
     void Save_CAD3D(KtSaveContext& context) override;
     // -1. A record read into the palette replaces it only once read whole

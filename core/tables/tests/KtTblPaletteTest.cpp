@@ -533,15 +533,17 @@ TEST_F(KtTblPaletteTest, DefaultPaletteFromThePropertyFolder)
     EXPECT_EQ(Name(8), "First");
     EXPECT_EQ(Name(9), "Undefined");
 
-    // Missing, or present but unreadable: the classic palette.
+    // Missing, or present but unreadable: the AutoCAD palette, whose row 8
+    // is ACI 10.
     std::filesystem::remove(Temp("Default.PAL"));
     ASSERT_EQ(Palette().LoadDefaultPalette(), 1);
-    EXPECT_EQ(Name(8), "Apricot");
+    EXPECT_EQ(Name(8), "RGB(255,0,0)");
+    EXPECT_EQ(Palette().IsACADPalette(), 2);
     Palette().BeginPalette();
     Palette().EndPalette();
     std::filesystem::create_directory(Temp("Default.PAL"));
     ASSERT_EQ(Palette().LoadDefaultPalette(), 1);
-    EXPECT_EQ(Name(8), "Apricot");
+    EXPECT_EQ(Name(8), "RGB(255,0,0)");
 }
 
 TEST_F(KtTblPaletteTest, AcadPaletteRowsAndTheColourTable)
