@@ -284,6 +284,13 @@ void AcDbDatabase::setHeaderPoint(std::string_view name, const AcGePoint3d& valu
                      {30, DxfWriter::formatReal(value.z, 17)}});
 }
 
+double AcDbDatabase::angbase() const { return DxfValues::DegToRad(headerDouble("$ANGBASE", 0.0)); }
+
+void AcDbDatabase::setAngbase(double radians)
+{
+    setHeader("$ANGBASE", {{50, DxfWriter::formatReal(DxfValues::RadToDeg(radians), 17)}});
+}
+
 int AcDbDatabase::dimunit() const
 {
     if (hasHeaderVar("$DIMLUNIT"))

@@ -116,8 +116,9 @@ public:
     void setAunits(int u) { setHeaderInt("$AUNITS", u); }
     int auprec() const { return headerInt("$AUPREC", 0); }
     void setAuprec(int p) { setHeaderInt("$AUPREC", p); }
-    double angbase() const { return headerDouble("$ANGBASE", 0.0); } // radians
-    void setAngbase(double a) { setHeaderDouble("$ANGBASE", a); }
+    // Radians here, degrees in the file.
+    double angbase() const;
+    void setAngbase(double radians);
     bool angdir() const { return headerInt("$ANGDIR", 0) != 0; }
     void setAngdir(bool cw) { setHeaderInt("$ANGDIR", cw ? 1 : 0); }
     int attmode() const { return headerInt("$ATTMODE", 1); }

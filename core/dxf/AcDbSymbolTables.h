@@ -31,6 +31,8 @@ protected:
 
 private:
     friend class AcDbSymbolTable;
+    friend class DxfReader;
+    friend class DxfDatabaseWriter;
     friend class AcDbDatabase;
 };
 
@@ -241,6 +243,7 @@ public:
 private:
     friend class AcDbDatabase;
     friend class AcDbSymbolTableRecord;
+    friend class DxfReader;
     AcDbSymbolTable(const AcRxClass* cls, const char* tableName, const AcRxClass* recordClass)
         : m_class(cls), m_tableName(tableName), m_recordClass(recordClass) {}
     void rename(const std::string& oldKey, const std::string& newKey, AcDbObjectId id);

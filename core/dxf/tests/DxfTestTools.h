@@ -1,0 +1,60 @@
+#pragma once
+// What the DXF tests share: running the system's Python with ezdxf (and
+// ogrinfo), and DXF text built from groups by hand.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Runs a command through the shell; its standard output (and error, with
+// "2>&1" in the command) and exit status.
+inline std::pair<int, std::string> DxfTestRun(const std::string& command)
+{
+    std::string out;
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p)
+        return {-1, out};
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        out.append(buf.data(), n);
+    int status = ::pclose(p);
+    return {status, out};
+}
+
+inline std::string DxfTestQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+// Writes script into folder and runs it with the system's Python (the one
+// with ezdxf), passing args.
+inline std::pair<int, std::string> DxfTestPython(const std::filesystem::path& folder, const std::string& script,
+                                                 const std::vector<std::string>& args)
+{
+    std::filesystem::path file = folder / "script.py";
+    std::ofstream(file) << script;
+    std::string cmd = "/usr/bin/python3 " + DxfTestQuote(file.string());
+    for (const auto& a : args)
+        cmd += " " + DxfTestQuote(a);
+    return DxfTestRun(cmd + " 2>&1");
+}
+
+// An ASCII DXF from groups: each code on its line, each value on the next.
+inline std::string DxfTestText(const std::vector<std::pair<int, std::string>>& groups)
+{
+    std::string s;
+    for (const auto& [code, value] : groups)
+        s += std::to_string(code) + "\n" + value + "\n";
+    return s;
+}
