@@ -87,6 +87,28 @@ public:
     }
     std::uint64_t offset() const { return m_offset; }
     bool failed() const { return m_failed; }
+    // The next n bytes (fewer at the end of input) without taking them.
+    std::string_view look(std::size_t n)
+    {
+        while (m_len - m_pos < n && !m_failed) {
+            std::memmove(m_buf, m_buf + m_pos, m_len - m_pos);
+            m_len -= m_pos;
+            m_pos = 0;
+            long k = m_src.read(m_buf + m_len, sizeof m_buf - m_len);
+            if (k < 0)
+                m_failed = true;
+            if (k <= 0)
+                break;
+            m_len += static_cast<std::size_t>(k);
+        }
+        return std::string_view(m_buf + m_pos, std::min(n, m_len - m_pos));
+    }
+    void skip(std::size_t n)
+    {
+        n = std::min(n, m_len - m_pos);
+        m_pos += n;
+        m_offset += n;
+    }
 
 private:
     static bool finishLine(std::string& out)
@@ -123,32 +145,14 @@ public:
     // Reads the binary sentinel when there is one.
     void start()
     {
-        char head[22];
-        // Peek by reading: an ASCII file's first 22 bytes are put back by
-        // keeping them as the beginning of the first line.
-        std::size_t n = 0;
-        while (n < sizeof head) {
-            int c = m_in.get();
-            if (c < 0)
-                break;
-            head[n++] = static_cast<char>(c);
-            if (c == '\n' && n < sizeof head)
-                break;
-        }
-        if (n == sizeof head && std::memcmp(head, kBinarySentinel, 21) == 0 && head[21] == '\0') {
+        std::string_view head = m_in.look(24);
+        if (head.size() >= 22 && std::memcmp(head.data(), kBinarySentinel, 21) == 0 && head[21] == '\0') {
             m_binary = true;
-            // R12 binary files have one-byte group codes: the first code of
-            // a file is 0, followed by "SECTION" at once.
-            m_oneByteCodes = m_in.peek() == 0 ? false : true;
-            if (m_in.peek() == 0) {
-                // Two-byte: 00 00 'S'; one-byte: 00 'S'. Look one further.
-                m_in.get();
-                m_pendingZero = true;
-                m_oneByteCodes = m_in.peek() != 0;
-            }
-            return;
+            // The first group is 0 SECTION: one byte 00 then "S" in an R12
+            // file, two bytes 00 00 from R13 on.
+            m_oneByteCodes = head.size() >= 24 && head[22] == '\0' && head[23] != '\0';
+            m_in.skip(22);
         }
-        m_prefix.assign(head, n);
     }
     bool isBinary() const { return m_binary; }
     std::uint64_t where() const { return m_binary ? m_in.offset() : m_line; }
@@ -164,25 +168,6 @@ private:
     bool readLine(std::string& out, bool& tooLong)
     {
         ++m_line;
-        if (!m_prefix.empty()) {
-            // The bytes read while looking for the binary sentinel.
-            std::string rest;
-            bool ended = false;
-            if (m_prefix.back() == '\n') {
-                out = m_prefix.substr(0, m_prefix.size() - 1);
-                if (!out.empty() && out.back() == '\r')
-                    out.pop_back();
-                m_prefix.clear();
-                return true;
-            }
-            ended = !m_in.line(rest, tooLong);
-            if (tooLong)
-                return false;
-            out = m_prefix + rest;
-            m_prefix.clear();
-            (void)ended;
-            return true;
-        }
         return m_in.line(out, tooLong);
     }
 
@@ -211,34 +196,24 @@ private:
     Result nextBinary(DxfPair& p)
     {
         int code = 0;
-        if (m_pendingZero) {
-            m_pendingZero = false;
-            if (!m_oneByteCodes) {
-                int hi = m_in.get();
-                if (hi < 0)
+        int lo = m_in.get();
+        if (lo == -1)
+            return Result::End;
+        if (lo < 0)
+            return truncated();
+        if (m_oneByteCodes) {
+            code = lo;
+            if (lo == 255) {
+                int a = m_in.get(), b = m_in.get();
+                if (a < 0 || b < 0)
                     return truncated();
-                code = hi << 8;
+                code = a | (b << 8);
             }
         } else {
-            int lo = m_in.get();
-            if (lo == -1)
-                return Result::End;
-            if (lo < 0)
+            int hi = m_in.get();
+            if (hi < 0)
                 return truncated();
-            if (m_oneByteCodes) {
-                code = lo;
-                if (lo == 255) {
-                    int a = m_in.get(), b = m_in.get();
-                    if (a < 0 || b < 0)
-                        return truncated();
-                    code = a | (b << 8);
-                }
-            } else {
-                int hi = m_in.get();
-                if (hi < 0)
-                    return truncated();
-                code = lo | (hi << 8);
-            }
+            code = lo | (hi << 8);
         }
         if (code > 1071 || DxfValues::KindOf(code) == DxfValues::Kind::Invalid) {
             m_log.error(m_in.offset(), "not a group code: " + std::to_string(code));
@@ -346,8 +321,8 @@ private:
 
     ByteReader m_in;
     DxfLog& m_log;
-    bool m_binary = false, m_oneByteCodes = false, m_pendingZero = false;
-    std::string m_prefix, m_codeLine;
+    bool m_binary = false, m_oneByteCodes = false;
+    std::string m_codeLine;
     std::uint64_t m_line = 0;
     int m_codePage = 1252;
 };

@@ -1,0 +1,234 @@
+// Our files of each release, checked by ezdxf (its audit and its reading of
+// the entities) and by ogrinfo (layer names, one feature per entity); and
+// read back by our reader.
+#include "core/dxf/AcDbDatabase.h"
+#include "core/dxf/tests/DxfTestTools.h"
+#include "tests/support/platform/PfTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+const std::string kBaeume = "B\xC3\xA4ume";
+const std::string kEuro = "\xE2\x82\xAC";
+const std::string kKan = "\xE6\xBC\xA2";
+
+// A drawing with three layers and one entity of each kind every release
+// holds, plus the kinds R2000 on adds.
+void Fill(AcDbDatabase& db)
+{
+    struct L {
+        std::string name;
+        int color;
+    };
+    for (const L& l : {L{kBaeume, 3}, L{kEuro, 1}, L{kKan, 5}}) {
+        auto r = std::make_unique<AcDbLayerTableRecord>();
+        r->setName(l.name);
+        r->setColorIndex(l.color);
+        ASSERT_EQ(db.getLayerTable()->add(std::move(r)), Acad::eOk);
+    }
+    AcDbBlockTableRecord* ms = db.modelSpace();
+    auto line = std::make_unique<AcDbLine>(AcGePoint3d(1.25, 2.5, 0), AcGePoint3d(1e5, -3.75, 0));
+    line->setLayer(kBaeume);
+    ms->appendAcDbEntity(std::move(line));
+    auto circle = std::make_unique<AcDbCircle>(AcGePoint3d(5, 6, 0), AcGeVector3d::kZAxis, 2.5);
+    circle->setLayer(kEuro);
+    circle->setColorIndex(4);
+    ms->appendAcDbEntity(std::move(circle));
+    auto arc = std::make_unique<AcDbArc>(AcGePoint3d(7, 8, 0), AcGeVector3d::kZAxis, 1.5, M_PI / 6, M_PI * 2 / 3);
+    arc->setLayer(kKan);
+    ms->appendAcDbEntity(std::move(arc));
+    auto text = std::make_unique<AcDbText>();
+    text->setPosition(AcGePoint3d(1, 1, 0));
+    text->setHeight(0.5);
+    text->setTextString(kBaeume + " " + kEuro + " " + kKan);
+    text->setLayer(kKan);
+    ms->appendAcDbEntity(std::move(text));
+    auto pl = std::make_unique<AcDbPolyline>();
+    pl->addVertexAt(AcGePoint2d(0, 0));
+    pl->addVertexAt(AcGePoint2d(10, 0), 0.5);
+    pl->addVertexAt(AcGePoint2d(10, 10));
+    pl->setClosed(true);
+    pl->setLayer(kBaeume);
+    ms->appendAcDbEntity(std::move(pl));
+    auto solid = std::make_unique<AcDbSolid>();
+    solid->setPointAt(1, AcGePoint3d(1, 0, 0));
+    solid->setPointAt(2, AcGePoint3d(0, 1, 0));
+    solid->setPointAt(3, AcGePoint3d(1, 1, 0));
+    ms->appendAcDbEntity(std::move(solid));
+    ms->appendAcDbEntity(std::make_unique<AcDbPoint>(AcGePoint3d(9, 10, 0)));
+    // Only from R2000 on (not written to R12).
+    auto ellipse = std::make_unique<AcDbEllipse>(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5);
+    ellipse->setLayer(kEuro);
+    ms->appendAcDbEntity(std::move(ellipse));
+    auto mtext = std::make_unique<AcDbMText>();
+    mtext->setContents(kKan + "\\P" + kBaeume);
+    ms->appendAcDbEntity(std::move(mtext));
+    // A block and its insert, a group of the line and the circle.
+    auto tree = std::make_unique<AcDbBlockTableRecord>();
+    tree->setName("Tree");
+    AcDbObjectId treeId;
+    ASSERT_EQ(db.getBlockTable()->add(treeId, std::move(tree)), Acad::eOk);
+    db.getObject<AcDbBlockTableRecord>(treeId)->appendAcDbEntity(
+        std::make_unique<AcDbCircle>(AcGePoint3d(), AcGeVector3d::kZAxis, 1.0));
+    auto ref = std::make_unique<AcDbBlockReference>();
+    ref->setBlockName("Tree");
+    ref->setPosition(AcGePoint3d(20, 30, 0));
+    ms->appendAcDbEntity(std::move(ref));
+    auto group = std::make_unique<AcDbGroup>("Hedge");
+    group->append(ms->entityIds()[0]);
+    group->append(ms->entityIds()[1]);
+    ASSERT_EQ(db.addGroup("HEDGE", std::move(group)), Acad::eOk);
+    db.updateExt();
+}
+
+struct Release {
+    AcDb::AcDbDwgVersion version;
+    const char* acadver;
+    int entities; // in model space as written
+};
+
+class DxfWrite : public ::testing::TestWithParam<Release> {};
+
+const char* kDumpScript = R"PY(
+import sys, ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode as U
+doc = ezdxf.readfile(sys.argv[1])
+print("VERSION", doc.dxfversion)
+for e in doc.modelspace():
+    t = e.dxftype()
+    line = [t, U(e.dxf.layer)]
+    if t == "LINE":
+        line += [repr(e.dxf.start.x), repr(e.dxf.start.y), repr(e.dxf.end.x), repr(e.dxf.end.y)]
+    elif t in ("CIRCLE", "ARC"):
+        line += [repr(e.dxf.radius)]
+        if t == "ARC":
+            line += [repr(round(e.dxf.start_angle, 9)), repr(round(e.dxf.end_angle, 9))]
+    elif t == "TEXT":
+        line += [U(e.dxf.text)]
+    elif t == "MTEXT":
+        line += [U(e.text)]
+    elif t in ("LWPOLYLINE", "POLYLINE"):
+        line += [str(len(e.vertices) if t == "POLYLINE" else len(e)), str(e.is_closed)]
+    elif t == "INSERT":
+        line += [e.dxf.name]
+    print("|".join(line))
+for g in doc.groups:
+    print("GROUP", g[0], len(g[1]))
+)PY";
+
+} // namespace
+
+TEST_P(DxfWrite, EzdxfAuditsAndReadsIt)
+{
+    const Release r = GetParam();
+    PfTestFolder folder("dxf-write");
+    AcDbDatabase db;
+    Fill(db);
+    std::string file = (folder.Path() / "out.dxf").string();
+    ASSERT_EQ(db.dxfOut(file, 16, r.version), Acad::eOk) << db.lastSaveError();
+
+    auto [auditStatus, audit] = DxfTestRun("/usr/bin/python3 -m ezdxf audit " + DxfTestQuote(file) + " 2>&1");
+    EXPECT_EQ(auditStatus, 0) << audit;
+    EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+    EXPECT_EQ(audit.find("fixed"), std::string::npos) << audit;
+
+    auto [status, dump] = DxfTestPython(folder.Path(), kDumpScript, {file});
+    ASSERT_EQ(status, 0) << dump;
+    EXPECT_NE(dump.find(std::string("VERSION ") + r.acadver), std::string::npos) << dump;
+    // The values ezdxf reads are the ones put in (angles in degrees there).
+    std::vector<std::string> expected = {
+        "LINE|" + kBaeume + "|1.25|2.5|100000.0|-3.75",
+        "CIRCLE|" + kEuro + "|2.5",
+        "ARC|" + kKan + "|1.5|30.0|120.0",
+        "TEXT|" + kKan + "|" + kBaeume + " " + kEuro + " " + kKan,
+        "SOLID|0",
+        "POINT|0",
+        "INSERT|0|Tree",
+    };
+    if (r.version == AcDb::kDHL_AC1009) {
+        expected.push_back("POLYLINE|" + kBaeume + "|3|True");
+    } else {
+        expected.push_back("LWPOLYLINE|" + kBaeume + "|3|True");
+        expected.push_back("ELLIPSE|" + kEuro);
+        expected.push_back("MTEXT|0|" + kKan + "\\P" + kBaeume);
+        expected.push_back("GROUP HEDGE 2");
+    }
+    for (const auto& line : expected)
+        EXPECT_NE(dump.find(line + "\n"), std::string::npos) << line << "\n" << dump;
+
+    // ogrinfo: one feature per entity, our layer names.
+    // GDAL takes the text encoding from $DWGCODEPAGE whatever the release
+    // (an ezdxf R2010 file reads the same): it is told that 2010 is UTF-8.
+    std::string encoding = r.version == AcDb::kDHL_AC1024 ? "--config DXF_ENCODING UTF-8 " : "";
+    auto [ogrStatus, ogr] = DxfTestRun("ogrinfo " + encoding + "-ro -al " + DxfTestQuote(file) + " 2>&1");
+    ASSERT_EQ(ogrStatus, 0) << ogr;
+    EXPECT_NE(ogr.find("Feature Count: " + std::to_string(r.entities)), std::string::npos) << ogr;
+    std::vector<std::string> layers = {kBaeume};
+    // ogrinfo takes "\U+" escapes in layer names as they stand and reads
+    // ANSI_1252 as Latin-1 (0x80 becomes U+0080, not the euro sign): the
+    // characters beyond Latin-1 are checked in UTF-8 files only.
+    if (r.version == AcDb::kDHL_AC1024) {
+        layers.push_back(kEuro);
+        layers.push_back(kKan);
+    }
+    for (const auto& l : layers)
+        EXPECT_NE(ogr.find("Layer (String) = " + l + "\n"), std::string::npos) << l << "\n" << ogr;
+
+    // Our reader takes it back with the same texts.
+    AcDbDatabase back(false);
+    DxfLog log;
+    ASSERT_EQ(back.dxfIn(file, log), Acad::eOk);
+    EXPECT_EQ(log.warnings(), 0);
+    for (const auto& name : {kBaeume, kEuro, kKan})
+        EXPECT_TRUE(back.getLayerTable()->has(name)) << name;
+    bool sawText = false;
+    for (AcDbObjectId id : back.modelSpace()->entityIds()) {
+        if (auto* t = back.getObject<AcDbText>(id); t && t->isA() == &AcDbText::kClass) {
+            EXPECT_EQ(t->textString(), kBaeume + " " + kEuro + " " + kKan);
+            sawText = true;
+        }
+    }
+    EXPECT_TRUE(sawText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, DxfWrite,
+                         ::testing::Values(Release{AcDb::kDHL_AC1009, "AC1009", 8}, Release{AcDb::kDHL_AC1015, "AC1015", 10},
+                                           Release{AcDb::kDHL_AC1018, "AC1018", 10}, Release{AcDb::kDHL_AC1024, "AC1024", 10}),
+                         [](const auto& info) { return std::string(info.param.acadver); });
+
+TEST(DxfWrite, UsesUtf8OnlyFrom2010)
+{
+    AcDbDatabase db;
+    auto t = std::make_unique<AcDbText>();
+    t->setTextString(kBaeume + kKan);
+    db.modelSpace()->appendAcDbEntity(std::move(t));
+    std::string r2004 = db.dxfOutToString(AcDb::kDHL_AC1018);
+    std::string r2010 = db.dxfOutToString(AcDb::kDHL_AC1024);
+    EXPECT_NE(r2004.find("\r\nB\xE4ume\\U+6F22\r\n"), std::string::npos);
+    EXPECT_NE(r2010.find("\r\n" + kBaeume + kKan + "\r\n"), std::string::npos);
+}
+
+TEST(DxfWrite, FailedSaveLeavesTheOldFile)
+{
+    PfTestFolder folder("dxf-save");
+    AcDbDatabase db;
+    db.modelSpace()->appendAcDbEntity(std::make_unique<AcDbLine>(AcGePoint3d(), AcGePoint3d(1, 1, 0)));
+    std::filesystem::path sub = folder.Path() / "ro";
+    std::filesystem::create_directory(sub);
+    std::filesystem::path file = sub / "plan.dxf";
+    PfTestWriteFile(file, "old");
+    ::chmod(sub.c_str(), 0555);
+    if (::access(sub.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "the folder stays writable (running as root)";
+    EXPECT_EQ(db.dxfOut(file.string(), 16, AcDb::kDHL_AC1015), Acad::eFileAccessErr);
+    EXPECT_FALSE(db.lastSaveError().empty());
+    ::chmod(sub.c_str(), 0755);
+    EXPECT_EQ(PfTestReadFile(file), "old");
+    EXPECT_EQ(PfTestFolderNames(sub), std::vector<std::string>{"plan.dxf"});
+}
