@@ -6,6 +6,7 @@
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtApp.h"
 #include "core/document/KtFilterCAD.h"
+#include "core/document/KtFilterExport.h"
 #include "core/document/KtFilterHost.h"
 #include "core/settings/KtFileServices.h"
 #include "core/stream/CAD_Dxf.h"
@@ -35,6 +36,8 @@ constexpr const char* kNoDwgRead =
 constexpr const char* kNoDwgWrite =
     "DWG files cannot be written here: there is no DWG library on Linux. Save the drawing as DXF instead.";
 constexpr const char* kNoDxf = "Reading and writing DXF files is not built yet.";
+constexpr const char* kNoDxfExport =
+    "DXF files are written by the drawing exchange, which this program has not installed.";
 constexpr const char* kNoDwf = "Saving a drawing as DWF is not built yet.";
 constexpr const char* kNoPicture = "Saving a drawing as a picture is not built yet.";
 constexpr const char* kNoPdfConverter =
@@ -268,9 +271,14 @@ KtFilter_DWGExport::KtFilter_DWGExport(int32_t id, const char* className) : KtFi
 {
 }
 
-int KtFilter_DWGExport::ExportDrawing(KtDbDrawing* /*drawing*/, KtSaveContext& save)
+int KtFilter_DWGExport::ExportDrawing(KtDbDrawing* drawing, KtSaveContext& save)
 {
-    Refuse(save.GetName(), HasExtension("DXF") ? kNoDxf : kNoDwgWrite);
+    if (!HasExtension("DXF"))
+        Refuse(save.GetName(), kNoDwgWrite);
+    const KtExchangeExport& code = KtFilterGetExport();
+    if (!code.exportDrawing)
+        Refuse(save.GetName(), kNoDxfExport);
+    return code.exportDrawing(drawing ? drawing : save.GetDrawing(), save.GetPath(), GetFilterId());
 }
 
 std::string KtFilter_DWGExport::ReleaseName(unsigned nameId)

@@ -1,0 +1,21 @@
+#pragma once
+// The DXF and DWG export code (core/exchange), installed at the programs'
+// start, through which the DWG and DXF export filters write a drawing.
+#include <functional>
+#include <string>
+
+class KtDbDrawing;
+class PfWindow;
+
+struct KtExchangeExport {
+    // Writes drawing to path in the format of the export filter filterId:
+    // 1 written, 0 nothing written (an empty drawing). A failure throws
+    // KtFileException.
+    std::function<int(KtDbDrawing* drawing, const std::string& path, int filterId)> exportDrawing;
+    // The Export Options dialog over parent.
+    std::function<void(PfWindow* parent)> options;
+};
+// Installs the export code and answers what was installed before.
+KtExchangeExport KtFilterSetExport(KtExchangeExport exportCode);
+// What is installed (empty members: nothing).
+const KtExchangeExport& KtFilterGetExport();
