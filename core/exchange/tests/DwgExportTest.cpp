@@ -19,6 +19,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/document/KtFilters.h"
 #include "core/dxf/AcDbDatabase.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
@@ -27,9 +28,12 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbText.h"
+#include "core/exchange/KtExchange.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/stream/KtCFile.h"
 #include "core/stream/KtFileException.h"
+#include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblStyle.h"
 #include "tests/support/kt2/KtDrawingBytes.h"
@@ -653,6 +657,40 @@ for e in doc.modelspace():
                     << layer << "\n" << info;
         }
     }
+}
+
+TEST_F(DwgExportFileTest, SaveAsThroughTheInstalledFilter)
+{
+    Garden();
+    const std::string path = (m_dir / "saved as.dxf").string();
+    KtFilter_DXFR15Export filter(43);
+    auto save = [&] {
+        // The document hands these filters an unopened file named for the
+        // target: they write it by name.
+        KtCFile file;
+        file.AssignFilePath(path);
+        KtSaveContext context(m_dwg->EntityHost(), &file);
+        return filter.ExportDrawing(m_dwg->EntityHost(), context);
+    };
+    // Without the exchange installed the filter refuses, naming DXF.
+    try {
+        save();
+        ADD_FAILURE() << "a save without the export code passed";
+    } catch (const KtFileException& e) {
+        EXPECT_NE(std::string(e.GetReason()).find("DXF"), std::string::npos) << e.GetReason();
+    }
+    KtExchangeInstall();
+    EXPECT_EQ(save(), 1);
+    KtExchangeRemove();
+    std::string out;
+    ASSERT_TRUE(RunProgram({"/usr/bin/ogrinfo", "-ro", "-al", "-so", path}, out)) << out;
+    EXPECT_NE(out.find("Feature Count: 4"), std::string::npos) << out;
+    const std::string check = Python(R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(doc.dxfversion, len(doc.modelspace()), len(doc.audit().errors))
+)PY", path);
+    EXPECT_EQ(check, "AC1015 4 0\n");
 }
 
 TEST_F(DwgExportFileTest, ExportLeavesTheDrawingAsItWas)
