@@ -19,7 +19,7 @@
 namespace {
 
 constexpr std::size_t kMaxLine = 4u << 20;            // one text value
-constexpr std::size_t kMaxRecordBytes = 256u << 20;   // all values of one record
+constexpr std::size_t kMaxRecordBytes = 64u << 20;    // all values of one record
 constexpr std::size_t kMaxXDataPairs = 1u << 16;
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // and a NUL: 22 bytes
 
@@ -413,6 +413,11 @@ bool DxfReader::readRecord()
     for (;;) {
         DxfPair p;
         auto r = m_pairs.next(p);
+        if (r == PairReader::Result::End && m_type == "ENDSEC") {
+            // A last section without EOF after it: run() says so.
+            m_havePending = false;
+            break;
+        }
         if (r == PairReader::Result::End) {
             m_log.error(m_pairs.where(), "the file ends inside the record " + Short(m_type));
             m_failed = true;
@@ -431,7 +436,7 @@ bool DxfReader::readRecord()
             continue;
         m_recordBytes += p.value.size() + 8;
         if (m_recordBytes > kMaxRecordBytes) {
-            m_log.error(m_pairs.where(), "a record larger than 256 MB");
+            m_log.error(m_pairs.where(), "a record larger than 64 MB");
             m_failed = true;
             return false;
         }
@@ -465,9 +470,10 @@ Acad::ErrorStatus DxfReader::run()
         if (!readRecord())
             break;
         if (m_type == "EOF") {
-            if (m_section != Section::None)
+            if (m_section != Section::None) {
                 m_log.error(m_recordWhere, "EOF inside a section");
-            else
+                m_failed = true;
+            } else
                 sawEof = true;
             break;
         }
@@ -932,6 +938,10 @@ void DxfReader::entityRecord(AcDbBlockTableRecord* into)
     bool opensSequence = t == "POLYLINE" || t == "INSERT";
     bool bad = false;
     AcDbHandle h = recordHandle(bad);
+    if (bad) {
+        m_skipSequence = opensSequence;
+        return;
+    }
     std::size_t badCode = 0;
     for (std::size_t i = 0; i < m_xdataStart && !bad; ++i) {
         const auto& p = m_record[i];

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <map>
 
@@ -214,21 +212,22 @@ TEST(DxfWrite, UsesUtf8OnlyFrom2010)
     EXPECT_NE(r2010.find("\r\n" + kBaeume + kKan + "\r\n"), std::string::npos);
 }
 
-TEST(DxfWrite, FailedSaveLeavesTheOldFile)
+TEST(DxfWrite, FailedSaveLeavesNothingBehind)
 {
+    // The target is a folder: the file cannot replace it. What was there
+    // stays, and no temporary file is left beside it.
     PfTestFolder folder("dxf-save");
     AcDbDatabase db;
     db.modelSpace()->appendAcDbEntity(std::make_unique<AcDbLine>(AcGePoint3d(), AcGePoint3d(1, 1, 0)));
-    std::filesystem::path sub = folder.Path() / "ro";
-    std::filesystem::create_directory(sub);
-    std::filesystem::path file = sub / "plan.dxf";
-    PfTestWriteFile(file, "old");
-    ::chmod(sub.c_str(), 0555);
-    if (::access(sub.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "the folder stays writable (running as root)";
-    EXPECT_EQ(db.dxfOut(file.string(), 16, AcDb::kDHL_AC1015), Acad::eFileAccessErr);
+    std::filesystem::path target = folder.Path() / "plan.dxf";
+    std::filesystem::create_directory(target);
+    PfTestWriteFile(target / "keep", "old");
+    EXPECT_EQ(db.dxfOut(target.string(), 16, AcDb::kDHL_AC1015), Acad::eFileAccessErr);
     EXPECT_FALSE(db.lastSaveError().empty());
-    ::chmod(sub.c_str(), 0755);
-    EXPECT_EQ(PfTestReadFile(file), "old");
-    EXPECT_EQ(PfTestFolderNames(sub), std::vector<std::string>{"plan.dxf"});
+    EXPECT_EQ(PfTestReadFile(target / "keep"), "old");
+    EXPECT_EQ(PfTestFolderNames(folder.Path()), std::vector<std::string>{"plan.dxf"});
+    // And a good save writes the whole file.
+    std::filesystem::path good = folder.Path() / "good.dxf";
+    ASSERT_EQ(db.dxfOut(good.string(), 16, AcDb::kDHL_AC1015), Acad::eOk);
+    EXPECT_EQ(PfTestReadFile(good), db.dxfOutToString(AcDb::kDHL_AC1015));
 }
