@@ -16,6 +16,7 @@
 #include "core/app/KtAppResources.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgWindow.h"
+#include "core/tables/KtAcadColor.h"
 #include "core/tables/KtColor.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
@@ -25,6 +26,12 @@
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
+
+// The colour index of swatch 5000 + n in AutoCAD mode.
+int AcadToColor(int aci)
+{
+    return CAD_AcadIndexToColor(nullptr, aci);
+}
 
 wxColour Wx(PfColorRef c)
 {
@@ -127,7 +134,7 @@ KtDlg_AcadPaletteColor::KtDlg_AcadPaletteColor(int dialogId, PfWindow* parent, c
     : KtDlg(dialogId, parent, flags), m_anchor(anchor), m_byLayer(byLayer), m_bySymbol(bySymbol),
       m_windowColors(windowColors),
       m_state(start, byLayer, bySymbol, [this](int id) { return StandsFor(id); },
-          [this](int color) { return KtPaletteSwatchOf(color, m_acadMode, nullptr); })
+          [this](int color) { return KtPaletteSwatchOf(color, m_acadMode, CAD_ColorToAcadIndex); })
 {
     KtTblDrawing* drawing = KtTblDrawing::Active();
     if (KtTables* tables = KtTables::Active())
@@ -148,7 +155,7 @@ PfColorRef KtDlg_AcadPaletteColor::RgbOf(int color) const
 
 int KtDlg_AcadPaletteColor::StandsFor(int id) const
 {
-    const int color = KtPaletteSwatchColor(id, m_acadMode, nullptr);
+    const int color = KtPaletteSwatchColor(id, m_acadMode, AcadToColor);
     if (color == kPaletteNoColor)
         return color;
     // A palette entry without a colour stands for none.
@@ -355,7 +362,7 @@ void KtDlg_AcadPaletteColor::ShowLabels()
     if (labels.index) {
         const int c = labels.color;
         const PfColorRef rgb = RgbOf(c);
-        const int number = KtPaletteColorNumber(c, m_acadMode, nullptr);
+        const int number = KtPaletteColorNumber(c, m_acadMode, CAD_ColorToAcadIndex);
         char name[256] = "";
         if (m_table)
             m_table->GetRowName(c, name, sizeof name);

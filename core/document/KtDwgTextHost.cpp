@@ -4,6 +4,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgEntityHost.h"
+#include "core/tables/KtAcadColor.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblFontSource.h"
@@ -137,6 +138,11 @@ bool KtDwgTextHost::IsACADPalette(KtDbDrawing* drawing)
         return KtTextEntityHost::IsACADPalette(drawing);
     auto* palette = dynamic_cast<KtTbl_PALETTE*>(dwg->GetPalettePtr());
     return palette && palette->IsACADPalette() != 0;
+}
+
+int KtDwgTextHost::AcadColorIndex(std::int32_t color)
+{
+    return CAD_ColorToAcadIndex(color);
 }
 
 namespace {

@@ -37,4 +37,6 @@ public:
     bool ChangeFont(KtDbDrawing* drawing) override;
     std::string ColorName(KtDbDrawing* drawing, std::int32_t color) override;
     bool IsACADPalette(KtDbDrawing* drawing) override;
+    // The fixed AutoCAD colour index of a colour index.
+    int AcadColorIndex(std::int32_t color) override;
 };

@@ -13,6 +13,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "core/tables/KtAcadColor.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblDrawing.h"
@@ -772,9 +773,9 @@ int KtTbl_PALETTE::GetComboTip(int row, char* buffer, unsigned size)
     char name[kTblTextBuffer] = "";
     if (!GetRowName(row, name, sizeof name))
         return 0;
-    // The AutoCAD colour number joins with the drawing exchange; until then
-    // a palette is never the AutoCAD palette and the number is the index + 1.
-    const std::string tip = std::to_string(PALtoCOLOR(row) + 1) + ": " + name;
+    // An AutoCAD palette numbers its rows by their AutoCAD colour index.
+    const int number = IsACADPalette() ? CAD_ColorToAcadIndex(PALtoCOLOR(row)) : PALtoCOLOR(row) + 1;
+    const std::string tip = std::to_string(number) + ": " + name;
     if (!buffer || size == 0)
         return 0;
     KtTblCopyText(tip, buffer, size);

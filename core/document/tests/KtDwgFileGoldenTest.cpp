@@ -23,6 +23,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblScene.h"
 #include "core/tables/KtVar.h"
+#include "core/tables/KtTblPalette.h"
 #include "core/util/CAD_Str.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/records/KtGeGuides.h"
@@ -145,6 +146,9 @@ protected:
     std::unique_ptr<KtDwg> RoseGarden()
     {
         auto dwg = NewDrawing();
+        // The hand-written file holds the classic palette; a new drawing
+        // without Default.PAL has the AutoCAD one.
+        EXPECT_EQ(static_cast<KtTbl_PALETTE*>(dwg->GetPalettePtr())->LoadHalvern4Palette(), 1);
         auto* layers = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
         const int beds = layers->AddLAY("Beds", "Roses and herbs", KtLayer::kEditable, 3, 1, 0, 2);
         KtField species;

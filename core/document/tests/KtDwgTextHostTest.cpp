@@ -26,6 +26,7 @@
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblFontSource.h"
 #include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblPalette.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtNumberSettings.h"
 #include "geometry/records/KtGeFontRecord.h"
@@ -219,6 +220,13 @@ TEST_F(KtDwgTextHostTest, ColourNamesComeFromTheColourTable)
 {
     auto dwg = NewDrawing();
     KtDbDrawing* db = dwg->EntityHost();
+    auto* palette = dynamic_cast<KtTbl_PALETTE*>(dwg->GetPalettePtr());
+    ASSERT_NE(palette, nullptr);
+    // A new drawing without Default.PAL has the AutoCAD palette, whose row 8
+    // is ACI 10.
+    EXPECT_TRUE(Host().IsACADPalette(db));
+    EXPECT_EQ(Host().ColorName(db, 16), "RGB(255,0,0)");
+    ASSERT_EQ(palette->LoadHalvern4Palette(), 1);
     struct Case {
         std::int32_t color;
         const char* name;
@@ -283,8 +291,16 @@ TEST_F(KtDwgTextHostTest, TextInquiryNamesFontJustificationAndColour)
     text->Inquire(&rows);
     EXPECT_EQ(rows.Label(kFont), "Liberation Sans");
     EXPECT_EQ(rows.Label(kJustification), "Center Top");
-    // Colour index 8 is shown as number 9 by the colour table's name.
+    // Colour index 8 is shown as number 9 by the colour table's name: in
+    // the AutoCAD palette of a new drawing its AutoCAD colour index.
     EXPECT_EQ(rows.Label(kColor), "9: Gray");
+    // Index 16, palette row 8, is ACI 10 there (index + 1 would be 17).
+    run.SetColor(16);
+    text->SetTextString("Bed", run);
+    LabelRows palette;
+    text->Inquire(&palette);
+    EXPECT_EQ(palette.Label(kColor), "10: RGB(255,0,0)");
+    run.SetColor(8);
 
     // Runs By-Layer: the number 0, the colour the text's pen stands for
     // (the stock pen: black) and the By-Layer row's name.

@@ -244,6 +244,17 @@ TEST_F(KtAcadColorTest, LoadedAutoCadPalette)
     EXPECT_STREQ(name, "RGB(255,127,127)");
     EXPECT_EQ(Palette().IsACADPalette(), 2);
 
+    // Its tips number the rows by their AutoCAD colour index.
+    const struct {
+        int row;
+        const char* tip;
+    } tips[] = {{0, "7: Black"}, {1, "1: Red"}, {7, "255: White"}, {8, "10: RGB(255,0,0)"}, {248, "9: Gray"}};
+    for (const auto& t : tips) {
+        char tip[64] = "";
+        EXPECT_EQ(Palette().GetComboTip(t.row, tip, sizeof tip), 1);
+        EXPECT_STREQ(tip, t.tip);
+    }
+
     // A row the test looks at in a colour of neither kind.
     SetRow(100, PfRgb(1, 2, 3));
     EXPECT_EQ(Palette().IsACADPalette(), 0);
