@@ -338,6 +338,32 @@ TEST_F(DwgExportDrawingTest, MillimetreHeaderLineTypesAndLimitsAreScaled)
     EXPECT_EQ(db.getTextStyleTable()->getAt<AcDbTextStyleTableRecord>("SIMPLEX")->fileName(), "SIMPLEX");
 }
 
+TEST_F(DwgExportDrawingTest, ActiveViewShowsTheWholeSheet)
+{
+    // Entities within (2, 3)-(4, 5); the sheet (0, 0)-(10, 8) reaches
+    // beyond them; in centimetres (factor 2.54).
+    m_dwg->SetUnitLinearType(4);
+    m_dwg->SetDrawingSheet(KtGeBox3d(0, 0, 0, 10, 8, 0));
+    Add(new KtDbLine(KtGePoint3d(2, 3, 0), KtGePoint3d(4, 5, 0)));
+    AcDbDatabase db;
+    ASSERT_TRUE(DwgExportToDatabase(*m_dwg, 42, db));
+    auto* active = db.getViewportTable()->getAt<AcDbViewportTableRecord>("*ACTIVE");
+    ASSERT_NE(active, nullptr);
+    EXPECT_NEAR(active->centerPoint().x, 12.7, kTol);
+    EXPECT_NEAR(active->centerPoint().y, 10.16, kTol);
+    EXPECT_NEAR(active->width(), 25.4, kTol);
+    EXPECT_NEAR(active->height(), 20.32, kTol);
+    // A sheet inside the entities: the entities' box.
+    m_dwg->SetDrawingSheet(KtGeBox3d(2.5, 3.5, 0, 3, 4, 0));
+    AcDbDatabase inner;
+    ASSERT_TRUE(DwgExportToDatabase(*m_dwg, 42, inner));
+    active = inner.getViewportTable()->getAt<AcDbViewportTableRecord>("*ACTIVE");
+    EXPECT_NEAR(active->centerPoint().x, 7.62, kTol);
+    EXPECT_NEAR(active->centerPoint().y, 10.16, kTol);
+    EXPECT_NEAR(active->width(), 5.08, kTol);
+    EXPECT_NEAR(active->height(), 5.08, kTol);
+}
+
 TEST_F(DwgExportDrawingTest, HeaderCases)
 {
     // linear type, angular type, compass, clockwise, snap lock, pen style:
