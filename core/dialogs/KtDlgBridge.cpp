@@ -1,4 +1,5 @@
 #include "core/dialogs/KtDlgBridge.h"
+#include "core/util/KtDlgRunner.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -173,11 +174,21 @@ bool browseLibrariesLayout(PfWindow* dialog)
     return true;
 }
 
+// The dialogs of the layers below the toolkit run as the toolkit's own.
+class ModalRunner : public KtDlgRunner {
+public:
+    int RunModal(KtDialog& request) override { return CAD_DlgRunModal(&request); }
+};
+
+ModalRunner g_modalRunner;
+
 } // namespace
 
 KtDlgBridge::KtDlgBridge()
 {
     Kt2RegisterDialogLayouts();
+    if (!KtDlgGetRunner())
+        KtDlgSetRunner(&g_modalRunner);
 }
 
 PfWindow* KtDlgBridge::GetDlgItem(PfWindow* dialog, int id)
@@ -422,6 +433,8 @@ KtDlgBridge::~KtDlgBridge()
 {
     if (m_progressWindow)
         m_progressWindow->Detach();
+    if (KtDlgGetRunner() == &g_modalRunner)
+        KtDlgSetRunner(nullptr);
 }
 
 void KtDlgBridge::OpenProgressWindow(PfWindow* parent, const std::string& title)

@@ -28,6 +28,8 @@ namespace {
 constexpr uint32_t kPictureStyle = 1281;
 constexpr size_t kPreviewMessageChars = 255;
 constexpr size_t kFilterNameChars = 31;
+// The kind the import code is asked to read.
+constexpr int kFilterKindDxf = 18;
 
 // Why the kinds whose exchange code this system lacks refuse.
 constexpr const char* kNoDwgRead =
@@ -35,9 +37,11 @@ constexpr const char* kNoDwgRead =
     "made it, and open the DXF file.";
 constexpr const char* kNoDwgWrite =
     "DWG files cannot be written here: there is no DWG library on Linux. Save the drawing as DXF instead.";
-constexpr const char* kNoDxf = "Reading and writing DXF files is not built yet.";
 constexpr const char* kNoDxfExport =
     "DXF files are written by the drawing exchange, which this program has not installed.";
+constexpr const char* kNoDxfImport =
+    "DXF files are read by the drawing exchange, which this program has not installed.";
+constexpr const char* kNoDxfPath = "A DXF file is read from its place on disk: this one has no path.";
 constexpr const char* kNoDwf = "Saving a drawing as DWF is not built yet.";
 constexpr const char* kNoPicture = "Saving a drawing as a picture is not built yet.";
 constexpr const char* kNoPdfConverter =
@@ -61,6 +65,12 @@ KtNativeFile& Native()
 {
     static KtNativeFile file;
     return file;
+}
+
+KtExchangeImport& Import()
+{
+    static KtExchangeImport import;
+    return import;
 }
 
 std::string Message(unsigned id, size_t maxChars)
@@ -170,6 +180,13 @@ void KtFiltersInstall()
 
 // ---- The native file ---------------------------------------------------------
 
+KtExchangeImport KtFilterSetImport(KtExchangeImport import)
+{
+    KtExchangeImport before = std::move(Import());
+    Import() = std::move(import);
+    return before;
+}
+
 KtNativeFile KtFilterSetNativeFile(KtNativeFile file)
 {
     KtNativeFile before = std::move(Native());
@@ -255,9 +272,21 @@ uint32_t KtFilter_DWGImport::IsValid(KtDocFileInfo* /*info*/)
     return kFilterMustTry; // only the library can tell
 }
 
-int KtFilter_DXFImport::ImportDrawing(KtDbDrawing* /*drawing*/, KtLoad& load)
+void KtFilter_DWGImport::OptionsDlg(PfWindow* window, int /*kind*/)
 {
-    Refuse(load.GetName(), kNoDxf);
+    if (Import().options)
+        Import().options(window);
+}
+
+int KtFilter_DXFImport::ImportDrawing(KtDbDrawing* drawing, KtLoad& load)
+{
+    if (!Import().import)
+        Refuse(load.GetName(), kNoDxfImport);
+    const PfFile* file = load.GetArchiveFile();
+    const std::string path = file ? file->GetFilePath() : std::string();
+    if (path.empty())
+        Refuse(load.GetName(), kNoDxfPath);
+    return Import().import(drawing, path, kFilterKindDxf, false) ? 1 : 0;
 }
 
 uint32_t KtFilter_DXFImport::IsValid(KtDocFileInfo* info)

@@ -13,6 +13,7 @@
 
 class KtDocFilter;
 class PfImage;
+class PfWindow;
 
 // ---- Factory ---------------------------------------------------------------
 
@@ -69,6 +70,17 @@ public:
 
 // ---- Drawing exchange --------------------------------------------------------
 
+// The DXF and DWG import code (core/exchange), installed at the programs'
+// start: import reads the file at path into drawing (kind 18 DXF, 19 DWG)
+// and answers true, or false with the drawing as it was; options runs the
+// Import Options dialog over parent.
+struct KtExchangeImport {
+    std::function<bool(KtDbDrawing* drawing, const std::string& path, int kind, bool shareDenyNone)> import;
+    std::function<void(PfWindow* parent)> options;
+};
+// Installs the import code and answers what was installed before.
+KtExchangeImport KtFilterSetImport(KtExchangeImport import);
+
 // DWG and DXF import through the DWG library.
 class KtFilter_DWGImport : public KtFilterObject {
 public:
@@ -77,6 +89,8 @@ public:
     int ImportDrawing(KtDbDrawing* drawing, KtLoad& load) override;
     uint32_t IsValid(KtDocFileInfo* info) override;
     int SupportOptions(int kind) override { return kind == 0 || kind == 1; }
+    // The Import Options dialog (the installed import code's).
+    void OptionsDlg(PfWindow* window, int kind) override;
 
 protected:
     KtFilter_DWGImport(int32_t id, const char* className);

@@ -1,13 +1,45 @@
 #include "core/exchange/KtExchange.h"
 
+#include "core/document/KtDwg.h"
+#include "core/document/KtFilterCAD.h"
+#include "core/document/KtFilters.h"
 #include "core/exchange/DwgExport.h"
+#include "core/exchange/KtDbHostApplicationServices.h"
+#include "core/exchange/KtDwgImport.h"
+#include "core/exchange/KtDwgImportOptions.h"
+
+namespace {
+
+bool Import(KtDbDrawing* drawing, const std::string& path, int kind, bool shareDenyNone)
+{
+    return CAD_DwgImportDrawing(KtFilter_CAD::DrawingOf(drawing), path, kind, shareDenyNone);
+}
+
+void Options(PfWindow* parent)
+{
+    DwgImportOptionsDlg(parent);
+}
+
+} // namespace
 
 void KtExchangeInstall()
 {
+    KtExchangeImport import;
+    import.import = &Import;
+    import.options = &Options;
+    KtFilterSetImport(import);
+    // The drawing database's host; its check of the set-up cannot fail here.
+    DwgLibraryInit();
     DwgExportInstall();
 }
 
 void KtExchangeRemove()
 {
+    DwgLibraryCleanUp();
     DwgExportRemove();
+    KtExchangeImport held = KtFilterSetImport(KtExchangeImport());
+    using ImportCall = bool (*)(KtDbDrawing*, const std::string&, int, bool);
+    const ImportCall* ours = held.import.target<ImportCall>();
+    if (held.import && !(ours && *ours == &Import))
+        KtFilterSetImport(held);
 }

@@ -25,6 +25,7 @@
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/document/KtFilters.h"
+#include "core/util/KtDlgRunner.h"
 #include "core/edit/KtEditHost.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbEntities.h"
@@ -122,6 +123,8 @@ const Entry kSlots[] = {
     {"document host", [] { return PfServiceImplementation(Peek<KtDocHost*>(&KtSetDocHost)); }},
     {"native drawing file",
      [] { return Call(static_cast<bool>(Peek<KtNativeFile>(&KtFilterSetNativeFile).makeFilter)); }},
+    {"DXF import", [] { return Call(static_cast<bool>(Peek<KtExchangeImport>(&KtFilterSetImport).import)); }},
+    {"dialogs of the layers below the toolkit", [] { return Call(KtDlgGetRunner() != nullptr); }},
     // Symbol definitions the drawing lacks, from the symbol libraries.
     {"library symbols of inserts",
      [] { return Call(Peek<KtDbLibrarySymbolReader>(&KtDbSetLibrarySymbolReader) != nullptr); }},

@@ -22,6 +22,7 @@
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtFilters.h"
 #include "core/edit/KtEditSnapFinders.h"
+#include "core/exchange/KtExchange.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/draw/KtDrawTextEditHost.h"
@@ -115,6 +116,8 @@ void KtInstallServices()
     if (!KtTables::Active())
         g_tables = KtTablesInitTables();
     KtFiltersInstall();
+    // The DXF filters read and write through the drawing exchange.
+    KtExchangeInstall();
     if (KtTables* tables = KtTables::Active()) {
         KtTbl* types = tables->GetTablePtr(kTblIdFilterType, nullptr);
         KtTbl* classes = tables->GetTablePtr(kTblIdFilterClass, nullptr);
@@ -155,6 +158,7 @@ void KtInstallServices()
 
 void KtRemoveServices()
 {
+    KtExchangeRemove();
     KtBarsRemove();
     KtDlgRemovePaletteColor();
     if (KtDlgDrawingCalls calls = KtDlgSetDrawingCalls({}); calls.gripsOff != &DialogGripsOff)

@@ -525,7 +525,7 @@ TEST_F(KtFiltersTest, KindsWithoutTheirCodeRefuseWithTheirReason)
         int id;
         const char* extension;
         const char* words; // what the message must say
-    } reads[] = {{19, "dwg", "DXF"}, {18, "dxf", "not built yet"}, {60, "pdf", "PDF-to-DXF converter"}};
+    } reads[] = {{19, "dwg", "DXF"}, {18, "dxf", "drawing exchange"}, {60, "pdf", "PDF-to-DXF converter"}};
     for (const auto& c : reads) {
         SCOPED_TRACE(c.id);
         KtMemFile file;

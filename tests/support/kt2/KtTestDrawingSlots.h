@@ -52,6 +52,8 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"file filters", "call"},
         {"native file filter", "call"},
         {"native drawing file", "call"},
+        {"DXF import", "call"},
+        {"dialogs of the layers below the toolkit", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
         {"drawing selection sets", "call"},

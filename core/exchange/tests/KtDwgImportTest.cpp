@@ -1,0 +1,256 @@
+// DXF files written at test time by ezdxf (an independent writer) import
+// with their layers, layer states and entities; a file that cannot be read
+// leaves the drawing as it was.
+#include "core/exchange/KtDwgImport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/exchange/KtDwgImportState.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblLayer.h"
+#include "tests/support/kt2/KtDrawingBytes.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+
+namespace {
+
+// The layers and entities every fixture file holds (the script below writes
+// them): layer name -> (colour index, frozen, off, locked).
+const char* const kScript = R"PY(
+import sys, ezdxf
+version, fmt, path = sys.argv[1], sys.argv[2], sys.argv[3]
+doc = ezdxf.new(version)
+doc.header['$LUNITS'] = 2
+doc.header['$LUPREC'] = 12
+doc.header['$CLAYER'] = 'Trees'
+doc.layers.new('Trees', dxfattribs={'color': 3})
+doc.layers.new('Hidden', dxfattribs={'color': 1}).freeze()
+ol = doc.layers.new('OffLocked', dxfattribs={'color': 5})
+ol.off(); ol.lock()
+if version != 'R12':
+    doc.layers.new('NoPrint', dxfattribs={'color': 6, 'plot': 0})
+msp = doc.modelspace()
+msp.add_line((1, 2, 0), (11, 7, 5), dxfattribs={'layer': 'Trees'})
+msp.add_line((4, 4, 0), (4, 4, 9), dxfattribs={'layer': 'Trees'})   # degenerate once flattened
+msp.add_circle((5, 6), 2.5, dxfattribs={'layer': 'Hidden'})
+msp.add_circle((20, 20), 0, dxfattribs={'layer': 'Hidden'})         # radius 0 -> 1 file unit
+msp.add_arc((1, 1), 3, 0, 90, dxfattribs={'layer': 'OffLocked'})
+msp.add_arc((2, 2), 4, 45, 45, dxfattribs={'layer': 'OffLocked'})  # equal angles: a circle
+msp.add_point((2, 3), dxfattribs={'layer': 'Trees'})
+msp.add_solid([(0, 0), (4, 0), (0, 3), (4, 3)], dxfattribs={'layer': 'Trees'})
+msp.add_text('Oak', dxfattribs={'layer': 'Trees'})                  # texts are not built yet
+msp.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)])                 # dropped
+if version != 'R12':
+    msp.add_ellipse((10, 10), major_axis=(4, 0), ratio=0.5, dxfattribs={'layer': 'Trees'})
+    msp.add_lwpolyline([(0, 0), (1, 1), (2, 0)])                    # polylines are not built yet
+doc.saveas(path, fmt=fmt)
+)PY";
+
+struct EntityCounts {
+    std::map<std::string, int> byClass;
+};
+
+class KtDwgImportFiles : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_tables = KtTablesInitTables();
+        m_dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(m_dwg->Create());
+        std::ofstream(m_folder + "/make.py") << kScript;
+    }
+    void TearDown() override
+    {
+        m_dwg.reset();
+        m_tables.reset();
+        KtUtilTest::TearDown();
+    }
+
+    // The file ezdxf writes; empty when ezdxf is not there.
+    std::string Make(const std::string& version, const std::string& fmt)
+    {
+        const std::string path = m_folder + "/site-" + version + "-" + fmt + ".dxf";
+        const std::string command =
+            "/usr/bin/python3 " + m_folder + "/make.py " + version + " " + fmt + " " + path + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return path;
+    }
+
+    std::map<std::string, int> Classes() const
+    {
+        std::map<std::string, int> classes;
+        for (KtDbEntity* e : KtDbList::Range(*m_dwg->GetListMain()))
+            ++classes[e->GetRuntimeClass().name];
+        return classes;
+    }
+
+    template <class T> std::vector<T*> All() const
+    {
+        std::vector<T*> out;
+        for (KtDbEntity* e : KtDbList::Range(*m_dwg->GetListMain()))
+            if (auto* t = dynamic_cast<T*>(e))
+                out.push_back(t);
+        return out;
+    }
+
+    // Layer name -> state of the drawing's layers.
+    std::map<std::string, uint32_t> LayerStates() const
+    {
+        std::map<std::string, uint32_t> states;
+        auto* layers = dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+        if (!layers)
+            return states;
+        for (int i = 0; i < layers->GetCount(); ++i) {
+            const int handle = layers->RowToLayer(i);
+            KtLayer layer;
+            char name[256] = {};
+            layers->GetLayerName(handle, name, sizeof name);
+            if (layers->GetLayer(handle, layer))
+                states[name] = layer.state;
+        }
+        return states;
+    }
+
+    void CheckImported(bool r12)
+    {
+        const std::map<std::string, uint32_t> states = LayerStates();
+        const std::map<std::string, uint32_t> expected = r12
+            ? std::map<std::string, uint32_t>{{"0", 0}, {"Trees", 0x80}, {"Hidden", 4}, {"OffLocked", 6}}
+            : std::map<std::string, uint32_t>{
+                  {"0", 0}, {"Trees", 0x80}, {"Hidden", 4}, {"OffLocked", 6}, {"NoPrint", 8}};
+        for (const auto& [name, state] : expected) {
+            auto it = states.find(name);
+            ASSERT_NE(it, states.end()) << name;
+            EXPECT_EQ(it->second, state) << name;
+        }
+        for (const auto& [name, state] : states)
+            EXPECT_TRUE(expected.count(name) || name == "Defpoints") << "a layer the file does not have: " << name;
+
+        std::map<std::string, int> classes = Classes();
+        EXPECT_EQ(classes["KtDbLine"], 1) << "the line that is a point once flattened is not made";
+        EXPECT_EQ(classes["KtDbCircle"], 3) << "two circles and the arc of equal angles";
+        EXPECT_EQ(classes["KtDbArc"], 1);
+        EXPECT_EQ(classes["KtDbMarker"], 1);
+        EXPECT_EQ(classes["KtDbPoly"], 1) << "the solid";
+        EXPECT_EQ(classes["KtDbEllipse"], r12 ? 0 : 1);
+        EXPECT_EQ(classes["KtDbText"], 0);
+
+        std::vector<KtDbLine*> lines = All<KtDbLine>();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_DOUBLE_EQ(lines[0]->startPoint().x, 1.0);
+        EXPECT_DOUBLE_EQ(lines[0]->startPoint().y, 2.0);
+        EXPECT_DOUBLE_EQ(lines[0]->endPoint().x, 11.0);
+        EXPECT_DOUBLE_EQ(lines[0]->endPoint().y, 7.0);
+        EXPECT_DOUBLE_EQ(lines[0]->endPoint().z, 0.0) << "imported geometry lies in z = 0";
+        std::vector<double> radii;
+        for (KtDbCircle* c : All<KtDbCircle>())
+            if (std::string(c->GetRuntimeClass().name) == "KtDbCircle")
+                radii.push_back(c->radius());
+        std::sort(radii.begin(), radii.end());
+        ASSERT_EQ(radii.size(), 3u);
+        EXPECT_DOUBLE_EQ(radii[0], 1.0) << "radius 0 becomes one file unit";
+        EXPECT_DOUBLE_EQ(radii[1], 2.5);
+        EXPECT_DOUBLE_EQ(radii[2], 4.0);
+
+        const KtDwgImportCounts& counts = DwgImportLastCounts();
+        EXPECT_EQ(counts.notBuilt, r12 ? 1 : 2) << "the text (and the polyline) are counted as not built";
+        EXPECT_EQ(m_dwg->Variables().UnitLinearDecPrec, 7);
+    }
+
+    std::unique_ptr<KtTables> m_tables;
+    std::unique_ptr<KtDwg> m_dwg;
+};
+
+TEST_F(KtDwgImportFiles, R12)
+{
+    const std::string path = Make("R12", "asc");
+    ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), path, kDwgImportKindDxf, false));
+    CheckImported(true);
+}
+
+TEST_F(KtDwgImportFiles, R2010)
+{
+    const std::string path = Make("R2010", "asc");
+    ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), path, kDwgImportKindDxf, false));
+    CheckImported(false);
+}
+
+TEST_F(KtDwgImportFiles, Binary)
+{
+    const std::string path = Make("R2010", "bin");
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string head(22, '\0');
+        in.read(head.data(), 22);
+        ASSERT_EQ(head.substr(0, 18), "AutoCAD Binary DXF") << "ezdxf wrote a binary file";
+    }
+    ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), path, kDwgImportKindDxf, false));
+    CheckImported(false);
+}
+
+TEST_F(KtDwgImportFiles, ABadFileOrKindLeavesTheDrawingAsItWas)
+{
+    const std::vector<std::uint8_t> before = KtDrawingBytes(*m_dwg);
+    const std::string good = Make("R2010", "asc");
+    std::string text;
+    {
+        std::ifstream in(good, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+    } bad[] = {
+        {"truncated.dxf", text.substr(0, text.size() / 2)},
+        {"code.dxf", "  0\nSECTION\n  2\nHEADER\nabc\n$X\n  0\nENDSEC\n  0\nEOF\n"},
+        {"noeof.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"},
+        {"empty.dxf", ""},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        const std::string path = m_folder + "/" + b.name;
+        std::ofstream(path, std::ios::binary) << b.bytes;
+        EXPECT_FALSE(CAD_DwgImportDrawing(m_dwg.get(), path, kDwgImportKindDxf, false));
+        EXPECT_EQ(KtDrawingBytes(*m_dwg), before);
+    }
+    EXPECT_FALSE(CAD_DwgImportDrawing(m_dwg.get(), m_folder + "/missing.dxf", kDwgImportKindDxf, false));
+    for (int kind : {0, 17, 19, 20}) {
+        EXPECT_FALSE(CAD_DwgImportDrawing(m_dwg.get(), good, kind, false)) << kind;
+        EXPECT_EQ(KtDrawingBytes(*m_dwg), before) << kind;
+    }
+}
+
+TEST(KtDwgImportNameMap, LongNamesKeepTheirEndAndBecomeUnique)
+{
+    KtDwgImportNameMap map(32);
+    const std::string tail(31, 'x');
+    const std::string a = "A-" + tail;
+    const std::string b = "B-" + tail;
+    EXPECT_EQ(map.Map(a), tail);
+    const std::string second = map.Map(b);
+    EXPECT_NE(second, tail);
+    EXPECT_EQ(second.size(), 31u);
+    EXPECT_EQ(second.substr(second.size() - 2), "_1");
+    EXPECT_EQ(map.Map(a), tail) << "a name maps once";
+    EXPECT_EQ(map.Find(b), second);
+    EXPECT_EQ(map.Find("other"), "other");
+    EXPECT_EQ(map.Map("Trees"), "Trees");
+    EXPECT_EQ(map.Find("TREES"), "Trees") << "names of the file compare without case";
+}
+
+} // namespace
