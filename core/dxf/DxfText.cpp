@@ -140,6 +140,22 @@ void AppendEscape(std::string& out, char32_t cp)
 }
 } // namespace
 
+namespace {
+// Whether the backslash at pos would read as an escape: such a backslash is
+// written as an escape itself, so that the text reads back as it stands.
+bool StartsEscape(std::string_view t, std::size_t pos)
+{
+    if (pos + 2 >= t.size() || t[pos] != '\\' || t[pos + 2] != '+')
+        return false;
+    char k = t[pos + 1];
+    if (k == 'U' || k == 'u')
+        return Hex4(t, pos + 3) >= 0;
+    if (k == 'M' || k == 'm')
+        return pos + 3 < t.size() && PageOfMbcsDigit(t[pos + 3]) != 0 && Hex4(t, pos + 4) >= 0;
+    return false;
+}
+} // namespace
+
 std::string EncodeWindows1252(std::string_view utf8)
 {
     std::string out;
@@ -151,6 +167,10 @@ std::string EncodeWindows1252(std::string_view utf8)
         pos += len;
         if (cp < 32)
             continue;
+        if (cp == '\\' && StartsEscape(utf8, pos - 1)) {
+            out += "\\U+005C";
+            continue;
+        }
         if (cp < 128) {
             out += char(cp);
             continue;
@@ -170,8 +190,11 @@ std::string EncodeUtf8(std::string_view utf8)
     std::string valid = PfTextCodec::MakeValidUtf8(utf8);
     std::string out;
     out.reserve(valid.size());
-    for (char c : valid) {
-        if (static_cast<unsigned char>(c) >= 32)
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        char c = valid[i];
+        if (c == '\\' && StartsEscape(valid, i))
+            out += "\\U+005C";
+        else if (static_cast<unsigned char>(c) >= 32)
             out += c;
     }
     return out;

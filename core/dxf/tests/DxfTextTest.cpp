@@ -60,6 +60,10 @@ TEST(DxfText, EncodesForTheReleases)
         {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00", "\xF0\x9F\x98\x80"},
         {"a\nb\rc\td", "abcd", "abcd"},          // one line a value
         {"\xFF", "\\U+FFFD", "\xEF\xBF\xBD"},    // invalid input
+        // A backslash that would start an escape is one itself; others stay.
+        {"\\U+0041", "\\U+005CU+0041", "\\U+005CU+0041"},
+        {"\\M+18ABF", "\\U+005CM+18ABF", "\\U+005CM+18ABF"},
+        {"a\\Pb\\U+12", "a\\Pb\\U+12", "a\\Pb\\U+12"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DxfText::EncodeWindows1252(c.utf8), c.cp1252) << c.utf8;
