@@ -346,7 +346,7 @@ bool KtBar_Tool::SetToolbox(const KtToolBarDef* definition)
             auto* tc = dynamic_cast<KtToolControl*>(control.get());
             if (tc && tc->CreateOnBar(ControlParent(), e->id)) {
                 tc->ShowControl(true);
-                tc->Init();
+                tc->InitOnBar();
                 set.control = std::move(control);
                 set.flags |= kSetControl;
             }

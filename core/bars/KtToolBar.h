@@ -92,7 +92,8 @@ public:
     // bar's toolkit window, opaque here), at (0, 0, 10, 10) with the given
     // window id; false when it cannot be made.
     virtual bool CreateOnBar(void* parent, int windowId) = 0;
-    virtual void Init() = 0;
+    // The control reads its value when the bar shows it.
+    virtual void InitOnBar() = 0;
     virtual void SetSideDock(bool side) = 0;
     // left, top, right, bottom in the bar's client coordinates.
     virtual void SetControlRect(int left, int top, int right, int bottom) = 0;

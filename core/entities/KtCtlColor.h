@@ -14,6 +14,7 @@ public:
     virtual bool Init() = 0;
     virtual void UpdateOnChange() {}
     // The user chose the colour now shown.
+    using KtCtl::Apply;
     virtual void Apply(unsigned long /*event*/) {}
     // The user turned the check box on (1) or off (0).
     virtual void ApplyState(unsigned long /*event*/, int /*state*/) {}

@@ -22,10 +22,8 @@ public:
     virtual void ApplyNumber(unsigned long /*event*/, double /*value*/) {}
     virtual void ApplyXYZ(unsigned long /*event*/, const KtGePoint3d& /*point*/) {}
     // The user turned the field's radio button on.
+    using KtCtl::ApplyRadio;
     virtual void ApplyRadio(unsigned long /*event*/, int /*state*/) {}
-    // The radio button beside the field (0 off, 1 on).
-    void SetRadio(int state) { m_radio = state ? 1 : 0; }
-    int GetRadio() const { return m_radio; }
     // Lets the user change the field, or not.
     virtual void OnEnable(bool on) { Enable(on); }
 
@@ -96,7 +94,6 @@ public:
 
 private:
     Field m_field;
-    int m_radio = 0;
     std::string m_text;
     int m_check = 0;
 };

@@ -26,10 +26,12 @@ public:
     virtual bool Init() = 0;
     virtual void UpdateOnChange() {}
     // The user chose row (of the control's table), or typed text.
+    using KtCtl::Apply;
     virtual void Apply(unsigned long /*event*/, int /*row*/, const std::string& /*text*/) {}
-    // Opens the list on the table and the current row; false without a
-    // table or when no list opened.
-    virtual bool DropDown()
+    // Opens the list on the table and the current row.
+    void DropDown() override { OpenList(); }
+    // The same: false without a table or when no list opened.
+    bool OpenList()
     {
         const KtCtlDropDownOpen open = KtCtlGetDropDownOpen();
         return m_tableId != 0 && open && open(*this, m_tableId, m_row, (m_flags & kCtlTableTextMode) != 0);

@@ -189,6 +189,22 @@ public:
     virtual void SetMessageText(int /*id*/, const std::string& /*text*/) {}
     // Tells the bar that what it shows changed outside its controls.
     virtual void NotifyOfChange() {}
+
+    // What the controls on the bar ask of it. Whether it is a control bar;
+    // the index of a control window on it (kCtlNoId when absent); the
+    // current control's index and id, which a control sets when it becomes
+    // current; moving the focus to the next (previous) control; the bar's
+    // context menu (flag 32: the active command holds items shown with it);
+    // the bar's window, by which the bar list knows it.
+    virtual bool IsControlBar() const { return false; }
+    virtual int FindControl(void* /*window*/) const { return static_cast<int>(0x80000000u); }
+    virtual int GetCurrentControl() const { return static_cast<int>(0x80000000u); }
+    virtual void SetCurrentControl(int /*index*/) {}
+    virtual int GetCurrentControlId() const { return static_cast<int>(0x80000000u); }
+    virtual void SetCurrentControlId(int /*id*/) {}
+    virtual void NextControl(bool /*backwards*/) {}
+    virtual void AppendContextMenu(unsigned /*flags*/) {}
+    virtual void* GetBarWindow() const { return nullptr; }
 };
 
 // ---- The application ----------------------------------------------------------------

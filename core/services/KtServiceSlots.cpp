@@ -10,6 +10,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
 #include "core/controls/KtCombo.h"
+#include "core/controls/KtCtlBody.h"
 #include "core/entities/KtCtlData.h"
 #include "core/tables/KtTblCommandIcons.h"
 #include "core/tables/KtTblIconOptions.h"
@@ -114,6 +115,7 @@ const Entry kSlots[] = {
     {"new-drawing wizard rows", [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).wizard != nullptr); }},
     {"palette colour dialog", [] { return PfServiceImplementation(KtGetPaletteColorPicker()); }},
     // A table control's list and the window it opens in.
+    {"control windows", [] { return Call(KtCtlBodiesInstalled()); }},
     {"table drop-down lists", [] { return Call(KtCtlGetDropDownOpen() != nullptr && KtComboGetToolkit() != nullptr); }},
     {"command icons of the drop-down lists", [] { return Call(KtTblGetCommandImages() != nullptr); }},
     {"tips of the drop-down lists", [] { return Call(KtComboGetTips().show != nullptr && KtComboGetTips().hide != nullptr); }},

@@ -9,6 +9,7 @@
 #include "core/bars/KtBarsInstall.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtComboWx.h"
+#include "core/controls/KtCtlBody.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
@@ -150,6 +151,8 @@ void KtInstallServices()
     KtDlgInstallPaletteColor();
     // A picture saved without a name asks for one with the file dialog.
     KtBitmap::SetSaveNameAsker(&KtDlgAskSavePictureName);
+    // Every control made from here on has its window layer.
+    KtCtlInstallBodies();
     // Table controls open their lists as popups of the window layer.
     KtComboInstallWx();
     // Their rows' tips show in the tooltip window.
@@ -166,6 +169,7 @@ void KtRemoveServices()
     if (KtBitmap::SaveNameAsker asker = KtBitmap::SetSaveNameAsker(nullptr); asker != &KtDlgAskSavePictureName)
         KtBitmap::SetSaveNameAsker(asker);
     KtComboRemove();
+    KtCtlRemoveBodies();
     if (const KtComboTips tips = KtComboSetTips({}); tips.show != &ShowComboTip)
         KtComboSetTips(tips);
     TakeOut<KtTblSelectionSets>(&KtTblSetSelectionSets, &KtTheSetsTableQuery());

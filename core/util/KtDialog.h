@@ -31,6 +31,14 @@ enum class KtDlgMsg : uint32_t {
     WindowPosChanged,
     Reposition,      // keep the dialog on the screen
     Relayout,        // a property sheet's pages lay themselves out again
+    ControlNotify,   // wParam: the control id; lParam: the KtNmHdr of a control
+};
+
+// What a control tells its dialog: its window, its child id and the code.
+struct KtNmHdr {
+    PfWindow* hwndFrom = nullptr;
+    uintptr_t idFrom = 0;
+    int code = 0;
 };
 
 // Notification codes of KtDlgMsg::Notify.

@@ -21,7 +21,7 @@ public:
     void ApplyNumber(unsigned long event, double value) override;
     // The list of the lens rows opens on the drop-down list of the bars,
     // which is not there yet: no list opens.
-    bool DropDown() { return false; }
+    void DropDown() override {}
     // A row chosen from the list: its angle is shown with its icon and
     // applied as a typed lens is; a row outside the table does nothing.
     void DropRow(int row) override;

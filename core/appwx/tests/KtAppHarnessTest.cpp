@@ -136,6 +136,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"palette colour dialog", "KtDlgPalettePicker"},
         {"tooltip and grips of opening dialogs", "call"},
         {"palette colour mixing", "call"},
+        {"control windows", "call"},
         {"table drop-down lists", "call"},
         {"command icons of the drop-down lists", "call"},
         {"tips of the drop-down lists", "call"},

@@ -45,7 +45,9 @@ public:
         created = windowId;
         return !failCreate;
     }
-    void Init() override { ++inits; }
+    void InitOnBar() override { ++inits; }
+    using KtCtl::SetControlRect;
+    using KtCtl::SetSideDock;
     void SetSideDock(bool side) override { sideDock = side; }
     void SetControlRect(int l, int t, int r, int b) override { rect = { l, t, r, b }; }
     int GetControlWidth() const override { return m_width; }

@@ -204,7 +204,7 @@ protected:
 TEST_F(KtComboTest, OpensUnderItsControlWithTheColourRows)
 {
     Open();
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     KtCombo* list = List();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(m_kit.log.shown);
@@ -238,7 +238,7 @@ TEST_F(KtComboTest, PressOnTheControlDragOntoARowAndReleaseHandsThatRowBack)
 {
     Open();
     m_kit.log.buttonDown = true;
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     // The button is still down from the press on the control.
     const PfPoint over = ItemPoint(5);
     List()->OnMouseMove(over.x, over.y - 3, true);
@@ -258,7 +258,7 @@ TEST_F(KtComboTest, PressOnTheControlDragOntoARowAndReleaseHandsThatRowBack)
 TEST_F(KtComboTest, AReleaseOutsideKeepsTheListAClickOutsideClosesItWithoutAChoice)
 {
     Open();
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     // Released over the control, as after a plain click on it.
     List()->OnButtonUp(150, 110);
     ASSERT_NE(List(), nullptr);
@@ -273,7 +273,7 @@ TEST_F(KtComboTest, AReleaseOutsideKeepsTheListAClickOutsideClosesItWithoutAChoi
 TEST_F(KtComboTest, AClickOnARowChoosesIt)
 {
     Open();
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     List()->OnButtonUp(150, 110);
     const PfPoint at = ItemPoint(3);
     List()->OnButtonDown(at.x, at.y);  // the button is up again at once
@@ -284,7 +284,7 @@ TEST_F(KtComboTest, AClickOnARowChoosesIt)
 TEST_F(KtComboTest, TypedLettersCycleThroughTheRowsTheyBegin)
 {
     Open();
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     // The items beginning with B: By-Layer (item 0) and the fixed colours
     // whose names do (item k + 1 for colour k).
     std::vector<int> bs = {0};
@@ -325,7 +325,7 @@ TEST_F(KtComboTest, EscapeClosesWithoutAChoiceEnterAndSpaceChoose)
     for (const auto& c : cases) {
         m_ctl.rows.clear();
         m_ctl.SetRow(1);
-        ASSERT_TRUE(m_ctl.DropDown());
+        ASSERT_TRUE(m_ctl.OpenList());
         List()->OnKeyDown(kComboKeyDown);
         EXPECT_EQ(List()->GetSelection(), 3);
         // Enter's key press is swallowed: the list stays.
@@ -341,7 +341,7 @@ TEST_F(KtComboTest, NearTheMonitorsBottomRightCornerTheListOpensAboveAndStaysOnI
 {
     Open();
     m_kit.owner = {964, 744, 1024, 768};
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     KtCombo* list = List();
     EXPECT_TRUE(list->IsDropUp());
     EXPECT_EQ(list->FrameRect().bottom, 744 - 1);
@@ -360,7 +360,7 @@ TEST_F(KtComboTest, ATallListScrollsByTheWheelAndByADragPastItsEdge)
     // Room for a few rows only: the list gets the scroll bar.
     m_kit.monitor = {0, 0, 400, 200};
     m_kit.owner = {10, 80, 170, 100};
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     KtCombo* list = List();
     ASSERT_TRUE(list->HasScrollBar());
     const int whole = (list->ListRect().bottom - list->ListRect().top) / list->RowHeight();
@@ -400,7 +400,7 @@ TEST_F(KtComboTest, ADragPastTheEdgeBeforeTheMouseWasInsideDoesNotScroll)
     Open();
     m_kit.monitor = {0, 0, 400, 200};
     m_kit.owner = {10, 80, 170, 100};
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     List()->SetTopIndex(2);
     List()->OnMouseMove(50, 50, true);
     EXPECT_EQ(List()->TopIndex(), 2);
@@ -413,23 +413,23 @@ TEST_F(KtComboTest, WithoutATableOrAWindowNoListOpens)
     KtCtlTable& ctl = m_ctl;
     // A table id the drawing has no table of.
     ctl.CreateTable(0, 100000, 0);
-    EXPECT_FALSE(ctl.DropDown());
+    EXPECT_FALSE(ctl.OpenList());
     EXPECT_EQ(List(), nullptr);
     ctl.CreateTable(0, kTblIdColor, 1);
     m_kit.refuse = true;
-    EXPECT_FALSE(ctl.DropDown());
+    EXPECT_FALSE(ctl.OpenList());
     EXPECT_EQ(List(), nullptr);
     EXPECT_EQ(m_ctl.GetState() & kCtlStateDropped, 0u);
     // No drawing at all.
     m_kit.refuse = false;
     KtTblDrawing::SetActive(nullptr);
-    EXPECT_FALSE(ctl.DropDown());
+    EXPECT_FALSE(ctl.OpenList());
 }
 
 TEST_F(KtComboTest, AListWithoutItsControlDropsTheChoice)
 {
     Open();
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     KtCombo* list = List();
     list->SetOwnerCtl(nullptr);
     m_ctl.SetDropList(nullptr);
@@ -444,7 +444,7 @@ TEST_F(KtComboTest, ATableOfNoRowsOpensTenRowsHighAndEmpty)
     rows->rows = 0;
     Open([rows](int id) -> KtTbl* { return id == kTblIdColor ? rows : KtTablesGetTableObject(id); });
     rows->rows = 0;
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     KtCombo* list = List();
     EXPECT_EQ(list->ItemCount(), 0);
     // The sample text's 13 pixels + 1, ten whole rows.
@@ -468,7 +468,7 @@ TEST_F(KtComboTest, AHundredThousandRowsOfLongNamesScrollAndSelect)
     rows->rows = 100000;
     rows->nameLength = 10000;
     m_ctl.CreateTable(0, kTblIdColor, 99999);
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     KtCombo* list = List();
     ASSERT_EQ(list->ItemCount(), 100000);
     // Half the monitor high at most, cut to whole rows; as wide as 200
@@ -504,7 +504,7 @@ TEST_F(KtComboTest, AControlHoldingATextGetsTheChosenRowsText)
     Open();
     TextCtl ctl;
     ctl.Init();
-    ASSERT_TRUE(ctl.DropDown());
+    ASSERT_TRUE(ctl.OpenList());
     KtCombo* list = ctl.GetDropList();
     ASSERT_NE(list, nullptr);
     int index = -1;
@@ -537,7 +537,7 @@ TEST_F(KtComboTest, TheMouseOverARowShowsItsTipOverTheRow)
     auto* rows = new TippedRows;
     rows->rows = 8;
     Open([rows](int id) -> KtTbl* { return id == kTblIdColor ? rows : KtTablesGetTableObject(id); });
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     KtCombo* list = List();
     ASSERT_NE(list, nullptr);
     const PfPoint at = ItemPoint(2);
@@ -571,7 +571,7 @@ TEST_F(KtComboTest, ARowsInColumnsListFillsColumnsFromTheTop)
     auto* rows = new ColumnRows;
     rows->rows = 20;
     Open([rows](int id) -> KtTbl* { return id == kTblIdColor ? rows : KtTablesGetTableObject(id); });
-    ASSERT_TRUE(m_ctl.DropDown());
+    ASSERT_TRUE(m_ctl.OpenList());
     KtCombo* list = List();
     ASSERT_NE(list, nullptr);
     // A row: 4 characters of 7 pixels + 6 wide, 13 + 1 high. Twenty rows in

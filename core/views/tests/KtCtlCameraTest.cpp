@@ -150,7 +150,8 @@ TEST_F(KtCtlCameraTest, ALensRowChosenShowsItsAngleAndIconAndIsApplied)
     Run(1653);
     KtCtl_Lens lens;
     ASSERT_TRUE(lens.Init());
-    EXPECT_FALSE(lens.DropDown()) << "no list opens yet";
+    lens.DropDown();
+    EXPECT_EQ(lens.GetDropList(), nullptr) << "no list opens yet";
     lens.DropRow(4);
     EXPECT_NEAR(lens.GetField().values[0], 24 * kDeg, 1e-6);
     EXPECT_EQ(lens.GetIcon(), 3354);

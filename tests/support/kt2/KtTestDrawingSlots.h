@@ -35,6 +35,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"palette colour dialog", "KtDlgPalettePicker"},
         {"tooltip and grips of opening dialogs", "call"},
         {"palette colour mixing", "call"},
+        {"control windows", "call"},
         {"table drop-down lists", "call"},
         {"command icons of the drop-down lists", "call"},
         {"tips of the drop-down lists", "call"},

@@ -1,0 +1,227 @@
+// The harness of the control base: a frame with a control bar of two
+// controls (ids 2001 and 2002) and a toolkit dialog whose item 1100 is
+// replaced by a control, with a text field (1101) after it in the tab order.
+// It writes what happened, one line each, to the file named by
+// KT_HARNESS_LOG:
+//   "ready <bar x> <y> <w> <h> <dialog control x> <y> <w> <h>"  screen rectangles
+//   "command <id> <code> <value>"     what the bar's controls sent the application
+//   "current <id>"                    the bar's current control changed
+//   "notify <id> <code>"              what the dialog's procedure was told
+//   "focus <id>"                      the window that has the keyboard focus
+//   "closing"                         the frame goes
+//
+//   KtCtlHarness
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/KtApp.h"
+#include "core/appwx/KtAppWx.h"
+#include "core/controls/KtCtlBody.h"
+#include "core/controls/KtCtlWindow.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/services/KtServices.h"
+#include "core/util/KtAppContext.h"
+#include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessLog.h"
+
+namespace {
+
+constexpr int kWatchMs = 40;
+constexpr int kDialogItem = 1100;
+constexpr int kDialogText = 1101;
+
+std::string RectText(const wxRect& r)
+{
+    return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " "
+           + std::to_string(r.height);
+}
+
+class HarnessApp : public KtApp {
+public:
+    long CommandSend(int id, int code, long value, unsigned) override
+    {
+        KtHarnessLog("command " + std::to_string(id) + " " + std::to_string(code) + " " + std::to_string(value));
+        return 1;
+    }
+};
+
+// A control that applies on Return in a bar, as the typed value fields do.
+class HarnessCtl : public KtCtl {
+public:
+    explicit HarnessCtl(int id) : KtCtl(id) {}
+    void Apply() override { SendNotify(kCtlNotifyApplied); }
+    void OnLButtonDown(const CPoint& point) override
+    {
+        KtCtl::OnLButtonDown(point);
+        PressBegin();
+    }
+    void OnLButtonUp(const CPoint& point) override { PressEnd(point); }
+};
+
+// The bar: its controls in a row; Tab moves the focus along them.
+class HarnessBar : public KtBar_Control {
+public:
+    bool IsControlBar() const override { return true; }
+    int FindControl(void* window) const override
+    {
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (controls[i]->GetWindow() == window)
+                return static_cast<int>(i);
+        return kCtlNoId;
+    }
+    void SetCurrentControl(int index) override { current = index; }
+    void SetCurrentControlId(int id) override
+    {
+        if (id != currentId)
+            KtHarnessLog("current " + std::to_string(id));
+        currentId = id;
+    }
+    void NextControl(bool backwards) override
+    {
+        const int n = static_cast<int>(controls.size());
+        if (n == 0)
+            return;
+        const int from = current == kCtlNoId ? 0 : current;
+        controls[static_cast<std::size_t>(((from + (backwards ? -1 : 1)) % n + n) % n)]->SetFocus();
+    }
+    std::vector<std::unique_ptr<HarnessCtl>> controls;
+    int current = kCtlNoId, currentId = kCtlNoId;
+};
+
+intptr_t DialogProc(PfWindow*, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    if (message == KtDlgMsg::ControlNotify) {
+        const auto* header = reinterpret_cast<const KtNmHdr*>(lParam);
+        KtHarnessLog("notify " + std::to_string(wParam) + " " + std::to_string(header ? header->code : 0));
+        return 1;
+    }
+    return message == KtDlgMsg::InitDialog ? 1 : 0;
+}
+
+bool DialogLayout(PfWindow* dialog)
+{
+    wxWindow* w = KtWx(dialog);
+    new wxPanel(w, kDialogItem, wxPoint(10, 10), wxSize(120, 24));
+    new wxTextCtrl(w, kDialogText, "", wxPoint(10, 50), wxSize(120, 26));
+    w->SetClientSize(200, 100);
+    return true;
+}
+
+class HarnessWxApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        KtSetAppContext(&m_context);
+        m_app = std::make_unique<HarnessApp>();
+        KtInstallServices();
+        PfSetUi(&m_ui);
+
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Control harness", wxPoint(0, 0), wxSize(360, 120));
+        SetTopWindow(frame);
+        m_ui.SetFrame(frame);
+        m_barWindow = new wxPanel(frame);
+        int x = 4;
+        for (int id : {2001, 2002}) {
+            auto control = std::make_unique<HarnessCtl>(id);
+            if (!KtCtlCreateInBar(*control, m_barWindow, &m_bar, kCtlStyleNoTips))
+                return false;
+            control->CalculateSize();
+            const CRect r = control->GetControlRect();
+            control->SetControlRect(CRect(x, 4, x + std::max(r.Width(), 60), 4 + r.Height()), 1);
+            control->ShowHide(true);
+            x += 70;
+            m_bar.controls.push_back(std::move(control));
+        }
+        frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { CloseOnCtrlQ(event); });
+        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+            m_watch.Stop();
+            KtHarnessLog("closing");
+            if (m_dialog) {
+                m_dialog->SendDestroy();
+                m_dialog->Destroy();
+                m_dialog = nullptr;
+            }
+            event.Skip();
+        });
+        frame->Show();
+
+        m_dialog = new KtDlgWindow(frame, &DialogProc, 0);
+        if (!m_dialog->Create(&DialogLayout))
+            return false;
+        m_dialog->SetTitle("Control dialog");
+        m_dialog->SetPosition(wxPoint(0, 200));
+        m_dialogCtl = std::make_unique<HarnessCtl>(kDialogItem);
+        if (!KtCtlAttachToItem(*m_dialogCtl, m_dialog, kDialogItem, 0, 0, 0))
+            return false;
+        m_dialog->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { CloseOnCtrlQ(event); });
+        m_dialog->Show();
+        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
+        m_watch.Start(kWatchMs);
+        return true;
+    }
+    int OnExit() override
+    {
+        m_watch.Stop();
+        m_dialogCtl.reset();
+        m_bar.controls.clear();
+        PfSetUi(nullptr);
+        KtRemoveServices();
+        m_app.reset();
+        return 0;
+    }
+    void OnInitCmdLine(wxCmdLineParser&) override {}
+    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+private:
+    void CloseOnCtrlQ(wxKeyEvent& event)
+    {
+        if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
+            GetTopWindow()->Close();
+        else
+            event.Skip();
+    }
+    void Watch()
+    {
+        auto* dialogWindow = static_cast<wxWindow*>(m_dialogCtl ? m_dialogCtl->GetWindow() : nullptr);
+        if (!m_ready && m_barWindow->IsShownOnScreen() && dialogWindow && dialogWindow->IsShownOnScreen()) {
+            KtHarnessLog("ready " + RectText(m_barWindow->GetScreenRect()) + " "
+                         + RectText(dialogWindow->GetScreenRect()));
+            m_ready = true;
+        }
+        wxWindow* focus = wxWindow::FindFocus();
+        const int id = focus ? focus->GetId() : 0;
+        if (focus != m_focus) {
+            m_focus = focus;
+            KtHarnessLog("focus " + std::to_string(id));
+        }
+    }
+
+    KtHarnessContext m_context{"Verdigo", "Software\\Halvern\\KtCtlHarness\\1.0"};
+    std::unique_ptr<KtApp> m_app;
+    KtWxUi m_ui;
+    HarnessBar m_bar;
+    wxPanel* m_barWindow = nullptr;
+    KtDlgWindow* m_dialog = nullptr;
+    std::unique_ptr<HarnessCtl> m_dialogCtl;
+    wxTimer m_watch;
+    bool m_ready = false;
+    wxWindow* m_focus = nullptr;
+};
+
+} // namespace
+
+int main(int, char** argv)
+{
+    auto* app = new HarnessWxApp;
+    wxApp::SetInstance(app);
+    int wxArgc = 1;
+    return wxEntry(wxArgc, argv);
+}

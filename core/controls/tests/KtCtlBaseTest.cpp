@@ -1,0 +1,379 @@
+// The control base without a window: hit codes, notifications in a bar and
+// in a dialog, keys, focus, sizes, tips and the painting of the drop-down
+// arrow and the classic frame into an image.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/app/KtApp.h"
+#include "core/app/KtAppResources.h"
+#include "core/controls/KtCtlBody.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/KtSysColors.h"
+#include "platform/PfDrawTarget.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+struct Sent {
+    int id, code;
+    long value;
+    unsigned param;
+    bool operator==(const Sent&) const = default;
+};
+
+class ControlsApp : public KtApp {
+public:
+    long CommandSend(int id, int code, long value, unsigned param) override
+    {
+        sent.push_back({id, code, value, param});
+        return 1;
+    }
+    int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance, int) override
+    {
+        const auto it = tips.find(id);
+        if (kind != 3 || it == tips.end() || size == 0)
+            return 0;
+        const std::string& text = it->second;
+        const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+        text.copy(buffer, n);
+        buffer[n] = '\0';
+        return static_cast<int>(n);
+    }
+    std::vector<Sent> sent;
+    std::map<int, std::string> tips;
+};
+
+// A control bar of the face the controls use, recording what they ask.
+class TestBar : public KtBar_Control {
+public:
+    bool IsControlBar() const override { return true; }
+    int FindControl(void*) const override { return index; }
+    void SetCurrentControl(int i) override { current = i; }
+    void SetCurrentControlId(int id) override { currentId = id; }
+    void NextControl(bool backwards) override { moves.push_back(backwards); }
+    void AppendContextMenu(unsigned flags) override { menus.push_back(flags); }
+    int index = 2;
+    int current = kCtlNoId, currentId = kCtlNoId;
+    std::vector<bool> moves;
+    std::vector<unsigned> menus;
+};
+
+class TestCtl : public KtCtl {
+public:
+    explicit TestCtl(int id = 700) : KtCtl(id) {}
+    void Apply() override { ++applied; }
+    int applied = 0;
+};
+
+class KtCtlBaseTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_app = std::make_unique<ControlsApp>();
+        KtCtlInstallBodies();
+        KtCtlAppBody::ForceLook(0, 0);
+    }
+    void TearDown() override
+    {
+        KtCtlAppBody::ForceLook(-1, -1);
+        KtCtlRemoveBodies();
+        m_app.reset();
+        KtUtilTest::TearDown();
+    }
+    std::unique_ptr<ControlsApp> m_app;
+};
+
+TEST_F(KtCtlBaseTest, EveryControlGetsItsBodyFromTheInstalledFactory)
+{
+    TestCtl with;
+    EXPECT_NE(dynamic_cast<KtCtlAppBody*>(with.Body()), nullptr);
+    KtCtlRemoveBodies();
+    TestCtl without;
+    EXPECT_EQ(without.Body(), nullptr);
+    // Without a body nothing is reported and nothing breaks.
+    without.SendNotify(kCtlNotifyApplied);
+    EXPECT_TRUE(m_app->sent.empty());
+}
+
+struct HitCase {
+    std::uint32_t style;
+    bool sideDock;
+    int x;
+    int code;
+};
+
+TEST_F(KtCtlBaseTest, HitCodesOfAHundredPixelControl)
+{
+    const std::uint32_t both = kCtlStyleDropDown | kCtlStyleDropper;
+    const HitCase cases[] = {
+        // Drop-down and dropper: 93..99 the dropper, 82..92 the drop-down.
+        {both, false, 99, 3}, {both, false, 93, 3}, {both, false, 92, 2}, {both, false, 82, 2},
+        {both, false, 81, 1}, {both, false, 0, 1}, {both, false, 100, 0}, {both, false, -1, 0},
+        // The drop-down alone: 89..99.
+        {kCtlStyleDropDown, false, 99, 2}, {kCtlStyleDropDown, false, 89, 2}, {kCtlStyleDropDown, false, 88, 1},
+        // Docked at a side: the main part everywhere inside.
+        {kCtlStyleDropDown, true, 99, 1}, {kCtlStyleDropDown, true, 89, 1}, {kCtlStyleDropDown, true, 0, 1},
+        // Neither: the main part.
+        {0, false, 99, 1}, {0, false, 50, 1},
+    };
+    for (const HitCase& c : cases) {
+        TestCtl control;
+        control.SetControlStyle(c.style);
+        control.SetSideDock(c.sideDock);
+        control.SetControlRect(CRect(10, 5, 110, 27), 0);
+        EXPECT_EQ(control.HitTest(CPoint(c.x, 10)), c.code) << std::hex << c.style << std::dec << " x " << c.x
+                                                              << (c.sideDock ? " docked" : "");
+    }
+    TestCtl control;
+    control.SetControlRect(CRect(0, 0, 100, 22), 0);
+    EXPECT_EQ(control.HitTest(CPoint(50, 22)), 0) << "below";
+    EXPECT_EQ(control.HitTest(CPoint(50, -1)), 0) << "above";
+}
+
+TEST_F(KtCtlBaseTest, ABarControlReportsOnlyTheAppliedValueAsCommand41)
+{
+    TestBar bar;
+    TestCtl control(705);
+    control.AddFriend(&bar, nullptr, 705, 0);
+    for (unsigned code : {kCtlNotifyClick, kCtlNotifyDblClk, kCtlNotifyReturn, kCtlNotifyRClick, kCtlNotifyRDblClk,
+                          kCtlNotifySetFocus, kCtlNotifyKillFocus})
+        control.SendNotify(code);
+    control.OnLButtonDown(CPoint(3, 3));
+    control.OnSetFocus();
+    control.OnKillFocus();
+    EXPECT_TRUE(m_app->sent.empty());
+    control.SendNotify(kCtlNotifyApplied);
+    EXPECT_EQ(m_app->sent, (std::vector<Sent>{{41, 3, 705, 0}}));
+}
+
+TEST_F(KtCtlBaseTest, TabMovesThroughTheBarAndReturnApplies)
+{
+    TestBar bar;
+    TestCtl control;
+    control.AddFriend(&bar, nullptr, 700, 0);
+    EXPECT_EQ(control.OnGetDlgCode(), 0x86u);
+    KtCtlInput shift;
+    shift.shift = true;
+    EXPECT_TRUE(control.OnChar('\t', {}));
+    EXPECT_TRUE(control.OnChar('\t', shift));
+    EXPECT_EQ(bar.moves, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(control.OnChar('\r', {}));
+    EXPECT_EQ(control.applied, 1);
+    EXPECT_FALSE(control.OnChar('a', {}));
+
+    // In a dialog the default answer stands and Return is the dialog's.
+    TestCtl inDialog;
+    EXPECT_EQ(inDialog.OnGetDlgCode(), 0u);
+    EXPECT_FALSE(inDialog.OnChar('\r', {}));
+    EXPECT_EQ(inDialog.applied, 0);
+}
+
+TEST_F(KtCtlBaseTest, FocusMakesTheControlTheBarsCurrentOne)
+{
+    TestBar bar;
+    TestCtl control(712);
+    control.AddFriend(&bar, nullptr, 712, 0);
+    control.OnSetFocus();
+    EXPECT_TRUE(control.IsState(kCtlStateFocus));
+    EXPECT_EQ(bar.current, 2);
+    EXPECT_EQ(bar.currentId, 712);
+    EXPECT_EQ(control.IsHovering(), 1) << "focus with a focus highlight counts as hovering";
+    control.SetControlStyle(kCtlStyleNoFocusHighlight);
+    EXPECT_EQ(control.IsHovering(), 0);
+    control.OnKillFocus();
+    EXPECT_FALSE(control.IsState(kCtlStateFocus));
+    // A control whose bar does not know its window keeps the bar's index.
+    TestBar other;
+    other.index = kCtlNoId;
+    TestCtl second(713);
+    second.AddFriend(&other, nullptr, 713, 0);
+    second.OnRButtonDown(CPoint(1, 1));
+    EXPECT_EQ(other.current, kCtlNoId);
+    EXPECT_EQ(other.currentId, 713);
+}
+
+TEST_F(KtCtlBaseTest, PressAndReleaseFollowTheCapture)
+{
+    TestCtl control;
+    control.SetControlRect(CRect(0, 0, 100, 22), 0);
+    control.PressBegin();
+    EXPECT_EQ(control.GetControlState() & 0x84u, 0x84u);
+    EXPECT_TRUE(control.PressEnd(CPoint(50, 10)));
+    EXPECT_EQ(control.GetControlState() & 0x84u, 0u);
+    EXPECT_FALSE(control.PressEnd(CPoint(50, 10))) << "a release without a press does nothing";
+    control.PressBegin();
+    EXPECT_FALSE(control.PressEnd(CPoint(150, 10))) << "released outside";
+    control.PressBegin();
+    control.OnCaptureChanged();
+    EXPECT_EQ(control.GetControlState() & 0x84u, 0u);
+}
+
+struct SizeCase {
+    std::uint32_t style;
+    int width;
+};
+
+TEST_F(KtCtlBaseTest, CalculateSizeAddsEachPart)
+{
+    // The default metrics: extra width 6, extra height 6.
+    const SizeCase cases[] = {
+        {0, 6},
+        {kCtlStyleIcon, 22},
+        {kCtlStyleExtraWidth, 22},
+        {kCtlStyleIcon | kCtlStyleExtraWidth, 38},
+        {kCtlStyleDropDown, 17},
+        {kCtlStyleDropper, 13},
+        {kCtlStyleIcon | kCtlStyleDropDown | kCtlStyleDropper, 40},
+        // A label style with no label adds nothing but the gap.
+        {kCtlStyleIcon | kCtlStyleLabel, 25},
+    };
+    for (const SizeCase& c : cases) {
+        TestCtl control;
+        control.SetControlStyle(c.style);
+        control.CalculateSize();
+        EXPECT_EQ(control.GetControlRect().Width(), c.width) << std::hex << c.style;
+        EXPECT_GE(control.GetControlRect().Height(), 22) << std::hex << c.style;
+    }
+    TestCtl labelled;
+    labelled.SetControlLabel("Radius");
+    labelled.SetControlStyle(kCtlStyleIcon | kCtlStyleLabel | kCtlStyleDropDown | kCtlStyleDropper);
+    tagSIZE label;
+    ASSERT_EQ(labelled.CalculateLabelSize(label), 1);
+    EXPECT_GT(label.cx, 10);
+    labelled.CalculateSize();
+    EXPECT_EQ(labelled.GetControlRect().Width(), 6 + 16 + label.cx + 3 + 11 + 7);
+}
+
+TEST_F(KtCtlBaseTest, TipsFollowTheSettingAndFallBackToTheLabel)
+{
+    int dialogToken = 0;
+    auto* dialog = reinterpret_cast<PfWindow*>(&dialogToken);
+    TestCtl control(720);
+    control.SetControlLabel("Width");
+    EXPECT_EQ(control.GetControlTip(), "Width") << "no tip text: the label";
+    m_app->tips[720] = "Line width of the entity";
+    EXPECT_EQ(control.GetControlTip(), "Line width of the entity");
+
+    KtCtl::ToolInfo info;
+    EXPECT_EQ(control.OnToolHitTest(CPoint(1, 1), &info), -1) << "no companion";
+    control.AddFriend(nullptr, dialog, 720, 0);
+    KtIni::SetBool(kDisplayToolTips, true);
+    ASSERT_EQ(control.OnToolHitTest(CPoint(1, 1), &info), 1);
+    EXPECT_EQ(info.size, 48u);
+    EXPECT_EQ(info.flags, 0x41000001u);
+    EXPECT_EQ(info.owner, dialog);
+    EXPECT_EQ(info.text, -1);
+    KtIni::SetBool(kDisplayToolTips, false);
+    EXPECT_EQ(control.OnToolHitTest(CPoint(1, 1), &info), -1) << "tips off";
+    KtIni::SetBool(kDisplayToolTips, true);
+    control.SetControlStyle(kCtlStyleNoTips);
+    EXPECT_EQ(control.OnToolHitTest(CPoint(1, 1), &info), -1) << "the no-tooltips style";
+}
+
+TEST_F(KtCtlBaseTest, LabelsAndTipsAreCountedInCharacters)
+{
+    TestCtl control;
+    std::string long40;
+    for (int i = 0; i < 40; ++i)
+        long40 += "\xC3\xA9"; // é
+    control.SetControlLabel(long40);
+    EXPECT_EQ(control.GetControlLabel().size(), 64u) << "32 two-byte characters";
+    control.SetControlLabel("ab\xFF");
+    EXPECT_EQ(control.GetControlLabel().substr(0, 2), "ab") << "invalid bytes do not end the label";
+}
+
+TEST_F(KtCtlBaseTest, AmpersandsUnderlineTheNextCharacter)
+{
+    struct Case {
+        const char* label;
+        const char* shown;
+        int underlined;
+    };
+    const Case cases[] = {
+        {"&Radius", "Radius", 0}, {"Ra&dius", "Radius", 2}, {"A && B", "A & B", -1},
+        {"x&", "x", -1}, {"&&&a", "&a", 1}, {"<b>bold</b>", "<b>bold</b>", -1}, {"\xC3\xA9&t", "\xC3\xA9t", 1},
+    };
+    for (const Case& c : cases) {
+        int underlined = -2;
+        EXPECT_EQ(KtCtlLabelText(c.label, underlined), c.shown) << c.label;
+        EXPECT_EQ(underlined, c.underlined) << c.label;
+    }
+}
+
+TEST_F(KtCtlBaseTest, TheDropDownArrowIsThreeRowsAboveItsPoint)
+{
+    auto dc = PfDrawTarget::Image(11, 22);
+    ASSERT_TRUE(dc);
+    dc->FillRect({0, 0, 11, 22}, 0xFFFFFF);
+    TestCtl control;
+    control.DrawDropDown(*dc, CRect(0, 0, 11, 22), 0);
+    // The arrow's rectangle is (1, 0, 11, 20): its point at 20 - (20 - 7) / 2 - 3 = 11, centred on x 6.
+    const PfColorRef ink = KtGetSysColor(kSysColorMenuText);
+    std::vector<std::string> rows;
+    for (int y = 8; y <= 12; ++y) {
+        std::string row;
+        for (int x = 0; x < 11; ++x)
+            row += dc->GetPixel(x, y) == ink ? '#' : '.';
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "...........",
+                        "....#####..",
+                        ".....###...",
+                        "......#....",
+                        "...........",
+                    }));
+}
+
+TEST_F(KtCtlBaseTest, TheClassicFrameIsRaisedOrSunken)
+{
+    const PfColorRef highlight = KtGetSysColor(kSysColorBtnHighlight), dark = KtGetSysColor(kSysColor3DDkShadow);
+    for (const bool sunken : {false, true}) {
+        auto dc = PfDrawTarget::Image(20, 20);
+        ASSERT_TRUE(dc);
+        TestCtl control;
+        control.DrawBorder(*dc, CRect(0, 0, 20, 20), sunken ? 0x11 : 0x10);
+        EXPECT_EQ(dc->GetPixel(5, 0), sunken ? dark : highlight) << sunken;
+        EXPECT_EQ(dc->GetPixel(0, 5), sunken ? dark : highlight) << sunken;
+        EXPECT_EQ(dc->GetPixel(5, 19), sunken ? highlight : dark) << sunken;
+        EXPECT_EQ(dc->GetPixel(19, 5), sunken ? highlight : dark) << sunken;
+        EXPECT_EQ(dc->GetPixel(10, 10), KtGetSysColor(kSysColorBtnFace)) << "filled with the face";
+    }
+    // Open on the left: the left edge is not drawn.
+    auto dc = PfDrawTarget::Image(20, 20);
+    TestCtl control;
+    control.DrawBorder(*dc, CRect(0, 0, 20, 20), 0x30);
+    EXPECT_EQ(dc->GetPixel(0, 5), KtGetSysColor(kSysColorBtnFace));
+}
+
+TEST_F(KtCtlBaseTest, ALabelIsPaintedInTheContent)
+{
+    auto dc = PfDrawTarget::Image(80, 22);
+    ASSERT_TRUE(dc);
+    TestCtl control;
+    control.SetControlStyle(kCtlStyleLabel);
+    control.SetControlLabel("WWWW");
+    control.SetControlRect(CRect(0, 0, 80, 22), 0);
+    control.OnPaint(*dc);
+    const PfColorRef ink = KtGetSysColor(kSysColorBtnText);
+    int inked = 0, outside = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const PfColorRef p = dc->GetPixel(x, y);
+            const bool dark = PfRefRed(p) < 96 && PfRefGreen(p) < 96 && PfRefBlue(p) < 96 && p != KtGetSysColor(kSysColor3DDkShadow);
+            if (!dark)
+                continue;
+            (x >= 3 && x < 78 && y >= 3 && y < 19) ? ++inked : ++outside;
+        }
+    (void)ink;
+    EXPECT_GT(inked, 20) << "the label's ink lies in the content rectangle";
+    EXPECT_EQ(outside, 0);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The control base on the display, driven as a person drives it: clicks and
+// keys on the controls of the harness's bar reach the application only as an
+// applied value (command 41 with argument 3 and the control id), Tab moves
+// along the bar; the control that replaced a dialog item tells the dialog's
+// procedure of clicks, focus and Return and follows the dialog's tab order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestHarnessHome.h"
+#include "tests/support/platform/PfTestKillProgram.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class KtCtlHarnessGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_files = std::make_unique<PfTestFolder>("kt2-ctl-harness");
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ASSERT_TRUE(x.Ok()) << x.Error();
+        m_log = PfTestHarnessHome(m_files->Path());
+        m_pid = PfStartProgram({KT_CTL_HARNESS}).pid;
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(x.WaitFor([&] { return !Line("ready ").empty(); }, 30000)) << LogText();
+        std::istringstream in(Line("ready "));
+        std::string word;
+        in >> word >> m_bar.x >> m_bar.y >> m_bar.w >> m_bar.h >> m_item.x >> m_item.y >> m_item.w >> m_item.h;
+        m_window = x.WaitForWindow("Control harness", 10000);
+        ASSERT_NE(m_window, 0u) << x.Error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0 && m_window) {
+            const PfXRect g = x.Geometry(m_window);
+            EXPECT_TRUE(x.MoveTo(x.Root(), g.x + g.width - 20, g.y + g.height - 20)) << x.Error();
+            EXPECT_TRUE(x.Key("Ctrl+q")) << x.Error();
+            EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 10000)) << "the harness did not end on Ctrl+Q";
+        }
+        PfTestKillProgram(m_pid);
+    }
+    std::string LogText() const { return PfTestReadFile(m_log); }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(LogText());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::string Line(const std::string& prefix) const
+    {
+        std::string last;
+        for (const std::string& line : Lines())
+            if (line.rfind(prefix, 0) == 0)
+                last = line;
+        return last;
+    }
+    size_t Count(const std::string& line) const
+    {
+        size_t n = 0;
+        for (const std::string& l : Lines())
+            n += l == line;
+        return n;
+    }
+    size_t CountPrefix(const std::string& prefix) const
+    {
+        size_t n = 0;
+        for (const std::string& l : Lines())
+            n += l.rfind(prefix, 0) == 0;
+        return n;
+    }
+    bool WaitForLine(const std::string& line, size_t count = 1, int ms = 10000)
+    {
+        return x.WaitFor([&] { return Count(line) >= count; }, ms);
+    }
+
+    PfXInput x;
+    std::unique_ptr<PfTestFolder> m_files;
+    std::string m_log;
+    pid_t m_pid = 0;
+    PfXWindow m_window = 0;
+    Rect m_bar, m_item;
+};
+
+TEST_F(KtCtlHarnessGuiTest, ABarControlSendsOnlyTheAppliedValueAndTabMovesAlongTheBar)
+{
+    // The first control lies at (4, 4) of the bar, the second 70 pixels on.
+    ASSERT_TRUE(x.Click(x.Root(), m_bar.x + 20, m_bar.y + 12)) << x.Error();
+    ASSERT_TRUE(WaitForLine("current 2001")) << LogText();
+    EXPECT_EQ(CountPrefix("command "), 0u) << "a click is not reported in a bar\n" << LogText();
+    ASSERT_TRUE(x.Key("Return")) << x.Error();
+    ASSERT_TRUE(WaitForLine("command 41 3 2001")) << LogText();
+    ASSERT_TRUE(x.Key("Tab")) << x.Error();
+    ASSERT_TRUE(WaitForLine("current 2002")) << LogText();
+    ASSERT_TRUE(x.Key("Return")) << x.Error();
+    ASSERT_TRUE(WaitForLine("command 41 3 2002")) << LogText();
+    ASSERT_TRUE(x.Key("Shift+Tab")) << x.Error();
+    ASSERT_TRUE(WaitForLine("current 2001", 2)) << LogText();
+    EXPECT_EQ(CountPrefix("notify "), 0u) << "bar controls tell no dialog\n" << LogText();
+    EXPECT_EQ(CountPrefix("command "), 2u) << LogText();
+    x.KeepScreenshot(m_window, "ctl-harness-bar");
+}
+
+TEST_F(KtCtlHarnessGuiTest, ADialogItemControlTellsTheDialogAndFollowsItsTabOrder)
+{
+    ASSERT_TRUE(x.Click(x.Root(), m_item.x + m_item.w / 2, m_item.y + m_item.h / 2)) << x.Error();
+    ASSERT_TRUE(WaitForLine("notify 1100 -2")) << "NM_CLICK\n" << LogText();
+    ASSERT_TRUE(WaitForLine("notify 1100 -7")) << "NM_SETFOCUS\n" << LogText();
+    ASSERT_TRUE(x.Key("Return")) << x.Error();
+    ASSERT_TRUE(WaitForLine("notify 1100 -4")) << "NM_RETURN\n" << LogText();
+    ASSERT_TRUE(x.Key("Tab")) << x.Error();
+    ASSERT_TRUE(WaitForLine("notify 1100 -8")) << "NM_KILLFOCUS\n" << LogText();
+    ASSERT_TRUE(WaitForLine("focus 1101")) << "the text field after the item in the tab order\n" << LogText();
+    EXPECT_EQ(CountPrefix("command "), 0u) << "a dialog control sends no command\n" << LogText();
+    const PfXWindow dialog = x.WaitForWindow("Control dialog", 5000);
+    if (dialog)
+        x.KeepScreenshot(dialog, "ctl-harness-dialog");
+}
+
+} // namespace
