@@ -20,6 +20,7 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtNullFile.h"
 #include "core/stream/KtSaveContext.h"
+#include "core/tables/KtAcadColor.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
@@ -47,16 +48,10 @@ std::string Upper(const std::string& text)
 }
 
 // A colour index of the file as a drawing colour: 0 by block (-2), 256 by
-// layer (-1), negative by layer, above 256 0, else the palette row's colour.
+// layer (-1), negative by layer, above 256 0, else its palette row's colour.
 int ColorFromIndex(int index)
 {
-    if (index == 0)
-        return -2;
-    if (index == 256 || index < 0)
-        return -1;
-    if (index > 256)
-        return 0;
-    return KtTbl_PALETTE::PALtoCOLOR(index);
+    return CAD_AcadIndexToColor(nullptr, index);
 }
 
 KtTbl_LAYER* Layers(KtDwg& dwg)
@@ -126,8 +121,8 @@ std::string DwgImportLinetypeName(const std::string& fileName)
 
 void KtDwgImportNameMap::Clear()
 {
-    m_map.clear();
-    m_values.clear();
+    m_names.RemoveAll();
+    m_byKey.clear();
 }
 
 std::string KtDwgImportNameMap::Key(const std::string& name)
@@ -135,32 +130,20 @@ std::string KtDwgImportNameMap::Key(const std::string& name)
     return Upper(name);
 }
 
-const std::string& KtDwgImportNameMap::Map(const std::string& name)
+std::string KtDwgImportNameMap::Map(const std::string& name)
 {
     const std::string key = Key(name);
-    if (auto it = m_map.find(key); it != m_map.end())
+    if (auto it = m_byKey.find(key); it != m_byKey.end())
         return it->second;
-    const size_t keep = m_limit > 1 ? m_limit - 1 : 1;
-    std::string value = name.size() > keep ? name.substr(name.size() - keep) : name;
-    if (m_values.count(Upper(value))) {
-        for (unsigned n = 1;; ++n) {
-            const std::string suffix = "_" + std::to_string(n);
-            const size_t room = keep > suffix.size() ? keep - suffix.size() : 0;
-            std::string candidate = value.substr(0, std::min(room, value.size())) + suffix;
-            if (!m_values.count(Upper(candidate))) {
-                value = std::move(candidate);
-                break;
-            }
-        }
-    }
-    m_values.insert(Upper(value));
-    return m_map.emplace(key, std::move(value)).first->second;
+    std::string value = m_names.Map(name, m_limit);
+    m_byKey.emplace(key, value);
+    return value;
 }
 
 std::string KtDwgImportNameMap::Find(const std::string& name) const
 {
-    auto it = m_map.find(Key(name));
-    return it == m_map.end() ? name : it->second;
+    auto it = m_byKey.find(Key(name));
+    return it == m_byKey.end() ? name : it->second;
 }
 
 // ---- Header ------------------------------------------------------------------

@@ -3,29 +3,29 @@
 // the import scale, the block base point, the name maps and the counts.
 // One import runs at a time, on the user-interface thread.
 #include <map>
-#include <set>
 #include <string>
 
+#include "core/exchange/KtAcadNames.h"
 #include "core/exchange/KtDwgImport.h"
 #include "geometry/ge/AcGePoint.h"
 
-// A file's names to the drawing's: a translation keeps the last limit - 1
-// characters of the file's name and is made unique among the values by
-// "_1", "_2" ... in place of its end.
+// A file's names to the drawing's through the exchange's import map
+// (KtNameMap_ACADtoPenmark: the last limit - 1 characters, numbered on a
+// clash); the file's names compare without case, as the file format's do.
 class KtDwgImportNameMap {
 public:
-    explicit KtDwgImportNameMap(unsigned limit) : m_limit(limit) {}
+    explicit KtDwgImportNameMap(int limit) : m_limit(limit) {}
     void Clear();
     // Enters name (when new) and answers its translation.
-    const std::string& Map(const std::string& name);
+    std::string Map(const std::string& name);
     // The translation, or the name itself when it is not in the map.
     std::string Find(const std::string& name) const;
 
 private:
     static std::string Key(const std::string& name);
-    unsigned m_limit;
-    std::map<std::string, std::string> m_map; // key: name in upper case
-    std::set<std::string> m_values;           // upper case
+    int m_limit;
+    KtNameMap_ACADtoPenmark m_names;
+    std::map<std::string, std::string> m_byKey; // key: the file's name in upper case
 };
 
 struct KtDwgImportState {

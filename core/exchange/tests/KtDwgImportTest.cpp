@@ -19,6 +19,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/KtDwgImportState.h"
+#include "core/tables/KtAcadColor.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblLayer.h"
@@ -108,6 +109,22 @@ protected:
         return out;
     }
 
+    // Layer name -> colour of the drawing's layers.
+    std::map<std::string, int32_t> LayerColours() const
+    {
+        std::map<std::string, int32_t> colours;
+        auto* layers = dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+        for (int i = 0; layers && i < layers->GetCount(); ++i) {
+            const int handle = layers->RowToLayer(i);
+            KtLayer layer;
+            char name[256] = {};
+            layers->GetLayerName(handle, name, sizeof name);
+            if (layers->GetLayer(handle, layer))
+                colours[name] = layer.colour;
+        }
+        return colours;
+    }
+
     // Layer name -> state of the drawing's layers.
     std::map<std::string, uint32_t> LayerStates() const
     {
@@ -140,6 +157,13 @@ protected:
         }
         for (const auto& [name, state] : states)
             EXPECT_TRUE(expected.count(name) || name == "Defpoints") << "a layer the file does not have: " << name;
+        // The file's colour numbers (an off layer's written negative) in the
+        // AutoCAD palette the import loads.
+        std::map<std::string, int32_t> colours = LayerColours();
+        EXPECT_EQ(colours["Trees"], CAD_AcadIndexToColor(nullptr, 3));
+        EXPECT_EQ(colours["Hidden"], CAD_AcadIndexToColor(nullptr, 1));
+        EXPECT_EQ(colours["OffLocked"], CAD_AcadIndexToColor(nullptr, 5));
+        EXPECT_NE(colours["Trees"], colours["Hidden"]);
 
         std::map<std::string, int> classes = Classes();
         EXPECT_EQ(classes["KtDbLine"], 1) << "the line that is a point once flattened is not made";
