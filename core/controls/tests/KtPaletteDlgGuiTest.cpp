@@ -23,6 +23,7 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblPalette.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtSysColors.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -285,6 +286,40 @@ TEST_F(PaletteDlgGui, RightThenReturnChoosesTheNextSwatch)
     EXPECT_EQ(rgb, "255,0,255");
     EXPECT_TRUE(shot);
     EXPECT_EQ(m_result, 6);
+}
+
+// With the AutoCAD palette swatch 5000 + n is AutoCAD colour index n: ACI
+// 10 (palette row 8, colour index 16) is numbered 10 and returned as 16.
+TEST_F(PaletteDlgGui, InTheAutoCadPaletteASwatchIsItsColourIndex)
+{
+    ASSERT_TRUE(m_input.Ok()) << m_input.Error();
+    ASSERT_EQ(KtTblPaletteOf(m_drawing.get())->LoadACADPalette(), 1);
+    std::string index, rgb;
+    bool shot = false;
+    const bool closed = Run({
+        [&](wxWindow* dialog) {
+            const wxPoint p = Centre(dialog, 5010);
+            m_input.MoveTo(m_input.Root(), p.x - 3, p.y);
+        },
+        [&](wxWindow* dialog) {
+            const wxPoint p = Centre(dialog, 5010);
+            m_input.MoveTo(m_input.Root(), p.x, p.y);
+        },
+        [&](wxWindow* dialog) {
+            index = Label(dialog, kPaletteTextIndex);
+            rgb = Label(dialog, kPaletteTextRgb);
+            if (PfXWindow w = XWindowAt(dialog->GetScreenRect()))
+                shot = m_input.KeepScreenshot(w, "palette-dialog-autocad-aci10.png");
+            const wxPoint p = Centre(dialog, 5010);
+            m_input.Click(m_input.Root(), p.x, p.y);
+        },
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(m_rescued) << "the click did not close the dialog";
+    EXPECT_EQ(index, "10");
+    EXPECT_EQ(rgb, "255,0,0");
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(m_result, 16);
 }
 
 TEST_F(PaletteDlgGui, RightThenEscapeKeepsTheStartColour)
