@@ -334,7 +334,6 @@ private:
     int m_flags = 0;
     double m_elevation = 0.0, m_constantWidth = 0.0, m_thickness = 0.0;
     AcGeVector3d m_normal = AcGeVector3d::kZAxis;
-    bool m_pendingVertex = false;
 };
 
 // POLYLINE with its VERTEX records and SEQEND. Flags (70): 1 closed, 8 3D,

@@ -48,7 +48,6 @@ private:
     std::string m_description;
     bool m_selectable = true, m_anonymous = false;
     std::vector<AcDbObjectId> m_members;
-    std::vector<AcDbHandle> m_pendingHandles; // members by handle until the read ends
 };
 
 // A layout: its name, tab order and the block record it draws.
@@ -69,5 +68,4 @@ private:
     std::string m_name;
     int m_tabOrder = 0;
     AcDbObjectId m_block;
-    AcDbHandle m_pendingBlock;
 };

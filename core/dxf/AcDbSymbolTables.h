@@ -150,7 +150,6 @@ private:
     AcGePoint3d m_origin;
     std::string m_description, m_xrefPath;
     AcDbObjectId m_layout;
-    AcDbHandle m_beginHandle, m_endHandle; // BLOCK and ENDBLK records, R2000 on
 };
 
 // Viewport configuration (VPORT): "*ACTIVE" is the view the file opens with.

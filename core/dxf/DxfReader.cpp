@@ -316,7 +316,16 @@ private:
         Kind k = DxfValues::KindOf(p.code);
         if (k != Kind::Text)
             return;
-        p.value = DxfText::Decode(p.value, m_codePage);
+        // Most values are plain ASCII: nothing to decode.
+        bool plain = true;
+        for (char c : p.value) {
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
+                plain = false;
+                break;
+            }
+        }
+        if (!plain)
+            p.value = DxfText::Decode(p.value, m_codePage);
     }
 
     ByteReader m_in;
