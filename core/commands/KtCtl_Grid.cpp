@@ -136,7 +136,7 @@ void KtCtl_GridSubdivision::UpdateOnChange()
     Enable(var.GridMinorStyleX == kMinorSubdivisions);
 }
 
-void KtCtl_GridSubdivision::ApplyNumber(unsigned long, double value)
+void KtCtl_GridSubdivision::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = Drawing();
     if (!dwg)
@@ -175,7 +175,7 @@ void KtCtl_GridOffset::UpdateOnChange()
     }
 }
 
-void KtCtl_GridOffset::ApplyNumber(unsigned long, double value)
+void KtCtl_GridOffset::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = DrawingForValue(*this, value);
     if (!dwg)
@@ -203,7 +203,7 @@ void KtCtl_GridOffsetAngle::UpdateOnChange()
     }
 }
 
-void KtCtl_GridOffsetAngle::ApplyNumber(unsigned long, double value)
+void KtCtl_GridOffsetAngle::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = DrawingForValue(*this, value);
     if (!dwg)
@@ -226,7 +226,7 @@ void KtCtl_GridSnap::UpdateOnChange()
         SetNumber(dwg->Variables().GridSnap.x, 0, 0, true);
 }
 
-void KtCtl_GridSnap::ApplyNumber(unsigned long, double value)
+void KtCtl_GridSnap::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = DrawingForValue(*this, value);
     if (!dwg)
@@ -248,7 +248,7 @@ void KtCtl_GridMajor::UpdateOnChange()
         SetNumber(dwg->Variables().GridLines.x, 0, 0, true);
 }
 
-void KtCtl_GridMajor::ApplyNumber(unsigned long, double value)
+void KtCtl_GridMajor::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = DrawingForValue(*this, value);
     if (!dwg)
@@ -274,7 +274,7 @@ void KtCtl_GridMajorAngle::UpdateOnChange()
         SetNumber(double(dwg->Variables().GridMajorAngle), 0, 0, true);
 }
 
-void KtCtl_GridMajorAngle::ApplyNumber(unsigned long, double value)
+void KtCtl_GridMajorAngle::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = DrawingForValue(*this, value);
     if (!dwg)
@@ -300,7 +300,7 @@ void KtCtl_GridOrigin::UpdateOnChange()
         SetNumber(dwg->Variables().GridOrigin.x, dwg->Variables().GridOrigin.y, 0, true);
 }
 
-void KtCtl_GridOrigin::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_GridOrigin::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDwg* dwg = Drawing();
     if (!dwg || !Finite(point.x) || !Finite(point.y)) {
@@ -331,7 +331,7 @@ void KtCtl_GridAngle::UpdateOnChange()
     }
 }
 
-void KtCtl_GridAngle::ApplyNumber(unsigned long, double value)
+void KtCtl_GridAngle::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = DrawingForValue(*this, value);
     if (!dwg)
@@ -405,7 +405,7 @@ void KtCtl_GridMinimum::UpdateOnChange()
         SetNumber(dwg->Variables().GridLimits.Min().x, dwg->Variables().GridLimits.Min().y, 0, true);
 }
 
-void KtCtl_GridMinimum::ApplyXYZ(unsigned long, const KtGePoint3d& point) { ApplyLimits(*this, point, true); }
+void KtCtl_GridMinimum::ApplyXYZ(std::uint32_t, const KtGePoint3d& point) { ApplyLimits(*this, point, true); }
 
 bool KtCtl_GridMaximum::Init()
 {
@@ -420,7 +420,7 @@ void KtCtl_GridMaximum::UpdateOnChange()
         SetNumber(dwg->Variables().GridLimits.Max().x, dwg->Variables().GridLimits.Max().y, 0, true);
 }
 
-void KtCtl_GridMaximum::ApplyXYZ(unsigned long, const KtGePoint3d& point) { ApplyLimits(*this, point, false); }
+void KtCtl_GridMaximum::ApplyXYZ(std::uint32_t, const KtGePoint3d& point) { ApplyLimits(*this, point, false); }
 
 // ---- The drop-downs ---------------------------------------------------------------------
 

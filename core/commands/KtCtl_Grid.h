@@ -37,7 +37,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // A count outside 2 to 64 is refused and the field shows the count again.
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_GridOffset : public KtCtl_GridNumber {
@@ -46,7 +46,7 @@ public:
     KtCtl_GridOffset() : KtCtl_GridNumber(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_GridOffsetAngle : public KtCtl_GridNumber {
@@ -55,7 +55,7 @@ public:
     KtCtl_GridOffsetAngle() : KtCtl_GridNumber(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_GridSnap : public KtCtl_GridNumber {
@@ -64,7 +64,7 @@ public:
     KtCtl_GridSnap() : KtCtl_GridNumber(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_GridMajor : public KtCtl_GridNumber {
@@ -74,7 +74,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // With minor style Subdivisions the count of subdivisions survives.
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_GridMajorAngle : public KtCtl_GridNumber {
@@ -83,7 +83,7 @@ public:
     KtCtl_GridMajorAngle() : KtCtl_GridNumber(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_GridOrigin : public KtCtl_GridNumber {
@@ -92,7 +92,7 @@ public:
     KtCtl_GridOrigin() : KtCtl_GridNumber(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_GridAngle : public KtCtl_GridNumber {
@@ -102,7 +102,7 @@ public:
     bool Init() override;
     // Also enables the field for the rectangular and circular grids only.
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 // The low and the high corner of the grid's limits; a value entered past the
@@ -113,7 +113,7 @@ public:
     KtCtl_GridMinimum() : KtCtl_GridNumber(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_GridMaximum : public KtCtl_GridNumber {
@@ -122,7 +122,7 @@ public:
     KtCtl_GridMaximum() : KtCtl_GridNumber(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 // The drop-downs of the grid's kind and minor styles.

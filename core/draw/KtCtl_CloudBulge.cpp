@@ -40,7 +40,7 @@ bool KtCtl_CloudBulge::Init()
         false);
 }
 
-void KtCtl_CloudBulge::ApplyNumber(unsigned long, double value)
+void KtCtl_CloudBulge::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = ActiveDrawing();
     if (!dwg)

@@ -10,5 +10,5 @@ public:
     static constexpr int kId = 3003;
     KtCtl_CloudBulge() : KtCtlData(kId) {}
     bool Init() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };

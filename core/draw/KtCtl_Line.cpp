@@ -137,7 +137,7 @@ void KtCtl_LineStart::UpdateOnChange()
         SetXYZ(line->startPoint());
 }
 
-void KtCtl_LineStart::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_LineStart::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbLine* line = EditedLine(*this);
     if (!line)
@@ -157,7 +157,7 @@ void KtCtl_LineEnd::UpdateOnChange()
         SetXYZ(line->endPoint());
 }
 
-void KtCtl_LineEnd::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_LineEnd::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbLine* line = EditedLine(*this);
     if (!line)
@@ -177,7 +177,7 @@ void KtCtl_LineLength::UpdateOnChange()
         SetNumber(Length(*line), 0, 0, true);
 }
 
-void KtCtl_LineLength::ApplyNumber(unsigned long, double value)
+void KtCtl_LineLength::ApplyNumber(std::uint32_t, double value)
 {
     KtDbLine* line = EditedLine(*this);
     if (!line)
@@ -200,7 +200,7 @@ void KtCtl_LineAngle::UpdateOnChange()
         SetNumber(Direction(*line), 0, 0, true);
 }
 
-void KtCtl_LineAngle::ApplyNumber(unsigned long, double value)
+void KtCtl_LineAngle::ApplyNumber(std::uint32_t, double value)
 {
     KtDbLine* line = EditedLine(*this);
     if (!line)
@@ -228,7 +228,7 @@ void KtCtl_LineLineAngle::UpdateOnChange()
         SetNumber(dwg->LineAngle(), 0, 0, true);
 }
 
-void KtCtl_LineLineAngle::ApplyNumber(unsigned long, double value)
+void KtCtl_LineLineAngle::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = ActiveDrawing();
     if (!dwg)

@@ -16,7 +16,7 @@ public:
     KtCtl_LineStart() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_LineEnd : public KtCtlData {
@@ -25,7 +25,7 @@ public:
     KtCtl_LineEnd() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_LineLength : public KtCtlData {
@@ -36,7 +36,7 @@ public:
     void UpdateOnChange() override;
     // The end moves along the line's direction (along X for a line of no
     // length) to value from the start.
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_LineAngle : public KtCtlData {
@@ -47,7 +47,7 @@ public:
     void UpdateOnChange() override;
     // The end turns about the start to the angle value (radians), the
     // length kept.
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_LineLineAngle : public KtCtlData {
@@ -56,7 +56,7 @@ public:
     KtCtl_LineLineAngle() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 // The control of id, or null for another id.

@@ -148,7 +148,7 @@ void KtCtl_PolyWidth::UpdateOnChange()
         SetNumber(width, 0, 0, true);
 }
 
-void KtCtl_PolyWidth::ApplyNumber(unsigned long, double value)
+void KtCtl_PolyWidth::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = ActiveDrawing();
     if (!dwg || !std::isfinite(value)) {
@@ -190,7 +190,7 @@ bool KtCtl_SegWidth::Init()
         dwg ? dwg->SegmentEndWidth() : 0.0, 0, dwg && dwg->ConstrainSegWidth() == 1);
 }
 
-void KtCtl_SegWidth::ApplyXYZ(unsigned long, const KtGePoint3d& widths)
+void KtCtl_SegWidth::ApplyXYZ(std::uint32_t, const KtGePoint3d& widths)
 {
     KtDwg* dwg = ActiveDrawing();
     if (!dwg || !std::isfinite(widths.x) || !std::isfinite(widths.y))
@@ -216,7 +216,7 @@ bool KtCtl_SegBulge::Init()
         false);
 }
 
-void KtCtl_SegBulge::ApplyNumber(unsigned long, double value)
+void KtCtl_SegBulge::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = ActiveDrawing();
     if (!dwg)

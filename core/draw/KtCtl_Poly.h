@@ -16,7 +16,7 @@ public:
     KtCtl_PolyWidth() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_SegWidth : public KtCtlData {
@@ -25,7 +25,7 @@ public:
     KtCtl_SegWidth() : KtCtlData(kId) {}
     bool Init() override;
     // The start and end width as the point's x and y.
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& widths) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& widths) override;
     // The constrain check box.
     void SetConstrained(bool on);
 };
@@ -36,7 +36,7 @@ public:
     KtCtl_SegBulge() : KtCtlData(kId) {}
     bool Init() override;
     // Beyond MaxBulge either way: refused with its message.
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_PolyTypeOpen : public KtCtlTable {

@@ -13,36 +13,6 @@ constexpr std::uint32_t kFieldStyle = 0x2802;
 
 } // namespace
 
-// ---- The typed value control's field ------------------------------------------------------
-
-int KtCtlData::NumberCount(std::uint32_t countFlags)
-{
-    if (countFlags & (0x10 | 0x40))
-        return 2;
-    if (countFlags & 0x80)
-        return 3;
-    return 1;
-}
-
-bool KtCtlData::CreateNumber(std::uint32_t style, std::uint32_t countFlags, std::int32_t numberType,
-                             std::int32_t icon, double a, double b, double c, bool)
-{
-    m_field.created = true;
-    m_field.style = style;
-    m_field.count = NumberCount(countFlags);
-    m_field.numberType = numberType;
-    SetIcon(icon);
-    m_field.values[0] = a, m_field.values[1] = b, m_field.values[2] = c;
-    return true;
-}
-
-void KtCtlData::SetNumber(double a, double b, double c, bool)
-{
-    m_field.values[0] = a, m_field.values[1] = b, m_field.values[2] = c;
-}
-
-void KtCtlData::SetXYZ(const KtGePoint3d& p) { SetNumber(p.x, p.y, p.z, true); }
-
 // ---- Ellipse controls -------------------------------------------------------------------------
 
 KtDbEllipse* KtCtl_Ellipse::Ellipse() const
@@ -69,7 +39,7 @@ void KtCtl_EllipseCenter::UpdateOnChange()
         SetXYZ(e->center());
 }
 
-void KtCtl_EllipseCenter::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_EllipseCenter::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbEllipse* e = Ellipse();
     if (!e)
@@ -86,7 +56,7 @@ void KtCtl_EllipseRadius::UpdateOnChange()
         SetNumber(e->majorRadius(), e->minorRadius(), 0.0, true);
 }
 
-void KtCtl_EllipseRadius::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_EllipseRadius::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     bool changed = true;
     Change([&](KtDbEllipse& x) { changed = x.setRadii(point.x, point.y); });
@@ -102,7 +72,7 @@ void KtCtl_EllipseMajorAngle::UpdateOnChange()
         SetNumber(double(e->majorAngle()), 0.0, 0.0, true);
 }
 
-void KtCtl_EllipseMajorAngle::ApplyNumber(unsigned long, double value)
+void KtCtl_EllipseMajorAngle::ApplyNumber(std::uint32_t, double value)
 {
     Change([&](KtDbEllipse& x) { x.setMajorAngle(value); });
 }
@@ -115,7 +85,7 @@ void KtCtl_EllipseAngleStart::UpdateOnChange()
         SetNumber(double(e->startAngle()), 0.0, 0.0, true);
 }
 
-void KtCtl_EllipseAngleStart::ApplyNumber(unsigned long, double value)
+void KtCtl_EllipseAngleStart::ApplyNumber(std::uint32_t, double value)
 {
     Change([&](KtDbEllipse& x) { x.setAngles(value, value + double(x.includedAngle())); });
 }
@@ -128,7 +98,7 @@ void KtCtl_EllipseAngleDelta::UpdateOnChange()
         SetNumber(double(e->includedAngle()), 0.0, 0.0, true);
 }
 
-void KtCtl_EllipseAngleDelta::ApplyNumber(unsigned long, double value)
+void KtCtl_EllipseAngleDelta::ApplyNumber(std::uint32_t, double value)
 {
     Change([&](KtDbEllipse& x) { x.setAngles(x.startAngle(), double(x.startAngle()) + value); });
 }
@@ -144,7 +114,7 @@ void KtCtl_ArcRadius::UpdateOnChange()
         SetNumber(arc->radius(), 0.0, 0.0, true);
 }
 
-void KtCtl_ArcRadius::ApplyNumber(unsigned long, double value)
+void KtCtl_ArcRadius::ApplyNumber(std::uint32_t, double value)
 {
     KtDbEntity* e = GetBar() ? GetBar()->GetEntity() : nullptr;
     if (!e)

@@ -22,7 +22,7 @@ public:
     KtCtl_EllipseCenter() : KtCtl_Ellipse(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_EllipseRadius : public KtCtl_Ellipse {
@@ -33,7 +33,7 @@ public:
     void UpdateOnChange() override;
     // x the major radius, y the minor; a zero major radius is refused and
     // the field shows the ellipse's radii again.
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_EllipseMajorAngle : public KtCtl_Ellipse {
@@ -42,7 +42,7 @@ public:
     KtCtl_EllipseMajorAngle() : KtCtl_Ellipse(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_EllipseAngleStart : public KtCtl_Ellipse {
@@ -52,7 +52,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // The arc turns; its included angle stays.
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_EllipseAngleDelta : public KtCtl_Ellipse {
@@ -61,7 +61,7 @@ public:
     KtCtl_EllipseAngleDelta() : KtCtl_Ellipse(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_ArcRadius : public KtCtlData {
@@ -70,5 +70,5 @@ public:
     KtCtl_ArcRadius() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };

@@ -1,99 +1,341 @@
 #pragma once
-// The typed value control; the other members of the control family come
-// along for the controls written against them.
+// The typed value control: an edit field holding one number, an integer with
+// spin halves, a text, or two or three numbers (a point or a size), each in a
+// unit class of the drawing. The control parses and formats its text with the
+// drawing's number parser and formatter, checks the value against its
+// options and hands it to its subclass (ApplyNumber, ApplyXYZ, ApplyString,
+// ApplyCheck, ApplyConstrain), which writes it to the active command, the
+// drawing defaults or the entity under edit.
+//
+// The edit field, its up-down control and the spin timers are windows; the
+// control reaches them through KtCtlDataWindow, made by the factory the
+// controls' window folder installs (KtCtlDataSetWindowFactory). Without a
+// factory the control has no edit field: it keeps its values, formats no text
+// and parses none.
+//
+// The other members of the control family come along for the controls
+// written against them.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/entities/KtCtl.h"
 #include "core/entities/KtCtlSimple.h"
 #include "core/entities/KtCtlTable.h"
 #include "geometry/primitives/KtGePoint.h"
 
-// A bar control bound to a value, with up to three numbers in one field.
+class KtCtlData;
+
+// ---- Names of the typed value control ---------------------------------------------
+
+// Options.
+inline constexpr std::uint32_t kCtlDataNotZero = 0x00001;      // |value| below 1e-6 refused (8826)
+inline constexpr std::uint32_t kCtlDataNotNegative = 0x00002;  // 8569
+inline constexpr std::uint32_t kCtlDataAbsolute = 0x00004;     // made absolute before the checks
+inline constexpr std::uint32_t kCtlDataInteger = 0x00008;      // set by CreateInteger
+inline constexpr std::uint32_t kCtlDataTwo = 0x00010;
+inline constexpr std::uint32_t kCtlDataOne = 0x00020;
+inline constexpr std::uint32_t kCtlDataTwoNumbers = 0x00040;
+inline constexpr std::uint32_t kCtlDataThree = 0x00080;
+inline constexpr std::uint32_t kCtlDataConstrainBox = 0x00100; // 16 pixels at the left link the numbers
+inline constexpr std::uint32_t kCtlDataConstrainFollows = 0x00200; // on when all numbers are equal
+inline constexpr std::uint32_t kCtlDataSpin = 0x02000;         // spin halves (integer fields)
+inline constexpr std::uint32_t kCtlDataRange = 0x08000;        // checked against minimum and maximum
+inline constexpr std::uint32_t kCtlDataRadio = 0x10000;        // radio indicator at the left
+inline constexpr std::uint32_t kCtlDataBelowOne = 0x20000;     // 9924
+inline constexpr std::uint32_t kCtlDataCheckEnables = 0x40000; // edit enabled only while checked
+
+// Style bits with a meaning of their own in this control.
+inline constexpr std::uint32_t kCtlDataStyleNoMenu = 0x0001;        // no context-menu items of the field
+inline constexpr std::uint32_t kCtlDataStyleWide = 0x0010;          // 100 pixels more
+inline constexpr std::uint32_t kCtlDataStyleFocusOnRelease = 0x0800; // a release on the main part
+inline constexpr std::uint32_t kCtlDataStyleConstrainIcon = 0x4000; // icon follows the constrained state
+inline constexpr std::uint32_t kCtlDataStyleKeepFocus = 0x800000;   // Return keeps the focus
+// The style bit the constructor adds.
+inline constexpr std::uint32_t kCtlDataStyleOwn = 0x20;
+
+// Data classes the control tells apart (type codes of the number formatter).
+inline constexpr std::uint32_t kCtlClassText = 0x204;
+inline constexpr std::uint32_t kCtlClassScalar = 0x10103;
+inline constexpr std::uint32_t kCtlClassLengthX = 0x20103;
+inline constexpr std::uint32_t kCtlClassLengthY = 0x1020103;
+inline constexpr std::uint32_t kCtlClassLengthZ = 0x2020103;
+inline constexpr std::uint32_t kCtlClassPoint = 0x20508;
+inline constexpr std::uint32_t kCtlClassAngle = 0x30103;
+inline constexpr std::uint32_t kCtlClassRelativeAngle = 0x4030103;
+inline constexpr std::uint32_t kCtlClassDistance = 0x4020103;
+inline constexpr std::uint32_t kCtlClassDistanceXY = 0x24020103;
+inline constexpr std::uint32_t kCtlClassFraction = 0xA0103;
+// Integer kinds: the low byte of the class is 1 or 2.
+constexpr bool KtCtlIsIntegerClass(std::uint32_t dataClass)
+{
+    return (dataClass & 0xFF) == 1 || (dataClass & 0xFF) == 2;
+}
+
+// The hit codes of the spin halves.
+inline constexpr int kCtlHitSpinUp = 7;
+inline constexpr int kCtlHitSpinDown = 8;
+// Timer ids of the spin halves held down, and their period.
+inline constexpr int kCtlTimerSpinUp = 200;
+inline constexpr int kCtlTimerSpinDown = 300;
+inline constexpr int kCtlSpinPeriodMs = 150;
+
+// Messages of the checks.
+inline constexpr int kCtlMsgNotZero = 8826;
+inline constexpr int kCtlMsgNegative = 8569;
+inline constexpr int kCtlMsgBelowOne = 9924;
+inline constexpr int kCtlMsgRangeNamed = 8568;
+inline constexpr int kCtlMsgRange = 8567;
+// The message flags of a refused value: an error box, echoed to the macro output.
+inline constexpr unsigned kCtlMsgErrorFlags = 0x9820;
+
+// Command ids of the context menu's edit items, and of the pick.
+inline constexpr int kCtlCmdCut = 144;
+inline constexpr int kCtlCmdCopy = 145;
+inline constexpr int kCtlCmdPaste = 146;
+inline constexpr int kCtlPickProperty = 90;
+// Images of the constrain box's linked and free states.
+inline constexpr int kCtlLinkedIcon = 3200;
+inline constexpr int kCtlUnlinkedIcon = 3201;
+// The characters ParseNumber reads of the edit text.
+inline constexpr int kCtlParseChars = 256;
+
+// ---- The data-class table ------------------------------------------------------------
+
+// The pick command ChangeProperty starts for a class.
+enum class KtCtlPick { None, Scalar, Point, Angle, Distance };
+
+struct KtCtlDataClassRow {
+    std::uint32_t dataClass;
+    const char* kind;
+    // Context-menu items before cut, copy and paste, for a field of one, two
+    // and three numbers (0 ends a list).
+    int items1[9];
+    int items2[9];
+    int items3[9];
+    KtCtlPick pick;
+};
+// The rows, one per class the control tells apart (the integer kinds are
+// matched by their low byte, see KtCtlDataClassOf).
+const std::vector<KtCtlDataClassRow>& KtCtlDataClasses();
+// The row of a class; null for classes with nothing of their own.
+const KtCtlDataClassRow* KtCtlDataClassOf(std::uint32_t dataClass);
+// The class items of a field of count numbers (none for other classes).
+std::vector<int> KtCtlDataMenuItems(std::uint32_t dataClass, int count);
+KtCtlPick KtCtlDataPickOf(std::uint32_t dataClass);
+
+// The number count the options stand for: first match of 0x10 (2), 0x20 (1),
+// 0x40 (2), 0x80 (3); 1 without any.
+int KtCtlDataCountOf(std::uint32_t options);
+// The list separator: the SeparatorChar setting, or, when that cannot split
+// numbers (empty, a digit, sign, decimal point or blank), ',' (';' where the
+// decimal separator is a comma).
+char KtCtlDataSeparator();
+
+// The switch that lets a field apply its text when it loses the focus: one for
+// the whole program, on at start. Parsing and the range check turn it off
+// while they run (a message box they show takes the focus).
+bool KtCtlApplyOnFocusLoss();
+void KtCtlSetApplyOnFocusLoss(bool on);
+// Turns the switch off for its life and puts back what it was on every path.
+class KtCtlFocusLossOff {
+public:
+    KtCtlFocusLossOff();
+    ~KtCtlFocusLossOff();
+    KtCtlFocusLossOff(const KtCtlFocusLossOff&) = delete;
+    KtCtlFocusLossOff& operator=(const KtCtlFocusLossOff&) = delete;
+
+private:
+    bool m_was;
+};
+
+// ---- The windows of the control ------------------------------------------------------
+
+// The edit field (a single-line child of the control) and its up-down
+// control in the classic look.
+class KtCtlDataWindow {
+public:
+    virtual ~KtCtlDataWindow() = default;
+    virtual std::string GetText() const = 0;
+    // Sets the text (not marked modified).
+    virtual void SetText(const std::string& text) = 0;
+    virtual bool IsModified() const = 0;
+    virtual void SetModified(bool modified) = 0;
+    // Selects the whole text and scrolls the caret into view.
+    virtual void SelectAll() = 0;
+    virtual void TakeFocus() = 0;
+    virtual bool HasFocus() const = 0;
+    virtual void EnableField(bool on) = 0;
+    virtual bool HasSelection() const = 0;
+    virtual bool ClipboardHasText() const = 0;
+    virtual void Cut() = 0;
+    virtual void Copy() = 0;
+    virtual void Paste() = 0;
+    // The up-down control (classic look): buddy of the field, range
+    // lower..upper at position; false when it could not be made.
+    virtual bool CreateSpin1(int position, int lower, int upper) = 0;
+    virtual bool HasSpin() const = 0;
+    // The field (and its up-down control) into rect, in the control's client
+    // coordinates.
+    virtual void MoveWindows(const CRect& rect) = 0;
+    // Paints the field again at once.
+    virtual void Repaint() = 0;
+    // The field's window, as the range check selects its text.
+    virtual PfWindow* Window() = 0;
+};
+
+// Makes the edit field of control in rect; flat: the flat look. Null: none.
+using KtCtlDataWindowFactory = std::unique_ptr<KtCtlDataWindow> (*)(KtCtlData& control, const CRect& rect,
+                                                                     bool flat);
+KtCtlDataWindowFactory KtCtlDataSetWindowFactory(KtCtlDataWindowFactory factory);
+
+// ---- The control ---------------------------------------------------------------------
+
 class KtCtlData : public KtCtl {
 public:
-    using KtCtl::KtCtl;
+    explicit KtCtlData(int controlId = kCtlNoId);
+    ~KtCtlData() override;
 
-    // Creates the field; false when it cannot.
-    virtual bool Init() = 0;
-    // Shows the values of the entity being edited.
-    virtual void UpdateOnChange() {}
-    // The user entered one number, or a point of two or three.
-    virtual void ApplyNumber(unsigned long /*event*/, double /*value*/) {}
-    virtual void ApplyXYZ(unsigned long /*event*/, const KtGePoint3d& /*point*/) {}
-    // The user turned the field's radio button on.
-    using KtCtl::ApplyRadio;
-    virtual void ApplyRadio(unsigned long /*event*/, int /*state*/) {}
-    // Lets the user change the field, or not.
-    virtual void OnEnable(bool on) { Enable(on); }
+    // ---- Slots after those of the base, in their order ----
+    virtual void ApplyConstrain(int state);
+    virtual void ApplyCheck(int /*state*/) {}
+    virtual void ApplyNumber(std::uint32_t /*dataClass*/, double /*value*/) {}
+    virtual void ApplyString(const char* /*text*/) {}
+    virtual void ApplyXYZ(std::uint32_t /*dataClass*/, const KtGePoint3d& /*point*/) {}
+    virtual bool CreateNumber(std::uint32_t style, std::uint32_t options, std::uint32_t dataClass, int icon, double x,
+                              double y, double z, bool validate);
+    virtual bool CreateInteger(std::uint32_t style, std::uint32_t options, std::uint32_t dataClass, int icon,
+                               int value, int minimum, int maximum);
+    virtual bool CreateString(std::uint32_t style, std::uint32_t options, std::uint32_t dataClass, const char* text,
+                              int icon);
+    virtual bool CreateXYZ(std::uint32_t style, std::uint32_t options, std::uint32_t dataClass, int icon,
+                           const KtGePoint3d& point);
+    virtual void FormatNumber();
+    virtual int ParseNumber();
 
-    // A text field, with a check box beside it when the style asks for one:
-    // its style bits, flags and text format, the text and the check shown.
-    virtual bool CreateString(std::uint32_t style, std::uint32_t flags, std::int32_t format, const std::string& text,
-                              int check)
-    {
-        m_field = Field{};
-        m_field.created = true;
-        m_field.style = style;
-        m_field.flags = flags;
-        m_field.numberType = format;
-        m_text = text;
-        m_check = check ? 1 : 0;
-        return true;
-    }
-    // The user entered a text.
-    virtual void ApplyString(unsigned long /*event*/, const std::string& /*text*/) {}
-    virtual void SetString(const std::string& text) { m_text = text; }
-    const std::string& GetString() const { return m_text; }
-    void SetCheck(int state) { m_check = state ? 1 : 0; }
-    int GetCheck() const { return m_check; }
+    // ---- Overrides of the base ----
+    void NCSize() override;
+    int HitTest(const CPoint& point) override;
+    void Apply() override;
+    void CalculateSize() override;
+    int CalculateLabelSize(tagSIZE& size) override { return KtCtl::CalculateLabelSize(size); }
+    // Starts the pick command of the control's class; 0 until the pick
+    // commands exist, with the warning beep for classes that have none.
+    int ChangeProperty(int commandId) override;
+    int IsControlCommand(int id, PfWindow* from, unsigned code) override;
 
-    // The number field: its style bits (or'ed into the control's), how many
-    // numbers (count flags 0x10 or 0x40 two, 0x20 one, 0x80 three, else one),
-    // the number type, the icon beside it and the first numbers.
-    virtual bool CreateNumber(std::uint32_t style, std::uint32_t countFlags, std::int32_t numberType,
-                              std::int32_t icon, double a, double b, double c, bool flag);
-    // A field of one whole number from minimum to maximum, of a number
-    // format, with the label text beside it.
-    virtual bool CreateInteger(std::uint32_t style, std::uint32_t flags, std::int32_t format, std::int32_t label,
-                               int value, int minimum, int maximum)
-    {
-        m_field = Field{};
-        m_field.created = true;
-        m_field.style = style;
-        m_field.flags = flags;
-        m_field.count = 1;
-        m_field.numberType = format;
-        m_field.integer = true;
-        m_field.minimum = minimum;
-        m_field.maximum = maximum;
-        m_field.values[0] = value;
-        SetIcon(label);
-        return true;
-    }
-    // Shows numbers, or a point.
-    virtual void SetNumber(double a, double b, double c, bool redraw);
+    // The landed controls make their fields here.
+    bool Init() override = 0;
+
+    // ---- Operations ----
+    int GetNumber(double* x, double* y, double* z) const;
+    // Checks (with validate, and the range check always) and stores the
+    // numbers, then formats them; 0 after a refusal, values unchanged.
+    virtual int SetNumber(double x, double y, double z, bool validate);
+    void GetXYZ(KtGePoint3d& point) const;
     virtual void SetXYZ(const KtGePoint3d& point);
+    const std::string& GetString() const { return m_textValue; }
+    virtual void SetString(const std::string& text);
+    // The raw edit text, cut to size - 1 bytes.
+    void GetEditText(char* buffer, unsigned size) const;
+    std::uint32_t GetDataClass() const { return m_dataClasses[0]; }
+    int GetNumberCount() const { return m_count; }
+    void SetConstrain(int state);
+    int GetConstrain() const { return m_constrained; }
+    void SetConstrainIcons(int linked, int unlinked);
+    void SetCheck(int state);
+    int Checked() const { return m_checkState; }
+    std::uint32_t GetOptions() const { return m_options; }
+    double GetMinimum() const { return m_minimum; }
+    double GetMaximum() const { return m_maximum; }
+    double GetStep() const { return m_step; }
+    const CRect& GetEditRect() const { return m_editRect; }
+    int GetEditWidth() const { return m_editWidth; }
+    KtCtlDataWindow* GetEdit() const { return m_edit.get(); }
+    // The edit field's window is going (destroyed with its parent window):
+    // the control lets go of it without deleting it.
+    void EditGone() { (void)m_edit.release(); }
 
-    // What the field was made with and shows.
+    // The text FormatNumber writes for the stored numbers.
+    std::string FormatText() const;
+    // Reads text as the control's numbers: 1 with numbers filled, 0 when the
+    // text does not parse. Checks nothing.
+    int ParseText(const std::string& text, double numbers[3]) const;
+    // One step of the spin halves (up or down), limited to the range: false
+    // when the number was already at the end (the step ends).
+    bool Step(bool up);
+
+    // ---- The edit field's and the window's events ----
+    // Tab, line feed (Ctrl+Return, after the Ctrl key came up), Return and
+    // Escape from the edit field.
+    void OnEditChar(unsigned character, const KtCtlInput& input);
+    // Up and Down arrows in the edit field.
+    void OnEditArrow(bool up);
+    void OnEditSetFocus();
+    void OnEditKillFocus();
+    // A press on a spin half: true when the spin halves took it (the step
+    // at once and its timer).
+    bool OnSpinPress(const CPoint& point);
+    // The release on the control's boxes at the left (x < 16).
+    void OnBoxRelease(const CPoint& point);
+    // The control's window: the spin timers (200 up, 300 down), presses,
+    // releases and double clicks on the spin halves and the boxes, the
+    // capture lost, the focus passed on to the edit field.
+    void OnTimer(unsigned id) override;
+    void OnLButtonDown(const CPoint& point) override;
+    void OnLButtonUp(const CPoint& point) override;
+    void OnLButtonDblClk(const CPoint& point) override;
+    void OnCaptureChanged() override;
+    void OnSetFocus() override;
+    // The up-down control's position change: applies position + delta
+    // inside the range.
+    void OnSpinDelta(int position, int delta);
+    // Enables the control and its edit field.
+    void OnEnable(bool on) override;
+
+    // ---- Kept for the landed controls ----
     struct Field {
         bool created = false;
         std::uint32_t style = 0;
         int count = 0;
-        std::int32_t numberType = 0;
+        std::uint32_t numberType = 0;
         double values[3] = {0.0, 0.0, 0.0};
         std::uint32_t flags = 0;
-        bool integer = false; // CreateInteger's field, within minimum and maximum
+        bool integer = false;
         int minimum = 0;
         int maximum = 0;
     };
-    const Field& GetField() const { return m_field; }
+    // What the field was made with (the style its create operation gave)
+    // and holds.
+    Field GetField() const;
+    int GetCheck() const { return m_checkState; }
 
-    // The count of numbers that count flags stand for.
-    static int NumberCount(std::uint32_t countFlags);
+protected:
+    // The steps common to the create operations.
+    void CreateField(std::uint32_t style, std::uint32_t options, std::uint32_t dataClass, int icon, int count);
+    bool IsSpinShown();
+    void StopSpin();
+    void RangeRefused(int value, int minimum, int maximum);
 
 private:
-    Field m_field;
-    std::string m_text;
-    int m_check = 0;
+    // Fields, in their order.
+    std::uint32_t m_options = 0;
+    int m_count = 1;
+    int m_constrained = 0;
+    int m_checkState = 0;
+    int m_linkedIcon = kCtlLinkedIcon;
+    int m_unlinkedIcon = kCtlUnlinkedIcon;
+    std::uint32_t m_dataClasses[4] = {0, 0, 0, 0};
+    double m_values[3] = {0.0, 0.0, 0.0};
+    double m_minimum = 0.0;
+    double m_maximum = 0.0;
+    double m_step = 1.0;
+    std::string m_textValue;
+    int m_editWidth = 0;
+    int m_controlHeight = 0;
+    CRect m_editRect{0, 0, 16, 16};
+    std::unique_ptr<KtCtlDataWindow> m_edit;
+
+    std::uint32_t m_createStyle = 0; // what the create operation ORed in
 };

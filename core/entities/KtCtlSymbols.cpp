@@ -96,7 +96,7 @@ void KtCtl_SymOrigin::UpdateOnChange()
         SetXYZ(insert->position());
 }
 
-void KtCtl_SymOrigin::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_SymOrigin::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbInsert* insert = KtBarInsert(GetBar());
     if (!insert)
@@ -117,7 +117,7 @@ void KtCtl_SymScale::UpdateOnChange()
     }
 }
 
-void KtCtl_SymScale::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_SymScale::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbInsert* insert = KtBarInsert(GetBar());
     if (!insert)
@@ -134,7 +134,7 @@ void KtCtl_SymAngleZ::UpdateOnChange()
         SetNumber(double(insert->rotation()), 0.0, 0.0, true);
 }
 
-void KtCtl_SymAngleZ::ApplyNumber(unsigned long, double value)
+void KtCtl_SymAngleZ::ApplyNumber(std::uint32_t, double value)
 {
     if (KtDbInsert* insert = KtBarInsert(GetBar()))
         Change(GetBar(), insert, [&](KtDbInsert& i) { i.setRotation(KtGeAngle(value)); });
@@ -173,7 +173,7 @@ void KtCtl_MkrOrigin::UpdateOnChange()
         SetXYZ(marker->position());
 }
 
-void KtCtl_MkrOrigin::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_MkrOrigin::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbMarker* marker = KtBarMarker(GetBar());
     if (!marker)
@@ -192,7 +192,7 @@ void KtCtl_MkrSize::UpdateOnChange()
         SetNumber(marker->size().width, marker->size().height, 0.0, true);
 }
 
-void KtCtl_MkrSize::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_MkrSize::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbMarker* marker = KtBarMarker(GetBar());
     if (!marker)
@@ -209,7 +209,7 @@ void KtCtl_MkrAngleZ::UpdateOnChange()
         SetNumber(double(marker->rotation()), 0.0, 0.0, true);
 }
 
-void KtCtl_MkrAngleZ::ApplyNumber(unsigned long, double value)
+void KtCtl_MkrAngleZ::ApplyNumber(std::uint32_t, double value)
 {
     if (KtDbMarker* marker = KtBarMarker(GetBar()))
         Change(GetBar(), marker, [&](KtDbMarker& m) { m.setRotation(KtGeAngle(value)); });

@@ -34,7 +34,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // x and y from the point; z stays.
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_SymScale : public KtCtlData {
@@ -43,7 +43,7 @@ public:
     KtCtl_SymScale() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_SymAngleZ : public KtCtlData {
@@ -52,7 +52,7 @@ public:
     KtCtl_SymAngleZ() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_MkrType : public KtCtlTable {
@@ -73,7 +73,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // x and y from the point; z stays.
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_MkrSize : public KtCtlData {
@@ -83,7 +83,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // x the width, y the height.
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 class KtCtl_MkrAngleZ : public KtCtlData {
@@ -92,5 +92,5 @@ public:
     KtCtl_MkrAngleZ() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };

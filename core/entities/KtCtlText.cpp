@@ -153,7 +153,7 @@ void KtCtl_TextHeight::UpdateState()
         SetNumber(format.Height(), 0, 0, true);
 }
 
-void KtCtl_TextHeight::ApplyNumber(unsigned long, double value)
+void KtCtl_TextHeight::ApplyNumber(std::uint32_t, double value)
 {
     KtTextFragment format;
     format.SetHeight(value);
@@ -181,7 +181,7 @@ void KtCtl_TextAngleZ::UpdateOnChange()
         SetNumber(double(t->rotation()), 0, 0, true);
 }
 
-void KtCtl_TextAngleZ::ApplyNumber(unsigned long, double value)
+void KtCtl_TextAngleZ::ApplyNumber(std::uint32_t, double value)
 {
     KtTextEditHost& host = KtGetTextEditHost();
     host.SetTextAngle(value);
@@ -211,7 +211,7 @@ void KtCtl_TextWrapWidth::UpdateOnChange()
         SetNumber(w, 0, 0, true);
 }
 
-void KtCtl_TextWrapWidth::ApplyNumber(unsigned long, double value)
+void KtCtl_TextWrapWidth::ApplyNumber(std::uint32_t, double value)
 {
     if (!KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetWrapWidth(value); }))
         SetNumber(value, 0, 0, true);

@@ -44,11 +44,12 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // While the editor runs: the font of its selection.
-    void UpdateState();
+    void UpdateState() override;
     void Apply(unsigned long event, int row, const std::string& text) override;
     // Command 219, the font dialog, is the control's: 1 for it (the dialog
     // is not built yet and ends as a cancel, so nothing changes), 0 for any
     // other command.
+    using KtCtl::IsControlCommand;
     int IsControlCommand(int id);
 };
 
@@ -69,8 +70,8 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // While the editor runs: the height of its selection.
-    void UpdateState();
-    void ApplyNumber(unsigned long event, double value) override;
+    void UpdateState() override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 class KtCtl_TextAngleZ : public KtCtlData {
@@ -79,7 +80,7 @@ public:
     KtCtl_TextAngleZ() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 // A number field with a check box: ticked while the text wraps.
@@ -89,7 +90,7 @@ public:
     KtCtl_TextWrapWidth() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
     void ApplyCheck(bool on);
     bool GetCheck() const { return m_check; }
     // The number field takes input only while the box is ticked.

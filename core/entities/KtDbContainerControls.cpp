@@ -57,7 +57,7 @@ void KtCtl_OlePosition::UpdateOnChange()
         SetXYZ(KtGePoint3d(c->Position().x, c->Position().y, 0.0));
 }
 
-void KtCtl_OlePosition::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_OlePosition::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbContainer* c = KtBarContainer(GetBar());
     if (!c)
@@ -79,7 +79,7 @@ void KtCtl_OleScale::UpdateOnChange()
         SetNumber(c->Scale().sx, c->Scale().sy, 0.0, true);
 }
 
-void KtCtl_OleScale::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_OleScale::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtDbContainer* c = KtBarContainer(GetBar());
     if (!c)

@@ -138,7 +138,7 @@ void KtCtl_Lens::UpdateOnChange()
     SetNumber(Value(), 0, 0, true);
 }
 
-void KtCtl_Lens::ApplyNumber(unsigned long, double value)
+void KtCtl_Lens::ApplyNumber(std::uint32_t, double value)
 {
     const double lens = KtCameraLens(value);
     const KtLensApply apply = KtCameraLensTarget(ActiveCommandId());
@@ -184,7 +184,7 @@ void KtCtl_TargetHeight::UpdateOnChange()
     SetNumber(KtIni::GetNumber(kTargetHeight), 0, 0, true);
 }
 
-void KtCtl_TargetHeight::ApplyNumber(unsigned long, double value)
+void KtCtl_TargetHeight::ApplyNumber(std::uint32_t, double value)
 {
     // The settings store takes any number; the camera placed later must not
     // stand at no number or far outside the setting's own range.
@@ -204,13 +204,13 @@ bool KtCtl_Azimuth::Init()
     return true;
 }
 
-void KtCtl_Azimuth::ApplyNumber(unsigned long, double value)
+void KtCtl_Azimuth::ApplyNumber(std::uint32_t, double value)
 {
     StoreRanged(kBirdAzimuth, kFormatAngle, value);
     SetNumber(KtIni::GetNumber(kBirdAzimuth), 0, 0, true);
 }
 
-void KtCtl_Azimuth::ApplyRadio(unsigned long, int)
+void KtCtl_Azimuth::ApplyRadio(int)
 {
     StoreUseAzimuth(true);
     SetRadio(1);
@@ -247,7 +247,7 @@ void KtCtl_EyeHeight::UpdateOnChange()
     SetNumber(KtIni::GetNumber(kBirdHeight), 0, 0, true);
 }
 
-void KtCtl_EyeHeight::ApplyNumber(unsigned long, double value)
+void KtCtl_EyeHeight::ApplyNumber(std::uint32_t, double value)
 {
     if (!StoreRanged(EyeHeightSetting(), kFormatLength, value)) {
         UpdateOnChange();
@@ -262,7 +262,7 @@ void KtCtl_EyeHeight::ApplyNumber(unsigned long, double value)
     SetNumber(value, 0, 0, true);
 }
 
-void KtCtl_EyeHeight::ApplyRadio(unsigned long, int)
+void KtCtl_EyeHeight::ApplyRadio(int)
 {
     StoreUseAzimuth(false);
     SetRadio(1);
@@ -283,7 +283,7 @@ void KtCtl_ViewPoint::UpdateOnChange()
         SetXYZ(m_eye ? view->EyePoint() : view->TargetPoint());
 }
 
-void KtCtl_ViewPoint::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+void KtCtl_ViewPoint::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
     KtView* view = KtGetCmdHost().ActiveView();
     if (!view || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {

@@ -18,7 +18,7 @@ public:
     void UpdateOnChange() override;
     // A lens outside 5 to 90 degrees is 30; it is stored and shown by the
     // active command's rule (the view then redrawn).
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
     // The list of the lens rows opens on the drop-down list of the bars,
     // which is not there yet: no list opens.
     void DropDown() override {}
@@ -37,7 +37,7 @@ public:
     void UpdateOnChange() override;
     // Stores the height; the view is not changed. A height the setting
     // refuses (no number, out of its range) leaves it and shows it again.
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 // The bird's-eye camera's viewing angle and eye height share one choice,
@@ -52,8 +52,8 @@ public:
     bool Init() override;
     // Stores the angle; one that is no number or outside the setting's
     // range leaves it.
-    void ApplyNumber(unsigned long event, double value) override;
-    void ApplyRadio(unsigned long event, int state) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
+    void ApplyRadio(int state) override;
 };
 
 // The eye height: EyeHeight for the eye-level camera, BirdHeight for the
@@ -65,8 +65,8 @@ public:
     KtCtl_EyeHeight() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void ApplyNumber(unsigned long event, double value) override;
-    void ApplyRadio(unsigned long event, int state) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
+    void ApplyRadio(int state) override;
 };
 
 // The current view's eye or target point as three numbers (nothing shown
@@ -76,7 +76,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // A point with a coordinate that is no number leaves the view.
-    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 
 protected:
     KtCtl_ViewPoint(int id, bool eye) : KtCtlData(id), m_eye(eye) {}

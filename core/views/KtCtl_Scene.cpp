@@ -211,7 +211,7 @@ void KtCtl_GroundZ::UpdateOnChange()
         SetNumber(dwg->zGround(), 0, 0, true);
 }
 
-void KtCtl_GroundZ::ApplyNumber(unsigned long, double value)
+void KtCtl_GroundZ::ApplyNumber(std::uint32_t, double value)
 {
     KtDwg* dwg = CurrentDrawing();
     // The ground is drawn at its height: one that is no number has no plane.
@@ -235,7 +235,10 @@ KtCtl_BackgroundFile::Chooser KtCtl_BackgroundFile::SetChooser(Chooser chooser)
 
 bool KtCtl_BackgroundFile::Init()
 {
-    return CreateString(kFileStyle, 0, kFormatFileName, CAD_GetBackgroundFile(), CAD_IsBackgroundFileOn());
+    if (!CreateString(kFileStyle, 0, kFormatFileName, CAD_GetBackgroundFile().c_str(), 0))
+        return false;
+    SetCheck(CAD_IsBackgroundFileOn());
+    return true;
 }
 
 void KtCtl_BackgroundFile::UpdateOnChange()
@@ -244,8 +247,9 @@ void KtCtl_BackgroundFile::UpdateOnChange()
     SetCheck(CAD_IsBackgroundFileOn());
 }
 
-void KtCtl_BackgroundFile::ApplyString(unsigned long, const std::string& text)
+void KtCtl_BackgroundFile::ApplyString(const char* name)
 {
+    const std::string text = name ? name : "";
     CAD_SetBackgroundFile(text);
     SetString(text);
     NotifyBackgroundChanged();
@@ -253,7 +257,7 @@ void KtCtl_BackgroundFile::ApplyString(unsigned long, const std::string& text)
         RedrawAll();
 }
 
-void KtCtl_BackgroundFile::ApplyCheck(unsigned long, int on)
+void KtCtl_BackgroundFile::ApplyCheck(int on)
 {
     KtCmdEditBar* bar = KtGetCmdHost().EditBar();
     if (on && CAD_GetBackgroundFile().empty() && bar && bar->FindData(kId)) {

@@ -68,7 +68,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // A height that is no number leaves the drawing's and shows it again.
-    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
 };
 
 // The background picture's file name and its switch, shared by every
@@ -80,11 +80,11 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // Stores the name whole; the views are redrawn while the picture is on.
-    void ApplyString(unsigned long event, const std::string& text) override;
+    void ApplyString(const char* text) override;
     // Switching on without a file name first asks for a picture file; a
     // cancelled choice leaves the picture off. The ground and sky fields
     // on the bar are on exactly while the picture is off.
-    void ApplyCheck(unsigned long event, int on);
+    void ApplyCheck(int on) override;
 
     // How the picture file is asked for (null: the program's open dialog);
     // answers the one used before.

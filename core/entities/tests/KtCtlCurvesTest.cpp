@@ -55,8 +55,8 @@ TEST(KtCtlCurves, FieldsAreMadeAsEachControlAsks)
         EXPECT_EQ(f.numberType, c.type) << c.id;
         EXPECT_EQ(c.control->GetIcon(), c.icon) << c.id;
     }
-    EXPECT_EQ(KtCtlData::NumberCount(0x80), 3);
-    EXPECT_EQ(KtCtlData::NumberCount(0x20), 1);
+    EXPECT_EQ(KtCtlDataCountOf(0x80), 3);
+    EXPECT_EQ(KtCtlDataCountOf(0x20), 1);
 }
 
 TEST(KtCtlCurves, EllipseControlsShowAndChangeTheBarsEllipseInOneTransaction)

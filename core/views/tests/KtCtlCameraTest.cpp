@@ -215,14 +215,14 @@ TEST_F(KtCtlCameraTest, TheBirdsEyeFieldsFollowTheChoiceThePlacementUses)
     EXPECT_EQ(bar.azimuth.GetIcon(), 3207);
     EXPECT_EQ(bar.height.GetIcon(), 1654);
 
-    bar.height.ApplyRadio(0, 1);
+    bar.height.ApplyRadio(1);
     EXPECT_FALSE(KtIni::GetBool(kBirdUseAzimuth));
     EXPECT_TRUE(bar.height.IsEnabled());
     EXPECT_EQ(bar.height.GetRadio(), 1);
     EXPECT_FALSE(bar.azimuth.IsEnabled());
     EXPECT_EQ(bar.azimuth.GetRadio(), 0);
 
-    bar.azimuth.ApplyRadio(0, 1);
+    bar.azimuth.ApplyRadio(1);
     EXPECT_TRUE(KtIni::GetBool(kBirdUseAzimuth));
     EXPECT_TRUE(bar.azimuth.IsEnabled());
     EXPECT_FALSE(bar.height.IsEnabled());

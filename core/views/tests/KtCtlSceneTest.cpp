@@ -174,12 +174,12 @@ TEST_F(KtCtlSceneTest, TheBackgroundNameIsKeptWholeAndRedrawsOnlyWhileOn)
     EXPECT_EQ(bar.file.GetField().style, 0x201811u);
     EXPECT_EQ(bar.file.GetField().numberType, 0x204);
     const std::string longName = "/gardens/" + std::string(10000, 'a') + ".png";
-    bar.file.ApplyString(0, longName);
+    bar.file.ApplyString(longName.c_str());
     EXPECT_EQ(CAD_GetBackgroundFile(), longName);
     EXPECT_EQ(Redraws(), 0) << "the picture is off";
     CAD_SetBackgroundFileOn(1);
     const std::string notUtf8 = std::string("/gardens/\xff\xfe") + "lawn.png";
-    bar.file.ApplyString(0, notUtf8);
+    bar.file.ApplyString(notUtf8.c_str());
     EXPECT_EQ(CAD_GetBackgroundFile(), notUtf8);
     EXPECT_EQ(Redraws(), 1);
     KtCtl_BackgroundFile again;
@@ -196,7 +196,7 @@ TEST_F(KtCtlSceneTest, SwitchingThePictureOnWithoutANameAndCancellingKeepsItOff)
     KtRow* row = dialog.filters ? dialog.filters->GetRowPtr(38) : nullptr;
     ASSERT_NE(row, nullptr);
     row->SetFlags(0x40);
-    bar.file.ApplyCheck(0, 1);
+    bar.file.ApplyCheck(1);
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_EQ(dialog.asked.requestFlags, 0x11u);
     EXPECT_EQ(dialog.asked.fileKind, 4);
@@ -219,7 +219,7 @@ TEST_F(KtCtlSceneTest, APictureChosenIsShownStoredAndTurnsTheGroundAndSkyOff)
     ASSERT_NE(row, nullptr);
     row->SetFlags(0x41);
     dialog.answer = "/gardens/sky.png";
-    bar.file.ApplyCheck(0, 1);
+    bar.file.ApplyCheck(1);
     EXPECT_EQ(dialog.rowFlagsWhileOpen, 0x41u);
     EXPECT_EQ(row->GetFlags(), 0x41u) << "the row's flags come back after a choice too";
     EXPECT_EQ(CAD_IsBackgroundFileOn(), 1);
@@ -234,13 +234,13 @@ TEST_F(KtCtlSceneTest, APictureChosenIsShownStoredAndTurnsTheGroundAndSkyOff)
     ASSERT_TRUE(later.Init());
     EXPECT_FALSE(later.IsEnabled());
     // Off again: no dialog, the fields on.
-    bar.file.ApplyCheck(0, 0);
+    bar.file.ApplyCheck(0);
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_EQ(CAD_IsBackgroundFileOn(), 0);
     EXPECT_TRUE(bar.ground.IsEnabled());
     EXPECT_TRUE(bar.height.IsEnabled());
     // On with the name kept: no dialog either.
-    bar.file.ApplyCheck(0, 1);
+    bar.file.ApplyCheck(1);
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_EQ(CAD_IsBackgroundFileOn(), 1);
 }
