@@ -9,6 +9,8 @@
 #include "core/bars/KtBarsInstall.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtComboWx.h"
+#include "core/controls/KtAviMovieWx.h"
+#include "core/controls/KtCtlTableRows.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/commands/KtGrips.h"
@@ -155,6 +157,10 @@ void KtInstallServices()
     KtCtlInstallBodies();
     // Table controls open their lists as popups of the window layer.
     KtComboInstallWx();
+    // They read the active drawing's tables; animation controls play
+    // clips in movie windows of the window layer.
+    KtCtlTableRowsInstall();
+    KtAviMovieInstallWx();
     // Their rows' tips show in the tooltip window.
     KtComboSetTips({&ShowComboTip, &HideComboTip});
 }
@@ -169,6 +175,9 @@ void KtRemoveServices()
     if (KtBitmap::SaveNameAsker asker = KtBitmap::SetSaveNameAsker(nullptr); asker != &KtDlgAskSavePictureName)
         KtBitmap::SetSaveNameAsker(asker);
     KtComboRemove();
+    if (KtCtlTableRows* rows = KtCtlSetTableRows(nullptr); rows != &KtCtlTableRowsOfTables())
+        KtCtlSetTableRows(rows);
+    KtAviMovieRemoveWx();
     KtCtlRemoveBodies();
     if (const KtComboTips tips = KtComboSetTips({}); tips.show != &ShowComboTip)
         KtComboSetTips(tips);

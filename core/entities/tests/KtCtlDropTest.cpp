@@ -37,7 +37,8 @@ TEST(KtCtlDrop, AChosenRowIsTakenAndApplied)
     ASSERT_EQ(control.applied.size(), 2u);
     EXPECT_EQ(control.applied[1].row, 5);
     EXPECT_EQ(control.applied[1].text, "Red");
-    EXPECT_EQ(base.GetStyleWord(), kCtlStyleDialogLook);
+    // The style given is added to the drop-down button every table control has.
+    EXPECT_EQ(base.GetStyleWord(), kCtlStyleDialogLook | kCtlStyleDropDown);
 }
 
 TEST(KtCtlDrop, StateFlagsOfAnOpenList)
@@ -142,7 +143,7 @@ TEST_F(KtCtlDropColor, AChosenPenColourIsAppliedAsItCameAndTheControlIsMarkedOpe
     EXPECT_EQ(control.GetRow(), 42);
     // The mouse left while the dialog was open: no longer hovering.
     EXPECT_EQ(control.GetState(), 0u);
-    EXPECT_EQ(control.repaints, 2);
+    EXPECT_EQ(control.repaints, 3); // open, the new row shown, closed
     EXPECT_EQ(control.tracked, 0);
 }
 
