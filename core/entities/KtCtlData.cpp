@@ -1,5 +1,6 @@
 #include "core/entities/KtCtlData.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>

@@ -12,6 +12,7 @@
 #include "core/controls/KtAviMovieWx.h"
 #include "core/controls/KtCtlTableRows.h"
 #include "core/controls/KtCtlBody.h"
+#include "core/controls/KtCtlEdit.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
@@ -155,6 +156,8 @@ void KtInstallServices()
     KtBitmap::SetSaveNameAsker(&KtDlgAskSavePictureName);
     // Every control made from here on has its window layer.
     KtCtlInstallBodies();
+    // Typed value controls edit their text in an edit field of the window layer.
+    KtCtlDataInstallWx();
     // Table controls open their lists as popups of the window layer.
     KtComboInstallWx();
     // They read the active drawing's tables; animation controls play
