@@ -105,11 +105,11 @@ public:
     CRect ArrowRect() const;
 
     // ---- The window's messages of a table control ----
-    void OnLButtonDown(const CPoint& point);
-    void OnLButtonUp(const CPoint& point);
+    void OnLButtonDown(const CPoint& point) override;
+    void OnLButtonUp(const CPoint& point) override;
     // Up and Down step through the visible rows; other keys as the base.
-    void OnKeyDown(unsigned key);
-    unsigned OnGetDlgCode() { return kCtlDlgCodeAllKeys; }
+    void OnKeyDown(unsigned key) override;
+    unsigned OnGetDlgCode() override { return kCtlDlgCodeAllKeys; }
 
     // ---- Kept for the landed controls ----
     // The user chose a row or a text; the landed controls apply here.
