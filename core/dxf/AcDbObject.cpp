@@ -127,7 +127,7 @@ void AcDbEntity::writeFields(DxfWriter& out) const
     out.subclass("AcDbEntity");
     if (m_paperSpace)
         out.integer(67, 1);
-    out.text(8, m_layer.empty() ? std::string("0") : m_layer);
+    out.layer(8, m_layer);
     if (!m_linetype.empty() && m_linetype != "BYLAYER")
         out.text(6, m_linetype);
     if (m_color != AcDb::kColorByLayer)

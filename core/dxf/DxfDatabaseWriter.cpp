@@ -3,6 +3,7 @@
 // written again names everything alike), and every reference goes through
 // that numbering: owners, layouts, dictionary entries, group members.
 #include "core/dxf/AcDbDatabase.h"
+#include "core/dxf/DxfText.h"
 #include "core/dxf/DxfValues.h"
 #include "core/dxf/DxfWriter.h"
 
@@ -39,6 +40,8 @@ private:
     void vertices(const AcDbEntity& e, AcDbHandle polylineHandle);
     void lwAsPolyline(const AcDbPolyline& pl, AcDbHandle owner);
     void seqend(const AcDbEntity& e, AcDbHandle owner);
+    void r12Entity(const AcDbEntity& e);
+    void r12Polyline(const AcDbEntity& e, const std::vector<AcGePoint3d>& points, bool closed);
     void collectNames();
 
     AcDbDatabase& m_db;
@@ -68,8 +71,7 @@ bool DxfDatabaseWriter::writable(const AcDbEntity& e) const
         return false;
     if (r12()) {
         const AcRxClass* c = e.isA();
-        if (c == &AcDbEllipse::kClass || c == &AcDbRay::kClass || c == &AcDbXline::kClass ||
-            c == &AcDbLeader::kClass || c == &AcDbMText::kClass)
+        if (c == &AcDbRay::kClass || c == &AcDbXline::kClass)
             return false;
     }
     if (auto* ref = dynamic_cast<const AcDbBlockReference*>(&e)) {
@@ -232,6 +234,17 @@ void DxfDatabaseWriter::table(AcDbSymbolTable* t, const std::vector<AcDbSymbolTa
             records.push_back(r);
     }
     records.insert(records.end(), extra.begin(), extra.end());
+    // Names as a reader sees them: a name that writes as nothing, or as a
+    // name written before (they differed by control characters only), is
+    // left out.
+    std::set<std::string> written;
+    std::vector<AcDbSymbolTableRecord*> kept;
+    for (AcDbSymbolTableRecord* r : records) {
+        std::string key = PfTextCodec::MakeUpper(DxfText::EncodeUtf8(r->getName()));
+        if (!key.empty() && written.insert(key).second)
+            kept.push_back(r);
+    }
+    records.swap(kept);
     AcDbHandle th = handleOf(t->objectId());
     m_out.ascii(0, "TABLE");
     m_out.ascii(2, t->tableName());
@@ -312,7 +325,7 @@ void DxfDatabaseWriter::seqend(const AcDbEntity& e, AcDbHandle owner)
 {
     entityStart("SEQEND", fresh(), owner);
     m_out.subclass("AcDbEntity");
-    m_out.text(8, e.layer().empty() ? std::string("0") : e.layer());
+    m_out.layer(8, e.layer());
 }
 
 void DxfDatabaseWriter::vertices(const AcDbEntity& e, AcDbHandle polylineHandle)
@@ -322,7 +335,7 @@ void DxfDatabaseWriter::vertices(const AcDbEntity& e, AcDbHandle polylineHandle)
     for (const auto& v : pl.vertices()) {
         entityStart("VERTEX", fresh(), polylineHandle);
         m_out.subclass("AcDbEntity");
-        m_out.text(8, e.layer().empty() ? std::string("0") : e.layer());
+        m_out.layer(8, e.layer());
         bool faceRecord = faces && (v.flags & 128) != 0 && (v.flags & 64) == 0;
         m_out.subclass("AcDbVertex");
         m_out.subclass(faceRecord ? "AcDbFaceRecord" : pl.vertexSubclass());
@@ -367,7 +380,7 @@ void DxfDatabaseWriter::lwAsPolyline(const AcDbPolyline& pl, AcDbHandle owner)
     xdata(pl);
     for (const auto& v : pl.vertices()) {
         m_out.ascii(0, "VERTEX");
-        m_out.text(8, pl.layer().empty() ? std::string("0") : pl.layer());
+        m_out.layer(8, pl.layer());
         m_out.point(10, AcGePoint3d(v.point.x, v.point.y, pl.elevation()));
         if (v.startWidth != 0.0)
             m_out.real(40, v.startWidth);
@@ -378,13 +391,82 @@ void DxfDatabaseWriter::lwAsPolyline(const AcDbPolyline& pl, AcDbHandle owner)
         m_out.integer(70, 0);
     }
     m_out.ascii(0, "SEQEND");
-    m_out.text(8, pl.layer().empty() ? std::string("0") : pl.layer());
+    m_out.layer(8, pl.layer());
+}
+
+// R12 has no ellipse, leader or multi-line text: an ellipse and a leader go
+// out as 3D polylines through their points, a multi-line text as one text a
+// line.
+void DxfDatabaseWriter::r12Polyline(const AcDbEntity& e, const std::vector<AcGePoint3d>& points, bool closed)
+{
+    m_out.ascii(0, "POLYLINE");
+    e.AcDbEntity::writeFields(m_out);
+    m_out.integer(66, 1);
+    m_out.point(10, AcGePoint3d());
+    m_out.integer(70, 8 | (closed ? 1 : 0));
+    xdata(e);
+    for (const auto& p : points) {
+        m_out.ascii(0, "VERTEX");
+        m_out.layer(8, e.layer());
+        m_out.point(10, p);
+        m_out.integer(70, 32);
+    }
+    m_out.ascii(0, "SEQEND");
+    m_out.layer(8, e.layer());
+}
+
+void DxfDatabaseWriter::r12Entity(const AcDbEntity& e)
+{
+    if (auto* el = dynamic_cast<const AcDbEllipse*>(&e)) {
+        double a = el->startAngle(), b = el->endAngle();
+        while (b <= a)
+            b += 2 * M_PI;
+        bool full = b - a >= 2 * M_PI - 1e-9;
+        int n = std::max(8, static_cast<int>(std::ceil((b - a) / (2 * M_PI) * 72)));
+        std::vector<AcGePoint3d> pts;
+        AcGeVector3d major = el->majorAxis(), minor = el->minorAxis();
+        for (int i = 0; i < (full ? n : n + 1); ++i) {
+            double t = a + (b - a) * i / n;
+            pts.push_back(el->center() + major * std::cos(t) + minor * std::sin(t));
+        }
+        r12Polyline(e, pts, full);
+    } else if (auto* ld = dynamic_cast<const AcDbLeader*>(&e)) {
+        r12Polyline(e, ld->vertices(), false);
+    } else if (auto* mt = dynamic_cast<const AcDbMText*>(&e)) {
+        std::string rest = mt->contents();
+        AcGeVector3d down = mt->normal().crossProduct(mt->direction()).normal() * -(mt->textHeight() * 1.6666666666666667 *
+                                                                                       mt->lineSpacingFactor());
+        AcGePoint3d at = mt->location();
+        for (;;) {
+            std::size_t cut = rest.find("\\P");
+            AcDbText t;
+            t.setLayer(mt->layer());
+            t.setColorIndex(mt->colorIndex());
+            t.setTextString(rest.substr(0, cut));
+            t.setHeight(mt->textHeight());
+            t.setTextStyle(mt->textStyle());
+            t.setRotation(std::atan2(mt->direction().y, mt->direction().x));
+            t.setVerticalMode(3);
+            t.setPosition(at);
+            t.setAlignmentPoint(at);
+            m_out.ascii(0, "TEXT");
+            t.writeFields(m_out);
+            if (cut == std::string::npos)
+                break;
+            rest.erase(0, cut + 2);
+            at += down;
+        }
+    }
 }
 
 void DxfDatabaseWriter::entity(const AcDbEntity& e, AcDbHandle owner)
 {
     if (r12() && e.isA() == &AcDbPolyline::kClass) {
         lwAsPolyline(static_cast<const AcDbPolyline&>(e), owner);
+        return;
+    }
+    if (r12() && (e.isA() == &AcDbEllipse::kClass || e.isA() == &AcDbLeader::kClass || e.isA() == &AcDbMText::kClass)) {
+        r12Entity(e);
         return;
     }
     AcDbHandle h = handleOf(e.objectId());

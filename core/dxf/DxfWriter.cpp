@@ -36,6 +36,12 @@ void DxfWriter::text(int c, std::string_view utf8)
     ascii(c, isUtf8() ? DxfText::EncodeUtf8(utf8) : DxfText::EncodeWindows1252(utf8));
 }
 
+void DxfWriter::layer(int c, std::string_view utf8)
+{
+    std::string enc = isUtf8() ? DxfText::EncodeUtf8(utf8) : DxfText::EncodeWindows1252(utf8);
+    ascii(c, enc.empty() ? std::string("0") : enc);
+}
+
 void DxfWriter::integer(int c, long long value)
 {
     char buf[32];

@@ -20,6 +20,8 @@ public:
 
     // A text value (names, contents): encoded for the release.
     void text(int code, std::string_view utf8);
+    // A layer name: "0" when nothing of it can be written.
+    void layer(int code, std::string_view utf8);
     // A value already plain ASCII (record names, markers, handles).
     void ascii(int code, std::string_view value);
     void integer(int code, long long value);

@@ -340,3 +340,60 @@ TEST(DxfBadInput, LogFileNamedByTheCaller)
     AcDbDatabase none(false);
     EXPECT_EQ(none.dxfIn((folder.Path() / "missing.dxf").string(), logPath), Acad::eFileNotFound);
 }
+
+TEST(DxfRead, ClassNamesOfEveryKind)
+{
+    // Record name (and group 70 where it decides the kind) -> class name.
+    struct Case {
+        const char* record;
+        const char* flags;
+        const char* className;
+    } cases[] = {
+        {"LINE", nullptr, "AcDbLine"},           {"RAY", nullptr, "AcDbRay"},
+        {"XLINE", nullptr, "AcDbXline"},         {"ARC", nullptr, "AcDbArc"},
+        {"CIRCLE", nullptr, "AcDbCircle"},       {"ELLIPSE", nullptr, "AcDbEllipse"},
+        {"LEADER", nullptr, "AcDbLeader"},       {"POINT", nullptr, "AcDbPoint"},
+        {"SOLID", nullptr, "AcDbSolid"},         {"TRACE", nullptr, "AcDbTrace"},
+        {"POLYLINE", "0", "AcDb2dPolyline"},     {"POLYLINE", "8", "AcDb3dPolyline"},
+        {"POLYLINE", "16", "AcDbPolygonMesh"},   {"POLYLINE", "64", "AcDbPolyFaceMesh"},
+        {"LWPOLYLINE", nullptr, "AcDbPolyline"}, {"SPLINE", nullptr, "AcDbSpline"},
+        {"TEXT", nullptr, "AcDbText"},           {"MTEXT", nullptr, "AcDbMText"},
+        {"ATTDEF", nullptr, "AcDbAttributeDefinition"},
+        {"DIMENSION", "32", "AcDbRotatedDimension"}, {"DIMENSION", "33", "AcDbAlignedDimension"},
+        {"DIMENSION", "34", "AcDb2LineAngularDimension"}, {"DIMENSION", "35", "AcDbDiametricDimension"},
+        {"DIMENSION", "36", "AcDbRadialDimension"}, {"DIMENSION", "37", "AcDb3PointAngularDimension"},
+        {"DIMENSION", "38", "AcDbOrdinateDimension"}, {"DIMENSION", "102", "AcDbOrdinateDimension"},
+        {"HATCH", nullptr, "AcDbHatch"},         {"MLINE", nullptr, "AcDbMline"},
+        {"INSERT", "0", "AcDbBlockReference"},   {"INSERT", "3", "AcDbMInsertBlock"},
+        {"3DFACE", nullptr, "AcDbFace"},         {"3DSOLID", nullptr, "AcDb3dSolid"},
+        {"BODY", nullptr, "AcDbBody"},           {"REGION", nullptr, "AcDbRegion"},
+        {"TOLERANCE", nullptr, "AcDbFcf"},       {"OLEFRAME", nullptr, "AcDbOleFrame"},
+        {"OLE2FRAME", nullptr, "AcDbOle2Frame"}, {"SHAPE", nullptr, "AcDbShape"},
+        {"VIEWPORT", nullptr, "AcDbViewport"},   {"ACAD_PROXY_ENTITY", nullptr, "AcDbProxyEntity"},
+        {"WIPEOUT", nullptr, "AcDbEntity"},
+    };
+    for (const auto& c : cases) {
+        Groups g = {{0, c.record}, {8, "0"}};
+        if (std::string_view(c.record) == "LEADER")
+            g.insert(g.end(), {{10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}});
+        if (std::string_view(c.record) == "ELLIPSE")
+            g.insert(g.end(), {{11, "1"}, {40, "0.5"}});
+        if (std::string_view(c.record) == "INSERT")
+            g.push_back({2, "B"});
+        if (c.flags)
+            g.push_back({70, c.flags});
+        AcDbDatabase db(false);
+        DxfLog log;
+        ASSERT_EQ(db.dxfInFromBytes(File(g), log), Acad::eOk) << c.record;
+        ASSERT_EQ(db.modelSpace()->entityIds().size(), 1u) << c.record;
+        EXPECT_STREQ(db.getObject(db.modelSpace()->entityIds()[0])->isA()->name(), c.className) << c.record;
+    }
+    // The parts of other kinds have their names too.
+    for (const AcRxClass* c : {&AcDbClassNames::kBlockBegin, &AcDbClassNames::kBlockEnd, &AcDbClassNames::kSequenceEnd,
+                               &AcDbClassNames::k2dVertex, &AcDbClassNames::k3dPolylineVertex,
+                               &AcDbClassNames::kPolyFaceMeshVertex, &AcDbClassNames::kPolygonMeshVertex,
+                               &AcDbClassNames::kFaceRecord})
+        EXPECT_EQ(std::string(c->name()).rfind("AcDb", 0), 0u);
+    EXPECT_STREQ(AcDbClassNames::kFaceRecord.name(), "AcDbFaceRecord");
+    EXPECT_STREQ(AcDbClassNames::kSequenceEnd.name(), "AcDbSequenceEnd");
+}

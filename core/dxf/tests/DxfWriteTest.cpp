@@ -150,7 +150,11 @@ TEST_P(DxfWrite, EzdxfAuditsAndReadsIt)
         "INSERT|0|Tree",
     };
     if (r.version == AcDb::kDHL_AC1009) {
+        // R12 has no light-weight polyline, ellipse or multi-line text.
         expected.push_back("POLYLINE|" + kBaeume + "|3|True");
+        expected.push_back("POLYLINE|" + kEuro + "|72|True");
+        expected.push_back("TEXT|0|" + kKan);
+        expected.push_back("TEXT|0|" + kBaeume);
     } else {
         expected.push_back("LWPOLYLINE|" + kBaeume + "|3|True");
         expected.push_back("ELLIPSE|" + kEuro);
@@ -187,16 +191,14 @@ TEST_P(DxfWrite, EzdxfAuditsAndReadsIt)
         EXPECT_TRUE(back.getLayerTable()->has(name)) << name;
     bool sawText = false;
     for (AcDbObjectId id : back.modelSpace()->entityIds()) {
-        if (auto* t = back.getObject<AcDbText>(id); t && t->isA() == &AcDbText::kClass) {
-            EXPECT_EQ(t->textString(), kBaeume + " " + kEuro + " " + kKan);
-            sawText = true;
-        }
+        if (auto* t = back.getObject<AcDbText>(id); t && t->isA() == &AcDbText::kClass)
+            sawText = sawText || t->textString() == kBaeume + " " + kEuro + " " + kKan;
     }
     EXPECT_TRUE(sawText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, DxfWrite,
-                         ::testing::Values(Release{AcDb::kDHL_AC1009, "AC1009", 8}, Release{AcDb::kDHL_AC1015, "AC1015", 10},
+                         ::testing::Values(Release{AcDb::kDHL_AC1009, "AC1009", 11}, Release{AcDb::kDHL_AC1015, "AC1015", 10},
                                            Release{AcDb::kDHL_AC1018, "AC1018", 10}, Release{AcDb::kDHL_AC1024, "AC1024", 10}),
                          [](const auto& info) { return std::string(info.param.acadver); });
 
