@@ -12,7 +12,7 @@ class KtCtlCommand : public KtCtl {
 public:
     using KtCtl::KtCtl;
     // Makes the button (CreateCommand, style 0x2000); false when it cannot.
-    virtual bool Init();
+    bool Init() override;
     // The command button in the window layer; the bars make it when they
     // show the control, so here it is only marked made with its style.
     bool CreateCommand(std::uint32_t style);
@@ -38,7 +38,7 @@ public:
     bool Init() override;
     // While the editor runs: pressed when the selection's first run holds
     // the style bit, else released; repainted when that changes.
-    void UpdateState();
+    void UpdateState() override;
     bool IsPressed() const { return (GetState() & kStatePressed) == kStatePressed; }
     std::uint32_t GetMask() const { return m_mask; }
     std::uint32_t GetBit() const { return m_bit; }
