@@ -94,6 +94,13 @@ inline constexpr std::uint32_t kCtlIconDisabled = 0x100;
 // character index underlined (-1: none).
 std::string KtCtlLabelText(const std::string& label, int& underlined);
 
+// The check box of the colour, check box and typed value controls, centred
+// in rect: flag 0x400 shows the check mark (in the gray text colour with
+// 0x100, disabled); hovering draws the sunken frame in the flat look too.
+inline constexpr unsigned kCheckBoxChecked = 0x400;
+inline constexpr unsigned kCheckBoxDisabled = 0x100;
+void CAD_DrawCheckBox(PfDrawTarget& dc, const CRect& rect, unsigned flags, bool hovering);
+
 // Installs the bodies of every control made from now on (the programs call
 // it at start-up); KtCtlRemoveBodies takes them out again.
 void KtCtlInstallBodies();

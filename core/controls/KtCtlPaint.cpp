@@ -323,6 +323,49 @@ void KtCtlAppBody::DrawDropDown(PfDrawTarget& dc, const CRect& rect, int separat
     }
 }
 
+void CAD_DrawCheckBox(PfDrawTarget& dc, const CRect& rect, unsigned flags, bool hovering)
+{
+    const int side = std::min(rect.Width(), rect.Height());
+    if (side <= 0)
+        return;
+    const int left = rect.left + (rect.Width() - side) / 2, top = rect.top + (rect.Height() - side) / 2;
+    const int right = left + side, bottom = top + side;
+    const bool flat = KtAppBarMetrics().flatControls;
+    const PfColorRef window = KtGetSysColor(kSysColorWindow);
+    const bool sunken = !flat || hovering;
+    const PfColorRef topLeft = sunken ? KtGetSysColor(kSysColorBtnShadow) : window;
+    const PfColorRef bottomRight = sunken ? KtGetSysColor(kSysColorBtnHighlight) : window;
+    HLine(dc, left, right, top, topLeft);
+    VLine(dc, left, top, bottom, topLeft);
+    HLine(dc, left, right, bottom - 1, bottomRight);
+    VLine(dc, right - 1, top, bottom, bottomRight);
+    // The inside from one pixel in, outlined in the face colour.
+    const PfColorRef ring = (flat && !hovering) ? window : KtGetSysColor(kSysColorBtnFace);
+    if (side > 2) {
+        dc.FillRect({left + 1, top + 1, side - 2, side - 2}, window);
+        HLine(dc, left + 1, right - 1, top + 1, ring);
+        HLine(dc, left + 1, right - 1, bottom - 2, ring);
+        VLine(dc, left + 1, top + 1, bottom - 1, ring);
+        VLine(dc, right - 2, top + 1, bottom - 1, ring);
+    }
+    if (!flat && side > 2) {
+        HLine(dc, left + 1, right - 1, top + 1, KtGetSysColor(kSysColor3DDkShadow));
+        VLine(dc, left + 1, top + 1, bottom - 1, KtGetSysColor(kSysColor3DDkShadow));
+    }
+    if (!(flags & kCheckBoxChecked))
+        return;
+    const PfColorRef mark = KtGetSysColor((flags & kCheckBoxDisabled) ? kSysColorGrayText : kSysColorBtnText);
+    const int il = left + 2, it = top + 2, ir = right - 2, ib = bottom - 2;
+    const int length = (ib - it) / 3 + 1;
+    int start = it + length, step = 1;
+    for (int x = il + 1; x < ir - 1 && start >= it; ++x) {
+        VLine(dc, x, start, std::min(start + length, ib), mark);
+        if (start + length >= ib)
+            step = -1;
+        start += step;
+    }
+}
+
 void KtCtlAppBody::DrawIcon(PfDrawTarget& dc, const CRect& rect, std::uint32_t mode)
 {
     KtCtl& c = m_control;

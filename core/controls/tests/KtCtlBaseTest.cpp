@@ -352,6 +352,42 @@ TEST_F(KtCtlBaseTest, TheClassicFrameIsRaisedOrSunken)
     EXPECT_EQ(dc->GetPixel(0, 5), KtGetSysColor(kSysColorBtnFace));
 }
 
+TEST_F(KtCtlBaseTest, TheCheckMarkFallsThenRises)
+{
+    // A 13-pixel box: the inner box (2, 2)-(11, 11) is 9 high, so each
+    // stroke is 9 / 3 + 1 = 4 pixels; the first, at x 3, starts 4 below the
+    // inner top (y 6 to 9).
+    // Each next column starts one lower until
+    // a stroke reaches the inner bottom (x 4), then one higher. By hand:
+    const std::vector<std::string> expected = {
+        "......", // y 2
+        ".....#", // y 3
+        "....##", // y 4
+        "...###", // y 5
+        "#.####", // y 6
+        "#####.", // y 7
+        "####..", // y 8
+        "###...", // y 9
+        ".#....", // y 10
+    };
+    auto dc = PfDrawTarget::Image(13, 13);
+    ASSERT_TRUE(dc);
+    CAD_DrawCheckBox(*dc, CRect(0, 0, 13, 13), kCheckBoxChecked, false);
+    const PfColorRef ink = KtGetSysColor(kSysColorBtnText);
+    std::vector<std::string> rows;
+    for (int y = 2; y < 11; ++y) {
+        std::string row;
+        for (int x = 3; x < 9; ++x)
+            row += dc->GetPixel(x, y) == ink ? '#' : '.';
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, expected);
+    // Unchecked: no mark; the inside is the window colour.
+    auto plain = PfDrawTarget::Image(13, 13);
+    CAD_DrawCheckBox(*plain, CRect(0, 0, 13, 13), 0, false);
+    EXPECT_EQ(plain->GetPixel(6, 8), KtGetSysColor(kSysColorWindow));
+}
+
 TEST_F(KtCtlBaseTest, ALabelIsPaintedInTheContent)
 {
     auto dc = PfDrawTarget::Image(80, 22);
