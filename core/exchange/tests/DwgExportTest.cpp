@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -28,7 +29,9 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbText.h"
+#include "core/exchange/DwgExportMaps.h"
 #include "core/exchange/KtExchange.h"
+#include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/stream/KtCFile.h"
@@ -36,6 +39,7 @@
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblStyle.h"
+#include "geometry/primitives/KtGePoly.h"
 #include "tests/support/kt2/KtDrawingBytes.h"
 
 // The texts reach the font libraries, whose caches live until the process
@@ -590,6 +594,146 @@ TEST_F(DwgExportDrawingTest, UnderlinedRunIsLeftToTheRichTextWriter)
     const auto entities = Entities(db);
     ASSERT_EQ(entities.size(), 1u);
     EXPECT_STREQ(entities[0]->isA()->name(), "AcDbLine");
+}
+
+TEST_F(DwgExportDrawingTest, TheExtraLayerPassWritesNothing)
+{
+    // No drawing layer is named "0": one pass more than there are layers,
+    // and that pass adds no layer to the file.
+    KtTbl_LAYER& layers = Layers();
+    const int beds = layers.AddLAY("Beds", "", KtLayer::kEditable, 2, 0, 0, 0);
+    layers.AddLAY("Paths", "", KtLayer::kEditable, 4, 0, 0, 0);
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)), beds);
+    std::vector<std::string> drawingNames;
+    char name[64];
+    for (int row = 0; row < layers.GetCount(); ++row) {
+        layers.GetRowName(row, name, sizeof name);
+        ASSERT_STRNE(name, "0");
+        drawingNames.push_back(name);
+    }
+    EXPECT_EQ(DwgExportLayerPasses(*m_dwg), layers.GetCount() + 1);
+
+    AcDbDatabase fresh;
+    const std::size_t own = fresh.getLayerTable()->recordIds().size();
+    AcDbDatabase db;
+    ASSERT_TRUE(DwgExportToDatabase(*m_dwg, 43, db));
+    AcDbSymbolTable* table = db.getLayerTable();
+    // The database's own layers and one per drawing layer, nothing more.
+    EXPECT_EQ(table->recordIds().size(), own + drawingNames.size());
+    for (const std::string& layer : drawingNames)
+        EXPECT_TRUE(table->has(layer)) << layer;
+    EXPECT_TRUE(table->has("0"));
+}
+
+TEST_F(DwgExportDrawingTest, ReplacedLayerNamesStayApart)
+{
+    // Layer names with characters other programs refuse in a table name,
+    // and, before 2010, characters Windows-1252 lacks: each drawing layer
+    // keeps a file layer of its own, and its entities land on it.
+    KtTbl_LAYER& layers = Layers();
+    // The new drawing's own layers have plain names: they go out as they are.
+    std::vector<std::string> plain;
+    char buffer[64];
+    for (int row = 0; row < layers.GetCount(); ++row) {
+        layers.GetRowName(row, buffer, sizeof buffer);
+        plain.push_back(buffer);
+    }
+    const char* names[] = {"Beds/North", "Beds:North", "漢", "字", "Bäume", "A<B>"};
+    std::vector<KtDbLine*> lines;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const int layer = layers.AddLAY(names[i], "", KtLayer::kEditable, 1, 0, 0, 0);
+        ASSERT_NE(layer, Hv::kidNotInTable) << names[i];
+        lines.push_back(Add(new KtDbLine(KtGePoint3d(0, double(i), 0), KtGePoint3d(1, double(i), 0)), layer));
+    }
+    // Filter, and the names the file's layers take (the order of the
+    // numbered ones follows the drawing's row order).
+    const struct {
+        int filter;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {43, {"0", "A_B_", "Beds_North", "Beds_North_1", "Bäume", "_", "__1"}},
+        {59, {"0", "A_B_", "Beds_North", "Beds_North_1", "Bäume", "字", "漢"}},
+    };
+    for (const auto& row : rows) {
+        AcDbDatabase db;
+        ASSERT_TRUE(DwgExportToDatabase(*m_dwg, row.filter, db));
+        std::vector<std::string> written;
+        for (AcDbObjectId id : db.getLayerTable()->recordIds())
+            if (auto* record = db.getObject<AcDbLayerTableRecord>(id))
+                written.push_back(record->getName());
+        std::sort(written.begin(), written.end());
+        std::vector<std::string> expected = row.expected;
+        for (const std::string& own : plain)
+            if (own != "0")
+                expected.push_back(own);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(written, expected) << row.filter;
+        // Six lines on six different layers of the file.
+        const auto entities = Entities(db);
+        ASSERT_EQ(entities.size(), std::size(names));
+        std::vector<std::string> used;
+        for (AcDbEntity* e : entities) {
+            EXPECT_TRUE(db.getLayerTable()->has(e->layer())) << e->layer();
+            used.push_back(e->layer());
+        }
+        std::sort(used.begin(), used.end());
+        EXPECT_EQ(std::adjacent_find(used.begin(), used.end()), used.end()) << row.filter;
+        EXPECT_EQ(entities[4]->layer(), "Bäume");
+        if (row.filter == 59) {
+            EXPECT_EQ(entities[2]->layer(), "漢");
+            EXPECT_EQ(entities[3]->layer(), "字");
+        }
+    }
+    // The readers take the file's names as they stand.
+    const std::string path = (m_dir / "names.dxf").string();
+    ASSERT_EQ(DwgExportDrawing(*m_dwg, path, 43), 1);
+    const std::string out = Python(R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+layers = set(layer.dxf.name for layer in doc.layers)
+used = [e.dxf.layer for e in doc.modelspace()]
+print(len(doc.audit().errors), len(used), len(set(used)), all(name in layers for name in used))
+)PY", path);
+    EXPECT_EQ(out, "0 6 6 True\n");
+}
+
+TEST_F(DwgExportDrawingTest, ExportLeavesTheUsersPolysAsTheyAre)
+{
+    // Polys a clean-up would shorten (a repeated vertex, a vertex in the
+    // middle of a straight run) or delete (all vertices in one place).
+    const std::vector<std::vector<KtGePoint3d>> shapes = {
+        {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}},
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}},
+        {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}},
+    };
+    std::vector<KtDbPoly*> polys;
+    for (const auto& shape : shapes) {
+        auto* poly = new KtDbPoly;
+        std::vector<KtGePoint3d> points = shape;
+        KtGePoly record;
+        record.m_count = std::uint32_t(points.size());
+        record.m_points = points.data();
+        ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+        polys.push_back(Add(poly));
+    }
+    Add(new KtDbLine(KtGePoint3d(9, 9, 0), KtGePoint3d(10, 10, 0)));
+    m_dwg->UndoOpen("Draw");
+    Add(new KtDbLine(KtGePoint3d(8, 9, 0), KtGePoint3d(10, 12, 0)));
+    const auto before = KtDrawingBytes(*m_dwg);
+    const int undo = m_dwg->UndoIsValid();
+    const std::size_t count = m_dwg->GetListMain()->GetCount();
+    for (int id : {41, 42, 43, 59})
+        ASSERT_EQ(DwgExportDrawing(*m_dwg, (m_dir / ("polys" + std::to_string(id) + ".dxf")).string(), id), 1);
+    EXPECT_EQ(m_dwg->GetListMain()->GetCount(), count);
+    std::vector<KtDbEntity*> still;
+    for (KtDbEntity* e = m_dwg->GetListMain()->Head(); e; e = m_dwg->GetListMain()->Next(e))
+        still.push_back(e);
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        EXPECT_NE(std::find(still.begin(), still.end(), polys[i]), still.end()) << i;
+        EXPECT_EQ(polys[i]->VertexCount(), shapes[i].size()) << i;
+    }
+    EXPECT_EQ(KtDrawingBytes(*m_dwg), before);
+    EXPECT_EQ(m_dwg->UndoIsValid(), undo);
 }
 
 // ---- Files read by independent readers ----------------------------------------------
