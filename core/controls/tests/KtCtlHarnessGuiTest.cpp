@@ -114,7 +114,7 @@ TEST_F(KtCtlHarnessGuiTest, ABarControlSendsOnlyTheAppliedValueAndTabMovesAlongT
     ASSERT_TRUE(WaitForLine("current 2001", 2)) << LogText();
     EXPECT_EQ(CountPrefix("notify "), 0u) << "bar controls tell no dialog\n" << LogText();
     EXPECT_EQ(CountPrefix("command "), 2u) << LogText();
-    x.KeepScreenshot(m_window, "ctl-harness-bar");
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "ctl-harness-bar.png")) << x.Error();
 }
 
 TEST_F(KtCtlHarnessGuiTest, ADialogItemControlTellsTheDialogAndFollowsItsTabOrder)
@@ -129,8 +129,8 @@ TEST_F(KtCtlHarnessGuiTest, ADialogItemControlTellsTheDialogAndFollowsItsTabOrde
     ASSERT_TRUE(WaitForLine("focus 1101")) << "the text field after the item in the tab order\n" << LogText();
     EXPECT_EQ(CountPrefix("command "), 0u) << "a dialog control sends no command\n" << LogText();
     const PfXWindow dialog = x.WaitForWindow("Control dialog", 5000);
-    if (dialog)
-        x.KeepScreenshot(dialog, "ctl-harness-dialog");
+    ASSERT_NE(dialog, 0u) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(dialog, "ctl-harness-dialog.png")) << x.Error();
 }
 
 } // namespace
