@@ -494,7 +494,9 @@ void DxfDatabaseWriter::blocks()
         if (!block || block->isErased())
             continue;
         bool layout = block->isLayout();
-        if (layout && r12())
+        // R12 readers take "$MODEL_SPACE" and "$PAPER_SPACE" for the layouts.
+        if (r12() && (layout || PfTextCodec::CompareNoCase(block->getName(), "$MODEL_SPACE") == 0 ||
+                      PfTextCodec::CompareNoCase(block->getName(), "$PAPER_SPACE") == 0))
             continue;
         AcDbHandle bh = handleOf(bid);
         entityStart("BLOCK", fresh(), bh);

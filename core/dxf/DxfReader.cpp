@@ -316,16 +316,20 @@ private:
         Kind k = DxfValues::KindOf(p.code);
         if (k != Kind::Text)
             return;
-        // Most values are plain ASCII: nothing to decode.
-        bool plain = true;
+        // Most values are plain ASCII: nothing to decode. Control
+        // characters are dropped, as a written value never holds them: a
+        // name that differs from another by them only is that name.
+        bool plain = true, controls = false;
         for (char c : p.value) {
-            if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '\\')
                 plain = false;
-                break;
-            }
+            else if (static_cast<unsigned char>(c) < 32)
+                controls = true;
         }
         if (!plain)
             p.value = DxfText::Decode(p.value, m_codePage);
+        if (controls || !plain)
+            std::erase_if(p.value, [](char c) { return static_cast<unsigned char>(c) < 32; });
     }
 
     ByteReader m_in;
