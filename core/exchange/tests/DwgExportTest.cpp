@@ -829,6 +829,46 @@ for e in doc.modelspace():
     }
 }
 
+TEST_F(DwgExportFileTest, EllipseOfEachRelease)
+{
+    // A full ellipse in millimetres: centre (1, 2), first axis (3, 0, 0),
+    // ratio 0.5, on layer "Beds". Release 12 has no ellipse: the file holds
+    // a polyline whose vertices lie on it; the others an ellipse.
+    m_dwg->SetUnitLinearType(5);
+    const int beds = Layers().AddLAY("Beds", "", KtLayer::kEditable, 3, 0, 0, 0);
+    Add(new KtDbEllipse(KtGePoint3d(1, 2, 0), 0.5, AcGeVector3d(3, 0, 0), AcGeVector3d::kZAxis, KtGeAngle(0.0),
+            KtGeAngle(KtGeAngle::kTwoPi), 0.0),
+        beds);
+    const char* kCheck = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("ERRORS", len(doc.audit().errors))
+cx, cy, a, b = 25.4, 50.8, 76.2, 38.1
+for e in doc.modelspace():
+    if e.dxftype() == "ELLIPSE":
+        print("ELLIPSE", e.dxf.layer, "%.6f %.6f %.6f %.6f %.6f" % (e.dxf.center.x, e.dxf.center.y,
+              e.dxf.major_axis.x, e.dxf.major_axis.y, e.dxf.ratio))
+    elif e.dxftype() == "POLYLINE":
+        points = list(e.points())
+        worst = max(abs(((p[0] - cx) / a) ** 2 + ((p[1] - cy) / b) ** 2 - 1.0) for p in points)
+        print("POLYLINE", e.dxf.layer, len(points) >= 8, "%.6f" % worst)
+    else:
+        print("OTHER", e.dxftype())
+)PY";
+    for (int filter : {41, 43, 42, 59}) {
+        const std::string path = (m_dir / ("ellipse" + std::to_string(filter) + ".dxf")).string();
+        ASSERT_EQ(DwgExportDrawing(*m_dwg, path, filter), 1);
+        const std::string out = Python(kCheck, path);
+        EXPECT_NE(out.find("ERRORS 0\n"), std::string::npos) << filter << "\n" << out;
+        if (filter == 41)
+            EXPECT_NE(out.find("POLYLINE Beds True 0.000000\n"), std::string::npos) << out;
+        else
+            EXPECT_NE(out.find("ELLIPSE Beds 25.400000 50.800000 76.200000 0.000000 0.500000\n"), std::string::npos)
+                << filter << "\n" << out;
+        EXPECT_EQ(out.find("OTHER"), std::string::npos) << filter << "\n" << out;
+    }
+}
+
 TEST_F(DwgExportFileTest, SaveAsThroughTheInstalledFilter)
 {
     Garden();
