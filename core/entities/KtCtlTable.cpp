@@ -446,3 +446,27 @@ void KtCtlAnimation::OnMoviePosition(unsigned position)
         m_movie->PlayTo(m_endFrame);
     }
 }
+
+void KtCtlAnimation::OnLButtonDown(const CPoint& point)
+{
+    if (HitTest(point) == kCtlHitDropDown) {
+        if (Body())
+            Body()->Unrubberband();
+        DropDown();
+        return;
+    }
+    KtCtl::OnLButtonDown(point);
+    PressBegin();
+}
+
+void KtCtlAnimation::OnLButtonUp(const CPoint& point)
+{
+    if (!IsState(kCtlStatePressed) || !PressEnd(point))
+        return;
+    switch (HitTest(point)) {
+    case kCtlHitDropDown: DropDown(); break;
+    case kCtlHitMain:
+    case kCtlHitDropper: Apply(); break;
+    default: break;
+    }
+}

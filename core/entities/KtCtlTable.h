@@ -210,6 +210,12 @@ public:
     // while repeats are left.
     void OnMoviePosition(unsigned position);
 
+    // A press on the drop-down part drops down; elsewhere the base press.
+    // The release of a press: the drop-down part drops down, the main part
+    // and the dropper apply.
+    void OnLButtonDown(const CPoint& point) override;
+    void OnLButtonUp(const CPoint& point) override;
+
     // The picture area in the control's window (left, top, right, bottom):
     // in a bar a 16 × 16 square at the content's origin plus the image
     // insets, elsewhere the whole window. The window layer tells it.

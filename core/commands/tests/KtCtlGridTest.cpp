@@ -227,7 +227,7 @@ TEST_F(KtCtlGridTest, CircularGridSwapsTheSpacingAndOffsetFieldsForAngles)
     auto& type = Control<KtCtl_GridType>(KtCtl_GridType::kId);
     ASSERT_TRUE(type.Init());
     EXPECT_EQ(type.GetTableId(), kTblIdGridType);
-    EXPECT_EQ(type.GetStyle(), 0x2000u);
+    EXPECT_EQ(type.GetStyle(), 0x2000u | kCtlStyleDropDown); // beside the drop-down button
     EXPECT_EQ(type.GetFlags(), 36u);
 
     type.Apply(0, 1, "");

@@ -48,6 +48,10 @@ KtCtlMovieWindow* CreateMovie(KtCtlAnimation& owner, const char* file)
 class Animation : public KtCtlAnimation {
 public:
     Animation() : KtCtlAnimation(2100) {}
+    void DropDown() override { ++dropped; }
+    void Apply() override { ++applied; }
+    int dropped = 0;
+    int applied = 0;
     void MoveWindowBy(int dx, int dy, int width, int height) override
     {
         moved = {dx, dy, width, height};
@@ -228,4 +232,31 @@ TEST_F(KtAviMovieTest, TimerIntervalFromTheFrameTime)
     } cases[] = {{100000, 100}, {33366, 33}, {66667, 67}, {400, 1}, {1, 1}, {0xFFFFFFFFu, 4294967}};
     for (const Case& c : cases)
         EXPECT_EQ(KtAviMovie::TimerInterval(c.micros), c.ms) << c.micros;
+}
+
+TEST_F(KtAviMovieTest, PressAndReleaseOnTheParts)
+{
+    const Layout l;
+    Animation a;
+    ASSERT_TRUE(a.CreateAnimation(kCtlStyleDropDown, 0, Clip(l).c_str()));
+    a.SetControlRect(CRect(0, 0, 100, 20), 0);
+    struct Case {
+        int pressX, releaseX;
+        int dropped, applied;
+    } cases[] = {
+        {95, 95, 1, 0}, // the drop-down part drops down at the press
+        {10, 10, 0, 1}, // the main part applies at the release
+        {10, 95, 1, 0}, // released on the drop-down part: drops down
+        {10, 150, 0, 0}, // released outside: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pressX << " to " << c.releaseX);
+        a.dropped = a.applied = 0;
+        a.OnLButtonDown(CPoint(c.pressX, 5));
+        EXPECT_EQ((a.GetControlState() & kCtlStatePressed) != 0, c.pressX < 89);
+        a.OnLButtonUp(CPoint(c.releaseX, 5));
+        EXPECT_EQ(a.GetControlState() & kCtlStatePressed, 0u);
+        EXPECT_EQ(a.dropped, c.dropped);
+        EXPECT_EQ(a.applied, c.applied);
+    }
 }

@@ -250,7 +250,7 @@ TEST_F(KtCtlSceneTest, AProjectionRowRunsItsCommand)
     KtCtl_ViewProjection projection;
     ASSERT_TRUE(projection.Init());
     EXPECT_EQ(projection.GetTableId(), 81);
-    EXPECT_EQ(projection.GetStyle(), 0x2000u);
+    EXPECT_EQ(projection.GetStyle(), 0x2000u | kCtlStyleDropDown); // beside the drop-down button
     EXPECT_EQ(projection.GetFlags(), 36u);
     EXPECT_EQ(projection.GetRow(), -1);
     // The three groups of standard views, each after a row of its own
