@@ -225,7 +225,8 @@ public:
     int ChangeProperty(int commandId) override;
     int IsControlCommand(int id, PfWindow* from, unsigned code) override;
 
-    // The landed controls make their fields here.
+    // The landed controls make their fields here; the host's start calls it.
+    using KtCtl::Init;
     bool Init() override = 0;
 
     // ---- Operations ----
