@@ -442,6 +442,9 @@ void DxfDatabaseWriter::r12Entity(const AcDbEntity& e)
             AcDbText t;
             t.setLayer(mt->layer());
             t.setColorIndex(mt->colorIndex());
+            t.setLinetype(mt->linetype());
+            t.setPaperSpace(mt->isInPaperSpace());
+            t.setVisibility(mt->isVisible());
             t.setTextString(rest.substr(0, cut));
             t.setHeight(mt->textHeight());
             t.setTextStyle(mt->textStyle());
