@@ -120,7 +120,7 @@ TEST_F(KtCtlDataHarnessGuiTest, ReturnAppliesAndGivesTheFocusBackAnUnreadableTex
     ASSERT_TRUE(WaitForLine("text 4", 2)) << "the stored value comes back\n" << LogText();
     EXPECT_EQ(Count("applied 4"), 1u) << LogText();
     EXPECT_EQ(Line("focus "), "focus 2001") << "the field keeps the focus\n" << LogText();
-    x.KeepScreenshot(m_window, "ctldata-harness-return");
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "ctldata-harness-return.png")) << x.Error();
 
     const size_t texts = CountPrefix("text ");
     ASSERT_TRUE(x.Type("7")) << x.Error();
