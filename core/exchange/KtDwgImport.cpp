@@ -28,8 +28,10 @@
 #include "core/tables/KtTblStyle.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfFile.h"
+#include "resources/kt2/Kt2StringIds.h"
 
 namespace {
 
@@ -435,7 +437,8 @@ bool CAD_DwgImportDrawing(KtDwg* drawing, const std::string& path, int kind, boo
     KtDbHostApplicationServices& host = KtDbHostApplicationServices::Instance();
     host.SetCurrentFile(path);
     auto db = std::make_unique<AcDbDatabase>(false);
-    CAD_MsgDispatchText(kStatusLine, "Importing DXF file");
+    const std::string reading = KtCoreText(kKt2IdsImportingDxf);
+    CAD_MsgDispatchText(kStatusLine, reading.c_str());
     Acad::ErrorStatus status = Acad::eOk;
     try {
         status = db->dxfIn(path, host.ErrorLogPath());
@@ -449,7 +452,7 @@ bool CAD_DwgImportDrawing(KtDwg* drawing, const std::string& path, int kind, boo
         return false;
     }
     host.RemoveErrorLog();
-    CAD_MsgDispatchText(kStatusLine, "Importing DXF file...");
+    CAD_MsgDispatchText(kStatusLine, (reading + "...").c_str());
     state.linetypes.Clear();
     state.layers.Clear();
     state.blocks.Clear();
@@ -459,7 +462,7 @@ bool CAD_DwgImportDrawing(KtDwg* drawing, const std::string& path, int kind, boo
     if (!scratch.Create())
         return false;
     ResetDrawing(scratch);
-    CAD_MsgDispatchText(kStatusLine, "Processing AutoCAD data...");
+    CAD_MsgDispatchText(kStatusLine, KtCoreText(kKt2IdsProcessingAcad).c_str());
     DwgImportDatabase(*db, scratch);
     ImportCurrentProperties(*db, scratch);
     if (!HandOver(scratch, *drawing))
