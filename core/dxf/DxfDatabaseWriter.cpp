@@ -509,7 +509,7 @@ void DxfDatabaseWriter::blocks()
         m_out.ascii(8, "0");
         m_out.subclass("AcDbBlockBegin");
         m_out.text(2, block->getName());
-        m_out.integer(70, block->flags() & 0x7F & ~0x1C);
+        m_out.integer(70, block->flags() & 0xFF);
         m_out.point(10, block->origin());
         m_out.text(3, block->getName());
         m_out.ascii(1, "");
