@@ -310,6 +310,13 @@ int KtFilter_DWGExport::ExportDrawing(KtDbDrawing* drawing, KtSaveContext& save)
     return code.exportDrawing(drawing ? drawing : save.GetDrawing(), save.GetPath(), GetFilterId());
 }
 
+void KtFilter_DWGExport::OptionsDlg(PfWindow* window, int /*kind*/)
+{
+    const KtExchangeExport& code = KtFilterGetExport();
+    if (code.options)
+        code.options(window);
+}
+
 std::string KtFilter_DWGExport::ReleaseName(unsigned nameId)
 {
     return Message(nameId, kFilterNameChars);

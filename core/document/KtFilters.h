@@ -112,6 +112,8 @@ public:
     int ExportDrawing(KtDbDrawing* drawing, KtSaveContext& save) override;
     uint32_t IsValid(KtDocFileInfo* /*info*/) override { return kFilterIsType; }
     int SupportOptions(int /*kind*/) override { return 1; }
+    // The Export Options dialog (the installed export code's).
+    void OptionsDlg(PfWindow* window, int kind) override;
     std::string GetExportName() override = 0;
 
 protected:

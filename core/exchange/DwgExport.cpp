@@ -11,6 +11,7 @@
 #include "core/dxf/AcDbDatabase.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/DwgExportMaps.h"
+#include "core/exchange/KtDwgExportOptions.h"
 #include "core/stream/KtFileException.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/util/KtGrammar.h"
@@ -52,6 +53,11 @@ int ExportThroughFilter(KtDbDrawing* drawing, const std::string& path, int filte
     if (!dwg)
         throw KtFileException(PfFileCause::Generic, 0, path.c_str(), WriteErrorText(path, Acad::eNullObjectPointer).c_str());
     return DwgExportDrawing(*dwg, path, filterId);
+}
+
+void OptionsThroughFilter(PfWindow* owner)
+{
+    DwgExportOptionsDlg(owner);
 }
 
 bool IsEmpty(KtDwg& drawing)
@@ -134,6 +140,7 @@ void DwgExportInstall()
 {
     KtExchangeExport code = KtFilterGetExport();
     code.exportDrawing = &ExportThroughFilter;
+    code.options = &OptionsThroughFilter;
     KtFilterSetExport(code);
 }
 
@@ -144,6 +151,7 @@ void DwgExportRemove()
     const ExportCall* ours = code.exportDrawing.target<ExportCall>();
     if (ours && *ours == &ExportThroughFilter) {
         code.exportDrawing = nullptr;
+        code.options = nullptr;
         KtFilterSetExport(code);
     }
 }

@@ -25,6 +25,7 @@
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtDwgSelection.h"
+#include "core/document/KtFilterExport.h"
 #include "core/document/KtFilters.h"
 #include "core/util/KtDlgRunner.h"
 #include "core/edit/KtEditHost.h"
@@ -126,6 +127,7 @@ const Entry kSlots[] = {
     {"native drawing file",
      [] { return Call(static_cast<bool>(Peek<KtNativeFile>(&KtFilterSetNativeFile).makeFilter)); }},
     {"DXF import", [] { return Call(static_cast<bool>(Peek<KtExchangeImport>(&KtFilterSetImport).import)); }},
+    {"DXF export", [] { return Call(KtFilterGetExport().exportDrawing && KtFilterGetExport().options); }},
     {"dialogs of the layers below the toolkit", [] { return Call(KtDlgGetRunner() != nullptr); }},
     // Symbol definitions the drawing lacks, from the symbol libraries.
     {"library symbols of inserts",

@@ -54,6 +54,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"native file filter", "call"},
         {"native drawing file", "call"},
         {"DXF import", "call"},
+        {"DXF export", "call"},
         {"dialogs of the layers below the toolkit", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
