@@ -727,8 +727,16 @@ bool AcDbBlockReference::readPair(const DxfPair& p)
     case 45: return ParseReal(p.value, m_rowSpacing);
     case 50: return ReadAngle(p, m_rotation);
     case 66: return true;
-    case 70: return ParseInt16(p.value, m_columns);
-    case 71: return ParseInt16(p.value, m_rows);
+    case 70:
+        if (!ParseInt16(p.value, m_columns))
+            return false;
+        m_columns = std::max(m_columns, 1);
+        return true;
+    case 71:
+        if (!ParseInt16(p.value, m_rows))
+            return false;
+        m_rows = std::max(m_rows, 1);
+        return true;
     default: return AcDbEntity::readPair(p);
     }
 }
@@ -736,7 +744,9 @@ bool AcDbBlockReference::readPair(const DxfPair& p)
 void AcDbBlockReference::writeFields(DxfWriter& out) const
 {
     AcDbEntity::writeFields(out);
-    out.subclass(isA()->name());
+    // An array of one row and one column is a plain insert.
+    bool array = isA() == &AcDbMInsertBlock::kClass && (m_columns > 1 || m_rows > 1);
+    out.subclass(array ? "AcDbMInsertBlock" : "AcDbBlockReference");
     if (!m_attributes.empty())
         out.integer(66, 1);
     out.text(2, m_block);
@@ -749,7 +759,7 @@ void AcDbBlockReference::writeFields(DxfWriter& out) const
         out.real(43, m_scale.z);
     if (m_rotation != 0.0)
         out.real(50, RadToDeg(m_rotation));
-    if (isA() == &AcDbMInsertBlock::kClass) {
+    if (array) {
         out.integer(70, m_columns);
         out.integer(71, m_rows);
         out.real(44, m_columnSpacing);

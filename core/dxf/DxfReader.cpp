@@ -889,18 +889,17 @@ void DxfReader::entityRecord(AcDbBlockTableRecord* into)
     std::unique_ptr<AcDbEntity> e;
     const std::string& t = m_type;
     int polylineFlags = 0;
-    int insertCounts = 0;
+    int columns = 1, rows = 1;
     if (t == "POLYLINE" || t == "INSERT" || t == "DIMENSION") {
+        // The last group of a code counts, as in the readers of the kinds.
         for (std::size_t i = 0; i < m_xdataStart; ++i) {
             if (m_record[i].code == 70)
-                DxfValues::ParseInt16(m_record[i].value, polylineFlags);
-            if ((m_record[i].code == 70 || m_record[i].code == 71) && t == "INSERT") {
-                int n = 0;
-                if (DxfValues::ParseInt16(m_record[i].value, n) && n > 1)
-                    insertCounts = n;
-            }
+                DxfValues::ParseInt16(m_record[i].value, t == "INSERT" ? columns : polylineFlags);
+            if (m_record[i].code == 71 && t == "INSERT")
+                DxfValues::ParseInt16(m_record[i].value, rows);
         }
     }
+    int insertCounts = std::max(columns, rows);
     if (t == "LINE" || t == "3DLINE")
         e = std::make_unique<AcDbLine>();
     else if (t == "RAY")
