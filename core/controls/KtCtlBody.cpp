@@ -189,8 +189,12 @@ void KtCtlAppBody::ShowCommandTip(int id, const CRect& screen)
 
 void KtCtlAppBody::ShowWindowTip()
 {
-    if (m_window)
-        CAD_ShowWindowTip(m_control.GetOwnerBar(), m_window, nullptr, nullptr);
+    // The control's own tip text, which the tip window takes for a window
+    // tip without one.
+    if (m_window) {
+        const std::string tip = m_control.GetControlTip();
+        CAD_ShowWindowTip(m_control.GetOwnerBar(), m_window, nullptr, tip.c_str());
+    }
 }
 
 void KtCtlAppBody::ShowTextTip(const std::string& text, const CRect& screen)
@@ -220,9 +224,11 @@ bool KtCtlAppBody::FlatControls()
 
 bool KtCtlAppBody::Themed()
 {
-    // The window layer draws native buttons itself; the classic and flat
-    // looks are ours.
-    return g_forceThemed > 0;
+    // The platform's theme draws the frame of a control with a window; a
+    // control painted without one keeps the classic look.
+    if (g_forceThemed >= 0)
+        return g_forceThemed > 0;
+    return m_window && KtCtlWindow::ThemeActive();
 }
 
 void KtCtlAppBody::Unrubberband()

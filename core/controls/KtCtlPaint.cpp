@@ -9,6 +9,7 @@
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/CAD_DrawButton.h"
 #include "core/controls/KtCtlBody.h"
+#include "core/controls/KtCtlWindow.h"
 #include "core/render/KtBitmap.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
@@ -17,6 +18,12 @@ namespace {
 
 constexpr int kDropDownWidth = 11;
 constexpr int kDropperWidth = 7;
+// Colour modes of the image painter.
+constexpr std::uint32_t kCtlDibFace = 0x10;        // key to the bar face colour
+constexpr std::uint32_t kCtlDibWindowKey = 0x30;   // key to the window colour (or the colour given)
+constexpr std::uint32_t kCtlDibTransparent = 0x80; // the key colour left out
+constexpr std::uint32_t kCtlDibShadow = 0x90;      // the shadow image
+constexpr std::uint32_t kCtlDibFaded = 0xA0;       // lightened on the bar face colour
 
 PfRect ToPf(const CRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
 
@@ -266,8 +273,10 @@ void KtCtlAppBody::DrawBorder(PfDrawTarget& dc, const CRect& rect, std::uint32_t
     }
     if (Themed()) {
         dc.FillRect({rect.left - 1, rect.top - 1, rect.Width() + 3, rect.Height() + 3}, KtGetSysColor(kSysColorWindow));
-        // The native push button is drawn by the window layer's renderer
-        // over the control's window; the image holds the classic edge.
+        // The theme's push button: pressed, hot or normal.
+        const int state = pressed ? 3 : c.IsHovering() ? 2 : 1;
+        if (m_window && m_window->DrawThemedButton(dc, rect, state))
+            return;
     }
     const PfColorRef dark = KtGetSysColor(kSysColor3DDkShadow), shadow = KtGetSysColor(kSysColorBtnShadow),
                      highlight = KtGetSysColor(kSysColorBtnHighlight), light = KtGetSysColor(kSysColor3DLight),
@@ -379,21 +388,34 @@ void KtCtlAppBody::DrawIcon(PfDrawTarget& dc, const CRect& rect, std::uint32_t m
             return;
         const PfRect target{rect.left, rect.top, size, size};
         const std::uint32_t disabled = (mode & kCtlIconDisabled) ? KtBitmap::kPaintDisabled : 0u;
+        const KtBarMetrics& metrics = KtAppBarMetrics();
         if (mode & kCtlIconHotRaised) {
+            // The shadow image (every dark pixel in the shadow colour) on
+            // the hot colour, then the image itself with its key colour
+            // left out.
             KtBitmap::DibPaint(dc, image.get(), nullptr, {target.x + 1, target.y + 1, size, size},
-                               0x20 | KtBitmap::kPaintStretched, nullptr, false, KtAppBarMetrics().hotColor);
+                               kCtlDibShadow | KtBitmap::kPaintStretched, nullptr, false, metrics.hotColor);
             KtBitmap::DibPaint(dc, image.get(), nullptr, {target.x - 1, target.y - 1, size, size},
-                               0x80 | KtBitmap::kPaintStretched);
+                               kCtlDibTransparent | KtBitmap::kPaintStretched);
             dx = -1;
         } else {
-            const std::uint32_t colour = (mode & kCtlIconTransparent)  ? 0x80u
-                                         : (mode & kCtlIconWindowKey)    ? 0x30u
-                                         : (mode & kCtlIconSelectionKey) ? 0x40u
-                                         : (mode & kCtlIconPressed)      ? 0x90u
-                                         : (mode & kCtlIconFaded)        ? 0xA0u
-                                         : (mode & kCtlIconShadow)       ? 0x20u
-                                                                         : 0x10u;
-            KtBitmap::DibPaint(dc, image.get(), nullptr, target, colour | KtBitmap::kPaintStretched | disabled);
+            // The painter's colour mode and the colour its key colour takes
+            // (none: the mode's own).
+            std::uint32_t colour = kCtlDibFace, key = KtBitmap::kNoColour;
+            if (mode & kCtlIconTransparent)
+                colour = kCtlDibTransparent;
+            else if (mode & kCtlIconWindowKey)
+                colour = kCtlDibWindowKey;
+            else if (mode & kCtlIconSelectionKey)
+                colour = kCtlDibWindowKey, key = metrics.selectionColor;
+            else if (mode & kCtlIconPressed)
+                colour = kCtlDibFace, key = metrics.pressedColor;
+            else if (mode & kCtlIconFaded)
+                colour = kCtlDibFaded;
+            else if (mode & kCtlIconShadow)
+                colour = kCtlDibShadow;
+            KtBitmap::DibPaint(dc, image.get(), nullptr, target, colour | KtBitmap::kPaintStretched | disabled, nullptr,
+                               false, key);
         }
     }
     const CRect user = c.GetUserRect();

@@ -2,9 +2,14 @@
 #include "core/controls/KtCtlWindow.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
+
+#include <cairo.h>
 
 #include <algorithm>
 
@@ -135,6 +140,35 @@ bool KtCtlWindow::Enable(bool enable)
     if (m_control)
         m_control->OnEnable(enable);
     return changed;
+}
+
+bool KtCtlWindow::ThemeActive() { return &wxRendererNative::Get() != &wxRendererNative::GetGeneric(); }
+
+bool KtCtlWindow::DrawThemedButton(PfDrawTarget& dc, const CRect& rect, int state)
+{
+    cairo_t* cr = dc.Cairo();
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+    if (!cr || !renderer || rect.Width() <= 0 || rect.Height() <= 0)
+        return false;
+    cairo_save(cr);
+    wxGraphicsContext* context = renderer->CreateContextFromNativeContext(cr);
+    if (!context) {
+        cairo_restore(cr);
+        return false;
+    }
+    {
+        wxGCDC gcdc(context);
+        int flags = 0;
+        if (state == 3)
+            flags = wxCONTROL_PRESSED;
+        else if (state == 2)
+            flags = wxCONTROL_CURRENT;
+        wxRendererNative::Get().DrawPushButton(this, gcdc, wxRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                                               flags);
+    }
+    cairo_restore(cr);
+    dc.Touched();
+    return true;
 }
 
 void KtCtlWindow::OnPaint(wxPaintEvent&)
@@ -286,8 +320,11 @@ void KtCtlWindow::OnCaptureChanged(wxMouseCaptureChangedEvent& event)
 
 void KtCtlWindow::OnSetCursor(wxSetCursorEvent& event)
 {
-    if (m_control && m_control->OnSetCursor())
+    // The context-help mode shows the help cursor over the control.
+    if (m_control && m_control->OnSetCursor()) {
+        event.SetCursor(wxCursor(wxCURSOR_QUESTION_ARROW));
         return;
+    }
     event.Skip();
 }
 

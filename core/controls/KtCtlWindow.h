@@ -35,6 +35,12 @@ public:
     void StartTimer(unsigned id, int milliseconds);
     void StopTimer(unsigned id);
     bool TimerRunning(unsigned id) const;
+    // Whether the platform's theme draws the controls' frames (its native
+    // renderer is not the toolkit's generic one).
+    static bool ThemeActive();
+    // The theme's push button into rect of dc, in state 1 normal, 2 hot, 3
+    // pressed; false when the theme could not draw into dc.
+    bool DrawThemedButton(PfDrawTarget& dc, const CRect& rect, int state);
 
 private:
     void OnPaint(wxPaintEvent& event);

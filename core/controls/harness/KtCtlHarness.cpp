@@ -1,6 +1,10 @@
 // The harness of the control base: a frame with a control bar of two
-// controls (ids 2001 and 2002) and a toolkit dialog whose item 1100 is
-// replaced by a control, with a text field (1101) after it in the tab order.
+// controls (ids 2001 "&Width" with a tip text of its command and no tips by
+// its style, 2002 "Height" whose command has no tip text, so its tip is the
+// label) and a toolkit dialog whose item 1100 is replaced by a control, with
+// a text field (1101) after it in the tab order. Shift+F1 turns on the
+// application's context-help mode; the bar's context menu is a pop-up menu
+// of one item that Escape closes.
 // It writes what happened, one line each, to the file named by
 // KT_HARNESS_LOG:
 //   "ready <bar x> <y> <w> <h> <dialog control x> <y> <w> <h>"  screen rectangles
@@ -8,15 +12,24 @@
 //   "current <id>"                    the bar's current control changed
 //   "notify <id> <code>"              what the dialog's procedure was told
 //   "focus <id>"                      the window that has the keyboard focus
+//   "press <id>"                      a bar control took a left press
+//   "hot <id> <0|1>"                  a bar control became hot or stopped being
+//   "tip <text>" / "tip hidden"       the tip window shows text or went
+//   "context <flags>"                 the bar was asked for its context menu
+//   "context closed"                  its pop-up menu went
+//   "help mode"                       Shift+F1 turned the context-help mode on
+//   "help <id>"                       the help of id was asked for
 //   "closing"                         the frame goes
 //
 //   KtCtlHarness
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +41,8 @@
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/services/KtServices.h"
+#include "core/views/KtTipWx.h"
+#include "core/views/KtViewsState.h"
 #include "core/util/KtAppContext.h"
 #include "tests/support/harness/KtHarnessContext.h"
 #include "tests/support/harness/KtHarnessLog.h"
@@ -51,6 +66,22 @@ public:
         KtHarnessLog("command " + std::to_string(id) + " " + std::to_string(code) + " " + std::to_string(value));
         return 1;
     }
+    // The tip text (kind 3) of 2001 only; no labels: the harness sets them.
+    int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance, int) override
+    {
+        const std::string text = (id == 2001 && kind == 3) ? "Width of the line" : "";
+        if (!buffer || size == 0)
+            return 0;
+        const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+        text.copy(buffer, n);
+        buffer[n] = '\0';
+        return static_cast<int>(n);
+    }
+    uint32_t GetHelpContext(int id) override
+    {
+        KtHarnessLog("help " + std::to_string(id));
+        return static_cast<uint32_t>(id);
+    }
 };
 
 // A control that applies on Return in a bar, as the typed value fields do.
@@ -62,6 +93,8 @@ public:
     {
         KtCtl::OnLButtonDown(point);
         PressBegin();
+        if (!InDialog())
+            KtHarnessLog("press " + std::to_string(GetControlID()));
     }
     void OnLButtonUp(const CPoint& point) override { PressEnd(point); }
 };
@@ -92,8 +125,19 @@ public:
         const int from = current == kCtlNoId ? 0 : current;
         controls[static_cast<std::size_t>(((from + (backwards ? -1 : 1)) % n + n) % n)]->SetFocus();
     }
+    void AppendContextMenu(unsigned flags) override
+    {
+        KtHarnessLog("context " + std::to_string(flags));
+        wxMenu menu;
+        menu.Append(wxID_ANY, "Bar menu");
+        if (window)
+            window->PopupMenu(&menu);
+        KtHarnessLog("context closed");
+    }
+    void* GetBarWindow() const override { return nullptr; }
     std::vector<std::unique_ptr<HarnessCtl>> controls;
     int current = kCtlNoId, currentId = kCtlNoId;
+    wxWindow* window = nullptr;
 };
 
 intptr_t DialogProc(PfWindow*, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
@@ -127,12 +171,23 @@ public:
         auto* frame = new wxFrame(nullptr, wxID_ANY, "Control harness", wxPoint(0, 0), wxSize(360, 120));
         SetTopWindow(frame);
         m_ui.SetFrame(frame);
+        KtCreateTipWindow(frame);
+        // The application is active while its frame is, as the main frame
+        // tells the tip window.
+        KtViews().appActive = true;
+        frame->Bind(wxEVT_ACTIVATE, [](wxActivateEvent& event) {
+            KtViews().appActive = event.GetActive();
+            event.Skip();
+        });
         m_barWindow = new wxPanel(frame);
+        m_bar.window = m_barWindow;
         int x = 4;
         for (int id : {2001, 2002}) {
             auto control = std::make_unique<HarnessCtl>(id);
-            if (!KtCtlCreateInBar(*control, m_barWindow, &m_bar, kCtlStyleNoTips))
+            const std::uint32_t tips = id == 2001 ? kCtlStyleNoTips : 0u;
+            if (!KtCtlCreateInBar(*control, m_barWindow, &m_bar, tips | kCtlStyleLabel))
                 return false;
+            control->SetControlLabel(id == 2001 ? "&Width" : "Height");
             control->CalculateSize();
             const CRect r = control->GetControlRect();
             control->SetControlRect(CRect(x, 4, x + std::max(r.Width(), 60), 4 + r.Height()), 1);
@@ -183,10 +238,15 @@ public:
 private:
     void CloseOnCtrlQ(wxKeyEvent& event)
     {
-        if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
+        if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q')) {
             GetTopWindow()->Close();
-        else
+        } else if (event.GetModifiers() == wxMOD_SHIFT && event.GetKeyCode() == WXK_F1) {
+            // The application's help command: the next click asks for help.
+            m_app->m_helpMode = true;
+            KtHarnessLog("help mode");
+        } else {
             event.Skip();
+        }
     }
     void Watch()
     {
@@ -195,6 +255,20 @@ private:
             KtHarnessLog("ready " + RectText(m_barWindow->GetScreenRect()) + " "
                          + RectText(dialogWindow->GetScreenRect()));
             m_ready = true;
+        }
+        for (const auto& control : m_bar.controls) {
+            const bool hot = control->IsState(kCtlStateHot);
+            bool& was = m_hot[control->GetControlID()];
+            if (hot != was) {
+                was = hot;
+                KtHarnessLog("hot " + std::to_string(control->GetControlID()) + (hot ? " 1" : " 0"));
+            }
+        }
+        const KtTipState tip = KtTipShownState();
+        const std::string tipText = tip.shown ? tip.text : std::string();
+        if (tip.shown != m_tipShown || tipText != m_tipText) {
+            m_tipShown = tip.shown, m_tipText = tipText;
+            KtHarnessLog(tip.shown ? "tip " + tipText : std::string("tip hidden"));
         }
         wxWindow* focus = wxWindow::FindFocus();
         const int id = focus ? focus->GetId() : 0;
@@ -214,6 +288,9 @@ private:
     wxTimer m_watch;
     bool m_ready = false;
     wxWindow* m_focus = nullptr;
+    std::map<int, bool> m_hot;
+    bool m_tipShown = false;
+    std::string m_tipText;
 };
 
 } // namespace

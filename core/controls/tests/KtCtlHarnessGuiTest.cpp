@@ -3,6 +3,10 @@
 // applied value (command 41 with argument 3 and the control id), Tab moves
 // along the bar; the control that replaced a dialog item tells the dialog's
 // procedure of clicks, focus and Return and follows the dialog's tab order.
+// The pointer resting over a bar control makes it hot and shows its tip (the
+// label where its command has no tip text), none for a control whose style
+// has no tips; a right click shows the bar's context menu; in context-help
+// mode a click asks for the control's help and neither presses nor focuses it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -131,6 +135,73 @@ TEST_F(KtCtlHarnessGuiTest, ADialogItemControlTellsTheDialogAndFollowsItsTabOrde
     const PfXWindow dialog = x.WaitForWindow("Control dialog", 5000);
     ASSERT_NE(dialog, 0u) << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(dialog, "ctl-harness-dialog.png")) << x.Error();
+}
+
+TEST_F(KtCtlHarnessGuiTest, ThePointerRestingOverABarControlMakesItHotAndShowsItsTip)
+{
+    // The second control's command has no tip text: its tip is its label.
+    ASSERT_TRUE(WaitForLine("focus 2001")) << "the harness starts with the first control focused\n" << LogText();
+    // Into the bar first, beside its controls, so that the harness is the
+    // active application when the pointer comes onto a control.
+    const int y = m_bar.y + 12;
+    ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 200, m_bar.y + m_bar.h - 10)) << x.Error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int step = 0; step <= 4; ++step)
+        ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 90 + step, y)) << x.Error();
+    ASSERT_TRUE(WaitForLine("hot 2002 1")) << "the flat look's hot state\n" << LogText();
+    ASSERT_TRUE(WaitForLine("tip Height")) << LogText();
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "ctl-harness-tip.png")) << x.Error();
+    // Over the first control, whose style has no tips and which has the
+    // focus (the harness starts with it) and shows its focus highlight: the
+    // tip goes, the second control is no longer hot, the first does not
+    // become hot, and no tip of the first's command comes after a rest.
+    ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 20, y)) << x.Error();
+    ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 22, y)) << x.Error();
+    ASSERT_TRUE(WaitForLine("hot 2002 0")) << "the mouse left the second control\n" << LogText();
+    ASSERT_TRUE(WaitForLine("tip hidden")) << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(Count("tip Width of the line"), 0u) << LogText();
+    EXPECT_EQ(Line("tip"), "tip hidden") << LogText();
+    EXPECT_EQ(Count("hot 2001 1"), 0u) << "a focused control with a focus highlight does not turn hot\n" << LogText();
+    EXPECT_EQ(CountPrefix("command "), 0u) << LogText();
+}
+
+TEST_F(KtCtlHarnessGuiTest, ARightClickOnABarControlShowsTheBarsContextMenu)
+{
+    const size_t currentBefore = Count("current 2002");
+    ASSERT_TRUE(x.Click(x.Root(), m_bar.x + 94, m_bar.y + 12, 3)) << x.Error();
+    ASSERT_TRUE(WaitForLine("context 0")) << "no command holds a context menu: flags 0\n" << LogText();
+    EXPECT_GT(Count("current 2002"), currentBefore) << "a right press makes the control current\n" << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "ctl-harness-context-menu.png")) << x.Error();
+    EXPECT_EQ(Count("context closed"), 0u) << "the menu stays until it is closed\n" << LogText();
+    ASSERT_TRUE(x.Key("Escape")) << x.Error();
+    ASSERT_TRUE(WaitForLine("context closed")) << LogText();
+    EXPECT_EQ(Count("context 0"), 1u) << LogText();
+    EXPECT_EQ(CountPrefix("notify "), 0u) << "a bar control tells no dialog of the right click\n" << LogText();
+    EXPECT_EQ(CountPrefix("command "), 0u) << LogText();
+}
+
+TEST_F(KtCtlHarnessGuiTest, InContextHelpModeAClickShowsTheHelpAndDoesNotPress)
+{
+    // Start from the second control, so that a focus on the first shows.
+    ASSERT_TRUE(x.Click(x.Root(), m_bar.x + 94, m_bar.y + 12)) << x.Error();
+    ASSERT_TRUE(WaitForLine("press 2002")) << LogText();
+    ASSERT_TRUE(WaitForLine("current 2002")) << LogText();
+    const size_t focusBefore = Count("focus 2001"), currentBefore = Count("current 2001");
+    ASSERT_TRUE(x.Key("Shift+F1")) << x.Error();
+    ASSERT_TRUE(WaitForLine("help mode")) << LogText();
+    ASSERT_TRUE(x.Click(x.Root(), m_bar.x + 20, m_bar.y + 12)) << x.Error();
+    ASSERT_TRUE(WaitForLine("help 2001")) << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(Count("press 2001"), 0u) << "the help click pressed the control\n" << LogText();
+    EXPECT_EQ(Count("focus 2001"), focusBefore) << "the help click focused the control\n" << LogText();
+    EXPECT_EQ(Count("current 2001"), currentBefore) << LogText();
+    // The help mode ends with that click: the next one presses.
+    ASSERT_TRUE(x.Click(x.Root(), m_bar.x + 20, m_bar.y + 12)) << x.Error();
+    ASSERT_TRUE(WaitForLine("press 2001")) << LogText();
+    ASSERT_TRUE(WaitForLine("current 2001", currentBefore + 1)) << LogText();
+    EXPECT_EQ(Count("help 2001"), 1u) << LogText();
 }
 
 } // namespace
