@@ -62,6 +62,10 @@ public:
         return kit ? kit->ScrollBarWidth() : 16;
     }
     void DetachList(KtCombo& list) override { list.SetOwnerCtl(nullptr); }
+    void PaintFlatCombo(KtCtlTable& control, PfDrawTarget& dc) override
+    {
+        KtCtlTablePaintFlatCombo(control, dc, KtAppBarMetrics());
+    }
 };
 
 } // namespace

@@ -191,8 +191,12 @@ int KtCtlTable::HitTest(const CPoint& point)
 
 void KtCtlTable::NCPaint(PfDrawTarget& dc)
 {
-    // The flat combo look is painted by the control's body with the rest of
-    // the face; the frame and buttons of the other looks are the base's.
+    // The flat combo look is the table rows' painter's (it knows the bar
+    // look's colours); the frame and buttons of the other looks are the base's.
+    if (g_rows && IsFlatCombo()) {
+        g_rows->PaintFlatCombo(*this, dc);
+        return;
+    }
     KtCtl::NCPaint(dc);
 }
 
@@ -345,6 +349,13 @@ void KtCtlAnimation::TakeWindowPlace()
     } else {
         SetPictureArea(0, 0, m_windowWidth, m_windowHeight);
     }
+}
+
+void KtCtlAnimation::MoveWindowBy(int dx, int dy, int width, int height)
+{
+    const CRect place = GetControlRect();
+    const int left = place.left + dx, top = place.top + dy;
+    SetControlRect(CRect(left, top, left + width, top + height), 1);
 }
 
 void KtCtlAnimation::Layout()

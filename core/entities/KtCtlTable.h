@@ -13,11 +13,12 @@ using KtCtlDropDownOpen = bool (*)(KtCtl& owner, int tableId, int row, bool text
 KtCtlDropDownOpen KtCtlSetDropDownOpen(KtCtlDropDownOpen open);
 KtCtlDropDownOpen KtCtlGetDropDownOpen();
 
-// What a table control needs of the drawing tables, which lie above the
-// entity database: the controls' window folder installs it at start-up;
-// none: the control finds no table (no label, icon, list or stepping comes
-// from one).
+// What a table control needs of the drawing tables and the bar look, which
+// lie above the entity database: the controls' window folder installs it at
+// start-up; none: the control finds no table (no label, icon, list or
+// stepping comes from one) and paints the base look.
 class KtTbl;
+class KtCtlTable;
 class KtCtlTableRows {
 public:
     virtual ~KtCtlTableRows() = default;
@@ -39,6 +40,9 @@ public:
     virtual int ScrollBarWidth() = 0;
     // The open list no longer reports to its control.
     virtual void DetachList(KtCombo& list) = 0;
+    // Paints the flat combo look of control (flat look, menu-item style):
+    // face, text area, arrow button and frame in the bar look's colours.
+    virtual void PaintFlatCombo(KtCtlTable& control, PfDrawTarget& dc) = 0;
 };
 // Installs rows (null: none) and answers the ones installed before.
 KtCtlTableRows* KtCtlSetTableRows(KtCtlTableRows* rows);
@@ -224,9 +228,9 @@ public:
     void SetWindowSize(int width, int height) { m_windowWidth = width, m_windowHeight = height; }
     int GetWindowWidth() const { return m_windowWidth; }
     int GetWindowHeight() const { return m_windowHeight; }
-    // The control's place moved by the fitting flag (x, y offsets from its
-    // former place, in its parent); the window layer moves the window.
-    virtual void MoveWindowBy(int /*dx*/, int /*dy*/, int /*width*/, int /*height*/) {}
+    // The control's place moved by the fitting flag: by dx, dy from its
+    // former place in its parent, now width x height; its window follows.
+    virtual void MoveWindowBy(int dx, int dy, int width, int height);
 
     KtCtlMovieWindow* GetMovieWindow() const { return m_movie; }
     unsigned GetStartFrame() const { return m_startFrame; }

@@ -185,6 +185,22 @@ TEST_F(KtAviMovieTest, TheFittingFlagLoopsForEverAndFitsTheControl)
         EXPECT_EQ(shown[i], static_cast<int>((i + 1) % 3)) << i;
 }
 
+TEST_F(KtAviMovieTest, TheFittingFlagMovesTheControlsOwnPlace)
+{
+    // The control at (100, 50), 40 x 30 in its parent, takes the 3 x 2
+    // movie's size and 3 more, centred on its old place: (117, 62), 6 x 5.
+    const Layout l;
+    KtCtlAnimation a(2100);
+    a.SetControlRect(CRect(100, 50, 140, 80), 0);
+    a.SetWindowSize(40, 30);
+    ASSERT_TRUE(a.CreateAnimation(0, kCtlAnimationFit, Clip(l).c_str()));
+    const CRect placed = a.GetControlRect();
+    EXPECT_EQ(std::vector<int>({placed.left, placed.top, placed.right, placed.bottom}),
+              (std::vector<int>{117, 62, 123, 67}));
+    EXPECT_EQ(a.GetWindowWidth(), 6);
+    EXPECT_EQ(a.GetWindowHeight(), 5);
+}
+
 TEST_F(KtAviMovieTest, TheCentringFlagCentresTheMovieInThePictureArea)
 {
     const Layout l;

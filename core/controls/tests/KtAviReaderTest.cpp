@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -275,4 +276,70 @@ TEST(KtAviReader, ReadsAClipFileAndTellsAMissingOne)
     std::filesystem::remove(path);
     KtAviReader missing;
     EXPECT_EQ(missing.OpenFile(path.string()), KtAviStatus::ReadError);
+}
+
+// A clip the ffmpeg tool writes from raw frames the test makes: its own RIFF
+// writer (top-down rows, an OpenDML index, "JUNK" padding) read by ours gives
+// back the very pixels it was given.
+TEST(KtAviReader, ReadsTheUncompressedClipsOfAnotherWriter)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kt_avi_ffmpeg_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* pixelFormat;
+        int bytesPerPixel, bitCount;
+        int width, height, frames, rate;
+    } cases[] = {{"bgr24", 3, 24, 4, 3, 3, 10}, {"bgra", 4, 32, 8, 5, 4, 25}, {"bgr24", 3, 24, 16, 1, 2, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixelFormat << " " << c.width << "x" << c.height);
+        // Every pixel of every frame its own colour, blue first as the format lays it out.
+        auto colour = [&](int f, int x, int y) {
+            return PfRgba::Opaque(static_cast<uint8_t>(40 * f + 3 * y + 1), static_cast<uint8_t>(17 * x + 60 * f),
+                                  static_cast<uint8_t>(11 * x + 29 * y + 5));
+        };
+        std::string raw;
+        for (int f = 0; f < c.frames; ++f)
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const PfRgba p = colour(f, x, y);
+                    raw += static_cast<char>(p.b);
+                    raw += static_cast<char>(p.g);
+                    raw += static_cast<char>(p.r);
+                    if (c.bytesPerPixel == 4)
+                        raw += static_cast<char>(0xFF);
+                }
+        const std::filesystem::path input = folder / "frames.raw", clip = folder / "clip.avi";
+        {
+            std::FILE* f = std::fopen(input.string().c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(raw.data(), 1, raw.size(), f), raw.size());
+            std::fclose(f);
+        }
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        const std::string command = std::string("ffmpeg -nostdin -loglevel error -y -f rawvideo -pix_fmt ") +
+                                    c.pixelFormat + " -s " + size + " -r " + std::to_string(c.rate) + " -i '" +
+                                    input.string() + "' -c:v rawvideo -pix_fmt " + c.pixelFormat + " '" +
+                                    clip.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+        KtAviReader reader;
+        ASSERT_EQ(reader.OpenFile(clip.string()), KtAviStatus::Ok);
+        EXPECT_EQ(reader.Width(), c.width);
+        EXPECT_EQ(reader.Height(), c.height);
+        EXPECT_EQ(reader.BitCount(), c.bitCount);
+        EXPECT_EQ(reader.FrameCount(), static_cast<uint32_t>(c.frames));
+        EXPECT_EQ(reader.FrameMicros(), static_cast<uint32_t>(1000000 / c.rate));
+        for (int f = 0; f < c.frames; ++f) {
+            PfImage image;
+            ASSERT_TRUE(reader.ReadFrame(static_cast<uint32_t>(f), image)) << f;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const PfRgba got = image.Pixel(x, y), want = colour(f, x, y);
+                    EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
+                        << "frame " << f << " at " << x << "," << y;
+                }
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
