@@ -1,15 +1,19 @@
 // The control base without a window: hit codes, notifications in a bar and
 // in a dialog, keys, focus, sizes, tips and the painting of the drop-down
-// arrow and the classic frame into an image.
+// arrow and the classic frame into an image, the icon in the paint mode of
+// each look and the user rectangle offered after it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
 #include "core/controls/KtCtlBody.h"
+#include "core/render/KtBitmap.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -43,6 +47,31 @@ public:
         text.copy(buffer, n);
         buffer[n] = '\0';
         return static_cast<int>(n);
+    }
+    // Command 55 has a button image; no other command has one (command
+    // 100's fallback neither).
+    std::unique_ptr<std::vector<uint8_t>> GetButtonBitmap(int id, int) override
+    {
+        return id == 55 ? std::make_unique<std::vector<uint8_t>>(IconDib()) : nullptr;
+    }
+    // A 16 by 16 DIB of 8 bits, written byte by byte: three colours (light
+    // grey, the key; red; black), the left half key, the right half red,
+    // the top two rows black.
+    static std::vector<uint8_t> IconDib()
+    {
+        std::vector<uint8_t> b(40 + 3 * 4 + 16 * 16, 0);
+        b[0] = 40;             // header size
+        b[4] = 16, b[8] = 16;  // width, height (bottom-up rows)
+        b[12] = 1, b[14] = 8;  // planes, bits
+        b[32] = 3;             // colours used
+        const uint8_t table[3][4] = {{192, 192, 192, 0}, {0, 0, 200, 0}, {0, 0, 0, 0}}; // blue, green, red
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 4; ++k)
+                b[40 + 4 * i + k] = table[i][k];
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                b[52 + (15 - y) * 16 + x] = y < 2 ? 2 : x < 8 ? 0 : 1;
+        return b;
     }
     std::vector<Sent> sent;
     std::map<int, std::string> tips;
@@ -410,6 +439,118 @@ TEST_F(KtCtlBaseTest, ALabelIsPaintedInTheContent)
     (void)ink;
     EXPECT_GT(inked, 20) << "the label's ink lies in the content rectangle";
     EXPECT_EQ(outside, 0);
+}
+
+// A control that records the rectangles offered to it for its own painting.
+class UserPaintCtl : public TestCtl {
+public:
+    int UserPaint(PfDrawTarget&, const CRect& rect) override
+    {
+        offered.push_back(rect);
+        return 1;
+    }
+    std::vector<CRect> offered;
+};
+
+class KtCtlIconTest : public KtCtlBaseTest {
+protected:
+    void SetUp() override
+    {
+        KtCtlBaseTest::SetUp();
+        m_before = KtBitmap::GetPaintColours();
+        // Colours unlike each other, so that each pixel shows which rule
+        // painted it.
+        KtBitmap::PaintColours c;
+        c.barFace = 0x102030, c.window = 0x405060, c.highlight = 0x708090, c.buttonText = 0x0A0B0C;
+        c.buttonShadow = 0x112233, c.buttonHighlight = 0xEEDDCC, c.buttonFace = 0x102030;
+        KtBitmap::SetPaintColours(c);
+        m_colours = c;
+    }
+    void TearDown() override
+    {
+        KtBitmap::SetPaintColours(m_before);
+        KtCtlBaseTest::TearDown();
+    }
+    KtBitmap::PaintColours m_before, m_colours;
+};
+
+constexpr PfColorRef kRed = 0x0000C8; // red in the low byte
+
+TEST_F(KtCtlIconTest, TheIconTakesThePaintModeOfItsLook)
+{
+    // The icon cell starts at the content rectangle's corner (3, 3); the
+    // key half is its columns 0-7, the red half 8-15, rows 0-1 are black.
+    struct Case {
+        const char* what;
+        std::uint32_t style, state;
+        PfColorRef key;   // what the key colour became
+        PfColorRef black; // what black became
+    };
+    const Case cases[] = {
+        {"classic: the key to the bar face", 0, 0, 0x102030, 0x0A0B0C},
+        {"menu-item look: the key to the window colour", kCtlStyleMenuItem, 0, 0x405060, 0x0A0B0C},
+        {"menu-item look, focused: the key to the selection colour", kCtlStyleMenuItem, kCtlStateFocus,
+         KtAppBarMetrics().selectionColor, 0x0A0B0C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dc = PfDrawTarget::Image(40, 22);
+        ASSERT_TRUE(dc);
+        dc->FillRect({0, 0, 40, 22}, 0xFFFFFF);
+        TestCtl control;
+        control.SetControlStyle(kCtlStyleIcon | c.style);
+        control.SetState(c.state);
+        control.SetIcon(55);
+        control.SetControlRect(CRect(0, 0, 40, 22), 0);
+        control.OnPaint(*dc);
+        EXPECT_EQ(dc->GetPixel(3 + 3, 3 + 8), c.key);
+        EXPECT_EQ(dc->GetPixel(3 + 12, 3 + 8), kRed) << "other colours stay";
+        EXPECT_EQ(dc->GetPixel(3 + 12, 3 + 0), c.black);
+        EXPECT_EQ(dc->GetPixel(3 + 3, 3 + 15), c.key) << "the image fills its 16-pixel cell";
+    }
+}
+
+TEST_F(KtCtlIconTest, ADisabledIconInTheClassicLookIsDrawnWithoutItsOwnColours)
+{
+    auto dc = PfDrawTarget::Image(40, 22);
+    ASSERT_TRUE(dc);
+    TestCtl control;
+    control.SetControlStyle(kCtlStyleIcon);
+    control.SetState(kCtlStateDisabled);
+    control.SetIcon(55);
+    control.SetControlRect(CRect(0, 0, 40, 22), 0);
+    control.OnPaint(*dc);
+    // The red half is an outline in the shadow colour; red is drawn nowhere.
+    EXPECT_EQ(dc->GetPixel(3 + 12, 3 + 8), m_colours.buttonShadow);
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_NE(dc->GetPixel(x, y), kRed) << x << "," << y;
+}
+
+TEST_F(KtCtlIconTest, TheUserRectangleIsOfferedUnlessTheIconHasNoImage)
+{
+    // The default user rectangle (0, 12, 16, 16) moved by the content
+    // rectangle's corner (3, 3).
+    struct Case {
+        int icon;
+        bool offered;
+    };
+    for (const Case c : {Case{55, true}, Case{56, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.icon);
+        auto dc = PfDrawTarget::Image(40, 22);
+        ASSERT_TRUE(dc);
+        UserPaintCtl control;
+        control.SetControlStyle(kCtlStyleIcon);
+        control.SetIcon(c.icon);
+        control.SetControlRect(CRect(0, 0, 40, 22), 0);
+        control.OnPaint(*dc);
+        if (!c.offered) {
+            EXPECT_TRUE(control.offered.empty());
+            continue;
+        }
+        ASSERT_EQ(control.offered.size(), 1u);
+        EXPECT_EQ(control.offered[0], CRect(3, 15, 19, 19));
+    }
 }
 
 } // namespace
