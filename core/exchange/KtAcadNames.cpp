@@ -300,7 +300,7 @@ int CAD_AcadLayerCount(KtTblDrawing* dwg, int* countOut, int* firstOut)
     if (layers) {
         layers->GetRange(&first, &range);
         count = layers->GetCount();
-        for (int row = 0; row < count && !hasZero; ++row)
+        for (int row = first; row < first + count && !hasZero; ++row)
             hasZero = CAD_StrCompare(layers->GetRowName(row).c_str(), kStrCmpEq, "0");
     }
     if (countOut)

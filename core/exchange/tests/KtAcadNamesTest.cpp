@@ -228,6 +228,17 @@ TEST_F(KtAcadDrawingTest, LayerCounts)
     AddLayer("B");
     EXPECT_EQ(CAD_AcadLayerCount(m_drawing.get(), &count, nullptr), 2);
     EXPECT_EQ(count, 2);
+    // "0" found as the last row too, and "00" or " 0" are not it.
+    Layers().ZeroContents();
+    AddLayer("00");
+    AddLayer(" 0");
+    AddLayer("0");
+    EXPECT_EQ(CAD_AcadLayerCount(m_drawing.get(), &count, nullptr), 3);
+    EXPECT_EQ(count, 3);
+    Layers().ZeroContents();
+    AddLayer("00");
+    AddLayer("Beds");
+    EXPECT_EQ(CAD_AcadLayerCount(m_drawing.get(), &count, nullptr), 3);
     Layers().ZeroContents();
     EXPECT_EQ(CAD_AcadLayerCount(m_drawing.get(), &count, &first), 1);
     EXPECT_EQ(count, 0);

@@ -151,6 +151,18 @@ TEST(KtAcadColor, TableB)
         EXPECT_EQ(CAD_AcadIndexToRGB2(140 + k), hex(row140[k])) << "ACI " << 140 + k;
         EXPECT_EQ(CAD_AcadIndexToRGB2(240 + k), hex(row240[k])) << "ACI " << 240 + k;
     }
+    // The first and the last column of every row (ACI 10, 20, ... 240 and
+    // 19, 29, ... 249): a row out of its place shows in one of them.
+    const uint32_t full[24] = {0xFF0000, 0xFF4000, 0xFF8000, 0xFFBF00, 0xFFFF00, 0xBFFF00, 0x80FF00, 0x40FF00,
+                               0x00FF00, 0x00FF40, 0x00FF80, 0x00FFBF, 0x00FFFF, 0x00BFFF, 0x0080FF, 0x0040FF,
+                               0x0000FF, 0x4000FF, 0x8000FF, 0xBF00FF, 0xFF00FF, 0xFF00BF, 0xFF0080, 0xFF0040};
+    const uint32_t darkPale[24] = {0x241212, 0x241712, 0x241C12, 0x242112, 0x242412, 0x212412, 0x1C2412, 0x172412,
+                                   0x122412, 0x122417, 0x12241C, 0x122421, 0x122424, 0x122124, 0x121C24, 0x121724,
+                                   0x121224, 0x171224, 0x1C1224, 0x211224, 0x241224, 0x241221, 0x24121C, 0x241217};
+    for (int h = 0; h < 24; ++h) {
+        EXPECT_EQ(CAD_AcadIndexToRGB2(10 + 10 * h), hex(full[h])) << "ACI " << 10 + 10 * h;
+        EXPECT_EQ(CAD_AcadIndexToRGB2(19 + 10 * h), hex(darkPale[h])) << "ACI " << 19 + 10 * h;
+    }
     const Shade cases[] = {
         {1, 255, 0, 0}, {5, 0, 0, 255}, {7, 0, 0, 0}, {8, 128, 128, 128}, {9, 191, 191, 191},
         {10, 0xFF, 0, 0}, {12, 0xA6, 0, 0}, {19, 0x24, 0x12, 0x12}, {21, 0xFF, 0x9E, 0x80},
