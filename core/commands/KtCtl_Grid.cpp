@@ -432,7 +432,7 @@ void KtCtl_GridType::UpdateOnChange()
         SetRow(VariableRow(&KtVar::GridType));
 }
 
-void KtCtl_GridType::Apply(unsigned long, int row, const std::string&)
+void KtCtl_GridType::ApplyRow(int row)
 {
     KtDwg* dwg = DrawingForRow(*this, row, kGridKinds);
     if (!dwg)
@@ -464,7 +464,7 @@ void KtCtl_GridMinorX::UpdateOnChange()
         SetRow(VariableRow(&KtVar::GridMinorStyleX));
 }
 
-void KtCtl_GridMinorX::Apply(unsigned long, int row, const std::string&)
+void KtCtl_GridMinorX::ApplyRow(int row)
 {
     KtDwg* dwg = DrawingForRow(*this, row, kMinorStyles);
     if (!dwg)
@@ -491,7 +491,7 @@ void KtCtl_GridMinorY::UpdateOnChange()
         SetRow(VariableRow(&KtVar::GridMinorStyleY));
 }
 
-void KtCtl_GridMinorY::Apply(unsigned long, int row, const std::string&)
+void KtCtl_GridMinorY::ApplyRow(int row)
 {
     KtDwg* dwg = DrawingForRow(*this, row, kMinorStyles);
     if (!dwg)

@@ -134,7 +134,7 @@ public:
     void UpdateOnChange() override;
     // The circular grid swaps the major-spacing and offset fields on the
     // bar for the angle fields, and back for the others.
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    void ApplyRow(int row) override;
 };
 
 class KtCtl_GridMinorX : public KtCtlTable {
@@ -144,7 +144,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // Sets both directions' minor style.
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    void ApplyRow(int row) override;
 };
 
 class KtCtl_GridMinorY : public KtCtlTable {
@@ -153,7 +153,7 @@ public:
     KtCtl_GridMinorY() : KtCtlTable(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    void ApplyRow(int row) override;
 };
 
 // The switches.

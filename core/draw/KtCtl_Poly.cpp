@@ -252,7 +252,7 @@ void KtCtl_PolyTypeOpen::UpdateOnChange()
         SetRow(OpenRowOfType(KtDbPoly::PolyFlagToType(poly->PolyFlags())));
 }
 
-void KtCtl_PolyTypeOpen::Apply(unsigned long, int row, const std::string&)
+void KtCtl_PolyTypeOpen::ApplyRow(int row)
 {
     KtDwg* dwg = ActiveDrawing();
     if (!dwg || row < 0 || row > 4) {
@@ -281,7 +281,7 @@ void KtCtl_PolyTypeOpenClose::UpdateOnChange()
         SetRow(KtDbPoly::PolyFlagToType(poly->PolyFlags()));
 }
 
-void KtCtl_PolyTypeOpenClose::Apply(unsigned long, int row, const std::string&)
+void KtCtl_PolyTypeOpenClose::ApplyRow(int row)
 {
     KtDwg* dwg = ActiveDrawing();
     if (!dwg || row < 0 || row > 8) {

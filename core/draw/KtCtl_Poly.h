@@ -45,7 +45,7 @@ public:
     KtCtl_PolyTypeOpen() : KtCtlTable(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    void ApplyRow(int row) override;
 };
 
 class KtCtl_PolyTypeOpenClose : public KtCtlTable {
@@ -54,7 +54,7 @@ public:
     KtCtl_PolyTypeOpenClose() : KtCtlTable(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    void ApplyRow(int row) override;
 };
 
 // The control of id, or null for another id.

@@ -71,7 +71,7 @@ void KtCtl_SymName::UpdateOnChange()
     SetRow(SymbolRow(insert->GetDwg(), insert->Name()));
 }
 
-void KtCtl_SymName::Apply(unsigned long, int row, const std::string& text)
+void KtCtl_SymName::ApplyChoice(int row, const std::string& text)
 {
     KtDbInsert* insert = KtBarInsert(GetBar());
     if (!insert)
@@ -153,7 +153,7 @@ void KtCtl_MkrType::UpdateOnChange()
     SetString(marker->Name());
 }
 
-void KtCtl_MkrType::Apply(unsigned long, int row, const std::string& text)
+void KtCtl_MkrType::ApplyChoice(int row, const std::string& text)
 {
     KtDbMarker* marker = KtBarMarker(GetBar());
     if (!marker)

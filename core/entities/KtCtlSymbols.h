@@ -22,9 +22,12 @@ public:
     bool Init() override;
     // The insert's definition name and its row.
     void UpdateOnChange() override;
-    // Rebinds the insert to the definition of the row (or of the text when
-    // the row is -1).
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    // Rebinds the insert to the definition of the row, or of the name typed.
+    void ApplyRow(int row) override { ApplyChoice(row, std::string()); }
+    void ApplyString(const char* text) override { ApplyChoice(-1, text ? text : ""); }
+
+private:
+    void ApplyChoice(int row, const std::string& text);
 };
 
 class KtCtl_SymOrigin : public KtCtlData {
@@ -62,8 +65,12 @@ public:
     // A drop-down of the marker table (28).
     bool Init() override;
     void UpdateOnChange() override;
-    // The row is the marker type; row -1 takes the type by its name.
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    // The row is the marker type; a name typed takes the type by its name.
+    void ApplyRow(int row) override { ApplyChoice(row, std::string()); }
+    void ApplyString(const char* text) override { ApplyChoice(-1, text ? text : ""); }
+
+private:
+    void ApplyChoice(int row, const std::string& text);
 };
 
 class KtCtl_MkrOrigin : public KtCtlData {

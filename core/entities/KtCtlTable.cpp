@@ -62,16 +62,6 @@ KtCtlTable::~KtCtlTable()
     }
 }
 
-void KtCtlTable::ApplyRow(int row)
-{
-    Apply(0, row, m_text);
-}
-
-void KtCtlTable::ApplyString(const char* text)
-{
-    Apply(0, m_row, text ? std::string(text) : std::string());
-}
-
 bool KtCtlTable::CreateTable(std::uint32_t style, std::uint32_t options, int tableId, int row, int icon)
 {
     SetControlStyle(GetControlStyle() | style);

@@ -74,8 +74,8 @@ public:
 
     // ---- New slots, in their order ----
     // The chosen row, the chosen text: nothing in the member.
-    virtual void ApplyRow(int row);
-    virtual void ApplyString(const char* text);
+    virtual void ApplyRow(int /*row*/) {}
+    virtual void ApplyString(const char* /*text*/) {}
     virtual bool CreateTable(std::uint32_t style, std::uint32_t options, int tableId, int row, int icon);
     // Runs the palette colour dialog beside the control, starting at value
     // (a palette index when paletteIndex, else a colour-table index), with
@@ -116,9 +116,6 @@ public:
     unsigned OnGetDlgCode() override { return kCtlDlgCodeAllKeys; }
 
     // ---- Kept for the landed controls ----
-    // The user chose a row or a text; the landed controls apply here.
-    using KtCtl::Apply;
-    virtual void Apply(unsigned long /*event*/, int /*row*/, const std::string& /*text*/) {}
     bool CreateTable(std::uint32_t style, int tableId, int row)
     {
         return CreateTable(style, m_options, tableId, row, GetControlIcon());

@@ -85,7 +85,7 @@ bool KtCtl_TextFont::Init()
     return CreateTable(kFontStyle, kTable, row);
 }
 
-void KtCtl_TextFont::Apply(unsigned long, int row, const std::string&)
+void KtCtl_TextFont::ApplyRow(int row)
 {
     SetRow(row);
     // While the editor runs the font goes to the selected characters only.
@@ -113,7 +113,7 @@ bool KtCtl_TextAlign::Init()
     return CreateTable(kAlignStyle, kTable, row);
 }
 
-void KtCtl_TextAlign::Apply(unsigned long, int row, const std::string&)
+void KtCtl_TextAlign::ApplyRow(int row)
 {
     SetRow(row);
     KtTextEditHost& host = KtGetTextEditHost();

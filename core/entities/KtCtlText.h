@@ -45,7 +45,7 @@ public:
     void UpdateOnChange() override;
     // While the editor runs: the font of its selection.
     void UpdateState() override;
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    void ApplyRow(int row) override;
     // Command 219, the font dialog, is the control's: 1 for it (the dialog
     // is not built yet and ends as a cancel, so nothing changes), 0 for any
     // other command.
@@ -60,7 +60,7 @@ public:
     KtCtl_TextAlign() : KtCtlTable(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
-    void Apply(unsigned long event, int row, const std::string& text) override;
+    void ApplyRow(int row) override;
 };
 
 class KtCtl_TextHeight : public KtCtlData {

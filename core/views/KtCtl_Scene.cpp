@@ -130,9 +130,7 @@ bool KtCtl_ViewProjection::Init()
     return CreateTable(kProjectionStyle, kProjectionFlags, kTblIdProjectionTypes, kNoRow, 0);
 }
 
-void KtCtl_ViewProjection::Apply(unsigned long event, int row, const std::string&) { ApplyRow(event, row); }
-
-void KtCtl_ViewProjection::ApplyRow(unsigned long, int row)
+void KtCtl_ViewProjection::ApplyRow(int row)
 {
     KtDwg* dwg = CurrentDrawing();
     KtTbl* projections = dwg ? dwg->GetTablePtr(kTblIdProjectionTypes) : nullptr;

@@ -18,9 +18,8 @@ public:
     KtCtl_ViewProjection() : KtCtlTable(kId) {}
     bool Init() override;
     // The list's choice: its row.
-    void Apply(unsigned long event, int row, const std::string& text) override;
     // Runs the standard view of the row; a row of none does nothing.
-    void ApplyRow(unsigned long event, int row);
+    void ApplyRow(int row) override;
 };
 
 // A divider between groups of a bar; it shows no value.

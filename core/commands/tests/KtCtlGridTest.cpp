@@ -230,7 +230,7 @@ TEST_F(KtCtlGridTest, CircularGridSwapsTheSpacingAndOffsetFieldsForAngles)
     EXPECT_EQ(type.GetStyle(), 0x2000u | kCtlStyleDropDown); // beside the drop-down button
     EXPECT_EQ(type.GetFlags(), 36u);
 
-    type.Apply(0, 1, "");
+    type.ApplyRow(1);
     EXPECT_EQ(Var().GridType, 1);
     EXPECT_TRUE(bar.Has(KtCtl_GridMajorAngle::kId));
     EXPECT_TRUE(bar.Has(KtCtl_GridOffsetAngle::kId));
@@ -239,10 +239,10 @@ TEST_F(KtCtlGridTest, CircularGridSwapsTheSpacingAndOffsetFieldsForAngles)
     EXPECT_TRUE(bar.Enabled(KtCtl_GridAngle::kId));
     EXPECT_EQ(Redraws(), 1);
 
-    type.Apply(0, 1, ""); // the same type: no redraw
+    type.ApplyRow(1); // the same type: no redraw
     EXPECT_EQ(Redraws(), 1);
 
-    type.Apply(0, 3, ""); // isometric left: the plain fields back, no grid angle
+    type.ApplyRow(3); // isometric left: the plain fields back, no grid angle
     EXPECT_EQ(Var().GridType, 3);
     EXPECT_TRUE(bar.Has(KtCtl_GridMajor::kId));
     EXPECT_TRUE(bar.Has(KtCtl_GridOffset::kId));
@@ -252,7 +252,7 @@ TEST_F(KtCtlGridTest, CircularGridSwapsTheSpacingAndOffsetFieldsForAngles)
 
     // Rows that are no grid type change nothing.
     for (int row : {-1, 5, INT32_MAX, INT32_MIN}) {
-        type.Apply(0, row, "");
+        type.ApplyRow(row);
         EXPECT_EQ(Var().GridType, 3) << row;
         EXPECT_EQ(type.GetRow(), 3) << row;
     }
@@ -425,7 +425,7 @@ TEST_F(KtCtlGridTest, MinorStyleEnablesTheSubdivisionOrTheOffsetField)
     } rows[] = {{1, true, false, 1}, {1, true, false, 1}, {2, false, true, 2}, {3, false, true, 3},
                 {0, false, false, 4}, {4, false, false, 4}, {-1, false, false, 4}};
     for (const auto& r : rows) {
-        minorX.Apply(0, r.row, "");
+        minorX.ApplyRow(r.row);
         if (r.row >= 0 && r.row <= 3) {
             EXPECT_EQ(Var().GridMinorStyleX, r.row);
             EXPECT_EQ(Var().GridMinorStyleY, r.row);
@@ -437,15 +437,15 @@ TEST_F(KtCtlGridTest, MinorStyleEnablesTheSubdivisionOrTheOffsetField)
     // On a circular grid the offset field is the angle's.
     Var().GridType = 1;
     bar.Put(KtCtl_GridOffsetAngle::kId);
-    minorX.Apply(0, 2, "");
+    minorX.ApplyRow(2);
     EXPECT_TRUE(bar.Enabled(KtCtl_GridOffsetAngle::kId));
 
-    minorY.Apply(0, 3, "");
+    minorY.ApplyRow(3);
     EXPECT_EQ(Var().GridMinorStyleY, 3);
     EXPECT_EQ(Var().GridMinorStyleX, 2);
     const int redraws = Redraws();
-    minorY.Apply(0, 3, "");
-    minorY.Apply(0, 9, "");
+    minorY.ApplyRow(3);
+    minorY.ApplyRow(9);
     EXPECT_EQ(Redraws(), redraws);
     EXPECT_EQ(Var().GridMinorStyleY, 3);
 }
@@ -580,7 +580,7 @@ TEST_F(KtCtlGridTest, WithoutADrawingTheControlsChangeNothing)
         auto* table = dynamic_cast<KtCtlTable*>(control.get());
         ASSERT_NE(table, nullptr) << id;
         table->Init();
-        table->Apply(0, 1, "");
+        table->ApplyRow(1);
     }
     EXPECT_EQ(Redraws(), 0);
 }

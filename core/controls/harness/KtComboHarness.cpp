@@ -87,7 +87,7 @@ class HarnessCtl : public KtCtlTable {
 public:
     explicit HarnessCtl(wxWindow* window) : KtCtlTable(1001) { SetWindow(window); }
     bool Init() override { return CreateTable(0, ShownTable(), ShownTable() == kTableColor ? kStartRow : 0); }
-    void Apply(unsigned long, int row, const std::string&) override
+    void ApplyRow(int row) override
     {
         KtHarnessLog("drop row " + std::to_string(row));
         Repaint();

@@ -112,9 +112,14 @@ class TestCtl : public KtCtlTable {
 public:
     TestCtl() { SetWindow(this); }
     bool Init() override { return CreateTable(0, kTblIdColor, 1); }
-    void Apply(unsigned long, int row, const std::string& text) override
+    void ApplyRow(int row) override
     {
         rows.push_back(row);
+        texts.push_back(GetString());
+    }
+    void ApplyString(const char* text) override
+    {
+        rows.push_back(GetRow());
         texts.push_back(text);
     }
     void SetFocus() override { ++focused; }

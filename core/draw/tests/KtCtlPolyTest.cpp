@@ -117,20 +117,20 @@ TEST_F(KtCtlPolyTest, OpenTypeListSetsTheRunningPolylinesType)
     KtCtl_PolyTypeOpen list;
     ASSERT_TRUE(list.Init());
     EXPECT_EQ(list.GetTableId(), 122);
-    list.Apply(0, 3, "");
+    list.ApplyRow(3);
     EXPECT_EQ(dwg->PolyTypeOpen(), 3);
     EXPECT_EQ(cmd->GetPoly().m_flags & 0x19u, 0x8u); // spline
     KtCtl_PolyTypeOpenClose both;
     ASSERT_TRUE(both.Init());
-    both.Apply(0, 8, "");
+    both.ApplyRow(8);
     EXPECT_EQ(dwg->PolyTypeOpenClose(), 8);
     EXPECT_EQ(cmd->GetPoly().m_flags & 0x19u, 0x11u); // closed fitted
-    both.Apply(0, 1, "");
+    both.ApplyRow(1);
     EXPECT_EQ(cmd->GetPoly().m_flags & 0x19u, 0u);
     // A command that does not draw with the current type keeps its polyline.
     auto other = Begin<KtTypedPolyCmd>(kCmdPolygonRectangle);
     ctlHost.active = other.get();
-    both.Apply(0, 2, "");
+    both.ApplyRow(2);
     EXPECT_EQ(other->GetPoly().m_flags & 0x19u, 0u);
 }
 

@@ -15,7 +15,8 @@ class RecordingTable : public KtCtlTable {
 public:
     RecordingTable() : KtCtlTable(2401) {}
     bool Init() override { return true; }
-    void Apply(unsigned long, int row, const std::string& text) override { applied.push_back({row, text}); }
+    void ApplyRow(int row) override { applied.push_back({row, GetString()}); }
+    void ApplyString(const char* text) override { applied.push_back({GetRow(), text}); }
     struct Applied {
         int row;
         std::string text;

@@ -78,17 +78,17 @@ TEST_F(KtCtlInsert, TheNameRebindsToAnotherDefinitionByRowOrText)
     EXPECT_EQ(name.GetRow(), 0);
     KtDbSymbol* oak = insert->GetDefinition();
     KtDbSymbol* elm = static_cast<KtDbSymbol*>(dwg.FindSymbolDefinition("Elm"));
-    name.Apply(0, 1, "");
+    name.ApplyRow(1);
     EXPECT_EQ(insert->GetDefinition(), elm);
     EXPECT_EQ(oak->RefCount(), 0);
     EXPECT_EQ(elm->RefCount(), 1);
     EXPECT_EQ(bar.log, kOneTransaction);
     EXPECT_EQ(name.GetString(), "Elm");
     EXPECT_EQ(name.GetRow(), 1);
-    name.Apply(0, -1, "OAK");
+    name.ApplyString("OAK");
     EXPECT_EQ(insert->GetDefinition(), oak) << "names are found in any letter case";
     // A name no definition carries leaves the insert bound as it was.
-    name.Apply(0, -1, "Birch");
+    name.ApplyString("Birch");
     EXPECT_EQ(insert->GetDefinition(), oak);
     EXPECT_EQ(name.GetString(), "Oak");
 }
@@ -176,10 +176,10 @@ TEST(KtCtlMarker, TypeOriginSizeAndAngle)
     type.UpdateOnChange();
     EXPECT_EQ(type.GetRow(), 3);
     EXPECT_EQ(type.GetString(), "Cross");
-    type.Apply(0, 5, "");
+    type.ApplyRow(5);
     EXPECT_EQ(m.MarkerType(), 5);
     EXPECT_EQ(type.GetString(), "Box");
-    type.Apply(0, -1, "Cross");
+    type.ApplyString("Cross");
     EXPECT_EQ(m.MarkerType(), 3);
     EXPECT_EQ(bar.log.size(), 4u);
 
@@ -211,7 +211,7 @@ TEST(KtCtlMarker, TypeOriginSizeAndAngle)
     KtDbLine line;
     bar.entity = &line;
     bar.log.clear();
-    type.Apply(0, 5, "");
+    type.ApplyRow(5);
     origin.ApplyXYZ(0, KtGePoint3d(1, 1, 0));
     size.ApplyXYZ(0, KtGePoint3d(1, 1, 0));
     angle.ApplyNumber(0, 1);

@@ -79,7 +79,7 @@ TEST_F(KtCtlTextEditTest, AFontGoesToTheEditorsSelectionOnly)
     edits.running = true;
     KtCtl_TextFont font;
     font.SetBar(&bar);
-    font.Apply(0, KtFakeTextHost::kVectorFont, "");
+    font.ApplyRow(KtFakeTextHost::kVectorFont);
     EXPECT_EQ(RunTexts(edits.editing.fragments()), "[a][bc][d]");
     EXPECT_EQ(edits.editing.fragments()[1].Font(), 1u);
     EXPECT_EQ(edits.editing.fragments()[0].Font(), 0u);
@@ -99,12 +99,12 @@ TEST_F(KtCtlTextEditTest, WithoutAnEditorAFontIsTheDefaultAndTheBarsText)
     edits.font = 1;
     ASSERT_TRUE(font.Init());
     EXPECT_EQ(font.GetRow(), 1) << "the list starts at TextFont";
-    font.Apply(0, 0, "");
+    font.ApplyRow(0);
     EXPECT_EQ(edits.font, 0);
     EXPECT_EQ(bar.begun, 1);
     EXPECT_EQ(RunTexts(edits.editing.fragments()), "[abcd]");
     edits.runningNested = true;
-    font.Apply(0, 1, "");
+    font.ApplyRow(1);
     EXPECT_EQ(edits.font, 1) << "an editor nested in another command is not the active one for fonts";
 }
 
@@ -138,13 +138,13 @@ TEST_F(KtCtlTextEditTest, AnAlignmentGoesToTheEditorsText)
     edits.running = true;
     KtCtl_TextAlign align;
     align.SetBar(&bar);
-    align.Apply(0, 4, "");
+    align.ApplyRow(4);
     EXPECT_EQ(edits.editing.alignment(), 4);
     EXPECT_EQ(edits.align, 0) << "TextAlign stays";
     EXPECT_EQ(barText.alignment(), 0);
     EXPECT_EQ(edits.log, (std::vector<std::string>{"hide", "show 1", "views"}));
     edits.running = false;
-    align.Apply(0, 8, "");
+    align.ApplyRow(8);
     EXPECT_EQ(barText.alignment(), 8);
     EXPECT_EQ(edits.align, 8);
 }
@@ -188,7 +188,7 @@ TEST(KtCtlTextNoHost, WithoutAHostOnlyTheBarsTextChanges)
     font.SetBar(&bar);
     ASSERT_TRUE(font.Init());
     EXPECT_EQ(font.GetRow(), -1);
-    font.Apply(0, 1, "");
+    font.ApplyRow(1);
     EXPECT_EQ(t.fragments()[0].Font(), 1u);
     EXPECT_EQ(KtGetTextEditHost().EditorText(true), nullptr);
     std::int32_t row = 7;

@@ -460,12 +460,12 @@ TEST_F(KtDbTextTest, ControlsChangeTheBarsTextInsideATransaction)
     align.SetBar(&bar);
     ASSERT_TRUE(align.Init());
     EXPECT_EQ(align.GetTableId(), 32);
-    align.Apply(0, 7, "");
+    align.ApplyRow(7);
     EXPECT_EQ(t.alignment(), 7);
 
     KtCtl_TextFont font;
     font.SetBar(&bar);
-    font.Apply(0, KtFakeTextHost::kVectorFont, "");
+    font.ApplyRow(KtFakeTextHost::kVectorFont);
     EXPECT_EQ(t.fragments()[0].Font(), 1u);
     font.UpdateOnChange();
     EXPECT_EQ(font.GetRow(), 1);

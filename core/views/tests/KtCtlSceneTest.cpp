@@ -261,7 +261,7 @@ TEST_F(KtCtlSceneTest, AProjectionRowRunsItsCommand)
         {19, 0}, {-5, 0}, {1000, 0}};
     for (const auto& c : cases) {
         host.sent.clear();
-        projection.Apply(0, c.row, "");
+        projection.ApplyRow(c.row);
         EXPECT_EQ(host.sent, c.command ? std::vector<int>{c.command} : std::vector<int>{}) << c.row;
     }
 }
