@@ -27,6 +27,18 @@ constexpr std::uint32_t kCtlDibFaded = 0xA0;       // lightened on the bar face 
 
 PfRect ToPf(const CRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
 
+// Rectangles of painting are kept to the target and a margin around it:
+// what lies further out is not seen, a rectangle at the end of the int
+// range does not overflow when a few pixels are added, and no loop runs
+// along more pixels than the target has.
+constexpr int kPaintMargin = 64;
+CRect Bounded(const CRect& r, const PfDrawTarget& dc)
+{
+    const auto clampX = [&](int v) { return std::clamp(v, -kPaintMargin, dc.Width() + kPaintMargin); };
+    const auto clampY = [&](int v) { return std::clamp(v, -kPaintMargin, dc.Height() + kPaintMargin); };
+    return CRect(clampX(r.left), clampY(r.top), clampX(r.right), clampY(r.bottom));
+}
+
 void HLine(PfDrawTarget& dc, int x0, int x1, int y, PfColorRef c)
 {
     if (x1 > x0)
@@ -91,8 +103,9 @@ void DrawLabelText(PfDrawTarget& dc, const std::string& label, int x, int y, con
     dc.Touched();
 }
 
-void DrawFocusRect(PfDrawTarget& dc, const CRect& r)
+void DrawFocusRect(PfDrawTarget& dc, const CRect& rect)
 {
+    const CRect r = Bounded(rect, dc);
     // Every other pixel, as the system's focus rectangle.
     const PfColorRef c = KtGetSysColor(kSysColorBtnText);
     for (int x = r.left; x < r.right; x += 2) {
@@ -159,7 +172,7 @@ void KtCtlAppBody::Paint(PfDrawTarget& dc)
     const bool focusHighlight = c.IsState(kCtlStateFocus) && !(style & kCtlStyleNoFocusHighlight);
     c.NCSize();
     c.NCPaint(dc);
-    const CRect content = c.GetContentRect();
+    const CRect content = Bounded(c.GetContentRect(), dc);
     int x = content.left;
     if (style & kCtlStyleIcon) {
         const bool flatMenu = KtAppBarMetrics().flatMenu;
@@ -213,7 +226,7 @@ void KtCtlAppBody::NCPaint(PfDrawTarget& dc)
 {
     KtCtl& c = m_control;
     const std::uint32_t style = c.GetControlStyle();
-    CRect frame = c.BaseRect();
+    CRect frame = Bounded(c.BaseRect(), dc);
     std::uint32_t flags = 0x10;
     if (c.IsState(kCtlStatePressedInside))
         flags = 0x11;
@@ -238,7 +251,7 @@ void KtCtlAppBody::NCPaint(PfDrawTarget& dc)
         c.DrawBorder(dc, frame, flags);
     }
     if ((style & kCtlStyleDropDown) && !sideDock) {
-        const CRect drop = c.GetDropDownRect();
+        const CRect drop = Bounded(c.GetDropDownRect(), dc);
         if (split && pressed) {
             if (!c.IsFlat())
                 VLine(dc, drop.left + 1, drop.top + 1, drop.bottom - 1, KtGetSysColor(kSysColorBtnHighlight));
@@ -250,7 +263,7 @@ void KtCtlAppBody::NCPaint(PfDrawTarget& dc)
     if ((style & kCtlStyleDropper) && c.GetDropperImage()) {
         bool fromFile = false;
         KtButtonImage image = CAD_CmdButtonBitmap(c.GetDropperImage(), 16, fromFile, false);
-        const CRect d = c.GetDropperRect();
+        const CRect d = Bounded(c.GetDropperRect(), dc);
         const std::uint32_t mode = 0x10 | KtBitmap::kPaintStretched
                                    | (c.IsState(kCtlStateDisabled) ? KtBitmap::kPaintDisabled : 0u);
         if (image)
@@ -258,8 +271,9 @@ void KtCtlAppBody::NCPaint(PfDrawTarget& dc)
     }
 }
 
-void KtCtlAppBody::DrawBorder(PfDrawTarget& dc, const CRect& rect, std::uint32_t flags)
+void KtCtlAppBody::DrawBorder(PfDrawTarget& dc, const CRect& given, std::uint32_t flags)
 {
+    const CRect rect = Bounded(given, dc);
     KtCtl& c = m_control;
     const bool pressed = (flags & 0x01) != 0;
     if (c.IsFlat()) {
@@ -309,8 +323,9 @@ void KtCtlAppBody::DrawBorder(PfDrawTarget& dc, const CRect& rect, std::uint32_t
     }
 }
 
-void KtCtlAppBody::DrawDropDown(PfDrawTarget& dc, const CRect& rect, int separator)
+void KtCtlAppBody::DrawDropDown(PfDrawTarget& dc, const CRect& given, int separator)
 {
+    const CRect rect = Bounded(given, dc);
     KtCtl& c = m_control;
     if (separator) {
         if (KtAppBarMetrics().flatMenu) {
@@ -332,8 +347,9 @@ void KtCtlAppBody::DrawDropDown(PfDrawTarget& dc, const CRect& rect, int separat
     }
 }
 
-void CAD_DrawCheckBox(PfDrawTarget& dc, const CRect& rect, unsigned flags, bool hovering)
+void CAD_DrawCheckBox(PfDrawTarget& dc, const CRect& given, unsigned flags, bool hovering)
 {
+    const CRect rect = Bounded(given, dc);
     const int side = std::min(rect.Width(), rect.Height());
     if (side <= 0)
         return;
@@ -375,10 +391,11 @@ void CAD_DrawCheckBox(PfDrawTarget& dc, const CRect& rect, unsigned flags, bool 
     }
 }
 
-void KtCtlAppBody::DrawIcon(PfDrawTarget& dc, const CRect& rect, std::uint32_t mode)
+void KtCtlAppBody::DrawIcon(PfDrawTarget& dc, const CRect& given, std::uint32_t mode)
 {
+    const CRect rect = Bounded(given, dc);
     KtCtl& c = m_control;
-    const CRect content = c.GetContentRect();
+    const CRect content = Bounded(c.GetContentRect(), dc);
     int dx = 0;
     if (c.GetControlIcon()) {
         const int size = c.GetIconSize();
@@ -418,7 +435,7 @@ void KtCtlAppBody::DrawIcon(PfDrawTarget& dc, const CRect& rect, std::uint32_t m
                                false, key);
         }
     }
-    const CRect user = c.GetUserRect();
+    const CRect user = Bounded(c.GetUserRect(), dc);
     CRect moved(user.left + content.left + dx, user.top + content.top + dx, user.right + content.left + dx,
                 user.bottom + content.top + dx);
     c.UserPaint(dc, moved);

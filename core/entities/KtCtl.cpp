@@ -15,8 +15,6 @@ constexpr int kDropDownWidth = 11;
 constexpr int kDropperWidth = 7;
 constexpr int kIconCell = 16;
 constexpr int kIconLabelGap = 3;
-// Answer of a mouse activation that showed the context help.
-constexpr int kNoActivateAndEat = 4;
 constexpr unsigned kTab = '\t';
 constexpr unsigned kReturn = '\r';
 constexpr unsigned kVkReturn = 0x0D;
@@ -389,7 +387,7 @@ int KtCtl::OnMouseActivate()
         return 0;
     if ((m_style & kCtlStyleToolBox) || m_ownerBar) {
         m_body->HelpShow(m_id);
-        return kNoActivateAndEat;
+        return MA_NOACTIVATEANDEAT;
     }
     return 0;
 }

@@ -92,14 +92,22 @@ inline constexpr int kCtlHitMain = 1;
 inline constexpr int kCtlHitDropDown = 2;
 inline constexpr int kCtlHitDropper = 3;
 
-// Notification codes of SendNotify.
-inline constexpr unsigned kCtlNotifyClick = static_cast<unsigned>(-2);
-inline constexpr unsigned kCtlNotifyDblClk = static_cast<unsigned>(-3);
-inline constexpr unsigned kCtlNotifyReturn = static_cast<unsigned>(-4);
-inline constexpr unsigned kCtlNotifyRClick = static_cast<unsigned>(-5);
-inline constexpr unsigned kCtlNotifyRDblClk = static_cast<unsigned>(-6);
-inline constexpr unsigned kCtlNotifySetFocus = static_cast<unsigned>(-7);
-inline constexpr unsigned kCtlNotifyKillFocus = static_cast<unsigned>(-8);
+// Notification codes of SendNotify, by the names the dialogs' procedures
+// know them by.
+inline constexpr unsigned NM_CLICK = static_cast<unsigned>(-2);
+inline constexpr unsigned NM_DBLCLK = static_cast<unsigned>(-3);
+inline constexpr unsigned NM_RETURN = static_cast<unsigned>(-4);
+inline constexpr unsigned NM_RCLICK = static_cast<unsigned>(-5);
+inline constexpr unsigned NM_RDBLCLK = static_cast<unsigned>(-6);
+inline constexpr unsigned NM_SETFOCUS = static_cast<unsigned>(-7);
+inline constexpr unsigned NM_KILLFOCUS = static_cast<unsigned>(-8);
+inline constexpr unsigned kCtlNotifyClick = NM_CLICK;
+inline constexpr unsigned kCtlNotifyDblClk = NM_DBLCLK;
+inline constexpr unsigned kCtlNotifyReturn = NM_RETURN;
+inline constexpr unsigned kCtlNotifyRClick = NM_RCLICK;
+inline constexpr unsigned kCtlNotifyRDblClk = NM_RDBLCLK;
+inline constexpr unsigned kCtlNotifySetFocus = NM_SETFOCUS;
+inline constexpr unsigned kCtlNotifyKillFocus = NM_KILLFOCUS;
 inline constexpr unsigned kCtlNotifyApplied = 0x402;
 
 // The application's command a bar control's applied value sends, and its
@@ -111,8 +119,15 @@ inline constexpr int kCtlDropperCommand = 310;
 inline constexpr int kCtlDropperArgument = 5;
 // What a double click asks of ChangeProperty.
 inline constexpr int kCtlDoubleClickProperty = 90;
-// The answer of the keyboard question in a bar: all keys, characters and Tab.
-inline constexpr unsigned kCtlDlgCodeBar = 0x86;
+// The answers of the keyboard question: Tab, all keys, characters; a bar
+// control asks for all three.
+inline constexpr unsigned DLGC_WANTTAB = 0x02;
+inline constexpr unsigned DLGC_WANTALLKEYS = 0x04;
+inline constexpr unsigned DLGC_WANTCHARS = 0x80;
+inline constexpr unsigned kCtlDlgCodeBar = DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTTAB;
+// The answer of a mouse activation that showed the context help: no
+// activation, the click eaten.
+inline constexpr int MA_NOACTIVATEANDEAT = 4;
 // Characters of a tip and of a label.
 inline constexpr int kCtlTipChars = 256;
 inline constexpr int kCtlLabelChars = 32;

@@ -553,4 +553,38 @@ TEST_F(KtCtlIconTest, TheUserRectangleIsOfferedUnlessTheIconHasNoImage)
     }
 }
 
+TEST_F(KtCtlBaseTest, EmptyNegativeAndHugeRectanglesLayOutAndPaintSafely)
+{
+    const int big = 0x7FFFFFFF;
+    const CRect rects[] = {CRect(0, 0, 0, 0), CRect(10, 10, 0, 0), CRect(0, 0, big, big), CRect(-5, -5, 3, 2),
+                           CRect(big - 10, big - 10, big, big)};
+    const std::uint32_t everything = kCtlStyleIcon | kCtlStyleLabel | kCtlStyleDropDown | kCtlStyleSplit
+                                     | kCtlStyleDropper | kCtlStyleOpenLeft | kCtlStyleOpenRight;
+    const std::uint32_t styles[] = {0, everything, everything | kCtlStyleToolBox, kCtlStylePlainFace};
+    for (const CRect& r : rects)
+        for (std::uint32_t style : styles)
+            for (std::uint32_t state : {0u, kCtlStatePressed | kCtlStatePressedInside | kCtlStateFocus}) {
+                SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                                                << " style " << style << " state " << state);
+                auto dc = PfDrawTarget::Image(40, 22);
+                ASSERT_TRUE(dc);
+                TestCtl control;
+                control.SetControlStyle(style);
+                control.SetState(state);
+                control.SetControlLabel("&Width");
+                control.SetIcon(55);
+                control.SetControlRect(r, 0);
+                control.OnPaint(*dc);
+                for (const CPoint p : {CPoint(0, 0), CPoint(-1, -1), CPoint(big - 1, 5), CPoint(5, big - 1)})
+                    EXPECT_GE(control.HitTest(p), kCtlHitNone);
+                // Outside the test area nothing is hit.
+                EXPECT_EQ(control.HitTest(CPoint(-1, 0)), kCtlHitNone);
+            }
+    for (const CRect& r : rects) {
+        auto dc = PfDrawTarget::Image(13, 13);
+        ASSERT_TRUE(dc);
+        CAD_DrawCheckBox(*dc, r, kCheckBoxChecked, true);
+    }
+}
+
 } // namespace
