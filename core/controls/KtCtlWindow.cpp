@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/app/KtApp.h"
+#include "core/controls/KtComboWx.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "platform/PfDrawTarget.h"
@@ -68,6 +69,7 @@ KtCtlWindow::KtCtlWindow(KtCtl& control, wxWindow* parent, int id, const CRect& 
     Bind(wxEVT_LEAVE_WINDOW, &KtCtlWindow::OnLeave, this);
     Bind(wxEVT_CHAR, &KtCtlWindow::OnChar, this);
     Bind(wxEVT_KEY_DOWN, &KtCtlWindow::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &KtCtlWindow::OnKeyUp, this);
     Bind(wxEVT_CONTEXT_MENU, &KtCtlWindow::OnContextMenu, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtCtlWindow::OnCaptureLost, this);
     Bind(wxEVT_MOUSE_CAPTURE_CHANGED, &KtCtlWindow::OnCaptureChanged, this);
@@ -285,6 +287,9 @@ void KtCtlWindow::OnChar(wxKeyEvent& event)
 {
     KtCtlInput input;
     input.shift = event.ShiftDown();
+    // The open drop-down list took the key as it went down.
+    if (m_control && m_control->GetDropList())
+        return;
     const int code = event.GetKeyCode();
     const unsigned character = code == WXK_TAB ? '\t' : (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) ? '\r'
                                                                                                            : 0u;
@@ -295,8 +300,29 @@ void KtCtlWindow::OnChar(wxKeyEvent& event)
 
 void KtCtlWindow::OnKeyDown(wxKeyEvent& event)
 {
-    if (m_control && (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER))
+    // While the control's drop-down list is open its keys are the list's.
+    if (m_control && KtComboForwardKey(*m_control, event, true))
+        return;
+    const int code = event.GetKeyCode();
+    if (m_control && (code == WXK_RETURN || code == WXK_NUMPAD_ENTER)) {
         m_control->OnKeyDown(0x0D);
+    } else if (m_control && (m_control->OnGetDlgCode() & 4)) {
+        // A control that asks for all keys steps with the arrow keys.
+        const unsigned key = (code == WXK_UP || code == WXK_NUMPAD_UP)       ? 0x26u
+                             : (code == WXK_DOWN || code == WXK_NUMPAD_DOWN) ? 0x28u
+                                                                             : 0u;
+        if (key) {
+            m_control->OnKeyDown(key);
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void KtCtlWindow::OnKeyUp(wxKeyEvent& event)
+{
+    if (m_control && KtComboForwardKey(*m_control, event, false))
+        return;
     event.Skip();
 }
 

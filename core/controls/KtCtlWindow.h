@@ -57,6 +57,7 @@ private:
     void OnLeave(wxMouseEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnCaptureChanged(wxMouseCaptureChangedEvent& event);
