@@ -350,6 +350,25 @@ TEST_F(KtAcadDrawingTest, FontNamesToRows)
     EXPECT_EQ(CAD_AcadFontToIndex(m_drawing.get(), "NoSuchFontAnywhere"), deflt);
     CAD_AcadSetCodePage(1252);
     EXPECT_FALSE(CAD_AcadAsianCodePage());
+
+    // A vector font of the font-name map goes to its face's row; the face
+    // name itself finds it too. "bigfont" is MS Mincho (written here as
+    // its Unicode characters) only under an Asian code page.
+    const int face = fonts->AddRow(new KtRow("Garden Sans", "Garden Sans"));
+    const int mincho = fonts->AddRow(new KtRow("\uFF2D\uFF33 \u660E\u671D", "\uFF2D\uFF33 \u660E\u671D"));
+    ASSERT_NE(face, Hv::kidNotInTable);
+    ASSERT_NE(mincho, Hv::kidNotInTable);
+    ASSERT_NE(face, deflt);
+    FontFileFaceMap()["GARDENV"] = "Garden Sans";
+    EXPECT_EQ(CAD_AcadFontToIndex(m_drawing.get(), "GARDENV"), face);
+    EXPECT_EQ(CAD_AcadFontToIndex(m_drawing.get(), "Garden Sans"), face);
+    EXPECT_NE(CAD_AcadFontToIndex(m_drawing.get(), "bigfont"), mincho);
+    CAD_AcadSetCodePage(932);
+    EXPECT_EQ(CAD_AcadFontToIndex(m_drawing.get(), "bigfont"), mincho);
+    EXPECT_EQ(CAD_AcadFontToIndex(m_drawing.get(), "EXTFONT"), mincho);
+    EXPECT_EQ(CAD_AcadFontToIndex(m_drawing.get(), "GARDENV"), face);
+    CAD_AcadSetCodePage(1252);
+    FontFileFaceMap().erase("GARDENV");
 }
 
 } // namespace
