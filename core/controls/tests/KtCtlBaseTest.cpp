@@ -4,7 +4,9 @@
 // each look and the user rectangle offered after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -585,6 +587,87 @@ TEST_F(KtCtlBaseTest, EmptyNegativeAndHugeRectanglesLayOutAndPaintSafely)
         ASSERT_TRUE(dc);
         CAD_DrawCheckBox(*dc, r, kCheckBoxChecked, true);
     }
+}
+
+TEST_F(KtCtlBaseTest, APressedSplitDropDownSinksTheMainPartOnly)
+{
+    // Classic look, 60 by 22: the drop-down part is the 11 pixels at the
+    // right; pressed, the sunken frame ends 10 pixels in from the right and
+    // is open there.
+    const PfColorRef paper = 0x123456, dark = KtGetSysColor(kSysColor3DDkShadow),
+                     highlight = KtGetSysColor(kSysColorBtnHighlight);
+    ASSERT_NE(dark, highlight);
+    struct Case {
+        const char* what;
+        std::uint32_t state;
+        PfColorRef topLeft, bottomRight; // outer edge pens
+        PfColorRef overDropDown;         // the top row above the drop-down part
+    };
+    const Case cases[] = {
+        {"pressed: sunken main part", kCtlStatePressed | kCtlStatePressedInside, dark, highlight, paper},
+        {"not pressed: one raised frame", 0, highlight, dark, highlight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dc = PfDrawTarget::Image(60, 22);
+        ASSERT_TRUE(dc);
+        dc->FillRect({0, 0, 60, 22}, paper);
+        TestCtl control;
+        control.SetControlStyle(kCtlStyleDropDown | kCtlStyleSplit);
+        control.SetState(c.state);
+        control.SetControlRect(CRect(0, 0, 60, 22), 0);
+        control.OnPaint(*dc);
+        EXPECT_EQ(dc->GetPixel(0, 10), c.topLeft);
+        EXPECT_EQ(dc->GetPixel(20, 0), c.topLeft);
+        EXPECT_EQ(dc->GetPixel(20, 21), c.bottomRight);
+        EXPECT_EQ(dc->GetPixel(56, 0), c.overDropDown);
+    }
+}
+
+// Distance of two colours, the largest channel difference.
+int Distance(PfColorRef a, PfColorRef b)
+{
+    return std::max({std::abs(PfRefRed(a) - PfRefRed(b)), std::abs(PfRefGreen(a) - PfRefGreen(b)),
+                     std::abs(PfRefBlue(a) - PfRefBlue(b))});
+}
+
+TEST_F(KtCtlBaseTest, ADisabledLabelIsEmbossed)
+{
+    // The label in the shadow colour over its copy in the highlight colour
+    // one pixel down and right; nothing in the text colour. Counted against
+    // the same label enabled, whose smoothed edges pass through greys too.
+    const PfColorRef text = KtGetSysColor(kSysColorBtnText), shadow = KtGetSysColor(kSysColorBtnShadow),
+                     highlight = KtGetSysColor(kSysColorBtnHighlight);
+    ASSERT_GT(Distance(text, shadow), 40);
+    struct Ink {
+        int shadow = 0, highlight = 0, text = 0;
+    };
+    const auto paint = [&](bool disabled) {
+        auto dc = PfDrawTarget::Image(80, 22);
+        Ink ink;
+        if (!dc)
+            return ink;
+        TestCtl control;
+        control.SetControlStyle(kCtlStyleLabel);
+        if (disabled)
+            control.SetState(kCtlStateDisabled);
+        control.SetControlLabel("WWWW");
+        control.SetControlRect(CRect(0, 0, 80, 22), 0);
+        control.OnPaint(*dc);
+        for (int y = 3; y < 19; ++y)
+            for (int x = 3; x < 78; ++x) {
+                const PfColorRef p = dc->GetPixel(x, y);
+                ink.shadow += Distance(p, shadow) < 8;
+                ink.highlight += Distance(p, highlight) < 4;
+                ink.text += Distance(p, text) < 8;
+            }
+        return ink;
+    };
+    const Ink on = paint(false), off = paint(true);
+    EXPECT_GT(on.text, 20) << "the enabled label is in the text colour";
+    EXPECT_EQ(off.text, 0) << "the disabled label has none of it";
+    EXPECT_GT(off.shadow, 2 * std::max(on.shadow, 5)) << off.shadow << " " << on.shadow;
+    EXPECT_GT(off.highlight, on.highlight + 8) << off.highlight << " " << on.highlight;
 }
 
 } // namespace
