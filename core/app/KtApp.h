@@ -376,6 +376,16 @@ public:
     // layer installs the filter catalogue's); answers the one before.
     using NativeFilterStep = int32_t (*)();
     static NativeFilterStep SetNativeFilterStep(NativeFilterStep step);
+    // The drawing database library's start, which runs once the macros
+    // have started (a failed start shows initFailed's message and ends the
+    // program's start), and its end in ExitInstance; the drawing exchange
+    // installs them. Answers the steps before.
+    struct LibrarySteps {
+        bool (*init)() = nullptr;
+        int (*initFailed)() = nullptr;
+        void (*cleanUp)() = nullptr;
+    };
+    static LibrarySteps SetDrawingLibrarySteps(LibrarySteps steps);
     // Runs the installed look-up into m_nativeFilter (InitApplication, once
     // the tables exist).
     void FindNativeFilter();

@@ -94,6 +94,13 @@ std::optional<std::string> StoredAppRectangle()
         KtRegProgramKey(row.root) + "\\" + KtIni::SubkeyName(row.subkey), row.name);
 }
 
+// The drawing database library's start and end the exchange installed.
+KtApp::LibrarySteps& DrawingLibrarySteps()
+{
+    static KtApp::LibrarySteps steps;
+    return steps;
+}
+
 } // namespace
 
 // ---- Placement -------------------------------------------------------------
@@ -259,6 +266,13 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     // 10, 11.
     InitCommands();
     InitMacros();
+    // The drawing database library starts after the macros.
+    if (const LibrarySteps& steps = DrawingLibrarySteps(); steps.init && !steps.init()) {
+        // Without it no drawing file could be read or written: the start ends.
+        if (steps.initFailed)
+            steps.initFailed();
+        return false;
+    }
     // 14.
     InitTemplates();
     // 15. The main frame.
@@ -326,8 +340,17 @@ void KtApp::InitFinal()
         PostCommand(kCmdAfterStart, kCmdCodeMenu, kPostToMainFrame);
 }
 
+KtApp::LibrarySteps KtApp::SetDrawingLibrarySteps(LibrarySteps steps)
+{
+    const LibrarySteps before = DrawingLibrarySteps();
+    DrawingLibrarySteps() = steps;
+    return before;
+}
+
 int KtApp::ExitInstance()
 {
+    if (const LibrarySteps& steps = DrawingLibrarySteps(); steps.cleanUp)
+        steps.cleanUp();
     CloseSpawnedProcesses();
     ReleaseCursors();
     return 0;

@@ -184,6 +184,11 @@ ModalRunner g_modalRunner;
 
 } // namespace
 
+KtDlgRunner* KtDlgToolkitRunner()
+{
+    return &g_modalRunner;
+}
+
 KtDlgBridge::KtDlgBridge()
 {
     Kt2RegisterDialogLayouts();

@@ -7,6 +7,11 @@
 #include "platform/PfUi.h"
 
 class KtDlgProgressWindow;
+class KtDlgRunner;
+
+// The runner through which the layers below the toolkit show their dialogs
+// as the toolkit's own; the drawing core's services install it.
+KtDlgRunner* KtDlgToolkitRunner();
 
 class KtDlgBridge : public PfUi {
 public:

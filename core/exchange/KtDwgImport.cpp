@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <memory>
 #include <strings.h>
+#include <typeinfo>
 #include <vector>
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppLandscape.h"
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbList.h"
 #include "core/entities/KtProperty.h"
 #include "core/exchange/KtDbHostApplicationServices.h"
 #include "core/exchange/KtDwgImportDispatch.h"
@@ -30,6 +33,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
+#include "core/views/KtProcess.h"
 #include "platform/PfFile.h"
 #include "resources/kt2/Kt2StringIds.h"
 
@@ -40,6 +44,10 @@ constexpr int kDefaultLinearFactor = 109;
 constexpr unsigned kStatusLine = 0x500;
 constexpr unsigned kStatusClear = 0x100;
 constexpr size_t kLayerDescriptionChars = 64;
+// The application's progress window: the file is read by 25 percent, the
+// walk of model (or paper) space brings it to 100.
+constexpr double kProgressRead = 25.0;
+constexpr double kProgressDone = 100.0;
 
 std::string Upper(const std::string& text)
 {
@@ -318,13 +326,21 @@ int DwgImportBlockRecord(AcDbBlockTableRecord& record, bool definition, AcDbData
 {
     if (definition)
         return 0; // block definitions become symbols in a later step
-    int count = 0;
+    std::vector<const AcDbEntity*> entities;
     for (AcDbObjectId id : record.entityIds()) {
         auto* entity = db.getObject<AcDbEntity>(id);
-        if (!entity || entity->isErased())
-            continue;
-        ++count;
-        DwgImportEntity(*entity, db, dwg);
+        if (entity && !entity->isErased())
+            entities.push_back(entity);
+    }
+    const int count = int(entities.size());
+    KtProcess* process = KtProcess::Current();
+    if (process)
+        process->SetProgress(kProgressRead);
+    const double step = count > 0 ? (kProgressDone - kProgressRead) / count : 0.0;
+    for (int i = 0; i < count; ++i) {
+        DwgImportEntity(*entities[size_t(i)], db, dwg);
+        if (process)
+            process->SetProgress(kProgressRead + step * (i + 1));
     }
     return count;
 }
@@ -408,6 +424,21 @@ void ReportLeftOut(const KtDwgImportCounts& counts)
         counts.imported, counts.notBuilt, counts.notImported);
 }
 
+// A new, empty drawing of the target's class: the program's drawing host
+// makes the drawings of its documents, so its class brings what the program's
+// drawings add at creation (their tables' and variables' defaults). A host
+// that makes another class than the target's gives way to the core's own.
+std::unique_ptr<KtDwg> NewDrawingLike(KtDwg& target)
+{
+    std::unique_ptr<KtDwg> made = KtDwgGetHost().GetDrawingObject(nullptr, 0);
+    if (made) {
+        const KtDwg& madeRef = *made;
+        if (typeid(madeRef) == typeid(target))
+            return made;
+    }
+    return std::make_unique<KtDwg>();
+}
+
 // The scratch drawing's contents into the target: through the native file's
 // bytes, so that the target takes exactly what the import made.
 bool HandOver(KtDwg& scratch, KtDwg& target)
@@ -418,6 +449,13 @@ bool HandOver(KtDwg& scratch, KtDwg& target)
         scratch.Save_CAD3D(save);
         save.Flush();
     }
+    // The target's own contents go first, as the reset would have emptied
+    // them: a read merges its tables into what the drawing holds, and the
+    // target keeps only what the file brought (no default layers of its
+    // class beside the file's, no entities of an earlier import).
+    ResetDrawing(target);
+    if (KtDbList* list = target.GetListMain())
+        list->Clear();
     KtMemFile file(bytes.GetData());
     KtLoad load(target.EntityHost(), &file, 0);
     return target.Load_CAD3D(load);
@@ -437,7 +475,12 @@ bool CAD_DwgImportDrawing(KtDwg* drawing, const std::string& path, int kind, boo
     KtDbHostApplicationServices& host = KtDbHostApplicationServices::Instance();
     host.SetCurrentFile(path);
     auto db = std::make_unique<AcDbDatabase>(false);
+    KtProcess* process = KtProcess::Current();
+    if (process)
+        process->SetProgress(kProgressRead);
     const std::string reading = KtCoreText(kKt2IdsImportingDxf);
+    if (process)
+        process->SetMessage(reading.c_str());
     CAD_MsgDispatchText(kStatusLine, reading.c_str());
     Acad::ErrorStatus status = Acad::eOk;
     try {
@@ -456,16 +499,19 @@ bool CAD_DwgImportDrawing(KtDwg* drawing, const std::string& path, int kind, boo
     state.linetypes.Clear();
     state.layers.Clear();
     state.blocks.Clear();
-    // The import builds a new drawing; the target takes it only when it is
-    // complete.
-    KtDwg scratch;
-    if (!scratch.Create())
+    // The import builds a new drawing of the target's class; the target
+    // takes it only when it is complete.
+    const std::unique_ptr<KtDwg> scratch = NewDrawingLike(*drawing);
+    if (!scratch->Create())
         return false;
-    ResetDrawing(scratch);
-    CAD_MsgDispatchText(kStatusLine, KtCoreText(kKt2IdsProcessingAcad).c_str());
-    DwgImportDatabase(*db, scratch);
-    ImportCurrentProperties(*db, scratch);
-    if (!HandOver(scratch, *drawing))
+    ResetDrawing(*scratch);
+    const std::string processing = KtCoreText(kKt2IdsProcessingAcad);
+    if (process)
+        process->SetMessage(processing.c_str());
+    CAD_MsgDispatchText(kStatusLine, processing.c_str());
+    DwgImportDatabase(*db, *scratch);
+    ImportCurrentProperties(*db, *scratch);
+    if (!HandOver(*scratch, *drawing))
         return false;
     ReportLeftOut(state.counts);
     return true;

@@ -1,5 +1,6 @@
 #include "core/exchange/KtExchange.h"
 
+#include "core/app/KtApp.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtFilterCAD.h"
 #include "core/document/KtFilters.h"
@@ -28,14 +29,23 @@ void KtExchangeInstall()
     import.import = &Import;
     import.options = &Options;
     KtFilterSetImport(import);
-    // The drawing database's host; its check of the set-up cannot fail here.
-    DwgLibraryInit();
+    // The drawing database's host starts with the application, once its
+    // macros have started, and ends in its ExitInstance.
+    KtApp::LibrarySteps steps;
+    steps.init = &DwgLibraryInit;
+    steps.initFailed = &DwgLibraryInitFailed;
+    steps.cleanUp = &DwgLibraryCleanUp;
+    KtApp::SetDrawingLibrarySteps(steps);
     DwgExportInstall();
 }
 
 void KtExchangeRemove()
 {
+    // A program that never ran its application's end still ends the host.
     DwgLibraryCleanUp();
+    if (const KtApp::LibrarySteps held = KtApp::SetDrawingLibrarySteps(KtApp::LibrarySteps());
+        held.init != &DwgLibraryInit)
+        KtApp::SetDrawingLibrarySteps(held);
     DwgExportRemove();
     KtExchangeImport held = KtFilterSetImport(KtExchangeImport());
     using ImportCall = bool (*)(KtDbDrawing*, const std::string&, int, bool);

@@ -129,6 +129,11 @@ const Entry kSlots[] = {
     {"DXF import", [] { return Call(static_cast<bool>(Peek<KtExchangeImport>(&KtFilterSetImport).import)); }},
     {"DXF export", [] { return Call(KtFilterGetExport().exportDrawing && KtFilterGetExport().options); }},
     {"dialogs of the layers below the toolkit", [] { return Call(KtDlgGetRunner() != nullptr); }},
+    {"drawing database library start",
+     [] {
+         const KtApp::LibrarySteps steps = Peek<KtApp::LibrarySteps>(&KtApp::SetDrawingLibrarySteps);
+         return Call(steps.init != nullptr && steps.cleanUp != nullptr);
+     }},
     // Symbol definitions the drawing lacks, from the symbol libraries.
     {"library symbols of inserts",
      [] { return Call(Peek<KtDbLibrarySymbolReader>(&KtDbSetLibrarySymbolReader) != nullptr); }},

@@ -18,6 +18,7 @@
 #include "core/commands/KtSets.h"
 #include "core/commands/KtSetsTableQuery.h"
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgPictureName.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
@@ -45,6 +46,7 @@
 #include "core/tables/KtTexture.h"
 #include "core/tables/KtTblSymbol.h"
 #include "core/text/KtTextFragment.h"
+#include "core/util/KtDlgRunner.h"
 #include "core/views/KtTipWx.h"
 #include "platform/PfImage.h"
 
@@ -148,6 +150,10 @@ void KtInstallServices()
     KtTblSetSelectionSets(&KtTheSetsTableQuery());
     // The application's bars and the main frame's come from the bar layer.
     KtBarsInstall();
+    // The layers below the toolkit (the exchange's dialogs among them) show
+    // their dialogs through the toolkit's runner.
+    if (!KtDlgGetRunner())
+        KtDlgSetRunner(KtDlgToolkitRunner());
     // Dialogs hide the tooltip and switch the grips off as they open.
     KtDlgSetDrawingCalls({&DialogHidesTip, &DialogGripsOff});
     // Colour controls and the colour list's "Other..." open the palette dialog.
@@ -173,6 +179,7 @@ void KtRemoveServices()
     KtExchangeRemove();
     KtBarsRemove();
     KtDlgRemovePaletteColor();
+    TakeOut<KtDlgRunner>(&KtDlgSetRunner, KtDlgToolkitRunner());
     if (KtDlgDrawingCalls calls = KtDlgSetDrawingCalls({}); calls.gripsOff != &DialogGripsOff)
         KtDlgSetDrawingCalls(calls);
     if (KtBitmap::SaveNameAsker asker = KtBitmap::SetSaveNameAsker(nullptr); asker != &KtDlgAskSavePictureName)

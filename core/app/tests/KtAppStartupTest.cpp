@@ -238,6 +238,64 @@ TEST_F(KtAppStartTest, StartsInTheFixedOrder)
     EXPECT_EQ(start.m_appFlags & CAF_EASTASIAN, 0u);
 }
 
+// The drawing database library's steps, logged into the running test's log.
+std::vector<std::string>* g_libraryLog = nullptr;
+bool g_libraryStarts = true;
+
+bool LibraryInit()
+{
+    g_libraryLog->push_back("library-init");
+    return g_libraryStarts;
+}
+
+int LibraryInitFailed()
+{
+    g_libraryLog->push_back("library-failed");
+    return 0;
+}
+
+void LibraryCleanUp()
+{
+    g_libraryLog->push_back("library-cleanup");
+}
+
+// The drawing database library starts right after the macros (before the
+// templates and the frame) and ends with ExitInstance; a library that does
+// not start shows its message and ends the program's start.
+TEST_F(KtAppStartTest, TheDrawingLibraryStartsAfterTheMacrosAndEndsWithTheApplication)
+{
+    g_libraryLog = &log;
+    KtApp::LibrarySteps steps;
+    steps.init = &LibraryInit;
+    steps.initFailed = &LibraryInitFailed;
+    steps.cleanUp = &LibraryCleanUp;
+    const KtApp::LibrarySteps before = KtApp::SetDrawingLibrarySteps(steps);
+    const std::vector<std::string> watched = {"init-macros", "library-init", "library-failed", "init-templates",
+        "main-frame", "library-cleanup"};
+    const auto watchedSteps = [&] {
+        std::vector<std::string> got;
+        for (const std::string& line : log)
+            if (std::find(watched.begin(), watched.end(), line) != watched.end())
+                got.push_back(line);
+        return got;
+    };
+    g_libraryStarts = true;
+    log.clear();
+    EXPECT_TRUE(start.InitInstance(KtStartInfo()));
+    EXPECT_EQ(watchedSteps(), (std::vector<std::string>{"init-macros", "library-init", "init-templates", "main-frame"}));
+    log.clear();
+    start.ExitInstance();
+    EXPECT_EQ(watchedSteps(), std::vector<std::string>{"library-cleanup"});
+
+    g_libraryStarts = false;
+    log.clear();
+    EXPECT_FALSE(start.InitInstance(KtStartInfo()));
+    EXPECT_EQ(watchedSteps(), (std::vector<std::string>{"init-macros", "library-init", "library-failed"}))
+        << "no templates and no main frame after a failed start of the library";
+    KtApp::SetDrawingLibrarySteps(before);
+    g_libraryLog = nullptr;
+}
+
 TEST_F(KtAppStartTest, ASecondStartEndsWithoutAWindow)
 {
     start.m_appFlags |= CAF_SINGLEINSTANCE;

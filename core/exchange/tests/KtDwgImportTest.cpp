@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
@@ -23,6 +24,7 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblLayer.h"
+#include "core/views/KtProcess.h"
 #include "tests/support/kt2/KtDrawingBytes.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -257,6 +259,205 @@ TEST_F(KtDwgImportFiles, ABadFileOrKindLeavesTheDrawingAsItWas)
         EXPECT_FALSE(CAD_DwgImportDrawing(m_dwg.get(), good, kind, false)) << kind;
         EXPECT_EQ(KtDrawingBytes(*m_dwg), before) << kind;
     }
+}
+
+// A program's drawing class with defaults of its own, made by the program's
+// drawing host as the planner's host makes the planner's drawings.
+constexpr int kVarBreakDistance = 147;
+constexpr double kCoreBreakDistance = 0.25;   // the core's new drawing
+constexpr double kProgramBreakDistance = 0.75; // this program's drawings
+
+class ProgramDwg : public KtDwg {
+public:
+    ProgramDwg() { ++made; }
+    // The program's drawings start with a layer of their own, as the
+    // planner's start with the planner layers.
+    int InitTables() override
+    {
+        const int done = KtDwg::InitTables();
+        if (auto* layers = dynamic_cast<KtTbl_LAYER*>(GetLayerPtr()))
+            layers->AddLAY("Miscellaneous", "", KtLayer::eLayerState(0), 0, 0, 0, 0);
+        return done;
+    }
+    int InitVariables(const char* paperName) override
+    {
+        const int done = KtDwg::InitVariables(paperName);
+        SetVariable(kVarBreakDistance, &kProgramBreakDistance);
+        return done;
+    }
+    static inline int made = 0;
+};
+
+class ProgramDwgHost : public KtDwgHost {
+public:
+    std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* /*parent*/, uint32_t /*flags*/) override
+    {
+        return std::make_unique<ProgramDwg>();
+    }
+};
+
+double BreakDistance(const KtDwg& dwg)
+{
+    double value = -1.0;
+    EXPECT_TRUE(dwg.GetVariable(kVarBreakDistance, &value, sizeof value));
+    return value;
+}
+
+// The import builds its new drawing of the target's class, from the
+// program's drawing host: the drawing that comes in keeps what the
+// program's drawings bring at creation; a plain drawing would have the
+// core's defaults. A target of another class than the host's gets the
+// core's drawing.
+TEST_F(KtDwgImportFiles, TheNewDrawingIsOfTheTargetsClass)
+{
+    ProgramDwgHost host;
+    struct Installed {
+        KtDwgHost* before;
+        ~Installed() { KtDwgSetHost(before); }
+    } installed{KtDwgSetHost(&host)};
+    const std::string path = Make("R2010", "asc");
+    {
+        ProgramDwg target;
+        ASSERT_TRUE(target.Create());
+        int handle = 0;
+        ASSERT_TRUE(dynamic_cast<KtTbl_LAYER*>(target.GetLayerPtr())->Search(0, "Miscellaneous", &handle));
+        ASSERT_DOUBLE_EQ(BreakDistance(target), kProgramBreakDistance);
+        const int madeBefore = ProgramDwg::made;
+        ASSERT_TRUE(CAD_DwgImportDrawing(&target, path, kDwgImportKindDxf, false));
+        EXPECT_EQ(ProgramDwg::made, madeBefore + 1) << "one new drawing of the program's class";
+        EXPECT_DOUBLE_EQ(BreakDistance(target), kProgramBreakDistance);
+        auto* layers = dynamic_cast<KtTbl_LAYER*>(target.GetLayerPtr());
+        ASSERT_NE(layers, nullptr);
+        EXPECT_TRUE(layers->Search(0, "Trees", &handle)) << "the file's layers came in";
+        EXPECT_FALSE(layers->Search(0, "Miscellaneous", &handle)) << "only the file's layers are left";
+    }
+    {
+        // The core's drawing as target: the host's class is not its class.
+        ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), path, kDwgImportKindDxf, false));
+        EXPECT_DOUBLE_EQ(BreakDistance(*m_dwg), kCoreBreakDistance);
+    }
+}
+
+// Model space is walked; paper space only when model space holds nothing
+// (the file's first layout then). Block definitions are not walked.
+const char* const kSpacesScript = R"PY(
+import sys, ezdxf
+version, model, path = sys.argv[1], sys.argv[2], sys.argv[3]
+doc = ezdxf.new(version)
+doc.layers.new('Model', dxfattribs={'color': 3})
+doc.layers.new('Paper', dxfattribs={'color': 1})
+if model == '1':
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (3, 4), dxfattribs={'layer': 'Model'})
+psp = doc.layout()  # the first layout of paper space
+psp.add_line((10, 10), (13, 14), dxfattribs={'layer': 'Paper'})
+psp.add_circle((20, 20), 2, dxfattribs={'layer': 'Paper'})
+block = doc.blocks.new('TREE')
+block.add_circle((0, 0), 7, dxfattribs={'layer': 'Model'})
+doc.saveas(path)
+)PY";
+
+TEST_F(KtDwgImportFiles, PaperSpaceIsWalkedOnlyWhenModelSpaceIsEmpty)
+{
+    std::ofstream(m_folder + "/spaces.py") << kSpacesScript;
+    const struct {
+        const char* version;
+        bool model;
+        std::map<std::string, int> classes;
+        std::string layer; // the layer of every imported entity
+    } cases[] = {
+        {"R12", true, {{"KtDbLine", 1}}, "Model"},
+        {"R12", false, {{"KtDbLine", 1}, {"KtDbCircle", 1}}, "Paper"},
+        {"R2010", true, {{"KtDbLine", 1}}, "Model"},
+        {"R2010", false, {{"KtDbLine", 1}, {"KtDbCircle", 1}}, "Paper"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + (c.model ? " with model space" : " with paper space only"));
+        const std::string path = m_folder + "/spaces-" + c.version + (c.model ? "-m" : "-p") + ".dxf";
+        const std::string command = "/usr/bin/python3 " + m_folder + "/spaces.py " + c.version + " " +
+                                    (c.model ? "1 " : "0 ") + path + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), path, kDwgImportKindDxf, false));
+        EXPECT_EQ(Classes(), c.classes);
+        auto* layers = dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+        ASSERT_NE(layers, nullptr);
+        int expected = 0;
+        ASSERT_TRUE(layers->Search(0, c.layer.c_str(), &expected));
+        for (KtDbEntity* e : KtDbList::Range(*m_dwg->GetListMain()))
+            EXPECT_EQ(e->Layer(), expected) << e->GetRuntimeClass().name;
+        if (!c.model) {
+            std::vector<KtDbLine*> lines = All<KtDbLine>();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_DOUBLE_EQ(lines[0]->endPoint().x, 13.0);
+            EXPECT_DOUBLE_EQ(lines[0]->endPoint().y, 14.0);
+        }
+    }
+}
+
+// The walk's block record without the definition flag counts its entities;
+// with the flag (block definitions, a later step) it reads nothing.
+TEST_F(KtDwgImportFiles, TheBlockRecordWalkCountsItsEntities)
+{
+    std::ofstream(m_folder + "/spaces.py") << kSpacesScript;
+    const std::string path = m_folder + "/count.dxf";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + m_folder + "/spaces.py R2010 0 " + path).c_str()), 0);
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(path, m_folder + "/count.log"), Acad::eOk);
+    AcDbBlockTableRecord* paper = db.paperSpace();
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(DwgImportBlockRecord(*paper, true, db, *m_dwg), 0);
+    EXPECT_EQ(Classes(), (std::map<std::string, int>{})) << "a definition is not read here";
+    EXPECT_EQ(DwgImportBlockRecord(*paper, false, db, *m_dwg), 2) << "the line and the circle of the paper space";
+}
+
+// A row of the progress window that keeps every position it is given.
+class ProgressRow : public KtProcessRow {
+public:
+    explicit ProgressRow(std::vector<int>& positions, std::vector<std::string>& messages)
+        : m_positions(positions), m_messages(messages)
+    {
+    }
+    void SetMessage(const std::string& text) override { m_messages.push_back(text); }
+    void SetPosition(int percent) override { m_positions.push_back(percent); }
+    void ShowFrame(const KtProcessFrame&) override {}
+    PfRect BarClient() const override { return {0, 0, 100, 10}; }
+    PfColor ButtonShadow() const override { return PfColor(); }
+    PfColor ButtonFace() const override { return PfColor(); }
+
+private:
+    std::vector<int>& m_positions;
+    std::vector<std::string>& m_messages;
+};
+
+// The application's progress window stands at 25 percent once the file is
+// read and reaches 100 with the last entity of the walk, one step per
+// entity: the R2010 fixture's model space holds 12 entities.
+TEST_F(KtDwgImportFiles, TheProgressGoesFrom25To100OverTheWalk)
+{
+    const std::string path = Make("R2010", "asc");
+    std::vector<int> positions;
+    std::vector<std::string> messages;
+    const KtProcess::RowMaker before = KtProcess::SetRowMaker(
+        [&](const KtProcessRequest&) { return std::make_unique<ProgressRow>(positions, messages); });
+    {
+        KtProcess process("Open", "");
+        positions.clear();
+        messages.clear();
+        ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), path, kDwgImportKindDxf, false));
+        EXPECT_EQ(process.Position(), 100);
+    }
+    KtProcess::SetRowMaker(before);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.front(), 25);
+    EXPECT_EQ(positions.back(), 100);
+    for (size_t i = 1; i < positions.size(); ++i)
+        EXPECT_LE(positions[i - 1], positions[i]) << i;
+    const int entities = 12;
+    // 25 at the read and again at the walk's start, then one per entity.
+    EXPECT_EQ(positions.size(), size_t(2 + entities));
+    // 75 / 12 per entity: after the seventh the bar stands at 25 + 7 * 75 / 12, whole percents.
+    EXPECT_EQ(positions[2 + 6], 68);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Importing DXF file", "Processing AutoCAD data..."}));
 }
 
 TEST(KtDwgImportNameMap, LongNamesKeepTheirEndAndBecomeUnique)

@@ -56,6 +56,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"DXF import", "call"},
         {"DXF export", "call"},
         {"dialogs of the layers below the toolkit", "call"},
+        {"drawing database library start", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
         {"drawing selection sets", "call"},
