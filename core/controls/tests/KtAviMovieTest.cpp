@@ -2,9 +2,12 @@
 // which frame is in view after every tick of Play(0, -1, 2), looping for
 // ever, starts that play nothing, the timer at the clip's frame time, and
 // the layout of the fitting and centring flags.
+#include "core/app/KtAppResources.h"
 #include "core/controls/KtAviMovie.h"
+#include "core/controls/KtCtlBody.h"
 #include "core/controls/tests/KtAviTestClip.h"
 #include "core/entities/KtCtlTable.h"
+#include "core/entities/KtDbEntityAids.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,36 @@ TEST_F(KtAviMovieTest, TheFittingFlagMovesTheControlsOwnPlace)
               (std::vector<int>{117, 62, 123, 67}));
     EXPECT_EQ(a.GetWindowWidth(), 6);
     EXPECT_EQ(a.GetWindowHeight(), 5);
+}
+
+TEST_F(KtAviMovieTest, InABarThePictureAreaIsTheIconSquare)
+{
+    // In a bar the 3 x 2 movie is centred in the 16 x 16 square at the
+    // content's corner plus the image insets: (6, 7) into the square.
+    class Bar : public KtBar_Control {
+    public:
+        bool IsControlBar() const override { return true; }
+        int FindControl(void*) const override { return 0; }
+        void SetCurrentControl(int) override {}
+        void SetCurrentControlId(int) override {}
+        void NextControl(bool) override {}
+        void AppendContextMenu(unsigned) override {}
+    } bar;
+    KtCtlInstallBodies();
+    const Layout l;
+    {
+        KtCtlAnimation a(2100);
+        a.AddFriend(&bar, nullptr, 2100, 0);
+        a.SetControlRect(CRect(0, 0, 60, 24), 0);
+        ASSERT_TRUE(a.CreateAnimation(0, kCtlAnimationCenter, Clip(l).c_str()));
+        const CRect content = a.GetContentRect();
+        const int left = content.left + KtAppBarMetrics().imageInsetX + 6;
+        const int top = content.top + KtAppBarMetrics().imageInsetY + 7;
+        const tagRECT r = static_cast<TestMovie*>(a.GetMovieWindow())->Rect();
+        EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}),
+                  (std::vector<int>{left, top, left + 3, top + 2}));
+    }
+    KtCtlRemoveBodies();
 }
 
 TEST_F(KtAviMovieTest, TheCentringFlagCentresTheMovieInThePictureArea)
