@@ -1,8 +1,9 @@
 // The harness of the control base: a frame with a control bar of two
 // controls (ids 2001 "&Width" with a tip text of its command and no tips by
 // its style, 2002 "Height" whose command has no tip text, so its tip is the
-// label) and a toolkit dialog whose item 1100 is replaced by a control, with
-// a text field (1101) after it in the tab order. Shift+F1 turns on the
+// label) and a toolkit dialog whose item 1100 is replaced by a control (its
+// command's tip "Row spacing"), with a text field (1101) after it in the tab
+// order. Shift+F1 turns on the
 // application's context-help mode; the bar's context menu is a pop-up menu
 // of one item that Escape closes.
 // It writes what happened, one line each, to the file named by
@@ -69,7 +70,7 @@ public:
     // The tip text (kind 3) of 2001 only; no labels: the harness sets them.
     int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance, int) override
     {
-        const std::string text = (id == 2001 && kind == 3) ? "Width of the line" : "";
+        const std::string text = kind != 3 ? "" : id == 2001 ? "Width of the line" : id == 1100 ? "Row spacing" : "";
         if (!buffer || size == 0)
             return 0;
         const std::size_t n = std::min<std::size_t>(text.size(), size - 1);

@@ -204,4 +204,24 @@ TEST_F(KtCtlHarnessGuiTest, InContextHelpModeAClickShowsTheHelpAndDoesNotPress)
     EXPECT_EQ(Count("help 2001"), 1u) << LogText();
 }
 
+TEST_F(KtCtlHarnessGuiTest, ThePointerRestingOverADialogControlShowsTheToolkitsTip)
+{
+    // The dialog's control has the dialog as its companion: its tip is the
+    // toolkit's, a pop-up of its own on the screen, not the bar tip window.
+    const PfXWindow dialog = x.WaitForWindow("Control dialog", 5000);
+    ASSERT_NE(dialog, 0u) << x.Error();
+    ASSERT_TRUE(x.MoveTo(x.Root(), m_item.x + m_item.w + 40, m_item.y + m_item.h + 40)) << x.Error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const size_t before = x.TopLevels().size();
+    for (int step = 0; step <= 4; ++step)
+        ASSERT_TRUE(x.MoveTo(x.Root(), m_item.x + m_item.w / 2 + step, m_item.y + m_item.h / 2)) << x.Error();
+    EXPECT_TRUE(x.WaitFor([&] { return x.TopLevels().size() > before; }, 5000))
+        << "no tip pop-up over the dialog's control";
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "ctl-harness-dialog-tip.png")) << x.Error();
+    EXPECT_EQ(CountPrefix("tip "), 0u) << "the bar tip window stays out of dialogs\n" << LogText();
+    // Away from it the pop-up goes.
+    ASSERT_TRUE(x.MoveTo(x.Root(), m_item.x + m_item.w + 40, m_item.y + m_item.h + 40)) << x.Error();
+    EXPECT_TRUE(x.WaitFor([&] { return x.TopLevels().size() <= before; }, 5000)) << "the tip stayed";
+}
+
 } // namespace
