@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -43,6 +44,7 @@ private:
     void r12Entity(const AcDbEntity& e);
     void r12Polyline(const AcDbEntity& e, const std::vector<AcGePoint3d>& points, bool closed);
     void collectNames();
+    std::string r12BlockName(const std::string& name) const;
 
     AcDbDatabase& m_db;
     DxfWriter m_out;
@@ -53,7 +55,17 @@ private:
     std::set<std::string> m_missingLayers; // named by entities, not in the table (upper case)
     std::vector<std::unique_ptr<AcDbLayerTableRecord>> m_extraLayers;
     std::vector<std::unique_ptr<AcDbRegAppTableRecord>> m_extraApps;
+    // R12 readers take blocks named "$MODEL_SPACE" and "$PAPER_SPACE" for
+    // the layouts: a block of the drawing's own by such a name goes out
+    // under a free name (upper-case name -> written name).
+    std::map<std::string, std::string> m_r12Renamed;
 };
+
+std::string DxfDatabaseWriter::r12BlockName(const std::string& name) const
+{
+    auto it = m_r12Renamed.find(PfTextCodec::MakeUpper(name));
+    return it == m_r12Renamed.end() ? name : it->second;
+}
 
 AcDbHandle DxfDatabaseWriter::handleOf(AcDbObjectId id)
 {
@@ -69,11 +81,6 @@ bool DxfDatabaseWriter::writable(const AcDbEntity& e) const
 {
     if (e.isErased() || dynamic_cast<const AcDbUnknownEntity*>(&e))
         return false;
-    if (r12()) {
-        const AcRxClass* c = e.isA();
-        if (c == &AcDbRay::kClass || c == &AcDbXline::kClass)
-            return false;
-    }
     if (auto* ref = dynamic_cast<const AcDbBlockReference*>(&e)) {
         auto* block = m_db.getBlockTable()->getAt<AcDbBlockTableRecord>(ref->blockName());
         if (!block || block->isLayout())
@@ -394,9 +401,11 @@ void DxfDatabaseWriter::lwAsPolyline(const AcDbPolyline& pl, AcDbHandle owner)
     m_out.layer(8, pl.layer());
 }
 
-// R12 has no ellipse, leader or multi-line text: an ellipse and a leader go
-// out as 3D polylines through their points, a multi-line text as one text a
-// line.
+// R12 has no ellipse, leader, multi-line text, ray or construction line: an
+// ellipse and a leader go out as 3D polylines through their points, a
+// multi-line text as one text a line, a ray and a construction line as the
+// lines an import makes of them (from the base point 10 units along the
+// direction; 10 units either side of the base point).
 void DxfDatabaseWriter::r12Polyline(const AcDbEntity& e, const std::vector<AcGePoint3d>& points, bool closed)
 {
     m_out.ascii(0, "POLYLINE");
@@ -417,7 +426,16 @@ void DxfDatabaseWriter::r12Polyline(const AcDbEntity& e, const std::vector<AcGeP
 
 void DxfDatabaseWriter::r12Entity(const AcDbEntity& e)
 {
-    if (auto* el = dynamic_cast<const AcDbEllipse*>(&e)) {
+    if (auto* ray = dynamic_cast<const AcDbRay*>(&e)) {
+        const AcGeVector3d along = ray->unitDir().normal() * 10.0;
+        const bool xline = e.isA() == &AcDbXline::kClass;
+        m_out.ascii(0, "LINE");
+        e.AcDbEntity::writeFields(m_out);
+        m_out.subclass("AcDbLine");
+        m_out.point(10, xline ? ray->basePoint() - along : ray->basePoint());
+        m_out.point(11, ray->basePoint() + along);
+        xdata(e);
+    } else if (auto* el = dynamic_cast<const AcDbEllipse*>(&e)) {
         double a = el->startAngle(), b = el->endAngle();
         while (b <= a)
             b += 2 * M_PI;
@@ -468,13 +486,24 @@ void DxfDatabaseWriter::entity(const AcDbEntity& e, AcDbHandle owner)
         lwAsPolyline(static_cast<const AcDbPolyline&>(e), owner);
         return;
     }
-    if (r12() && (e.isA() == &AcDbEllipse::kClass || e.isA() == &AcDbLeader::kClass || e.isA() == &AcDbMText::kClass)) {
+    if (r12() && (e.isA() == &AcDbEllipse::kClass || e.isA() == &AcDbLeader::kClass || e.isA() == &AcDbMText::kClass ||
+                     e.isA() == &AcDbRay::kClass || e.isA() == &AcDbXline::kClass)) {
         r12Entity(e);
         return;
     }
     AcDbHandle h = handleOf(e.objectId());
     entityStart(e.isA()->dxfName(), h, owner);
-    e.writeFields(m_out);
+    auto* renamed = r12() ? dynamic_cast<const AcDbBlockReference*>(&e) : nullptr;
+    if (renamed && r12BlockName(renamed->blockName()) != renamed->blockName()) {
+        // Written under the block's R12 name, then given its own back.
+        auto& ref = const_cast<AcDbBlockReference&>(*renamed);
+        const std::string own = ref.blockName();
+        ref.setBlockName(r12BlockName(own));
+        ref.writeFields(m_out);
+        ref.setBlockName(own);
+    } else {
+        e.writeFields(m_out);
+    }
     xdata(e);
     if (dynamic_cast<const AcDbPolylineEntity*>(&e)) {
         vertices(e, h);
@@ -497,10 +526,9 @@ void DxfDatabaseWriter::blocks()
         if (!block || block->isErased())
             continue;
         bool layout = block->isLayout();
-        // R12 readers take "$MODEL_SPACE" and "$PAPER_SPACE" for the layouts.
-        if (r12() && (layout || PfTextCodec::CompareNoCase(block->getName(), "$MODEL_SPACE") == 0 ||
-                      PfTextCodec::CompareNoCase(block->getName(), "$PAPER_SPACE") == 0))
+        if (layout && r12())
             continue;
+        const std::string name = r12() ? r12BlockName(block->getName()) : block->getName();
         AcDbHandle bh = handleOf(bid);
         entityStart("BLOCK", fresh(), bh);
         m_out.subclass("AcDbEntity");
@@ -508,10 +536,10 @@ void DxfDatabaseWriter::blocks()
             m_out.integer(67, 1);
         m_out.ascii(8, "0");
         m_out.subclass("AcDbBlockBegin");
-        m_out.text(2, block->getName());
+        m_out.text(2, name);
         m_out.integer(70, block->flags() & 0xFF);
         m_out.point(10, block->origin());
-        m_out.text(3, block->getName());
+        m_out.text(3, name);
         m_out.ascii(1, "");
         // The layouts' entities go into ENTITIES: model space and the
         // first paper space are drawn from there.
@@ -651,6 +679,16 @@ void DxfDatabaseWriter::objects()
 std::string DxfDatabaseWriter::run()
 {
     collectNames();
+    if (r12()) {
+        for (const char* layoutName : {"$MODEL_SPACE", "$PAPER_SPACE"}) {
+            if (!m_db.getBlockTable()->has(layoutName))
+                continue;
+            std::string name;
+            for (int n = 1; name.empty() || m_db.getBlockTable()->has(name); ++n)
+                name = std::string(layoutName) + "_" + std::to_string(n);
+            m_r12Renamed[layoutName] = name;
+        }
+    }
     if (!r12()) {
         m_out.ascii(0, "SECTION");
         m_out.ascii(2, "CLASSES");

@@ -401,8 +401,12 @@ bool DxfReader::readRecord()
     m_record.clear();
     m_recordBytes = 0;
     if (!m_havePending) {
+        // Comments (group 999) may stand before a record as well as in it;
+        // writers put one at the head of the file.
         DxfPair p;
         auto r = m_pairs.next(p);
+        while (r == PairReader::Result::Ok && p.code == 999)
+            r = m_pairs.next(p);
         if (r == PairReader::Result::End) {
             m_eof = true;
             return false;
@@ -796,10 +800,12 @@ void DxfReader::blockRecord()
             warn("a block without a name: its entities are left out");
             return;
         }
-        // R12 names the layouts "$MODEL_SPACE" and "$PAPER_SPACE".
-        if (PfTextCodec::CompareNoCase(name, "$MODEL_SPACE") == 0)
+        // R12 names the layouts "$MODEL_SPACE" and "$PAPER_SPACE"; in later
+        // releases these are names like any other.
+        const bool r12 = m_db.m_fileVersionName.empty() || m_db.m_fileVersion == AcDb::kDHL_AC1009;
+        if (r12 && PfTextCodec::CompareNoCase(name, "$MODEL_SPACE") == 0)
             name = ACDB_MODEL_SPACE;
-        else if (PfTextCodec::CompareNoCase(name, "$PAPER_SPACE") == 0)
+        else if (r12 && PfTextCodec::CompareNoCase(name, "$PAPER_SPACE") == 0)
             name = ACDB_PAPER_SPACE;
         auto* block = m_db.m_blocks->getAt<AcDbBlockTableRecord>(name);
         if (!block) {

@@ -397,3 +397,21 @@ TEST(DxfRead, ClassNamesOfEveryKind)
     EXPECT_STREQ(AcDbClassNames::kFaceRecord.name(), "AcDbFaceRecord");
     EXPECT_STREQ(AcDbClassNames::kSequenceEnd.name(), "AcDbSequenceEnd");
 }
+
+// Comments (group 999) are no records: at the head of the file, between
+// records and inside one they are passed over.
+TEST(DxfRead, CommentsAreSkippedWherever)
+{
+    const std::string file = "999\ndxflib 3.26.4.0\n" + File(Cat({Line("1"), {{999, "between"}}, Line("2")})) +
+                             "999\nafter the end\n";
+    std::string inside = file;
+    inside.insert(inside.find("10\n2\n"), "999\ninside a record\n");
+    for (const std::string& bytes : {file, inside}) {
+        AcDbDatabase db(false);
+        DxfLog log;
+        ASSERT_EQ(db.dxfInFromBytes(bytes, log), Acad::eOk) << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_EQ(log.warnings(), 0);
+        ASSERT_EQ(CountKind(db, AcDbLine::kClass), 2u);
+        EXPECT_DOUBLE_EQ(db.getObject<AcDbLine>(db.modelSpace()->entityIds()[1])->startPoint().x, 2.0);
+    }
+}

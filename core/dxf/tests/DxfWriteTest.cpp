@@ -233,3 +233,109 @@ TEST(DxfWrite, FailedSaveLeavesNothingBehind)
     ASSERT_EQ(db.dxfOut(good.string(), 16, AcDb::kDHL_AC1015), Acad::eOk);
     EXPECT_EQ(PfTestReadFile(good), db.dxfOutToString(AcDb::kDHL_AC1015));
 }
+
+// R12 has neither rays nor construction lines: they go out as the lines an
+// import makes of them, 10 units from the base point along the direction,
+// or 10 units either side of it. Later releases keep them as they are.
+TEST(DxfWrite, RaysAndConstructionLinesInR12)
+{
+    PfTestFolder folder("dxf-rays");
+    AcDbDatabase db;
+    auto ray = std::make_unique<AcDbRay>();
+    ray->setBasePoint(AcGePoint3d(1, 2, 0));
+    ray->setUnitDir(AcGeVector3d(0.6, 0.8, 0));
+    ray->setLayer("Sight");
+    db.modelSpace()->appendAcDbEntity(std::move(ray));
+    auto xline = std::make_unique<AcDbXline>();
+    xline->setBasePoint(AcGePoint3d(-3, 5, 0));
+    xline->setUnitDir(AcGeVector3d(0, 1, 0));
+    xline->setColorIndex(2);
+    db.modelSpace()->appendAcDbEntity(std::move(xline));
+    const char* script = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    t = e.dxftype()
+    if t == "LINE":
+        print(t, e.dxf.layer, e.dxf.color, *(round(v, 9) for v in (*e.dxf.start, *e.dxf.end)))
+    else:
+        print(t, e.dxf.layer, e.dxf.color, *(round(v, 9) for v in (*e.dxf.start, *e.dxf.unit_vector)))
+)PY";
+    struct Case {
+        AcDb::AcDbDwgVersion version;
+        const char* dump;
+    } cases[] = {
+        {AcDb::kDHL_AC1009, "LINE Sight 256 1.0 2.0 0.0 7.0 10.0 0.0\nLINE 0 2 -3.0 -5.0 0.0 -3.0 15.0 0.0\n"},
+        {AcDb::kDHL_AC1015, "RAY Sight 256 1.0 2.0 0.0 0.6 0.8 0.0\nXLINE 0 2 -3.0 5.0 0.0 0.0 1.0 0.0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::string file = (folder.Path() / ("rays-" + std::to_string(c.version) + ".dxf")).string();
+        ASSERT_EQ(db.dxfOut(file, 16, c.version), Acad::eOk) << db.lastSaveError();
+        auto [auditStatus, audit] = DxfTestRun("/usr/bin/python3 -m ezdxf audit " + DxfTestQuote(file) + " 2>&1");
+        EXPECT_EQ(auditStatus, 0) << audit;
+        EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+        auto [status, dump] = DxfTestPython(folder.Path(), script, {file});
+        ASSERT_EQ(status, 0) << dump;
+        EXPECT_EQ(dump, c.dump);
+    }
+}
+
+// A block of the drawing's own named "$MODEL_SPACE": R12 readers take that
+// name for model space, so an R12 file holds it (and its inserts) under a
+// free name; later releases keep the name, and reading them keeps it a block.
+TEST(DxfWrite, BlockNamedLikeR12ModelSpace)
+{
+    PfTestFolder folder("dxf-model-space-block");
+    AcDbDatabase db;
+    auto block = std::make_unique<AcDbBlockTableRecord>();
+    block->setName("$MODEL_SPACE");
+    AcDbObjectId blockId;
+    ASSERT_EQ(db.getBlockTable()->add(blockId, std::move(block)), Acad::eOk);
+    db.getObject<AcDbBlockTableRecord>(blockId)->appendAcDbEntity(
+        std::make_unique<AcDbCircle>(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 0.75));
+    auto ref = std::make_unique<AcDbBlockReference>();
+    ref->setBlockName("$MODEL_SPACE");
+    ref->setPosition(AcGePoint3d(4, 5, 0));
+    db.modelSpace()->appendAcDbEntity(std::move(ref));
+    const char* script = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    print("MSP", e.dxftype(), e.dxf.name if e.dxftype() == "INSERT" else "")
+for b in doc.blocks:
+    if b.is_any_layout:
+        continue
+    for e in b:
+        print("BLOCK", b.name, e.dxftype(), e.dxf.radius)
+)PY";
+    struct Case {
+        AcDb::AcDbDwgVersion version;
+        const char* name;
+    } cases[] = {{AcDb::kDHL_AC1009, "$MODEL_SPACE_1"}, {AcDb::kDHL_AC1015, "$MODEL_SPACE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::string file = (folder.Path() / ("blocks-" + std::to_string(c.version) + ".dxf")).string();
+        ASSERT_EQ(db.dxfOut(file, 16, c.version), Acad::eOk) << db.lastSaveError();
+        auto [auditStatus, audit] = DxfTestRun("/usr/bin/python3 -m ezdxf audit " + DxfTestQuote(file) + " 2>&1");
+        EXPECT_EQ(auditStatus, 0) << audit;
+        EXPECT_NE(audit.find("No errors found"), std::string::npos) << audit;
+        auto [status, dump] = DxfTestPython(folder.Path(), script, {file});
+        ASSERT_EQ(status, 0) << dump;
+        EXPECT_EQ(dump, "MSP INSERT " + std::string(c.name) + "\nBLOCK " + c.name + " CIRCLE 0.75\n");
+        // Our reader: model space holds the insert alone, the block its circle.
+        AcDbDatabase back(false);
+        DxfLog log;
+        ASSERT_EQ(back.dxfIn(file, log), Acad::eOk);
+        EXPECT_EQ(log.warnings(), 0);
+        ASSERT_EQ(back.modelSpace()->entityIds().size(), 1u);
+        auto* insert = back.getObject<AcDbBlockReference>(back.modelSpace()->entityIds()[0]);
+        ASSERT_NE(insert, nullptr);
+        EXPECT_EQ(insert->blockName(), c.name);
+        auto* read = back.getBlockTable()->getAt<AcDbBlockTableRecord>(c.name);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->entityIds().size(), 1u);
+    }
+    // The drawing written is unchanged by the R12 names.
+    EXPECT_EQ(db.getObject<AcDbBlockReference>(db.modelSpace()->entityIds()[0])->blockName(), "$MODEL_SPACE");
+}
