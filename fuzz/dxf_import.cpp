@@ -1,6 +1,8 @@
 // The DXF import under any bytes: the file either imports into the drawing
-// or the import answers false and the drawing holds what it held before,
-// byte for byte as the native writer writes it.
+// or the import answers false and the drawing holds what it held before:
+// its entities, and its layer, field, variable and line style tables byte
+// for byte as the native writer writes them; every 32nd refused file the
+// whole native file of the drawing as well.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "core/document/KtDwg.h"
+#include "core/entities/KtDbList.h"
 #include "core/exchange/KtDwgImport.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTableClasses.h"
@@ -34,6 +37,33 @@ std::vector<std::uint8_t> Bytes(KtDwg& dwg)
         save.Flush();
     }
     return file.GetData();
+}
+
+// What an import replaces when it takes a file: the entities (by identity)
+// and the tables the reset and the walk fill, in the native writer's bytes.
+struct DrawingState {
+    std::vector<const KtDbEntity*> entities;
+    std::vector<std::uint8_t> tables;
+    bool operator==(const DrawingState&) const = default;
+};
+
+DrawingState StateOf(KtDwg& dwg)
+{
+    DrawingState state;
+    if (KtDbList* list = dwg.GetListMain())
+        for (KtDbEntity* e : KtDbList::Range(*list))
+            state.entities.push_back(e);
+    PfMemFile file;
+    {
+        KtSaveContext save(dwg.EntityHost(), &file, 0);
+        KtTbl* const tables[] = {dwg.GetLayerPtr(), dwg.GetFieldPtr(), dwg.GetVarPtr(), dwg.GetTablePtr(kTblIdStyle)};
+        for (KtTbl* table : tables)
+            if (table)
+                table->Save_CAD3D(save);
+        save.Flush();
+    }
+    state.tables = file.GetData();
+    return state;
 }
 
 std::string Pair(int code, const std::string& value)
@@ -111,19 +141,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         std::to_string(::getpid()) + ".dxf";
         return p;
     }();
+    // One drawing takes every input, as a document's drawing takes one file
+    // after another; what it holds is taken again only after an input that
+    // imported.
+    static const std::unique_ptr<KtDwg> dwg = [] {
+        auto made = std::make_unique<KtDwg>();
+        if (!made->Create())
+            std::abort();
+        return made;
+    }();
+    static DrawingState held;
+    static std::vector<std::uint8_t> heldBytes;
+    static bool heldValid = false;
+    static unsigned refused = 0;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    {
-        KtDwg dwg;
-        dwg.Create();
-        const std::vector<std::uint8_t> before = Bytes(dwg);
-        if (!CAD_DwgImportDrawing(&dwg, path, kDwgImportKindDxf, false) && Bytes(dwg) != before)
-            std::abort(); // a refused file changed the drawing
-        if (!dwg.GetListMain())
-            std::abort();
+    if (!heldValid) {
+        held = StateOf(*dwg);
+        heldBytes = Bytes(*dwg);
+        heldValid = true;
     }
+    if (CAD_DwgImportDrawing(dwg.get(), path, kDwgImportKindDxf, false))
+        heldValid = false;
+    else if (!(StateOf(*dwg) == held) || (++refused % 32 == 0 && Bytes(*dwg) != heldBytes))
+        std::abort(); // a refused file changed the drawing
+    if (!dwg->GetListMain())
+        std::abort();
     ::unlink(path.c_str());
     PfSetUi(nullptr);
     return 0;

@@ -1,5 +1,6 @@
 #include "core/exchange/KtDwgImportErrors.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -47,7 +48,13 @@ bool DwgImportErrorsText(const std::string& logPath, std::string& text)
     std::ifstream in(logPath, std::ios::binary);
     if (!in)
         return false;
-    std::string bytes(kMaxLogBytes, '\0');
+    // As much as the log holds, up to what the field shows.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length <= 0)
+        return false;
+    std::string bytes(std::min<std::size_t>(std::size_t(length), kMaxLogBytes), '\0');
     in.read(bytes.data(), std::streamsize(bytes.size()));
     bytes.resize(std::size_t(in.gcount()));
     text = std::move(bytes);
