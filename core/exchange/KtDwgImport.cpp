@@ -14,6 +14,7 @@
 #include "core/document/KtDwgHost.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtProperty.h"
+#include "core/exchange/KtAcadNames.h"
 #include "core/exchange/KtDbHostApplicationServices.h"
 #include "core/exchange/KtDwgImportDispatch.h"
 #include "core/exchange/KtDwgImportErrors.h"
@@ -261,6 +262,32 @@ Acad::ErrorStatus DwgImportLayers(AcDbDatabase& db, KtDwg& dwg)
     if (candidate >= 0)
         layers->SetState(candidate, KtLayer::kCurrent);
     return Acad::eOk;
+}
+
+int DwgTextStyleFont(KtDwg& dwg, AcDbDatabase& db, AcDbObjectId style, int* flags)
+{
+    if (flags)
+        *flags = 0;
+    auto* record = db.getObject<AcDbTextStyleTableRecord>(style);
+    if (!record || record->isErased()) {
+        KtTbl* fonts = dwg.GetTablePtr(kTblIdFont);
+        if (!fonts)
+            return 0;
+        int row = Hv::kidNotInTable;
+        if (fonts->ParseRow(0, nullptr, "Txt", &row) && row != Hv::kidNotInTable)
+            return row;
+        return fonts->GetDefault();
+    }
+    std::string name;
+    bool bold = false;
+    bool italic = false;
+    record->font(name, bold, italic);
+    if (name.empty())
+        name = record->bigFontFileName().empty() ? record->fileName() : record->bigFontFileName();
+    const int row = CAD_AcadFontToIndex(&dwg, CAD_AcadStyleBaseName(name));
+    if (flags)
+        *flags = CAD_AcadFontFlags(name) | (bold ? 1 : 0) | (italic ? 2 : 0);
+    return row;
 }
 
 // ---- Entities ------------------------------------------------------------------

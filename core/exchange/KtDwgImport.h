@@ -28,6 +28,12 @@ int DwgImportHeader(AcDbDatabase& db, KtDwg& dwg);
 void DwgImportLinetypes(AcDbDatabase& db, KtDwg& dwg);
 Acad::ErrorStatus DwgImportLayers(AcDbDatabase& db, KtDwg& dwg);
 int DwgImportBlocks(AcDbDatabase& db, KtDwg& dwg);
+// The font row of the drawing's font table for a text style of the file,
+// with the text flags (1 bold, 2 italic) through flags when given: a style
+// that cannot be opened gives the row "Txt" (else the default row) and no
+// flags; else the style's typeface (its big-font or font file when it has
+// none), by its base name through the font-name map.
+int DwgTextStyleFont(KtDwg& dwg, AcDbDatabase& db, AcDbObjectId style, int* flags);
 // The entities of one block record: with definition (not built here) 0;
 // without, the number of entities counted.
 int DwgImportBlockRecord(AcDbBlockTableRecord& record, bool definition, AcDbDatabase& db, KtDwg& dwg);

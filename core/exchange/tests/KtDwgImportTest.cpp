@@ -23,6 +23,7 @@
 #include "core/tables/KtAcadColor.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblFonts.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/views/KtProcess.h"
 #include "tests/support/kt2/KtDrawingBytes.h"
@@ -408,6 +409,82 @@ TEST_F(KtDwgImportFiles, TheBlockRecordWalkCountsItsEntities)
     EXPECT_EQ(DwgImportBlockRecord(*paper, true, db, *m_dwg), 0);
     EXPECT_EQ(Classes(), (std::map<std::string, int>{})) << "a definition is not read here";
     EXPECT_EQ(DwgImportBlockRecord(*paper, false, db, *m_dwg), 2) << "the line and the circle of the paper space";
+}
+
+// Text styles of the file as font rows of the drawing: the typeface of a
+// TrueType style, else the big-font or font file, by its base name through
+// the font-name map (romans -> the face RomanS, SWISSBI -> Swis721 BT, bold
+// and italic from its suffix); a style that cannot be opened gives "Txt".
+const char* const kStylesScript = R"PY(
+import sys, ezdxf
+path, face = sys.argv[1], sys.argv[2]
+doc = ezdxf.new('R2010')
+doc.styles.new('Plain', dxfattribs={'font': 'romans.shx'})
+doc.styles.new('Folder', dxfattribs={'font': 'C:\\Fonts\\romans_x.shx'})
+doc.styles.new('Big', dxfattribs={'font': 'txt.shx', 'bigfont': 'romans.shx'})
+doc.styles.new('SwissBoldItalic', dxfattribs={'font': 'SWISSBI.SHX'})
+tt = doc.styles.new('TrueType', dxfattribs={'font': 'arial.ttf'})
+tt.set_extended_font_data(face, bold=True, italic=True)
+doc.saveas(path)
+)PY";
+
+TEST_F(KtDwgImportFiles, TextStylesGiveFontRowsAndFlags)
+{
+    KtTbl* fonts = m_dwg->GetTablePtr(kTblIdFont);
+    ASSERT_NE(fonts, nullptr);
+    // A face of the drawing's font table other than its default, for the
+    // TrueType style.
+    const int fallback = dynamic_cast<KtTbl_FONT*>(fonts)->GetDefaultFont();
+    std::string face;
+    int faceRow = Hv::kidNotInTable;
+    for (int row = 0; row < fonts->GetCount() && face.empty(); ++row) {
+        const std::string name = fonts->GetRowName(row);
+        int parsed = Hv::kidNotInTable;
+        if (row != fallback && name.find_first_of("'\\\"") == std::string::npos &&
+            fonts->ParseRow(kParseDefault, nullptr, name.c_str(), &parsed) && parsed == row) {
+            face = name;
+            faceRow = row;
+        }
+    }
+    ASSERT_FALSE(face.empty()) << "the font table has a face beside its default";
+    std::ofstream(m_folder + "/styles.py") << kStylesScript;
+    const std::string path = m_folder + "/styles.dxf";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + m_folder + "/styles.py " + path + " '" + face + "'").c_str()), 0);
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(path, m_folder + "/styles.log"), Acad::eOk);
+    // The rows the font table itself gives for the faces of the map.
+    const auto rowOf = [&](const char* face) {
+        int row = Hv::kidNotInTable;
+        if (!fonts->ParseRow(kParseDefault, nullptr, face, &row) || row == Hv::kidNotInTable)
+            row = dynamic_cast<KtTbl_FONT*>(fonts)->GetDefaultFont();
+        return row;
+    };
+    const struct {
+        const char* style;
+        int row;
+        int flags;
+    } cases[] = {
+        {"Plain", rowOf("RomanS"), 0},
+        {"Folder", rowOf("RomanS"), 0},
+        {"Big", rowOf("RomanS"), 0},
+        {"SwissBoldItalic", rowOf("Swis721 BT"), 3},
+        {"TrueType", faceRow, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        AcDbObjectId id;
+        ASSERT_EQ(db.getTextStyleTable()->getAt(c.style, id), Acad::eOk);
+        int flags = -1;
+        EXPECT_EQ(DwgTextStyleFont(*m_dwg, db, id, &flags), c.row);
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(DwgTextStyleFont(*m_dwg, db, id, nullptr), c.row) << "the flags are optional";
+    }
+    int txt = Hv::kidNotInTable;
+    if (!fonts->ParseRow(0, nullptr, "Txt", &txt) || txt == Hv::kidNotInTable)
+        txt = fonts->GetDefault();
+    int flags = -1;
+    EXPECT_EQ(DwgTextStyleFont(*m_dwg, db, AcDbObjectId(), &flags), txt) << "no style: the row Txt";
+    EXPECT_EQ(flags, 0);
 }
 
 // A row of the progress window that keeps every position it is given.
