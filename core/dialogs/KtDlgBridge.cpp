@@ -363,25 +363,25 @@ std::optional<std::vector<int>> KtDlgBridge::GetListSelection(PfWindow* window)
 
 void KtDlgBridge::ClearList(PfWindow* window)
 {
-    if (auto* list = dynamic_cast<wxListBox*>(wx(window)))
+    if (auto* list = dynamic_cast<wxControlWithItems*>(wx(window)))
         list->Clear();
 }
 
 int KtDlgBridge::AddListEntry(PfWindow* window, const std::string& text)
 {
-    auto* list = dynamic_cast<wxListBox*>(wx(window));
+    auto* list = dynamic_cast<wxControlWithItems*>(wx(window));
     return list ? list->Append(fromUtf8(text)) : -1;
 }
 
 int KtDlgBridge::GetListIndex(PfWindow* window)
 {
-    auto* list = dynamic_cast<wxListBox*>(wx(window));
+    auto* list = dynamic_cast<wxControlWithItems*>(wx(window));
     return list ? list->GetSelection() : -1;
 }
 
 void KtDlgBridge::SetListIndex(PfWindow* window, int index)
 {
-    auto* list = dynamic_cast<wxListBox*>(wx(window));
+    auto* list = dynamic_cast<wxControlWithItems*>(wx(window));
     if (!list)
         return;
     if (index >= 0 && unsigned(index) < list->GetCount())

@@ -1,0 +1,101 @@
+#include "core/exchange/KtDwgDialogLayouts.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/exchange/KtDwgExportOptions.h"
+#include "core/exchange/KtDwgImportErrors.h"
+#include "core/exchange/KtDwgImportOptions.h"
+
+namespace {
+
+// OK and Cancel at the right of the dialog's foot.
+wxSizer* okCancel(wxWindow* w, bool cancel)
+{
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(w, kDlgIdOk, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALL, 4);
+    if (cancel)
+        buttons->Add(new wxButton(w, kDlgIdCancel, "Cancel"), 0, wxALL, 4);
+    return buttons;
+}
+
+// Dialog 154: the unit list and the custom factor in the group of the
+// default linear units, the "Ask when opening" box under them. The list's
+// choice and the field's typing reach the procedure as the commands of
+// their ids, as a list box's selection and an edit's change do.
+bool importOptionsLayout(PfWindow* dialog)
+{
+    wxWindow* w = KtWx(dialog);
+    w->SetLabel("Import Options");
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, w, "Default &Linear Units");
+    wxWindow* box = group->GetStaticBox();
+    auto* units = new wxChoice(box, kImportOptionsUnits, wxDefaultPosition, wxSize(220, -1));
+    group->Add(units, 0, wxALL | wxEXPAND, 6);
+    auto* custom = new wxBoxSizer(wxHORIZONTAL);
+    custom->Add(new wxStaticText(box, wxID_ANY, "&Custom (units/inch):"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    auto* factor = new wxTextCtrl(box, kImportOptionsFactor, wxString(), wxDefaultPosition, wxSize(100, -1));
+    custom->Add(factor, 1, wxALIGN_CENTER_VERTICAL);
+    group->Add(custom, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 6);
+    group->Add(new wxCheckBox(box, kImportOptionsAsk, "&Ask when opening"), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    top->Add(group, 0, wxALL | wxEXPAND, 8);
+    top->Add(okCancel(w, true), 0, wxALIGN_RIGHT | wxALL, 4);
+    w->SetSizer(top);
+    units->Bind(wxEVT_CHOICE, [dialog](wxCommandEvent& event) {
+        KtDlgSend(dialog, KtDlgMsg::Command, kImportOptionsUnits | (kDlgCodeListSelChange << 16), 0);
+        event.Skip();
+    });
+    factor->Bind(wxEVT_TEXT, [dialog](wxCommandEvent& event) {
+        KtDlgSend(dialog, KtDlgMsg::Command, kImportOptionsFactor, 0);
+        event.Skip();
+    });
+    return true;
+}
+
+// Dialog 155: the one box over OK and Cancel.
+bool exportOptionsLayout(PfWindow* dialog)
+{
+    wxWindow* w = KtWx(dialog);
+    w->SetLabel("Export Options");
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxCheckBox(w, kExportOptionsBlackAsWhite, "Black as AutoCAD \"White\""), 0, wxALL, 12);
+    top->Add(okCancel(w, true), 0, wxALIGN_RIGHT | wxALL, 4);
+    w->SetSizer(top);
+    return true;
+}
+
+// Dialog 132: the log in a read-only field of several lines, OK under it.
+bool importErrorsLayout(PfWindow* dialog)
+{
+    wxWindow* w = KtWx(dialog);
+    w->SetLabel("Import Errors");
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxTextCtrl(w, kImportErrorsText, wxString(), wxDefaultPosition, wxSize(460, 240),
+                 wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL),
+        1, wxALL | wxEXPAND, 8);
+    top->Add(okCancel(w, false), 0, wxALIGN_RIGHT | wxALL, 4);
+    w->SetSizer(top);
+    return true;
+}
+
+} // namespace
+
+void KtDwgRegisterDialogLayouts()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    KtDlgRegisterLayout(nullptr, kDlgImportOptions, importOptionsLayout);
+    KtDlgRegisterLayout(nullptr, kDlgExportOptions, exportOptionsLayout);
+    KtDlgRegisterLayout(nullptr, kDlgImportErrors, importErrorsLayout);
+}
