@@ -72,6 +72,22 @@ void Fill(AcDbDatabase& db)
     att->setTextString("Oak");
     ref->appendAttribute(std::move(att));
     ms->appendAcDbEntity(std::move(ref));
+    auto ray = std::make_unique<AcDbRay>();
+    ray->setBasePoint(AcGePoint3d(1, 2, 0));
+    ray->setUnitDir(AcGeVector3d(0.6, 0.8, 0));
+    ms->appendAcDbEntity(std::move(ray));
+    auto xline = std::make_unique<AcDbXline>();
+    xline->setUnitDir(AcGeVector3d(0, 1, 0));
+    ms->appendAcDbEntity(std::move(xline));
+    // A block by the name R12 gives model space.
+    auto own = std::make_unique<AcDbBlockTableRecord>();
+    own->setName("$MODEL_SPACE");
+    AcDbObjectId ownId;
+    db.getBlockTable()->add(ownId, std::move(own));
+    db.getObject<AcDbBlockTableRecord>(ownId)->appendAcDbEntity(std::make_unique<AcDbPoint>(AcGePoint3d(1, 1, 0)));
+    auto ownRef = std::make_unique<AcDbBlockReference>();
+    ownRef->setBlockName("$MODEL_SPACE");
+    ms->appendAcDbEntity(std::move(ownRef));
     auto group = std::make_unique<AcDbGroup>("g");
     group->append(ms->entityIds()[0]);
     db.addGroup("G", std::move(group));
@@ -108,7 +124,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
     AcDbDatabase db;
     Fill(db);
     for (auto v : kVersions) {
-        std::string s = db.dxfOutToString(v);
+        std::string s = "999\nwritten by us\n" + db.dxfOutToString(v);
         s += char(&v - kVersions); // picks the same release again
         seeds.push_back(s);
     }

@@ -415,3 +415,26 @@ TEST(DxfRead, CommentsAreSkippedWherever)
         EXPECT_DOUBLE_EQ(db.getObject<AcDbLine>(db.modelSpace()->entityIds()[1])->startPoint().x, 2.0);
     }
 }
+
+// Lines of 1 MB: a text value that long is read whole (values may be up to
+// 4 MB); a group code line that long is no group code.
+TEST(DxfBadInput, LinesOfOneMegabyte)
+{
+    const std::string value(1u << 20, 'v');
+    {
+        AcDbDatabase db(false);
+        DxfLog log;
+        ASSERT_EQ(db.dxfInFromBytes(File({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, value}}), log),
+                  Acad::eOk);
+        ASSERT_EQ(db.modelSpace()->entityIds().size(), 1u);
+        EXPECT_EQ(db.getObject<AcDbText>(db.modelSpace()->entityIds()[0])->textString(), value);
+    }
+    for (const std::string& code : {std::string(1u << 20, '7'), " 1" + std::string(1u << 20, ' ') + "x"}) {
+        AcDbDatabase db(false);
+        DxfLog log;
+        EXPECT_EQ(db.dxfInFromBytes("0\nSECTION\n2\nENTITIES\n" + code + "\nLINE\n0\nENDSEC\n0\nEOF\n", log),
+                  Acad::eBadDxfSequence);
+        EXPECT_EQ(log.errors(), 1);
+        EXPECT_TRUE(LogHas(log, "not a group code")) << (log.lines().empty() ? "" : log.lines().back());
+    }
+}
