@@ -48,7 +48,9 @@ public:
     void Paste() override { wxTextCtrl::Paste(); }
     bool CreateSpin1(int position, int lower, int upper) override;
     bool HasSpin() const override { return m_spin != nullptr; }
+    int SpinWidth() const override { return m_spin ? m_spin->GetSize().GetWidth() : 0; }
     void MoveWindows(const CRect& rect) override;
+    bool NextDialogControl(bool backwards) override;
     void Repaint() override;
     PfWindow* Window() override;
 
@@ -60,6 +62,9 @@ private:
     void OnKillFocus(wxFocusEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnHelp(wxHelpEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnActivatingPress(wxMouseEvent& event);
 
     KtCtlData& m_control;
     KtSpinButtonCtrl* m_spin = nullptr; // a child of the control's window, deleted with the field

@@ -44,6 +44,7 @@ constexpr int kCommandNameOptions = 5;
 
 bool g_applyOnFocusLoss = true;
 KtCtlDataWindowFactory g_windowFactory = nullptr;
+const KtCtlDataLook* g_look = nullptr;
 
 void Beep() { CAD_MsgDispatch(kMsgBeep, kMsgIdLiteral, ""); }
 
@@ -184,6 +185,15 @@ KtCtlDataWindowFactory KtCtlDataSetWindowFactory(KtCtlDataWindowFactory factory)
     g_windowFactory = factory;
     return old;
 }
+
+const KtCtlDataLook* KtCtlDataSetLook(const KtCtlDataLook* look)
+{
+    const KtCtlDataLook* old = g_look;
+    g_look = look;
+    return old;
+}
+
+const KtCtlDataLook* KtCtlDataGetLook() { return g_look; }
 
 // ---- The control -----------------------------------------------------------------------
 
@@ -488,6 +498,106 @@ void KtCtlData::OnEnable(bool on)
     KtCtl::OnEnable(on);
     if (m_edit)
         m_edit->EnableField(on && (!(m_options & kCtlDataCheckEnables) || m_checkState));
+    // A field with a radio indicator stays clickable: its window is enabled
+    // again and the control is only marked disabled.
+    if (!on && (m_options & kCtlDataRadio) && g_look && g_look->keepWindowEnabled)
+        g_look->keepWindowEnabled(*this);
+}
+
+void KtCtlData::NCPaint(PfDrawTarget& dc)
+{
+    if (g_look && g_look->paintFrame)
+        g_look->paintFrame(*this, dc);
+}
+
+void KtCtlData::OnPaint(PfDrawTarget& dc)
+{
+    if ((GetControlStyle() & kCtlDataStyleConstrainIcon) && (m_options & kCtlDataConstrainBox)) {
+        const int icon = m_constrained ? m_linkedIcon : m_unlinkedIcon;
+        if (GetControlIcon() != icon)
+            SetIcon(icon);
+    }
+    KtCtl::OnPaint(dc);
+    const bool box = (GetControlStyle() & kCtlStyleCheckBox) || (m_options & (kCtlDataConstrainBox | kCtlDataRadio));
+    if (box && g_look && g_look->paintBox)
+        g_look->paintBox(*this, dc);
+    if (m_edit)
+        m_edit->Repaint();
+}
+
+std::vector<KtCtlDataMenuItem> KtCtlData::ContextItems() const
+{
+    std::vector<KtCtlDataMenuItem> items;
+    if (GetControlStyle() & kCtlDataStyleNoMenu)
+        return items;
+    if (m_dataClasses[0] != kCtlClassText)
+        for (const int id : KtCtlDataMenuItems(m_dataClasses[0], m_count))
+            items.push_back({id, false});
+    const bool selection = m_edit && m_edit->HasSelection();
+    const bool clipboard = m_edit && m_edit->ClipboardHasText();
+    items.push_back({0, false});
+    items.push_back({kCtlCmdCut, !selection});
+    items.push_back({kCtlCmdCopy, !selection});
+    items.push_back({kCtlCmdPaste, !clipboard});
+    return items;
+}
+
+void KtCtlData::OnContextMenu()
+{
+    KtCtlBody* body = Body();
+    if (body)
+        body->DestroyCommandMenu();
+    if (!(GetControlStyle() & kCtlDataStyleNoMenu)) {
+        SetCurrent();
+        if (g_look && g_look->startMenu && g_look->appendMenu && g_look->startMenu())
+            for (const KtCtlDataMenuItem& item : ContextItems())
+                g_look->appendMenu(item.id, item.greyed, item.id == 0);
+    }
+    AppendContextMenu();
+    if (GetOwnerBar())
+        GetOwnerBar()->AppendContextMenu(body && body->CommandHoldsMenu() ? 32u : 0u);
+}
+
+void KtCtlData::OnEditMouseMove(const CPoint& point, const KtCtlInput& input)
+{
+    KtCtlBody* body = Body();
+    if (!body)
+        return;
+    if (m_edit && m_edit->HasFocus()) {
+        if (body->TipsOn())
+            body->HideTip();
+        return;
+    }
+    if (body->AppActive() && (IsFlat() || body->Themed())) {
+        if (!IsHovering()) {
+            SetState(kCtlStateHot);
+            Invalidate(false);
+        }
+        SetState(kCtlStateEditHover);
+    }
+    OnMouseMove(point, input);
+}
+
+void KtCtlData::OnEditMouseLeave(bool overControl)
+{
+    if (!IsState(kCtlStateEditHover))
+        return;
+    if (overControl) {
+        ClearState(kCtlStateEditHover);
+        TrackHover();
+        return;
+    }
+    ClearState(kCtlStateHot | kCtlStateEditHover);
+    Invalidate(false);
+}
+
+bool KtCtlData::OnEditMouseActivate()
+{
+    KtCtlBody* body = Body();
+    if (!body || !body->HelpMode())
+        return false;
+    body->HelpShow(GetControlID());
+    return true;
 }
 
 void KtCtlData::Apply()
@@ -560,6 +670,10 @@ void KtCtlData::CalculateSize()
     }
     if (icon && label)
         width += 3, left += 3;
+    // The up-down control of the classic look sits beside the edit width
+    // (the field keeps its width however wide the toolkit's buttons are).
+    if (m_edit && m_edit->HasSpin())
+        width += std::max(m_edit->SpinWidth() - 2, 0);
     const int height = GetControlRect().Height();
     m_controlHeight = height;
     SetSize(width, height);
@@ -632,6 +746,7 @@ bool KtCtlData::OnSpinPress(const CPoint& point)
     if (hit != kCtlHitSpinUp && hit != kCtlHitSpinDown)
         return false;
     const bool up = hit == kCtlHitSpinUp;
+    m_spinHeld = hit;
     if (KtCtlBody* body = Body()) {
         body->KillTimer(up ? kCtlTimerSpinDown : kCtlTimerSpinUp);
         body->SetTimer(up ? kCtlTimerSpinUp : kCtlTimerSpinDown, kCtlSpinPeriodMs);
@@ -642,6 +757,10 @@ bool KtCtlData::OnSpinPress(const CPoint& point)
 
 void KtCtlData::StopSpin()
 {
+    if (m_spinHeld) {
+        m_spinHeld = 0;
+        Invalidate(false);
+    }
     if (KtCtlBody* body = Body()) {
         body->KillTimer(kCtlTimerSpinUp);
         body->KillTimer(kCtlTimerSpinDown);
@@ -654,6 +773,7 @@ void KtCtlData::OnTimer(unsigned id)
         return;
     Invalidate(false);
     if (!Step(id == unsigned(kCtlTimerSpinUp))) {
+        m_spinHeld = 0;
         if (KtCtlBody* body = Body()) {
             body->KillTimer(id);
             body->Capture(false);
@@ -776,7 +896,7 @@ void KtCtlData::OnEditChar(unsigned character, const KtCtlInput& input)
         }
         if (!InDialog())
             GetOwnerBar()->NextControl(input.shift);
-        else if (body)
+        else if (!(m_edit && m_edit->NextDialogControl(input.shift)) && body)
             body->NextDialogControl(input.shift);
         return;
     }

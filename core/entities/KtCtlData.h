@@ -176,6 +176,12 @@ public:
     // lower..upper at position; false when it could not be made.
     virtual bool CreateSpin1(int position, int lower, int upper) = 0;
     virtual bool HasSpin() const = 0;
+    // The up-down control's width (0 without one): the toolkit's buttons
+    // may need more than a scroll bar's width.
+    virtual int SpinWidth() const { return 0; }
+    // Moves the dialog's focus on from the control (backwards: to the one
+    // before); false when the field cannot (the control's host then does).
+    virtual bool NextDialogControl(bool /*backwards*/) { return false; }
     // The field (and its up-down control) into rect, in the control's client
     // coordinates.
     virtual void MoveWindows(const CRect& rect) = 0;
@@ -189,6 +195,33 @@ public:
 using KtCtlDataWindowFactory = std::unique_ptr<KtCtlDataWindow> (*)(KtCtlData& control, const CRect& rect,
                                                                      bool flat);
 KtCtlDataWindowFactory KtCtlDataSetWindowFactory(KtCtlDataWindowFactory factory);
+
+// What the control's own painting, its context menu and its window need of
+// the layers above; installed with the window factory. Any entry may be null.
+struct KtCtlDataLook {
+    // The flat frame: the face, the hover frames, the spin column with its
+    // arrows and the half held down.
+    void (*paintFrame)(KtCtlData& control, PfDrawTarget& dc) = nullptr;
+    // The box at the left (check box, radio indicator or constrain box).
+    void (*paintBox)(KtCtlData& control, PfDrawTarget& dc) = nullptr;
+    // A new popup menu becomes the active command's context menu: false
+    // without an active command.
+    bool (*startMenu)() = nullptr;
+    // One item of that menu (id 0 with separator: a separator line).
+    void (*appendMenu)(int id, bool greyed, bool separator) = nullptr;
+    // The control's window enabled again (a disabled radio field keeps it
+    // enabled and is only marked disabled).
+    void (*keepWindowEnabled)(KtCtlData& control) = nullptr;
+};
+// Installs look (null: none); answers the one before.
+const KtCtlDataLook* KtCtlDataSetLook(const KtCtlDataLook* look);
+const KtCtlDataLook* KtCtlDataGetLook();
+
+// One item of the field's own context menu, in its order.
+struct KtCtlDataMenuItem {
+    int id;        // 0: a separator
+    bool greyed;
+};
 
 // ---- The control ---------------------------------------------------------------------
 
@@ -216,6 +249,9 @@ public:
 
     // ---- Overrides of the base ----
     void NCSize() override;
+    // The flat frame (the classic look draws no frame: the edit field's
+    // edge shows the field).
+    void NCPaint(PfDrawTarget& dc) override;
     int HitTest(const CPoint& point) override;
     void Apply() override;
     void CalculateSize() override;
@@ -294,6 +330,27 @@ public:
     void OnSpinDelta(int position, int delta);
     // Enables the control and its edit field.
     void OnEnable(bool on) override;
+    // The constrain icon by the state, the base painting, the box at the
+    // left, the edit field at once.
+    void OnPaint(PfDrawTarget& dc) override;
+    // The field's items, then the control's and the bar's.
+    void OnContextMenu() override;
+    // The field's own context-menu items: the class items, a separator, Cut
+    // and Copy (greyed without a selection) and Paste (greyed without text
+    // on the clipboard); none with style 0x0001.
+    std::vector<KtCtlDataMenuItem> ContextItems() const;
+    // The spin half held down (7 up, 8 down), 0 when none.
+    int GetSpinHeld() const { return m_spinHeld; }
+    bool SpinShown() { return IsSpinShown(); }
+    // The mouse over the edit field (its position in the control's client
+    // coordinates): the tip hidden while it has the focus, else the control
+    // marked hot and tracked by its field.
+    void OnEditMouseMove(const CPoint& point, const KtCtlInput& input);
+    // The mouse left the edit field; overControl: it is now over the control.
+    void OnEditMouseLeave(bool overControl);
+    // A mouse activation of the edit field: true when the context help took
+    // it (the help of the control's id shown, the activation eaten).
+    bool OnEditMouseActivate();
 
     // ---- Kept for the landed controls ----
     struct Field {
@@ -339,4 +396,5 @@ private:
     std::unique_ptr<KtCtlDataWindow> m_edit;
 
     std::uint32_t m_createStyle = 0; // what the create operation ORed in
+    int m_spinHeld = 0;              // the spin half held down
 };
