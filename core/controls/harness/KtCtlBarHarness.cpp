@@ -345,7 +345,6 @@ public:
         m_radius.UpdateOnChange();
         m_font.UpdateOnChange();
         const char* clip = std::getenv("KT_CTL_HARNESS_CLIP");
-        m_animation.SetPictureArea(0, 0, 44, 30);
         if (!clip || !m_animation.CreateAnimation(0, kCtlAnimationCenter, clip)
             || m_animation.Play(0, static_cast<unsigned>(-1), static_cast<unsigned>(kCtlAnimationForever)) != 1) {
             KtHarnessLog("no clip");

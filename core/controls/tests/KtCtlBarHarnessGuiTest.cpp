@@ -265,8 +265,12 @@ TEST_F(KtCtlBarHarnessGuiTest, TheUpHalfStepsTheIntegerHoldingItStopsAtTenAndEle
     ASSERT_TRUE(x.Click(x.Root(), ux, uy)) << x.Error();
     ASSERT_TRUE(WaitForLine("integer 6")) << LogText();
     ASSERT_TRUE(WaitForLine("text 2501 6")) << LogText();
+    ASSERT_TRUE(x.Click(x.Root(), ux, uy)) << x.Error();
+    ASSERT_TRUE(WaitForLine("integer 7")) << LogText();
+    ASSERT_TRUE(WaitForLine("text 2501 7")) << LogText();
+    EXPECT_EQ(CountPrefix("integer "), 2u) << "one step a click\n" << LogText();
     ASSERT_TRUE(x.Sync(m_window)) << x.Error();
-    EXPECT_TRUE(x.KeepScreenshot(m_window, "ctlbar-integer-6.png")) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "ctlbar-integer-7.png")) << x.Error();
 
     ASSERT_TRUE(x.MoveTo(x.Root(), ux, uy)) << x.Error();
     ASSERT_TRUE(x.Press()) << x.Error();
@@ -346,6 +350,10 @@ TEST_F(KtCtlBarHarnessGuiTest, TheAnimationShowsTheClipsFramesOneAfterAnother)
 {
     ASSERT_EQ(m_movie.w, ClipLayout().width) << LogText();
     ASSERT_EQ(m_movie.h, ClipLayout().height) << LogText();
+    // In a bar the clip plays in the control's 16-pixel picture place.
+    const Rect& control = m_fields.at(2503);
+    EXPECT_TRUE(m_movie.x > control.x && m_movie.x + m_movie.w < control.x + control.w) << LogText();
+    EXPECT_TRUE(m_movie.y > control.y && m_movie.y + m_movie.h < control.y + control.h) << LogText();
     int first = -1;
     ASSERT_TRUE(x.WaitFor([&] { return (first = ShownFrame()) >= 0; }, 10000)) << "a frame of the clip is shown";
     EXPECT_TRUE(x.KeepScreenshot(m_window, "ctlbar-animation-a.png")) << x.Error();
