@@ -28,8 +28,8 @@ public:
     void TakeFocus() override { ++focusTaken; }
     bool HasFocus() const override { return false; }
     void EnableField(bool on) override { enabled = on; }
-    bool HasSelection() const override { return false; }
-    bool ClipboardHasText() const override { return false; }
+    bool HasSelection() const override { return selection; }
+    bool ClipboardHasText() const override { return clipboard; }
     void Cut() override {}
     void Copy() override {}
     void Paste() override {}
@@ -41,6 +41,8 @@ public:
 
     std::string text;
     bool modified = false;
+    bool selection = false;
+    bool clipboard = false;
     bool enabled = true;
     int focusTaken = 0;
 };
@@ -678,6 +680,52 @@ TEST_F(CtlData, APressOnAHalfStepsAtOnceAndStartsItsTimer)
     f.OnCaptureChanged();
     EXPECT_EQ(FakeBody::timers, (std::vector<int>{-300, 200, -200, 300, -200, -300})) << "the capture lost kills both";
     KtCtlSetBodyFactory(before);
+}
+
+// ---- The field's context menu -------------------------------------------------------------
+
+TEST_F(CtlData, ContextMenuHoldsTheClassItemsThenTheEditItemsGreyedByState)
+{
+    // The items of the class table, for the field's number count, then a
+    // separator and Cut 144, Copy 145, Paste 146.
+    struct Case {
+        const char* name;
+        std::uint32_t options;
+        std::uint32_t dataClass;
+        std::uint32_t style;
+        bool selection, clipboard;
+        std::vector<std::pair<int, bool>> items; // (id, greyed); 0 a separator
+    };
+    const std::vector<Case> cases = {
+        {"scalar, one number, nothing selected", kCtlDataOne, 0x10103, 0, false, true,
+         {{65, false}, {0, false}, {144, true}, {145, true}, {146, false}}},
+        {"point of two, selection, empty clipboard", kCtlDataTwo, 0x20508, 0, true, false,
+         {{61, false}, {388, false}, {389, false}, {391, false}, {0, false}, {144, false}, {145, false}, {146, true}}},
+        {"distance of three numbers", kCtlDataThree, 0x4020103, 0, true, true,
+         {{70, false}, {0, false}, {144, false}, {145, false}, {146, false}}},
+        {"fraction: no items of its own", kCtlDataOne, 0xA0103, 0, false, false,
+         {{0, false}, {144, true}, {145, true}, {146, true}}},
+        {"style 0x0001: none at all", kCtlDataOne, 0x10103, 0x0001, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        Field f;
+        ASSERT_TRUE(f.CreateNumber(c.style, c.options, c.dataClass, 0, 1, 1, 1, false)) << c.name;
+        f.Edit().selection = c.selection;
+        f.Edit().clipboard = c.clipboard;
+        std::vector<std::pair<int, bool>> got;
+        for (const KtCtlDataMenuItem& item : f.ContextItems())
+            got.emplace_back(item.id, item.greyed);
+        EXPECT_EQ(got, c.items) << c.name;
+    }
+    // A text field: only the separator and the edit items.
+    Field text;
+    ASSERT_TRUE(text.CreateString(0, 0, kCtlClassText, "abc", 0));
+    text.Edit().selection = true;
+    std::vector<std::pair<int, bool>> got;
+    for (const KtCtlDataMenuItem& item : text.ContextItems())
+        got.emplace_back(item.id, item.greyed);
+    const std::vector<std::pair<int, bool>> want = {{0, false}, {144, false}, {145, false}, {146, true}};
+    EXPECT_EQ(got, want);
 }
 
 } // namespace
