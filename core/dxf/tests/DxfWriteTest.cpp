@@ -339,3 +339,33 @@ for b in doc.blocks:
     // The drawing written is unchanged by the R12 names.
     EXPECT_EQ(db.getObject<AcDbBlockReference>(db.modelSpace()->entityIds()[0])->blockName(), "$MODEL_SPACE");
 }
+
+// The dimension variables an export sets reach the file: the text height in
+// every release, the angular unit and its decimals from R2000 on.
+TEST(DxfWrite, DimensionVariables)
+{
+    PfTestFolder folder("dxf-dimvars");
+    AcDbDatabase db;
+    db.setHeaderDouble("$DIMTXT", 0.25);
+    db.setHeaderInt("$DIMAUNIT", 1);
+    db.setHeaderInt("$DIMADEC", 3);
+    db.modelSpace()->appendAcDbEntity(std::make_unique<AcDbLine>(AcGePoint3d(), AcGePoint3d(1, 1, 0)));
+    const char* script = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(*(repr(doc.header.get(v)) for v in ("$DIMTXT", "$DIMAUNIT", "$DIMADEC")))
+)PY";
+    struct Case {
+        AcDb::AcDbDwgVersion version;
+        const char* dump;
+    } cases[] = {{AcDb::kDHL_AC1009, "0.25 None None\n"}, {AcDb::kDHL_AC1015, "0.25 1 3\n"},
+                 {AcDb::kDHL_AC1024, "0.25 1 3\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::string file = (folder.Path() / ("dim-" + std::to_string(c.version) + ".dxf")).string();
+        ASSERT_EQ(db.dxfOut(file, 16, c.version), Acad::eOk) << db.lastSaveError();
+        auto [status, dump] = DxfTestPython(folder.Path(), script, {file});
+        ASSERT_EQ(status, 0) << dump;
+        EXPECT_EQ(dump, c.dump);
+    }
+}
