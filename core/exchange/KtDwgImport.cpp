@@ -314,8 +314,9 @@ void DwgEntityProperty(KtDwg& dwg, const AcDbEntity& entity, KtProperty& propert
     const KtApp* app = KtGetApp();
     if (fill || (app && app->Is3D())) {
         auto* colours = dynamic_cast<KtTbl_COLOR*>(dwg.GetTablePtr(kTblIdColor));
-        const int own = ColorFromIndex(entity.colorIndex());
-        const PfColorRef rgb = colours ? colours->GetRGB(own, &dwg, layer) : PfColorRef(0);
+        // The colour given the pen (by layer in the planner), resolved on
+        // the entity's layer.
+        const PfColorRef rgb = colours ? colours->GetRGB(colour, &dwg, layer) : PfColorRef(0);
         const int solid = KtTbl_COLOR::FindClosestRow(&dwg, rgb);
         property.SetPattern(&dwg, 1, solid, property.Hatch(), property.HatchScale(), property.Gradient());
     }
