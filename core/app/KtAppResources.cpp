@@ -16,6 +16,7 @@
 #include "core/app/KtCursors.h"
 #include "core/app/KtProductTexts.h"
 #include "core/text/KtTextPango.h"
+#include "core/util/CAD_Buf.h"
 #include "core/util/CAD_Mth.h"
 #include "platform/PfLocale.h"
 #include "platform/PfUi.h"
@@ -107,6 +108,12 @@ KtStatus CAD_AppResizeBuf(int kind, int32_t count)
 
 bool KtAppAllocateBuffers()
 {
+    // The table of buffered data streams, once per process: the filters'
+    // file recognition (DXF among them) reads through it. Without it every
+    // stream open fails as if memory had run out.
+    static const bool streams = CAD_BufInit() == KT_STATUS_OK;
+    if (!streams)
+        return false;
     const int32_t vertices = KtIni::GetIndex(kMaxVertices);
     const int32_t fields = KtIni::GetIndex(kMaxFields);
     for (int i = 0; i < kAppBufferCount; ++i) {

@@ -3,7 +3,9 @@
 // dashes of the built-in line types go out in file units (times the unit
 // factor); so do the extents, the sheet limits and the user line types, so
 // that every coordinate of a file is in one unit.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -171,8 +173,13 @@ int DwgExportLinetypes(KtDwg& drawing, AcDbDatabase& db)
     auto* userStyles = dynamic_cast<KtTbl_STYLE*>(styles);
     if (!styles || !userStyles)
         return 1;
-    const int count = styles->GetCount();
-    for (int row = kFirstUserStyleRow; row < count; ++row) {
+    // The rows run from the table's base (the "by layer" row is -1), so
+    // the last one is base + count - 1, not count - 1.
+    int first = 0;
+    unsigned count = 0;
+    styles->GetRange(&first, &count);
+    const int64_t end = int64_t(first) + count;
+    for (int row = std::max(first, kFirstUserStyleRow); row < end; ++row) {
         const KtLineStyle* style = userStyles->UserStyle(row);
         const std::string name = styles->GetRowName(row);
         if (!style || name.empty())
