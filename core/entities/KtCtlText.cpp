@@ -217,8 +217,9 @@ void KtCtl_TextWrapWidth::ApplyNumber(std::uint32_t, double value)
         SetNumber(value, 0, 0, true);
 }
 
-void KtCtl_TextWrapWidth::ApplyCheck(bool on)
+void KtCtl_TextWrapWidth::ApplyCheck(int state)
 {
+    const bool on = state != 0;
     const double value = GetField().values[0];
     if (KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetWrapWidth(on ? value : 0.0); }) && on)
         m_check = true;

@@ -91,7 +91,8 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     void ApplyNumber(std::uint32_t dataClass, double value) override;
-    void ApplyCheck(bool on);
+    // The check box's new state (the control's own box calls it).
+    void ApplyCheck(int state) override;
     bool GetCheck() const { return m_check; }
     // The number field takes input only while the box is ticked.
     bool IsFieldEnabled() const { return m_check; }
