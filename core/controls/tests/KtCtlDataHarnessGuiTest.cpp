@@ -213,7 +213,6 @@ TEST_F(KtCtlDataHarnessGuiTest, InADialogTabAppliesAndMovesOnAndReturnApplies)
 {
     const PfXWindow dialog = x.WaitForWindow("Typed value dialog", 5000);
     ASSERT_NE(dialog, 0u) << x.Error();
-    EXPECT_TRUE(x.KeepScreenshot(dialog, "ctldata-dialog-start.png")) << x.Error();
     ASSERT_TRUE(x.Click(x.Root(), m_first.x + m_first.w / 2, m_first.y + m_first.h / 2)) << x.Error();
     ASSERT_TRUE(WaitForLine("focus 1200")) << LogText();
     ASSERT_TRUE(x.Key("End")) << x.Error();
@@ -236,7 +235,7 @@ TEST_F(KtCtlDataHarnessGuiTest, InADialogTabAppliesAndMovesOnAndReturnApplies)
     EXPECT_EQ(Count("notify 1200 1026"), 1u) << LogText();
     EXPECT_EQ(CountPrefix("command "), 0u) << "a dialog field reports to its dialog, not to the application\n"
                                            << LogText();
-    EXPECT_TRUE(x.KeepScreenshot(m_window, "ctldata-dialog-return.png")) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(dialog, "ctldata-dialog-return.png")) << x.Error();
 }
 
 } // namespace
