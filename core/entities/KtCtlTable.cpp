@@ -1,6 +1,7 @@
 #include "core/entities/KtCtlTable.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/entities/KtPaletteColorPicker.h"
 #include "core/util/KtDialog.h"
@@ -84,12 +85,29 @@ KtTbl* KtCtlTable::CurrentTable() const
     return m_table;
 }
 
+namespace {
+
+// Whether row lies in the table: a row not chosen yet (-1 where the table
+// starts at 0) or past its end names nothing, and the table is not asked
+// for it (it would report the row as missing).
+bool HoldsRow(KtTbl& table, int row)
+{
+    if (row == kCtlTableNone)
+        return false;
+    int first = 0;
+    unsigned count = 0;
+    g_rows->Range(table, first, count);
+    return row >= first && std::int64_t{row} < std::int64_t{first} + count;
+}
+
+} // namespace
+
 void KtCtlTable::SetRow(int row)
 {
     m_row = row;
     KtTbl* table = CurrentTable();
     if ((GetControlStyle() & kCtlStyleLabel) && (m_options & kCtlTableLabelRow))
-        SetControlLabel(table && row != kCtlTableNone ? g_rows->RowName(*table, row) : std::string());
+        SetControlLabel(table && HoldsRow(*table, row) ? g_rows->RowName(*table, row) : std::string());
     if ((GetControlStyle() & kCtlStyleIcon) && (m_options & kCtlTableIconRow) && table)
         SetIcon(g_rows->RowImage(*table, row));
     Repaint();

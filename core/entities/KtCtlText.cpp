@@ -82,7 +82,8 @@ bool KtCtl_TextFont::Init()
     std::int32_t row = -1;
     if (!KtGetTextEditHost().TextFont(row))
         row = -1;
-    return CreateTable(kFontStyle, kTable, row);
+    // Options 24: the label names the current row, the tip the table and the row.
+    return CreateTable(kFontStyle, 24, kTable, row, 0);
 }
 
 void KtCtl_TextFont::ApplyRow(int row)
@@ -110,7 +111,8 @@ bool KtCtl_TextAlign::Init()
     std::int32_t row = -1;
     if (!KtGetTextEditHost().TextAlign(row))
         row = -1;
-    return CreateTable(kAlignStyle, kTable, row);
+    // Options 40: the icon shows the current row's image, the tip the table and the row.
+    return CreateTable(kAlignStyle, 40, kTable, row, 0);
 }
 
 void KtCtl_TextAlign::ApplyRow(int row)

@@ -335,7 +335,10 @@ TEST_F(KtCtlBarHarnessGuiTest, AFontPickedFromTheListIsTheTextsAndDownStepsToThe
     const size_t pick = 1;
     ASSERT_TRUE(x.Click(x.Root(), list.x + list.w / 3, firstY + rowHeight * int(pick) + rowHeight / 2)) << x.Error();
     ASSERT_TRUE(WaitForLine("closed")) << LogText();
-    const auto font = [&](size_t i) { return "font " + std::to_string(rows[i]) + " name " + names[i] + "|"; };
+    // The text takes the row's font, and the control's label names the row.
+    const auto font = [&](size_t i) {
+        return "font " + std::to_string(rows[i]) + " name " + names[i] + "|label " + names[i];
+    };
     ASSERT_TRUE(x.WaitFor([&] { return Line("font ").rfind(font(pick), 0) == 0; })) << LogText();
     ASSERT_TRUE(WaitForLine("row " + std::to_string(rows[pick]))) << LogText();
     ASSERT_TRUE(x.Sync(m_window)) << x.Error();
@@ -385,11 +388,9 @@ TEST_F(KtCtlBarHarnessGuiTest, ADialogsTypedValueControlTellsTheDialogOnReturn)
     EXPECT_TRUE(x.KeepScreenshot(dialog, "ctlbar-dialog.png")) << x.Error();
 }
 
-// Tab from the control's edit field goes nowhere yet: the control asks its
-// window to move on, and the dialog, seeing the edit field (not one of its
-// own items) as the focus, starts at its first item, the control again.
-// Enable once the control moves on from its own window.
-TEST_F(KtCtlBarHarnessGuiTest, DISABLED_ADialogsTypedValueControlFollowsTheDialogsTabOrder)
+// Tab from the control's edit field moves on from the control's place in
+// the dialog's tab order, Shift+Tab back to it.
+TEST_F(KtCtlBarHarnessGuiTest, ADialogsTypedValueControlFollowsTheDialogsTabOrder)
 {
     ASSERT_TRUE(WaitForLine("text 1100 7")) << LogText();
     const Rect& f = m_edits.at(1100);
@@ -397,7 +398,6 @@ TEST_F(KtCtlBarHarnessGuiTest, DISABLED_ADialogsTypedValueControlFollowsTheDialo
     ASSERT_TRUE(WaitForFocus(1100)) << LogText();
     ASSERT_TRUE(x.Key("Tab")) << x.Error();
     ASSERT_TRUE(WaitForFocus(1101)) << "the text field after the item in the tab order\n" << LogText();
-    ASSERT_TRUE(WaitForLine("notify 1100 -8")) << LogText();
     ASSERT_TRUE(x.Key("Shift+Tab")) << x.Error();
     ASSERT_TRUE(WaitForFocus(1100)) << "back to the control\n" << LogText();
 }

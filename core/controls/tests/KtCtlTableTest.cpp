@@ -145,6 +145,20 @@ TEST_F(KtCtlTableTest, OptionsFiftyEightKeepNoTableAndReadTheNamesAtEverySetRow)
     EXPECT_EQ(c.CurrentTable(), nullptr);
 }
 
+TEST_F(KtCtlTableTest, ARowOutsideTheTableNamesNothing)
+{
+    // A control made before any row is chosen (-1), or shown a row past the
+    // table's end, has an empty label: the table is not asked for the name
+    // of a row it does not hold.
+    Control c;
+    ASSERT_TRUE(c.CreateTable(kCtlStyleLabel, 0x18, kTblIdColor, -1, 0));
+    EXPECT_EQ(c.GetControlLabel(), "");
+    c.SetRow(5);
+    EXPECT_EQ(c.GetControlLabel(), "row 5");
+    c.SetRow(6);
+    EXPECT_EQ(c.GetControlLabel(), "");
+}
+
 TEST_F(KtCtlTableTest, TheTipTheOptionsChoose)
 {
     struct Case {
