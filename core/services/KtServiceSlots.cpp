@@ -12,6 +12,7 @@
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/entities/KtCtlData.h"
+#include "core/entities/KtCtlTable.h"
 #include "core/tables/KtTblCommandIcons.h"
 #include "core/tables/KtTblIconOptions.h"
 #include "core/app/KtAppRoad.h"
@@ -117,7 +118,14 @@ const Entry kSlots[] = {
     {"palette colour dialog", [] { return PfServiceImplementation(KtGetPaletteColorPicker()); }},
     // A table control's list and the window it opens in.
     {"control windows", [] { return Call(KtCtlBodiesInstalled()); }},
+    {"typed value fields",
+     [] {
+         return Call(Peek<KtCtlDataWindowFactory>(&KtCtlDataSetWindowFactory) != nullptr &&
+                     KtCtlDataGetLook() != nullptr);
+     }},
     {"table drop-down lists", [] { return Call(KtCtlGetDropDownOpen() != nullptr && KtComboGetToolkit() != nullptr); }},
+    {"table control rows", [] { return Call(KtCtlGetTableRows() != nullptr); }},
+    {"movie windows of animation controls", [] { return Call(KtCtlGetMovieWindowCreate() != nullptr); }},
     {"command icons of the drop-down lists", [] { return Call(KtTblGetCommandImages() != nullptr); }},
     {"tips of the drop-down lists", [] { return Call(KtComboGetTips().show != nullptr && KtComboGetTips().hide != nullptr); }},
     {"selection sets of the set-XYZ list", [] { return PfServiceImplementation(KtTblGetSelectionSets()); }},
