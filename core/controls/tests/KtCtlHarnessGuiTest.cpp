@@ -140,7 +140,11 @@ TEST_F(KtCtlHarnessGuiTest, ADialogItemControlTellsTheDialogAndFollowsItsTabOrde
 TEST_F(KtCtlHarnessGuiTest, ThePointerRestingOverABarControlMakesItHotAndShowsItsTip)
 {
     // The second control's command has no tip text: its tip is its label.
-    ASSERT_TRUE(WaitForLine("focus 2001")) << "the harness starts with the first control focused\n" << LogText();
+    // A click gives the first control the keyboard focus, whichever of the
+    // harness's windows took it at the start.
+    ASSERT_TRUE(x.Click(x.Root(), m_bar.x + 20, m_bar.y + 12)) << x.Error();
+    ASSERT_TRUE(WaitForLine("current 2001")) << LogText();
+    ASSERT_TRUE(x.WaitFor([&] { return Line("focus ") == "focus 2001"; })) << "the click focuses it\n" << LogText();
     // Into the bar first, beside its controls, so that the harness is the
     // active application when the pointer comes onto a control.
     const int y = m_bar.y + 12;
@@ -152,7 +156,7 @@ TEST_F(KtCtlHarnessGuiTest, ThePointerRestingOverABarControlMakesItHotAndShowsIt
     ASSERT_TRUE(WaitForLine("tip Height")) << LogText();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "ctl-harness-tip.png")) << x.Error();
     // Over the first control, whose style has no tips and which has the
-    // focus (the harness starts with it) and shows its focus highlight: the
+    // focus (the click gave it) and shows its focus highlight: the
     // tip goes, the second control is no longer hot, the first does not
     // become hot, and no tip of the first's command comes after a rest.
     ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 20, y)) << x.Error();
