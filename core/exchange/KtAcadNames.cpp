@@ -229,7 +229,7 @@ bool CAD_AcadPropertyValues(KtTblDrawing* dwg, const KtProperty& given, bool use
     if (property.Layer() == Hv::kidNotInTable) {
         if (dwg)
             property.SetLayer(dwg->CurrentLayer());
-        out.layer = "0";
+        out.layer.assign(1, '0');
     } else {
         const auto* layers = dynamic_cast<KtTblSort*>(TableOf(dwg, kTblIdLayer));
         const std::string* name = layers ? layers->HandleName(property.Layer()) : nullptr;
