@@ -16,6 +16,7 @@
 
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestHarnessLog.h"
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -26,7 +27,7 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-class KtComboHarnessGuiTest : public ::testing::Test {
+class KtComboHarnessGuiTest : public ::testing::Test, protected PfTestHarnessLog {
 protected:
     void SetUp() override
     {
@@ -57,34 +58,9 @@ protected:
         }
         PfTestKillProgram(m_pid);
     }
-    std::string LogText() const { return PfTestReadFile(m_log); }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(LogText());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    // The last line beginning with prefix, empty when none.
-    std::string Line(const std::string& prefix) const
-    {
-        std::string last;
-        for (const std::string& line : Lines())
-            if (line.rfind(prefix, 0) == 0)
-                last = line;
-        return last;
-    }
-    size_t Count(const std::string& prefix) const
-    {
-        size_t n = 0;
-        for (const std::string& line : Lines())
-            n += line.rfind(prefix, 0) == 0;
-        return n;
-    }
     bool WaitForLine(const std::string& line, size_t count = 1, int ms = 10000)
     {
-        return x.WaitFor([&] { return Count(line) >= count; }, ms);
+        return x.WaitFor([&] { return CountPrefix(line) >= count; }, ms);
     }
     // The open list as the harness reported it: its frame, the screen y of
     // its first row, the row height, and its items' rows and texts.
@@ -96,7 +72,7 @@ protected:
         int items = 0;
         in >> word >> m_frame.x >> m_frame.y >> m_frame.w >> m_frame.h >> word >> m_firstRow >> m_rowHeight >> items;
         ASSERT_GT(items, 0) << LogText();
-        ASSERT_TRUE(x.WaitFor([&] { return Count("item ") >= opened * size_t(items); })) << LogText();
+        ASSERT_TRUE(x.WaitFor([&] { return CountPrefix("item ") >= opened * size_t(items); })) << LogText();
         m_rows.clear();
         m_texts.clear();
         const std::vector<std::string> lines = Lines();
@@ -128,7 +104,6 @@ protected:
     PfXWindow m_window = 0;
     std::unique_ptr<PfTestFolder> m_files;
     pid_t m_pid = 0;
-    std::string m_log;
     Rect m_control, m_frame;
     int m_firstRow = 0, m_rowHeight = 0;
     std::map<int, int> m_rows;
@@ -176,7 +151,7 @@ TEST_F(KtComboHarnessGuiTest, TypedLettersMoveTheSelectionAndEscapeClosesWithout
     ReadList(1);
     ASSERT_TRUE(x.WaitFor([&] { return Selection() >= 0; })) << LogText();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(Count("closed"), 0u) << LogText();
+    ASSERT_EQ(CountPrefix("closed"), 0u) << LogText();
     int selection = Selection();
     // The next item beginning with B after s, round again from the top.
     auto next = [&](int s) {
@@ -199,7 +174,7 @@ TEST_F(KtComboHarnessGuiTest, TypedLettersMoveTheSelectionAndEscapeClosesWithout
     ASSERT_TRUE(x.Key("Escape")) << x.Error();
     ASSERT_TRUE(WaitForLine("closed")) << LogText();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(Count("drop row "), 0u) << LogText();
+    EXPECT_EQ(CountPrefix("drop row "), 0u) << LogText();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-escaped.png")) << x.Error();
 }
 

@@ -19,6 +19,7 @@
 #include "KtAviTestClip.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestHarnessLog.h"
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -45,7 +46,7 @@ avitest::Layout ClipLayout()
 constexpr int kPixelsPerUnit = 20;
 constexpr int kCentreX = 200, kCentreY = 200;
 
-class KtCtlBarHarnessGuiTest : public ::testing::Test {
+class KtCtlBarHarnessGuiTest : public ::testing::Test, protected PfTestHarnessLog {
 protected:
     void SetUp() override
     {
@@ -98,37 +99,6 @@ protected:
             EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 10000)) << "the harness did not end on Ctrl+Q";
         }
         PfTestKillProgram(m_pid);
-    }
-    std::string LogText() const { return PfTestReadFile(m_log); }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(LogText());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    std::string Line(const std::string& prefix) const
-    {
-        std::string last;
-        for (const std::string& line : Lines())
-            if (line.rfind(prefix, 0) == 0)
-                last = line;
-        return last;
-    }
-    size_t Count(const std::string& line) const
-    {
-        size_t n = 0;
-        for (const std::string& l : Lines())
-            n += l == line;
-        return n;
-    }
-    size_t CountPrefix(const std::string& prefix) const
-    {
-        size_t n = 0;
-        for (const std::string& l : Lines())
-            n += l.rfind(prefix, 0) == 0;
-        return n;
     }
     // Lines after the first n.
     bool Since(size_t n, const std::string& line) const
@@ -190,7 +160,6 @@ protected:
 
     PfXInput x;
     std::unique_ptr<PfTestFolder> m_files;
-    std::string m_log;
     pid_t m_pid = 0;
     PfXWindow m_window = 0;
     std::map<int, Rect> m_fields, m_edits;

@@ -11,6 +11,7 @@
 
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestHarnessLog.h"
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -21,7 +22,7 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-class KtCtlDataHarnessGuiTest : public ::testing::Test {
+class KtCtlDataHarnessGuiTest : public ::testing::Test, protected PfTestHarnessLog {
 protected:
     virtual std::vector<std::string> Arguments() const { return {KT_CTLDATA_HARNESS}; }
     void SetUp() override
@@ -57,37 +58,6 @@ protected:
         }
         PfTestKillProgram(m_pid);
     }
-    std::string LogText() const { return PfTestReadFile(m_log); }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(LogText());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    std::string Line(const std::string& prefix) const
-    {
-        std::string last;
-        for (const std::string& line : Lines())
-            if (line.rfind(prefix, 0) == 0)
-                last = line;
-        return last;
-    }
-    size_t Count(const std::string& line) const
-    {
-        size_t n = 0;
-        for (const std::string& l : Lines())
-            n += l == line;
-        return n;
-    }
-    size_t CountPrefix(const std::string& prefix) const
-    {
-        size_t n = 0;
-        for (const std::string& l : Lines())
-            n += l.rfind(prefix, 0) == 0;
-        return n;
-    }
     bool WaitForLine(const std::string& line, size_t count = 1, int ms = 10000)
     {
         return x.WaitFor([&] { return Count(line) >= count; }, ms);
@@ -95,7 +65,6 @@ protected:
 
     PfXInput x;
     std::unique_ptr<PfTestFolder> m_files;
-    std::string m_log;
     pid_t m_pid = 0;
     PfXWindow m_window = 0;
     Rect m_field, m_spinControl, m_spinEdit, m_upDown, m_first, m_second;
