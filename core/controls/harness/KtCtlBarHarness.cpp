@@ -66,6 +66,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/text/KtTextFragment.h"
 #include "core/util/KtAppContext.h"
+#include "core/controls/harness/KtCtlHarnessDialog.h"
 #include "tests/support/harness/KtHarnessContext.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
@@ -217,16 +218,6 @@ public:
     int current = kCtlNoId, currentId = kCtlNoId;
 };
 
-intptr_t DialogProc(PfWindow*, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
-{
-    if (message == KtDlgMsg::ControlNotify) {
-        const auto* header = reinterpret_cast<const KtNmHdr*>(lParam);
-        KtHarnessLog("notify " + std::to_string(wParam) + " " + std::to_string(header ? header->code : 0));
-        return 1;
-    }
-    return message == KtDlgMsg::InitDialog ? 1 : 0;
-}
-
 bool DialogLayout(PfWindow* dialog)
 {
     wxWindow* w = KtWx(dialog);
@@ -352,22 +343,12 @@ public:
         }
 
         frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnKey(event); });
-        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            // The clip closes while its window is still there.
-            m_controls->animation.Close();
-            if (m_dialog) {
-                m_dialog->SendDestroy();
-                m_dialog->Destroy();
-                m_dialog = nullptr;
-            }
-            event.Skip();
-        });
+        // The clip closes while its window is still there.
+        KtCtlHarnessCloseWith(frame, m_watch, m_dialog, [this] { m_controls->animation.Close(); });
         frame->Show();
         m_pane->SetFocus();
 
-        m_dialog = new KtDlgWindow(frame, &DialogProc, 0);
+        m_dialog = new KtDlgWindow(frame, &KtCtlHarnessDialogProc, 0);
         if (!m_dialog->Create(&DialogLayout))
             return false;
         m_dialog->SetTitle("Field dialog");
@@ -439,7 +420,7 @@ private:
     {
         const bool ctrl = event.GetModifiers() == wxMOD_CONTROL;
         const int key = event.GetKeyCode();
-        if (ctrl && (key == 'Q' || key == 'q')) {
+        if (KtCtlHarnessIsCtrlQ(event)) {
             GetTopWindow()->Close();
         } else if (ctrl && (key == 'Z' || key == 'z')) {
             if (!m_undo.steps.empty()) {

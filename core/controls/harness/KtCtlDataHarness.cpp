@@ -39,6 +39,7 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/services/KtServices.h"
 #include "core/util/KtAppContext.h"
+#include "core/controls/harness/KtCtlHarnessDialog.h"
 #include "tests/support/harness/KtHarnessContext.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
@@ -112,16 +113,6 @@ private:
     double m_value;
 };
 
-intptr_t DialogProc(PfWindow*, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
-{
-    if (message == KtDlgMsg::ControlNotify) {
-        const auto* header = reinterpret_cast<const KtNmHdr*>(lParam);
-        KtHarnessLog("notify " + std::to_string(wParam) + " " + std::to_string(header ? header->code : 0));
-        return 1;
-    }
-    return message == KtDlgMsg::InitDialog ? 1 : 0;
-}
-
 bool DialogLayout(PfWindow* dialog)
 {
     wxWindow* w = KtWx(dialog);
@@ -184,18 +175,9 @@ public:
         spin.SetControlRect(CRect(r.Width() + 16, 4, r.Width() + 16 + s.Width(), 4 + s.Height()), 1);
         spin.ShowHide(true);
         frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { CloseOnCtrlQ(event); });
-        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            if (m_dialog) {
-                m_dialog->SendDestroy();
-                m_dialog->Destroy();
-                m_dialog = nullptr;
-            }
-            event.Skip();
-        });
+        KtCtlHarnessCloseWith(frame, m_watch, m_dialog);
         frame->Show();
-        m_dialog = new KtDlgWindow(frame, &DialogProc, 0);
+        m_dialog = new KtDlgWindow(frame, &KtCtlHarnessDialogProc, 0);
         if (!m_dialog->Create(&DialogLayout))
             return false;
         m_dialog->SetTitle("Typed value dialog");
@@ -229,7 +211,7 @@ public:
 private:
     void CloseOnCtrlQ(wxKeyEvent& event)
     {
-        if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
+        if (KtCtlHarnessIsCtrlQ(event))
             GetTopWindow()->Close();
         else
             event.Skip();
