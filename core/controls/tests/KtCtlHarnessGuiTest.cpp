@@ -119,9 +119,15 @@ TEST_F(KtCtlHarnessGuiTest, ThePointerRestingOverABarControlMakesItHotAndShowsIt
     const int y = m_bar.y + 12;
     ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 200, m_bar.y + m_bar.h - 10)) << x.Error();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (int step = 0; step <= 4; ++step)
-        ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 90 + step, y)) << x.Error();
-    ASSERT_TRUE(WaitForLine("hot 2002 1")) << "the flat look's hot state\n" << LogText();
+    // The hand moves about over the second control until it lights up (a
+    // loaded machine may take the first moves before the harness is the
+    // active application).
+    bool hot = false;
+    for (int step = 0; step < 40 && !hot; ++step) {
+        ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 90 + step % 5, y)) << x.Error();
+        hot = x.WaitFor([&] { return Count("hot 2002 1") > 0; }, 250);
+    }
+    ASSERT_TRUE(hot) << "the flat look's hot state\n" << LogText();
     ASSERT_TRUE(WaitForLine("tip Height")) << LogText();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "ctl-harness-tip.png")) << x.Error();
     // Over the first control, whose style has no tips and which has the
