@@ -18,7 +18,16 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/verdigo-xvfb.XXXXXX")" || exit 1
 xpid=""
 cleanup() {
     if [ -n "$xpid" ]; then
-        kill -TERM "$xpid" 2>/dev/null
+        # A signal that reaches the server just as it goes to sleep is only
+        # acted on at its next wake-up, which may never come: ask again until
+        # it has gone, and end it outright after 5 s.
+        for _ in $(seq 1 50); do
+            kill -TERM "$xpid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ "$(cat "/proc/$xpid/comm" 2>/dev/null)" = Xvfb ]; then
+            kill -KILL "$xpid" 2>/dev/null
+        fi
         wait "$xpid" 2>/dev/null
     fi
     rm -rf "$work"
@@ -36,6 +45,10 @@ xpid=$!
 (
     while kill -0 $$ 2>/dev/null; do sleep 1; done
     kill -TERM "$xpid" 2>/dev/null
+    sleep 5
+    if [ "$(cat "/proc/$xpid/comm" 2>/dev/null)" = Xvfb ]; then
+        kill -KILL "$xpid" 2>/dev/null
+    fi
 ) >/dev/null 2>&1 &
 
 display=""

@@ -276,10 +276,12 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     };
     ASSERT_TRUE(Draw({ kPolylinePopup, kPolylineSketch }, "vozuruz-menu-freehand.png"));
     ASSERT_TRUE(input.MoveTo(main, onArc(0).x, onArc(0).y) && input.Sync(main) && input.Press(1)) << input.Error();
+    // The hand moves no faster than the program follows it: a loaded
+    // program that took only some of the moves would see chords across the
+    // arc instead of points on it.
     for (int degrees = 2; degrees <= 90; degrees += 2) {
         const Pixel q = onArc(degrees);
-        ASSERT_TRUE(input.MoveTo(main, q.x, q.y)) << input.Error();
-        std::this_thread::sleep_for(15ms);
+        ASSERT_TRUE(input.MoveTo(main, q.x, q.y) && input.Sync(main)) << input.Error();
     }
     // The hand rests at the end before it lets go, so that a busy program
     // has taken the last move before the release.
