@@ -6,7 +6,6 @@
 #include "core/document/KtFilters.h"
 #include "core/exchange/DwgExport.h"
 #include "core/exchange/KtDbHostApplicationServices.h"
-#include "core/exchange/KtDwgDialogLayouts.h"
 #include "core/exchange/KtDwgImport.h"
 #include "core/exchange/KtDwgImportOptions.h"
 
@@ -30,9 +29,6 @@ void KtExchangeInstall()
     import.import = &Import;
     import.options = &Options;
     KtFilterSetImport(import);
-    // The windows of the Import Options, Export Options and Import Errors
-    // dialogs, which the dialog runner opens.
-    KtDwgRegisterDialogLayouts();
     // The drawing database's host starts with the application, once its
     // macros have started, and ends in its ExitInstance.
     KtApp::LibrarySteps steps;

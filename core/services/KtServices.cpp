@@ -7,6 +7,7 @@
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBarsInstall.h"
+#include "core/services/KtDwgDialogLayouts.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtComboWx.h"
 #include "core/controls/KtAviMovieWx.h"
@@ -124,6 +125,8 @@ void KtInstallServices()
     KtFiltersInstall();
     // The DXF filters read and write through the drawing exchange.
     KtExchangeInstall();
+    // The exchange dialogs' windows, which the exchange runs through the dialog runner.
+    KtDwgRegisterDialogLayouts();
     if (KtTables* tables = KtTables::Active()) {
         KtTbl* types = tables->GetTablePtr(kTblIdFilterType, nullptr);
         KtTbl* classes = tables->GetTablePtr(kTblIdFilterClass, nullptr);

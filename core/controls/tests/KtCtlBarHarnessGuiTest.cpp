@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "KtAviTestClip.h"
+#include "core/controls/tests/KtAviTestClip.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestHarnessLog.h"

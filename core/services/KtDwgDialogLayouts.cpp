@@ -1,4 +1,4 @@
-#include "core/exchange/KtDwgDialogLayouts.h"
+#include "core/services/KtDwgDialogLayouts.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
