@@ -25,22 +25,13 @@ const KtCtlClassRegistrar kRegistration(kIds, [](int id) -> KtCtl* {
     }
 });
 
+void SendToEditor(int command)
+{
+    if (command)
+        KtGetCmdHost().CommandSend(command, kCommandCode, 0, 0);
+}
+
 } // namespace
-
-bool KtCtlCommand::Init() { return CreateCommand(kCommandButtonStyle); }
-
-bool KtCtlCommand::CreateCommand(std::uint32_t style)
-{
-    m_style = style;
-    m_created = true;
-    return true;
-}
-
-void KtCtlCommand::Press()
-{
-    if (m_command)
-        KtGetCmdHost().CommandSend(m_command, kCommandCode, 0, 0);
-}
 
 KtCtl_IpeFormat::KtCtl_IpeFormat(int id, int command, std::uint32_t bit)
     : KtCtlCommand(id), m_initCommand(command)
@@ -51,8 +42,7 @@ KtCtl_IpeFormat::KtCtl_IpeFormat(int id, int command, std::uint32_t bit)
 bool KtCtl_IpeFormat::Init()
 {
     m_mask = m_bit;
-    m_command = m_initCommand;
-    return KtCtlCommand::Init();
+    return CreateCommand(kCommandButtonStyle, m_initCommand, 0);
 }
 
 void KtCtl_IpeFormat::UpdateState()
@@ -77,6 +67,9 @@ KtCtl_IpeStrikeout::KtCtl_IpeStrikeout() : KtCtl_IpeFormat(kId, kCmdTextStrikeou
 
 bool KtCtl_IpeEditDialog::Init()
 {
-    m_command = kCmdTextEditDialog;
-    return KtCtlCommand::Init();
+    return CreateCommand(kCommandButtonStyle, kCmdTextEditDialog, 0);
 }
+
+void KtCtl_IpeFormat::Apply() { SendToEditor(GetCommand()); }
+
+void KtCtl_IpeEditDialog::Apply() { SendToEditor(GetCommand()); }

@@ -6,27 +6,7 @@
 #include <cstdint>
 
 #include "core/entities/KtCtlData.h"
-
-// A button that sends one command id.
-class KtCtlCommand : public KtCtl {
-public:
-    using KtCtl::KtCtl;
-    // Makes the button (CreateCommand, style 0x2000); false when it cannot.
-    bool Init() override;
-    // The command button in the window layer; the bars make it when they
-    // show the control, so here it is only marked made with its style.
-    bool CreateCommand(std::uint32_t style);
-    std::uint32_t GetStyleWord() const override { return m_style; }
-    // The button was pressed: its command goes to the application.
-    virtual void Press();
-    int GetCommand() const { return m_command; }
-    bool IsCreated() const { return m_created; }
-
-protected:
-    int m_command = 0;
-    bool m_created = false;
-    std::uint32_t m_style = 0;
-};
+#include "core/entities/KtCtlSimple.h"
 
 // A style button of the editor.
 class KtCtl_IpeFormat : public KtCtlCommand {
@@ -35,7 +15,10 @@ public:
     static constexpr std::uint32_t kStatePressed = 0x4 | 0x80;
 
     KtCtl_IpeFormat(int id, int command, std::uint32_t bit);
+    // The button with its command and image (style 0x2000).
     bool Init() override;
+    // Sends the command to the editor.
+    void Apply() override;
     // While the editor runs: pressed when the selection's first run holds
     // the style bit, else released; repainted when that changes.
     void UpdateState() override;
@@ -74,4 +57,6 @@ public:
     static constexpr int kId = 3824;
     KtCtl_IpeEditDialog() : KtCtlCommand(kId) {}
     bool Init() override;
+    // Sends the command to the editor.
+    void Apply() override;
 };

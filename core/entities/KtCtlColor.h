@@ -1,49 +1,58 @@
 #pragma once
-// A bar control that shows a colour, with a check box beside it when its
-// style asks for one: the user's colour arrives in Apply, a click on the
-// check box in ApplyState. Colours are 0x00BBGGRR words, as drawings keep
-// them.
+// The colour control: a swatch of a colour that opens the palette picker,
+// with a check box at its left when its style asks for one (0x200000). The
+// user's colour arrives in Apply, a click on the check box in ApplyState.
+// Colours are 0x00BBGGRR words, as drawings keep them. The palette is
+// borrowed from the caller and never freed by the control.
 #include <cstdint>
 
 #include "core/entities/KtCtlData.h"
+#include "core/entities/KtCtlSimple.h"
 
 class KtCtlColor : public KtCtl {
 public:
-    using KtCtl::KtCtl;
+    explicit KtCtlColor(int controlId = kCtlNoId);
 
-    virtual bool Init() = 0;
-    virtual void UpdateOnChange() {}
-    // The user chose the colour now shown.
-    using KtCtl::Apply;
-    virtual void Apply(unsigned long /*event*/) {}
-    // The user turned the check box on (1) or off (0).
-    virtual void ApplyState(unsigned long /*event*/, int /*state*/) {}
-    virtual void OnEnable(bool on) { Enable(on); }
+    // The user turned the check box on (not 0) or off (0): the member does
+    // nothing.
+    virtual void ApplyState(int /*state*/) {}
+    virtual bool CreateColor(std::uint32_t style, const void* palette, PfColorRef colour, int icon, int checkState);
 
-    // The field: its style bits, the palette its list offers (null: the
-    // colours of the system), the colour, the icon and the check state.
-    bool CreateColor(std::uint32_t style, const void* palette, std::uint32_t colour, std::int32_t icon, int check)
-    {
-        m_style = style;
-        m_palette = palette;
-        m_colour = colour;
-        m_check = check ? 1 : 0;
-        m_created = true;
-        SetIcon(icon);
-        return true;
-    }
-    void SetColor(std::uint32_t colour) { m_colour = colour; }
-    std::uint32_t GetColor() const { return m_colour; }
-    void SetCheck(int state) { m_check = state ? 1 : 0; }
-    int GetCheck() const { return m_check; }
-    std::uint32_t GetStyle() const { return m_style; }
+    // The colour, and the palette when one is given; repaints.
+    void SetColor(const void* palette, PfColorRef colour);
+    void SetColor(PfColorRef colour) { SetColor(nullptr, colour); }
+    PfColorRef GetColor() const { return m_colour; }
+    void SetCheckState(int state);
+    int GetCheckState() const { return m_checkState; }
+    // The icon's key pixels take the colour instead of a swatch.
+    void EnableIconColoring(int on) { m_iconColoring = on; }
+    int IconColoring() const { return m_iconColoring; }
     const void* GetPalette() const { return m_palette; }
-    bool IsCreated() const { return m_created; }
+
+    void CalculateSize() override;
+    void NCSize() override;
+    void DrawIcon(PfDrawTarget& dc, const CRect& rect, std::uint32_t mode) override;
+    // Opens the palette picker under the control; a new row becomes the
+    // colour, applied and notified.
+    void DropDown() override;
+
+    void OnLButtonDown(const CPoint& point) override;
+    void OnLButtonUp(const CPoint& point) override;
+    void OnPaint(PfDrawTarget& dc) override;
+
+    // The check box column in the client rectangle.
+    CRect BoxRect() const;
+
+    // ---- Kept for the landed controls ----
+    void SetCheck(int state) { SetCheckState(state); }
+    int GetCheck() const { return m_checkState; }
+    std::uint32_t GetStyle() const { return GetControlStyle(); }
+    bool IsCreated() const { return IsState(kCtlStateCreated); }
 
 private:
-    std::uint32_t m_style = 0;
+    // Fields, in their order.
+    PfColorRef m_colour = 0;
     const void* m_palette = nullptr;
-    std::uint32_t m_colour = 0;
-    int m_check = 0;
-    bool m_created = false;
+    int m_checkState = 1;
+    int m_iconColoring = 0;
 };

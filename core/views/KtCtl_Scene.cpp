@@ -166,7 +166,7 @@ void KtCtl_SceneColor::UpdateOnChange()
     }
 }
 
-void KtCtl_SceneColor::Apply(unsigned long)
+void KtCtl_SceneColor::Apply()
 {
     KtDwg* dwg = CurrentDrawing();
     if (!dwg)
@@ -178,7 +178,7 @@ void KtCtl_SceneColor::Apply(unsigned long)
     RedrawAll();
 }
 
-void KtCtl_SceneColor::ApplyState(unsigned long, int state)
+void KtCtl_SceneColor::ApplyState(int state)
 {
     KtDwg* dwg = CurrentDrawing();
     if (!dwg)

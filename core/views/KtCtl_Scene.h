@@ -36,9 +36,9 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     // Stores the colour shown, then redraws every view.
-    void Apply(unsigned long event) override;
+    void Apply() override;
     // Stores the switch, then redraws every view.
-    void ApplyState(unsigned long event, int state) override;
+    void ApplyState(int state) override;
 
 protected:
     KtCtl_SceneColor(int id, bool ground) : KtCtlColor(id), m_ground(ground) {}

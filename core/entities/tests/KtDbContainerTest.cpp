@@ -507,7 +507,7 @@ TEST(KtCtlOle, FieldsAndMenuAreMadeAsEachControlAsks)
     EXPECT_EQ(verbs.GetControlId(), 2382);
     EXPECT_TRUE(verbs.Init());
     EXPECT_EQ(verbs.GetCommand(), 459);
-    EXPECT_EQ(verbs.GetStyle(), 4096u);
+    EXPECT_EQ(verbs.GetStyle(), 4096u | kCtlStyleDropDown); // beside the menu button's own arrow
 }
 
 TEST(KtCtlOle, PositionAndScaleActInsideTheTransaction)

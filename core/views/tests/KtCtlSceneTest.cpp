@@ -140,13 +140,13 @@ TEST_F(KtCtlSceneTest, TheColourFieldsShowAndStoreTheGroundAndTheSky)
     EXPECT_TRUE(bar.ground.IsEnabled());
 
     bar.ground.SetColor(0x123456);
-    bar.ground.Apply(0);
+    bar.ground.Apply();
     EXPECT_EQ(dwg->crGround(), 0x123456u);
-    bar.sky.ApplyState(0, 1);
+    bar.sky.ApplyState(1);
     EXPECT_EQ(dwg->ShowSky(), 1);
     EXPECT_EQ(dwg->ShowGround(), 0);
     bar.sky.SetColor(0xABCDEF);
-    bar.sky.Apply(0);
+    bar.sky.Apply();
     EXPECT_EQ(dwg->crSky(), 0xABCDEFu);
     EXPECT_EQ(dwg->crGround(), 0x123456u);
     EXPECT_EQ(Redraws(), 3);
