@@ -42,6 +42,7 @@ constexpr int kAecRoofErrNone = 0;
 constexpr int kAecRoofErrSlopeKind = 2;   // a slope's kind differs from the first slope's
 constexpr int kAecRoofErrSlopeCount = 3;  // more than announced + 1 slopes on one vertex
 constexpr int kAecRoofErrFacePoints = 4;  // a face would exceed kAecRoofMaxFacePoints points
+constexpr int kAecRoofErrInput = 5;       // a point, angle or height not finite or beyond 1e15
 constexpr int kAecRoofErrMemory = 100;    // memory failed or a capacity is unreasonable
 // The error of a second RoofCreate on one generator (refused, nothing changes).
 constexpr int kAecRoofErrCreated = 101;

@@ -1,0 +1,1722 @@
+// The roof generator's level sweep: the contour climbs its edges' planes
+// from level to level; at each level the vertex paths become lines and the
+// contour is repaired; at the end every plane used becomes a face chained
+// from the lines lying in it.
+#include "core/geomops/AecRoofCalc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+using V3 = AecRoofV3;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kGableBand = 0.017453292519943295; // 1 degree
+constexpr double kNoEvent = 1e14;
+constexpr double kNoLevel = 1e12;
+constexpr double kLineLimit = 1e15;
+constexpr int kGridMaxCells = 4096;
+
+V3 operator+(const V3& a, const V3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator-(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(const V3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double len(const V3& a) { return std::sqrt(dot(a, a)); }
+double len2d(const V3& a) { return std::hypot(a.x, a.y); }
+V3 normal(const AecRoofPlane& p) { return {p.a, p.b, p.c}; }
+
+double normAngle(double a)
+{
+    double r = std::fmod(a, kTwoPi);
+    if (r < 0.0)
+        r += kTwoPi;
+    if (r >= kTwoPi)
+        r -= kTwoPi;
+    return r;
+}
+
+bool verticalAngle(double a)
+{
+    const double r = normAngle(a);
+    return std::fabs(r - kPi / 2.0) <= kGableBand || std::fabs(r - 1.5 * kPi) <= kGableBand;
+}
+
+// Three planes' common point by Cramer's rule; false for a zero determinant.
+bool solve3(const AecRoofPlane& p1, const AecRoofPlane& p2, const AecRoofPlane& p3, V3& out)
+{
+    const V3 n1 = normal(p1), n2 = normal(p2), n3 = normal(p3);
+    const V3 c23 = cross(n2, n3);
+    const double det = dot(n1, c23);
+    if (det == 0.0 || !std::isfinite(det))
+        return false;
+    const V3 c31 = cross(n3, n1), c12 = cross(n1, n2);
+    out = (c23 * (-p1.d) + c31 * (-p2.d) + c12 * (-p3.d)) * (1.0 / det);
+    return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+}
+
+bool finiteV(const V3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+
+int64_t cellKey(int64_t cx, int64_t cy) { return (cx + (1 << 21)) * (int64_t{1} << 23) + (cy + (1 << 21)); }
+
+int64_t cellOf(double value, double origin, double cell)
+{
+    const double c = std::floor((value - origin) / cell);
+    if (!(c > -1e6))
+        return -1000000;
+    if (!(c < 1e6))
+        return 1000000;
+    return static_cast<int64_t>(c);
+}
+
+} // namespace
+
+bool AecRoofMirroredKind(double angle)
+{
+    const double r = normAngle(angle);
+    return r > kPi && r < kTwoPi;
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool AecRoofCreate::Roof::same(const V3& a, const V3& b) const
+{
+    return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t && std::fabs(a.z - b.z) <= t;
+}
+
+bool AecRoofCreate::Roof::onLine(const V3& a, const V3& b, const V3& p) const
+{
+    const V3 ab = b - a;
+    const double l2 = dot(ab, ab);
+    V3 f = a;
+    if (l2 > 0.0)
+        f = a + ab * (dot(p - a, ab) / l2);
+    return len(p - f) < t;
+}
+
+bool AecRoofCreate::Roof::insideSeg(const V3& a, const V3& b, const V3& p) const
+{
+    const V3 ab = b - a;
+    const double l2 = dot(ab, ab);
+    if (!(l2 > 0.0))
+        return false;
+    const V3 f = a + ab * (dot(p - a, ab) / l2);
+    if (same(f, a) || same(f, b))
+        return false;
+    const V3 pf = p - f;
+    if (!(dot(pf, pf) < t * t))
+        return false;
+    return len(a - b) + t > len(a - f) + len(b - f);
+}
+
+bool AecRoofCreate::Roof::onEdge(int x, int y, int p) const
+{
+    return insideSeg(v[static_cast<size_t>(x)].newP, v[static_cast<size_t>(y)].newP, v[static_cast<size_t>(p)].newP);
+}
+
+bool AecRoofCreate::Roof::parallel(const V3& u, const V3& w) const
+{
+    return len(cross(u, w)) < e * len(u) * len(w);
+}
+
+bool AecRoofCreate::Roof::dependent(const AecRoofPlane& a, const AecRoofPlane& b, const AecRoofPlane& c) const
+{
+    const V3 na = normal(a), nb = normal(b), nc = normal(c);
+    if (parallel(na, nb))
+        return true;
+    const V3 ab = cross(na, nb);
+    return std::fabs(dot(ab, nc)) <= e * len(ab) * len(nc);
+}
+
+const AecRoofPlane& AecRoofCreate::Roof::plane(int i) const
+{
+    const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    return vx.sl[static_cast<size_t>(vx.cur)].plane;
+}
+
+int AecRoofCreate::Roof::calcNext(int i) const { return v[static_cast<size_t>(i)].next; }
+
+void AecRoofCreate::Roof::addLine(const V3& a, const V3& b)
+{
+    if (same(a, b))
+        return;
+    for (const V3* p : {&a, &b})
+        if (!(std::fabs(p->x) < kLineLimit && std::fabs(p->y) < kLineLimit && std::fabs(p->z) < kLineLimit))
+            return;
+    if (static_cast<int64_t>(lines.size()) >= capL)
+        return;
+    for (const AecRoofLine& l : lines)
+        if ((same(l.s, a) && same(l.e, b)) || (same(l.s, b) && same(l.e, a)))
+            return;
+    lines.push_back({a, b, kAecRoofTypeRoof});
+}
+
+void AecRoofCreate::Roof::addPath(int i)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    addLine(vx.oldP, vx.newP);
+}
+
+void AecRoofCreate::Roof::advance(int i)
+{
+    addPath(i);
+    v[static_cast<size_t>(i)].oldP = v[static_cast<size_t>(i)].newP;
+}
+
+void AecRoofCreate::Roof::unlink(int i)
+{
+    const int p = v[static_cast<size_t>(i)].prev;
+    const int n = v[static_cast<size_t>(i)].next;
+    if (p != i && v[static_cast<size_t>(p)].next == i) {
+        v[static_cast<size_t>(p)].next = n;
+        v[static_cast<size_t>(p)].eventDirty = true;
+    }
+    if (n != i && v[static_cast<size_t>(n)].prev == i) {
+        v[static_cast<size_t>(n)].prev = p;
+        v[static_cast<size_t>(n)].eventDirty = true;
+    }
+    if (!plain) {
+        if (p != i)
+            gridInsert(p);
+    }
+}
+
+void AecRoofCreate::Roof::deactivate(int i)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    if (!vx.active)
+        return;
+    vx.active = false;
+    vx.activeNext = false;
+    unlink(i);
+}
+
+void AecRoofCreate::Roof::relink(int x, int y)
+{
+    v[static_cast<size_t>(x)].next = y;
+    v[static_cast<size_t>(y)].prev = x;
+    v[static_cast<size_t>(x)].eventDirty = true;
+    v[static_cast<size_t>(y)].eventDirty = true;
+    if (!plain)
+        gridInsert(x);
+}
+
+void AecRoofCreate::Roof::commitActive()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (vx.active && !vx.activeNext) {
+            vx.active = false;
+            unlink(i);
+        }
+    }
+    for (AecRoofVertex& vx : v)
+        vx.activeNext = vx.active;
+}
+
+void AecRoofCreate::Roof::dirtyAll()
+{
+    for (AecRoofVertex& vx : v)
+        vx.eventDirty = true;
+}
+
+// ---------------------------------------------------------------- grid
+
+void AecRoofCreate::Roof::gridInsert(int owner)
+{
+    const AecRoofVertex& a = v[static_cast<size_t>(owner)];
+    if (!a.active)
+        return;
+    const AecRoofVertex& b = v[static_cast<size_t>(a.next)];
+    const int64_t x0 = cellOf(std::min(a.newP.x, b.newP.x) - t, gx0, gcell);
+    const int64_t x1 = cellOf(std::max(a.newP.x, b.newP.x) + t, gx0, gcell);
+    const int64_t y0 = cellOf(std::min(a.newP.y, b.newP.y) - t, gy0, gcell);
+    const int64_t y1 = cellOf(std::max(a.newP.y, b.newP.y) + t, gy0, gcell);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kGridMaxCells) {
+        gridBig.push_back(owner);
+        return;
+    }
+    for (int64_t cx = x0; cx <= x1; ++cx)
+        for (int64_t cy = y0; cy <= y1; ++cy)
+            grid[cellKey(cx, cy)].push_back(owner);
+}
+
+void AecRoofCreate::Roof::gridTouch(int i)
+{
+    if (plain)
+        return;
+    gridInsert(i);
+    gridInsert(v[static_cast<size_t>(i)].prev);
+}
+
+void AecRoofCreate::Roof::gridBuild()
+{
+    if (plain)
+        return;
+    grid.clear();
+    gridBig.clear();
+    for (int i = 0; i < count(); ++i)
+        gridInsert(i);
+}
+
+// The smallest owner index above after whose edge may come within t of the
+// box lo..hi; with plain passes simply the next index.
+int AecRoofCreate::Roof::gridNext(const V3& lo, const V3& hi, int after) const
+{
+    if (plain)
+        return after + 1 < count() ? after + 1 : -1;
+    const int64_t x0 = cellOf(lo.x - t, gx0, gcell), x1 = cellOf(hi.x + t, gx0, gcell);
+    const int64_t y0 = cellOf(lo.y - t, gy0, gcell), y1 = cellOf(hi.y + t, gy0, gcell);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kGridMaxCells)
+        return after + 1 < count() ? after + 1 : -1;
+    int best = -1;
+    for (int64_t cx = x0; cx <= x1; ++cx)
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+            const auto it = grid.find(cellKey(cx, cy));
+            if (it == grid.end())
+                continue;
+            for (int owner : it->second)
+                if (owner > after && (best < 0 || owner < best))
+                    best = owner;
+        }
+    for (int owner : gridBig)
+        if (owner > after && (best < 0 || owner < best))
+            best = owner;
+    return best;
+}
+
+int AecRoofCreate::Roof::gridNextEdge(int i, int after) const
+{
+    const V3& a = v[static_cast<size_t>(i)].newP;
+    const V3& b = v[static_cast<size_t>(v[static_cast<size_t>(i)].next)].newP;
+    return gridNext({std::min(a.x, b.x), std::min(a.y, b.y), 0.0}, {std::max(a.x, b.x), std::max(a.y, b.y), 0.0}, after);
+}
+
+int AecRoofCreate::Roof::gridNextPoint(const V3& p, int after) const { return gridNext(p, p, after); }
+
+// ---------------------------------------------------------------- set-up
+
+bool AecRoofCreate::Roof::getMemory()
+{
+    const int64_t points = static_cast<int64_t>(v.size());
+    const int64_t n = std::min<int64_t>(announced, points);
+    capV = std::min<int64_t>(2 * static_cast<int64_t>(announced) + 1, 2 * points + 1);
+    capL = 8 * n + 4 * slopesAdded;
+    capF = 2 * n + 1 + slopesAdded;
+    try {
+        v.reserve(static_cast<size_t>(capV));
+        lines.reserve(static_cast<size_t>(std::min<int64_t>(capL, 16 * points + 64)));
+        faces.reserve(static_cast<size_t>(std::min<int64_t>(capF, 4 * points + 16)));
+        scratch.assign(1001, _RoofPoint{0.0, 0.0, 0.0});
+        foot.reserve(static_cast<size_t>(points));
+        for (AecRoofVertex& vx : v)
+            vx.sl.reserve(vx.angle.size() + 2);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void AecRoofCreate::Roof::initRoof()
+{
+    const int n = count();
+    foot.clear();
+    for (int i = 0; i < n; ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        vx.active = !vx.angle.empty();
+        vx.activeNext = vx.active;
+        vx.inAccount = true;
+        vx.next = (i + 1) % n;
+        vx.prev = (i + n - 1) % n;
+        vx.cur = 0;
+        vx.pend = 0;
+        vx.oldP = vx.newP = vx.point;
+        foot.push_back(vx.point);
+    }
+    // A vertex without any slope has no plane: its edge is left out.
+    for (int i = 0; i < n; ++i)
+        if (!v[static_cast<size_t>(i)].active)
+            unlink(i);
+}
+
+void AecRoofCreate::Roof::delDoubleVertex()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active)
+            continue;
+        const V3 p = v[static_cast<size_t>(vx.prev)].point;
+        const V3 n = v[static_cast<size_t>(vx.next)].point;
+        const V3 a{vx.point.x, vx.point.y, 0.0};
+        const V3 u = a - V3{p.x, p.y, 0.0};
+        const V3 w = V3{n.x, n.y, 0.0} - a;
+        const bool doubled = vx.next == i || (std::fabs(w.x) <= t && std::fabs(w.y) <= t);
+        if (doubled || parallel(u, w))
+            deactivate(i);
+    }
+    int active = 0;
+    for (const AecRoofVertex& vx : v)
+        active += vx.active ? 1 : 0;
+    if (active < 3)
+        for (int i = 0; i < count(); ++i)
+            deactivate(i);
+}
+
+void AecRoofCreate::Roof::CorrectHeight()
+{
+    double h = 1e300;
+    for (const AecRoofVertex& vx : v)
+        if (!vx.height.empty())
+            h = std::min(h, vx.height[0]);
+    if (h == 1e300)
+        h = 0.0;
+    for (AecRoofVertex& vx : v) {
+        vx.point.z = h;
+        vx.oldP = vx.newP = vx.point;
+        if (vx.height.empty())
+            continue;
+        if (vx.height[0] > h + t && vx.active) {
+            vx.angle.insert(vx.angle.begin(), kPi / 2.0);
+            vx.height.insert(vx.height.begin(), h);
+            vx.shifted = true;
+        } else {
+            vx.height[0] = h;
+        }
+    }
+    for (V3& p : foot)
+        p.z = h;
+}
+
+// A downward roof is computed upside down: every vertex at the highest first
+// slope's height, heights mirrored about it and angles turned upward.
+void AecRoofCreate::Roof::CalcMirrorHeight()
+{
+    double h = -1e300;
+    for (const AecRoofVertex& vx : v)
+        if (!vx.height.empty())
+            h = std::max(h, vx.height[0]);
+    if (h == -1e300)
+        h = 0.0;
+    for (AecRoofVertex& vx : v) {
+        vx.point.z = h;
+        vx.oldP = vx.newP = vx.point;
+        // The walls would start at the reference height itself: every
+        // vertex takes the reference as its first-slope height.
+        if (!vx.height.empty())
+            vx.height[0] = h;
+    }
+    for (V3& p : foot)
+        p.z = h;
+    mirrorH = h;
+    mirrorVertex();
+}
+
+void AecRoofCreate::Roof::mirrorVertex()
+{
+    for (AecRoofVertex& vx : v) {
+        for (double& s : vx.height)
+            s = 2.0 * mirrorH - s;
+        for (double& a : vx.angle) {
+            const double r = normAngle(a);
+            a = r > kPi ? kTwoPi - r : r;
+        }
+    }
+}
+
+void AecRoofCreate::Roof::identEck()
+{
+    const int n = static_cast<int>(foot.size());
+    for (int i = 0; i < n; ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (vx.angle.empty())
+            continue;
+        vx.sl.assign(vx.angle.size(), AecRoofSlope{});
+        vx.sl[0].baseStart = foot[static_cast<size_t>(i)];
+        vx.sl[0].baseEnd = foot[static_cast<size_t>((i + 1) % n)];
+        vx.sl[0].baseSet = true;
+        addLine(vx.sl[0].baseStart, vx.sl[0].baseEnd);
+    }
+}
+
+void AecRoofCreate::Roof::calcAreaKontur()
+{
+    V3 sum;
+    const size_t n = foot.size();
+    for (size_t k = 1; k + 1 < n; ++k)
+        sum = sum + cross(foot[k] - foot[0], foot[k + 1] - foot[0]);
+    area = 0.5 * len(sum);
+    if (sum.z < 0.0)
+        area = -area;
+    cw = area < 0.0;
+}
+
+void AecRoofCreate::Roof::calcEck0()
+{
+    for (AecRoofVertex& vx : v)
+        vx.oldP = vx.point;
+}
+
+void AecRoofCreate::Roof::calcPlainS()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active || vx.planeSlope == vx.cur)
+            continue;
+        calculatePlain(i);
+    }
+    dirtyAll();
+}
+
+void AecRoofCreate::Roof::calculatePlain(int i)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const int j = calcNext(i);
+    const V3 pi = vx.point;
+    const V3 pj = v[static_cast<size_t>(j)].point;
+    double hx = 100.0 * (pj.x - pi.x);
+    double hy = 100.0 * (pj.y - pi.y);
+    const double vlen = std::hypot(hx, hy);
+    if (cw) {
+        hx = -hx;
+        hy = -hy;
+    }
+    const double angle = vx.angle[static_cast<size_t>(vx.cur)];
+    double a = 0.0;
+    if (verticalAngle(angle)) {
+        hx = 0.0;
+        hy = 0.0;
+        a = 1.0;
+    } else {
+        a = std::tan(angle);
+    }
+    AecRoofPlane& pl = vx.sl[static_cast<size_t>(vx.cur)].plane;
+    if (std::fabs(a) <= e) {
+        pl = {0.0, 0.0, 1.0, -pi.z, true};
+    } else if (std::fabs(pj.z - pi.z) < t) {
+        const V3 q = pj + V3{-hy, hx, a * vlen};
+        const V3 c = cross(pj - pi, q - pj);
+        const double l = len(c);
+        if (l < t || !std::isfinite(l)) {
+            if (!pl.set)
+                deactivate(i);
+            return;
+        }
+        const V3 nn = c * (1.0 / l);
+        pl = {nn.x, nn.y, nn.z, -dot(nn, pi), true};
+    } else {
+        deactivate(i);
+        return;
+    }
+    vx.planeSlope = vx.cur;
+    markPlain(i);
+}
+
+void AecRoofCreate::Roof::markPlain(int i)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    AecRoofSlope& s = vx.sl[static_cast<size_t>(vx.cur)];
+    if (!s.face.set)
+        s.face = s.plane;
+    s.used = true;
+}
+
+// ---------------------------------------------------------------- passes
+
+void AecRoofCreate::Roof::setVertexInAccount()
+{
+    for (AecRoofVertex& vx : v)
+        vx.inAccount = true;
+}
+
+void AecRoofCreate::Roof::calcFlatRoof()
+{
+    for (int i = 0; i < count(); ++i) {
+        const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active)
+            continue;
+        const AecRoofPlane& p = plane(i);
+        if (std::hypot(p.a, p.b) < e * len(normal(p))) {
+            for (int k = 0; k < count(); ++k)
+                deactivate(k);
+            return;
+        }
+    }
+}
+
+void AecRoofCreate::Roof::calcCurrH()
+{
+    pending = false;
+    nextH = 1e300;
+    for (const AecRoofVertex& vx : v) {
+        if (!vx.active)
+            continue;
+        for (size_t k = 1; k < vx.height.size(); ++k) {
+            const double h = vx.height[k];
+            if (h > lastLevel + t && h < 1e8 && h < nextH) {
+                nextH = h;
+                pending = true;
+            }
+        }
+    }
+}
+
+void AecRoofCreate::Roof::calcDirPnt(int i)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const V3 ni = normal(plane(i));
+    const V3 np = normal(plane(vx.prev));
+    vx.dirPnt = vx.oldP;
+    vx.parallelPlanes = parallel(ni, np);
+    V3 d;
+    if (vx.parallelPlanes)
+        d = {-ni.x * ni.z, -ni.y * ni.z, ni.x * ni.x + ni.y * ni.y};
+    else
+        d = cross(ni, np);
+    const double l = len(d);
+    vx.dirOk = l > 0.0 && std::isfinite(l);
+    vx.dir = vx.dirOk ? d * (1.0 / l) : V3{};
+}
+
+void AecRoofCreate::Roof::calcIntrPunkt(int i)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const int p = vx.prev;
+    vx.eventDirty = false;
+    vx.eventH = kNoEvent;
+    vx.eventSrc = -1;
+    double best = kNoEvent;
+    const double floorZ = std::max(vx.point.z, prevLevel) + t;
+    const AecRoofPlane& pi = plane(i);
+    const AecRoofPlane& pp = plane(p);
+    for (int r = 0; r < count(); ++r) {
+        if (r == i || r == p || !v[static_cast<size_t>(r)].active)
+            continue;
+        const AecRoofPlane& pr = plane(r);
+        if (dependent(pi, pp, pr))
+            continue;
+        V3 x;
+        if (!solve3(pi, pp, pr, x))
+            continue;
+        if (x.z < best && x.z >= vx.point.z + t && x.z >= prevLevel + t && x.z >= floorZ - t) {
+            best = x.z;
+            vx.eventSrc = r;
+        }
+    }
+    vx.eventH = best;
+}
+
+void AecRoofCreate::Roof::setmarkMulti()
+{
+    for (AecRoofVertex& vx : v) {
+        vx.pend = vx.cur;
+        vx.levelChange = false;
+        if (!vx.active)
+            continue;
+        for (size_t k = static_cast<size_t>(vx.cur) + 1; k < vx.height.size(); ++k)
+            if (std::fabs(vx.height[k] - level) <= t) {
+                vx.pend = static_cast<int>(k);
+                vx.levelChange = true;
+                break;
+            }
+    }
+}
+
+void AecRoofCreate::Roof::getVertexInAccount()
+{
+    for (AecRoofVertex& vx : v)
+        vx.inAccount = !(vx.eventH > level + 1.1 * t);
+}
+
+bool AecRoofCreate::Roof::calcIntr3Z(int i, V3& out)
+{
+    const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const AecRoofPlane zp{0.0, 0.0, 1.0, -level, true};
+    if (vx.parallelPlanes) {
+        if (!vx.dirOk || std::fabs(vx.dir.z) < e)
+            return false;
+        out = vx.dirPnt + vx.dir * ((level - vx.dirPnt.z) / vx.dir.z);
+        return finiteV(out);
+    }
+    if (dependent(plane(vx.prev), plane(i), zp))
+        return false;
+    if (!solve3(plane(vx.prev), plane(i), zp, out))
+        return false;
+    out.z = level;
+    return true;
+}
+
+void AecRoofCreate::Roof::calcNewMinEck()
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!v[static_cast<size_t>(i)].active)
+            continue;
+        V3 p;
+        if (calcIntr3Z(i, p))
+            v[static_cast<size_t>(i)].newP = p;
+        else
+            deactivate(i);
+    }
+}
+
+void AecRoofCreate::Roof::calcIntrPunkts()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active)
+            continue;
+        calcDirPnt(i);
+        if (!plain && !vx.eventDirty) {
+            // A kept event stays while it lies ahead and its plane still counts.
+            const int src = vx.eventSrc;
+            const bool srcGone = src >= 0 && (!v[static_cast<size_t>(src)].active || src == vx.prev || src == i);
+            const bool reached = vx.eventH < kNoEvent && vx.eventH < std::max(vx.point.z, prevLevel) + t;
+            if (!srcGone && !reached)
+                continue;
+        }
+        calcIntrPunkt(i);
+    }
+    level = kNoLevel;
+    for (const AecRoofVertex& vx : v)
+        if (vx.active && vx.eventH < level)
+            level = vx.eventH;
+    if (level < kNoLevel) {
+        double sum = 0.0;
+        int n = 0;
+        for (const AecRoofVertex& vx : v)
+            if (vx.active && std::fabs(vx.eventH - level) <= t) {
+                sum += vx.eventH;
+                ++n;
+            }
+        if (n > 0)
+            level = sum / n;
+    }
+    changeHere = false;
+    if (pending && nextH < level + t) {
+        level = nextH;
+        setmarkMulti();
+        changeHere = true;
+    } else {
+        for (AecRoofVertex& vx : v) {
+            vx.pend = vx.cur;
+            vx.levelChange = false;
+        }
+    }
+    getVertexInAccount();
+    if (std::fabs(level / kNoLevel - 1.0) < 1e-6) {
+        for (int i = 0; i < count(); ++i)
+            deactivate(i);
+        return;
+    }
+    calcNewMinEck();
+}
+
+// ---------------------------------------------------------------- slope changes
+
+void AecRoofCreate::Roof::markRoundRoof(int i)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    vx.flat = true;
+    AecRoofSlope& s = vx.sl[static_cast<size_t>(vx.pend)];
+    s.baseStart = vx.newP;
+    s.baseEnd = v[static_cast<size_t>(vx.next)].newP;
+    s.baseSet = true;
+}
+
+void AecRoofCreate::Roof::setMultiRound(int i)
+{
+    // Forward, then backward, closing the level contour.
+    for (int dirStep = 0; dirStep < 2; ++dirStep) {
+        int k = i;
+        for (int guard = 0; guard <= count(); ++guard) {
+            AecRoofVertex& vx = v[static_cast<size_t>(k)];
+            if (!vx.active || !vx.activeNext)
+                break;
+            advance(k);
+            const int to = dirStep == 0 ? vx.next : vx.prev;
+            addLine(vx.newP, v[static_cast<size_t>(to)].newP);
+            retire(k);
+            k = to;
+        }
+        // The walk backward starts at i's previous vertex.
+        i = v[static_cast<size_t>(i)].prev;
+    }
+}
+
+void AecRoofCreate::Roof::calcMult(int i)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const int k = vx.next;
+    addPath(i);
+    addPath(k);
+    addLine(vx.newP, v[static_cast<size_t>(k)].newP);
+    advance(i);
+    advance(k);
+    AecRoofSlope& s = vx.sl[static_cast<size_t>(vx.pend)];
+    s.baseStart = vx.newP;
+    s.baseEnd = v[static_cast<size_t>(k)].newP;
+    s.baseSet = true;
+}
+
+void AecRoofCreate::Roof::markFlatPlain(int i, int slope)
+{
+    AecRoofSlope& s = v[static_cast<size_t>(i)].sl[static_cast<size_t>(slope)];
+    if (s.face.set)
+        return;
+    const double sg = cw ? -1.0 : 1.0;
+    s.face = {0.0, 0.0, sg, -sg * level, true};
+    s.used = true;
+}
+
+void AecRoofCreate::Roof::calcRoundEdge(int i, bool ownEdge)
+{
+    AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    advance(i);
+    if (ownEdge)
+        addLine(vx.newP, v[static_cast<size_t>(vx.next)].newP);
+    const V3 nrm = normal(ownEdge ? plane(vx.prev) : plane(i));
+    const V3 z{0.0, 0.0, 100.0};
+    const V3 pr = v[static_cast<size_t>(vx.prev)].newP - vx.newP;
+    const V3 nx = v[static_cast<size_t>(vx.next)].newP - vx.newP;
+    const double tz = cross(pr, nx).z;
+    const bool turn = cw ? tz >= 0.0 : tz < 0.0;
+    V3 dir;
+    if (ownEdge)
+        dir = turn ? cross(nrm, z) : cross(z, nrm);
+    else
+        dir = turn ? cross(z, nrm) : cross(nrm, z);
+    const double dl = len2d(dir);
+    if (!(dl > 0.0))
+        return;
+    int partner = -1;
+    double bestD = 1e300;
+    for (int r = 0; r < count(); ++r) {
+        if (r == i || !v[static_cast<size_t>(r)].active)
+            continue;
+        const V3 d = v[static_cast<size_t>(r)].newP - vx.newP;
+        const double along = (d.x * dir.x + d.y * dir.y) / dl;
+        if (along <= t)
+            continue;
+        const double off = std::fabs(d.x * dir.y - d.y * dir.x) / dl;
+        if (off > t || std::fabs(d.z) > t)
+            continue;
+        const double dist = len2d(d);
+        if (dist < bestD) {
+            bestD = dist;
+            partner = r;
+        }
+    }
+    vx.flatPartner = partner;
+    if (partner < 0)
+        return;
+    addLine(vx.newP, v[static_cast<size_t>(partner)].newP);
+    int slot = vx.pend;
+    if (vx.levelChange) {
+        const int pn = v[static_cast<size_t>(partner)].next;
+        if (v[static_cast<size_t>(pn)].activeNext && v[static_cast<size_t>(vx.prev)].activeNext)
+            relink(vx.prev, pn);
+    } else {
+        // One more slope slot carries the deck this vertex runs along.
+        vx.angle.push_back(0.0);
+        vx.height.push_back(level);
+        vx.sl.push_back(AecRoofSlope{});
+        slot = static_cast<int>(vx.sl.size()) - 1;
+        AecRoofSlope& s = vx.sl[static_cast<size_t>(slot)];
+        s.baseStart = vx.newP;
+        s.baseEnd = v[static_cast<size_t>(partner)].newP;
+        s.baseSet = true;
+    }
+    markFlatPlain(i, slot);
+    retire(i);
+}
+
+void AecRoofCreate::Roof::calcRoundRoof()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        // At a level that only changes slopes every vertex's own event lies
+        // above it, so the changing vertices count here as in account.
+        if (!vx.active || !(vx.inAccount || vx.levelChange) || vx.prev == i)
+            continue;
+        const bool fi = vx.flat;
+        const bool fa = v[static_cast<size_t>(vx.prev)].flat;
+        if (!fi && fa)
+            calcRoundEdge(i, false);
+        else if (fi && !fa)
+            calcRoundEdge(i, true);
+        else if (fi && fa) {
+            markFlatPlain(i, vx.pend);
+            calcMult(i);
+        }
+    }
+}
+
+void AecRoofCreate::Roof::testRefRound()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active)
+            continue;
+        const int p = vx.flatPartner;
+        if (p >= 0) {
+            if (v[static_cast<size_t>(p)].flatPartner == i) {
+                retire(i);
+                retire(p);
+            } else {
+                setMultiRound(i);
+                setMultiRound(p);
+            }
+        } else if (vx.flat && vx.activeNext) {
+            setMultiRound(i);
+        }
+    }
+}
+
+void AecRoofCreate::Roof::calcMultiDef()
+{
+    std::vector<int> changing;
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        vx.flat = false;
+        vx.flatPartner = -1;
+        if (vx.active && vx.levelChange)
+            changing.push_back(i);
+    }
+    int flats = 0;
+    for (int i : changing) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        const double a = normAngle(vx.angle[static_cast<size_t>(vx.pend)]);
+        if (std::min(a, kTwoPi - a) < e) {
+            markRoundRoof(i);
+            ++flats;
+        }
+    }
+    if (flats < 2) {
+        for (int i : changing) {
+            if (v[static_cast<size_t>(i)].flat)
+                setMultiRound(i);
+            else if (v[static_cast<size_t>(i)].activeNext)
+                calcMult(i);
+        }
+    } else {
+        calcRoundRoof();
+        testRefRound();
+    }
+    commitActive();
+}
+
+// ---------------------------------------------------------------- contour repair
+
+void AecRoofCreate::Roof::calcTriang()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active)
+            continue;
+        const int k = vx.next;
+        if (k == i || !same(vx.newP, v[static_cast<size_t>(k)].newP))
+            continue;
+        v[static_cast<size_t>(k)].collapse = vx.collapse + 1;
+        addPath(i);
+        deactivate(i);
+        advance(k);
+    }
+    commitActive();
+}
+
+void AecRoofCreate::Roof::calcTriang_3()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active || vx.collapse <= 1)
+            continue;
+        const int p = vx.prev, n = vx.next;
+        bool off = p == i || n == i;
+        if (!off && v[static_cast<size_t>(p)].collapse == 0 && v[static_cast<size_t>(n)].collapse == 0 && onEdge(p, n, i))
+            off = true;
+        addPath(i);
+        if (off)
+            deactivate(i);
+    }
+    commitActive();
+}
+
+void AecRoofCreate::Roof::calcContour_0()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active || !vx.activeNext)
+            continue;
+        const int b = vx.prev, a = vx.next;
+        if (b == i || a == i || a == b || !onEdge(b, a, i))
+            continue;
+        const double ai = std::tan(normAngle(vx.angle[static_cast<size_t>(vx.cur)]));
+        const AecRoofVertex& vb = v[static_cast<size_t>(b)];
+        const double ab = std::tan(normAngle(vb.angle[static_cast<size_t>(vb.cur)]));
+        if (std::fabs(ai - ab) <= e * std::max(1.0, std::fabs(ai))) {
+            advance(i);
+            retire(i);
+        } else if (ab > ai) {
+            if (v[static_cast<size_t>(b)].activeNext)
+                retire(b);
+            else
+                retire(i);
+            addPath(i);
+            addLine(vx.newP, v[static_cast<size_t>(b)].newP);
+            addPath(b);
+            vx.oldP = v[static_cast<size_t>(b)].newP;
+        } else {
+            retire(i);
+            addPath(i);
+            addLine(vx.newP, v[static_cast<size_t>(a)].newP);
+            advance(a);
+        }
+    }
+    commitActive();
+}
+
+bool AecRoofCreate::Roof::testIndex1Zero(int x, int y)
+{
+    const int p = v[static_cast<size_t>(x)].prev;
+    const int n = v[static_cast<size_t>(y)].next;
+    bool holds = false;
+    bool fails = false;
+    if (same(v[static_cast<size_t>(p)].newP, v[static_cast<size_t>(n)].newP))
+        holds = true;
+    else if (onEdge(x, n, p) || onEdge(x, p, n))
+        fails = true;
+    else
+        holds = y == p || x == n || onLine(v[static_cast<size_t>(p)].newP, v[static_cast<size_t>(n)].newP, v[static_cast<size_t>(x)].newP);
+    if (holds) {
+        const AecRoofVertex& vp = v[static_cast<size_t>(p)];
+        const AecRoofVertex& vn = v[static_cast<size_t>(n)];
+        if (vp.collapse == 0 && vn.collapse == 0 && !vp.crossMark && !vn.crossMark && p != n)
+            relink(p, n);
+    } else if (fails && p != y) {
+        relink(p, y);
+    }
+    return holds;
+}
+
+void AecRoofCreate::Roof::activCorrectContour()
+{
+    for (AecRoofVertex& vx : v)
+        vx.crossMark = false;
+    for (int i = 0; i < count(); ++i) {
+        const AecRoofVertex& vi = v[static_cast<size_t>(i)];
+        if (!vi.active)
+            continue;
+        const int a = vi.next;
+        for (int j = gridNextPoint(vi.newP, -1); j >= 0; j = gridNextPoint(vi.newP, j)) {
+            const AecRoofVertex& vj = v[static_cast<size_t>(j)];
+            if (j == i || !vj.active)
+                continue;
+            const int b = vj.next;
+            if (b == i || a == j)
+                continue;
+            if (same(vi.newP, v[static_cast<size_t>(b)].newP) && same(v[static_cast<size_t>(a)].newP, vj.newP)) {
+                v[static_cast<size_t>(i)].crossMark = true;
+                v[static_cast<size_t>(a)].crossMark = true;
+                v[static_cast<size_t>(j)].crossMark = true;
+                v[static_cast<size_t>(b)].crossMark = true;
+            }
+        }
+    }
+}
+
+void AecRoofCreate::Roof::calcContour()
+{
+    activCorrectContour();
+    for (int q = 0; q < count(); ++q) {
+        AecRoofVertex& vq = v[static_cast<size_t>(q)];
+        if (!vq.active || !vq.activeNext || !vq.inAccount)
+            continue;
+        const int r = vq.next, s = vq.prev;
+        if (r == q || s == q)
+            continue;
+        const int r2 = v[static_cast<size_t>(r)].next;
+        if (same(v[static_cast<size_t>(r)].newP, v[static_cast<size_t>(s)].newP)) {
+            retire(q);
+            retire(s);
+            if (testIndex1Zero(s, r))
+                retire(r);
+            addPath(s);
+            addPath(r);
+            addLine(vq.newP, v[static_cast<size_t>(r)].newP);
+            vq.oldP = vq.newP;
+            v[static_cast<size_t>(r)].oldP = v[static_cast<size_t>(r)].newP;
+            v[static_cast<size_t>(s)].oldP = v[static_cast<size_t>(s)].newP;
+        } else if (r != s && onEdge(q, r, s)) {
+            retire(s);
+            addPath(s);
+            addLine(vq.newP, v[static_cast<size_t>(s)].newP);
+            vq.oldP = v[static_cast<size_t>(s)].newP;
+            if (same(v[static_cast<size_t>(r2)].newP, v[static_cast<size_t>(s)].newP))
+                retire(q);
+        } else if (r != s && onEdge(q, s, r)) {
+            retire(q);
+            addPath(r);
+            addLine(vq.newP, v[static_cast<size_t>(r)].newP);
+            advance(r);
+        }
+    }
+    commitActive();
+    correctContour();
+    calcContourBetween();
+    calcContourPlus();
+}
+
+void AecRoofCreate::Roof::correctContour()
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!v[static_cast<size_t>(i)].active || !v[static_cast<size_t>(i)].inAccount)
+            continue;
+        for (int j = gridNextEdge(i, i); j >= 0; j = gridNextEdge(i, j)) {
+            AecRoofVertex& vi = v[static_cast<size_t>(i)];
+            AecRoofVertex& vj = v[static_cast<size_t>(j)];
+            if (!vi.active || !vj.active || !vj.inAccount)
+                continue;
+            const int a = vi.next, b = vj.next;
+            if (!v[static_cast<size_t>(a)].inAccount || a == j || i == b || a == b)
+                continue;
+            AecRoofVertex& va = v[static_cast<size_t>(a)];
+            AecRoofVertex& vb = v[static_cast<size_t>(b)];
+            if (same(vi.newP, va.newP) || same(vj.newP, vb.newP))
+                continue;
+            if (!onLine(vi.newP, va.newP, vj.newP) || !onLine(vi.newP, va.newP, vb.newP))
+                continue;
+            if (same(vi.newP, vb.newP)) {
+                vi.eqPartner = b;
+                vb.eqPartner = i;
+                if (same(va.newP, vj.newP)) {
+                    retire(i);
+                    retire(j);
+                    if (testIndex1Zero(i, b))
+                        retire(b);
+                    if (testIndex1Zero(j, a))
+                        retire(a);
+                    addLine(vi.newP, va.newP);
+                    advance(i);
+                    advance(j);
+                    advance(a);
+                    advance(b);
+                } else if (onEdge(j, b, a)) {
+                    if (testIndex1Zero(i, b))
+                        retire(b);
+                    advance(i);
+                    advance(b);
+                    addLine(vi.newP, va.newP);
+                    advance(a);
+                    retire(i);
+                    relink(j, a);
+                } else if (onEdge(i, a, j)) {
+                    if (testIndex1Zero(i, b))
+                        retire(b);
+                    addLine(vi.newP, vj.newP);
+                    advance(b);
+                    addLine(vj.newP, vb.newP);
+                    advance(j);
+                    retire(j);
+                    relink(vj.prev, i);
+                }
+            } else if (same(va.newP, vj.newP)) {
+                va.eqPartner = j;
+                vj.eqPartner = a;
+                if (onEdge(i, a, b)) {
+                    if (testIndex1Zero(j, a))
+                        retire(a);
+                    advance(a);
+                    advance(j);
+                    retire(j);
+                    addLine(vj.newP, vb.newP);
+                    advance(b);
+                    relink(i, b);
+                } else if (onEdge(j, b, i)) {
+                    if (testIndex1Zero(j, a))
+                        retire(a);
+                    addLine(vj.newP, vi.newP);
+                    advance(a);
+                    advance(i);
+                    addLine(vi.newP, va.newP);
+                    retire(i);
+                    relink(vi.prev, j);
+                }
+            } else if (onEdge(i, a, j) && onEdge(i, a, b)) {
+                if (!vi.activeNext && !va.activeNext)
+                    addLine(vj.newP, vb.newP);
+            } else if (!(onEdge(j, b, i) && onEdge(j, b, a))) {
+                if (onEdge(i, a, b) && onEdge(j, b, a))
+                    addLine(vb.newP, va.newP);
+                else if (onEdge(i, a, j) && onEdge(j, b, i))
+                    addLine(vj.newP, vi.newP);
+            } else if (!vj.activeNext && !vb.activeNext) {
+                addLine(vi.newP, va.newP);
+            }
+        }
+    }
+    commitActive();
+}
+
+int AecRoofCreate::Roof::moveContour(int at, int from)
+{
+    if (static_cast<int64_t>(v.size()) >= capV)
+        return -1;
+    AecRoofVertex w = v[static_cast<size_t>(from)];
+    const AecRoofVertex& src = v[static_cast<size_t>(at)];
+    w.point = src.newP;
+    w.oldP = src.newP;
+    w.newP = src.newP;
+    w.active = true;
+    w.activeNext = true;
+    w.inAccount = true;
+    w.collapse = 0;
+    w.eqPartner = -1;
+    w.flatPartner = -1;
+    w.refV = w.refNext = -1;
+    w.crossMark = false;
+    w.eventDirty = true;
+    w.eventH = kNoEvent;
+    w.eventSrc = -1;
+    w.shifted = false;
+    v.push_back(w);
+    return count() - 1;
+}
+
+void AecRoofCreate::Roof::calcContourBetween()
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!v[static_cast<size_t>(i)].active)
+            continue;
+        for (int j = gridNextEdge(i, -1); j >= 0; j = gridNextEdge(i, j)) {
+            const AecRoofVertex& vi = v[static_cast<size_t>(i)];
+            const int b = vi.next;
+            if (!vi.active || !v[static_cast<size_t>(j)].active || j == i)
+                continue;
+            const int c = v[static_cast<size_t>(j)].next, d = v[static_cast<size_t>(j)].prev;
+            if (j == b || i == c || b == c)
+                continue;
+            if (!onEdge(i, b, j) || !onEdge(i, b, c))
+                continue;
+            const V3 u = v[static_cast<size_t>(b)].newP - vi.newP;
+            const V3 w = v[static_cast<size_t>(c)].newP - v[static_cast<size_t>(j)].newP;
+            if (!(dot(u, w) < 0.0))
+                continue;
+            addLine(v[static_cast<size_t>(j)].newP, v[static_cast<size_t>(c)].newP);
+            advance(j);
+            retire(j);
+            advance(c);
+            if (v[static_cast<size_t>(d)].activeNext && d != j) {
+                const int nw = moveContour(j, i);
+                if (nw >= 0) {
+                    relink(d, nw);
+                    relink(nw, b);
+                    relink(i, c);
+                    gridTouch(nw);
+                }
+            } else {
+                relink(i, c);
+            }
+        }
+    }
+    commitActive();
+}
+
+void AecRoofCreate::Roof::swapEckNew(int i, int a)
+{
+    std::swap(v[static_cast<size_t>(i)].newP, v[static_cast<size_t>(a)].newP);
+    std::swap(v[static_cast<size_t>(i)].activeNext, v[static_cast<size_t>(a)].activeNext);
+    gridTouch(i);
+    gridTouch(a);
+}
+
+void AecRoofCreate::Roof::calcPlus()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vi = v[static_cast<size_t>(i)];
+        if (!vi.active || vi.refV < 0)
+            continue;
+        const int a = vi.refV, k = vi.refNext, m = vi.prev;
+        if (!v[static_cast<size_t>(a)].active || !v[static_cast<size_t>(k)].active)
+            continue;
+        if (v[static_cast<size_t>(k)].refV == m && m != k) {
+            v[static_cast<size_t>(k)].refV = -1;
+            relink(m, k);
+            relink(a, i);
+            addLine(vi.newP, v[static_cast<size_t>(k)].newP);
+            advance(k);
+            advance(i);
+        }
+        if (v[static_cast<size_t>(a)].refV == i) {
+            vi.refV = -1;
+            const int ap = v[static_cast<size_t>(a)].prev;
+            relink(m, a);
+            relink(ap, i);
+            addLine(vi.newP, v[static_cast<size_t>(a)].newP);
+            addPath(a);
+            addPath(i);
+            v[static_cast<size_t>(a)].oldP = vi.newP;
+            vi.oldP = v[static_cast<size_t>(a)].newP;
+            swapEckNew(i, a);
+        }
+    }
+}
+
+void AecRoofCreate::Roof::calcContourPlus()
+{
+    for (AecRoofVertex& vx : v)
+        vx.refV = vx.refNext = -1;
+    for (int p = 0; p < count(); ++p) {
+        if (!v[static_cast<size_t>(p)].active)
+            continue;
+        const V3 pp = v[static_cast<size_t>(p)].newP;
+        for (int q = gridNextPoint(pp, -1); q >= 0; q = gridNextPoint(pp, q)) {
+            if (!v[static_cast<size_t>(q)].active)
+                continue;
+            const int a = v[static_cast<size_t>(q)].next;
+            if (q == p || a == p || same(v[static_cast<size_t>(q)].newP, v[static_cast<size_t>(a)].newP))
+                continue;
+            if (onEdge(q, a, p)) {
+                v[static_cast<size_t>(p)].refV = q;
+                v[static_cast<size_t>(p)].refNext = a;
+            }
+        }
+    }
+    calcPlus();
+    for (AecRoofVertex& vx : v)
+        vx.refV = vx.refNext = -1;
+    commitActive();
+}
+
+void AecRoofCreate::Roof::calcContourEq()
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!v[static_cast<size_t>(i)].active || !v[static_cast<size_t>(i)].inAccount)
+            continue;
+        const V3 pi = v[static_cast<size_t>(i)].newP;
+        for (int j = gridNextPoint(pi, i); j >= 0; j = gridNextPoint(pi, j)) {
+            if (!v[static_cast<size_t>(i)].active || !v[static_cast<size_t>(i)].activeNext)
+                break;
+            AecRoofVertex& vj = v[static_cast<size_t>(j)];
+            if (!vj.active || !vj.activeNext || !vj.inAccount || !same(pi, vj.newP))
+                continue;
+            AecRoofVertex& vi = v[static_cast<size_t>(i)];
+            if (vi.next == j || vi.prev == j)
+                continue;
+            vi.eqPartner = j;
+            vj.eqPartner = i;
+            advance(i);
+            advance(j);
+            const int ip = vi.prev, jp = vj.prev;
+            relink(ip, j);
+            relink(jp, i);
+            if (onEdge(vj.prev, vj.next, j))
+                retire(j);
+            if (onEdge(vi.prev, vi.next, i))
+                retire(i);
+        }
+    }
+    commitActive();
+}
+
+void AecRoofCreate::Roof::ifOneEdge()
+{
+    for (int i = 0; i < count(); ++i) {
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active)
+            continue;
+        if (vx.next == i || vx.prev == i) {
+            advance(i);
+            retire(i);
+        } else if (vx.next == vx.prev) {
+            addPath(i);
+            addLine(vx.newP, v[static_cast<size_t>(vx.next)].newP);
+            advance(i);
+            retire(i);
+        }
+    }
+    commitActive();
+}
+
+void AecRoofCreate::Roof::calcContourPlusPlus()
+{
+    for (int i = 0; i < count(); ++i) {
+        {
+            const AecRoofVertex& vi = v[static_cast<size_t>(i)];
+            if (!vi.active || !vi.activeNext || !vi.inAccount || vi.collapse != 0 || vi.eqPartner >= 0)
+                continue;
+        }
+        const V3 pi = v[static_cast<size_t>(i)].newP;
+        for (int j = gridNextPoint(pi, -1); j >= 0; j = gridNextPoint(pi, j)) {
+            const AecRoofVertex& vi = v[static_cast<size_t>(i)];
+            const AecRoofVertex& vj = v[static_cast<size_t>(j)];
+            if (!vj.active || !vj.activeNext || j == i)
+                continue;
+            const int en = vj.next;
+            const AecRoofVertex& ve = v[static_cast<size_t>(en)];
+            if (en == i || !ve.activeNext || vj.collapse != 0 || ve.collapse != 0 || vj.eqPartner >= 0 || ve.eqPartner >= 0)
+                continue;
+            if (!onEdge(j, en, i))
+                continue;
+            if (onLine(vj.newP, ve.newP, v[static_cast<size_t>(vi.next)].newP) ||
+                onLine(vj.newP, ve.newP, v[static_cast<size_t>(vi.prev)].newP))
+                continue;
+            const int nw = moveContour(i, j);
+            if (nw < 0)
+                break;
+            advance(i);
+            const int ip = v[static_cast<size_t>(i)].prev;
+            relink(j, i);
+            relink(ip, nw);
+            relink(nw, en);
+            v[static_cast<size_t>(nw)].eqPartner = i;
+            v[static_cast<size_t>(i)].eqPartner = nw;
+            gridTouch(nw);
+            break;
+        }
+    }
+    commitActive();
+}
+
+void AecRoofCreate::Roof::setNewContour()
+{
+    for (AecRoofVertex& vx : v) {
+        vx.eqPartner = -1;
+        vx.flatPartner = -1;
+        vx.flat = false;
+        vx.crossMark = false;
+        if (!vx.active)
+            continue;
+        vx.point = vx.newP;
+        if (vx.cur != vx.pend)
+            vx.eventDirty = true;
+        vx.cur = vx.pend;
+        vx.collapse = 0;
+        vx.levelChange = false;
+    }
+    lastLevel = level;
+    prevLevel = level;
+}
+
+// ---------------------------------------------------------------- faces
+
+void AecRoofCreate::Roof::Line3OnPlane(const AecRoofPlane& pl, std::vector<int>& marked)
+{
+    marked.clear();
+    const V3 n = normal(pl);
+    const double tol = t * len(n);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const AecRoofLine& l = lines[k];
+        if (std::fabs(dot(n, l.s) + pl.d) < tol && std::fabs(dot(n, l.e) + pl.d) < tol)
+            marked.push_back(static_cast<int>(k));
+    }
+}
+
+void AecRoofCreate::Roof::lineGridBuild()
+{
+    lineGrid.clear();
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const AecRoofLine& l : lines)
+        for (const V3* p : {&l.s, &l.e}) {
+            x0 = std::min(x0, p->x);
+            y0 = std::min(y0, p->y);
+            x1 = std::max(x1, p->x);
+            y1 = std::max(y1, p->y);
+        }
+    if (lines.empty())
+        return;
+    const double diag = std::hypot(x1 - x0, y1 - y0);
+    lcell = std::max(diag / std::sqrt(static_cast<double>(lines.size()) + 1.0), 4.0 * t);
+    gx0 = x0;
+    gy0 = y0;
+    for (size_t k = 0; k < lines.size(); ++k)
+        for (const V3* p : {&lines[k].s, &lines[k].e})
+            lineGrid[cellKey(cellOf(p->x, gx0, lcell), cellOf(p->y, gy0, lcell))].push_back(static_cast<int>(k));
+}
+
+namespace {
+
+// The turning angle of p -> q -> r seen from the side n points to.
+double turnAngle(const V3& p, const V3& q, const V3& r, const V3& n, double e)
+{
+    const V3 u = q - p, w = r - q;
+    const V3 c = cross(u, w);
+    const double lu = len(u), lw = len(w);
+    double s = std::asin(std::clamp(len(c) / lu / lw, -1.0, 1.0));
+    const double uw = dot(u, w);
+    if (uw < 0.0 && std::fabs(s) < e)
+        return kTwoPi;
+    if (uw > 0.0)
+        return dot(c, n) > 0.0 ? kPi - s : kPi + s;
+    return dot(c, n) > 0.0 ? s : kTwoPi - s;
+}
+
+} // namespace
+
+bool AecRoofCreate::Roof::createPol(int i, int k, const std::vector<int>& marked)
+{
+    const AecRoofSlope& s = v[static_cast<size_t>(i)].sl[static_cast<size_t>(k)];
+    const V3 n = normal(s.face);
+    const double tol = t * len(n);
+    auto inPlane = [&](const AecRoofLine& l) {
+        return std::fabs(dot(n, l.s) + s.face.d) < tol && std::fabs(dot(n, l.e) + s.face.d) < tol;
+    };
+    std::vector<V3> pts{s.baseStart, s.baseEnd};
+    std::vector<char> usedLine(lines.size(), 0);
+    std::vector<int> cand;
+    V3 prevP = s.baseStart, curP = s.baseEnd;
+    const size_t bound = plain ? marked.size() : lines.size();
+    for (size_t step = 0; step <= bound; ++step) {
+        cand.clear();
+        if (plain) {
+            cand = marked;
+        } else {
+            const int64_t cx = cellOf(curP.x, gx0, lcell), cy = cellOf(curP.y, gy0, lcell);
+            for (int64_t x = cx - 1; x <= cx + 1; ++x)
+                for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                    const auto it = lineGrid.find(cellKey(x, y));
+                    if (it != lineGrid.end())
+                        cand.insert(cand.end(), it->second.begin(), it->second.end());
+                }
+            std::sort(cand.begin(), cand.end());
+            cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+        }
+        int best = -1;
+        double bestA = 0.0, bestLen = 0.0;
+        V3 bestR;
+        for (int li : cand) {
+            if (usedLine[static_cast<size_t>(li)])
+                continue;
+            const AecRoofLine& l = lines[static_cast<size_t>(li)];
+            if (!plain && !inPlane(l))
+                continue;
+            if ((same(l.s, s.baseStart) && same(l.e, s.baseEnd)) || (same(l.e, s.baseStart) && same(l.s, s.baseEnd)))
+                continue;
+            V3 r;
+            if (same(l.s, curP))
+                r = l.e;
+            else if (same(l.e, curP))
+                r = l.s;
+            else
+                continue;
+            if (same(r, prevP))
+                continue;
+            const double ang = turnAngle(prevP, curP, r, n, e);
+            const double ln = len2d(r - curP);
+            if (best < 0 || ang < bestA - e || (std::fabs(ang - bestA) <= e && ln < bestLen)) {
+                if (best < 0 || ang < bestA - e)
+                    bestA = ang;
+                best = li;
+                bestLen = ln;
+                bestR = r;
+            }
+        }
+        if (best < 0)
+            return false;
+        usedLine[static_cast<size_t>(best)] = 1;
+        if (same(bestR, s.baseStart)) {
+            storeFace(i, k, pts);
+            return true;
+        }
+        if (pts.size() >= static_cast<size_t>(kAecRoofMaxFacePoints)) {
+            error = kAecRoofErrFacePoints;
+            return false;
+        }
+        pts.push_back(bestR);
+        prevP = curP;
+        curP = bestR;
+    }
+    return false;
+}
+
+void AecRoofCreate::Roof::storeFace(int i, int k, const std::vector<V3>& pts)
+{
+    if (static_cast<int64_t>(faces.size()) >= capF)
+        return;
+    V3 sig;
+    const size_t np = pts.size();
+    for (size_t q = 0; q < np; ++q) {
+        if (same(pts[q], pts[(q + 1) % np]))
+            continue;
+        sig.x += std::copysign(std::sqrt(std::fabs(pts[q].x)), pts[q].x);
+        sig.y += std::copysign(std::sqrt(std::fabs(pts[q].y)), pts[q].y);
+        sig.z += std::copysign(std::sqrt(std::fabs(pts[q].z)), pts[q].z);
+    }
+    for (const AecRoofFace& f : faces) {
+        if (!same(f.sig, sig) || f.points.size() != np)
+            continue;
+        // Equal signatures: the same face only when its points are too.
+        bool all = true;
+        for (const V3& p : pts) {
+            bool found = false;
+            for (const _RoofPoint& q : f.points)
+                if (same(p, V3{q.x, q.y, q.z})) {
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return;
+    }
+    const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const AecRoofPlane& pl = vx.sl[static_cast<size_t>(k)].face;
+    const bool vertical = std::fabs(pl.c) < e * len(normal(pl));
+    AecRoofFace f;
+    f.number = vx.number;
+    f.slope = vx.shifted ? k - 1 : k;
+    if (vx.shifted && k == 0) {
+        f.type = kAecRoofTypeWall;
+        f.vertical = 1;
+    } else if (vertical) {
+        f.type = kAecRoofTypeGable;
+        f.vertical = 1;
+    }
+    f.sig = sig;
+    f.points.reserve(np);
+    for (const V3& p : pts)
+        f.points.push_back({p.x, p.y, p.z});
+    if (f.type != kAecRoofTypeRoof) {
+        const V3& bs = vx.sl[static_cast<size_t>(k)].baseStart;
+        const V3& be = vx.sl[static_cast<size_t>(k)].baseEnd;
+        for (AecRoofLine& l : lines) {
+            const bool base = (same(l.s, bs) && same(l.e, be)) || (same(l.s, be) && same(l.e, bs));
+            const V3 d = l.e - l.s;
+            const bool vline = len2d(d) < e * len(d);
+            const bool atEnd = same(l.s, bs) || same(l.e, bs) || same(l.s, be) || same(l.e, be);
+            if (f.type == kAecRoofTypeWall && (base || (vline && atEnd)))
+                l.type = kAecRoofTypeWall;
+            else if (f.type == kAecRoofTypeGable && vline && atEnd)
+                l.type = kAecRoofTypeGable;
+        }
+    }
+    faces.push_back(std::move(f));
+}
+
+void AecRoofCreate::Roof::createPolygons()
+{
+    if (!plain)
+        lineGridBuild();
+    std::vector<int> marked;
+    for (int i = 0; i < count() && error != kAecRoofErrFacePoints; ++i) {
+        const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        for (size_t k = 0; k < vx.sl.size() && error != kAecRoofErrFacePoints; ++k) {
+            const AecRoofSlope& s = vx.sl[k];
+            if (!s.used || !s.face.set || !s.baseSet)
+                continue;
+            if (plain) {
+                Line3OnPlane(s.face, marked);
+                if (marked.size() < 3)
+                    continue;
+            }
+            createPol(i, static_cast<int>(k), marked);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- driver
+
+void AecRoofCreate::Roof::mirrorResults()
+{
+    const double h2 = 2.0 * mirrorH;
+    for (AecRoofLine& l : lines) {
+        l.s.z = h2 - l.s.z;
+        l.e.z = h2 - l.e.z;
+    }
+    for (AecRoofFace& f : faces)
+        for (_RoofPoint& p : f.points)
+            p.z = h2 - p.z;
+}
+
+int AecRoofCreate::Roof::Run()
+{
+    if (!getMemory())
+        return 0;
+    try {
+        initRoof();
+        delDoubleVertex();
+        mirrored = kind == 1;
+        if (mirrored)
+            CalcMirrorHeight();
+        else
+            CorrectHeight();
+        identEck();
+        calcAreaKontur();
+        calcEck0();
+        // The grid's cells: the footprint's extent over the square root of
+        // its vertex count, so a cell holds a few edges.
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const V3& p : foot) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        gx0 = x0;
+        gy0 = y0;
+        gcell = std::max(std::hypot(x1 - x0, y1 - y0) / std::sqrt(static_cast<double>(foot.size())), 4.0 * t);
+        calcPlainS();
+        int64_t slopes = 0;
+        for (const AecRoofVertex& vx : v)
+            slopes += static_cast<int64_t>(vx.angle.size());
+        const int64_t passes = 10 * slopes + 1;
+        bool work = true;
+        for (int64_t pass = 0; pass < passes && work; ++pass) {
+            setVertexInAccount();
+            if (planesStale)
+                calcPlainS();
+            calcFlatRoof();
+            calcCurrH();
+            calcIntrPunkts();
+            planesStale = changeHere;
+            for (AecRoofVertex& vx : v)
+                vx.activeNext = vx.active;
+            gridBuild();
+            if (changeHere)
+                calcMultiDef();
+            calcTriang();
+            calcTriang_3();
+            calcContour_0();
+            calcContour();
+            calcContourEq();
+            ifOneEdge();
+            calcContourPlusPlus();
+            setNewContour();
+            work = false;
+            for (const AecRoofVertex& vx : v)
+                work = work || vx.active;
+        }
+        createPolygons();
+        if (error == kAecRoofErrFacePoints) {
+            // The face that overflowed was dropped, and assembly stopped there.
+        }
+        if (mirrored)
+            mirrorResults();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+_Line3DRoof AecRoofCreate::Roof::OutLine(const AecRoofLine& line) const
+{
+    _Line3DRoof out{};
+    out.start = {line.s.x, line.s.y, line.s.z};
+    out.end = {line.e.x, line.e.y, line.e.z};
+    return out;
+}
+
+_PlateRoof AecRoofCreate::Roof::OutPlate(AecRoofFace& face) const
+{
+    _PlateRoof out{};
+    out.points = face.points.data();
+    out.n = static_cast<int32_t>(face.points.size()) - 1;
+    out.number = face.number;
+    out.slope = face.slope;
+    out.vertical = face.vertical;
+    return out;
+}
