@@ -74,6 +74,7 @@ struct Roof {
     int created = 0;
     int calculated = 0;
     int error = 0;
+    bool reversed = false;         // fed the other way round: faces turn against fp's sense
     std::vector<Face> faces;       // as GetRoofPlate hands them out
     std::vector<Line> lines;       // as GetRoofLine hands them out
     std::vector<Face> storedFaces; // every stored face, walls included, with its type
@@ -127,6 +128,7 @@ inline P newell(const std::vector<P>& pts)
 inline Roof compute(const Footprint& fp, const Feed& run = {})
 {
     Roof roof;
+    roof.reversed = run.reversed;
     AecRoofCreate gen;
     gen.SetPlainPasses(run.plain);
     const int n = static_cast<int>(fp.size());
@@ -232,11 +234,13 @@ inline std::string faceName(const Face& f)
 //    before); a vertical face's points lie at d = D_s;
 //  - the plan areas of the faces sum to the footprint's within 1e-9 relative
 //    (vertical faces have none);
-//  - each non-vertical face's plan turns the footprint's way.
+//  - each non-vertical face's plan turns the way of the footprint as fed.
 inline std::vector<std::string> invariants(const Footprint& fp, const Roof& roof)
 {
     std::vector<std::string> bad;
     const double fpArea = signedArea(fp);
+    // The turning sense of the footprint as the generator was given it.
+    const double fedArea = roof.reversed ? -fpArea : fpArea;
     double sum = 0.0;
     if (roof.faces.empty())
         bad.push_back("no face");
@@ -304,8 +308,8 @@ inline std::vector<std::string> invariants(const Footprint& fp, const Roof& roof
                 bad.push_back(name + fmt(": point at z %.9g, its plane %.9g there", p.z, z) +
                     fmt(" (%g, %g)", p.x, p.y));
         }
-        if (!(area * fpArea > 0.0))
-            bad.push_back(name + fmt(": plan area %g against the footprint's %g", area, fpArea));
+        if (!(area * fedArea > 0.0))
+            bad.push_back(name + fmt(": plan area %g against the footprint's %g as fed", area, fedArea));
     }
     if (!(std::fabs(sum - std::fabs(fpArea)) <= 1e-9 * std::fabs(fpArea)))
         bad.push_back(fmt("plan areas sum to %.12g, the footprint has %.12g", sum, std::fabs(fpArea)));

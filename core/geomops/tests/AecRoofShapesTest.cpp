@@ -430,6 +430,10 @@ TEST(RoofChecker, CatchesBentTiltedMissingAndTurnedFaces)
     std::reverse(turned.faces[1].points.begin(), turned.faces[1].points.end());
     EXPECT_FALSE(roofcheck::invariants(fp, turned).empty());
 
+    roofcheck::Roof fedClockwise = roof; // counter-clockwise faces of a clockwise run
+    fedClockwise.reversed = true;
+    EXPECT_FALSE(roofcheck::invariants(fp, fedClockwise).empty());
+
     roofcheck::Roof wrongSlope = roof;
     wrongSlope.faces[1].number = 0; // a triangle is not on the long edge's plane
     EXPECT_FALSE(roofcheck::invariants(fp, wrongSlope).empty());
