@@ -1,0 +1,473 @@
+// Roofs from footprints: the grown outline roofed at one angle, its faces
+// flattened and shaded by their direction, and the footprints that are
+// refused leaving the drawing as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/edit/CAD_AddRoof2D.h"
+#include "core/edit/tests/KtEditDrawingTest.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtProperty.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/tables/KtTblPalette.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
+#include "resources/kt2/Kt2CommandIds.h"
+
+namespace {
+
+struct P {
+    double x, y;
+};
+using Face = std::vector<P>;
+
+// A rectangle from (20, 20) to (60, 40) grown by 10 is (10, 10)-(70, 50);
+// at 45 degrees the hips leave its corners at 45 degrees in plan and meet
+// the ridge from (30, 30) to (50, 30). Each face with the plan direction it
+// faces.
+struct ExpectedFace {
+    const char* name;
+    Face points;
+    double dx, dy;
+};
+const std::vector<ExpectedFace>& GrownRectangleFaces()
+{
+    static const std::vector<ExpectedFace> faces = {
+        {"south", {{10, 10}, {70, 10}, {50, 30}, {30, 30}}, 0, -1},
+        {"east", {{70, 10}, {70, 50}, {50, 30}}, 1, 0},
+        {"north", {{70, 50}, {10, 50}, {30, 30}, {50, 30}}, 0, 1},
+        {"west", {{10, 50}, {10, 10}, {30, 30}}, -1, 0},
+    };
+    return faces;
+}
+
+// The base colour of the shade cases and its four shades, each byte of
+// (200, 100, 50) times (pi/2 - (nx - 0.6 ny)) / pi for the face's normal
+// (dx, dy, 1) / sqrt(2), truncated by hand.
+constexpr PfColorRef kBase = PfRgb(200, 100, 50);
+struct ExpectedShade {
+    const char* face;
+    PfColorRef rgb;
+};
+const ExpectedShade kShades[] = {
+    {"east", PfRgb(54, 27, 13)},   // f = 0.27492
+    {"south", PfRgb(72, 36, 18)},  // f = 0.36495
+    {"north", PfRgb(127, 63, 31)}, // f = 0.63505
+    {"west", PfRgb(145, 72, 36)},  // f = 0.72508
+};
+
+constexpr double kTol = 1e-6;
+
+class CAD_AddRoof2DTest : public KtEditDrawingTest {
+protected:
+    void SetUp() override
+    {
+        KtEditDrawingTest::SetUp();
+        dwg->UndoClear();
+        palette = KtTblPaletteOf(dwg.get());
+        ASSERT_NE(palette, nullptr);
+        // The basic colours and free user rows, to take the cases' colours.
+        palette->BeginPalette();
+        palette->EndPalette();
+        ASSERT_EQ(palette->GetRGB(7), PfRgb(255, 255, 255));
+    }
+
+    // A poly through points (closed or open); widths: a start and end
+    // width on every vertex; holeFrom: the first point of a second loop.
+    KtDbPoly* Poly(const std::vector<P>& points, bool closed = true, double width = -1, int holeFrom = -1)
+    {
+        std::vector<KtGePoint3d> pts;
+        for (const P& p : points)
+            pts.emplace_back(p.x, p.y, 0);
+        std::vector<KtGeVertex> vertices(pts.size());
+        KtGePoly record;
+        record.m_count = static_cast<std::uint32_t>(pts.size());
+        record.m_points = pts.data();
+        record.m_flags = closed ? KtGePoly::kClosed : 0;
+        if (width >= 0 || holeFrom >= 0) {
+            for (KtGeVertex& v : vertices)
+                v.startWidth = v.endWidth = width >= 0 ? width : 0;
+            if (holeFrom >= 0)
+                vertices[static_cast<size_t>(holeFrom)].flags = 4;
+            record.m_vertices = vertices.data();
+            record.m_flags |= KtGePoly::kHasVertexData;
+        }
+        auto* poly = new KtDbPoly;
+        EXPECT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+        poly->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        return poly;
+    }
+    KtDbPoly* Rectangle(bool clockwise = false)
+    {
+        if (clockwise)
+            return Poly({{20, 20}, {20, 40}, {60, 40}, {60, 20}});
+        return Poly({{20, 20}, {60, 20}, {60, 40}, {20, 40}});
+    }
+
+    std::vector<KtDbEntity*> InDrawing() const
+    {
+        std::vector<KtDbEntity*> out;
+        if (KtDbList* list = dwg->GetListMain())
+            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
+                out.push_back(e);
+        return out;
+    }
+    // The faces of the roof: the members of the group added last, or the
+    // polys after the footprint when the roof is ungrouped.
+    std::vector<KtDbPoly*> Faces(bool grouped = true) const
+    {
+        std::vector<KtDbPoly*> out;
+        const std::vector<KtDbEntity*> all = InDrawing();
+        if (grouped) {
+            auto* group = all.empty() ? nullptr : dynamic_cast<KtDbGroup*>(all.back());
+            if (!group)
+                return out;
+            for (KtDbEntity* e : group->GetEntList()->Entities())
+                if (auto* poly = dynamic_cast<KtDbPoly*>(e))
+                    out.push_back(poly);
+            return out;
+        }
+        for (size_t i = 1; i < all.size(); ++i)
+            if (auto* poly = dynamic_cast<KtDbPoly*>(all[i]))
+                out.push_back(poly);
+        return out;
+    }
+    static std::vector<KtGePoint3d> Points(const KtDbPoly& poly)
+    {
+        return std::vector<KtGePoint3d>(poly.Points(), poly.Points() + poly.VertexCount());
+    }
+    // The face whose points are exactly expected's, in any order and from
+    // any start (each within kTol, every z 0); null when none.
+    static KtDbPoly* Find(const std::vector<KtDbPoly*>& faces, const Face& expected)
+    {
+        for (KtDbPoly* face : faces) {
+            const std::vector<KtGePoint3d> pts = Points(*face);
+            if (pts.size() != expected.size())
+                continue;
+            bool all = true;
+            for (const P& e : expected)
+                all = all && std::any_of(pts.begin(), pts.end(), [&](const KtGePoint3d& p) {
+                          return std::abs(p.x - e.x) < kTol && std::abs(p.y - e.y) < kTol && p.z == 0.0;
+                      });
+            if (all && face->IsClosed())
+                return face;
+        }
+        return nullptr;
+    }
+    // Checks the four faces of the grown rectangle (each face grown by
+    // extra beyond 10 on every side).
+    void ExpectGrownRectangle(const std::vector<KtDbPoly*>& faces, double extra = 0)
+    {
+        ASSERT_EQ(faces.size(), 4u);
+        for (const ExpectedFace& e : GrownRectangleFaces()) {
+            SCOPED_TRACE(e.name);
+            Face moved = e.points;
+            for (P& p : moved) {
+                p.x += p.x < 40 ? (p.x < 20 ? -extra : 0) : (p.x > 60 ? extra : 0);
+                p.y += p.y < 20 ? -extra : (p.y > 40 ? extra : 0);
+            }
+            EXPECT_NE(Find(faces, moved), nullptr);
+        }
+    }
+    // Colours as palette rows, so that the shades are found exactly.
+    int Colour(PfColorRef rgb)
+    {
+        int approximated = 0;
+        const int row = palette->Merge(rgb, nullptr, &approximated);
+        EXPECT_EQ(approximated, 0);
+        EXPECT_EQ(palette->GetRGB(row), rgb);
+        return row;
+    }
+    KtProperty SolidIn(int row)
+    {
+        KtProperty property(dwg.get());
+        property.SetPattern(1, row);
+        return property;
+    }
+    int Roof(KtDbEntity* footprint, const KtProperty* property, double overhang, double degrees = 45,
+        bool ungrouped = false)
+    {
+        return CAD_AddRoof2D(dwg.get(), footprint, property, &overhang, KtGeAngle(degrees * KtGeAngle::kPi / 180),
+            ungrouped);
+    }
+    // The footprint and nothing else remains, with the points it was given.
+    void ExpectOnly(KtDbPoly* footprint, const std::vector<KtGePoint3d>& before)
+    {
+        const std::vector<KtDbEntity*> all = InDrawing();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0], footprint);
+        const std::vector<KtGePoint3d> now = Points(*footprint);
+        ASSERT_EQ(now.size(), before.size());
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_TRUE(now[i] == before[i]) << i;
+    }
+
+    KtTbl_PALETTE* palette = nullptr;
+};
+
+TEST_F(CAD_AddRoof2DTest, RectangleGivesFourFacesOverTheGrownRectangle)
+{
+    KtDbPoly* rect = Rectangle();
+    ASSERT_EQ(Roof(rect, nullptr, 10), kRoofAdded);
+    const std::vector<KtDbEntity*> all = InDrawing();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], rect);
+    auto* group = dynamic_cast<KtDbGroup*>(all[1]);
+    ASSERT_NE(group, nullptr);
+    ExpectGrownRectangle(Faces());
+    // Every face is a solid fill.
+    for (KtDbPoly* face : Faces())
+        EXPECT_EQ(face->Property().PatternMethod(), 1);
+}
+
+TEST_F(CAD_AddRoof2DTest, FacesAreShadedByTheirDirection)
+{
+    std::vector<int> rows;
+    for (const ExpectedShade& s : kShades)
+        rows.push_back(Colour(s.rgb));
+    const KtProperty property = SolidIn(Colour(kBase));
+    ASSERT_EQ(Roof(Rectangle(), &property, 10), kRoofAdded);
+    const std::vector<KtDbPoly*> faces = Faces();
+    ASSERT_EQ(faces.size(), 4u);
+    for (size_t i = 0; i < std::size(kShades); ++i) {
+        SCOPED_TRACE(kShades[i].face);
+        const auto e = std::find_if(GrownRectangleFaces().begin(), GrownRectangleFaces().end(),
+            [&](const ExpectedFace& f) { return std::string(f.name) == kShades[i].face; });
+        ASSERT_NE(e, GrownRectangleFaces().end());
+        KtDbPoly* face = Find(faces, e->points);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->Property().PatternMethod(), 1);
+        EXPECT_EQ(palette->GetRGB(face->Property().PatternIndex()), kShades[i].rgb);
+    }
+}
+
+TEST_F(CAD_AddRoof2DTest, ShadeFactorFollowsTheLight)
+{
+    // A flat face, faces turned to and from the light (1, -0.6) in plan.
+    const double r = 1 / std::sqrt(1.36);
+    const struct {
+        const char* name;
+        double nx, ny, factor;
+    } rows[] = {
+        {"flat", 0, 0, 0.5},
+        {"towards the light", r, -0.6 * r, (1.5707963267948966 - std::sqrt(1.36)) / 3.141592653589793},
+        {"away from the light", -r, 0.6 * r, (1.5707963267948966 + std::sqrt(1.36)) / 3.141592653589793},
+        {"east at 45", 0.7071067811865476, 0, 0.2749209209607235},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(KtRoofShadeFactor(row.nx, row.ny), row.factor, 1e-12);
+    }
+    EXPECT_EQ(KtRoofShade(PfRgb(255, 128, 7), 0.5), PfRgb(127, 64, 3));
+    EXPECT_EQ(KtRoofShade(PfRgb(200, 100, 50), 0.2749209209607235), PfRgb(54, 27, 13));
+}
+
+TEST_F(CAD_AddRoof2DTest, ClockwiseFootprintGivesTheSameRoof)
+{
+    for (const ExpectedShade& s : kShades)
+        Colour(s.rgb);
+    const KtProperty property = SolidIn(Colour(kBase));
+    ASSERT_EQ(Roof(Rectangle(true), &property, 10), kRoofAdded);
+    const std::vector<KtDbPoly*> faces = Faces();
+    ExpectGrownRectangle(faces);
+    for (const ExpectedShade& s : kShades) {
+        SCOPED_TRACE(s.face);
+        const auto e = std::find_if(GrownRectangleFaces().begin(), GrownRectangleFaces().end(),
+            [&](const ExpectedFace& f) { return std::string(f.name) == s.face; });
+        KtDbPoly* face = Find(faces, e->points);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(palette->GetRGB(face->Property().PatternIndex()), s.rgb);
+    }
+}
+
+TEST_F(CAD_AddRoof2DTest, OpenPolyClosesWhereItsEndsCross)
+{
+    // The last segment, (20, 40) to (20, 15), crosses the first at (20, 20).
+    KtDbPoly* open = Poly({{15, 20}, {60, 20}, {60, 40}, {20, 40}, {20, 15}}, false);
+    ASSERT_EQ(Roof(open, nullptr, 10), kRoofAdded);
+    ExpectGrownRectangle(Faces());
+}
+
+TEST_F(CAD_AddRoof2DTest, RefusedFootprintsLeaveTheDrawingAsItWas)
+{
+    const struct {
+        const char* name;
+        std::vector<P> points;
+        bool closed;
+        int holeFrom;
+    } rows[] = {
+        {"open with 4 points", {{15, 20}, {60, 20}, {60, 40}, {20, 15}}, false, -1},
+        {"open, ends not crossing", {{20, 20}, {60, 20}, {60, 40}, {20, 40}, {18, 30}}, false, -1},
+        {"bow-tie", {{20, 20}, {60, 40}, {60, 20}, {20, 40}}, true, -1},
+        {"with a hole", {{20, 20}, {60, 20}, {60, 40}, {20, 40}, {30, 25}, {50, 25}, {50, 35}, {30, 35}}, true, 4},
+        {"two points", {{20, 20}, {60, 20}}, true, -1},
+        {"all points equal", {{20, 20}, {20, 20}, {20, 20}, {20, 20}}, true, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (KtDbList* list = dwg->GetListMain())
+            while (KtDbEntity* e = list->Head())
+                e->Delete(KtDbEntity::kAddNoUndo);
+        KtDbPoly* poly = Poly(row.points, row.closed, -1, row.holeFrom);
+        const std::vector<KtGePoint3d> before = Points(*poly);
+        EXPECT_EQ(Roof(poly, nullptr, 10), kRoofNotAdded);
+        ExpectOnly(poly, before);
+    }
+}
+
+TEST_F(CAD_AddRoof2DTest, WideOutlineRaisesTheOverhangByHalfItsWidth)
+{
+    KtDbPoly* wide = Poly({{20, 20}, {60, 20}, {60, 40}, {20, 40}}, true, 2.0);
+    ASSERT_EQ(Roof(wide, nullptr, 10), kRoofAdded);
+    const std::vector<KtDbPoly*> faces = Faces();
+    ASSERT_EQ(faces.size(), 4u);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (KtDbPoly* face : faces)
+        for (const KtGePoint3d& p : Points(*face)) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    EXPECT_NEAR(minX, 20 - 11.000001, 1e-9);
+    EXPECT_NEAR(maxX, 60 + 11.000001, 1e-9);
+    EXPECT_NEAR(minY, 20 - 11.000001, 1e-9);
+    EXPECT_NEAR(maxY, 40 + 11.000001, 1e-9);
+    ExpectGrownRectangle(faces, 1.000001);
+}
+
+TEST_F(CAD_AddRoof2DTest, UngroupedFacesGoStraightIntoTheDrawing)
+{
+    KtDbPoly* rect = Rectangle();
+    ASSERT_EQ(Roof(rect, nullptr, 10, 45, true), kRoofAdded);
+    const std::vector<KtDbEntity*> all = InDrawing();
+    ASSERT_EQ(all.size(), 5u);
+    for (KtDbEntity* e : all)
+        EXPECT_EQ(dynamic_cast<KtDbGroup*>(e), nullptr);
+    ExpectGrownRectangle(Faces(false));
+}
+
+TEST_F(CAD_AddRoof2DTest, OneUndoStepRemovesTheRoof)
+{
+    KtDbPoly* rect = Rectangle();
+    const std::vector<KtGePoint3d> before = Points(*rect);
+    ASSERT_NE(dwg->UndoOpen(kCmdAecRoof), 0);
+    ASSERT_EQ(Roof(rect, nullptr, 10), kRoofAdded);
+    ASSERT_EQ(InDrawing().size(), 2u);
+    dwg->Undo(true);
+    ExpectOnly(rect, before);
+}
+
+TEST_F(CAD_AddRoof2DTest, DefaultPropertyFillsInWhite)
+{
+    ASSERT_EQ(Roof(Rectangle(), nullptr, 10), kRoofAdded);
+    const PfColorRef white = palette->GetRGB(7);
+    ASSERT_NE(white, kColorNone);
+    // The lightest face (west, f = 0.72508) of white 255: 184 each byte.
+    const Face& west = GrownRectangleFaces()[3].points;
+    KtDbPoly* face = Find(Faces(), west);
+    ASSERT_NE(face, nullptr);
+    const int row = face->Property().PatternIndex();
+    EXPECT_EQ(row, palette->FindClosestRow(KtRoofShade(white, 0.7250790790392765)));
+}
+
+TEST_F(CAD_AddRoof2DTest, BadOverhangsAndAnglesAddNothingOrASoundRoof)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double overhang, degrees;
+    } refused[] = {
+        {"overhang NaN", nan, 45},
+        {"overhang +inf", inf, 45},
+        {"overhang 1e300", 1e300, 45},
+        {"overhang -1e300", -1e300, 45},
+        // Deeper than half the footprint's width: the outline turns over.
+        {"overhang -10", -10, 45},
+        {"angle NaN", 10, nan},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        if (KtDbList* list = dwg->GetListMain())
+            while (KtDbEntity* e = list->Head())
+                e->Delete(KtDbEntity::kAddNoUndo);
+        KtDbPoly* rect = Rectangle();
+        const std::vector<KtGePoint3d> before = Points(*rect);
+        EXPECT_EQ(Roof(rect, nullptr, row.overhang, row.degrees), kRoofNotAdded);
+        ExpectOnly(rect, before);
+    }
+}
+
+TEST_F(CAD_AddRoof2DTest, NegativeOverhangShrinksALargeFootprint)
+{
+    // 100 x 60 shrunk by 10 is (10, 10)-(90, 50): its ridge from (30, 30)
+    // to (70, 30).
+    KtDbPoly* big = Poly({{0, 0}, {100, 0}, {100, 60}, {0, 60}});
+    ASSERT_EQ(Roof(big, nullptr, -10), kRoofAdded);
+    const std::vector<KtDbPoly*> faces = Faces();
+    ASSERT_EQ(faces.size(), 4u);
+    EXPECT_NE(Find(faces, {{10, 10}, {90, 10}, {70, 30}, {30, 30}}), nullptr);
+    EXPECT_NE(Find(faces, {{90, 10}, {90, 50}, {70, 30}}), nullptr);
+}
+
+TEST_F(CAD_AddRoof2DTest, ColourRowsOutsideThePaletteGiveShadesOfWhite)
+{
+    const PfColorRef white = palette->GetRGB(7);
+    for (int row : {-1, 2147483647}) {
+        SCOPED_TRACE(row);
+        if (KtDbList* list = dwg->GetListMain())
+            while (KtDbEntity* e = list->Head())
+                e->Delete(KtDbEntity::kAddNoUndo);
+        const KtProperty property = SolidIn(row);
+        ASSERT_EQ(Roof(Rectangle(), &property, 10), kRoofAdded);
+        KtDbPoly* west = Find(Faces(), GrownRectangleFaces()[3].points);
+        ASSERT_NE(west, nullptr);
+        EXPECT_EQ(west->Property().PatternIndex(), palette->FindClosestRow(KtRoofShade(white, 0.7250790790392765)));
+    }
+}
+
+// A notch 10 wide and 40 deep in the top of a 100 x 60 outline.
+const std::vector<P> kNotched = {{0, 0}, {100, 0}, {100, 60}, {55, 60}, {55, 20}, {45, 20}, {45, 60}, {0, 60}};
+
+TEST_F(CAD_AddRoof2DTest, GrownOutlineThatFoldsIsRefused)
+{
+    // Overhang 10: the notch's sides pass each other.
+    KtDbPoly* notched = Poly(kNotched);
+    const std::vector<KtGePoint3d> before = Points(*notched);
+    EXPECT_EQ(Roof(notched, nullptr, 10), kRoofNotAdded);
+    ExpectOnly(notched, before);
+}
+
+TEST_F(CAD_AddRoof2DTest, NotchedFacesCoverTheGrownOutline)
+{
+    // Overhang 2: the box (-2, -2)-(102, 62) less the notch, now 6 wide
+    // and 40 deep: 104 * 64 - 6 * 40.
+    ASSERT_EQ(Roof(Poly(kNotched), nullptr, 2), kRoofAdded);
+    const std::vector<KtDbPoly*> faces = Faces();
+    ASSERT_FALSE(faces.empty());
+    double area = 0;
+    for (KtDbPoly* face : faces) {
+        const std::vector<KtGePoint3d> pts = Points(*face);
+        double twice = 0;
+        for (size_t i = 0; i < pts.size(); ++i)
+            twice += pts[i].x * pts[(i + 1) % pts.size()].y - pts[(i + 1) % pts.size()].x * pts[i].y;
+        area += std::abs(twice) / 2;
+    }
+    EXPECT_NEAR(area, 104.0 * 64 - 6.0 * 40, 6416 * 1e-9);
+}
+
+TEST_F(CAD_AddRoof2DTest, NotAPolyIsRefused)
+{
+    KtDbLine* line = Line(10, 10, 50, 50);
+    EXPECT_EQ(Roof(line, nullptr, 10), kRoofNotAdded);
+    EXPECT_EQ(CAD_AddRoof2D(dwg.get(), nullptr, nullptr, nullptr, KtGeAngle(0.7), false), kRoofNotAdded);
+    EXPECT_EQ(InDrawing().size(), 1u);
+}
+
+} // namespace
