@@ -20,7 +20,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
-#include "core/views/KtViewsState.h"
+#include "core/commands/KtCmdHost.h"
 #include "platform/PfTextCodec.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -45,7 +45,7 @@ constexpr size_t kShownNameChars = 255;
 // The undo step of the active command again, after the property's own.
 void ReopenCommandStep(KtDwg& drawing)
 {
-    KtCmd* active = KtViewsActiveCommand();
+    KtCmd* active = KtGetCmdHost().ActiveCommand();
     drawing.UndoOpen(active ? active->GetCommandID() : kNoCommand);
 }
 
@@ -161,9 +161,10 @@ void CAD_PropBarApplyFillMethod(KtDwg* drawing, int method)
     if (!drawing)
         return;
     drawing->Variables().PatternMethod = method;
-    // A user-defined method and the values past the gradient have nothing
-    // to give an entity: it takes none.
-    const int given = method == kFillMethodUser || method > kFillMethodGradient ? kFillMethodNone : method;
+    // A user-defined method and the values past the gradient (or below
+    // none) have nothing to give an entity: it takes none.
+    const bool nothing = method == kFillMethodUser || method > kFillMethodGradient || method < kFillMethodNone;
+    const int given = nothing ? kFillMethodNone : method;
     ApplyInStep(*drawing, kCmdPropFillMethod, kTablePattern, given);
     drawing->PropertyChanged();
     CAD_PropBarShowFillControls(KtBar_Property::Global(), method);
@@ -233,7 +234,7 @@ void CAD_PropBarApplyNumber(KtDwg* drawing, int command, double value)
             while (KtDbEntity* entity = selected->GetNext())
                 targets.Add(entity);
     } else {
-        KtCmd* active = KtViewsActiveCommand();
+        KtCmd* active = KtGetCmdHost().ActiveCommand();
         if (active && active->GetCommandID() == kCmdPropDirectSelect)
             return;
         KtDbEntity* shown = drawing->Entities() ? drawing->Entities()->GetEditBarEntity() : nullptr;

@@ -22,7 +22,7 @@
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
-#include "core/views/KtViewsState.h"
+#include "core/tables/KtTblDrawing.h"
 #include "platform/PfDrawTarget.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -85,12 +85,18 @@ KtBar_Edit::KtBar_Edit() : KtBar_Control("Edit", kEditBarIndex)
     SetDefaults(floating, dock, GetMruWidth(), GetDockBarId(), IsVisible());
 }
 
-KtBar_Edit::~KtBar_Edit() = default;
+KtBar_Edit::~KtBar_Edit()
+{
+    if (KtEditBarFace() == this)
+        KtSetEditBarFace(nullptr);
+}
 
 int KtBar_Edit::Create(wxWindow* parent, uint32_t /*style*/, uint32_t /*dockStyle*/)
 {
     if (!KtBar_Control::Create(parent, kEditBarStyle, kCbrsAlignTop | kCbrsAlignBottom))
         return 0;
+    // The folders below reach the program's edit bar through its face.
+    KtSetEditBarFace(this);
     if (wxWindow* window = GetWindowHandle()) {
         window->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
             event.Skip();
@@ -161,6 +167,7 @@ void KtBar_Edit::SetEntity(KtDbEntity* entity)
         const uint32_t style = control->GetStyleWord();
         if ((style & kBarCtlEntity) && !(style & kBarCtlSameX)) {
             control->Enable(on);
+            control->OnEnable(on);
             control->Repaint();
         }
     }
@@ -233,6 +240,7 @@ void KtBar_Edit::DisableBarControls()
         KtCtl* control = GetControl(i);
         if (control && control->IsVisible() && control->GetWindow() && control->IsEnabled()) {
             control->Enable(false);
+            control->OnEnable(false);
             control->Repaint();
             m_disabled[static_cast<size_t>(i)] = true;
         }
@@ -250,6 +258,7 @@ void KtBar_Edit::RestoreBarControls()
         KtCtl* control = GetControl(i);
         if (control && m_disabled[static_cast<size_t>(i)]) {
             control->Enable(true);
+            control->OnEnable(true);
             control->Repaint();
         }
     }
@@ -343,7 +352,7 @@ void KtBar_Edit::ShowHelp(int controlId)
 
 KtDwg* KtBar_Edit::ActiveDrawing() const
 {
-    return KtViews().activeDrawing;
+    return dynamic_cast<KtDwg*>(KtTblDrawing::Active());
 }
 
 std::string KtBar_Edit::CaptionText() const

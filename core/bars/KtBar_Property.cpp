@@ -15,7 +15,7 @@
 #include "core/document/KtDwg.h"
 #include "core/entities/KtCtl.h"
 #include "core/tables/KtVar.h"
-#include "core/views/KtViewsState.h"
+#include "core/tables/KtTblDrawing.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -184,7 +184,9 @@ bool KtBar_Property::EnableAllControls(bool enable)
         KtCtl* control = GetControl(i);
         if (!control)
             continue;
-        control->Enable(enable && control->GetControlID() != kCtlPropNone);
+        const bool on = enable && control->GetControlID() != kCtlPropNone;
+        control->Enable(on);
+        control->OnEnable(on);
         control->Repaint();
     }
     RepaintBar();
@@ -275,7 +277,7 @@ uint32_t KtBar_Property::ApplicationState() const
 
 KtDwg* KtBar_Property::ActiveDrawing() const
 {
-    return KtViews().activeDrawing;
+    return dynamic_cast<KtDwg*>(KtTblDrawing::Active());
 }
 
 void KtBar_Property::PostToMainWindow(int command)

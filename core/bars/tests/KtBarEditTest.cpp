@@ -1,0 +1,809 @@
+// The edit bar, the menu bar and the property bar over drawings of the
+// core's services: the property bar's controls by the application flags,
+// the fill controls of each fill method, a value chosen on the bar given to
+// the selection in one undo step, refused layers, the edit bar's entity and
+// its transparent-input pairs, and the "Edit Bar" caption.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/KtApp.h"
+#include "core/app/KtAppResources.h"
+#include "core/bars/CAD_PropBarApply.h"
+#include "core/bars/CAD_PropBarCurrent.h"
+#include "core/bars/KtBar_Edit.h"
+#include "core/bars/KtBar_Menu.h"
+#include "core/bars/KtBar_Property.h"
+#include "core/bars/KtBars.h"
+#include "core/bars/KtCtl_EditClose.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/commands/KtSets.h"
+#include "core/document/KtDwg.h"
+#include "core/entities/KtCtl.h"
+#include "core/entities/KtCtlTable.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbLine.h"
+#include "core/services/KtServices.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtVar.h"
+#include "core/util/KtNumberSettings.h"
+#include "platform/PfDrawTarget.h"
+#include "platform/PfTextCodec.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+constexpr int kNoValue = int(0x80000000u);
+
+class BarsApp : public KtApp {
+public:
+    void SetAppFlags(uint32_t flags) { m_appFlags = flags; }
+};
+
+// The window layer of a control: a window that is there (never used as
+// one), shown and hidden as the bar says.
+class FakeBody : public KtCtlBody {
+public:
+    void* Window() const override { return const_cast<FakeBody*>(this); }
+    void Invalidate(bool) override {}
+    void Move(const CRect&) override {}
+    void Show(bool on) override { shown = on; }
+    CRect ClientRect() const override { return CRect(0, 0, 40, 20); }
+    CRect ScreenRect() const override { return ClientRect(); }
+    bool IsMouseOver() const override { return false; }
+    bool HasFocus() const override { return false; }
+    void TakeFocus() override {}
+    void Capture(bool) override {}
+    bool ParentIsControlBar() const override { return true; }
+    bool HasParent() const override { return true; }
+    void NotifyParent(unsigned) override {}
+    void NextDialogControl(bool) override {}
+    void SetTimer(unsigned, int) override {}
+    void KillTimer(unsigned) override {}
+    void MakeBarCurrent(KtControlBarFace&) override {}
+    bool MeasureLabel(const std::string&, tagSIZE&) override { return false; }
+    long CommandSend(int, int, long, unsigned) override { return 0; }
+    std::string CommandString(int, int, int) override { return {}; }
+    void HideTip() override {}
+    void HoverRegister(bool) override {}
+    void ShowCommandTip(int, const CRect&) override {}
+    void ShowWindowTip() override {}
+    void ShowTextTip(const std::string&, const CRect&) override {}
+    bool TipsOn() override { return false; }
+    int ButtonSize() override { return 0; }
+    bool AppActive() override { return true; }
+    bool ShuttingDown() override { return false; }
+    bool FlatControls() override { return true; }
+    bool Themed() override { return false; }
+    void Unrubberband() override {}
+    bool HelpMode() override { return false; }
+    void HelpShow(int) override {}
+    void RestoreFocus() override {}
+    void DestroyCommandMenu() override {}
+    bool CommandHoldsMenu() override { return false; }
+    void Paint(PfDrawTarget&) override {}
+    void NCPaint(PfDrawTarget&) override {}
+    void DrawBorder(PfDrawTarget&, const CRect&, std::uint32_t) override {}
+    void DrawDropDown(PfDrawTarget&, const CRect&, int) override {}
+    void DrawIcon(PfDrawTarget&, const CRect&, std::uint32_t) override {}
+    int ImageInsetX() override { return 3; }
+    int ImageInsetY() override { return 3; }
+    int ExtraWidth() override { return 6; }
+    int ExtraHeight() override { return 6; }
+    int ControlHeight() override { return 20; }
+
+    bool shown = false;
+};
+
+std::unique_ptr<KtCtlBody> MakeFakeBody(KtCtl&) { return std::make_unique<FakeBody>(); }
+
+// A control of a kind, 40 pixels wide, made and initialised at once.
+class TestCtl : public KtCtl {
+public:
+    TestCtl(int id, int type) : KtCtl(id, type) { SetStateFlags(kCtlStateCreated, true); }
+    bool Init() override { return true; }
+    void CalculateSize() override { SetControlRect(CRect(0, 0, 40, 20), 0); }
+};
+
+class TestTable : public KtCtlTable {
+public:
+    explicit TestTable(int id) : KtCtlTable(id) { SetStateFlags(kCtlStateCreated, true); }
+    bool Init() override { return true; }
+    void CalculateSize() override { SetControlRect(CRect(0, 0, 40, 20), 0); }
+};
+
+KtCtl* MakeTestControl(int id)
+{
+    switch (id) {
+    case kCtlPropLayerOptions:
+    case kCtlPropNone: return new TestCtl(id, kCtlTypeCommand);
+    case kCtlPropHatchScale: return new TestCtl(id, kCtlTypeData);
+    default: return new TestTable(id);
+    }
+}
+
+// The bar's window: there, docked at the top, never drawn.
+class FakeWindow : public KtBarWindow {
+public:
+    wxWindow* Handle() const override { return nullptr; }
+    void SetText(const std::string&, bool) override {}
+    bool IsShown() const override { return true; }
+    bool HasDockBar() const override { return true; }
+    bool IsFloating() const override { return false; }
+    int DockBarId() const override { return kBarDockTop; }
+    PfRect WindowRect() const override { return {0, 0, 600, 24}; }
+    bool DockBarOrigin(int, PfPoint& origin) const override
+    {
+        origin = {};
+        return true;
+    }
+    void ShowBar(bool, bool) override {}
+    void FloatAt(PfPoint) override {}
+    void DockAt(int, const PfRect&) override {}
+    void SetCloseBox(bool) override {}
+    void RaiseFloating() override {}
+    void FrameChanged() override {}
+    void Invalidate() override {}
+    void CaptureMouse() override {}
+    void ReleaseMouse() override {}
+    void ShowOutline(const PfRect&) override {}
+    void HideOutline() override {}
+    void DestroyBarWindow() override {}
+};
+
+// The windows made, which their parent would own; the fixture lets them go.
+std::vector<std::unique_ptr<FakeWindow>> g_windows;
+
+KtBarWindow* MakeFakeWindow(KtBar&, wxWindow*, uint32_t, int)
+{
+    g_windows.push_back(std::make_unique<FakeWindow>());
+    return g_windows.back().get();
+}
+
+class TestPropertyBar : public KtBar_Property {
+public:
+    uint32_t flags = 0;
+    std::vector<int> posted;
+
+protected:
+    uint32_t ApplicationFlags() const override { return flags; }
+    void PostToMainWindow(int command) override { posted.push_back(command); }
+    KtCtl* MakeControl(int id) override { return MakeTestControl(id); }
+    bool CreateControlWindow(KtCtl&, int) override { return true; }
+    PfRect ClientRect() const override { return {0, 0, 900, 24}; }
+    int MeasureBarText(const std::string& text) const override { return 7 * static_cast<int>(text.size()); }
+};
+
+class TestEditBar : public KtBar_Edit {
+public:
+    uint32_t programFlags = 0;
+    int width = 300;
+    std::vector<int> helped;
+    bool help = false;
+    uint32_t state = 0;
+
+protected:
+    KtCtl* MakeControl(int id) override { return new TestCtl(id, kCtlTypeData); }
+    bool CreateControlWindow(KtCtl&, int) override { return true; }
+    PfRect ClientRect() const override { return {0, 0, width, 24}; }
+    int MeasureBarText(const std::string& text) const override { return 7 * static_cast<int>(text.size()); }
+    uint32_t ProgramFlags() const override { return programFlags; }
+    uint32_t AppState() const override { return state; }
+    bool HelpMode() const override { return help; }
+    void ShowHelp(int id) override { helped.push_back(id); }
+};
+
+class TestMenuBar : public KtBar_Menu {
+public:
+    std::vector<int> ran;
+    void ParkLeft() { SetDockBarId(kBarDockLeft); }
+
+protected:
+    int TextWidth(const std::string& text) const override { return 7 * static_cast<int>(text.size()); }
+    void RunCommand(int command) override { ran.push_back(command); }
+};
+
+class IdCommand : public KtCmd {
+public:
+    explicit IdCommand(int id) { SetCommandID(id); }
+    void End(unsigned, long) override { ++ended; }
+    int ended = 0;
+};
+
+class ActiveCommandHost : public KtCmdHost {
+public:
+    KtCmd* ActiveCommand() override { return command; }
+    KtCmd* command = nullptr;
+};
+
+class KtBarEditTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
+        m_commandsBefore = KtSetAppCommands(nullptr);
+        m_barsApp = std::make_unique<BarsApp>();
+        KtSetAppCommands(m_barsApp.get());
+        KtInstallServices();
+        m_makerBefore = KtSetBarWindowMaker(&MakeFakeWindow);
+        m_bodyBefore = KtCtlSetBodyFactory(&MakeFakeBody);
+        m_dwg = std::make_unique<KtDwg>();
+        m_dwg->Create();
+        KtTblDrawing::SetActive(m_dwg.get());
+        ASSERT_TRUE(m_barsApp->GetBars());
+        m_hostBefore = KtSetCmdHost(&m_host);
+    }
+    void TearDown() override
+    {
+        m_property.reset();
+        m_edit.reset();
+        m_menu.reset();
+        g_windows.clear();
+        KtSetCmdHost(m_hostBefore);
+        KtTblDrawing::SetActive(nullptr);
+        m_dwg.reset();
+        KtCtlSetBodyFactory(m_bodyBefore);
+        KtSetBarWindowMaker(m_makerBefore);
+        KtRemoveServices();
+        m_barsApp.reset();
+        KtSetAppCommands(m_commandsBefore);
+        KtSetNumberSettingSource(m_numbersBefore);
+        KtUtilTest::TearDown();
+    }
+    TestPropertyBar& MakePropertyBar(uint32_t flags)
+    {
+        m_property = std::make_unique<TestPropertyBar>();
+        m_property->flags = flags;
+        EXPECT_EQ(m_property->Create(nullptr, 0x34, 0xF000), 1);
+        return *m_property;
+    }
+    TestEditBar& MakeEditBar()
+    {
+        m_edit = std::make_unique<TestEditBar>();
+        EXPECT_EQ(m_edit->Create(nullptr, 0x34, 0xF000), 1);
+        return *m_edit;
+    }
+    KtDbEntity* AddLine(double y, uint32_t flags = KtDbEntity::kAddNoUndo)
+    {
+        auto* line = new KtDbLine(KtGePoint3d(0, y, 0), KtGePoint3d(10, y, 0));
+        line->AddToDwg(m_dwg->EntityHost(), nullptr, flags);
+        return line;
+    }
+    void Select(const std::vector<KtDbEntity*>& entities) { KtDwgGetSets(m_dwg.get())->MakeEntityListCurrent(entities); }
+    int ColourOf(KtDbEntity* e)
+    {
+        int32_t colour = kNoValue;
+        EXPECT_TRUE(m_dwg->EntityHost()->GetActuals(e->Pen(), &colour, nullptr, nullptr));
+        return colour;
+    }
+    KtVar& Var() { return m_dwg->Variables(); }
+    KtTbl_LAYER* Layers() { return dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr()); }
+
+    KtTestNumberSettings m_numbers;
+    KtNumberSettingSource* m_numbersBefore = nullptr;
+    KtAppCommands* m_commandsBefore = nullptr;
+    std::unique_ptr<BarsApp> m_barsApp;
+    KtBarWindowMaker m_makerBefore = nullptr;
+    KtCtlBodyFactory m_bodyBefore = nullptr;
+    std::unique_ptr<KtDwg> m_dwg;
+    ActiveCommandHost m_host;
+    KtCmdHost* m_hostBefore = nullptr;
+    std::unique_ptr<TestPropertyBar> m_property;
+    std::unique_ptr<TestEditBar> m_edit;
+    std::unique_ptr<TestMenuBar> m_menu;
+};
+
+// The ids of the bar's controls in bar order.
+std::vector<int> IdsOn(const KtBar_Control& bar)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < bar.GetControlCount(); ++i)
+        ids.push_back(bar.GetControl(i) ? bar.GetControl(i)->GetControlID() : 0);
+    return ids;
+}
+
+// ---- The property bar's controls -------------------------------------------------------
+
+TEST_F(KtBarEditTest, ThePropertyBarHoldsTheTwelveControlsInTableOrderWithTheirLayouts)
+{
+    TestPropertyBar& bar = MakePropertyBar(0);
+    const std::vector<int> order = {2968, 2676, 2674, 2679, 2680, 2677, 3021, 2678, 2675, 3274, 2859, 2861};
+    EXPECT_EQ(IdsOn(bar), order);
+    // The layout bits the table gives each control.
+    const std::vector<uint32_t> layouts = {0, 0, 0x80, 0x8000, 0x8000, 0x80, 0x40, 0x40, 0x40, 0, 0x40, 0};
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(bar.GetControl(static_cast<int>(i))->GetStyleWord() & 0x80C0, layouts[i]) << order[i];
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(bar.RememberedIndex(order[i]), static_cast<int>(i)) << order[i];
+    EXPECT_EQ(KtBar_Property::Global(), &bar);
+    EXPECT_EQ(bar.GetBarIndex(), 3);
+    EXPECT_EQ(bar.GetDockStyle(), 0xA000u) << "the property bar docks only at the top or the bottom";
+}
+
+TEST_F(KtBarEditTest, WithoutPenControlsOnlyTheTwoLayerControlsAndWithoutLayersTooNone)
+{
+    TestPropertyBar& bar = MakePropertyBar(0x400000);
+    EXPECT_EQ(IdsOn(bar), (std::vector<int>{2968, 2676}));
+    EXPECT_EQ(bar.RememberedIndex(2674), kBarNoControl);
+    EXPECT_EQ(bar.RememberedControl(2859), nullptr);
+    m_property.reset();
+    EXPECT_EQ(KtBar_Property::Global(), nullptr);
+    TestPropertyBar& empty = MakePropertyBar(0x400000 | 0x200000);
+    EXPECT_EQ(empty.GetControlCount(), 0);
+    EXPECT_EQ(empty.RememberedIndex(2968), kBarNoControl);
+}
+
+TEST_F(KtBarEditTest, WithoutTheLayerControlsTheColourControlHasNoGapAndFlag800StartsHidden)
+{
+    TestPropertyBar& bar = MakePropertyBar(0x200000 | 0x800);
+    ASSERT_EQ(bar.GetControlCount(), 10);
+    EXPECT_EQ(bar.GetControl(0)->GetControlID(), 2674);
+    EXPECT_EQ(bar.GetControl(0)->GetStyleWord() & 0x80, 0u);
+    EXPECT_FALSE(bar.IsVisible());
+}
+
+// ---- The fill controls ------------------------------------------------------------------
+
+struct FillCase {
+    int method;
+    std::vector<int> shown;
+    int applied; // the method the selected entity takes
+};
+
+TEST_F(KtBarEditTest, EachFillMethodShowsItsControlsAndTheEntitiesTakeTheMethod)
+{
+    TestPropertyBar& bar = MakePropertyBar(0);
+    const int six[] = {3021, 2678, 2675, 2859, 3274, 2861};
+    const FillCase cases[] = {
+        {0, {3021}, 0},
+        {1, {2678}, 1},
+        {2, {2675, 2859}, 2},
+        {3, {}, 3},
+        {4, {}, 0},
+        {5, {}, 5},
+        {6, {3274, 2861}, 6},
+        {7, {}, 0},
+        {-1, {}, 0},
+    };
+    KtDbEntity* line = AddLine(1);
+    Select({line});
+    for (const FillCase& c : cases) {
+        EXPECT_TRUE(bar.OnValueCommand(441, c.method)) << c.method;
+        for (int id : six) {
+            const bool expected = std::find(c.shown.begin(), c.shown.end(), id) != c.shown.end();
+            KtCtl* control = bar.RememberedControl(id);
+            ASSERT_TRUE(control);
+            EXPECT_EQ(control->IsVisible() != 0, expected) << "method " << c.method << " control " << id;
+            EXPECT_EQ(static_cast<FakeBody*>(control->Body())->shown, expected) << c.method << " " << id;
+        }
+        EXPECT_EQ(line->Property().PatternMethod(), c.applied) << c.method;
+        EXPECT_EQ(Var().PatternMethod, c.method);
+    }
+}
+
+// ---- Commands of the bar ----------------------------------------------------------------
+
+TEST_F(KtBarEditTest, ByLayerAndBySymbolReachThePenColourWithTheirSign)
+{
+    TestPropertyBar& bar = MakePropertyBar(0);
+    KtDbEntity* line = AddLine(1);
+    Select({line});
+    EXPECT_TRUE(bar.OnValueCommand(438, -2));
+    EXPECT_EQ(Var().PenColor, -2);
+    // The old form: the value in the high word, its sign kept.
+    EXPECT_TRUE(bar.OnCommand(438u | (0xFFFFu << 16), 0));
+    EXPECT_EQ(Var().PenColor, -1);
+    EXPECT_TRUE(bar.OnValueCommand(438, 6));
+    EXPECT_EQ(Var().PenColor, 6);
+    EXPECT_EQ(ColourOf(line), 6);
+}
+
+TEST_F(KtBarEditTest, TheSheetCommandsGoToTheMainWindowAndForeignIdsToTheControlBar)
+{
+    TestPropertyBar& bar = MakePropertyBar(0);
+    EXPECT_TRUE(bar.OnValueCommand(215, 0));
+    EXPECT_TRUE(bar.OnValueCommand(353, 0));
+    EXPECT_TRUE(bar.OnValueCommand(355, 0));
+    EXPECT_EQ(bar.posted, (std::vector<int>{215, 353, 355}));
+    EXPECT_FALSE(bar.OnValueCommand(438 | 0x1000, 5));
+    EXPECT_FALSE(bar.OnValueCommand(999, 5));
+    for (int id : {0, -1, 0x7FFFFFFF})
+        EXPECT_FALSE(bar.OnValueCommand(id, 5)) << id;
+    EXPECT_NE(Var().PenColor, 5);
+    // Without a drawing nothing is the property bar's.
+    KtTblDrawing::SetActive(nullptr);
+    EXPECT_FALSE(bar.OnValueCommand(438, 5));
+    EXPECT_EQ(bar.posted.size(), 3u);
+}
+
+TEST_F(KtBarEditTest, EnablingAllControlsLeavesTheNoneControlDisabled)
+{
+    TestPropertyBar& bar = MakePropertyBar(0);
+    bar.EnableAllControls(false);
+    for (int i = 0; i < bar.GetControlCount(); ++i)
+        EXPECT_FALSE(bar.GetControl(i)->IsEnabled());
+    bar.EnableAllControls(true);
+    for (int i = 0; i < bar.GetControlCount(); ++i)
+        EXPECT_EQ(bar.GetControl(i)->IsEnabled(), bar.GetControl(i)->GetControlID() != 3021)
+            << bar.GetControl(i)->GetControlID();
+}
+
+// ---- The apply operations -------------------------------------------------------------
+
+TEST_F(KtBarEditTest, EachApplyIsOneUndoStep)
+{
+    MakePropertyBar(0);
+    KtDbEntity* a = AddLine(1);
+    KtDbEntity* b = AddLine(2);
+    const int before = ColourOf(a);
+    ASSERT_NE(before, 6);
+    Select({a, b});
+    CAD_PropBarApplyPenColor(m_dwg.get(), 6);
+    EXPECT_EQ(ColourOf(a), 6);
+    EXPECT_EQ(ColourOf(b), 6);
+    m_dwg->Undo(true);
+    EXPECT_EQ(ColourOf(a), before);
+    EXPECT_EQ(ColourOf(b), before);
+
+    CAD_PropBarApplyHatch(m_dwg.get(), 4);
+    EXPECT_EQ(a->Property().PatternMethod(), 2);
+    EXPECT_EQ(a->Property().PatternIndex(), 4);
+    EXPECT_EQ(Var().PatternMethod, 2);
+    EXPECT_EQ(Var().HatchStyle, 4);
+    m_dwg->Undo(true);
+    EXPECT_EQ(a->Property().PatternMethod(), 0);
+}
+
+TEST_F(KtBarEditTest, RowsOutsideTheTablesChangeNoEntity)
+{
+    MakePropertyBar(0);
+    KtDbEntity* line = AddLine(1);
+    const int colour = ColourOf(line);
+    const int32_t pen = line->Pen();
+    Select({line});
+    for (int bad : {-3, 0x7FFFFFFF, kNoValue}) {
+        CAD_PropBarApplyPenColor(m_dwg.get(), bad);
+        CAD_PropBarApplyPenWidth(m_dwg.get(), bad);
+        CAD_PropBarApplyPenStyle(m_dwg.get(), bad);
+        CAD_PropBarApplyHatch(m_dwg.get(), bad);
+        CAD_PropBarApplyGradient(m_dwg.get(), bad);
+        EXPECT_EQ(ColourOf(line), colour) << bad;
+        EXPECT_EQ(line->Pen(), pen) << bad;
+    }
+}
+
+TEST_F(KtBarEditTest, AHiddenLayerIsRefusedWithItsNameAndTheBarShowsTheCurrentLayer)
+{
+    TestPropertyBar& bar = MakePropertyBar(0);
+    KtTbl_LAYER* layers = Layers();
+    ASSERT_TRUE(layers);
+    const int current = m_dwg->CurrentLayer();
+    const int hidden = layers->AddLAY("Hidden Beds", "", KtLayer::kMasked, 0, 0, 0, 0);
+    ASSERT_NE(hidden, current);
+    KtDbEntity* line = AddLine(1);
+    Select({line});
+    auto* layerControl = dynamic_cast<KtCtlTable*>(bar.RememberedControl(2676));
+    ASSERT_TRUE(layerControl);
+    layerControl->SetRow(layers->FindHandle(hidden));
+    CAD_PropBarApplyLayer(m_dwg.get(), hidden);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Can't select 'Hidden Beds' because it is a hidden layer");
+    EXPECT_EQ(line->Layer(), current);
+    EXPECT_EQ(m_dwg->CurrentLayer(), current);
+    EXPECT_EQ(layerControl->GetRow(), layers->FindHandle(current));
+}
+
+TEST_F(KtBarEditTest, ALockedLayerIsRefusedAndAPlainLayerBecomesExactlyCurrent)
+{
+    MakePropertyBar(0);
+    KtTbl_LAYER* layers = Layers();
+    const int locked = layers->AddLAY("Old Fence", "", KtLayer::kBackground, 0, 0, 0, 0);
+    const int plain = layers->AddLAY("Beds", "", static_cast<KtLayer::eLayerState>(KtLayer::kFurther), 0, 0, 0, 0);
+    KtDbEntity* line = AddLine(1);
+    Select({line});
+    CAD_PropBarApplyLayer(m_dwg.get(), locked);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Can't select 'Old Fence' because it is a locked layer");
+    CAD_PropBarApplyLayer(m_dwg.get(), plain);
+    EXPECT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(line->Layer(), plain);
+    EXPECT_EQ(m_dwg->CurrentLayer(), plain);
+    KtLayer record;
+    ASSERT_TRUE(layers->GetLayer(plain, record));
+    EXPECT_EQ(record.state, 0x80u);
+    m_dwg->Undo(true);
+    EXPECT_NE(line->Layer(), plain) << "one undo takes the layer change back";
+}
+
+TEST_F(KtBarEditTest, ALayerThatIsNoLayerChangesNothing)
+{
+    MakePropertyBar(0);
+    KtDbEntity* line = AddLine(1);
+    const int layer = line->Layer();
+    const int current = m_dwg->CurrentLayer();
+    Select({line});
+    for (int bad : {12345, -3, kNoValue, 0x7FFFFFFF})
+        CAD_PropBarApplyLayer(m_dwg.get(), bad);
+    EXPECT_EQ(line->Layer(), layer);
+    EXPECT_EQ(m_dwg->CurrentLayer(), current);
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
+TEST_F(KtBarEditTest, LayerNamesInMessagesAreValidTextAndCut)
+{
+    EXPECT_EQ(KtPropBarShownLayerName("Beds"), "Beds");
+    const std::string broken = KtPropBarShownLayerName("Be\xff\xfe" "ds");
+    EXPECT_TRUE(PfTextCodec::IsValidUtf8(broken));
+    EXPECT_EQ(broken, "Be\xEF\xBF\xBD\xEF\xBF\xBD" "ds");
+    const std::string longName = KtPropBarShownLayerName(std::string(10000, 'x'));
+    EXPECT_EQ(longName, std::string(255, 'x') + "...");
+    // A cut never splits a character.
+    std::string wide;
+    for (int i = 0; i < 300; ++i)
+        wide += "\xC3\xA4"; // a-umlaut
+    const std::string cut = KtPropBarShownLayerName(wide);
+    EXPECT_TRUE(PfTextCodec::IsValidUtf8(cut));
+    EXPECT_EQ(PfTextCodec::CodePointCount(cut), 258u);
+}
+
+TEST_F(KtBarEditTest, AHatchScaleWithoutSelectionInDirectSelectionChangesNothing)
+{
+    MakePropertyBar(0);
+    MakeEditBar();
+    KtDbEntity* line = AddLine(1);
+    line->SetHatchScale(3);
+    IdCommand select(101);
+    m_host.command = &select;
+    CAD_PropBarApplyNumber(m_dwg.get(), 706, 8);
+    EXPECT_DOUBLE_EQ(line->Property().HatchScale(), 3);
+    // With the line selected it takes the scale; a number that is none,
+    // and another command, change nothing.
+    Select({line});
+    CAD_PropBarApplyNumber(m_dwg.get(), 706, 8);
+    EXPECT_DOUBLE_EQ(line->Property().HatchScale(), 8);
+    CAD_PropBarApplyNumber(m_dwg.get(), 706, std::nan(""));
+    CAD_PropBarApplyNumber(m_dwg.get(), 707, 9);
+    EXPECT_DOUBLE_EQ(line->Property().HatchScale(), 8);
+    CAD_PropBarApplyNumber(m_dwg.get(), 939, 5);
+    EXPECT_EQ(line->Property().GradientType(), 5);
+    CAD_PropBarApplyNumber(m_dwg.get(), 939, 1e308);
+    EXPECT_EQ(line->Property().GradientType(), 5);
+}
+
+// ---- The edit bar ---------------------------------------------------------------------
+
+TEST_F(KtBarEditTest, TheEditBarSitsInSlotFourDocksTopOrBottomAndIsTheProgramsEditBar)
+{
+    TestEditBar& bar = MakeEditBar();
+    EXPECT_EQ(bar.GetBarIndex(), 4);
+    EXPECT_EQ(bar.GetDockStyle(), 0xA000u);
+    EXPECT_TRUE(bar.IsEditBar());
+    EXPECT_EQ(KtGetBars()->GetEditBar(), &bar);
+    EXPECT_EQ(KtGetBars()->GetContentBar(), nullptr);
+    EXPECT_EQ(KtEditBarFace(), &bar);
+    m_edit.reset();
+    EXPECT_EQ(KtEditBarFace(), nullptr);
+}
+
+TEST_F(KtBarEditTest, SetEntityEnablesTheEntityControlsOnly)
+{
+    TestEditBar& bar = MakeEditBar();
+    ASSERT_TRUE(bar.BeginControlSet(500));
+    bar.AddControl(1, 0x2, false);
+    bar.AddControl(2, 0x2 | 0x40, false);
+    bar.AddControl(3, 0, false);
+    bar.AddControl(4, 0x2, false);
+    ASSERT_TRUE(bar.EndControlSet());
+    ASSERT_EQ(bar.GetControlCount(), 4);
+    EXPECT_FALSE(bar.GetControl(0)->IsEnabled());
+    EXPECT_TRUE(bar.GetControl(1)->IsEnabled());
+    EXPECT_TRUE(bar.GetControl(2)->IsEnabled());
+    EXPECT_FALSE(bar.GetControl(3)->IsEnabled());
+    KtDbEntity* line = AddLine(1);
+    bar.SetEntity(line);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(bar.GetControl(i)->IsEnabled()) << i;
+    EXPECT_EQ(bar.GetEntity(), line);
+    bar.SetEntity(nullptr);
+    EXPECT_FALSE(bar.GetControl(0)->IsEnabled());
+    EXPECT_FALSE(bar.GetControl(3)->IsEnabled());
+    // A new set starts without an entity.
+    bar.SetEntity(line);
+    ASSERT_TRUE(bar.BeginControlSet(501));
+    EXPECT_EQ(bar.GetEntity(), nullptr);
+}
+
+TEST_F(KtBarEditTest, TheEditBarsEntityIsGoneAfterItsAddIsUndone)
+{
+    TestEditBar& bar = MakeEditBar();
+    m_dwg->UndoOpen(1);
+    KtDbEntity* line = AddLine(4, 0);
+    m_dwg->UndoOpen(2);
+    bar.SetEntity(line);
+    ASSERT_EQ(bar.GetEntity(), line);
+    const uint32_t uid = line->GetUID();
+    ASSERT_NE(uid, 0u);
+    m_dwg->Undo(true);
+    ASSERT_EQ(m_dwg->EntityHost()->FindEntityByUID(uid), nullptr) << "the undo took the line away";
+    EXPECT_EQ(bar.GetEntity(), nullptr);
+    // Another active drawing shows no entity of this one either.
+    KtDbEntity* kept = AddLine(5);
+    bar.SetEntity(kept);
+    KtDwg other;
+    other.Create();
+    KtTblDrawing::SetActive(&other);
+    EXPECT_EQ(bar.GetEntity(), nullptr);
+    KtTblDrawing::SetActive(m_dwg.get());
+    EXPECT_EQ(bar.GetEntity(), kept);
+    // Closing the last drawing takes the set and the entity.
+    bar.UpdateDrawing(nullptr);
+    EXPECT_EQ(bar.GetEntity(), nullptr);
+}
+
+TEST_F(KtBarEditTest, NestedDisablePairsLeaveTheBarAsItWas)
+{
+    TestEditBar& bar = MakeEditBar();
+    ASSERT_TRUE(bar.BeginControlSet(500));
+    for (int id = 1; id <= 4; ++id)
+        bar.AddControl(id, 0, false);
+    ASSERT_TRUE(bar.EndControlSet());
+    bar.GetControl(1)->Enable(false);     // disabled before
+    bar.GetControl(2)->ShowHide(false);   // hidden: left alone
+    const std::vector<bool> before = {true, false, true, true};
+    bar.DisableBarControls();
+    bar.DisableBarControls(); // a transparent input inside another
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bar.GetControl(i)->IsEnabled(), i == 2) << i;
+    bar.RestoreBarControls();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bar.GetControl(i)->IsEnabled(), i == 2) << "the inner restore keeps them off: " << i;
+    bar.RestoreBarControls();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bar.GetControl(i)->IsEnabled(), before[static_cast<size_t>(i)]) << i;
+    // A restore without its disable changes nothing.
+    bar.RestoreBarControls();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bar.GetControl(i)->IsEnabled(), before[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(bar.DisableDepth(), 0);
+}
+
+TEST_F(KtBarEditTest, ClicksAreIgnoredUnderAMessageBoxAndShowHelpOnDisabledControls)
+{
+    TestEditBar& bar = MakeEditBar();
+    ASSERT_TRUE(bar.BeginControlSet(500));
+    bar.AddControl(7, 0x2, false); // disabled: no entity
+    ASSERT_TRUE(bar.EndControlSet());
+    const CRect r = bar.GetControl(0)->GetControlRect();
+    const PfPoint inside{r.left + 2, r.top + 2};
+    bar.state = kAppStateMessageBox;
+    EXPECT_FALSE(bar.OnLButtonDown(inside));
+    bar.state = 0;
+    EXPECT_TRUE(bar.OnLButtonDown(inside));
+    bar.help = true;
+    EXPECT_FALSE(bar.OnLButtonDown(inside));
+    EXPECT_EQ(bar.helped, (std::vector<int>{7}));
+    EXPECT_TRUE(bar.OnLButtonDown(PfPoint{r.right + 50, r.top + 2}));
+}
+
+// The x range of the pixels of image that are not the face colour, and
+// whether any of them is the caption's green.
+struct Ink {
+    int left = 1 << 30, right = -1;
+    bool green = false;
+};
+Ink InkOf(PfDrawTarget& image, uint32_t face)
+{
+    Ink ink;
+    const uint32_t faceWord = (PfRefRed(face) << 16) | (PfRefGreen(face) << 8) | PfRefBlue(face);
+    const uint8_t* data = image.Data();
+    for (int y = 0; y < image.Height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * image.Stride());
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t word = row[x] & 0xFFFFFF;
+            if (word == faceWord)
+                continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            const int r = int(word >> 16), g = int((word >> 8) & 0xFF), b = int(word & 0xFF);
+            if (g >= 100 && r <= 60 && b <= 60)
+                ink.green = true;
+        }
+    }
+    return ink;
+}
+
+TEST_F(KtBarEditTest, ALandscapeProgramPaintsEditBarInGreenTenPixelsFromTheRight)
+{
+    TestEditBar& bar = MakeEditBar();
+    bar.programFlags = 0x2000400;
+    auto image = PfDrawTarget::Image(300, 24);
+    ASSERT_TRUE(image);
+    bar.Paint(*image, PfRect{0, 0, 300, 24});
+    const Ink ink = InkOf(*image, KtAppBarMetrics().faceColor);
+    ASSERT_TRUE(ink.green) << "the caption is drawn in RGB(0, 128, 0)";
+    EXPECT_LT(ink.right, 290);
+    EXPECT_GE(ink.right, 280) << "right-aligned at 10 pixels from the right edge";
+    EXPECT_GT(ink.left, 150);
+    EXPECT_EQ(KtApp::LoadStringA(10384, nullptr), "Edit Bar");
+    if (const char* out = std::getenv("VERDIGO_TEST_OUTPUT")) {
+        image->WritePng(std::string(out) + "/edit-bar-caption.png");
+    }
+}
+
+TEST_F(KtBarEditTest, AnotherProgramPaintsNoCaptionAndItsControlsReachWidthLess14)
+{
+    TestEditBar& bar = MakeEditBar();
+    bar.programFlags = 0x400; // one landscape bit only
+    auto image = PfDrawTarget::Image(300, 24);
+    ASSERT_TRUE(image);
+    bar.Paint(*image, PfRect{0, 0, 300, 24});
+    const Ink ink = InkOf(*image, KtAppBarMetrics().faceColor);
+    EXPECT_EQ(ink.right, -1) << "only the face colour";
+    // A stretchable control takes the row to the client's width less 14.
+    bar.width = 600;
+    ASSERT_TRUE(bar.BeginControlSet(500));
+    bar.AddControl(1, 0x10, false);
+    ASSERT_TRUE(bar.EndControlSet());
+    EXPECT_EQ(bar.GetControl(0)->GetControlRect().right, 600 - 14);
+    // In the landscape programs the caption keeps its room.
+    bar.programFlags = 0x2000400;
+    ASSERT_TRUE(bar.BeginControlSet(501));
+    bar.AddControl(1, 0x10, false);
+    ASSERT_TRUE(bar.EndControlSet());
+    EXPECT_EQ(bar.GetControl(0)->GetControlRect().right, 600 - 14 - 7 * 8 - 12);
+}
+
+TEST_F(KtBarEditTest, TheCloseButtonEndsTheActiveCommand)
+{
+    // A control without a window.
+    const KtCtlBodyFactory held = KtCtlSetBodyFactory(nullptr);
+    KtCtl_EditClose close;
+    KtCtlSetBodyFactory(held);
+    EXPECT_EQ(close.GetControlID(), 2944);
+    close.Apply(); // no command: nothing
+    IdCommand running(500);
+    m_host.command = &running;
+    close.Apply();
+    EXPECT_EQ(running.ended, 1);
+    EXPECT_EQ(close.Init(0, 0), 1);
+    EXPECT_EQ(close.GetCommand(), 98);
+}
+
+// ---- The menu bar ---------------------------------------------------------------------
+
+TEST_F(KtBarEditTest, TheMenuBarsLineRunsItsSixCommandsAndDocksAtTheTop)
+{
+    m_menu = std::make_unique<TestMenuBar>();
+    m_menu->ParkLeft();
+    ASSERT_EQ(m_menu->Create(nullptr, 0, 0xF000), 1);
+    EXPECT_EQ(m_menu->GetDockBarId(), kBarDockTop);
+    EXPECT_EQ(m_menu->GetDockStyle(), 0xA000u);
+    EXPECT_EQ(m_menu->GetBarIndex(), 5);
+    EXPECT_EQ(m_menu->GetControlCount(), 0);
+    const auto& line = m_menu->MenuLine();
+    ASSERT_EQ(line.size(), 6u);
+    const int commands[] = {327, 326, 0, 1710, 1711, 1712};
+    for (size_t i = 0; i < line.size(); ++i) {
+        EXPECT_EQ(line[i].command, commands[i]);
+        EXPECT_EQ(line[i].rect.height, 24);
+        if (i > 0) {
+            EXPECT_EQ(line[i].rect.x, line[i - 1].rect.x + line[i - 1].rect.width);
+        }
+    }
+    for (size_t i = 0; i < line.size(); ++i)
+        m_menu->OnMenuClick(PfPoint{line[i].rect.x + line[i].rect.width / 2, 12});
+    EXPECT_EQ(m_menu->ran, (std::vector<int>{327, 326, 1710, 1711, 1712}));
+    EXPECT_FALSE(m_menu->OnMenuClick(PfPoint{line.back().rect.x + line.back().rect.width + 5, 12}));
+    EXPECT_FALSE(m_menu->OnMenuClick(PfPoint{2, 30})) << "below the menu line";
+}
+
+} // namespace
