@@ -162,8 +162,8 @@ void KtCmd::End(unsigned wParam, long lParam)
     }
     KtCmdHost& host = KtGetCmdHost();
     Unrubberband(m_view, 0);
-    if ((m_commandStyle & kCmdStyleEndDestroysControls) && host.EditBar())
-        host.EditBar()->DestroyControls();
+    if ((m_commandStyle & kCmdStyleEndDestroysControls) && KtEditBarFace())
+        KtEditBarFace()->DestroyControls();
     if (m_commandFlags & kCmdFlagViewNavigation)
         host.BarsUpdateState();
     Destroy(wParam, lParam);
@@ -565,9 +565,10 @@ void KtCmd::SetLastPoints(unsigned count, const KtGePoint3d* points)
 
 KtCtl* KtCmd::GetControl(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_editBar.controls.size())
+    const auto& controls = m_editBar.set.controls;
+    if (index < 0 || static_cast<size_t>(index) >= controls.size())
         return nullptr;
-    return m_editBar.controls[static_cast<size_t>(index)];
+    return controls[static_cast<size_t>(index)].get();
 }
 
 // ---- Modal wait ----

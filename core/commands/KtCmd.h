@@ -15,6 +15,7 @@
 
 #include "core/commands/KtRubberband.h"
 #include "core/commands/KtSave.h"
+#include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtSnap.h"
 #include "core/entities/KtEvent.h"
 #include "core/util/KtStatus.h"
@@ -352,11 +353,13 @@ public:
     unsigned PolyCapacity() const { return m_polyCapacity; }
     const KtGePoint3d* LastPoints() const { return m_lastPoints; }
 
-    // The edit-bar state kept while a nested command runs.
+    // The edit-bar state kept while a nested command runs: the command owns
+    // its control set from the push until the pop gives it back.
     struct EditBarState {
         KtDbEntity* entity = nullptr;
         int currentControl = kCmdNone;
-        std::vector<KtCtl*> controls;
+        int count = 0;
+        KtControlSet set;
     };
     EditBarState& SavedEditBar() { return m_editBar; }
 

@@ -1,15 +1,18 @@
 #pragma once
 // What the commands ask of the layers above them: the application's active
-// view and the drawing of a view, the active command, the bars and the
-// edit bar, the cursor and the keyboard state the view window records, the
-// macro host and the command sends. The application installs its host once;
-// until then (and in tests without one) these defaults answer as for a
-// program with no window, no drawing and no bars.
+// view and the drawing of a view, the active command, the bars, the cursor
+// and the keyboard state the view window records, the macro host and the
+// command sends (the edit bar is KtEditBarFace, core/entities). The
+// application installs its host once; until then (and in tests without one)
+// these defaults answer as for a program with no window, no drawing and no
+// bars.
 //
 // The snap engine is installed on its own (KtSnapEngine.h).
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/entities/KtControlBarFace.h"
 
 class KtCmd;
 class KtCtl;
@@ -22,35 +25,6 @@ class PfCursor;
 class PfWindow;
 class KtEvent;
 struct CPoint;
-
-// The edit bar of the main frame, as the command stack hands it over.
-class KtCmdEditBar {
-public:
-    virtual ~KtCmdEditBar() = default;
-    virtual KtDbEntity* CurrentEntity() = 0;
-    virtual void SetCurrentEntity(KtDbEntity* entity) = 0;
-    virtual int CurrentControlIndex() = 0;
-    virtual void SelectControl(int index) = 0;
-    virtual std::vector<KtCtl*> Controls() = 0;
-    virtual void SetControls(const std::vector<KtCtl*>& controls) = 0;
-    virtual void KillActiveAllControls() = 0;
-    virtual void SetActiveAllControls() = 0;
-    virtual void DisplayCommandControls() = 0;
-    virtual void DestroyControls() = 0;
-
-    // Filling the bar with a command's controls: false from BeginControlSet
-    // when no set is to be built, and then nothing is added.
-    virtual bool BeginControlSet(int /*commandId*/) { return false; }
-    virtual bool AddControl(int /*id*/, unsigned /*flags*/, bool /*atFront*/) { return false; }
-    virtual bool AddCommand(int /*id*/, unsigned /*flags*/, bool /*atFront*/) { return false; }
-    virtual bool EndControlSet() { return false; }
-    // Puts the control newId where oldId stands; nothing when oldId is not on the bar.
-    virtual void ReplaceControl(int /*oldId*/, int /*newId*/, unsigned /*flags*/) {}
-    // The control with id on the bar, or null.
-    virtual KtCtl* FindData(int /*id*/) { return nullptr; }
-    // The values the bar's controls show may have changed: they show them again.
-    virtual void NotifyOfChange() {}
-};
 
 // One item of a command's context menu.
 // The check-mark flag of a context-menu entry (MF_CHECKED).
@@ -128,8 +102,6 @@ public:
     // ---- Bars ----
     virtual void BarsUpdateState() {}
     virtual void BarsSelectTool(int /*id*/) {}
-    // The frame's edit bar; null without one.
-    virtual KtCmdEditBar* EditBar() { return nullptr; }
     // The status bar's prompt pane is cleared.
     virtual void ClearPrompt() {}
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/app/KtCursors.h"
 #include "core/commands/CAD_SnapModeIndex.h"
@@ -111,12 +112,15 @@ int KtCmdStack::Push(KtCmd* previous, KtCmd* cmd, int id)
         return 0;
     }
     KtCmdHost& host = KtGetCmdHost();
-    if (KtCmdEditBar* bar = host.EditBar(); bar && previous) {
+    if (KtControlBarFace* bar = KtEditBarFace(); bar && previous) {
+        // The interrupted command takes its set along: from here it owns the
+        // controls, and the bar holds none of them until the pop.
         bar->KillActiveAllControls();
         KtCmd::EditBarState& saved = previous->SavedEditBar();
-        saved.entity = bar->CurrentEntity();
-        saved.currentControl = bar->CurrentControlIndex();
-        saved.controls = bar->Controls();
+        saved.entity = bar->GetEntity();
+        saved.currentControl = bar->GetCurrentControl();
+        saved.count = bar->GetControlCount();
+        saved.set = bar->TakeControls();
     }
     m_commands[m_count++] = cmd;
     cmd->SetStack(this);
@@ -147,19 +151,18 @@ int KtCmdStack::Pop(unsigned wParam, long lParam)
     KtCmd* resumed = m_commands[m_count - 1];
     SetActive(resumed);
 
-    if (KtCmdEditBar* bar = host.EditBar()) {
+    if (KtControlBarFace* bar = KtEditBarFace()) {
         KtCmd::EditBarState& saved = resumed->SavedEditBar();
-        bar->SetCurrentEntity(saved.entity);
-        if (!saved.controls.empty()) {
-            bar->SetControls(saved.controls);
+        bar->SetEntity(saved.entity);
+        if (!saved.set.empty()) {
+            // The set goes back to the bar, which owns it again; what the
+            // popped command left on the bar goes with it.
+            bar->GiveControls(std::move(saved.set), saved.count, saved.currentControl);
             if (!host.IsShuttingDown())
-                bar->DisplayCommandControls();
-            saved.controls.clear();
+                bar->DisplayCommandControls(*resumed);
             if (!host.IsShuttingDown())
                 bar->SetActiveAllControls();
         }
-        if (saved.currentControl != kCmdNone)
-            bar->SelectControl(saved.currentControl);
         saved = KtCmd::EditBarState{};
     }
     if (resumed->GetPrompt()) {

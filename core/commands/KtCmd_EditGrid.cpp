@@ -22,7 +22,7 @@ bool ThreeD()
     return app && app->Is3D();
 }
 
-void FillBar(KtCmdEditBar& bar, int gridType)
+void FillBar(KtControlBarFace& bar, int gridType)
 {
     if (!bar.BeginControlSet(kCmdEditGrid))
         return;
@@ -54,7 +54,7 @@ void FillBar(KtCmdEditBar& bar, int gridType)
 int KtCmd_EditGrid::Init(unsigned wParam, long lParam)
 {
     KtCmdHost& host = KtGetCmdHost();
-    if (KtCmdEditBar* bar = host.EditBar()) {
+    if (KtControlBarFace* bar = KtEditBarFace()) {
         const KtDwg* dwg = host.DrawingOf(host.ActiveView());
         FillBar(*bar, dwg ? dwg->Variables().GridType : 0);
     }

@@ -26,7 +26,7 @@ int KtCmd_EditLights::Init(unsigned wParam, long lParam)
     KtCmd::Init(wParam, lParam);
     SetCursor(kCursorEditLights, 0);
     RedrawCurrentDrawing();
-    KtCmdEditBar* bar = KtGetCmdHost().EditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (!bar || !bar->BeginControlSet(kCmdEditLights))
         return 0;
     bar->AddControl(kCtlLightFirst, 0, false);

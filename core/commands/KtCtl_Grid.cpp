@@ -110,7 +110,7 @@ void KtCtl_GridNumber::Redraw() { RedrawViews(); }
 
 void KtCtl_GridNumber::EnableOnBar(int id, bool on)
 {
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         if (KtCtl* control = bar->FindData(id))
             control->Enable(on);
 }
@@ -346,7 +346,7 @@ namespace {
 // Shows the grid's limits again in both limit fields on the bar.
 void RefreshLimits()
 {
-    KtCmdEditBar* bar = KtGetCmdHost().EditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (!bar)
         return;
     for (int id : {KtCtl_GridMinimum::kId, KtCtl_GridMaximum::kId})
@@ -440,7 +440,7 @@ void KtCtl_GridType::ApplyRow(int row)
     KtVar& var = dwg->Variables();
     const int before = var.GridType;
     var.GridType = row;
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar()) {
+    if (KtControlBarFace* bar = KtEditBarFace()) {
         if (row == kGridCircular) {
             bar->ReplaceControl(KtCtl_GridMajor::kId, KtCtl_GridMajorAngle::kId, 0);
             bar->ReplaceControl(KtCtl_GridOffset::kId, KtCtl_GridOffsetAngle::kId, 0);
@@ -473,7 +473,7 @@ void KtCtl_GridMinorX::ApplyRow(int row)
     const bool changed = var.GridMinorStyleX != row;
     var.GridMinorStyleX = row;
     var.GridMinorStyleY = row;
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar()) {
+    if (KtControlBarFace* bar = KtEditBarFace()) {
         if (KtCtl* subdivision = bar->FindData(KtCtl_GridSubdivision::kId))
             subdivision->Enable(row == kMinorSubdivisions);
         if (KtCtl* offset = bar->FindData(OffsetControl(var.GridType)))

@@ -141,7 +141,7 @@ void KtCtlAppBody::KillTimer(unsigned id)
 
 // ---- The application -----------------------------------------------------------------
 
-void KtCtlAppBody::MakeBarCurrent(KtBar_Control& bar)
+void KtCtlAppBody::MakeBarCurrent(KtControlBarFace& bar)
 {
     KtBars* bars = KtGetBars();
     if (!bars || !bar.GetBarWindow())

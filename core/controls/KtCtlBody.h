@@ -38,7 +38,7 @@ public:
     void SetTimer(unsigned id, int milliseconds) override;
     void KillTimer(unsigned id) override;
 
-    void MakeBarCurrent(KtBar_Control& bar) override;
+    void MakeBarCurrent(KtControlBarFace& bar) override;
     long CommandSend(int id, int code, long value, unsigned param) override;
     std::string CommandString(int id, int kind, int chars) override;
     void HideTip() override;

@@ -362,7 +362,7 @@ void KtCtlWindow::OnHelp(wxHelpEvent& event)
 
 // ---- Making and attaching ------------------------------------------------------------
 
-bool KtCtlCreateInBar(KtCtl& control, wxWindow* barWindow, KtBar_Control* bar, std::uint32_t style)
+bool KtCtlCreateInBar(KtCtl& control, wxWindow* barWindow, KtControlBarFace* bar, std::uint32_t style)
 {
     if (!barWindow || !BodyOf(control))
         return false;

@@ -75,7 +75,7 @@ private:
 // control): the command's tip text as window text, (0, 0, 16, 16), the bar as
 // parent, the control id as child id; hidden, with the owner bar, the id and
 // style set. False (nothing made) when the window cannot be made.
-bool KtCtlCreateInBar(KtCtl& control, wxWindow* barWindow, KtBar_Control* bar, std::uint32_t style);
+bool KtCtlCreateInBar(KtCtl& control, wxWindow* barWindow, KtControlBarFace* bar, std::uint32_t style);
 
 // Attaches control in place of the dialog item itemId of dialog: the
 // control's window takes the item's id, rectangle or sizer slot and tab

@@ -39,7 +39,7 @@ std::vector<int> ControlsOf(int commandId)
 
 int InitPolyControls(int commandId, unsigned)
 {
-    KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (!bar || !bar->BeginControlSet(commandId))
         return 0;
     KtAppCommands* commands = KtGetAppCommands();

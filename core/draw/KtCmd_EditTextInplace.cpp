@@ -217,7 +217,7 @@ int KtCmd_EditTextInplace::Init(unsigned flags, long text)
     SetMsgPrompt(kIdsEditText);
     // The edit bar refuses sets until the bars take them; the editor goes on
     // without its buttons then.
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar(); bar && bar->BeginControlSet(m_commandId)) {
+    if (KtControlBarFace* bar = KtEditBarFace(); bar && bar->BeginControlSet(m_commandId)) {
         const struct {
             int id;
             unsigned flags;
@@ -473,7 +473,7 @@ void KtCmd_EditTextInplace::FollowSelectionColour()
 void KtCmd_EditTextInplace::UpdateBars()
 {
     KtGetCmdHost().BarsUpdateState();
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         bar->NotifyOfChange();
 }
 

@@ -34,14 +34,14 @@ void ShowAngle(std::string& message, unsigned label, double angle)
     if (!std::isfinite(angle) || !CAD_FmtNumber(kTypeAngle, 0, angle, number, sizeof number))
         number[0] = '\0';
     message = std::string(text) + " " + number;
-    if (KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         bar->SetMessageText(kCtlPolyMessage, message);
 }
 
 void ClearAngle(std::string& message)
 {
     message.clear();
-    if (KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         bar->SetMessageText(kCtlPolyMessage, message);
 }
 

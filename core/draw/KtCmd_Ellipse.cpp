@@ -93,7 +93,7 @@ int KtCmd_Ellipse::Init(unsigned wParam, long lParam)
 {
     const int id = m_commandId;
     const bool arc = id == kCmdEllipArcRectangle || id == kCmdEllipArcAxes;
-    KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (bar && bar->BeginControlSet(id)) {
         bar->AddControl(arc ? kCtlArcMethodMenu : kCtlCircleMethodMenu, 0, false);
         bar->AddControl(kCtlPolyDivider, 0, false);

@@ -128,7 +128,7 @@ const Registrations kRegistrations;
 
 bool InitLineControls(int commandId)
 {
-    KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (!bar || !bar->BeginControlSet(commandId))
         return false;
     const bool in3D = Is3D();

@@ -117,7 +117,7 @@ void KtCmd_Poly::ShowVertexCount(unsigned count)
     if (count != 0)
         CAD_MsgFormat(text, sizeof text, nullptr, kIdsVertices, static_cast<unsigned long>(count));
     m_vertexText = text;
-    if (KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         bar->SetMessageText(kPolyMessageControl, m_vertexText);
     if (KtCmdStack* stack = GetStack())
         stack->EnableDeleteLast(count != 0);

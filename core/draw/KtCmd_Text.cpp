@@ -58,7 +58,7 @@ int KtCmd_TextBase::Init(unsigned wParam, long lParam)
     const bool point = m_commandId == kCmdTextPoint;
     // The bar refuses sets until the bars take them: the command starts
     // without its controls then.
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar(); bar && bar->BeginControlSet(m_commandId)) {
+    if (KtControlBarFace* bar = KtEditBarFace(); bar && bar->BeginControlSet(m_commandId)) {
         bar->AddControl(3692, 0, false);
         bar->AddControl(2345, 0, false);
         bar->AddControl(2413, 128, false);

@@ -42,7 +42,7 @@ KtDwg* ActiveDrawing()
 
 KtDbLine* EditedLine(const KtCtl& control)
 {
-    KtBar_Edit* bar = control.GetBar();
+    KtControlBarFace* bar = control.GetBar();
     return bar ? dynamic_cast<KtDbLine*>(bar->GetEntity()) : nullptr;
 }
 
@@ -83,7 +83,7 @@ bool ChangeLine(KtCtl& control, KtDbLine& line, const KtGePoint3d& start, const 
 {
     if (!Finite(start) || !Finite(end) || start.isEqualTo(end))
         return false;
-    KtBar_Edit* bar = control.GetBar();
+    KtControlBarFace* bar = control.GetBar();
     bar->BeginTransaction(&line, nullptr);
     // The end first where the new start would meet the old end.
     if (start.isEqualTo(line.endPoint())) {

@@ -52,7 +52,7 @@ void DrawRubberband()
 
 KtDbPoly* EditedPoly(const KtCtl& control)
 {
-    KtBar_Edit* bar = control.GetBar();
+    KtControlBarFace* bar = control.GetBar();
     return bar ? dynamic_cast<KtDbPoly*>(bar->GetEntity()) : nullptr;
 }
 

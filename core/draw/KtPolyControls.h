@@ -31,7 +31,7 @@ int InitPolyControls(int commandId, unsigned kind);
 // "SemiCircle", "Spline", "Fitted"): 0, 1, 3, 5, 7; any other row 1.
 int PolyTypeOpenRowToType(int row);
 
-class KtBar_Edit;
+class KtControlBarFace;
 class KtDbEntity;
 class KtView;
 
@@ -42,4 +42,4 @@ class KtView;
 // Fitted", "Closed Fitted"). A type the entity's points cannot make is
 // refused with its message and nothing is written; with transaction set
 // the change is bracketed by bar's transaction.
-void SetPolyType(KtView* view, int type, KtDbEntity* entity, bool transaction, KtBar_Edit* bar = nullptr);
+void SetPolyType(KtView* view, int type, KtDbEntity* entity, bool transaction, KtControlBarFace* bar = nullptr);

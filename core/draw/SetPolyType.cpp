@@ -61,13 +61,13 @@ bool HasBulges(const KtGePoly& poly)
 void Refuse(unsigned message)
 {
     CAD_MsgDispatch(kMsgWarning | CADMSG_BOX, static_cast<int>(message));
-    if (KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         bar->NotifyOfChange();
 }
 
 } // namespace
 
-void SetPolyType(KtView* view, int type, KtDbEntity* entity, bool transaction, KtBar_Edit* bar)
+void SetPolyType(KtView* view, int type, KtDbEntity* entity, bool transaction, KtControlBarFace* bar)
 {
     if (type < 0 || type > 8)
         return;

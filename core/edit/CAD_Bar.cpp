@@ -1,8 +1,15 @@
 #include "core/edit/CAD_Bar.h"
 
-#include "core/edit/KtEditHost.h"
+#include "core/entities/KtControlBarFace.h"
 
-void CAD_BarDisableControls() { KtGetEditHost().DisableBarControls(); }
+void CAD_BarDisableControls()
+{
+    if (KtControlBarFace* bar = KtEditBarFace())
+        bar->DisableBarControls();
+}
 
-void CAD_BarRestoreControls() { KtGetEditHost().RestoreBarControls(); }
-
+void CAD_BarRestoreControls()
+{
+    if (KtControlBarFace* bar = KtEditBarFace())
+        bar->RestoreBarControls();
+}

@@ -66,8 +66,8 @@ void CAD_CmdToggleAutoSelect()
     KtCmd* below = active ? active->GetPreviousCommand() : nullptr;
     if (shown && !(below && below->GetCommandID() == kCmdSelect))
         entities->Unhighlight(shown, 0);
-    if (KtCmdEditBar* bar = host.EditBar()) {
-        bar->SetCurrentEntity(nullptr);
+    if (KtControlBarFace* bar = KtEditBarFace()) {
+        bar->SetEntity(nullptr);
         bar->NotifyOfChange();
     }
 }

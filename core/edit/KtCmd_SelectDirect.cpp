@@ -215,7 +215,7 @@ void KtCmd_SelectDirect::Start()
     InitKeyFlags();
     m_dragState = 0;
     host.BarsUpdateState();
-    if (KtCmdEditBar* bar = host.EditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         bar->DestroyControls();
     if (!m_view || !m_dwg)
         return;
@@ -260,7 +260,7 @@ void KtCmd_SelectDirect::ShowSelection(unsigned count)
         // The set's own controls (the selection's coordinate system, its size
         // in the symbol editor) come with their commands; the bar holds the
         // commands and the count.
-        if (KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar(); bar && bar->BeginControlSet(kSummarySet)) {
+        if (KtControlBarFace* bar = KtEditBarFace(); bar && bar->BeginControlSet(kSummarySet)) {
             bar->AddCommand(kCmdCommand149, 0, false);
             bar->AddCommand(kCmdCommand91, 0, false);
             bar->AddCommand(kCmdCommand92, 0, false);

@@ -1,7 +1,7 @@
 #pragma once
 // What the input commands ask of the parts of the system built later: the
-// command stack to push on, the user selection and its highlight, the edit
-// bar's controls, the grips, the snap-mode variable, focus and mouse capture
+// command stack to push on, the user selection and its highlight, the
+// grips, the snap-mode variable, focus and mouse capture
 // of a view. Until those parts install a host the defaults answer as for a
 // program without them: the stack of the active command, an empty
 // selection, no bar, no grips. The entity under a click is found by
@@ -26,10 +26,6 @@ public:
     virtual bool IsUserSelected(KtDwg* drawing, KtDbEntity* entity);
     // Draws the entity highlighted (on) or plain; its membership stays.
     virtual void Highlight(KtDwg* drawing, KtDbEntity* entity, bool on);
-    // Disables the edit bar's visible, enabled controls, and re-enables
-    // exactly those.
-    virtual void DisableBarControls() {}
-    virtual void RestoreBarControls() {}
     // Erases the grips' rubber band and deactivates the grips of drawing.
     virtual void DeactivateGrips(KtDwg* /*drawing*/) {}
     // Sets the drawing's snap mode variable.

@@ -179,7 +179,7 @@ void KtCtl::SetCurrent()
         m_body->MakeBarCurrent(*m_ownerBar);
     if (const int index = m_ownerBar->FindControl(GetWindow()); index != kCtlNoId)
         m_ownerBar->SetCurrentControl(index);
-    m_ownerBar->SetCurrentControlId(m_id);
+    m_ownerBar->SetCurrentControlID(m_id);
 }
 
 void KtCtl::SetRadio(int value)
@@ -242,7 +242,7 @@ int KtCtl::OnToolHitTest(const CPoint& /*point*/, ToolInfo* info)
 
 // ---- Non-virtual operations -----------------------------------------------------------
 
-void KtCtl::AddFriend(KtBar_Control* bar, PfWindow* companion, int id, std::uint32_t style)
+void KtCtl::AddFriend(KtControlBarFace* bar, PfWindow* companion, int id, std::uint32_t style)
 {
     m_ownerBar = bar, m_companion = companion, m_id = id;
     m_style |= style;

@@ -17,10 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "core/entities/KtControlBarFace.h"
 #include "core/render/KtViewTypes.h"
 #include "platform/PfGdiTypes.h"
 
-class KtBar_Control;
+class KtControlBarFace;
 class KtCombo;
 class KtCtl;
 class KtDbDrawing;
@@ -132,20 +133,6 @@ inline constexpr int MA_NOACTIVATEANDEAT = 4;
 inline constexpr int kCtlTipChars = 256;
 inline constexpr int kCtlLabelChars = 32;
 
-// ---- The edit bar the entities' controls sit on ------------------------------------
-
-class KtBar_Edit {
-public:
-    virtual ~KtBar_Edit() = default;
-    // The entity the bar shows, or null.
-    virtual KtDbEntity* GetEntity() const = 0;
-    // Brackets a change of the entity (a null drawing: the current one): the
-    // first opens an undo group and marks the document modified, the second
-    // regenerates and redraws the entity and updates the grips and bars.
-    virtual void BeginTransaction(KtDbEntity* entity, KtDbDrawing* drawing) = 0;
-    virtual void EndTransaction(KtDbEntity* entity, KtDbDrawing* drawing) = 0;
-};
-
 // ---- The body: what a control needs of the layers above ----------------------------
 
 // Input of the window handlers, as the window layer saw it.
@@ -190,7 +177,7 @@ public:
 
     // ---- The application ----
     // Makes bar the current bar of the application's bar list.
-    virtual void MakeBarCurrent(KtBar_Control& bar) = 0;
+    virtual void MakeBarCurrent(KtControlBarFace& bar) = 0;
     virtual long CommandSend(int id, int code, long value, unsigned param) = 0;
     // A command's text of a kind (1 label, 3 tip), up to chars characters.
     virtual std::string CommandString(int id, int kind, int chars) = 0;
@@ -309,7 +296,7 @@ public:
     virtual bool Init() { return true; }
 
     // ---- Non-virtual operations ----
-    void AddFriend(KtBar_Control* bar, PfWindow* companion, int id, std::uint32_t style);
+    void AddFriend(KtControlBarFace* bar, PfWindow* companion, int id, std::uint32_t style);
     int GetControlID() const { return m_id; }
     int GetControlIcon() const { return m_icon; }
     std::string GetControlLabel() const { return m_label; }
@@ -324,7 +311,7 @@ public:
     void SetAsDefault(int on);
     // The label the host loads (cut to kCtlLabelChars characters).
     void SetControlLabel(const std::string& label);
-    KtBar_Control* GetOwnerBar() const { return m_ownerBar; }
+    KtControlBarFace* GetOwnerBar() const { return m_ownerBar; }
     PfWindow* GetCompanion() const { return m_companion; }
     int GetDropperImage() const { return m_dropperImage; }
     const CRect& GetUserRect() const { return m_userRect; }
@@ -374,9 +361,10 @@ public:
     std::uint32_t GetState() const { return m_state; }
     void SetStateFlags(std::uint32_t flags, bool on) { on ? SetState(flags) : ClearState(flags); }
     virtual std::uint32_t GetStyleWord() const { return m_style; }
-    // The edit bar the control sits on (null: none).
-    KtBar_Edit* GetBar() const { return m_editBar; }
-    void SetBar(KtBar_Edit* bar) { m_editBar = bar; }
+    // The edit bar the control edits through: the one set, else the bar it
+    // sits on (null: none).
+    KtControlBarFace* GetBar() const { return m_editBar ? m_editBar : m_ownerBar; }
+    void SetBar(KtControlBarFace* bar) { m_editBar = bar; }
     void Enable(bool on) { on ? ClearState(kCtlStateDisabled) : SetState(kCtlStateDisabled); }
     bool IsEnabled() const { return (m_state & kCtlStateDisabled) == 0; }
     // The control's window (the body's once it has one).
@@ -414,7 +402,7 @@ public:
 
 private:
     // Fields, in their order.
-    KtBar_Control* m_ownerBar = nullptr;
+    KtControlBarFace* m_ownerBar = nullptr;
     PfWindow* m_companion = nullptr;
     int m_id;
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
@@ -429,7 +417,7 @@ private:
     int m_radio = 0;
 
     // What the landed entity controls and the drop-down lists keep.
-    KtBar_Edit* m_editBar = nullptr;
+    KtControlBarFace* m_editBar = nullptr;
     void* m_window = nullptr;
     KtCombo* m_dropList = nullptr;
     std::unique_ptr<KtCtlBody> m_body;

@@ -25,7 +25,7 @@ constexpr std::int32_t kIconAngle = 3239;
 constexpr std::int32_t kIconSize = 3237;
 
 // Runs change on entity inside the bar's transaction.
-template <typename E, typename F> void Change(KtBar_Edit* bar, E* entity, F change)
+template <typename E, typename F> void Change(KtControlBarFace* bar, E* entity, F change)
 {
     bar->BeginTransaction(entity, nullptr);
     change(*entity);
@@ -46,13 +46,13 @@ int SymbolRow(KtDbDrawing* dwg, const std::string& name)
 
 } // namespace
 
-KtDbInsert* KtBarInsert(const KtBar_Edit* bar)
+KtDbInsert* KtBarInsert(const KtControlBarFace* bar)
 {
     KtDbEntity* e = bar ? bar->GetEntity() : nullptr;
     return e && e->GetTYPE() == KtDbInsert::kType ? static_cast<KtDbInsert*>(e) : nullptr;
 }
 
-KtDbMarker* KtBarMarker(const KtBar_Edit* bar)
+KtDbMarker* KtBarMarker(const KtControlBarFace* bar)
 {
     KtDbEntity* e = bar ? bar->GetEntity() : nullptr;
     return e && e->GetTYPE() == KtDbMarker::kType ? static_cast<KtDbMarker*>(e) : nullptr;

@@ -11,8 +11,8 @@ class KtDbInsert;
 class KtDbMarker;
 
 // The bar's entity when it is an insert or a marker, else null.
-KtDbInsert* KtBarInsert(const KtBar_Edit* bar);
-KtDbMarker* KtBarMarker(const KtBar_Edit* bar);
+KtDbInsert* KtBarInsert(const KtControlBarFace* bar);
+KtDbMarker* KtBarMarker(const KtControlBarFace* bar);
 
 class KtCtl_SymName : public KtCtlTable {
 public:

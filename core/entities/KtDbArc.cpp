@@ -523,7 +523,7 @@ int KtDbArc::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, con
 
 // ---- Bars, inquiry, edit dialog ------------------------------------------------------------------------
 
-void KtDbArc::AddControls(KtBar_Control* bar, int how)
+void KtDbArc::AddControls(KtControlBarFace* bar, int how)
 {
     if (KtGetEntityAidsHost().Is3D())
         bar->AddControl(kCtlExtrusionThickness, 0, false);

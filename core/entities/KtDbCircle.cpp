@@ -404,7 +404,7 @@ int KtDbCircle::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, 
 
 // ---- Bars, inquiry, edit dialog ---------------------------------------------------------------------
 
-void KtDbCircle::AddControls(KtBar_Control* bar, int how)
+void KtDbCircle::AddControls(KtControlBarFace* bar, int how)
 {
     if (KtGetEntityAidsHost().Is3D())
         bar->AddControl(kCtlExtrusionThickness, 0, false);

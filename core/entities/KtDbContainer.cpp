@@ -421,7 +421,7 @@ int KtDbContainer::TransformBy(const KtGeMatrix3d& m)
     return 1;
 }
 
-void KtDbContainer::AddControls(KtBar_Control* bar, int how)
+void KtDbContainer::AddControls(KtControlBarFace* bar, int how)
 {
     bar->AddCommand(kCmdConvert, 0, false);
     bar->AddControl(2382, 0, false);

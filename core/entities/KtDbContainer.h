@@ -189,7 +189,7 @@ public:
     void SetDwg(KtDbDrawing* dwg) override;
     int TransformBy(const KtGeMatrix3d& m) override;
     int CanIsoTransform() override { return 0; }
-    void AddControls(KtBar_Control* bar, int how) override;
+    void AddControls(KtControlBarFace* bar, int how) override;
     bool GetExtent(KtGeExtent& extent) override;
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbContainer>(*this); }
     int DoubleClick() override { return kCmdFirstVerb; }

@@ -16,7 +16,7 @@ constexpr int kMenuText = 1;
 
 } // namespace
 
-KtDbContainer* KtBarContainer(const KtBar_Edit* bar)
+KtDbContainer* KtBarContainer(const KtControlBarFace* bar)
 {
     KtDbEntity* e = bar ? bar->GetEntity() : nullptr;
     return e && e->GetTYPE() == KtDbContainer::kType ? static_cast<KtDbContainer*>(e) : nullptr;

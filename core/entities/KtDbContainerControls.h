@@ -7,7 +7,7 @@
 class KtDbContainer;
 
 // The bar's entity when it is an embedded object, else null.
-KtDbContainer* KtBarContainer(const KtBar_Edit* bar);
+KtDbContainer* KtBarContainer(const KtControlBarFace* bar);
 
 class KtCtl_OleVerbs : public KtCtlMenu {
 public:

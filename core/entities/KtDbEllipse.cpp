@@ -676,7 +676,7 @@ int KtDbEllipse::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b,
 
 // ---- Bars, inquiry, edit dialog ----------------------------------------------------------------------
 
-void KtDbEllipse::AddControls(KtBar_Control* bar, int how)
+void KtDbEllipse::AddControls(KtControlBarFace* bar, int how)
 {
     if (KtGetEntityAidsHost().Is3D())
         bar->AddControl(kCtlExtrusionThickness, 0, false);

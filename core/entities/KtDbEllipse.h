@@ -104,7 +104,7 @@ public:
     KtGeMatrix3d ECSMatrix() const override;
     AcGeVector3d normal() const override { return m_normal; }
     void setNormal(const AcGeVector3d& n) override;
-    void AddControls(KtBar_Control* bar, int how) override;
+    void AddControls(KtControlBarFace* bar, int how) override;
     const KtGeHedron* GetHedron() const override { return nullptr; }
     void GetFieldPosition(KtGePoint3d& position) override;
     int HasMaterial() const override { return 1; }

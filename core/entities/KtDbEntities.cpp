@@ -5,6 +5,7 @@
 #include "base/hv/HvArray.h"
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtAutoSelect.h"
+#include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbDrawing.h"
@@ -172,7 +173,8 @@ void KtDbEntities::EditBarClear()
     if (m_autoSelect)
         m_autoSelect->Clear();
     Host().Unrubberband();
-    Host().EditBarSetEntity(nullptr);
+    if (KtControlBarFace* bar = KtEditBarFace())
+        bar->SetEntity(nullptr);
 }
 
 void KtDbEntities::EditBarUpdate(KtDbEntity* entity, int flag)
@@ -185,8 +187,10 @@ void KtDbEntities::EditBarUpdate(KtDbEntity* entity, int flag)
         if (!flag)
             m_autoSelect->SetOnly(entity);
     }
-    host.EditBarSetEntity(entity);
-    host.EditBarNotifyOfChange();
+    if (KtControlBarFace* bar = KtEditBarFace()) {
+        bar->SetEntity(entity);
+        bar->NotifyOfChange();
+    }
     if (flag)
         host.UserClear(true, true);
 }

@@ -54,8 +54,6 @@ public:
     virtual void RenderEntities(const std::vector<KtDbEntity*>& entities);
 
     // ---- Bars and grips ----------------------------------------------------------
-    virtual void EditBarSetEntity(KtDbEntity* entity) { (void)entity; }
-    virtual void EditBarNotifyOfChange() {}
     virtual void SetAboutPoint(const KtGePoint3d& point) { (void)point; }
     virtual void Unrubberband() {}
 

@@ -27,7 +27,7 @@
 class AcGeLineSeg3d;
 class AcGePlane;
 class CSpeller;
-class KtBar_Control;
+class KtControlBarFace;
 class KtCmd;
 class KtDbDrawing;
 class KtDbList;
@@ -220,7 +220,7 @@ public:
     virtual int CanExtrude() { return 0; }
     virtual KtSet* ExtrudeBy(const KtGeMatrix3d& m);
     virtual void EditBarCreate(int how);
-    virtual void AddControls(KtBar_Control* control, int how);
+    virtual void AddControls(KtControlBarFace* control, int how);
     virtual const KtGeHedron* GetHedron() const { return nullptr; }
     virtual void SetMaterial(const KtGeMaterial* material);
     virtual void SetFaceMaterial(int face, const KtGeMaterial* material);

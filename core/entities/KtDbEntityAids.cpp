@@ -275,14 +275,14 @@ KtGeMatrix3d KtDbEntity::ECSFrame(const AcGePoint3d& origin, const AcGeVector3d&
 
 void KtDbEntity::EditBarCreate(int how)
 {
-    KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (!bar || !bar->BeginControlSet(how))
         return;
     AddControls(bar, how);
     bar->EndControlSet();
 }
 
-void KtDbEntity::AddControls(KtBar_Control* bar, int /*how*/)
+void KtDbEntity::AddControls(KtControlBarFace* bar, int /*how*/)
 {
     if (!bar)
         return;
@@ -404,7 +404,7 @@ void KtDbEntity::MatchProperty(KtMatchProperty& m)
 void KtDbEntity::CreateMatchPropEbar()
 {
     KtEntityAidsHost& host = KtGetEntityAidsHost();
-    KtBar_Control* bar = host.GetEditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (!bar || !bar->BeginControlSet(kCmdPropertyPainter))
         return;
     const std::uint32_t groups = MPF();

@@ -16,6 +16,7 @@
 
 #include "base/hv/HvArray.h"
 #include "core/render/KtDC.h"
+#include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtDbFields.h"
 #include "core/entities/KtEvent.h"
 #include "core/entities/KtGrip.h"
@@ -171,42 +172,6 @@ public:
     virtual void SetPOLY(const KtGePoly& poly) = 0;
 };
 
-// ---- Bars ------------------------------------------------------------------------------
-
-// A bar that holds sets of controls, filled one set at a time.
-class KtBar_Control {
-public:
-    virtual ~KtBar_Control() = default;
-    virtual bool BeginControlSet(int /*id*/) { return false; }
-    virtual bool AddControl(int /*id*/, unsigned /*style*/, bool /*flag*/) { return false; }
-    virtual bool AddCommand(int /*id*/, unsigned /*style*/, bool /*flag*/) { return false; }
-    // A control that shows a line of text.
-    virtual bool AddMessage(int /*id*/, unsigned /*style*/, bool /*flag*/) { return false; }
-    virtual void EndControlSet() {}
-    // Empties the bar of the set it shows.
-    virtual void DestroyControls() {}
-    // The text a message control of the current set shows.
-    virtual void SetMessageText(int /*id*/, const std::string& /*text*/) {}
-    // Tells the bar that what it shows changed outside its controls.
-    virtual void NotifyOfChange() {}
-
-    // What the controls on the bar ask of it. Whether it is a control bar;
-    // the index of a control window on it (kCtlNoId when absent); the
-    // current control's index and id, which a control sets when it becomes
-    // current; moving the focus to the next (previous) control; the bar's
-    // context menu (flag 32: the active command holds items shown with it);
-    // the bar's window, by which the bar list knows it.
-    virtual bool IsControlBar() const { return false; }
-    virtual int FindControl(void* /*window*/) const { return static_cast<int>(0x80000000u); }
-    virtual int GetCurrentControl() const { return static_cast<int>(0x80000000u); }
-    virtual void SetCurrentControl(int /*index*/) {}
-    virtual int GetCurrentControlId() const { return static_cast<int>(0x80000000u); }
-    virtual void SetCurrentControlId(int /*id*/) {}
-    virtual void NextControl(bool /*backwards*/) {}
-    virtual void AppendContextMenu(unsigned /*flags*/) {}
-    virtual void* GetBarWindow() const { return nullptr; }
-};
-
 // ---- The application ----------------------------------------------------------------
 
 // The drawing variables of field values drawn on the drawing.
@@ -278,8 +243,6 @@ public:
     virtual bool MacroRunning() { return false; }
     // The running macro's entity filter takes entities of that type code.
     virtual bool IsEntityBit(std::int32_t /*type*/) { return false; }
-    // The application's edit bar; null when there is none.
-    virtual KtBar_Control* GetEditBar() { return nullptr; }
     // The drawing's selection slots hold an entity.
     virtual bool HasSelection(KtDbDrawing* /*drawing*/) { return false; }
 };

@@ -503,7 +503,7 @@ int KtDbInsert::Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set)
     return Stretch2D(stretch, set);
 }
 
-void KtDbInsert::AddControls(KtBar_Control* bar, int how)
+void KtDbInsert::AddControls(KtControlBarFace* bar, int how)
 {
     bar->AddControl(2401, 0, false);
     bar->AddControl(2399, 0, false);

@@ -82,7 +82,7 @@ public:
     int Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set) override;
     AcGeVector3d normal() const override { return m_placement.Normal(); }
     void setNormal(const AcGeVector3d& n) override;
-    void AddControls(KtBar_Control* bar, int how) override;
+    void AddControls(KtControlBarFace* bar, int how) override;
     bool GetInsertSymbol(KtDbEntity*& symbol) const override
     {
         symbol = m_definition;

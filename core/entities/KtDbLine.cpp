@@ -406,7 +406,7 @@ int KtDbLine::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, co
 
 // ---- Bars, inquiry, edit dialog -----------------------------------------------------------------
 
-void KtDbLine::AddControls(KtBar_Control* bar, int how)
+void KtDbLine::AddControls(KtControlBarFace* bar, int how)
 {
     const bool in3D = KtGetEntityAidsHost().Is3D();
     if (in3D)

@@ -63,7 +63,7 @@ public:
     void setNormal(const AcGeVector3d& n) override;
     int CanExtrude() override { return 1; }
     KtSet* ExtrudeBy(const KtGeMatrix3d& m) override;
-    void AddControls(KtBar_Control* bar, int how) override;
+    void AddControls(KtControlBarFace* bar, int how) override;
     const KtGeHedron* GetHedron() const override;
     int HasMaterial() const override { return 1; }
     bool GetExtent(KtGeExtent& extent) override;

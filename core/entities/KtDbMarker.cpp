@@ -295,7 +295,7 @@ int KtDbMarker::Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set)
     return Stretch2D(stretch, set);
 }
 
-void KtDbMarker::AddControls(KtBar_Control* bar, int how)
+void KtDbMarker::AddControls(KtControlBarFace* bar, int how)
 {
     bar->AddControl(2380, 0, false);
     bar->AddControl(2378, 0, false);

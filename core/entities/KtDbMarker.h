@@ -66,7 +66,7 @@ public:
     int Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set) override;
     AcGeVector3d normal() const override { return m_placement.Normal(); }
     void setNormal(const AcGeVector3d& n) override;
-    void AddControls(KtBar_Control* bar, int how) override;
+    void AddControls(KtControlBarFace* bar, int how) override;
     void GetFieldPosition(KtGePoint3d& position) override { position = m_placement.Position(); }
     bool GetExtent(KtGeExtent& extent) override;
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbMarker>(*this); }

@@ -855,7 +855,7 @@ int KtDbText::IsSelectable(std::int32_t commandId, int flag)
 
 void KtDbText::AppendContextMenu_Edit(int, KtCmd* cmd) { CAD_MnuAppend(cmd, kCmdEditText, 0); }
 
-void KtDbText::AddControls(KtBar_Control* bar, int how)
+void KtDbText::AddControls(KtControlBarFace* bar, int how)
 {
     if (!bar)
         return;

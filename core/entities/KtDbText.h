@@ -220,7 +220,7 @@ public:
     KtGeMatrix3d ECSMatrix() const override;
     AcGeVector3d normal() const override { return AcGeVector3d::kZAxis; }
     void setNormal(const AcGeVector3d& n) override;
-    void AddControls(KtBar_Control* bar, int how) override;
+    void AddControls(KtControlBarFace* bar, int how) override;
     void SetProperty(const KtProperty& property) override;
     void SetFlags(std::int32_t flags) override;
     void SetPen(std::int32_t pen, bool record) override;

@@ -168,7 +168,7 @@ public:
     void setNormal(const AcGeVector3d& n) override;
     int CanExtrude() override { return 1; }
     KtSet* ExtrudeBy(const KtGeMatrix3d& m) override;
-    void AddControls(KtBar_Control* control, int how) override;
+    void AddControls(KtControlBarFace* control, int how) override;
     const KtGeHedron* GetHedron() const override;
     void GetFieldPosition(KtGePoint3d& position) override;
     int HasMaterial() const override;

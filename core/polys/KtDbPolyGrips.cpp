@@ -69,7 +69,7 @@ KtDbEntities* EntitiesOf(KtDbEntity& e)
     return walks ? walks->GetEntitiesObject() : nullptr;
 }
 
-KtBar_Control* EditBar() { return KtGetEntityAidsHost().GetEditBar(); }
+KtControlBarFace* EditBar() { return KtEditBarFace(); }
 
 // The drawing document of an entity, for its undo groups; null for an
 // entity of no document.
@@ -80,7 +80,7 @@ KtDwg* DocumentOf(KtDbEntity& e)
 }
 
 // The edit bar with only the grip machinery's command.
-void BareBar(KtBar_Control* bar)
+void BareBar(KtControlBarFace* bar)
 {
     if (!bar)
         return;
@@ -90,7 +90,7 @@ void BareBar(KtBar_Control* bar)
     bar->EndControlSet();
 }
 
-void ShowSelectedCount(KtBar_Control* bar, unsigned long count)
+void ShowSelectedCount(KtControlBarFace* bar, unsigned long count)
 {
     if (!bar)
         return;
@@ -375,7 +375,7 @@ int KtDbPoly::gripMove(KtView*, KtGrip& grip, KtEvent& event)
 
 void KtDbPoly::gripSelect(KtView* view, KtGrip* grip, KtEvent& event, int how)
 {
-    KtBar_Control* bar = EditBar();
+    KtControlBarFace* bar = EditBar();
     if (bar) {
         bar->DestroyControls();
         bar->BeginControlSet(kCmdEditVertices);
@@ -521,7 +521,7 @@ void KtDbPoly::gripCmd_OnSelectAll(KtView*, KtGrip&)
     if (HasVertexData())
         for (KtGeVertex& v : m_vertices)
             v.flags |= kVertexSelected;
-    KtBar_Control* bar = EditBar();
+    KtControlBarFace* bar = EditBar();
     if (bar) {
         bar->DestroyControls();
         bar->BeginControlSet(kCmdEditVertices);

@@ -184,7 +184,7 @@ KtGeMatrix3d KtDbPoly::ECSMatrix() const
     }
     return KtDbEntity::ECSMatrix();
 }
-void KtDbPoly::AddControls(KtBar_Control* control, int how) { KtDbEntity::AddControls(control, how); }
+void KtDbPoly::AddControls(KtControlBarFace* control, int how) { KtDbEntity::AddControls(control, how); }
 int KtDbPoly::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, const KtGePoint3d& point)
 {
     return KtDbEntity::TrimChannelMath(a, b, point);

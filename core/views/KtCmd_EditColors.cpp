@@ -14,7 +14,7 @@ const KtCmdClassRegistrar kRegistration("KtCmd_EditColors", [] { return static_c
 // A control that opens a group of the bar.
 constexpr unsigned kGroupStart = 0x80;
 
-void FillBar(KtCmdEditBar& bar)
+void FillBar(KtControlBarFace& bar)
 {
     if (!bar.BeginControlSet(kCmdEditColors))
         return;
@@ -34,7 +34,7 @@ void FillBar(KtCmdEditBar& bar)
 
 int KtCmd_EditColors::Init(unsigned wParam, long lParam)
 {
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         FillBar(*bar);
     SetCursor(kCursorEditColors, 0);
     return KtCmd::Init(wParam, lParam);

@@ -62,7 +62,7 @@ void KtCmd_Set3DView::Start()
     if (host.DrawingOf(view))
         KtGetViewCommandsHost().ActivatePlanView(view);
     const int id = GetCommandID();
-    if (KtCmdEditBar* bar = host.EditBar(); bar && bar->BeginControlSet(0)) {
+    if (KtControlBarFace* bar = KtEditBarFace(); bar && bar->BeginControlSet(0)) {
         bar->AddControl(KtCtl_Lens::kId, 0, false);
         bar->AddControl(KtCtl_TargetHeight::kId, 0, false);
         if (id == kCameraBird)

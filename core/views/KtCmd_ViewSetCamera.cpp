@@ -29,7 +29,7 @@ constexpr uint32_t kUpdateRecord = 2;
 
 void RedrawAllViews() { KtGetCmdHost().PostCommand(kCmdRedrawAll, 0); }
 
-void FillBar(KtCmdEditBar& bar)
+void FillBar(KtControlBarFace& bar)
 {
     if (!bar.BeginControlSet(kCmdViewSetCamera))
         return;
@@ -61,7 +61,7 @@ int KtCmd_ViewSetCamera::Init(unsigned wParam, long lParam)
 
 void KtCmd_ViewSetCamera::Start()
 {
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         FillBar(*bar);
     EnableLBDown(1);
     SetCursor(kCursorViewSetCamera, 0);
@@ -74,7 +74,7 @@ void KtCmd_ViewSetCamera::Start()
 
 int KtCmd_ViewSetCamera::Pop(unsigned wParam, long lParam)
 {
-    if (KtCmdEditBar* bar = KtGetCmdHost().EditBar())
+    if (KtControlBarFace* bar = KtEditBarFace())
         bar->NotifyOfChange();
     return KtCmd::Pop(wParam, lParam);
 }

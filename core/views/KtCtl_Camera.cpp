@@ -93,7 +93,7 @@ bool UseAzimuth()
 // the field off.
 void TurnOff(int id)
 {
-    KtCmdEditBar* bar = KtGetCmdHost().EditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (auto* other = dynamic_cast<KtCtlData*>(bar ? bar->FindData(id) : nullptr)) {
         other->SetRadio(0);
         other->OnEnable(false);

@@ -108,7 +108,7 @@ bool ChoosePicture(std::string& name)
 }
 
 // Turns a control of the edit bar on or off.
-void EnableOnBar(KtCmdEditBar* bar, int id, bool on)
+void EnableOnBar(KtControlBarFace* bar, int id, bool on)
 {
     KtCtl* control = bar ? bar->FindData(id) : nullptr;
     if (auto* colour = dynamic_cast<KtCtlColor*>(control))
@@ -257,7 +257,7 @@ void KtCtl_BackgroundFile::ApplyString(const char* name)
 
 void KtCtl_BackgroundFile::ApplyCheck(int on)
 {
-    KtCmdEditBar* bar = KtGetCmdHost().EditBar();
+    KtControlBarFace* bar = KtEditBarFace();
     if (on && CAD_GetBackgroundFile().empty() && bar && bar->FindData(kId)) {
         std::string name;
         if (!ChoosePicture(name)) {

@@ -1,9 +1,11 @@
 // The command stack: creating, pushing and popping commands, the full
 // stack, the snap hand-over, the last points, the edit bar's state and a
 // command run to its result by fed events.
+#include <memory>
 #include <string>
 
 #include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/entities/KtCtl.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 
@@ -202,30 +204,63 @@ TEST_F(KtCmdStackTest, NewBaseEndsTheStackedCommandsFirst)
     EXPECT_EQ(base->GetPreviousCommand(), nullptr);
 }
 
-// An edit bar that keeps a list of controls and a current entity.
-class KtTestEditBar : public KtCmdEditBar {
+// An edit bar that owns a list of controls and keeps a current entity, as
+// the control bar hands them over.
+class KtTestEditBar : public KtControlBarFace {
 public:
-    KtDbEntity* CurrentEntity() override { return entity; }
-    void SetCurrentEntity(KtDbEntity* e) override { entity = e; }
-    int CurrentControlIndex() override { return current; }
-    void SelectControl(int index) override { current = index; }
-    std::vector<KtCtl*> Controls() override { return controls; }
-    void SetControls(const std::vector<KtCtl*>& c) override { controls = c; }
-    void KillActiveAllControls() override { log += "kill;"; }
-    void SetActiveAllControls() override { log += "activate;"; }
-    void DisplayCommandControls() override { log += "display;"; }
-    void DestroyControls() override
+    KtDbEntity* GetEntity() const override { return entity; }
+    void SetEntity(KtDbEntity* e) override { entity = e; }
+    int GetCurrentControl() const override { return current; }
+    int GetControlCount() const override { return static_cast<int>(controls.size()); }
+    bool KillActiveAllControls() override
+    {
+        log += "kill;";
+        return true;
+    }
+    bool SetActiveAllControls() override
+    {
+        log += "activate;";
+        return true;
+    }
+    void DisplayCommandControls(KtCmd&) override { log += "display;"; }
+    bool DestroyControls() override
     {
         controls.clear();
+        current = kBarNoControl;
         log += "destroy;";
+        return true;
+    }
+    KtControlSet TakeControls() override
+    {
+        KtControlSet set;
+        set.controls = std::move(controls);
+        controls.clear();
+        current = kBarNoControl;
+        log += "take;";
+        return set;
+    }
+    void GiveControls(KtControlSet set, int count, int index) override
+    {
+        controls.clear();
+        for (int i = 0; i < count && i < static_cast<int>(set.controls.size()); ++i)
+            controls.push_back(std::move(set.controls[static_cast<size_t>(i)]));
+        current = index;
+        log += "give " + std::to_string(count) + ";";
+    }
+    std::vector<KtCtl*> Shown() const
+    {
+        std::vector<KtCtl*> out;
+        for (const auto& c : controls)
+            out.push_back(c.get());
+        return out;
     }
     KtDbEntity* entity = nullptr;
-    int current = kCmdNone;
-    std::vector<KtCtl*> controls;
+    int current = kBarNoControl;
+    std::vector<std::unique_ptr<KtCtl>> controls;
     std::string log;
 };
 
-TEST_F(KtCmdStackTest, EditBarIsHandedBackToTheResumedCommand)
+TEST_F(KtCmdStackTest, EditBarSetIsOwnedByTheInterruptedCommandUntilThePop)
 {
     KtTestEditBar bar;
     host.editBar = &bar;
@@ -233,24 +268,48 @@ TEST_F(KtCmdStackTest, EditBarIsHandedBackToTheResumedCommand)
     MakeBase(stack);
     auto* drawing = new KtLogCmd;
     ASSERT_TRUE(stack.Create(2, 2, drawing, 0, 0, 0));
-    KtCtl* const a = reinterpret_cast<KtCtl*>(0x10);
-    KtCtl* const b = reinterpret_cast<KtCtl*>(0x20);
-    bar.controls = {a, b};
+    bar.controls.push_back(std::make_unique<KtCtl>(2373));
+    bar.controls.push_back(std::make_unique<KtCtl>(2369));
+    KtCtl* const a = bar.controls[0].get();
+    KtCtl* const b = bar.controls[1].get();
     bar.current = 1;
     commands.rows[3].style = kCmdStyleEndDestroysControls;
     bar.log.clear();
     auto* nested = new KtLogCmd;
     ASSERT_TRUE(stack.Create(3, 3, nested, 0, 0, 0));
+    // The push moved the set into the interrupted command: the bar holds none.
+    EXPECT_TRUE(bar.controls.empty());
+    EXPECT_EQ(drawing->GetControl(0), a);
     EXPECT_EQ(drawing->GetControl(1), b);
     EXPECT_EQ(drawing->GetControl(2), nullptr);
     EXPECT_EQ(drawing->GetControl(-1), nullptr);
-    bar.controls = {};
-    bar.current = kCmdNone;
+    // The nested command's own set, which goes with it.
+    bar.controls.push_back(std::make_unique<KtCtl>(500));
     nested->End(0, 0);
-    EXPECT_EQ(bar.controls, (std::vector<KtCtl*>{a, b}));
+    EXPECT_EQ(bar.Shown(), (std::vector<KtCtl*>{a, b}));
     EXPECT_EQ(bar.current, 1);
-    EXPECT_EQ(bar.log, "kill;destroy;display;activate;");
-    EXPECT_EQ(drawing->GetControl(0), nullptr); // the saved copy is given back
+    EXPECT_EQ(bar.log, "kill;take;destroy;give 2;display;activate;");
+    EXPECT_EQ(drawing->GetControl(0), nullptr); // the command holds nothing now
+}
+
+TEST_F(KtCmdStackTest, InterruptedCommandEndingWithItsSetDeletesItOnce)
+{
+    // The interrupted command ends while it holds its set (the stack is
+    // taken down): the set goes with it, once; the bar never had it back.
+    KtTestEditBar bar;
+    host.editBar = &bar;
+    {
+        KtCmdStack stack;
+        MakeBase(stack);
+        auto* drawing = new KtLogCmd;
+        ASSERT_TRUE(stack.Create(2, 2, drawing, 0, 0, 0));
+        bar.controls.push_back(std::make_unique<KtCtl>(2373));
+        auto* nested = new KtLogCmd;
+        ASSERT_TRUE(stack.Create(3, 3, nested, 0, 0, 0));
+        EXPECT_TRUE(bar.controls.empty());
+        EXPECT_NE(drawing->GetControl(0), nullptr);
+    }
+    EXPECT_TRUE(bar.controls.empty());
 }
 
 // A command that asks for one point in a modal wait and keeps it.

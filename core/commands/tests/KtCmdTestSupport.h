@@ -16,6 +16,7 @@
 #include "core/render/KtView.h"
 #include "core/util/KtAppCommands.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestEditBarSlot.h"
 
 class KtCmdTestHost : public KtCmdHost {
 public:
@@ -53,7 +54,6 @@ public:
         ++deletions;
         return 1;
     }
-    KtCmdEditBar* EditBar() override { return editBar; }
 
     KtView* activeView = nullptr;
     KtCmd* activeCommand = nullptr;
@@ -73,25 +73,13 @@ public:
     bool macroRunning = false;
     int macroAborts = 0;
     std::string macroLine;
-    KtCmdEditBar* editBar = nullptr;
+    KtTestEditBarSlot editBar; // installs the bar a test gives it
     KtDwg* drawing = nullptr; // the drawing of every view
 };
 
 // An edit bar with nothing on it: tests derive their recording bars from it
 // and override only the calls they look at.
-class KtQuietEditBar : public KtCmdEditBar {
-public:
-    KtDbEntity* CurrentEntity() override { return nullptr; }
-    void SetCurrentEntity(KtDbEntity*) override {}
-    int CurrentControlIndex() override { return 0; }
-    void SelectControl(int) override {}
-    std::vector<KtCtl*> Controls() override { return {}; }
-    void SetControls(const std::vector<KtCtl*>&) override {}
-    void KillActiveAllControls() override {}
-    void SetActiveAllControls() override {}
-    void DisplayCommandControls() override {}
-    void DestroyControls() override {}
-};
+class KtQuietEditBar : public KtControlBarFace {};
 
 // A bar that records how a command fills it: "begin <set>", "<id> <flags>"
 // for each control, "end"; open and ends are what the set's start and end answer.

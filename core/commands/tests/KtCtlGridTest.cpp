@@ -53,13 +53,14 @@ public:
         calls.push_back("end");
         return true;
     }
-    void ReplaceControl(int oldId, int newId, unsigned) override
+    bool ReplaceControl(int oldId, int newId, unsigned) override
     {
         if (!controls.count(oldId))
-            return;
+            return false;
         calls.push_back("replace " + std::to_string(oldId) + " " + std::to_string(newId));
         controls.erase(oldId);
         Put(newId);
+        return true;
     }
     KtCtl* FindData(int id) override { return controls.count(id) ? controls[id].get() : nullptr; }
 

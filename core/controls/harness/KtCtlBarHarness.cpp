@@ -131,7 +131,7 @@ struct UndoStack {
 
 // The edit bar of one entity: a transaction keeps what undoes it and, at its
 // end, redraws the pane and shows the change.
-class HarnessEditBar : public KtBar_Edit {
+class HarnessEditBar : public KtControlBarFace {
 public:
     HarnessEditBar(KtDbEntity* entity, UndoStack& undo, std::function<std::function<void()>()> keep,
                    std::function<void()> changed)
@@ -192,9 +192,9 @@ public:
 };
 
 // The bar: its controls in a row; Tab moves the focus along them.
-class HarnessBar : public KtBar_Control {
+class HarnessBar : public KtControlBarFace {
 public:
-    bool IsControlBar() const override { return true; }
+    bool IsControlBar() override { return true; }
     int FindControl(void* window) const override
     {
         for (std::size_t i = 0; i < controls.size(); ++i)
@@ -203,16 +203,18 @@ public:
         return kCtlNoId;
     }
     void SetCurrentControl(int index) override { current = index; }
-    void SetCurrentControlId(int id) override { currentId = id; }
+    void SetCurrentControlID(int id) override { currentId = id; }
     int GetCurrentControl() const override { return current; }
-    int GetCurrentControlId() const override { return currentId; }
-    void NextControl(bool backwards) override
+    int GetCurrentControlID() const override { return currentId; }
+    int NextControl(bool backwards) override
     {
         const int n = static_cast<int>(controls.size());
         if (n == 0)
-            return;
+            return current;
         const int from = current == kCtlNoId ? 0 : current;
-        controls[static_cast<std::size_t>(((from + (backwards ? -1 : 1)) % n + n) % n)]->SetFocus();
+        const int next = ((from + (backwards ? -1 : 1)) % n + n) % n;
+        controls[static_cast<std::size_t>(next)]->SetFocus();
+        return next;
     }
     std::vector<KtCtl*> controls;
     int current = kCtlNoId, currentId = kCtlNoId;

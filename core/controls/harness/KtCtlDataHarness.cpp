@@ -122,9 +122,9 @@ bool DialogLayout(PfWindow* dialog)
     return true;
 }
 
-class HarnessBar : public KtBar_Control {
+class HarnessBar : public KtControlBarFace {
 public:
-    bool IsControlBar() const override { return true; }
+    bool IsControlBar() override { return true; }
     int FindControl(void* window) const override
     {
         if (field && field->GetWindow() == window)
@@ -132,11 +132,13 @@ public:
         return spin && spin->GetWindow() == window ? 1 : kCtlNoId;
     }
     void SetCurrentControl(int index) override { current = index; }
-    void NextControl(bool backwards) override
+    int NextControl(bool backwards) override
     {
-        KtCtl* next = (current == 0) != backwards ? static_cast<KtCtl*>(spin.get()) : field.get();
+        const bool toSpin = (current == 0) != backwards;
+        KtCtl* next = toSpin ? static_cast<KtCtl*>(spin.get()) : field.get();
         if (next)
             next->SetFocus();
+        return toSpin ? 1 : 0;
     }
     std::unique_ptr<HarnessField> field;
     std::unique_ptr<HarnessNumber> spin;

@@ -102,9 +102,9 @@ public:
 };
 
 // The bar: its controls in a row; Tab moves the focus along them.
-class HarnessBar : public KtBar_Control {
+class HarnessBar : public KtControlBarFace {
 public:
-    bool IsControlBar() const override { return true; }
+    bool IsControlBar() override { return true; }
     int FindControl(void* window) const override
     {
         for (std::size_t i = 0; i < controls.size(); ++i)
@@ -113,21 +113,23 @@ public:
         return kCtlNoId;
     }
     void SetCurrentControl(int index) override { current = index; }
-    void SetCurrentControlId(int id) override
+    void SetCurrentControlID(int id) override
     {
         if (id != currentId)
             KtHarnessLog("current " + std::to_string(id));
         currentId = id;
     }
-    void NextControl(bool backwards) override
+    int NextControl(bool backwards) override
     {
         const int n = static_cast<int>(controls.size());
         if (n == 0)
-            return;
+            return current;
         const int from = current == kCtlNoId ? 0 : current;
-        controls[static_cast<std::size_t>(((from + (backwards ? -1 : 1)) % n + n) % n)]->SetFocus();
+        const int next = ((from + (backwards ? -1 : 1)) % n + n) % n;
+        controls[static_cast<std::size_t>(next)]->SetFocus();
+        return next;
     }
-    void AppendContextMenu(unsigned flags) override
+    bool AppendContextMenu(unsigned flags) override
     {
         KtHarnessLog("context " + std::to_string(flags));
         wxMenu menu;
@@ -135,6 +137,7 @@ public:
         if (window)
             window->PopupMenu(&menu);
         KtHarnessLog("context closed");
+        return true;
     }
     void* GetBarWindow() const override { return nullptr; }
     std::vector<std::unique_ptr<HarnessCtl>> controls;

@@ -208,14 +208,14 @@ TEST_F(KtAviMovieTest, InABarThePictureAreaIsTheIconSquare)
 {
     // In a bar the 3 x 2 movie is centred in the 16 x 16 square at the
     // content's corner plus the image insets: (6, 7) into the square.
-    class Bar : public KtBar_Control {
+    class Bar : public KtControlBarFace {
     public:
-        bool IsControlBar() const override { return true; }
+        bool IsControlBar() override { return true; }
         int FindControl(void*) const override { return 0; }
         void SetCurrentControl(int) override {}
-        void SetCurrentControlId(int) override {}
-        void NextControl(bool) override {}
-        void AppendContextMenu(unsigned) override {}
+        void SetCurrentControlID(int) override {}
+        int NextControl(bool) override { return 0; }
+        bool AppendContextMenu(unsigned) override { return false; }
     } bar;
     KtCtlInstallBodies();
     const Layout l;

@@ -80,14 +80,22 @@ public:
 };
 
 // A control bar of the face the controls use, recording what they ask.
-class TestBar : public KtBar_Control {
+class TestBar : public KtControlBarFace {
 public:
-    bool IsControlBar() const override { return true; }
+    bool IsControlBar() override { return true; }
     int FindControl(void*) const override { return index; }
     void SetCurrentControl(int i) override { current = i; }
-    void SetCurrentControlId(int id) override { currentId = id; }
-    void NextControl(bool backwards) override { moves.push_back(backwards); }
-    void AppendContextMenu(unsigned flags) override { menus.push_back(flags); }
+    void SetCurrentControlID(int id) override { currentId = id; }
+    int NextControl(bool backwards) override
+    {
+        moves.push_back(backwards);
+        return 0;
+    }
+    bool AppendContextMenu(unsigned flags) override
+    {
+        menus.push_back(flags);
+        return true;
+    }
     int index = 2;
     int current = kCtlNoId, currentId = kCtlNoId;
     std::vector<bool> moves;

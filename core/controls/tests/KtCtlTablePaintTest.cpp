@@ -18,14 +18,14 @@
 
 namespace {
 
-class TestBar : public KtBar_Control {
+class TestBar : public KtControlBarFace {
 public:
-    bool IsControlBar() const override { return true; }
+    bool IsControlBar() override { return true; }
     int FindControl(void*) const override { return 0; }
     void SetCurrentControl(int) override {}
-    void SetCurrentControlId(int) override {}
-    void NextControl(bool) override {}
-    void AppendContextMenu(unsigned) override {}
+    void SetCurrentControlID(int) override {}
+    int NextControl(bool) override { return 0; }
+    bool AppendContextMenu(unsigned) override { return false; }
 };
 
 class Control : public KtCtlTable {

@@ -19,7 +19,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The edit bar of one entity, counting the transactions around changes.
-class KtLineEditBar : public KtBar_Edit {
+class KtLineEditBar : public KtControlBarFace {
 public:
     KtDbEntity* GetEntity() const override { return entity; }
     void BeginTransaction(KtDbEntity*, KtDbDrawing*) override { ++begins; }

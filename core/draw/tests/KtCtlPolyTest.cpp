@@ -177,7 +177,7 @@ TEST_F(KtCtlPolyTest, APolyLongerThanTheWorkBuffersChangesTypeWhole)
     EXPECT_EQ(poly->VertexCount(), 20u);
 }
 
-class KtFakeEditBar : public KtBar_Edit {
+class KtFakeEditBar : public KtControlBarFace {
 public:
     KtDbEntity* GetEntity() const override { return entity; }
     void BeginTransaction(KtDbEntity*, KtDbDrawing*) override { ++begins; }

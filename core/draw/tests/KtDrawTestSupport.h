@@ -44,7 +44,7 @@ inline KtPolyRecordRead ReadPolyRecord(const KtDbPoly& poly)
     return out;
 }
 
-class KtRecordingBar : public KtBar_Control {
+class KtRecordingBar : public KtControlBarFace {
 public:
     bool BeginControlSet(int id) override
     {
@@ -63,7 +63,11 @@ public:
         messageStyle = style;
         return true;
     }
-    void EndControlSet() override { ++ends; }
+    bool EndControlSet() override
+    {
+        ++ends;
+        return true;
+    }
     void NotifyOfChange() override { ++notices; }
     void SetMessageText(int id, const std::string& text) override
     {
@@ -82,8 +86,7 @@ public:
 
 class KtBarAidsHost : public KtEntityAidsHost {
 public:
-    KtBar_Control* GetEditBar() override { return bar; }
-    KtBar_Control* bar = nullptr;
+    KtTestEditBarSlot bar; // installs the bar a test gives it
 };
 
 class KtDrawTest : public KtCmdTest {

@@ -23,6 +23,7 @@
 #include "core/tables/KtTables.h"
 #include "core/util/KtNumberSettings.h"
 #include "resources/lexifile/LexifileStringIds.h"
+#include "tests/support/kt2/KtTestEditBarSlot.h"
 #include "tests/support/kt2/KtTestRecords.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 
@@ -80,8 +81,7 @@ public:
     }
     void Highlight(KtDwg*, KtDbEntity* e, bool on) override { highlights.push_back({e, on}); }
     void CaptureMouse(KtView*, bool on) override { captures.push_back(on); }
-    void DisableBarControls() override { ++disables; }
-    void RestoreBarControls() override { ++restores; }
+    KtInputHost() { barSlot = &bar; }
 
     KtCmdStack* stack = nullptr;
     std::vector<KtDbEntity*> selection;
@@ -90,6 +90,15 @@ public:
     std::vector<bool> captures;
     int disables = 0;
     int restores = 0;
+    // The edit bar, which counts the disable and restore calls into the host.
+    struct Bar : KtControlBarFace {
+        explicit Bar(KtInputHost& h) : host(h) {}
+        void DisableBarControls() override { ++host.disables; }
+        void RestoreBarControls() override { ++host.restores; }
+        KtInputHost& host;
+    };
+    Bar bar{*this};
+    KtTestEditBarSlot barSlot;
 };
 
 // What a command was handed.

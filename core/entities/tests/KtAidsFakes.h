@@ -18,6 +18,7 @@
 #include "geometry/primitives/KtGeEllipArc.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/records/KtGeFont.h"
+#include "tests/support/kt2/KtTestEditBarSlot.h"
 
 inline std::string Hex(unsigned v)
 {
@@ -264,7 +265,6 @@ public:
         macroAsked.push_back(type);
         return type == macroTakes;
     }
-    KtBar_Control* GetEditBar() override { return bar; }
     bool HasSelection(KtDbDrawing*) override { return selection; }
 
     KtDbDrawing* active = nullptr;
@@ -283,7 +283,7 @@ public:
     bool macroRunning = false;
     std::int32_t macroTakes = -100;
     std::vector<std::int32_t> macroAsked;
-    KtBar_Control* bar = nullptr;
+    KtTestEditBarSlot bar; // installs the bar a test gives it
     bool selection = false;
 
 private:
@@ -343,7 +343,7 @@ private:
     KtSnapFinders* m_before;
 };
 
-class KtRecordingBar : public KtBar_Control {
+class KtRecordingBar : public KtControlBarFace {
 public:
     bool BeginControlSet(int id) override
     {
@@ -365,8 +365,16 @@ public:
         calls.push_back("message " + std::to_string(id) + " " + std::to_string(style) + (flag ? " t" : " f"));
         return true;
     }
-    void EndControlSet() override { calls.push_back("end"); }
-    void DestroyControls() override { calls.push_back("destroy"); }
+    bool EndControlSet() override
+    {
+        calls.push_back("end");
+        return true;
+    }
+    bool DestroyControls() override
+    {
+        calls.push_back("destroy");
+        return true;
+    }
     void SetMessageText(int id, const std::string& text) override
     {
         calls.push_back("text " + std::to_string(id) + " " + text);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kPi = KtGeAngle::kPi;
 
-class FakeEditBar : public KtBar_Edit {
+class FakeEditBar : public KtControlBarFace {
 public:
     KtDbEntity* GetEntity() const override { return entity; }
     void BeginTransaction(KtDbEntity* e, KtDbDrawing* d) override

@@ -72,7 +72,7 @@ public:
     void NextDialogControl(bool) override {}
     void SetTimer(unsigned id, int) override { timers.push_back(int(id)); }
     void KillTimer(unsigned id) override { timers.push_back(-int(id)); }
-    void MakeBarCurrent(KtBar_Control&) override {}
+    void MakeBarCurrent(KtControlBarFace&) override {}
     bool MeasureLabel(const std::string&, tagSIZE&) override { return false; }
     long CommandSend(int, int, long, unsigned) override { return 0; }
     std::string CommandString(int, int, int) override { return {}; }

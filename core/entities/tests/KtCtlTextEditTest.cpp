@@ -49,7 +49,7 @@ private:
     KtTextEditHost* m_before;
 };
 
-struct TextBar : KtBar_Edit {
+struct TextBar : KtControlBarFace {
     KtDbEntity* entity = nullptr;
     int begun = 0;
     KtDbEntity* GetEntity() const override { return entity; }

@@ -24,6 +24,7 @@
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGePoint.h"
 #include "tests/support/entities/KtFakeDrawing.h"
+#include "tests/support/kt2/KtTestEditBarSlot.h"
 #include "tests/support/platform/PfTestUi.h"
 
 namespace {
@@ -154,8 +155,6 @@ public:
             e->AddToDwg(dwg, nullptr, 0);
     }
     void RenderEntities(const std::vector<KtDbEntity*>& entities) override { rendered.push_back(entities); }
-    void EditBarSetEntity(KtDbEntity* entity) override { editBar.push_back(entity); }
-    void EditBarNotifyOfChange() override { calls.push_back("notify"); }
     void SetAboutPoint(const KtGePoint3d& point) override { aboutPoints.push_back(point); }
     void Unrubberband() override { calls.push_back("unrubberband"); }
     bool EntityInRegion2D(KtDbEntity*, const KtStretch&, std::int32_t command) override
@@ -190,7 +189,18 @@ public:
     std::vector<std::unique_ptr<KtSet>> sets;
     int freed = 0;
     std::vector<std::vector<KtDbEntity*>> rendered;
-    std::vector<KtDbEntity*> editBar;
+    std::vector<KtDbEntity*> editBar; // the entities the edit bar was given
+    // The application's edit bar while the host lives: it records what the
+    // entities tell it.
+    struct Bar : KtControlBarFace {
+        explicit Bar(RecordingHost& h) : host(h) {}
+        void SetEntity(KtDbEntity* entity) override { host.editBar.push_back(entity); }
+        void NotifyOfChange() override { host.calls.push_back("notify"); }
+        RecordingHost& host;
+    };
+    Bar bar{*this};
+    KtTestEditBarSlot barSlot;
+    RecordingHost() { barSlot = &bar; }
     std::vector<KtGePoint3d> aboutPoints;
     std::vector<std::string> calls;
     std::int32_t regionCommand = 0;

@@ -427,7 +427,7 @@ TEST_F(KtDbTextTest, EditBarControlsInOrder)
 }
 
 // An edit bar holding one entity that counts its transactions.
-struct TextBar : KtBar_Edit {
+struct TextBar : KtControlBarFace {
     KtDbEntity* entity = nullptr;
     int begun = 0, ended = 0;
     KtDbEntity* GetEntity() const override { return entity; }

@@ -7,7 +7,7 @@
 
 #include "core/entities/KtCtlData.h"
 
-class KtFakeEditBar : public KtBar_Edit {
+class KtFakeEditBar : public KtControlBarFace {
 public:
     KtDbEntity* GetEntity() const override { return entity; }
     void BeginTransaction(KtDbEntity* e, KtDbDrawing*) override

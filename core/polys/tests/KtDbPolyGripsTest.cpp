@@ -32,7 +32,7 @@ struct Pt {
 };
 
 // The bar's calls, one text each.
-class Bar : public KtBar_Control {
+class Bar : public KtControlBarFace {
 public:
     bool BeginControlSet(int id) override { return add("begin " + std::to_string(id)); }
     bool AddControl(int id, unsigned, bool) override { return add("control " + std::to_string(id)); }
@@ -41,8 +41,16 @@ public:
     {
         return add("message " + std::to_string(id) + " " + std::to_string(style));
     }
-    void EndControlSet() override { add("end"); }
-    void DestroyControls() override { add("destroy"); }
+    bool EndControlSet() override
+    {
+        add("end");
+        return true;
+    }
+    bool DestroyControls() override
+    {
+        add("destroy");
+        return true;
+    }
     void SetMessageText(int id, const std::string& text) override { add("text " + std::to_string(id) + " " + text); }
 
     bool add(const std::string& s)
@@ -64,7 +72,8 @@ public:
 
 class AidsHost : public KtEntityAidsHost {
 public:
-    KtBar_Control* GetEditBar() override { return &bar; }
+    AidsHost() { KtSetEditBarFace(&bar); }
+    ~AidsHost() override { KtSetEditBarFace(nullptr); }
     bool Is3D() override { return threeD; }
     Bar bar;
     bool threeD = false;

@@ -42,13 +42,12 @@ public:
     KtView* ActiveView() override { return active; }
     KtDwg* DrawingOf(KtView* view) override { return view ? drawing : nullptr; }
     KtCmd* ActiveCommand() override { return stack ? stack->GetActiveCommand() : nullptr; }
-    KtCmdEditBar* EditBar() override { return bar; }
     void PostCommand(int id, int) override { posted.push_back(id); }
 
     KtView* active = nullptr;
     KtDwg* drawing = nullptr;
     KtCmdStack* stack = nullptr;
-    KtCmdEditBar* bar = nullptr;
+    KtTestEditBarSlot bar; // installs the bar a test gives it
     std::vector<int> posted;
 };
 

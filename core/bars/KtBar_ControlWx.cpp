@@ -1,0 +1,102 @@
+// The control bar's side that needs the toolkit: its window, the client
+// rectangle, the bar font's measure, the frame's width and the tips.
+#include "core/bars/KtBar_ControlWx.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+#include "core/app/KtApp.h"
+#include "core/bars/KtBar_Control.h"
+#include "core/entities/KtCtl.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/views/KtTipWx.h"
+
+KtBar_ControlWnd::KtBar_ControlWnd(KtBar_Control& bar, wxWindow* parent, int id, bool visible)
+    : KtBarWnd(bar, parent, id, visible), m_controlBar(bar)
+{
+    Bind(wxEVT_SIZE, &KtBar_ControlWnd::OnControlBarSize, this);
+}
+
+void KtBar_ControlWnd::PaintClient(wxDC& dc, const wxRect& inside) { m_controlBar.PaintClient(dc, inside); }
+
+bool KtBar_ControlWnd::ClientMouse(wxMouseEvent& event)
+{
+    if (event.GetEventType() == wxEVT_MOTION) {
+        std::uint32_t buttons = 0;
+        buttons |= event.LeftIsDown() ? kBarMouseLeft : 0;
+        buttons |= event.RightIsDown() ? kBarMouseRight : 0;
+        buttons |= event.MiddleIsDown() ? kBarMouseMiddle : 0;
+        m_controlBar.TipAt({event.GetX(), event.GetY()}, buttons);
+    }
+    return false;
+}
+
+void KtBar_ControlWnd::OnControlBarSize(wxSizeEvent& event)
+{
+    m_controlBar.OnBarSize();
+    event.Skip();
+}
+
+KtBarWindow* KtMakeControlBarWnd(KtBar_Control& bar, wxWindow* parent, uint32_t style, int id)
+{
+    if (!parent)
+        return nullptr;
+    return new KtBar_ControlWnd(bar, parent, id, (style & kBarWindowVisible) != 0);
+}
+
+KtBarWindow* KtBar_Control::MakeWindow(wxWindow* parent, uint32_t style, int id)
+{
+    // The toolkit's windows make a control bar window; any other maker (a
+    // test's) makes its own for every bar.
+    if (KtGetBarWindowMaker() == &KtMakeBarWnd)
+        return KtMakeControlBarWnd(*this, parent, style, id);
+    return KtBar::MakeWindow(parent, style, id);
+}
+
+PfRect KtBar_Control::ClientRect() const
+{
+    if (auto* window = dynamic_cast<KtBarWnd*>(Window())) {
+        const wxRect r = window->InsideRect();
+        return PfRect{r.x, r.y, r.width, r.height};
+    }
+    return PfRect{0, 0, 0, 0};
+}
+
+int KtBar_Control::MeasureBarText(const std::string& text) const
+{
+    wxWindow* window = GetWindowHandle();
+    wxWindow* parent = window && window->GetParent() ? window->GetParent() : window;
+    if (!parent || text.empty())
+        return 0;
+    wxClientDC dc(parent);
+    dc.SetFont(window->GetFont());
+    return dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
+}
+
+int KtBar_Control::FrameWidth() const
+{
+    KtApp* app = KtGetApp();
+    wxWindow* frame = app ? reinterpret_cast<wxWindow*>(app->GetFrame()) : nullptr;
+    return frame ? frame->GetSize().GetWidth() : 0;
+}
+
+int KtBar_Control::SizingFrameWidth() const { return std::max(0, wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X)); }
+
+void KtBar_Control::RepaintBar()
+{
+    if (wxWindow* window = GetWindowHandle())
+        window->Refresh(true);
+}
+
+bool KtBar_Control::TipsOn() const { return KtIni::GetBool(kDisplayToolTips); }
+
+void KtBar_Control::HideTip() { KtHideTip(0); }
+
+void KtBar_Control::ShowControlTip(KtCtl& control)
+{
+    if (KtCtlBody* body = control.Body())
+        body->ShowWindowTip();
+}
