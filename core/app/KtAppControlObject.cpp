@@ -2,15 +2,21 @@
 
 #include <new>
 
+#include "core/app/KtControlTable.h"
 #include "core/app/KtCtlRegistry.h"
+#include "core/entities/KtCtl.h"
 
 KtCtl* KtApp::GetControlObject(int id)
 {
-    const KtCtlCreator create = KtFindControlClass(id);
-    if (!create)
+    const KtControlRow* row = KtFindControlRow(id);
+    if (!row)
         return nullptr;
     try {
-        return create(id);
+        // The divider is a plain control without an id of its own.
+        if (row->family == KtCtlFamily::Plain)
+            return new KtCtl();
+        const KtCtlCreator create = KtFindControlClass(row->className);
+        return create ? create(id) : nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -22,8 +22,8 @@ constexpr uint32_t kTypeScalar = 0x00010103;
 constexpr double kZeroBulge = 1e-6;
 constexpr double kNoDrawingTolerance = 1e-12;
 
-constexpr int kIds[] = {KtCtl_CloudBulge::kId};
-const KtCtlClassRegistrar kRegistration(kIds, [](int) { return static_cast<KtCtl*>(new KtCtl_CloudBulge); });
+const char* const kClasses[] = {"KtCtl_CloudBulge"};
+const KtCtlClassRegistrar kRegistration(kClasses, [](int) { return static_cast<KtCtl*>(new KtCtl_CloudBulge); });
 
 KtDwg* ActiveDrawing()
 {

@@ -12,9 +12,9 @@ namespace {
 constexpr int kCommandCode = 5;
 constexpr std::uint32_t kCommandButtonStyle = 0x2000;
 
-constexpr int kIds[] = {KtCtl_IpeBold::kId, KtCtl_IpeItalic::kId, KtCtl_IpeUnderline::kId, KtCtl_IpeStrikeout::kId,
-    KtCtl_IpeEditDialog::kId};
-const KtCtlClassRegistrar kRegistration(kIds, [](int id) -> KtCtl* {
+const char* const kClasses[] = {"KtCtl_IpeBold", "KtCtl_IpeItalic", "KtCtl_IpeUnderline", "KtCtl_IpeStrikeout",
+    "KtCtl_IpeEditDialog"};
+const KtCtlClassRegistrar kRegistration(kClasses, [](int id) -> KtCtl* {
     switch (id) {
     case KtCtl_IpeBold::kId: return new KtCtl_IpeBold;
     case KtCtl_IpeItalic::kId: return new KtCtl_IpeItalic;

@@ -121,7 +121,7 @@ void KtCtlCommand::UpdateState()
 void KtCtlCommand::Apply()
 {
     if (const auto post = Look().postCommand)
-        post(*this, m_command, (static_cast<long>(kCtlCommandCode) << 16) | (m_command & 0xFFFF), InDialog());
+        post(*this, m_command, kCtlCommandCode, InDialog());
 }
 
 void KtCtlCommand::OnPaint(PfDrawTarget& dc)
