@@ -556,13 +556,13 @@ void KtCtl_GridAlign::Apply()
 
 namespace {
 
-const int kGridControlIds[] = {KtCtl_ShowGrid::kId,       KtCtl_ShowRuler::kId,      KtCtl_ShowTriad::kId,
-                               KtCtl_GridType::kId,       KtCtl_GridMinorX::kId,     KtCtl_GridMinorY::kId,
-                               KtCtl_GridSubdivision::kId, KtCtl_GridOffset::kId,    KtCtl_GridOffsetAngle::kId,
-                               KtCtl_GridSnap::kId,       KtCtl_GridMajor::kId,      KtCtl_GridMajorAngle::kId,
-                               KtCtl_GridOrigin::kId,     KtCtl_GridAngle::kId,      KtCtl_GridMinimum::kId,
-                               KtCtl_GridMaximum::kId,    KtCtl_GridAlign::kId};
-const KtCtlClassRegistrar kRegistration(kGridControlIds, KtGridControlObject);
+const char* const kGridControlClasses[] = {"KtCtl_ShowGrid",       "KtCtl_ShowRuler",      "KtCtl_ShowTriad",
+                               "KtCtl_GridType",       "KtCtl_GridMinorX",     "KtCtl_GridMinorY",
+                               "KtCtl_GridSubdivision", "KtCtl_GridOffset",    "KtCtl_GridOffsetAngle",
+                               "KtCtl_GridSnap",       "KtCtl_GridMajor",      "KtCtl_GridMajorAngle",
+                               "KtCtl_GridOrigin",     "KtCtl_GridAngle",      "KtCtl_GridMinimum",
+                               "KtCtl_GridMaximum",    "KtCtl_GridAlign"};
+const KtCtlClassRegistrar kRegistration(kGridControlClasses, KtGridControlObject);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The controls' body: the application, the bar list, the tips, the active
 // command and the window of a control.
 #include "core/controls/KtCtlBody.h"
+#include "core/controls/KtCtlSimpleLook.h"
 
 #include <wx/app.h>
 #include <wx/window.h>
@@ -270,12 +271,17 @@ int KtCtlAppBody::ControlHeight()
 
 // ---- Installing ----------------------------------------------------------------------
 
-void KtCtlInstallBodies() { KtCtlSetBodyFactory(&MakeBody); }
+void KtCtlInstallBodies()
+{
+    KtCtlSetBodyFactory(&MakeBody);
+    KtCtlSimpleInstallLook();
+}
 
 void KtCtlRemoveBodies()
 {
     if (KtCtlGetBodyFactory() == &MakeBody)
         KtCtlSetBodyFactory(nullptr);
+    KtCtlSimpleRemoveLook();
 }
 
 bool KtCtlBodiesInstalled() { return KtCtlGetBodyFactory() == &MakeBody; }

@@ -103,9 +103,9 @@ bool ChangeLine(KtCtl& control, KtDbLine& line, const KtGePoint3d& start, const 
     return true;
 }
 
-constexpr int kLineControlIds[] = {KtCtl_LineStart::kId, KtCtl_LineEnd::kId, KtCtl_LineLength::kId,
-    KtCtl_LineAngle::kId, KtCtl_LineLineAngle::kId};
-const KtCtlClassRegistrar kRegistration(kLineControlIds, KtLineControlObject);
+const char* const kLineControlClasses[] = {"KtCtl_LineStart", "KtCtl_LineEnd", "KtCtl_LineLength",
+    "KtCtl_LineAngle", "KtCtl_LineLineAngle"};
+const KtCtlClassRegistrar kRegistration(kLineControlClasses, KtLineControlObject);
 
 } // namespace
 

@@ -89,9 +89,9 @@ void ApplyType(KtCtlTable& control, int type)
         command->Command(kCmdPolyTypeChanged, kPolyTypeNotice, type);
 }
 
-constexpr int kPolyControlIds[] = {KtCtl_PolyWidth::kId, KtCtl_SegWidth::kId, KtCtl_SegBulge::kId,
-    KtCtl_PolyTypeOpen::kId, KtCtl_PolyTypeOpenClose::kId};
-const KtCtlClassRegistrar kRegistration(kPolyControlIds, KtPolyControlObject);
+const char* const kPolyControlClasses[] = {"KtCtl_PolyWidth", "KtCtl_SegWidth", "KtCtl_SegBulge",
+    "KtCtl_PolyTypeOpen", "KtCtl_PolyTypeOpenClose"};
+const KtCtlClassRegistrar kRegistration(kPolyControlClasses, KtPolyControlObject);
 
 } // namespace
 

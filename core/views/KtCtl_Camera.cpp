@@ -111,9 +111,9 @@ int EyeHeightSetting()
     return ActiveCommandId() == kCameraWalk ? kEyeHeight : kBirdHeight;
 }
 
-const int kCameraControlIds[] = {KtCtl_Lens::kId, KtCtl_TargetHeight::kId, KtCtl_Azimuth::kId, KtCtl_EyeHeight::kId,
-    KtCtl_ViewEye::kId, KtCtl_ViewTarget::kId};
-const KtCtlClassRegistrar kRegistration(kCameraControlIds, KtCameraControlObject);
+const char* const kCameraControlClasses[] = {"KtCtl_Lens", "KtCtl_TargetHeight", "KtCtl_Azimuth", "KtCtl_EyeHeight",
+    "KtCtl_ViewEye", "KtCtl_ViewTarget"};
+const KtCtlClassRegistrar kRegistration(kCameraControlClasses, KtCameraControlObject);
 
 } // namespace
 

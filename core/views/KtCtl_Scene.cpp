@@ -117,9 +117,9 @@ void EnableOnBar(KtControlBarFace* bar, int id, bool on)
         data->OnEnable(on);
 }
 
-const int kSceneControlIds[] = {KtCtl_ViewProjection::kId, KtCtl_Divider::kId, KtCtl_ColorGround::kId,
-    KtCtl_ColorSky::kId, KtCtl_GroundZ::kId, KtCtl_BackgroundFile::kId};
-const KtCtlClassRegistrar kRegistration(kSceneControlIds, KtSceneControlObject);
+const char* const kSceneControlClasses[] = {"KtCtl_ViewProjection", "KtCtl_Divider", "KtCtl_ColorGround",
+    "KtCtl_ColorSky", "KtCtl_GroundZ", "KtCtl_BackgroundFile"};
+const KtCtlClassRegistrar kRegistration(kSceneControlClasses, KtSceneControlObject);
 
 } // namespace
 
