@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -59,6 +61,13 @@ bool solve3(const AecRoofPlane& p1, const AecRoofPlane& p2, const AecRoofPlane& 
 }
 
 bool finiteV(const V3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+
+// Any two cell numbers to one key; collisions only cost a comparison.
+int64_t pointKey(int64_t x, int64_t y)
+{
+    const uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(y) + 0x632BE59BD9B4E019ull);
+    return static_cast<int64_t>(h);
+}
 
 int64_t cellKey(int64_t cx, int64_t cy) { return (cx + (1 << 21)) * (int64_t{1} << 23) + (cy + (1 << 21)); }
 
@@ -148,10 +157,24 @@ void AecRoofCreate::Roof::addLine(const V3& a, const V3& b)
             return;
     if (static_cast<int64_t>(lines.size()) >= capL)
         return;
-    for (const AecRoofLine& l : lines)
-        if ((same(l.s, a) && same(l.e, b)) || (same(l.s, b) && same(l.e, a)))
-            return;
+    // Lines are found by their ends' plan cells, each end under its own.
+    const double c = 4.0 * t;
+    const int64_t ax = static_cast<int64_t>(std::floor(a.x / c)), ay = static_cast<int64_t>(std::floor(a.y / c));
+    for (int64_t x = ax - 1; x <= ax + 1; ++x)
+        for (int64_t y = ay - 1; y <= ay + 1; ++y) {
+            const auto it = lineEnds.find(pointKey(x, y));
+            if (it == lineEnds.end())
+                continue;
+            for (const int k : it->second) {
+                const AecRoofLine& l = lines[static_cast<size_t>(k)];
+                if ((same(l.s, a) && same(l.e, b)) || (same(l.s, b) && same(l.e, a)))
+                    return;
+            }
+        }
+    const int k = static_cast<int>(lines.size());
     lines.push_back({a, b, kAecRoofTypeRoof});
+    lineEnds[pointKey(ax, ay)].push_back(k);
+    lineEnds[pointKey(static_cast<int64_t>(std::floor(b.x / c)), static_cast<int64_t>(std::floor(b.y / c)))].push_back(k);
 }
 
 void AecRoofCreate::Roof::addPath(int i)
@@ -173,10 +196,12 @@ void AecRoofCreate::Roof::unlink(int i)
     if (p != i && v[static_cast<size_t>(p)].next == i) {
         v[static_cast<size_t>(p)].next = n;
         v[static_cast<size_t>(p)].eventDirty = true;
+        wedgeChanged.push_back(p);
     }
     if (n != i && v[static_cast<size_t>(n)].prev == i) {
         v[static_cast<size_t>(n)].prev = p;
         v[static_cast<size_t>(n)].eventDirty = true;
+        wedgeChanged.push_back(n);
     }
     if (!plain) {
         if (p != i)
@@ -200,26 +225,38 @@ void AecRoofCreate::Roof::relink(int x, int y)
     v[static_cast<size_t>(y)].prev = x;
     v[static_cast<size_t>(x)].eventDirty = true;
     v[static_cast<size_t>(y)].eventDirty = true;
-    if (!plain)
+    if (!plain) {
+        wedgeChanged.push_back(x);
+        wedgeChanged.push_back(y);
         gridInsert(x);
+    }
 }
 
 void AecRoofCreate::Roof::commitActive()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (vx.active && !vx.activeNext) {
             vx.active = false;
             unlink(i);
         }
     }
-    for (AecRoofVertex& vx : v)
+    for (AecRoofVertex& vx : activeView())
         vx.activeNext = vx.active;
+}
+
+void AecRoofCreate::Roof::collectActive()
+{
+    act.clear();
+    for (int i = 0; i < count(); ++i)
+        if (v[static_cast<size_t>(i)].active)
+            act.push_back(i);
 }
 
 void AecRoofCreate::Roof::dirtyAll()
 {
-    for (AecRoofVertex& vx : v)
+    for (AecRoofVertex& vx : activeView())
         vx.eventDirty = true;
 }
 
@@ -227,6 +264,7 @@ void AecRoofCreate::Roof::dirtyAll()
 
 void AecRoofCreate::Roof::gridInsert(int owner)
 {
+    ++gridStamp;
     const AecRoofVertex& a = v[static_cast<size_t>(owner)];
     if (!a.active)
         return;
@@ -258,7 +296,26 @@ void AecRoofCreate::Roof::gridBuild()
         return;
     grid.clear();
     gridBig.clear();
-    for (int i = 0; i < count(); ++i)
+    ++gridStamp;
+    // Cells from the level's own extent: the contour shrinks as it climbs.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    size_t n = 0;
+    for (const int i : act) {
+        const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active)
+            continue;
+        x0 = std::min(x0, vx.newP.x);
+        y0 = std::min(y0, vx.newP.y);
+        x1 = std::max(x1, vx.newP.x);
+        y1 = std::max(y1, vx.newP.y);
+        ++n;
+    }
+    if (n == 0)
+        return;
+    gx0 = x0;
+    gy0 = y0;
+    gcell = std::max(std::hypot(x1 - x0, y1 - y0) / std::sqrt(static_cast<double>(n)), 4.0 * t);
+    for (const int i : act)
         gridInsert(i);
 }
 
@@ -272,20 +329,28 @@ int AecRoofCreate::Roof::gridNext(const V3& lo, const V3& hi, int after) const
     const int64_t y0 = cellOf(lo.y - t, gy0, gcell), y1 = cellOf(hi.y + t, gy0, gcell);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kGridMaxCells)
         return after + 1 < count() ? after + 1 : -1;
-    int best = -1;
-    for (int64_t cx = x0; cx <= x1; ++cx)
-        for (int64_t cy = y0; cy <= y1; ++cy) {
-            const auto it = grid.find(cellKey(cx, cy));
-            if (it == grid.end())
-                continue;
-            for (int owner : it->second)
-                if (owner > after && (best < 0 || owner < best))
-                    best = owner;
-        }
-    for (int owner : gridBig)
-        if (owner > after && (best < 0 || owner < best))
-            best = owner;
-    return best;
+    // A scan asks again and again for the same box: its owners are gathered
+    // once, until an edge is inserted.
+    GridScan& sc = scan;
+    if (sc.stamp != gridStamp || sc.x0 != x0 || sc.x1 != x1 || sc.y0 != y0 || sc.y1 != y1) {
+        sc.owners.clear();
+        for (int64_t cx = x0; cx <= x1; ++cx)
+            for (int64_t cy = y0; cy <= y1; ++cy) {
+                const auto it = grid.find(cellKey(cx, cy));
+                if (it != grid.end())
+                    sc.owners.insert(sc.owners.end(), it->second.begin(), it->second.end());
+            }
+        sc.owners.insert(sc.owners.end(), gridBig.begin(), gridBig.end());
+        std::sort(sc.owners.begin(), sc.owners.end());
+        sc.owners.erase(std::unique(sc.owners.begin(), sc.owners.end()), sc.owners.end());
+        sc.stamp = gridStamp;
+        sc.x0 = x0;
+        sc.x1 = x1;
+        sc.y0 = y0;
+        sc.y1 = y1;
+    }
+    const auto it = std::upper_bound(sc.owners.begin(), sc.owners.end(), after);
+    return it == sc.owners.end() ? -1 : *it;
 }
 
 int AecRoofCreate::Roof::gridNextEdge(int i, int after) const
@@ -461,7 +526,8 @@ void AecRoofCreate::Roof::calcEck0()
 
 void AecRoofCreate::Roof::calcPlainS()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active || vx.planeSlope == vx.cur)
             continue;
@@ -527,19 +593,20 @@ void AecRoofCreate::Roof::markPlain(int i)
 
 void AecRoofCreate::Roof::setVertexInAccount()
 {
-    for (AecRoofVertex& vx : v)
+    for (AecRoofVertex& vx : activeView())
         vx.inAccount = true;
 }
 
 void AecRoofCreate::Roof::calcFlatRoof()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         const AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active)
             continue;
         const AecRoofPlane& p = plane(i);
         if (std::hypot(p.a, p.b) < e * len(normal(p))) {
-            for (int k = 0; k < count(); ++k)
+            for (const int k : act)
                 deactivate(k);
             return;
         }
@@ -550,7 +617,7 @@ void AecRoofCreate::Roof::calcCurrH()
 {
     pending = false;
     nextH = 1e300;
-    for (const AecRoofVertex& vx : v) {
+    for (const AecRoofVertex& vx : activeView()) {
         if (!vx.active)
             continue;
         for (size_t k = 1; k < vx.height.size(); ++k) {
@@ -580,37 +647,103 @@ void AecRoofCreate::Roof::calcDirPnt(int i)
     vx.dir = vx.dirOk ? d * (1.0 / l) : V3{};
 }
 
+// The edge of r still reaches x at x's height: x lies between the paths of
+// the edge's two ends there. A plane hit beyond them is no event of the
+// contour, only of the plane's extension.
+bool AecRoofCreate::Roof::inWedge(int r, const V3& x) const
+{
+    const AecRoofVertex& vr = v[static_cast<size_t>(r)];
+    const int rn = vr.next;
+    if (rn == r)
+        return true;
+    const AecRoofPlane& pr = plane(r);
+    const V3 dir{-pr.b, pr.a, 0.0};
+    const AecRoofPlane zp{0.0, 0.0, 1.0, -x.z, true};
+    const double slack = 10.0 * t * (len2d(dir) + 1.0);
+    V3 a;
+    const AecRoofPlane& pp = plane(vr.prev);
+    if (!parallel(normal(pp), normal(pr)) && solve3(pp, pr, zp, a) && dot(x - a, dir) < -slack)
+        return false;
+    V3 b;
+    const AecRoofPlane& pn = plane(rn);
+    if (!parallel(normal(pr), normal(pn)) && solve3(pr, pn, zp, b) && dot(b - x, dir) < -slack)
+        return false;
+    return true;
+}
+
+// The height at which vertex i's path meets r's plane within r's edge, when
+// that is an event for i: above its own height and the previous level, and
+// below best.
+bool AecRoofCreate::Roof::candidate(int i, int r, double best, double& z) const
+{
+    const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const int p = vx.prev;
+    if (r == i || r == p || !v[static_cast<size_t>(r)].active)
+        return false;
+    const AecRoofPlane& pi = plane(i);
+    const AecRoofPlane& pp = plane(p);
+    const AecRoofPlane& pr = plane(r);
+    if (dependent(pi, pp, pr))
+        return false;
+    V3 x;
+    if (!solve3(pi, pp, pr, x))
+        return false;
+    if (!(x.z < best && x.z >= vx.point.z + t && x.z >= prevLevel + t))
+        return false;
+    if (!inWedge(r, x))
+        return false;
+    z = x.z;
+    return true;
+}
+
 void AecRoofCreate::Roof::calcIntrPunkt(int i)
 {
     AecRoofVertex& vx = v[static_cast<size_t>(i)];
-    const int p = vx.prev;
     vx.eventDirty = false;
-    vx.eventH = kNoEvent;
     vx.eventSrc = -1;
     double best = kNoEvent;
-    const double floorZ = std::max(vx.point.z, prevLevel) + t;
-    const AecRoofPlane& pi = plane(i);
-    const AecRoofPlane& pp = plane(p);
-    for (int r = 0; r < count(); ++r) {
-        if (r == i || r == p || !v[static_cast<size_t>(r)].active)
-            continue;
-        const AecRoofPlane& pr = plane(r);
-        if (dependent(pi, pp, pr))
-            continue;
-        V3 x;
-        if (!solve3(pi, pp, pr, x))
-            continue;
-        if (x.z < best && x.z >= vx.point.z + t && x.z >= prevLevel + t && x.z >= floorZ - t) {
-            best = x.z;
+    for (size_t ai_r = 0; ai_r < act.size(); ++ai_r) {
+        const int r = act[ai_r];
+        double z = 0.0;
+        if (candidate(i, r, best, z)) {
+            best = z;
             vx.eventSrc = r;
         }
     }
     vx.eventH = best;
 }
 
+// Kept events: an edge whose ends changed may now reach paths it missed, or
+// no longer reach the one it gave its event to.
+void AecRoofCreate::Roof::updateKeptEvents()
+{
+    std::sort(wedgeChanged.begin(), wedgeChanged.end());
+    wedgeChanged.erase(std::unique(wedgeChanged.begin(), wedgeChanged.end()), wedgeChanged.end());
+    for (int r : wedgeChanged) {
+        if (!v[static_cast<size_t>(r)].active)
+            continue;
+        for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+            const int i = act[ai_i];
+            AecRoofVertex& vx = v[static_cast<size_t>(i)];
+            if (!vx.active || vx.eventDirty)
+                continue;
+            if (vx.eventSrc == r) {
+                vx.eventDirty = true;
+                continue;
+            }
+            double z = 0.0;
+            if (candidate(i, r, vx.eventH, z)) {
+                vx.eventH = z;
+                vx.eventSrc = r;
+            }
+        }
+    }
+    wedgeChanged.clear();
+}
+
 void AecRoofCreate::Roof::setmarkMulti()
 {
-    for (AecRoofVertex& vx : v) {
+    for (AecRoofVertex& vx : activeView()) {
         vx.pend = vx.cur;
         vx.levelChange = false;
         if (!vx.active)
@@ -626,8 +759,35 @@ void AecRoofCreate::Roof::setmarkMulti()
 
 void AecRoofCreate::Roof::getVertexInAccount()
 {
-    for (AecRoofVertex& vx : v)
+    acc.clear();
+    for (size_t k = 0; k < act.size(); ++k) {
+        AecRoofVertex& vx = v[static_cast<size_t>(act[k])];
         vx.inAccount = !(vx.eventH > level + 1.1 * t);
+        if (vx.active && vx.inAccount)
+            acc.push_back(act[k]);
+    }
+}
+
+// Whether a vertex at its event at this level lies in the box lo..hi (within
+// t): whatever meets at a level, one of the vertices meeting arrived there
+// by its own event. Plain passes and crowded levels look everywhere.
+bool AecRoofCreate::Roof::accNear(const V3& lo, const V3& hi) const
+{
+    if (plain || acc.size() > 64)
+        return true;
+    for (const int k : acc) {
+        const V3& p = v[static_cast<size_t>(k)].newP;
+        if (p.x >= lo.x - t && p.x <= hi.x + t && p.y >= lo.y - t && p.y <= hi.y + t)
+            return true;
+    }
+    return false;
+}
+
+bool AecRoofCreate::Roof::accNearEdge(int i) const
+{
+    const V3& a = v[static_cast<size_t>(i)].newP;
+    const V3& b = v[static_cast<size_t>(v[static_cast<size_t>(i)].next)].newP;
+    return accNear({std::min(a.x, b.x), std::min(a.y, b.y), 0.0}, {std::max(a.x, b.x), std::max(a.y, b.y), 0.0});
 }
 
 bool AecRoofCreate::Roof::calcIntr3Z(int i, V3& out)
@@ -650,7 +810,8 @@ bool AecRoofCreate::Roof::calcIntr3Z(int i, V3& out)
 
 void AecRoofCreate::Roof::calcNewMinEck()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         if (!v[static_cast<size_t>(i)].active)
             continue;
         V3 p;
@@ -663,11 +824,20 @@ void AecRoofCreate::Roof::calcNewMinEck()
 
 void AecRoofCreate::Roof::calcIntrPunkts()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active)
             continue;
         calcDirPnt(i);
+    }
+    if (!plain)
+        updateKeptEvents();
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
+        AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active)
+            continue;
         if (!plain && !vx.eventDirty) {
             // A kept event stays while it lies ahead and its plane still counts.
             const int src = vx.eventSrc;
@@ -679,13 +849,13 @@ void AecRoofCreate::Roof::calcIntrPunkts()
         calcIntrPunkt(i);
     }
     level = kNoLevel;
-    for (const AecRoofVertex& vx : v)
+    for (const AecRoofVertex& vx : activeView())
         if (vx.active && vx.eventH < level)
             level = vx.eventH;
     if (level < kNoLevel) {
         double sum = 0.0;
         int n = 0;
-        for (const AecRoofVertex& vx : v)
+        for (const AecRoofVertex& vx : activeView())
             if (vx.active && std::fabs(vx.eventH - level) <= t) {
                 sum += vx.eventH;
                 ++n;
@@ -699,14 +869,14 @@ void AecRoofCreate::Roof::calcIntrPunkts()
         setmarkMulti();
         changeHere = true;
     } else {
-        for (AecRoofVertex& vx : v) {
+        for (AecRoofVertex& vx : activeView()) {
             vx.pend = vx.cur;
             vx.levelChange = false;
         }
     }
     getVertexInAccount();
     if (std::fabs(level / kNoLevel - 1.0) < 1e-6) {
-        for (int i = 0; i < count(); ++i)
+        for (const int i : act)
             deactivate(i);
         return;
     }
@@ -792,7 +962,8 @@ void AecRoofCreate::Roof::calcRoundEdge(int i, bool ownEdge)
         return;
     int partner = -1;
     double bestD = 1e300;
-    for (int r = 0; r < count(); ++r) {
+    for (size_t ai_r = 0; ai_r < act.size(); ++ai_r) {
+        const int r = act[ai_r];
         if (r == i || !v[static_cast<size_t>(r)].active)
             continue;
         const V3 d = v[static_cast<size_t>(r)].newP - vx.newP;
@@ -834,7 +1005,8 @@ void AecRoofCreate::Roof::calcRoundEdge(int i, bool ownEdge)
 
 void AecRoofCreate::Roof::calcRoundRoof()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         // At a level that only changes slopes every vertex's own event lies
         // above it, so the changing vertices count here as in account.
@@ -855,7 +1027,8 @@ void AecRoofCreate::Roof::calcRoundRoof()
 
 void AecRoofCreate::Roof::testRefRound()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active)
             continue;
@@ -877,7 +1050,8 @@ void AecRoofCreate::Roof::testRefRound()
 void AecRoofCreate::Roof::calcMultiDef()
 {
     std::vector<int> changing;
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         vx.flat = false;
         vx.flatPartner = -1;
@@ -911,7 +1085,8 @@ void AecRoofCreate::Roof::calcMultiDef()
 
 void AecRoofCreate::Roof::calcTriang()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active)
             continue;
@@ -928,7 +1103,8 @@ void AecRoofCreate::Roof::calcTriang()
 
 void AecRoofCreate::Roof::calcTriang_3()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active || vx.collapse <= 1)
             continue;
@@ -945,7 +1121,8 @@ void AecRoofCreate::Roof::calcTriang_3()
 
 void AecRoofCreate::Roof::calcContour_0()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active || !vx.activeNext)
             continue;
@@ -1002,11 +1179,12 @@ bool AecRoofCreate::Roof::testIndex1Zero(int x, int y)
 
 void AecRoofCreate::Roof::activCorrectContour()
 {
-    for (AecRoofVertex& vx : v)
+    for (AecRoofVertex& vx : activeView())
         vx.crossMark = false;
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         const AecRoofVertex& vi = v[static_cast<size_t>(i)];
-        if (!vi.active)
+        if (!vi.active || !accNearEdge(i))
             continue;
         const int a = vi.next;
         for (int j = gridNextPoint(vi.newP, -1); j >= 0; j = gridNextPoint(vi.newP, j)) {
@@ -1029,7 +1207,8 @@ void AecRoofCreate::Roof::activCorrectContour()
 void AecRoofCreate::Roof::calcContour()
 {
     activCorrectContour();
-    for (int q = 0; q < count(); ++q) {
+    for (size_t ai_q = 0; ai_q < act.size(); ++ai_q) {
+        const int q = act[ai_q];
         AecRoofVertex& vq = v[static_cast<size_t>(q)];
         if (!vq.active || !vq.activeNext || !vq.inAccount)
             continue;
@@ -1070,7 +1249,8 @@ void AecRoofCreate::Roof::calcContour()
 
 void AecRoofCreate::Roof::correctContour()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         if (!v[static_cast<size_t>(i)].active || !v[static_cast<size_t>(i)].inAccount)
             continue;
         for (int j = gridNextEdge(i, i); j >= 0; j = gridNextEdge(i, j)) {
@@ -1181,13 +1361,15 @@ int AecRoofCreate::Roof::moveContour(int at, int from)
     w.eventSrc = -1;
     w.shifted = false;
     v.push_back(w);
+    act.push_back(count() - 1);
     return count() - 1;
 }
 
 void AecRoofCreate::Roof::calcContourBetween()
 {
-    for (int i = 0; i < count(); ++i) {
-        if (!v[static_cast<size_t>(i)].active)
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
+        if (!v[static_cast<size_t>(i)].active || !accNearEdge(i))
             continue;
         for (int j = gridNextEdge(i, -1); j >= 0; j = gridNextEdge(i, j)) {
             const AecRoofVertex& vi = v[static_cast<size_t>(i)];
@@ -1233,7 +1415,8 @@ void AecRoofCreate::Roof::swapEckNew(int i, int a)
 
 void AecRoofCreate::Roof::calcPlus()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vi = v[static_cast<size_t>(i)];
         if (!vi.active || vi.refV < 0)
             continue;
@@ -1265,12 +1448,15 @@ void AecRoofCreate::Roof::calcPlus()
 
 void AecRoofCreate::Roof::calcContourPlus()
 {
-    for (AecRoofVertex& vx : v)
+    for (AecRoofVertex& vx : activeView())
         vx.refV = vx.refNext = -1;
-    for (int p = 0; p < count(); ++p) {
+    for (size_t ai_p = 0; ai_p < act.size(); ++ai_p) {
+        const int p = act[ai_p];
         if (!v[static_cast<size_t>(p)].active)
             continue;
         const V3 pp = v[static_cast<size_t>(p)].newP;
+        if (!accNear(pp, pp))
+            continue;
         for (int q = gridNextPoint(pp, -1); q >= 0; q = gridNextPoint(pp, q)) {
             if (!v[static_cast<size_t>(q)].active)
                 continue;
@@ -1284,14 +1470,15 @@ void AecRoofCreate::Roof::calcContourPlus()
         }
     }
     calcPlus();
-    for (AecRoofVertex& vx : v)
+    for (AecRoofVertex& vx : activeView())
         vx.refV = vx.refNext = -1;
     commitActive();
 }
 
 void AecRoofCreate::Roof::calcContourEq()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         if (!v[static_cast<size_t>(i)].active || !v[static_cast<size_t>(i)].inAccount)
             continue;
         const V3 pi = v[static_cast<size_t>(i)].newP;
@@ -1322,7 +1509,8 @@ void AecRoofCreate::Roof::calcContourEq()
 
 void AecRoofCreate::Roof::ifOneEdge()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active)
             continue;
@@ -1341,7 +1529,8 @@ void AecRoofCreate::Roof::ifOneEdge()
 
 void AecRoofCreate::Roof::calcContourPlusPlus()
 {
-    for (int i = 0; i < count(); ++i) {
+    for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
+        const int i = act[ai_i];
         {
             const AecRoofVertex& vi = v[static_cast<size_t>(i)];
             if (!vi.active || !vi.activeNext || !vi.inAccount || vi.collapse != 0 || vi.eqPartner >= 0)
@@ -1381,7 +1570,7 @@ void AecRoofCreate::Roof::calcContourPlusPlus()
 
 void AecRoofCreate::Roof::setNewContour()
 {
-    for (AecRoofVertex& vx : v) {
+    for (AecRoofVertex& vx : activeView()) {
         vx.eqPartner = -1;
         vx.flatPartner = -1;
         vx.flat = false;
@@ -1543,7 +1732,17 @@ void AecRoofCreate::Roof::storeFace(int i, int k, const std::vector<V3>& pts)
         sig.y += std::copysign(std::sqrt(std::fabs(pts[q].y)), pts[q].y);
         sig.z += std::copysign(std::sqrt(std::fabs(pts[q].z)), pts[q].z);
     }
-    for (const AecRoofFace& f : faces) {
+    const double c = 4.0 * t;
+    const int64_t sx = static_cast<int64_t>(std::floor(sig.x / c)), sy = static_cast<int64_t>(std::floor(sig.y / c));
+    std::vector<int> near;
+    for (int64_t x = sx - 1; x <= sx + 1; ++x)
+        for (int64_t y = sy - 1; y <= sy + 1; ++y) {
+            const auto it = faceSigs.find(pointKey(x, y));
+            if (it != faceSigs.end())
+                near.insert(near.end(), it->second.begin(), it->second.end());
+        }
+    for (const int fi : near) {
+        const AecRoofFace& f = faces[static_cast<size_t>(fi)];
         if (!same(f.sig, sig) || f.points.size() != np)
             continue;
         // Equal signatures: the same face only when its points are too.
@@ -1594,6 +1793,7 @@ void AecRoofCreate::Roof::storeFace(int i, int k, const std::vector<V3>& pts)
                 l.type = kAecRoofTypeGable;
         }
     }
+    faceSigs[pointKey(sx, sy)].push_back(static_cast<int>(faces.size()));
     faces.push_back(std::move(f));
 }
 
@@ -1659,13 +1859,17 @@ int AecRoofCreate::Roof::Run()
         gx0 = x0;
         gy0 = y0;
         gcell = std::max(std::hypot(x1 - x0, y1 - y0) / std::sqrt(static_cast<double>(foot.size())), 4.0 * t);
+        collectActive();
         calcPlainS();
         int64_t slopes = 0;
         for (const AecRoofVertex& vx : v)
             slopes += static_cast<int64_t>(vx.angle.size());
         const int64_t passes = 10 * slopes + 1;
         bool work = true;
+        int64_t passDone = 0;
         for (int64_t pass = 0; pass < passes && work; ++pass) {
+            ++passDone;
+            collectActive();
             setVertexInAccount();
             if (planesStale)
                 calcPlainS();
@@ -1673,7 +1877,7 @@ int AecRoofCreate::Roof::Run()
             calcCurrH();
             calcIntrPunkts();
             planesStale = changeHere;
-            for (AecRoofVertex& vx : v)
+            for (AecRoofVertex& vx : activeView())
                 vx.activeNext = vx.active;
             gridBuild();
             if (changeHere)
@@ -1687,9 +1891,11 @@ int AecRoofCreate::Roof::Run()
             calcContourPlusPlus();
             setNewContour();
             work = false;
-            for (const AecRoofVertex& vx : v)
+            for (const AecRoofVertex& vx : activeView())
                 work = work || vx.active;
         }
+        if (std::getenv("ROOF_DEBUG"))
+            std::fprintf(stderr, "passes %lld of %lld\n", static_cast<long long>(passDone), static_cast<long long>(passes));
         createPolygons();
         if (error == kAecRoofErrFacePoints) {
             // The face that overflowed was dropped, and assembly stopped there.

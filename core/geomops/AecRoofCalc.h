@@ -98,10 +98,29 @@ struct AecRoofCreate::Roof {
     bool plain = false;
     int error = kAecRoofErrNone;
     std::vector<AecRoofVertex> v;
+    // The vertices active when the pass began, and those made since, in
+    // index order: every step's scan runs over them.
+    std::vector<int> act;
+    std::vector<int> acc; // active and in account at this level
+    struct ActiveView {
+        Roof* roof;
+        struct It {
+            Roof* roof;
+            size_t k;
+            AecRoofVertex& operator*() const { return roof->v[static_cast<size_t>(roof->act[k])]; }
+            It& operator++() { ++k; return *this; }
+            bool operator!=(const It& o) const { return k != o.k; }
+        };
+        It begin() const { return {roof, 0}; }
+        It end() const { return {roof, roof->act.size()}; }
+    };
+    ActiveView activeView() { return {this}; }
 
     // Results.
     std::vector<AecRoofLine> lines;
     std::vector<AecRoofFace> faces;
+    std::unordered_map<int64_t, std::vector<int>> lineEnds; // lines by their ends' cells
+    std::unordered_map<int64_t, std::vector<int>> faceSigs; // faces by their signatures' cells
     size_t lineIt = 0;
     size_t faceIt = 0;
     int64_t capV = 0;
@@ -129,6 +148,15 @@ struct AecRoofCreate::Roof {
     double gcell = 1.0;
     std::unordered_map<int64_t, std::vector<int>> grid;
     std::vector<int> gridBig;
+    uint64_t gridStamp = 1;
+    struct GridScan {
+        uint64_t stamp = 0;
+        int64_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+        std::vector<int> owners;
+    };
+    mutable GridScan scan;
+    // Edges whose ends changed since the events were last brought up to date.
+    std::vector<int> wedgeChanged;
     // Line end points by plan cell (face assembly of kept passes).
     std::unordered_map<int64_t, std::vector<int>> lineGrid;
     double lcell = 1.0;
@@ -155,6 +183,9 @@ struct AecRoofCreate::Roof {
     void calcCurrH();
     void calcIntrPunkts();
     void calcIntrPunkt(int i);
+    bool inWedge(int r, const AecRoofV3& x) const;
+    bool candidate(int i, int r, double best, double& z) const;
+    void updateKeptEvents();
     void calcDirPnt(int i);
     void setmarkMulti();
     void getVertexInAccount();
@@ -207,6 +238,9 @@ struct AecRoofCreate::Roof {
     void relink(int x, int y);
     void commitActive();
     void dirtyAll();
+    void collectActive();
+    bool accNear(const AecRoofV3& lo, const AecRoofV3& hi) const;
+    bool accNearEdge(int i) const;
     void mirrorResults();
     void gridBuild();
     void gridTouch(int i);
