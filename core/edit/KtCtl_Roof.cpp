@@ -49,8 +49,8 @@ std::string AngleText(double value)
     return buffer;
 }
 
-constexpr int kRoofControlIds[] = {KtCtl_RoofBaseColor::kId, KtCtl_RoofOverhang::kId, KtCtl_RoofAngle::kId};
-const KtCtlClassRegistrar kRegistration(kRoofControlIds, KtRoofControlObject);
+const char* const kRoofControlClasses[] = {"KtCtl_RoofBaseColor", "KtCtl_RoofOverhang", "KtCtl_RoofAngle"};
+const KtCtlClassRegistrar kRegistration(kRoofControlClasses, KtRoofControlObject);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // and a right angle. The colour and the overhang chosen last are kept for
 // the rest of the program's run (not saved); the angle starts at 45 degrees
 // each time its control is made.
+#include "core/app/KtControlIds.h"
 #include "core/entities/KtCtlData.h"
 #include "core/entities/KtCtlTable.h"
 
@@ -28,7 +29,7 @@ KtCtl* KtRoofControlObject(int id);
 
 class KtCtl_RoofBaseColor : public KtCtlTable {
 public:
-    static constexpr int kId = 2643;
+    static constexpr int kId = kCtl_RoofBaseColor;
     KtCtl_RoofBaseColor() : KtCtlTable(kId) {}
     bool Init() override;
     // The current row's colour of the active drawing's palette in rect;
@@ -40,7 +41,7 @@ public:
 
 class KtCtl_RoofOverhang : public KtCtlData {
 public:
-    static constexpr int kId = 2644;
+    static constexpr int kId = kCtl_RoofOverhang;
     KtCtl_RoofOverhang() : KtCtlData(kId) {}
     bool Init() override;
     // Keeps the entered overhang (a value that is no number is not kept:
@@ -50,7 +51,7 @@ public:
 
 class KtCtl_RoofAngle : public KtCtlData {
 public:
-    static constexpr int kId = 2645;
+    static constexpr int kId = kCtl_RoofAngle;
     KtCtl_RoofAngle() : KtCtlData(kId) {}
     bool Init() override;
     // An angle outside (0, kRoofMaxAngle) is refused with message 8603; the

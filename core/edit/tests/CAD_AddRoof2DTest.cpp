@@ -462,6 +462,31 @@ TEST_F(CAD_AddRoof2DTest, NotchedFacesCoverTheGrownOutline)
     EXPECT_NEAR(area, 104.0 * 64 - 6.0 * 40, 6416 * 1e-9);
 }
 
+TEST_F(CAD_AddRoof2DTest, RegularPolygonOfManyVerticesIsCoveredByItsFaces)
+{
+    // A regular 1000-gon of circumradius 40 grown by 1 is the regular
+    // 1000-gon of apothem 40 cos(pi/1000) + 1: area n a^2 tan(pi/n).
+    const int n = 1000;
+    const double pi = 3.141592653589793;
+    std::vector<P> points;
+    for (int k = 0; k < n; ++k)
+        points.push_back({50 + 40 * std::cos(2 * pi * k / n), 50 + 40 * std::sin(2 * pi * k / n)});
+    ASSERT_EQ(Roof(Poly(points), nullptr, 1), kRoofAdded);
+    const std::vector<KtDbPoly*> faces = Faces();
+    ASSERT_FALSE(faces.empty());
+    double area = 0;
+    for (KtDbPoly* face : faces) {
+        const std::vector<KtGePoint3d> pts = Points(*face);
+        double twice = 0;
+        for (size_t i = 0; i < pts.size(); ++i)
+            twice += pts[i].x * pts[(i + 1) % pts.size()].y - pts[(i + 1) % pts.size()].x * pts[i].y;
+        area += std::abs(twice) / 2;
+    }
+    const double a = 40 * std::cos(pi / n) + 1;
+    const double expected = n * a * a * std::tan(pi / n);
+    EXPECT_NEAR(area, expected, expected * 1e-9);
+}
+
 TEST_F(CAD_AddRoof2DTest, NotAPolyIsRefused)
 {
     KtDbLine* line = Line(10, 10, 50, 50);
