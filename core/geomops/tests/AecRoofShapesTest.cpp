@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,30 @@ ShapeCase uShapeCase(double h)
     return c;
 }
 
+// A regular n-gon of circumradius r about the origin at slope a from h:
+// every plane reaches the centre at the apothem r cos(pi / n), so the n
+// vertex paths meet in one apex (0, 0, h + r cos(pi / n) tan a) and the faces
+// are the n triangles from each edge to it.
+ShapeCase regularCase(const std::string& name, int n, double r, double a, double h)
+{
+    ShapeCase c{name, "a regular polygon's vertex events meet in one apex above its centre", {}, {}};
+    std::vector<P> pts;
+    for (int k = 0; k < n; ++k) {
+        double t = 2.0 * roofcheck::kPi * k / n;
+        pts.push_back({r * std::cos(t), r * std::sin(t), h});
+        c.footprint.push_back({pts.back().x, pts.back().y, {{a, h}}});
+    }
+    const P apex{0, 0, h + r * std::cos(roofcheck::kPi / n) * std::tan(a)};
+    for (int k = 0; k < n; ++k) {
+        const P& p = pts[static_cast<size_t>(k)];
+        const P& q = pts[static_cast<size_t>((k + 1) % n)];
+        c.expected.faces.push_back(face(k, 0, {p, q, apex}));
+        c.expected.lines.push_back(line(p, q));
+        c.expected.lines.push_back(line(p, apex));
+    }
+    return c;
+}
+
 std::vector<ShapeCase> cases()
 {
     std::vector<ShapeCase> c;
@@ -267,6 +292,8 @@ std::vector<ShapeCase> cases()
     c.push_back(deckCase("Deck45", 10, 6, deg(45), 3, 4));
     c.push_back(deckCase("Deck30", 10, 6, deg(30), 3, 4));
     c.push_back(raisedEavesCase(10, 6, deg(45), 3, 4));
+    c.push_back(regularCase("Hexagon", 6, 5, deg(35), 1));
+    c.push_back(regularCase("Octagon", 8, 4, deg(50), 0));
     c.push_back(lShapeCase(2));
     c.push_back(uShapeCase(1));
     return c;
@@ -405,6 +432,69 @@ TEST_P(RoofShapes, SameFromEveryStartAndWay)
 
 INSTANTIATE_TEST_SUITE_P(Footprints, RoofShapes, ::testing::ValuesIn(cases()),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+// Outlines without a closed form, for the invariants and the independence
+// of start, sense and passes alone: a wavy ring (radius 10 +/- 10 % from a
+// fixed seed) and plus signs, one whose opposite arms' sides run on one
+// line, one whose arms are offset.
+struct FreeCase {
+    std::string name;
+    Footprint footprint;
+    // Collinear edges share one plane and so one face, which may carry
+    // either edge's number.
+    bool sharedPlanes = false;
+};
+
+void PrintTo(const FreeCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<FreeCase> freeCases()
+{
+    std::vector<FreeCase> c;
+    std::mt19937 gen(69u);
+    Footprint wavy;
+    for (int k = 0; k < 60; ++k) {
+        double u = static_cast<double>(gen()) / 4294967295.0 * 2.0 - 1.0;
+        double t = 2.0 * roofcheck::kPi * k / 60;
+        double r = 10.0 * (1.0 + 0.1 * u);
+        wavy.push_back({r * std::cos(t), r * std::sin(t), {{deg(40), 0.0}}});
+    }
+    c.push_back({"WavyRing60", wavy});
+    std::vector<Slope> s{{deg(45), 1.0}};
+    c.push_back({"PlusOfCollinearArms",
+        {{3, 0, s}, {5, 0, s}, {5, 3, s}, {11, 3, s}, {11, 6, s}, {5, 6, s}, {5, 13, s}, {3, 13, s}, {3, 6, s},
+            {0, 6, s}, {0, 3, s}, {3, 3, s}},
+        true});
+    c.push_back({"PlusOfOffsetArms",
+        {{3, 0, s}, {5, 0, s}, {5, 3, s}, {11, 3, s}, {11, 6, s}, {5.5, 6, s}, {5.5, 13, s}, {3.5, 13, s},
+            {3.5, 7, s}, {0, 7, s}, {0, 3.5, s}, {3, 3.5, s}}});
+    return c;
+}
+
+class RoofFree : public ::testing::TestWithParam<FreeCase> {};
+
+// Proves: on outlines with many events at many levels every face is still
+// planar, on its edge's closed-form plane and turning the footprint's way,
+// the faces tile the plan, and start, sense and passes change nothing.
+TEST_P(RoofFree, InvariantsAndSameFromEveryStartAndWay)
+{
+    const FreeCase& c = GetParam();
+    roofcheck::Roof first = roofcheck::compute(c.footprint, {0, false, 1, false});
+    ASSERT_EQ(first.calculated, 1);
+    EXPECT_EQ(first.error, kAecRoofErrNone);
+    std::vector<std::string> bad = roofcheck::invariants(c.footprint, first);
+    EXPECT_TRUE(bad.empty()) << roofcheck::joined(bad);
+    for (const Feed& run : otherRuns()) {
+        SCOPED_TRACE(runName(run));
+        roofcheck::Roof roof = roofcheck::compute(c.footprint, run);
+        EXPECT_EQ(roofcheck::canonical(roofcheck::without(roof.faces, c.sharedPlanes, false)),
+            roofcheck::canonical(roofcheck::without(first.faces, c.sharedPlanes, false)));
+        bad = roofcheck::invariants(c.footprint, roof);
+        EXPECT_TRUE(bad.empty()) << roofcheck::joined(bad);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlines, RoofFree, ::testing::ValuesIn(freeCases()),
+    [](const ::testing::TestParamInfo<FreeCase>& info) { return info.param.name; });
 
 // Proves: the checker itself catches the faults it is for, on hand-made
 // faces over a 10 x 6 hip at 30 degrees (a checker that passed anything
