@@ -487,6 +487,59 @@ TEST_F(CAD_AddRoof2DTest, RegularPolygonOfManyVerticesIsCoveredByItsFaces)
     EXPECT_NEAR(area, expected, expected * 1e-9);
 }
 
+TEST_F(CAD_AddRoof2DTest, CurvesAreRefused)
+{
+    for (std::uint32_t curve : {KtGePoly::kSpline, KtGePoly::kFittedCurve}) {
+        SCOPED_TRACE(curve);
+        if (KtDbList* list = dwg->GetListMain())
+            while (KtDbEntity* e = list->Head())
+                e->Delete(KtDbEntity::kAddNoUndo);
+        std::vector<KtGePoint3d> pts = {{20, 20, 0}, {60, 20, 0}, {60, 40, 0}, {20, 40, 0}};
+        KtGePoly record;
+        record.m_count = 4;
+        record.m_points = pts.data();
+        record.m_flags = KtGePoly::kClosed | curve;
+        auto* poly = new KtDbPoly;
+        ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+        poly->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        ASSERT_NE(poly->PolyFlags() & curve, 0u);
+        const std::vector<KtGePoint3d> before = Points(*poly);
+        EXPECT_EQ(Roof(poly, nullptr, 10), kRoofNotAdded);
+        ExpectOnly(poly, before);
+    }
+}
+
+TEST_F(CAD_AddRoof2DTest, OddAnglesGiveNothingOrFacesInsideTheGrownOutline)
+{
+    // Downward (mirrored), inside the gable band, just outside it, flat,
+    // two turns: either refused with nothing added, or faces of finite
+    // points inside (10, 10)-(70, 50), flattened.
+    const double rad = 180 / 3.141592653589793;
+    for (double degrees : {-0.5 * rad, 89.99, 88.99, 0.0, 720.0, 4 * 3.141592653589793 * rad}) {
+        SCOPED_TRACE(degrees);
+        if (KtDbList* list = dwg->GetListMain())
+            while (KtDbEntity* e = list->Head())
+                e->Delete(KtDbEntity::kAddNoUndo);
+        KtDbPoly* rect = Rectangle();
+        const std::vector<KtGePoint3d> before = Points(*rect);
+        if (Roof(rect, nullptr, 10, degrees) == kRoofNotAdded) {
+            ExpectOnly(rect, before);
+            continue;
+        }
+        const std::vector<KtDbPoly*> faces = Faces();
+        ASSERT_FALSE(faces.empty());
+        for (KtDbPoly* face : faces)
+            for (const KtGePoint3d& p : Points(*face)) {
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+                EXPECT_EQ(p.z, 0.0);
+                EXPECT_GE(p.x, 10 - kTol);
+                EXPECT_LE(p.x, 70 + kTol);
+                EXPECT_GE(p.y, 10 - kTol);
+                EXPECT_LE(p.y, 50 + kTol);
+            }
+    }
+}
+
 TEST_F(CAD_AddRoof2DTest, NotAPolyIsRefused)
 {
     KtDbLine* line = Line(10, 10, 50, 50);
