@@ -14,6 +14,7 @@
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ bool KtBar_Control::SizeAllControls()
     const PfRect client = ClientRect();
     int available = client.Right() - kBarRowRightRoom;
     if ((ProgramFlags() & kAppFlags2Default) == kAppFlags2Default)
-        available -= MeasureBarText(KtApp::LoadStringA(kIdsEditBarCaption, nullptr)) + kBarCaptionRoom;
+        available -= MeasureBarText(KtApp::LoadStringA(kIdsEditBar, nullptr)) + kBarCaptionRoom;
     int shrinkable = 0, stretchable = 0;
     for (int i = 0; i < m_count; ++i)
         if (const KtCtl* c = GetControl(i)) {

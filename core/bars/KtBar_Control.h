@@ -40,8 +40,6 @@ inline constexpr std::uint32_t kCmdFlagOwnsControlSet = 0x10;
 inline constexpr int kBarReplaceLabelChars = 32;
 // The setting that switches the tips on.
 inline constexpr int kBarSettingDisplayToolTips = 137;
-// The string of the edit bar's caption ("Edit Bar").
-inline constexpr unsigned kIdsEditBarCaption = 10384;
 // The mouse buttons of a move (MK_LBUTTON, MK_RBUTTON, MK_MBUTTON).
 inline constexpr std::uint32_t kBarMouseLeft = 0x0001;
 inline constexpr std::uint32_t kBarMouseRight = 0x0002;

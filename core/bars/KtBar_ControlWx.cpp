@@ -14,6 +14,11 @@
 #include "core/settings/KtIniTable.h"
 #include "core/views/KtTipWx.h"
 
+namespace {
+// The width of a sizing frame, as the system settings give it.
+constexpr wxSystemMetric SM_CXFRAME = wxSYS_FRAMESIZE_X;
+} // namespace
+
 KtBar_ControlWnd::KtBar_ControlWnd(KtBar_Control& bar, wxWindow* parent, int id, bool visible)
     : KtBarWnd(bar, parent, id, visible), m_controlBar(bar)
 {
@@ -83,7 +88,7 @@ int KtBar_Control::FrameWidth() const
     return frame ? frame->GetSize().GetWidth() : 0;
 }
 
-int KtBar_Control::SizingFrameWidth() const { return std::max(0, wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X)); }
+int KtBar_Control::SizingFrameWidth() const { return std::max(0, wxSystemSettings::GetMetric(SM_CXFRAME)); }
 
 void KtBar_Control::RepaintBar()
 {

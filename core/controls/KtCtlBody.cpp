@@ -13,6 +13,7 @@
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/bars/KtBar.h"
+#include "core/bars/KtBar_Control.h"
 #include "core/bars/KtBars.h"
 #include "core/commands/KtCmd.h"
 #include "core/controls/KtCtlWindow.h"
@@ -275,6 +276,8 @@ void KtCtlInstallBodies()
 {
     KtCtlSetBodyFactory(&MakeBody);
     KtCtlSimpleInstallLook();
+    // The control bars make their controls' windows with the controls' own.
+    KtSetBarCtlWindowMaker(&KtCtlCreateInBar);
 }
 
 void KtCtlRemoveBodies()
@@ -282,6 +285,8 @@ void KtCtlRemoveBodies()
     if (KtCtlGetBodyFactory() == &MakeBody)
         KtCtlSetBodyFactory(nullptr);
     KtCtlSimpleRemoveLook();
+    if (KtGetBarCtlWindowMaker() == &KtCtlCreateInBar)
+        KtSetBarCtlWindowMaker(nullptr);
 }
 
 bool KtCtlBodiesInstalled() { return KtCtlGetBodyFactory() == &MakeBody; }
