@@ -2,8 +2,6 @@
 
 #include <wx/window.h>
 
-wxDEFINE_EVENT(KT_EVT_CTL_COMMAND, KtCtlCommandEvent);
-
 KtCtlCommandEvent::KtCtlCommandEvent(wxEventType type, int command, long value, wxWindow* sender)
     : wxCommandEvent(type, command), m_sender(sender)
 {
@@ -13,8 +11,14 @@ KtCtlCommandEvent::KtCtlCommandEvent(wxEventType type, int command, long value, 
         SetEventObject(sender);
 }
 
-void KtCtlPostCommand(wxWindow* target, int command, long value, wxWindow* sender)
+void KtCtlPostCommand(wxWindow* bar, int command, long value, wxWindow* sender)
 {
-    if (target)
-        wxQueueEvent(target, new KtCtlCommandEvent(KT_EVT_CTL_COMMAND, command, value, sender));
+    if (bar)
+        wxQueueEvent(bar, new KtCtlCommandEvent(wxEVT_BUTTON, command, value, sender));
+}
+
+void KtCtlPostMainCommand(wxWindow* main, int command, long value, wxWindow* sender)
+{
+    if (main)
+        wxQueueEvent(main, new KtCtlCommandEvent(wxEVT_MENU, command, value, sender));
 }

@@ -1,17 +1,18 @@
 #pragma once
-// A control's command as its bar (or, for a dialog's control, the main
-// window) receives it: the command id and the whole value the control
-// reports (a row, a layer handle, a code; By-Layer -1 and By-Symbol -2 keep
-// their sign), with the window of the control that sent it. Posted, so it
-// arrives after the control's own click has ended; as a command event it
-// climbs to the parent windows when the target does not handle it.
+// A control's command as its bar, or for a dialog's control the main window,
+// receives it: the command id and the whole value the control reports (a
+// row, a layer handle, a code; By-Layer -1 and By-Symbol -2 keep their
+// sign), with the window of the control (or of its dialog) that sent it.
+// The bar takes it as a button event (id: the command, GetInt(): the
+// value); the main window as a menu command of that id, which its command
+// routing runs. Posted, so it arrives after the control's own click ended.
 #include <wx/event.h>
 
-class KtCtl;
+class wxWindow;
 
 class KtCtlCommandEvent : public wxCommandEvent {
 public:
-    KtCtlCommandEvent(wxEventType type = wxEVT_NULL, int command = 0, long value = 0, wxWindow* sender = nullptr);
+    KtCtlCommandEvent(wxEventType type, int command, long value, wxWindow* sender);
     wxEvent* Clone() const override { return new KtCtlCommandEvent(*this); }
 
     int Command() const { return GetId(); }
@@ -22,7 +23,7 @@ private:
     wxWindow* m_sender;
 };
 
-wxDECLARE_EVENT(KT_EVT_CTL_COMMAND, KtCtlCommandEvent);
-
-// Queues the command for target (nothing without one).
-void KtCtlPostCommand(wxWindow* target, int command, long value, wxWindow* sender);
+// Queues the command for a bar's window (nothing without one).
+void KtCtlPostCommand(wxWindow* bar, int command, long value, wxWindow* sender);
+// Queues the command for the main window as a menu command.
+void KtCtlPostMainCommand(wxWindow* main, int command, long value, wxWindow* sender);

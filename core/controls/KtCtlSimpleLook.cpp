@@ -47,7 +47,7 @@ void PostCommand(KtCtl& control, int command, long value, bool toMain)
     if (toMain) {
         // A dialog's control: the main window, the dialog as the sender.
         wxWindow* dialog = window ? wxGetTopLevelParent(window) : nullptr;
-        KtCtlPostCommand(MainWindow(), command, value, dialog);
+        KtCtlPostMainCommand(MainWindow(), command, value, dialog);
         return;
     }
     KtCtlPostCommand(window ? window->GetParent() : nullptr, command, value, window);

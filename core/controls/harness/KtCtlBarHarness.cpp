@@ -55,6 +55,7 @@
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/entities/KtCtlCurves.h"
 #include "core/entities/KtCtlData.h"
+#include "core/entities/KtCtlSimple.h"
 #include "core/entities/KtCtlTable.h"
 #include "core/entities/KtCtlText.h"
 #include "core/entities/KtDbArc.h"
@@ -76,6 +77,9 @@ constexpr int kWatchMs = 40;
 constexpr int kIntegerId = 2501;
 constexpr int kLengthsId = 2502;
 constexpr int kAnimationId = 2503;
+constexpr int kCheckBoxId = 2504;
+constexpr int kButtonId = 2505;
+constexpr int kButtonCommand = 355;
 constexpr int kDialogItem = 1100;
 constexpr int kDialogText = 1101;
 // The pane's scale and the arc's centre on it.
@@ -98,7 +102,18 @@ std::string Number(double v)
 
 class HarnessApp : public KtApp {
 public:
-    long CommandSend(int, int, long, unsigned) override { return 1; }
+    // The value-applied notices of the check box and the command button.
+    long CommandSend(int id, int code, long value, unsigned) override
+    {
+        if (id == 41 && (value == kCheckBoxId || value == kButtonId))
+            KtHarnessLog("applied " + std::to_string(value) + " " + std::to_string(code));
+        return 1;
+    }
+    // The button's command runs here without a drawing.
+    int IsCommandDisabled(int id, int context) override
+    {
+        return id == kButtonCommand ? 0 : KtApp::IsCommandDisabled(id, context);
+    }
     // The integer field's name, which its range message quotes.
     int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance, int) override
     {
@@ -184,6 +199,21 @@ public:
 };
 
 // The typed value control that replaces the dialog's item.
+// A two-state check box and a command button on the bar's second row: the
+// box tells its state, the bar window the command the button posts.
+class HarnessCheckBox : public KtCtlCheckBox {
+public:
+    HarnessCheckBox() : KtCtlCheckBox(kCheckBoxId) {}
+    bool Init() override { return CreateCheckBox(0, 0, 0); }
+    void ApplyState(int state) override { KtHarnessLog("check " + std::to_string(state)); }
+};
+
+class HarnessButton : public KtCtlCommand {
+public:
+    HarnessButton() : KtCtlCommand(kButtonId) {}
+    bool Init() override { return CreateCommand(0x2000, kButtonCommand, 0); }
+};
+
 class DialogField : public KtCtlData {
 public:
     DialogField() : KtCtlData(kDialogItem) {}
@@ -335,6 +365,23 @@ public:
             x += r.Width() + 8;
             m_bar.controls.push_back(control);
         }
+        // The second row: the check box and the command button.
+        int second = 4;
+        for (KtCtl* control : std::vector<KtCtl*>{&m_controls->checkBox, &m_controls->button}) {
+            if (!KtCtlCreateInBar(*control, m_barWindow, &m_bar, kCtlStyleNoTips) || !control->Init()) {
+                KtHarnessLog("no window for " + std::to_string(control->GetControlID()));
+                return false;
+            }
+            control->CalculateSize();
+            const CRect r = control->GetControlRect();
+            control->SetControlRect(CRect(second, 30, second + std::max(r.Width(), 40), 30 + r.Height()), 1);
+            control->ShowHide(true);
+            second += std::max(r.Width(), 40) + 8;
+            m_bar.controls.push_back(control);
+        }
+        m_barWindow->Bind(wxEVT_BUTTON, [](wxCommandEvent& event) {
+            KtHarnessLog("command " + std::to_string(event.GetId()) + " " + std::to_string(event.GetInt()));
+        });
         m_radius.UpdateOnChange();
         m_font.UpdateOnChange();
         const char* clip = std::getenv("KT_CTL_HARNESS_CLIP");
@@ -527,6 +574,8 @@ private:
         KtCtl_TextFont font;
         AnimationControl animation;
         DialogField dialogField;
+        HarnessCheckBox checkBox;
+        HarnessButton button;
     };
     // Made once the services that give them their bodies are installed.
     std::unique_ptr<Controls> m_controls;

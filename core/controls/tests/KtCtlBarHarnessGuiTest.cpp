@@ -372,3 +372,41 @@ TEST_F(KtCtlBarHarnessGuiTest, ADialogsTypedValueControlFollowsTheDialogsTabOrde
 }
 
 } // namespace
+
+// The bar's second row: a click on the two-state check box turns it on and
+// reports one value-applied notice, a second click turns it off; a click on
+// the command button gives the bar window its command with the whole value,
+// once, after the release.
+TEST_F(KtCtlBarHarnessGuiTest, ACheckBoxAppliesOnceAClickAndAButtonPostsItsCommandToTheBar)
+{
+    ASSERT_TRUE(m_fields.count(2504) && m_fields.count(2505)) << LogText();
+    const Rect& box = m_fields.at(2504);
+    const Rect& button = m_fields.at(2505);
+    size_t before = Lines().size();
+    ASSERT_TRUE(x.Click(x.Root(), box.x + box.w / 2, box.y + box.h / 2)) << x.Error();
+    ASSERT_TRUE(WaitSince(before, "check 1")) << LogText();
+    ASSERT_TRUE(WaitSince(before, "applied 2504 3")) << LogText();
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "ctl-checkbox-checked.png")) << x.Error();
+    // Beyond the double-click time: a second click, not a double click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    before = Lines().size();
+    ASSERT_TRUE(x.Click(x.Root(), box.x + box.w / 2, box.y + box.h / 2)) << x.Error();
+    ASSERT_TRUE(WaitSince(before, "check 0")) << LogText();
+    ASSERT_TRUE(WaitForLine("applied 2504 3", 2)) << LogText();
+
+    // A press on the button and a release beside it post nothing; a click
+    // posts 355 with the code 3.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(x.MoveTo(x.Root(), button.x + button.w / 2, button.y + button.h / 2)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    ASSERT_TRUE(x.MoveTo(x.Root(), button.x + button.w / 2, button.y + button.h + 40)) << x.Error();
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(Count("command 355 3"), 0u) << "a release beside the button";
+    before = Lines().size();
+    ASSERT_TRUE(x.Click(x.Root(), button.x + button.w / 2, button.y + button.h / 2)) << x.Error();
+    ASSERT_TRUE(WaitSince(before, "command 355 3")) << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Count("command 355 3"), 1u) << LogText();
+    EXPECT_EQ(Count("applied 2504 3"), 2u) << LogText();
+}
