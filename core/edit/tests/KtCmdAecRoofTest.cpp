@@ -263,6 +263,24 @@ TEST_F(KtCmdAecRoofTest, ClickOnTheEdgeRoofsWithTheControlsValues)
     EXPECT_EQ(host.sent, std::vector<int>{kCmdRedrawAll});
 }
 
+TEST_F(KtCmdAecRoofTest, OverhangsThatGiveNoRoofSaySo)
+{
+    // -10 turns the 40 x 20 rectangle over; 1e300 leaves no number.
+    KtDbPoly* rect = Rectangle();
+    auto cmd = Begin();
+    for (double overhang : {1e300, -1e300, -10.0}) {
+        SCOPED_TRACE(overhang);
+        Ui().boxes.clear();
+        Data(KtCtl_RoofOverhang::kId)->ApplyNumber(kCtlClassDistance, overhang);
+        Data(KtCtl_RoofOverhang::kId)->SetNumber(overhang, 0, 0, false);
+        Click(*cmd, 40, 20);
+        EXPECT_EQ(Boxes(kNoRoofText), 1u);
+        ASSERT_EQ(InDrawing().size(), 1u);
+        EXPECT_EQ(InDrawing()[0], rect);
+        EXPECT_TRUE(host.sent.empty());
+    }
+}
+
 TEST_F(KtCmdAecRoofTest, RectangleInsideAGroupIsRoofed)
 {
     auto* group = new KtDbGroup;
