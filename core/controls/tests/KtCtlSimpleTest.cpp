@@ -66,6 +66,8 @@ struct LookLog {
     bool pickAnswer = false;
     PfColorRef pickColour = 0;
     std::map<unsigned, std::string> messages;
+    std::vector<CPoint> menus; // where each menu opened
+    int menuAnswer = 0;
 };
 LookLog* g_log = nullptr;
 
@@ -94,6 +96,10 @@ protected:
         m_look.loadMessage = [](unsigned id) {
             auto it = g_log->messages.find(id);
             return it == g_log->messages.end() ? std::string() : it->second;
+        };
+        m_look.trackMenu = [](KtCtl&, const KtCtlPopupMenu& menu, PfWindow*, const CPoint& at) {
+            g_log->menus.push_back(at);
+            return menu.empty() ? 0 : g_log->menuAnswer;
         };
         KtCtlSimpleSetLook(&m_look);
     }
@@ -563,4 +569,44 @@ TEST_F(KtCtlSimpleTest, ThePropertyBarsInterimControlsReportTheWholeValue)
     EXPECT_TRUE(number->Init());
     EXPECT_EQ(number->GetDataClass(), 0x10103u);
     EXPECT_EQ(number->GetControlStyle() & 0x20u, 0u);
+}
+
+namespace {
+
+class VerbMenu : public KtCtlMenu {
+public:
+    VerbMenu() : KtCtlMenu(2382) {}
+    void DropDown() override
+    {
+        ++dropped;
+        chosen = ShowMenu(give ? &menu : nullptr, nullptr);
+    }
+    Menu menu{{459, "Open", true}, {0, "", true}, {460, "Edit", false}};
+    bool give = true;
+    int dropped = 0, chosen = -1;
+};
+
+} // namespace
+
+TEST_F(KtCtlSimpleTest, AMenuButtonOpensItsMenuUnderItselfOnThePress)
+{
+    VerbMenu menu;
+    InBar(menu, 2382);
+    menu.CreateMenu(0x1000, 459, "Verbs");
+    m_log.menuAnswer = 459;
+    menu.OnLButtonDown(CPoint(20, 10));
+    EXPECT_EQ(menu.dropped, 1) << "on the press, without a release";
+    EXPECT_EQ(menu.chosen, 459);
+    // Under the control: one pixel left of its left edge, on its last row.
+    const CRect screen = menu.Body()->ScreenRect();
+    ASSERT_EQ(m_log.menus.size(), 1u);
+    EXPECT_EQ(m_log.menus[0].x, screen.left - 1);
+    EXPECT_EQ(m_log.menus[0].y, screen.bottom - 1);
+    EXPECT_EQ(menu.ShownMenu().size(), 3u);
+    // Without a menu nothing opens.
+    menu.give = false;
+    menu.OnLButtonDown(CPoint(20, 10));
+    EXPECT_EQ(menu.dropped, 2);
+    EXPECT_EQ(menu.chosen, 0);
+    EXPECT_EQ(m_log.menus.size(), 1u);
 }
