@@ -8,6 +8,7 @@
 // and their growth exponents (log10 of each tenfold step) are printed beside.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -121,12 +122,22 @@ double onePass(const std::vector<Plane>& pl)
     return sum;
 }
 
+// The median of `runs` timed CalcRoofs after one warm-up; runs 0: a single
+// cold run (the largest outline, where one run is long enough).
 double calcRoofMs(int n, int runs)
 {
     roofcheck::Footprint fp = wavy(n);
     std::unique_ptr<AecRoofCreate> gen;
     int answer = 1;
-    double ms = bench::medianMs([&] { gen = fed(fp); }, [&] { answer &= gen->CalcRoof(); }, runs);
+    double ms = 0.0;
+    if (runs > 0) {
+        ms = bench::medianMs([&] { gen = fed(fp); }, [&] { answer &= gen->CalcRoof(); }, runs);
+    } else {
+        gen = fed(fp);
+        auto start = std::chrono::steady_clock::now();
+        answer = gen->CalcRoof();
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
     if (answer != 1)
         std::printf("CalcRoof answered 0 at %d vertices (error %d)\n", n, gen->getError());
     return ms;
@@ -139,7 +150,7 @@ void Ratios()
     double t100 = calcRoofMs(100, 5);
     double t1000 = calcRoofMs(1000, 3);
     bench::reportRatio("CalcRoof, 1,000 vertices", t1000, "one plain pass", passMs, 20.0);
-    double t10000 = calcRoofMs(10000, 1);
+    double t10000 = calcRoofMs(10000, 0);
     std::printf("CalcRoof: %9.3f ms at 100, %9.3f ms at 1,000, %9.3f ms at 10,000 vertices\n", t100, t1000, t10000);
     std::printf("growth exponents: %.2f (100 -> 1,000), %.2f (1,000 -> 10,000)\n", std::log10(t1000 / t100),
         std::log10(t10000 / t1000));

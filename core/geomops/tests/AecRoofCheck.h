@@ -220,7 +220,11 @@ inline std::string fmt(const char* format, double a, double b = 0.0, double c = 
 
 inline std::string faceName(const Face& f)
 {
-    return "face of edge " + std::to_string(f.number) + " slope " + std::to_string(f.slope);
+    std::string name = "face of edge ";
+    name += std::to_string(f.number);
+    name += " slope ";
+    name += std::to_string(f.slope);
+    return name;
 }
 
 // Every invariant a sound roof over fp holds, checked on the faces handed
@@ -337,11 +341,10 @@ inline bool straightThrough(const P& a, const P& b, const P& c)
 
 inline std::string key(const P& p)
 {
-    auto r = [](double v) {
-        long long q = std::llround(v * 1e5);
-        return std::to_string(q);
-    };
-    return "(" + r(p.x) + "," + r(p.y) + "," + r(p.z) + ")";
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "(%lld,%lld,%lld)", std::llround(p.x * 1e5), std::llround(p.y * 1e5),
+        std::llround(p.z * 1e5));
+    return buf;
 }
 
 inline std::string field(int v) { return v == kAny ? std::string("*") : std::to_string(v); }
@@ -381,8 +384,17 @@ inline std::string canonical(const Face& f)
                 best = cand;
         }
     }
-    return "edge " + field(f.number) + " slope " + field(f.slope) + " vertical " + std::to_string(f.vertical) +
-        " type " + std::to_string(f.type) + ": " + best;
+    std::string out = "edge ";
+    out += field(f.number);
+    out += " slope ";
+    out += field(f.slope);
+    out += " vertical ";
+    out += std::to_string(f.vertical);
+    out += " type ";
+    out += std::to_string(f.type);
+    out += ": ";
+    out += best;
+    return out;
 }
 
 inline std::vector<std::string> canonical(const std::vector<Face>& faces)
@@ -423,7 +435,13 @@ inline std::vector<std::string> canonical(std::vector<Line> lines)
     for (const Line& l : lines) {
         std::string a = key(l.a);
         std::string b = key(l.b);
-        out.push_back("type " + std::to_string(l.type) + ": " + std::min(a, b) + "-" + std::max(a, b));
+        std::string text = "type ";
+        text += std::to_string(l.type);
+        text += ": ";
+        text += std::min(a, b);
+        text += "-";
+        text += std::max(a, b);
+        out.push_back(text);
     }
     std::sort(out.begin(), out.end());
     return out;
