@@ -128,7 +128,8 @@ bool AecRoofCreate::Roof::onEdge(int x, int y, int p) const
 
 bool AecRoofCreate::Roof::parallel(const V3& u, const V3& w) const
 {
-    return len(cross(u, w)) < e * len(u) * len(w);
+    const V3 c = cross(u, w);
+    return dot(c, c) < e * e * dot(u, u) * dot(w, w);
 }
 
 bool AecRoofCreate::Roof::dependent(const AecRoofPlane& a, const AecRoofPlane& b, const AecRoofPlane& c) const
@@ -137,7 +138,8 @@ bool AecRoofCreate::Roof::dependent(const AecRoofPlane& a, const AecRoofPlane& b
     if (parallel(na, nb))
         return true;
     const V3 ab = cross(na, nb);
-    return std::fabs(dot(ab, nc)) <= e * len(ab) * len(nc);
+    const double m = dot(ab, nc);
+    return m * m <= e * e * dot(ab, ab) * dot(nc, nc);
 }
 
 const AecRoofPlane& AecRoofCreate::Roof::plane(int i) const
@@ -193,9 +195,11 @@ void AecRoofCreate::Roof::unlink(int i)
 {
     const int p = v[static_cast<size_t>(i)].prev;
     const int n = v[static_cast<size_t>(i)].next;
+    // A vertex's event depends on its own and its previous edge's planes:
+    // only the vertex whose previous neighbour changes recomputes it; the
+    // edges whose ends moved are re-tested against every kept event.
     if (p != i && v[static_cast<size_t>(p)].next == i) {
         v[static_cast<size_t>(p)].next = n;
-        v[static_cast<size_t>(p)].eventDirty = true;
         wedgeChanged.push_back(p);
     }
     if (n != i && v[static_cast<size_t>(n)].prev == i) {
@@ -223,7 +227,6 @@ void AecRoofCreate::Roof::relink(int x, int y)
 {
     v[static_cast<size_t>(x)].next = y;
     v[static_cast<size_t>(y)].prev = x;
-    v[static_cast<size_t>(x)].eventDirty = true;
     v[static_cast<size_t>(y)].eventDirty = true;
     if (!plain) {
         wedgeChanged.push_back(x);
@@ -683,12 +686,13 @@ bool AecRoofCreate::Roof::candidate(int i, int r, double best, double& z) const
     const AecRoofPlane& pi = plane(i);
     const AecRoofPlane& pp = plane(p);
     const AecRoofPlane& pr = plane(r);
-    if (dependent(pi, pp, pr))
-        return false;
+    // The conditions all hold together: the cheap ones first.
     V3 x;
     if (!solve3(pi, pp, pr, x))
         return false;
     if (!(x.z < best && x.z >= vx.point.z + t && x.z >= prevLevel + t))
+        return false;
+    if (dependent(pi, pp, pr))
         return false;
     if (!inWedge(r, x))
         return false;
