@@ -76,7 +76,7 @@ int KtCtlPropTableInterim::CurrentRow(KtDwg* drawing) const
     switch (m_binding.value) {
     case Value::Layer: {
         KtTblSort* layers = drawing->GetLayerPtr();
-        const int row = layers ? layers->FindHandle(drawing->LayerNumber()) : -1;
+        const int row = layers ? layers->FindHandle(drawing->CurrentLayer()) : -1;
         return row < 0 ? 0 : row;
     }
     case Value::PenColor: return drawing->PenColor();

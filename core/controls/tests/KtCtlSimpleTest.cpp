@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/document/KtDwg.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/entities/KtCtlColor.h"
 #include "core/entities/KtCtlData.h"
@@ -609,4 +611,46 @@ TEST_F(KtCtlSimpleTest, AMenuButtonOpensItsMenuUnderItselfOnThePress)
     EXPECT_EQ(menu.dropped, 2);
     EXPECT_EQ(menu.chosen, 0);
     EXPECT_EQ(m_log.menus.size(), 1u);
+}
+
+namespace {
+
+class DrawingHost : public KtCmdHost {
+public:
+    KtDwg* DrawingOf(KtView*) override { return drawing; }
+    KtDwg* drawing = nullptr;
+};
+
+} // namespace
+
+TEST_F(KtCtlSimpleTest, ThePropertyBarsInterimControlsShowTheActiveDrawingsValues)
+{
+    auto drawing = std::make_unique<KtDwg>();
+    drawing->Create();
+    DrawingHost host;
+    host.drawing = drawing.get();
+    KtCmdHost* before = KtSetCmdHost(&host);
+    drawing->SetPenColor(5);
+    drawing->SetPenStyle(-1);
+    drawing->SetPenWidth(-2);
+    drawing->SetHatchStyle(3);
+    drawing->SetGradientType(2);
+    drawing->SetHatchEntityScale(2.5);
+    const std::vector<std::pair<int, int>> shown = {{2674, 5}, {2679, -1}, {2680, -2}, {2675, 3}, {2861, 2}};
+    for (const auto& [id, row] : shown) {
+        std::unique_ptr<KtCtl> made(m_app->GetControlObject(id));
+        auto* table = dynamic_cast<KtCtlTable*>(made.get());
+        ASSERT_NE(table, nullptr) << id;
+        ASSERT_TRUE(table->Init()) << id;
+        EXPECT_EQ(table->GetRow(), row) << id;
+    }
+    std::unique_ptr<KtCtl> scale(m_app->GetControlObject(2859));
+    auto* number = dynamic_cast<KtCtlData*>(scale.get());
+    ASSERT_NE(number, nullptr);
+    ASSERT_TRUE(number->Init());
+    double value = 0;
+    number->GetNumber(&value, nullptr, nullptr);
+    EXPECT_EQ(value, 2.5);
+
+    KtSetCmdHost(before);
 }
