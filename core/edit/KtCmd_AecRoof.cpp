@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/app/KtApp.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
@@ -28,8 +29,6 @@ constexpr unsigned kPickHitFlags = 0x20000;
 constexpr unsigned kPickSearch = 0x18;
 constexpr int kPickCursor = 4;
 constexpr int kSolidFill = 1;
-// What the views are redrawn with once a roof is added.
-constexpr int kRedrawCode = 5;
 
 const KtCmdClassRegistrar kRegistration("KtCmd_AecRoof", [] { return static_cast<KtCmd*>(new KtCmd_AecRoof); });
 
@@ -121,6 +120,6 @@ void KtCmd_AecRoof::LBUp(KtEvent* event)
         NoRoof();
         return;
     }
-    KtGetCmdHost().CommandSend(kCmdRedrawAll, kRedrawCode, 0, 0);
+    KtGetCmdHost().CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
     End(0, 0);
 }
