@@ -47,6 +47,25 @@ public:
         sent.push_back({id, code, value});
         return 1;
     }
+    // Command 55's button image: a 16 by 16 DIB of 8 bits, written byte by
+    // byte, its left half the key colour (light grey), its right half red,
+    // its top two rows black.
+    std::unique_ptr<std::vector<uint8_t>> GetButtonBitmap(int id, int) override
+    {
+        if (id != 55)
+            return nullptr;
+        auto b = std::make_unique<std::vector<uint8_t>>(40 + 3 * 4 + 16 * 16, 0);
+        std::vector<uint8_t>& d = *b;
+        d[0] = 40, d[4] = 16, d[8] = 16, d[12] = 1, d[14] = 8, d[32] = 3;
+        const uint8_t table[3][4] = {{192, 192, 192, 0}, {0, 0, 200, 0}, {0, 0, 0, 0}}; // blue, green, red
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 4; ++k)
+                d[40 + 4 * i + k] = table[i][k];
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                d[52 + (15 - y) * 16 + x] = y < 2 ? 2 : x < 8 ? 0 : 1;
+        return b;
+    }
     std::vector<Sent> sent;
 };
 
@@ -653,4 +672,38 @@ TEST_F(KtCtlSimpleTest, ThePropertyBarsInterimControlsShowTheActiveDrawingsValue
     EXPECT_EQ(value, 2.5);
 
     KtSetCmdHost(before);
+}
+
+TEST_F(KtCtlSimpleTest, IconColouringPaintsTheIconsKeyPixelsInTheControlsColour)
+{
+    // The icon cell at the content rectangle's corner: its key half takes
+    // the colour, red and black stay; no swatch is drawn besides.
+    Colour colour;
+    InBar(colour, 3009);
+    colour.CreateColor(kCtlStyleIcon, nullptr, 0x3366CC, 55, 1);
+    colour.EnableIconColoring(1);
+    colour.NCSize();
+    auto dc = PfDrawTarget::Image(100, 22);
+    dc->FillRect({0, 0, 100, 22}, 0xFFFFFF);
+    colour.OnPaint(*dc);
+    const CRect content = colour.GetContentRect();
+    const int x0 = content.left, y0 = content.top;
+    EXPECT_EQ(dc->GetPixel(x0 + 3, y0 + 8), 0x3366CCu);
+    EXPECT_EQ(dc->GetPixel(x0 + 3, y0 + 15), 0x3366CCu);
+    EXPECT_EQ(dc->GetPixel(x0 + 12, y0 + 8), 0x0000C8u) << "red stays";
+    EXPECT_EQ(dc->GetPixel(x0 + 12, y0 + 0), 0x000000u) << "black stays";
+    int coloured = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (dc->GetPixel(x, y) == 0x3366CCu)
+                ++coloured;
+    EXPECT_EQ(coloured, 8 * 14) << "the key half of the icon, nothing more";
+    // Without icon colouring the key keeps the face and the swatch shows.
+    Colour plain;
+    InBar(plain, 3009);
+    plain.CreateColor(kCtlStyleIcon, nullptr, 0x3366CC, 55, 1);
+    plain.NCSize();
+    auto other = PfDrawTarget::Image(100, 22);
+    plain.OnPaint(*other);
+    EXPECT_NE(other->GetPixel(x0 + 3, y0 + 8), 0x3366CCu);
 }
