@@ -237,6 +237,24 @@ void AecRoofCreate::Roof::relink(int x, int y)
 
 void AecRoofCreate::Roof::commitActive()
 {
+    if (!plain) {
+        // Only the vertices retired in this step change.
+        for (size_t k = 0; k < retiredNow.size(); ++k) {
+            const int i = retiredNow[k];
+            AecRoofVertex& vx = v[static_cast<size_t>(i)];
+            if (vx.active && !vx.activeNext) {
+                vx.active = false;
+                unlink(i);
+            }
+        }
+        for (const int i : retiredNow) {
+            AecRoofVertex& vx = v[static_cast<size_t>(i)];
+            vx.activeNext = vx.active;
+        }
+        retiredNow.clear();
+        return;
+    }
+    retiredNow.clear();
     for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
         const int i = act[ai_i];
         AecRoofVertex& vx = v[static_cast<size_t>(i)];
@@ -269,20 +287,32 @@ void AecRoofCreate::Roof::gridInsert(int owner)
 {
     ++gridStamp;
     const AecRoofVertex& a = v[static_cast<size_t>(owner)];
-    if (!a.active)
+    if (!a.active || gnx <= 0)
         return;
     const AecRoofVertex& b = v[static_cast<size_t>(a.next)];
-    const int64_t x0 = cellOf(std::min(a.newP.x, b.newP.x) - t, gx0, gcell);
-    const int64_t x1 = cellOf(std::max(a.newP.x, b.newP.x) + t, gx0, gcell);
-    const int64_t y0 = cellOf(std::min(a.newP.y, b.newP.y) - t, gy0, gcell);
-    const int64_t y1 = cellOf(std::max(a.newP.y, b.newP.y) + t, gy0, gcell);
+    const int64_t x0 = gridCol(std::min(a.newP.x, b.newP.x) - t), x1 = gridCol(std::max(a.newP.x, b.newP.x) + t);
+    const int64_t y0 = gridRow(std::min(a.newP.y, b.newP.y) - t), y1 = gridRow(std::max(a.newP.y, b.newP.y) + t);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kGridMaxCells) {
         gridBig.push_back(owner);
         return;
     }
     for (int64_t cx = x0; cx <= x1; ++cx)
-        for (int64_t cy = y0; cy <= y1; ++cy)
-            grid[cellKey(cx, cy)].push_back(owner);
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+            int& head = gHead[static_cast<size_t>(cy * gnx + cx)];
+            gEnt.push_back({owner, head});
+            head = static_cast<int>(gEnt.size()) - 1;
+        }
+}
+
+// Cells clamp to the grid's border: boxes that overlap still share a cell.
+int64_t AecRoofCreate::Roof::gridCol(double x) const
+{
+    return std::clamp<int64_t>(cellOf(x, gx0, gcell), 0, gnx - 1);
+}
+
+int64_t AecRoofCreate::Roof::gridRow(double y) const
+{
+    return std::clamp<int64_t>(cellOf(y, gy0, gcell), 0, gny - 1);
 }
 
 void AecRoofCreate::Roof::gridTouch(int i)
@@ -297,9 +327,10 @@ void AecRoofCreate::Roof::gridBuild()
 {
     if (plain)
         return;
-    grid.clear();
+    gEnt.clear();
     gridBig.clear();
     ++gridStamp;
+    gnx = 0;
     // Cells from the level's own extent: the contour shrinks as it climbs.
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     size_t n = 0;
@@ -318,6 +349,9 @@ void AecRoofCreate::Roof::gridBuild()
     gx0 = x0;
     gy0 = y0;
     gcell = std::max(std::hypot(x1 - x0, y1 - y0) / std::sqrt(static_cast<double>(n)), 4.0 * t);
+    gnx = std::clamp<int64_t>(static_cast<int64_t>((x1 - x0) / gcell) + 1, 1, 2048);
+    gny = std::clamp<int64_t>(static_cast<int64_t>((y1 - y0) / gcell) + 1, 1, 2048);
+    gHead.assign(static_cast<size_t>(gnx * gny), -1);
     for (const int i : act)
         gridInsert(i);
 }
@@ -328,8 +362,10 @@ int AecRoofCreate::Roof::gridNext(const V3& lo, const V3& hi, int after) const
 {
     if (plain)
         return after + 1 < count() ? after + 1 : -1;
-    const int64_t x0 = cellOf(lo.x - t, gx0, gcell), x1 = cellOf(hi.x + t, gx0, gcell);
-    const int64_t y0 = cellOf(lo.y - t, gy0, gcell), y1 = cellOf(hi.y + t, gy0, gcell);
+    if (gnx <= 0)
+        return after + 1 < count() ? after + 1 : -1;
+    const int64_t x0 = gridCol(lo.x - t), x1 = gridCol(hi.x + t);
+    const int64_t y0 = gridRow(lo.y - t), y1 = gridRow(hi.y + t);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kGridMaxCells)
         return after + 1 < count() ? after + 1 : -1;
     // A scan asks again and again for the same box: its owners are gathered
@@ -338,11 +374,9 @@ int AecRoofCreate::Roof::gridNext(const V3& lo, const V3& hi, int after) const
     if (sc.stamp != gridStamp || sc.x0 != x0 || sc.x1 != x1 || sc.y0 != y0 || sc.y1 != y1) {
         sc.owners.clear();
         for (int64_t cx = x0; cx <= x1; ++cx)
-            for (int64_t cy = y0; cy <= y1; ++cy) {
-                const auto it = grid.find(cellKey(cx, cy));
-                if (it != grid.end())
-                    sc.owners.insert(sc.owners.end(), it->second.begin(), it->second.end());
-            }
+            for (int64_t cy = y0; cy <= y1; ++cy)
+                for (int e = gHead[static_cast<size_t>(cy * gnx + cx)]; e >= 0; e = gEnt[static_cast<size_t>(e)].second)
+                    sc.owners.push_back(gEnt[static_cast<size_t>(e)].first);
         sc.owners.insert(sc.owners.end(), gridBig.begin(), gridBig.end());
         std::sort(sc.owners.begin(), sc.owners.end());
         sc.owners.erase(std::unique(sc.owners.begin(), sc.owners.end()), sc.owners.end());
@@ -1413,6 +1447,8 @@ void AecRoofCreate::Roof::swapEckNew(int i, int a)
 {
     std::swap(v[static_cast<size_t>(i)].newP, v[static_cast<size_t>(a)].newP);
     std::swap(v[static_cast<size_t>(i)].activeNext, v[static_cast<size_t>(a)].activeNext);
+    retiredNow.push_back(i);
+    retiredNow.push_back(a);
     gridTouch(i);
     gridTouch(a);
 }

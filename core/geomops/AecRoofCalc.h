@@ -146,7 +146,11 @@ struct AecRoofCreate::Roof {
     double gx0 = 0.0;
     double gy0 = 0.0;
     double gcell = 1.0;
-    std::unordered_map<int64_t, std::vector<int>> grid;
+    std::vector<int> gHead;                // per cell: its last entry, or -1
+    std::vector<std::pair<int, int>> gEnt; // (owner, previous entry of the cell)
+    int64_t gnx = 0;
+    int64_t gny = 0;
+    std::vector<int> retiredNow; // retired in the current step
     std::vector<int> gridBig;
     uint64_t gridStamp = 1;
     struct GridScan {
@@ -232,7 +236,11 @@ struct AecRoofCreate::Roof {
     void addLine(const AecRoofV3& a, const AecRoofV3& b);
     void addPath(int i);
     void advance(int i);
-    void retire(int i) { v[static_cast<size_t>(i)].activeNext = false; }
+    void retire(int i)
+    {
+        v[static_cast<size_t>(i)].activeNext = false;
+        retiredNow.push_back(i);
+    }
     void deactivate(int i);
     void unlink(int i);
     void relink(int x, int y);
@@ -245,6 +253,8 @@ struct AecRoofCreate::Roof {
     void gridBuild();
     void gridTouch(int i);
     void gridInsert(int owner);
+    int64_t gridCol(double x) const;
+    int64_t gridRow(double y) const;
     int gridNext(const AecRoofV3& lo, const AecRoofV3& hi, int after) const;
     int gridNextEdge(int i, int after) const;
     int gridNextPoint(const AecRoofV3& p, int after) const;
