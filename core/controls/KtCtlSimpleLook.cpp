@@ -131,10 +131,12 @@ int TrackMenu(KtCtl& control, const KtCtlPopupMenu& items, PfWindow* owner, cons
 
 std::string LoadMessage(unsigned id)
 {
-    std::vector<char> buffer(kMessageChars + 1, '\0');
+    // Room for 256 characters of up to four bytes each, then cut at a
+    // character boundary.
+    std::vector<char> buffer(4 * kMessageChars + 1, '\0');
     if (CAD_MsgLoadString(nullptr, id, buffer.data(), buffer.size()) != KT_STATUS_OK)
         return std::string();
-    return std::string(buffer.data());
+    return KtCtlCutChars(buffer.data(), kMessageChars);
 }
 
 const KtCtlSimpleLook kLook = [] {

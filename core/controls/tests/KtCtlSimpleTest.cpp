@@ -275,6 +275,10 @@ TEST_F(KtCtlSimpleTest, AMessageTakesItsTextOrBecomesEmpty)
     EXPECT_EQ(message.GetControlLabel(), "") << "an id without text";
     message.SetMessage("Scale");
     EXPECT_EQ(message.GetControlLabel(), "Scale");
+    // The window layer's texts are the string library's.
+    ASSERT_NE(m_installed->loadMessage, nullptr);
+    EXPECT_EQ(m_installed->loadMessage(9096), "Invalid target string in string copy.");
+    EXPECT_EQ(m_installed->loadMessage(7), "");
 }
 
 TEST_F(KtCtlSimpleTest, ACommandButtonPostsItsCommandToTheBarOrInADialogToTheMainWindow)
