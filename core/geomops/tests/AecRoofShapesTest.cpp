@@ -42,6 +42,7 @@ struct ShapeCase {
     Footprint footprint;
     Expected expected;
     int anyNumberSlope = -1; // faces of this slope index may carry any edge's number
+    std::vector<int> sharedNumbers{}; // collinear edges: their one face may carry either number
 };
 
 Face face(int number, int slope, std::vector<P> pts, int vertical = 0)
@@ -261,6 +262,34 @@ ShapeCase regularCase(const std::string& name, int n, double r, double a, double
     return c;
 }
 
+// A 10 x 6 hip at 30 degrees from 1 whose first long edge carries a
+// straight vertex at (4, 0): the vertex drops out, the two collinear edges
+// share one plane and one face, the hip is that of the plain rectangle; the
+// eave may be split there (lines joined straight through count as one).
+ShapeCase straightVertexCase()
+{
+    const double a = deg(30);
+    RectRoof r = rectangleRoof(0, 0, 10, 6, a, a, 1, 0);
+    for (Face& f : r.faces)
+        f.number = f.number == 0 ? kAny : f.number + 1;
+    ShapeCase c{"StraightVertexDropped", "a vertex on a straight edge changes nothing of the roof",
+        {{0, 0, {{a, 1}}}, {4, 0, {{a, 1}}}, {10, 0, {{a, 1}}}, {10, 6, {{a, 1}}}, {0, 6, {{a, 1}}}},
+        {r.faces, r.lines, true, {}, {}, {}}};
+    c.sharedNumbers = {0, 1};
+    return c;
+}
+
+// The same hip whose footprint repeats its first point at the end: the
+// repeated point drops out and the roof is the rectangle's.
+ShapeCase repeatedEndCase()
+{
+    const double a = deg(30);
+    RectRoof r = rectangleRoof(0, 0, 10, 6, a, a, 1, 0);
+    return {"RepeatedEndDropped", "a last point repeating the first changes nothing of the roof",
+        {{0, 0, {{a, 1}}}, {10, 0, {{a, 1}}}, {10, 6, {{a, 1}}}, {0, 6, {{a, 1}}}, {0, 0, {{a, 1}}}},
+        {r.faces, r.lines, true, {}, {}, {}}};
+}
+
 std::vector<ShapeCase> cases()
 {
     std::vector<ShapeCase> c;
@@ -294,6 +323,8 @@ std::vector<ShapeCase> cases()
     c.push_back(raisedEavesCase(10, 6, deg(45), 3, 4));
     c.push_back(regularCase("Hexagon", 6, 5, deg(35), 1));
     c.push_back(regularCase("Octagon", 8, 4, deg(50), 0));
+    c.push_back(straightVertexCase());
+    c.push_back(repeatedEndCase());
     c.push_back(lShapeCase(2));
     c.push_back(uShapeCase(1));
     return c;
@@ -306,7 +337,8 @@ class RoofShapes : public ::testing::TestWithParam<ShapeCase> {};
 std::vector<Face> comparable(const ShapeCase& c, std::vector<Face> faces)
 {
     for (Face& f : faces)
-        if (f.slope == c.anyNumberSlope)
+        if (f.slope == c.anyNumberSlope ||
+            std::find(c.sharedNumbers.begin(), c.sharedNumbers.end(), f.number) != c.sharedNumbers.end())
             f.number = kAny;
     return faces;
 }
