@@ -3,11 +3,13 @@
 #include "core/bars/KtBar_ControlWx.h"
 
 #include <wx/dcclient.h>
+#include <wx/font.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppResources.h"
 #include "core/bars/KtBar_Control.h"
 #include "core/entities/KtCtl.h"
 #include "core/settings/KtIni.h"
@@ -17,11 +19,24 @@
 namespace {
 // The width of a sizing frame, as the system settings give it.
 constexpr wxSystemMetric SM_CXFRAME = wxSYS_FRAMESIZE_X;
+
+// The bar font as the toolkit takes it (the controls paint in the same face
+// and size).
+wxFont BarFont()
+{
+    const KtFontDescription& font = CAD_AppGetBarFont();
+    wxFontInfo info(font.height > 0 ? font.height : 9);
+    info.FaceName(font.face.empty() ? wxString("Sans") : wxString::FromUTF8(font.face));
+    info.Bold(font.weight >= 700).Italic(font.italic);
+    return wxFont(info);
+}
 } // namespace
 
 KtBar_ControlWnd::KtBar_ControlWnd(KtBar_Control& bar, wxWindow* parent, int id, bool visible)
     : KtBarWnd(bar, parent, id, visible), m_controlBar(bar)
 {
+    // The controls' windows take the bar's font.
+    SetFont(BarFont());
     Bind(wxEVT_SIZE, &KtBar_ControlWnd::OnControlBarSize, this);
 }
 
@@ -77,7 +92,7 @@ int KtBar_Control::MeasureBarText(const std::string& text) const
     if (!parent || text.empty())
         return 0;
     wxClientDC dc(parent);
-    dc.SetFont(window->GetFont());
+    dc.SetFont(BarFont());
     return dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
 }
 

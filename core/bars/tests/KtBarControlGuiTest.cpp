@@ -1,0 +1,144 @@
+// The bar of property controls on the X server, in its harness, through the
+// real pointer and keyboard: the select command's three command buttons lie
+// in one row (the second after a gap of 6), a click gives the first the
+// focus, Tab and Shift+Tab walk the row around, Ctrl+Q ends the program.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestKillProgram.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The harness in a private home (settings, runtime folder, its log), ended
+// at the end if it still runs.
+class KtBarControlGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/xvfb-test.sh";
+        m_files = std::make_unique<PfTestFolder>("KtBarControlGuiTest");
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ASSERT_TRUE(x.Ok()) << x.Error();
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+    std::string Home() const { return m_files->String() + "/home"; }
+    std::string Config() const { return Home() + "/config"; }
+    std::string LogFile() const { return Home() + "/log.txt"; }
+    std::string LogText() const
+    {
+        std::ifstream in(LogFile(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void Start()
+    {
+        std::filesystem::create_directories(Config() + "/Halvern");
+        std::filesystem::create_directories(Home() + "/run");
+        std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
+        ::setenv("KT_HARNESS_LOG", LogFile().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", Config().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
+        m_pid = PfStartProgram({KT_BAR_CONTROL_HARNESS}).pid;
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(x.WaitFor([&] { return LogText().find("ready\n") != std::string::npos; }, 30000)) << LogText();
+        m_window = x.WaitForWindow("Control bar harness", 10000);
+        ASSERT_NE(m_window, 0u) << x.Error();
+        std::istringstream in(LogText());
+        std::string word;
+        while (in >> word)
+            if (word == "control") {
+                int id = 0;
+                Rect r;
+                in >> id >> r.x >> r.y >> r.w >> r.h;
+                controls[id] = r;
+            }
+    }
+    bool WaitForFocus(int id)
+    {
+        const std::string line = "focus " + std::to_string(id) + "\n";
+        const size_t from = m_seen;
+        const bool found = x.WaitFor([&] { return LogText().find(line, from) != std::string::npos; }, 10000);
+        if (found)
+            m_seen = LogText().find(line, from) + line.size();
+        return found;
+    }
+    PfXInput x;
+    PfXWindow m_window = 0;
+    std::unique_ptr<PfTestFolder> m_files;
+    pid_t m_pid = 0;
+    std::map<int, Rect> controls;
+    size_t m_seen = 0;
+};
+
+TEST_F(KtBarControlGuiTest, TheRowOfCommandsTakesTheFocusByClickAndWalksItByTab)
+{
+    Start();
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(LogText().find("filled 1 1 3\n"), std::string::npos) << LogText();
+    ASSERT_EQ(controls.size(), 3u) << LogText();
+    const Rect a = controls[30001], b = controls[30002], c = controls[30003];
+    EXPECT_GT(a.w, 0);
+    // One row: the same top; the second after the first and a gap of 6,
+    // the third right after the second.
+    EXPECT_EQ(b.y, a.y);
+    EXPECT_EQ(c.y, a.y);
+    EXPECT_EQ(b.x, a.x + a.w + 6);
+    EXPECT_EQ(c.x, b.x + b.w);
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "control-bar-three-commands.png")) << x.Error();
+
+    // A press on the first button gives it the focus; released outside it,
+    // the button does nothing.
+    ASSERT_TRUE(x.MoveTo(x.Root(), a.x + a.w / 2, a.y + a.h / 2)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    ASSERT_TRUE(WaitForFocus(30001)) << LogText();
+    ASSERT_TRUE(x.MoveTo(x.Root(), a.x + a.w / 2, a.y + 200)) << x.Error();
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    // Tab: the next control; Shift+Tab back, and from the first around to
+    // the last.
+    ASSERT_TRUE(x.Key("Tab")) << x.Error();
+    EXPECT_TRUE(WaitForFocus(30002)) << LogText();
+    ASSERT_TRUE(x.Key("Tab")) << x.Error();
+    EXPECT_TRUE(WaitForFocus(30003)) << LogText();
+    ASSERT_TRUE(x.Key("Tab")) << x.Error();
+    EXPECT_TRUE(WaitForFocus(30001)) << LogText();
+    ASSERT_TRUE(x.Key("Shift+Tab")) << x.Error();
+    EXPECT_TRUE(WaitForFocus(30003)) << LogText();
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "control-bar-focus-on-the-last.png")) << x.Error();
+
+    ASSERT_TRUE(x.Key("Ctrl+q")) << x.Error();
+    EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 15000)) << LogText();
+    EXPECT_NE(LogText().find("closing"), std::string::npos);
+}
+
+} // namespace
