@@ -262,6 +262,41 @@ ShapeCase regularCase(const std::string& name, int n, double r, double a, double
     return c;
 }
 
+// Half hip: a 12 x 6 rectangle at 40 degrees from 2 whose left short edge is
+// a gable and whose right one is hipped. The long planes meet at
+// R = 2 + 3 tan 40 on y = 3; the ridge runs from the gable (0, 3, R) to the
+// hip's apex (12 - 3, 3, R), where the right hips (dx = 3 at equal slopes)
+// end; the gable's upright triangle stands under the ridge's left end.
+ShapeCase halfHipCase()
+{
+    const double a = deg(40);
+    const double h = 2.0;
+    const double R = h + 3.0 * std::tan(a);
+    const P p0{0, 0, h}, p1{12, 0, h}, p2{12, 6, h}, p3{0, 6, h};
+    const P g{0, 3, R}, r{9, 3, R};
+    ShapeCase c{"HalfHip", "a gable at one end and a hip at the other: the ridge runs from the gable to the hip",
+        {{0, 0, {{a, h}}}, {12, 0, {{a, h}}}, {12, 6, {{a, h}}}, {0, 6, {{deg(90), h}}}}, {}};
+    c.expected.faces = {face(0, 0, {p0, p1, r, g}), face(1, 0, {p1, p2, r}), face(2, 0, {p2, p3, g, r}),
+        face(3, 0, {p3, p0, g}, 1)};
+    c.expected.lines = {line(p0, p1), line(p1, p2), line(p2, p3), line(p3, p0), line(p0, g), line(p3, g),
+        line(p1, r), line(p2, r), line(g, r)};
+    return c;
+}
+
+// A house drawn in millimetres far from the origin: 10,000 x 6,000 at 30
+// degrees from 2,500, its corner at (250,000, 120,000). The hip of
+// rectangleRoof, shifted: ridge 4,000 long at 2,500 + 3,000 tan 30.
+ShapeCase millimetreCase()
+{
+    const double a = deg(30);
+    const double x0 = 250000.0, y0 = 120000.0;
+    RectRoof r = rectangleRoof(x0, y0, 10000, 6000, a, a, 2500, 0);
+    std::vector<Slope> s{{a, 2500}};
+    return {"HipInMillimetresAwayFromOrigin", "tolerances hold for a plan in millimetres far from the origin",
+        {{x0, y0, s}, {x0 + 10000, y0, s}, {x0 + 10000, y0 + 6000, s}, {x0, y0 + 6000, s}},
+        {r.faces, r.lines, true, {}, {}, {}}};
+}
+
 // A 10 x 6 hip at 30 degrees from 1 whose first long edge carries a
 // straight vertex at (4, 0): the vertex drops out, the two collinear edges
 // share one plane and one face, the hip is that of the plain rectangle; the
@@ -323,6 +358,8 @@ std::vector<ShapeCase> cases()
     c.push_back(raisedEavesCase(10, 6, deg(45), 3, 4));
     c.push_back(regularCase("Hexagon", 6, 5, deg(35), 1));
     c.push_back(regularCase("Octagon", 8, 4, deg(50), 0));
+    c.push_back(halfHipCase());
+    c.push_back(millimetreCase());
     c.push_back(straightVertexCase());
     c.push_back(repeatedEndCase());
     c.push_back(lShapeCase(2));
