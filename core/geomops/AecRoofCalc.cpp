@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -570,6 +568,7 @@ void AecRoofCreate::Roof::calcPlainS()
             continue;
         calculatePlain(i);
     }
+    planesNew = true;
     dirtyAll();
 }
 
@@ -636,6 +635,10 @@ void AecRoofCreate::Roof::setVertexInAccount()
 
 void AecRoofCreate::Roof::calcFlatRoof()
 {
+    // Only new planes can be flat: the answer changes after calcPlainS alone.
+    if (!planesNew)
+        return;
+    planesNew = false;
     for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
         const int i = act[ai_i];
         const AecRoofVertex& vx = v[static_cast<size_t>(i)];
@@ -1906,9 +1909,7 @@ int AecRoofCreate::Roof::Run()
             slopes += static_cast<int64_t>(vx.angle.size());
         const int64_t passes = 10 * slopes + 1;
         bool work = true;
-        int64_t passDone = 0;
         for (int64_t pass = 0; pass < passes && work; ++pass) {
-            ++passDone;
             collectActive();
             setVertexInAccount();
             if (planesStale)
@@ -1934,12 +1935,7 @@ int AecRoofCreate::Roof::Run()
             for (const AecRoofVertex& vx : activeView())
                 work = work || vx.active;
         }
-        if (std::getenv("ROOF_DEBUG"))
-            std::fprintf(stderr, "passes %lld of %lld\n", static_cast<long long>(passDone), static_cast<long long>(passes));
         createPolygons();
-        if (error == kAecRoofErrFacePoints) {
-            // The face that overflowed was dropped, and assembly stopped there.
-        }
         if (mirrored)
             mirrorResults();
     } catch (const std::bad_alloc&) {

@@ -138,6 +138,7 @@ struct AecRoofCreate::Roof {
     bool pending = false;
     bool changeHere = false;
     bool planesStale = false;
+    bool planesNew = false; // planes computed since the flat check
     bool mirrored = false;
     double mirrorH = 0.0;
     std::vector<_RoofPoint> scratch;
