@@ -84,18 +84,7 @@ struct Roof {
 inline const double kPi = std::acos(-1.0);
 inline double deg(double d) { return d * kPi / 180.0; }
 
-// The footprint's signed plan area (positive counter-clockwise).
-inline double signedArea(const Footprint& fp)
-{
-    double a = 0.0;
-    for (size_t i = 0; i < fp.size(); ++i) {
-        const Vertex& p = fp[i];
-        const Vertex& q = fp[(i + 1) % fp.size()];
-        a += p.x * q.y - q.x * p.y;
-    }
-    return a / 2.0;
-}
-
+// The signed plan area of a polygon (positive counter-clockwise).
 inline double planArea(const std::vector<P>& pts)
 {
     double a = 0.0;
@@ -105,6 +94,14 @@ inline double planArea(const std::vector<P>& pts)
         a += p.x * q.y - q.x * p.y;
     }
     return a / 2.0;
+}
+
+inline double signedArea(const Footprint& fp)
+{
+    std::vector<P> pts;
+    for (const Vertex& v : fp)
+        pts.push_back({v.x, v.y, 0.0});
+    return planArea(pts);
 }
 
 // Newell's normal: the exact normal of a planar polygon, whatever its first
