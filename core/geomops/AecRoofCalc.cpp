@@ -140,12 +140,6 @@ bool AecRoofCreate::Roof::dependent(const AecRoofPlane& a, const AecRoofPlane& b
     return m * m <= e * e * dot(ab, ab) * dot(nc, nc);
 }
 
-const AecRoofPlane& AecRoofCreate::Roof::plane(int i) const
-{
-    const AecRoofVertex& vx = v[static_cast<size_t>(i)];
-    return vx.sl[static_cast<size_t>(vx.cur)].plane;
-}
-
 int AecRoofCreate::Roof::calcNext(int i) const { return v[static_cast<size_t>(i)].next; }
 
 void AecRoofCreate::Roof::addLine(const V3& a, const V3& b)

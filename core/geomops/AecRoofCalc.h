@@ -233,7 +233,11 @@ struct AecRoofCreate::Roof {
     bool onEdge(int x, int y, int p) const;
     bool parallel(const AecRoofV3& u, const AecRoofV3& w) const;
     bool dependent(const AecRoofPlane& a, const AecRoofPlane& b, const AecRoofPlane& c) const;
-    const AecRoofPlane& plane(int i) const;
+    const AecRoofPlane& plane(int i) const
+    {
+        const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        return vx.sl[static_cast<size_t>(vx.cur)].plane;
+    }
     void addLine(const AecRoofV3& a, const AecRoofV3& b);
     void addPath(int i);
     void advance(int i);
