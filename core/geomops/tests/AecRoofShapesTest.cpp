@@ -333,7 +333,8 @@ std::vector<ShapeCase> cases()
         10, 6, deg(30), deg(30), 3));
     c.push_back(rectangleCase("Hip8x2At45", "a narrow hip: ridge 6 at height 1", 8, 2, deg(45), deg(45), 0));
     c.push_back(rectangleCase("Hip20x7At55", "a steep hip at a raised eave", 20, 7, deg(55), deg(55), 2.5));
-    c.push_back(rectangleCase("Hip7x6p5At20", "a nearly square hip: a short ridge of 0.5", 7, 6.5, deg(20), deg(20), 1));
+    c.push_back(rectangleCase("Hip7x6p5At20", "a nearly square hip: a short ridge of 0.5", 7, 6.5, deg(20),
+        deg(20), 1));
     c.push_back(rectangleCase("Square4At45", "a square's four events meet in one apex (2, 2, h + 2)", 4, 4, deg(45),
         deg(45), 1));
     c.push_back(rectangleCase("Square5At30", "a square's apex at (s/2, s/2, h + (s/2) tan a)", 5, 5, deg(30),
@@ -352,6 +353,10 @@ std::vector<ShapeCase> cases()
         -deg(30), -deg(30), 3));
     c.push_back(rectangleCase("MirroredSquare", "the mirrored square's apex below the eave at h - (s/2) tan a", 4, 4,
         -0.5, -0.5, 5));
+    c.push_back(rectangleCase("MirroredTwoSlopes",
+        "mirrored long edges at -45, short at -60: the ridge sqrt 3 in, below the eave", 12, 6, -deg(45), -deg(60), 4));
+    c.push_back(rectangleCase("MirroredGable", "a slope of -90 degrees is a gable of the mirrored roof", 10, 6,
+        -deg(40), -deg(90), 5));
     c.push_back(mansardCase("Mansard60Then30", 10, 6, deg(60), deg(30), 3, 3 + std::sqrt(3.0)));
     c.push_back(mansardCase("Mansard50Then20", 14, 8, deg(50), deg(20), 0, 1.5));
     c.push_back(deckCase("Deck45", 10, 6, deg(45), 3, 4));
