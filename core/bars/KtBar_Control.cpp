@@ -71,8 +71,13 @@ bool KtBar_Control::BeginControlSet(int commandId)
     } else {
         // The active command owns no set yet. An interrupted command took its
         // own set along when it was interrupted (the command stack's push),
-        // so what is still on the bar belongs to no running command.
+        // so what is still on the bar belongs to no running command. The
+        // interrupted commands' sets, shown until now, are hidden.
         DestroyControls();
+        for (KtCmd* below = active ? active->GetPreviousCommand() : nullptr; below; below = below->GetPreviousCommand())
+            for (const auto& c : below->SavedEditBar().set.controls)
+                if (c)
+                    ShowWindowOf(*c, false);
     }
     if (active)
         active->SetCommandFlags(active->GetCommandFlags() | kCmdFlagOwnsControlSet);
@@ -211,13 +216,11 @@ bool KtBar_Control::DestroyControls()
 
 KtControlSet KtBar_Control::TakeControls()
 {
+    // The windows stay as they are: a command that runs meanwhile without
+    // a set of its own leaves them in view (BeginControlSet hides them).
     KtControlSet set;
-    for (int i = 0; i < m_count; ++i) {
-        std::unique_ptr<KtCtl>& slot = m_controls[static_cast<size_t>(i)];
-        if (slot)
-            ShowWindowOf(*slot, false);
-        set.controls.push_back(std::move(slot));
-    }
+    for (int i = 0; i < m_count; ++i)
+        set.controls.push_back(std::move(m_controls[static_cast<size_t>(i)]));
     // What lies past the count belongs to no set.
     for (int i = m_count; i < kBarControlSlots; ++i)
         Discard(m_controls[static_cast<size_t>(i)]);

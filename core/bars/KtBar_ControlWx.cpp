@@ -82,6 +82,11 @@ PfRect KtBar_Control::ClientRect() const
         const wxRect r = window->InsideRect();
         return PfRect{r.x, r.y, r.width, r.height};
     }
+    // A window of another maker: its whole client.
+    if (wxWindow* window = GetWindowHandle()) {
+        const wxSize size = window->GetClientSize();
+        return PfRect{0, 0, size.x, size.y};
+    }
     return PfRect{0, 0, 0, 0};
 }
 

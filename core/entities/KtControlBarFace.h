@@ -118,8 +118,9 @@ public:
     virtual void RestoreBarControls() {}
 
     // ---- The command stack's hand-over ----
-    // Moves the set out of the bar (hidden, the bar left empty, its count 0
-    // and no current control): the caller owns it from here.
+    // Moves the set out of the bar (the bar left empty, its count 0 and no
+    // current control): the caller owns it from here. Its windows stay in
+    // view until a command starts a set of its own.
     virtual KtControlSet TakeControls() { return {}; }
     // Takes a set back: the bar owns it again, with count controls (the
     // rest of the set deleted) and current as its current control; the set
