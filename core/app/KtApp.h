@@ -422,20 +422,29 @@ public:
     // pane, literally.
     static void ReportException(const std::exception& exception, const char* text);
 
-    // ---- Current properties (core/app/KtAppCurrent.cpp): into the active
-    //      drawing's variables; 0x80000000 (a hatch scale within 1e-6 of 0)
-    //      is ignored, a gradient type never ----
+    // ---- Current properties (core/app/KtAppCurrentProperties.cpp): into
+    //      the active drawing's variables, shown on the property bar;
+    //      0x80000000, a row its table does not hold and a hatch scale
+    //      within 1e-6 of 0 (or no finite number) change nothing; a gradient
+    //      type is always taken. The forms with a drawing write that
+    //      drawing; the bar follows only when it is the active one ----
     // The colour, width and style rows of pen in dwg's pen table.
     void SetPen(KtTblDrawing* dwg, int pen);
     void SetPenColor(int row);
     void SetPenWidth(int row);
     void SetPenStyle(int row);
     void SetPattern(int method);
+    // The method, then its value: 1 the solid colour, 2 the hatch (and the
+    // hatch scale shows dwg's), 6 the gradient colour; other methods none.
+    void SetPattern(KtTblDrawing* dwg, int method, int value);
     void SetPatternColor(int row);
     void SetPatternHatch(int row);
     void SetPatternHatchScale(double scale);
     void SetPatternGradient(int row);
     void SetPatternGradientType(int row);
+    void SetPatternBitmap(int row);
+    // The property bar shows layer of dwg (CAD_PropBarSetLayer).
+    void SetLayer(KtTblDrawing* dwg, int layer);
 
     // ---- Catalogue operations whose base answer is fixed; the layers and
     //      applications above override them ----

@@ -1,23 +1,13 @@
-// The variables half of the application's current-property setters; the
-// property bar that also shows them is not built yet.
+// The installed answers of the application's current-property setters
+// (core/app/KtAppCurrentProperties.cpp).
 #include "core/app/KtAppCurrent.h"
 
-#include <cmath>
-#include <cstdint>
 #include <utility>
-
-#include "core/app/KtApp.h"
 
 namespace {
 
 KtAppCurrentTarget* g_target = nullptr;
-constexpr int kIgnored = int(0x80000000u);
-
-void StoreUnlessIgnored(KtAppCurrent which, int value)
-{
-    if (g_target && value != kIgnored)
-        g_target->Store(which, value);
-}
+KtAppPropertyBar* g_bar = nullptr;
 
 } // namespace
 
@@ -26,33 +16,17 @@ KtAppCurrentTarget* KtAppSetCurrentTarget(KtAppCurrentTarget* target)
     return std::exchange(g_target, target);
 }
 
-void KtApp::SetPen(KtTblDrawing* dwg, int pen)
+KtAppCurrentTarget* KtAppGetCurrentTarget()
 {
-    int colour = kIgnored, width = kIgnored, style = kIgnored;
-    if (!g_target || !g_target->PenRows(dwg, pen, colour, width, style))
-        return;
-    SetPenColor(colour);
-    SetPenWidth(width);
-    SetPenStyle(style);
+    return g_target;
 }
 
-void KtApp::SetPenColor(int row) { StoreUnlessIgnored(KtAppCurrent::PenColor, row); }
-void KtApp::SetPenWidth(int row) { StoreUnlessIgnored(KtAppCurrent::PenWidth, row); }
-void KtApp::SetPenStyle(int row) { StoreUnlessIgnored(KtAppCurrent::PenStyle, row); }
-void KtApp::SetPattern(int method) { StoreUnlessIgnored(KtAppCurrent::PatternMethod, method); }
-void KtApp::SetPatternColor(int row) { StoreUnlessIgnored(KtAppCurrent::FillColor, row); }
-void KtApp::SetPatternHatch(int row) { StoreUnlessIgnored(KtAppCurrent::HatchStyle, row); }
-void KtApp::SetPatternGradient(int row) { StoreUnlessIgnored(KtAppCurrent::FillGradient, row); }
-
-void KtApp::SetPatternHatchScale(double scale)
+KtAppPropertyBar* KtAppSetPropertyBar(KtAppPropertyBar* bar)
 {
-    if (g_target && std::fabs(scale) > 1e-6)
-        g_target->Store(KtAppCurrent::HatchScale, scale);
+    return std::exchange(g_bar, bar);
 }
 
-void KtApp::SetPatternGradientType(int row)
+KtAppPropertyBar* KtAppGetPropertyBar()
 {
-    // Every gradient type is taken, 0x80000000 too.
-    if (g_target)
-        g_target->Store(KtAppCurrent::GradientType, row);
+    return g_bar;
 }

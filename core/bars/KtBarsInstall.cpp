@@ -15,6 +15,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppLandscape.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/CAD_PropBarCurrent.h"
 #include "core/bars/KtBarWx.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBars.h"
@@ -361,6 +362,8 @@ void KtBarsInstall()
     KtSetDibReader(&ReadButtonFile);
     // The drop-down lists' rows show the commands' built-in images.
     KtTblSetCommandImages(&BuiltInButtonImage);
+    // The current-property setters show their values on the property bar.
+    KtPropBarCurrentInstall();
 }
 
 void KtBarsRemove()
@@ -375,4 +378,5 @@ void KtBarsRemove()
         KtSetDibReader(held);
     if (KtTblCommandImages held = KtTblSetCommandImages(nullptr); held != &BuiltInButtonImage)
         KtTblSetCommandImages(held);
+    KtPropBarCurrentRemove();
 }
