@@ -1170,6 +1170,13 @@ void AecRoofCreate::Roof::calcContour_0()
         if (std::fabs(ai - ab) <= e * std::max(1.0, std::fabs(ai))) {
             advance(i);
             retire(i);
+            // Equal pitches over edges that are not quite in line: i's own
+            // plane still differs from b's, so its sliver face closes along
+            // the level and a's path turns here.
+            if (!parallel(normal(plane(i)), normal(plane(b)))) {
+                addLine(vx.newP, v[static_cast<size_t>(a)].newP);
+                advance(a);
+            }
         } else if (ab > ai) {
             if (v[static_cast<size_t>(b)].activeNext)
                 retire(b);

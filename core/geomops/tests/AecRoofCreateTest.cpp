@@ -491,6 +491,36 @@ TEST(AecRoofKeptEvents, AgreeWithPlainPassesOnStaircasesAndShapes)
     ExpectSameRoof(deck, "deck");
 }
 
+TEST(AecRoofKeptEvents, NearlyStraightVertexClosesItsSliverFace)
+{
+    // An outline with runs of nearly straight vertices at equal pitch: a
+    // vertex retired on its neighbours' edge still closes its own face, so
+    // the faces cover the footprint (its shoelace area) and every edge has one.
+    const int n = 450;
+    std::mt19937 gen(4);
+    std::uniform_real_distribution<double> unit(0.9, 1.1);
+    std::vector<std::pair<double, double>> xy;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2.0 * kPi * i / n;
+        const double r = 100.0 * unit(gen);
+        xy.push_back({r * std::cos(t), r * std::sin(t)});
+    }
+    double foot = 0.0;
+    for (size_t k = 0; k < xy.size(); ++k)
+        foot += xy[k].first * xy[(k + 1) % xy.size()].second - xy[k].second * xy[(k + 1) % xy.size()].first;
+    foot /= 2.0;
+    const Result r = Compute(Uniform(xy, 40.0 * kPi / 180.0));
+    double area = 0.0;
+    std::vector<int> perEdge(n, 0);
+    for (size_t k = 0; k < r.faces.size(); ++k) {
+        area += PlanArea(r.faces[k]);
+        perEdge[static_cast<size_t>(r.plates[k].number)] += 1;
+    }
+    EXPECT_NEAR(area, foot, std::fabs(foot) * 1e-9);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(perEdge[static_cast<size_t>(i)], 1) << "edge " << i;
+}
+
 TEST(AecRoofKeptEvents, WavyOutlinesCoverTheirFootprint)
 {
     // The faces' plan areas sum to the footprint's (shoelace of the input).
