@@ -19,6 +19,7 @@
 #include "core/app/KtAppFront.h"
 #include "core/app/KtIpc.h"
 #include "core/appwx/KtAppWx.h"
+#include "core/bars/CAD_PropBarApply.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwgHost.h"
@@ -32,6 +33,8 @@
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
 #include "core/landscape/LvDbObject.h"
+#include "core/landscape/LvDwg.h"
+#include "core/landscape/LvLayers.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
@@ -44,6 +47,22 @@ extern const unsigned char g_vozuruzIcon[];
 extern const unsigned long g_vozuruzIcon_size;
 
 namespace {
+
+// The property bar asks the planner's layers: an internal planner layer is
+// never made current there, and a hidden or locked one made current resets
+// the layers' paint order.
+bool PlannerLayerIsInternal(KtDwg* drawing, int layer)
+{
+    auto* planner = dynamic_cast<LvDwg*>(drawing);
+    return planner && planner->Layers() && planner->Layers()->IsLayerInternal(layer, false);
+}
+
+void PlannerResetPaintOrder(KtDwg* drawing)
+{
+    auto* planner = dynamic_cast<LvDwg*>(drawing);
+    if (planner && planner->Layers())
+        planner->Layers()->ResetPaintOrder();
+}
 
 std::string IconPng()
 {
@@ -133,6 +152,7 @@ public:
         if (KtIni::GetString(kNativeFilter).empty())
             KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
+        KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();
         // The documents' drawings are the planner's, with its entity

@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/event.h>
 #include <wx/image.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/app/KtAppLandscape.h"
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCmd_Simple.h"
+#include "core/bars/KtBarWx.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtGrips.h"
 #include "core/document/KtDwg.h"
@@ -108,6 +110,27 @@ int KtBar_Edit::Create(wxWindow* parent, uint32_t /*style*/, uint32_t /*dockStyl
             if (OnLButtonDown(PfPoint{ at.x, at.y }))
                 event.Skip();
         });
+        // The bar spans the main frame: when the frame takes its size (at
+        // the start, and whenever the user sizes it) the pane takes the
+        // frame's width again.
+        if (parent) {
+            wxWeakRef<wxWindow> weak(window);
+            auto width = std::make_shared<int>(-1);
+            parent->Bind(wxEVT_SIZE, [weak, width, parent](wxSizeEvent& event) {
+                event.Skip();
+                // Only a new width lays the pane out again: the docking's
+                // own layout sizes the frame's children, never the frame.
+                const int now = parent->GetSize().GetWidth();
+                wxWindow* bar = weak.get();
+                if (!bar || now == *width)
+                    return;
+                *width = now;
+                bar->CallAfter([weak] {
+                    if (auto* wnd = dynamic_cast<KtBarWnd*>(weak.get()))
+                        wnd->Relayout();
+                });
+            });
+        }
     }
     return 1;
 }
@@ -146,17 +169,27 @@ KtDbEntity* KtBar_Edit::GetEntity() const
 
 void KtBar_Edit::SetEntity(KtDbEntity* entity)
 {
-    m_entityDrawing = nullptr;
-    m_entityUid = 0;
-    m_unlisted = nullptr;
-    if (entity) {
-        KtDbDrawing* drawing = entity->GetDwg();
-        if (drawing && entity->GetUID() && drawing->FindEntityByUID(entity->GetUID()) == entity) {
-            m_entityDrawing = drawing;
-            m_entityUid = entity->GetUID();
-        } else {
-            // An entity of no drawing belongs to the command that shows it.
-            m_unlisted = entity;
+    if (!m_handed.empty() && m_handed.back().pointer == entity) {
+        // A resumed command's entity: its handle, found again below.
+        const Handed handed = m_handed.back();
+        m_handed.pop_back();
+        m_entityDrawing = handed.drawing;
+        m_entityUid = handed.uid;
+        m_unlisted = handed.unlisted;
+        entity = GetEntity();
+    } else {
+        m_entityDrawing = nullptr;
+        m_entityUid = 0;
+        m_unlisted = nullptr;
+        if (entity) {
+            KtDbDrawing* drawing = entity->GetDwg();
+            if (drawing && entity->GetUID() && drawing->FindEntityByUID(entity->GetUID()) == entity) {
+                m_entityDrawing = drawing;
+                m_entityUid = entity->GetUID();
+            } else {
+                // An entity of no drawing belongs to the command that shows it.
+                m_unlisted = entity;
+            }
         }
     }
     const bool on = entity != nullptr;
@@ -212,10 +245,21 @@ void KtBar_Edit::DisplayCommandControls(KtCmd& command)
     KtBar_Control::DisplayCommandControls(command);
 }
 
+KtControlSet KtBar_Edit::TakeControls()
+{
+    // At most one hand-over per command of the stack is ever open; a stack
+    // deeper than the bar's slots is cut from its oldest end.
+    if (m_handed.size() >= 64)
+        m_handed.erase(m_handed.begin());
+    m_handed.push_back(Handed{ GetEntity(), m_entityDrawing, m_entityUid, m_unlisted });
+    return KtBar_Control::TakeControls();
+}
+
 void KtBar_Edit::UpdateDrawing(KtDwg* drawing)
 {
     if (drawing)
         return;
+    m_handed.clear();
     DestroyControls();
     m_entityDrawing = nullptr;
     m_entityUid = 0;
@@ -358,4 +402,11 @@ KtDwg* KtBar_Edit::ActiveDrawing() const
 std::string KtBar_Edit::CaptionText() const
 {
     return KtApp::LoadStringA(kIdsEditBar, nullptr);
+}
+
+bool KtBar_Edit::CreateControlWindow(KtCtl& control, int id)
+{
+    if (control.GetControlID() != id)
+        control.AddFriend(this, control.GetCompanion(), id, 0);
+    return KtBar_Control::CreateControlWindow(control, id);
 }

@@ -13,8 +13,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/bars/KtBar_Control.h"
+#include "core/entities/KtCtl.h"
 
 class KtDbDrawing;
 class KtDbEntity;
@@ -30,8 +32,11 @@ inline constexpr int kEditBarDockY = 200;
 inline constexpr uint32_t kEditBarCaptionColour = 0x008000;
 inline constexpr int kEditBarCaptionRight = 10;
 // The bar style: sized dynamically, with tips and fly-by (the base takes
-// the last two away).
-inline constexpr uint32_t kEditBarStyle = 0x34;
+// the last two away); it docks at the top or the bottom only
+// (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM).
+inline constexpr uint32_t kCbrsSizeDynamic = 0x0004; // CBRS_SIZE_DYNAMIC
+inline constexpr uint32_t kEditBarStyle = kCbrsSizeDynamic | kCbrsTooltips | kCbrsFlyBy;
+static_assert(kEditBarStyle == 0x34);
 // The undo step of a change made through the bar.
 inline constexpr int kEditBarUndoStep = 90;
 
@@ -65,6 +70,13 @@ public:
     // The depth of the pairs now open.
     int DisableDepth() const { return m_disableDepth; }
 
+    // The command stack's hand-over. An interrupted command keeps the
+    // entity the bar showed as a pointer, which a delete or an undo may end
+    // before the command resumes: the bar keeps that entity's handle with
+    // the hand-over, and the resuming SetEntity of the same pointer takes
+    // the handle back without touching the pointer.
+    KtControlSet TakeControls() override;
+
     // ---- The window's messages ----
     // WM_SIZE: unless minimized the controls are laid out again.
     void OnSize(bool minimized);
@@ -81,6 +93,9 @@ public:
     void OnBarSize() override { OnSize(false); }
 
 protected:
+    // A control made without an id of its own (the divider) takes the id it
+    // is added under before its window is made with that id.
+    bool CreateControlWindow(KtCtl& control, int id) override;
     // The application's state word (kAppState...), its help mode and the
     // help of a control; tests take their place.
     virtual uint32_t AppState() const;
@@ -97,6 +112,14 @@ private:
     KtDbDrawing* m_entityDrawing = nullptr;
     uint32_t m_entityUid = 0;
     KtDbEntity* m_unlisted = nullptr;
+    // The handles kept with each hand-over, the newest last.
+    struct Handed {
+        const KtDbEntity* pointer;
+        KtDbDrawing* drawing;
+        uint32_t uid;
+        KtDbEntity* unlisted;
+    };
+    std::vector<Handed> m_handed;
     // The open disable pairs, the count of controls when the outermost
     // began and which of them it disabled.
     int m_disableDepth = 0;

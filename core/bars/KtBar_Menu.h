@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/bars/KtBar_Control.h"
+#include "core/entities/KtCtl.h"
 
 inline constexpr int kMenuBarIndex = 5;
 // The height of the menu line above the client.

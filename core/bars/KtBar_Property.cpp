@@ -11,6 +11,7 @@
 #include "core/app/KtAppResources.h"
 #include "core/bars/CAD_PropBarApply.h"
 #include "core/bars/CAD_PropBarCurrent.h"
+#include "core/bars/KtBarWx.h"
 #include "core/bars/KtBars.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtCtl.h"
@@ -146,6 +147,9 @@ int KtBar_Property::Create(wxWindow* parent, uint32_t style, uint32_t /*dockStyl
             layerPresent = true;
     }
     EndControlSet();
+    // The pane takes the length of the controls now on the bar.
+    if (auto* wnd = dynamic_cast<KtBarWnd*>(Window()))
+        wnd->Relayout();
     // A control's choice comes as a command event with the whole value.
     if (wxWindow* window = GetWindowHandle()) {
         window->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
@@ -284,4 +288,11 @@ void KtBar_Property::PostToMainWindow(int command)
 {
     if (KtApp* app = KtGetApp())
         app->PostCommand(command, 0, kPostToMainFrame);
+}
+
+bool KtBar_Property::CreateControlWindow(KtCtl& control, int id)
+{
+    if (control.GetControlID() != id)
+        control.AddFriend(this, control.GetCompanion(), id, 0);
+    return KtBar_Control::CreateControlWindow(control, id);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/bars/KtBar_Control.h"
+#include "core/entities/KtCtl.h"
 
 class KtDwg;
 
@@ -94,6 +95,9 @@ public:
     void PaintClient(wxDC& dc, const wxRect& inside) override;
 
 protected:
+    // A control made without an id of its own (the divider) takes the id it
+    // is added under before its window is made with that id.
+    bool CreateControlWindow(KtCtl& control, int id) override;
     // The application flags (KtApp::AppFlags) and state word; tests take
     // their place.
     virtual uint32_t ApplicationFlags() const;

@@ -17,6 +17,9 @@
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/CAD_PropBarCurrent.h"
 #include "core/bars/KtBarWx.h"
+#include "core/bars/KtBar_Edit.h"
+#include "core/bars/KtBar_Menu.h"
+#include "core/bars/KtBar_Property.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBars.h"
 #include "core/render/KtBitmap.h"
@@ -135,10 +138,15 @@ KtButtonImage ReadButtonFile(int fd)
 
 KtBar* KtBarsAppLayer::NewBar(const KtBarMaking& making)
 {
-    if (making.kind != KtBarKind::Tool)
-        return nullptr;
-    return new KtBar_Tool(making.section.c_str(), making.barId,
-        making.caption.empty() ? nullptr : making.caption.c_str());
+    switch (making.kind) {
+    case KtBarKind::Tool:
+        return new KtBar_Tool(making.section.c_str(), making.barId,
+            making.caption.empty() ? nullptr : making.caption.c_str());
+    case KtBarKind::Property: return new KtBar_Property;
+    case KtBarKind::Edit: return new KtBar_Edit;
+    case KtBarKind::Menu: return new KtBar_Menu;
+    default: return nullptr;
+    }
 }
 
 std::shared_ptr<KtBars> KtBarsAppLayer::NewBars()
@@ -288,12 +296,34 @@ void KtBarsFrame::DestroyBars()
     KtBars* bars = Bars();
     if (!bars)
         return;
+    // Where every docked bar lies, read while all of them still stand: a bar
+    // whose window goes moves those after it up or along their dock, which
+    // must not become their place for the next start.
+    struct Place {
+        int slot;
+        KtBar* bar;
+        KtBarDockContext context;
+    };
+    std::vector<Place> places;
+    for (int slot = 0; slot < bars->GetCapacity(); ++slot) {
+        KtBar* bar = bars->GetBar(slot);
+        if (!bar || !bar->Window() || !bar->HasSavedState() || bar->GetDockBarId() < 1)
+            continue;
+        bar->Window()->UpdateRecord();
+        places.push_back({ slot, bar, bar->DockContext() });
+    }
     // Each bar writes its state while its window still stands.
     if (KtBar* status = bars->GetStatusBar())
         status->DestroyWindow();
     for (int slot = 0; slot < bars->GetCapacity(); ++slot)
         if (KtBar* bar = bars->GetBar(slot))
             bar->DestroyWindow();
+    for (const Place& place : places) {
+        if (bars->GetBar(place.slot) != place.bar)
+            continue;
+        place.bar->PaneChanged(place.context.lastDockId, place.context.lastDockRect);
+        place.bar->WritePosition(false);
+    }
 }
 
 bool KtBarsFrame::CreateViewToolBox(wxWindow* frame, const char* name, const KtToolBarDef* definition)

@@ -57,6 +57,8 @@
 #include "core/text/KtTextFragment.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtAppContext.h"
+#include "core/bars/KtBars.h"
+#include "core/entities/KtControlBarFace.h"
 #include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
 #include "platform/PfImage.h"
@@ -191,6 +193,19 @@ const Entry kSlots[] = {
     // The drawing windows.
     {"frame bars", [] { return PfServiceImplementationOrDefault<KtFrameBars>(KtTheFrameBars()); }},
     {"application bar layer", [] { return PfServiceImplementationOrDefault<KtAppBarLayer>(KtGetAppBarLayer()); }},
+    // The bars the frame made at the start: the property and edit bars, and
+    // the edit bar as the folders below the bars reach it.
+    {"property bar",
+     [] {
+         KtBars* bars = KtGetBars();
+         return PfServiceImplementation(bars ? bars->GetPropertyBar() : nullptr);
+     }},
+    {"edit bar",
+     [] {
+         KtBars* bars = KtGetBars();
+         return PfServiceImplementation(bars ? bars->GetEditBar() : nullptr);
+     }},
+    {"edit bar of the lower folders", [] { return PfServiceImplementation(KtEditBarFace()); }},
 };
 
 } // namespace

@@ -649,6 +649,32 @@ TEST_F(KtBarEditTest, TheEditBarsEntityIsGoneAfterItsAddIsUndone)
     EXPECT_EQ(bar.GetEntity(), nullptr);
 }
 
+TEST_F(KtBarEditTest, AnInterruptedCommandsEntityUndoneMeanwhileComesBackAsNone)
+{
+    TestEditBar& bar = MakeEditBar();
+    m_dwg->UndoOpen(1);
+    KtDbEntity* line = AddLine(4, 0);
+    m_dwg->UndoOpen(2);
+    KtDbEntity* kept = AddLine(6);
+    bar.SetEntity(line);
+    // The command stack's push: the interrupted command keeps the pointer
+    // and the set.
+    KtDbEntity* saved = bar.GetEntity();
+    KtControlSet set = bar.TakeControls();
+    bar.SetEntity(kept); // the nested command's own entity
+    m_dwg->Undo(true);   // the line goes while the nested command runs
+    // The pop: the saved pointer is only compared, never followed.
+    bar.SetEntity(saved);
+    EXPECT_EQ(bar.GetEntity(), nullptr);
+    // A hand-over whose entity stays comes back with it.
+    bar.SetEntity(kept);
+    KtDbEntity* savedKept = bar.GetEntity();
+    KtControlSet second = bar.TakeControls();
+    bar.SetEntity(nullptr);
+    bar.SetEntity(savedKept);
+    EXPECT_EQ(bar.GetEntity(), kept);
+}
+
 TEST_F(KtBarEditTest, NestedDisablePairsLeaveTheBarAsItWas)
 {
     TestEditBar& bar = MakeEditBar();

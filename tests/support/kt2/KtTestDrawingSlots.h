@@ -28,6 +28,9 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         // The drawing core's services.
         {"application bar layer", "KtBarsAppLayer"},
         {"frame bars", "KtBarsFrame"},
+        {"property bar", "KtBar_Property"},
+        {"edit bar", "KtBar_Edit"},
+        {"edit bar of the lower folders", "KtBar_Edit"},
         {"application tables", "KtTables"},
         {"text services", "KtDwgTextServices"},
         {"entity aids and marker table", "KtViewsAidsHost"},
