@@ -675,6 +675,22 @@ TEST_F(KtBarEditTest, AnInterruptedCommandsEntityUndoneMeanwhileComesBackAsNone)
     EXPECT_EQ(bar.GetEntity(), kept);
 }
 
+TEST_F(KtBarEditTest, AChangeInsideATransactionIsOneUndoStepAndTheControlsShowItAgain)
+{
+    TestEditBar& bar = MakeEditBar();
+    KtDbEntity* line = AddLine(3);
+    const int before = ColourOf(line);
+    ASSERT_NE(before, 6);
+    bar.SetEntity(line);
+    bar.BeginTransaction(line, nullptr);
+    line->SetPenColor(6);
+    bar.EndTransaction(line, nullptr);
+    EXPECT_EQ(ColourOf(line), 6);
+    m_dwg->Undo(true);
+    EXPECT_EQ(ColourOf(line), before);
+    EXPECT_EQ(bar.GetEntity(), line);
+}
+
 TEST_F(KtBarEditTest, NestedDisablePairsLeaveTheBarAsItWas)
 {
     TestEditBar& bar = MakeEditBar();
