@@ -571,6 +571,30 @@ TEST_P(RoofFree, InvariantsAndSameFromEveryStartAndWay)
 INSTANTIATE_TEST_SUITE_P(Outlines, RoofFree, ::testing::ValuesIn(freeCases()),
     [](const ::testing::TestParamInfo<FreeCase>& info) { return info.param.name; });
 
+// Proves: on large wavy outlines (radius 100 +/- 10 % from a fixed seed,
+// every edge at 40 degrees, as a designer's traced hedge line might be) no
+// face is lost or bent: the faces still tile the footprint and each lies on
+// its edge's closed-form plane.
+TEST(RoofLarge, WavyOutlinesTileTheirFootprint)
+{
+    for (int n : {1000, 1500}) {
+        SCOPED_TRACE(std::to_string(n) + " vertices");
+        std::mt19937 gen(20261220u);
+        Footprint fp;
+        for (int k = 0; k < n; ++k) {
+            double u = static_cast<double>(gen()) / 4294967295.0 * 2.0 - 1.0;
+            double t = 2.0 * roofcheck::kPi * k / n;
+            double r = 100.0 * (1.0 + 0.1 * u);
+            fp.push_back({r * std::cos(t), r * std::sin(t), {{deg(40), 0.0}}});
+        }
+        roofcheck::Roof roof = roofcheck::compute(fp);
+        ASSERT_EQ(roof.calculated, 1);
+        EXPECT_EQ(roof.error, kAecRoofErrNone);
+        std::vector<std::string> bad = roofcheck::invariants(fp, roof);
+        EXPECT_TRUE(bad.empty()) << roofcheck::joined(bad);
+    }
+}
+
 // Proves: the checker itself catches the faults it is for, on hand-made
 // faces over a 10 x 6 hip at 30 degrees (a checker that passed anything
 // would make every test above pass).
