@@ -6,6 +6,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppCurrent.h"
+#include "core/app/KtControlIds.h"
 
 namespace {
 
@@ -16,15 +17,8 @@ constexpr uint32_t kAppFlagNoPenProperties = 0x200;
 // Hatch scales this close to 0 are no scale.
 constexpr double kZeroScale = 1e-6;
 
-// The property bar's controls the setters update.
-constexpr int kCtlPropColor = 2674;
-constexpr int kCtlPropStyle = 2679;
-constexpr int kCtlPropWidth = 2680;
-constexpr int kCtlPropSolid = 2678;
-constexpr int kCtlPropHatch = 2675;
-constexpr int kCtlPropHatchScale = 2859;
-constexpr int kCtlPropGradient = 3274;
-constexpr int kCtlPropGradientType = 2861;
+// The bitmap fill's table control, which an application may add to the
+// property bar; the drawing core has none of its own.
 constexpr int kCtlPropBitmap = 3199;
 
 // Fill methods that carry a value of their own.
@@ -86,19 +80,19 @@ void PenColorInto(KtApp& app, KtTblDrawing* drawing, int colour)
     int row = colour;
     if (!app.AllowByLayer())
         row += KtAppGetCurrentTarget()->FirstColourRow(drawing ? drawing : KtAppGetCurrentTarget()->ActiveDrawing());
-    bar->ShowRow(kCtlPropColor, row);
+    bar->ShowRow(kCtl_PropColor, row);
 }
 
 void PenWidthInto(KtTblDrawing* drawing, int width)
 {
     if (StoreRow(drawing, KtAppCurrent::PenWidth, width))
-        ShowRow(drawing, kCtlPropWidth, width);
+        ShowRow(drawing, kCtl_PropWidth, width);
 }
 
 void PenStyleInto(KtTblDrawing* drawing, int style)
 {
     if (StoreRow(drawing, KtAppCurrent::PenStyle, style))
-        ShowRow(drawing, kCtlPropStyle, style);
+        ShowRow(drawing, kCtl_PropStyle, style);
 }
 
 void PatternInto(KtTblDrawing* drawing, int method)
@@ -115,7 +109,7 @@ void PatternColorInto(KtApp& app, KtTblDrawing* drawing, int colour)
 {
     if (!StoreRow(drawing, KtAppCurrent::FillColor, colour))
         return;
-    ShowRow(drawing, kCtlPropSolid, colour);
+    ShowRow(drawing, kCtl_PropSolid, colour);
     if (!(app.AppFlags() & kAppFlagNoPenProperties))
         UpdateContentBar(drawing);
 }
@@ -124,7 +118,7 @@ void PatternHatchInto(KtTblDrawing* drawing, int hatch)
 {
     if (!StoreRow(drawing, KtAppCurrent::HatchStyle, hatch))
         return;
-    ShowRow(drawing, kCtlPropHatch, hatch);
+    ShowRow(drawing, kCtl_PropHatch, hatch);
     UpdateContentBar(drawing);
 }
 
@@ -140,13 +134,13 @@ void PatternHatchScaleInto(KtTblDrawing* drawing, double scale)
         return;
     target->StoreInto(dwg, KtAppCurrent::HatchScale, scale);
     if (KtAppPropertyBar* bar = BarFor(drawing))
-        bar->ShowNumber(kCtlPropHatchScale, scale);
+        bar->ShowNumber(kCtl_PropHatchScale, scale);
 }
 
 void PatternGradientInto(KtTblDrawing* drawing, int colour)
 {
     if (StoreRow(drawing, KtAppCurrent::FillGradient, colour))
-        ShowRow(drawing, kCtlPropGradient, colour);
+        ShowRow(drawing, kCtl_PropGradient, colour);
 }
 
 } // namespace
@@ -179,7 +173,7 @@ void KtApp::SetPatternGradientType(int row)
     if (!target || !target->ActiveDrawing())
         return;
     target->StoreInto(nullptr, KtAppCurrent::GradientType, row);
-    ShowRow(nullptr, kCtlPropGradientType, row);
+    ShowRow(nullptr, kCtl_PropGradientType, row);
 }
 
 void KtApp::SetPatternBitmap(int row)

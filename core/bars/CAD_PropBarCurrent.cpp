@@ -10,6 +10,7 @@
 #include "core/app/KtCmd_Simple.h"
 #include "core/bars/KtBar.h"
 #include "core/bars/KtBar_Control.h"
+#include "core/bars/KtBar_Property.h"
 #include "core/bars/KtBars.h"
 #include "core/commands/CAD_SetUserSnap.h"
 #include "core/commands/KtCmd.h"
@@ -30,21 +31,8 @@
 namespace {
 
 constexpr int kNoValue = int(0x80000000u);
-// Application flags: the property bar starts hidden; it has no layer
-// controls.
-constexpr uint32_t kAppFlagPropBarHidden = 0x800;
-constexpr uint32_t kAppFlagNoLayerControls = 0x200000;
 // KtSet::Render flag that erases the images.
 constexpr unsigned kRenderErase = 64;
-
-// The property bar's controls read here.
-constexpr int kCtlPropLayer = 2676;
-constexpr int kCtlPropPattern = 2677;
-constexpr int kCtlPropSolid = 2678;
-constexpr int kCtlPropHatch = 2675;
-constexpr int kCtlPropHatchScale = 2859;
-constexpr int kCtlPropGradient = 3274;
-constexpr int kCtlPropGradientType = 2861;
 
 // Table ids of the properties an apply carries.
 constexpr int kTblLayer = 2;
@@ -83,7 +71,11 @@ KtDwg* ActiveDrawing()
 }
 
 // The property bar shows the fill controls of method and hides the others.
-void ShowFillControls(KtBar* /*bar*/, int /*method*/) {}
+void ShowFillControls(KtBar* bar, int method)
+{
+    if (auto* property = dynamic_cast<KtBar_Property*>(bar))
+        CAD_PropBarShowFillControls(property, method);
+}
 // The property bar places its controls again and shows them.
 void PlaceControls(KtBar* bar)
 {
