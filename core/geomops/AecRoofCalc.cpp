@@ -1168,15 +1168,17 @@ void AecRoofCreate::Roof::calcContour_0()
         const AecRoofVertex& vb = v[static_cast<size_t>(b)];
         const double ab = std::tan(normAngle(vb.angle[static_cast<size_t>(vb.cur)]));
         if (std::fabs(ai - ab) <= e * std::max(1.0, std::fabs(ai))) {
+            // Equal pitches: only when the two planes are one is i a
+            // straight vertex that the contour may drop. Edges not quite in
+            // line bring i within the tolerance of b -> a only because one
+            // of its edges is about to collapse (or it is nearly straight):
+            // i keeps its path, and the collapse comes as its own event.
+            // Dropping it here would give the merged edge the plane of the
+            // collapsing edge and leave the other face without closure.
+            if (!parallel(normal(plane(i)), normal(plane(b))))
+                continue;
             advance(i);
             retire(i);
-            // Equal pitches over edges that are not quite in line: i's own
-            // plane still differs from b's, so its sliver face closes along
-            // the level and a's path turns here.
-            if (!parallel(normal(plane(i)), normal(plane(b)))) {
-                addLine(vx.newP, v[static_cast<size_t>(a)].newP);
-                advance(a);
-            }
         } else if (ab > ai) {
             if (v[static_cast<size_t>(b)].activeNext)
                 retire(b);

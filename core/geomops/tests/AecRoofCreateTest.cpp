@@ -1,6 +1,7 @@
 // The roof generator's calling protocol, its answers to bad input, and the
 // agreement of kept events with plain passes.
 #include "core/geomops/AecRoofCreate.h"
+#include "core/geomops/tests/AecRoofCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -491,11 +492,11 @@ TEST(AecRoofKeptEvents, AgreeWithPlainPassesOnStaircasesAndShapes)
     ExpectSameRoof(deck, "deck");
 }
 
-TEST(AecRoofKeptEvents, NearlyStraightVertexClosesItsSliverFace)
+TEST(AecRoofKeptEvents, NearlyStraightVerticesKeepEveryEdgesFace)
 {
     // An outline with runs of nearly straight vertices at equal pitch: a
-    // vertex retired on its neighbours' edge still closes its own face, so
-    // the faces cover the footprint (its shoelace area) and every edge has one.
+    // vertex near its neighbours' edge keeps its own plane's face, so the
+    // faces cover the footprint (its shoelace area) and every edge has one.
     const int n = 450;
     std::mt19937 gen(4);
     std::uniform_real_distribution<double> unit(0.9, 1.1);
@@ -542,3 +543,44 @@ TEST(AecRoofKeptEvents, WavyOutlinesCoverTheirFootprint)
 }
 
 } // namespace
+
+// Spiky wavy outlines (radius 100 +/- 10 % from the raw output of a fixed
+// Mersenne twister, every edge at 40 degrees) on which a short edge nearly in
+// line with its long neighbour once came within the point tolerance of that
+// neighbour's line just below its own collapse: the vertex between them was
+// dropped, the merged edge took the short edge's plane and the long edge's
+// face was lost. Each face must lie on its edge's closed-form plane, their
+// plan areas must sum to the footprint's shoelace area within 1e-9 relative,
+// and plain passes must give the same faces and lines.
+TEST(AecRoofKeptEvents, SpikyWavyOutlinesKeepEveryFace)
+{
+    struct Case {
+        int n;
+        unsigned seed;
+    };
+    for (const Case c : {Case{150, 57}, Case{300, 30}, Case{400, 23}, Case{450, 20}, Case{500, 26}}) {
+        SCOPED_TRACE(std::to_string(c.n) + " vertices, seed " + std::to_string(c.seed));
+        std::mt19937 gen(c.seed);
+        roofcheck::Footprint fp;
+        for (int k = 0; k < c.n; ++k) {
+            const double u = static_cast<double>(gen()) / 4294967295.0 * 2.0 - 1.0;
+            const double r = 100.0 * (1.0 + 0.1 * u);
+            const double a = 2.0 * kPi * k / c.n;
+            fp.push_back({r * std::cos(a), r * std::sin(a), {{40.0 * kPi / 180.0, 0.0}}});
+        }
+        const roofcheck::Roof kept = roofcheck::compute(fp, {0, false, 1, false});
+        ASSERT_EQ(kept.calculated, 1);
+        EXPECT_EQ(kept.error, kAecRoofErrNone);
+        const std::vector<std::string> bad = roofcheck::invariants(fp, kept);
+        EXPECT_TRUE(bad.empty()) << roofcheck::joined(bad);
+        std::vector<int> perEdge(static_cast<size_t>(c.n), 0);
+        for (const roofcheck::Face& f : kept.faces)
+            if (f.number >= 0 && f.number < c.n)
+                perEdge[static_cast<size_t>(f.number)] += 1;
+        for (int k = 0; k < c.n; ++k)
+            EXPECT_EQ(perEdge[static_cast<size_t>(k)], 1) << "edge " << k;
+        const roofcheck::Roof plain = roofcheck::compute(fp, {0, false, 1, true});
+        EXPECT_EQ(roofcheck::canonical(plain.faces), roofcheck::canonical(kept.faces));
+        EXPECT_EQ(roofcheck::canonical(plain.lines), roofcheck::canonical(kept.lines));
+    }
+}
