@@ -289,4 +289,5 @@ void KtCtlRemoveBodies()
         KtSetBarCtlWindowMaker(nullptr);
 }
 
-bool KtCtlBodiesInstalled() { return KtCtlGetBodyFactory() == &MakeBody; }
+// The bodies and the simple controls' look of this layer, which come together.
+bool KtCtlBodiesInstalled() { return KtCtlGetBodyFactory() == &MakeBody && KtCtlSimpleLookInstalled(); }

@@ -105,4 +105,5 @@ void CAD_DrawCheckBox(PfDrawTarget& dc, const CRect& rect, unsigned flags, bool 
 // it at start-up); KtCtlRemoveBodies takes them out again.
 void KtCtlInstallBodies();
 void KtCtlRemoveBodies();
+// Whether the bodies and the simple controls' look are installed.
 bool KtCtlBodiesInstalled();

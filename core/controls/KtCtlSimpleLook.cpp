@@ -161,3 +161,5 @@ void KtCtlSimpleRemoveLook()
     if (KtCtlSimpleGetLook() == &kLook)
         KtCtlSimpleSetLook(nullptr);
 }
+
+bool KtCtlSimpleLookInstalled() { return KtCtlSimpleGetLook() == &kLook; }

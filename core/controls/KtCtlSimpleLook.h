@@ -3,3 +3,5 @@
 // and removed with the controls' bodies.
 void KtCtlSimpleInstallLook();
 void KtCtlSimpleRemoveLook();
+// Whether the simple controls reach this window layer's look now.
+bool KtCtlSimpleLookInstalled();

@@ -134,8 +134,6 @@ public:
 
     // ---- Kept for the landed controls ----
     bool IsCreated() const { return IsState(kCtlStateCreated); }
-    // The button was pressed: its command goes to the application.
-    virtual void Press() { Apply(); }
 
 protected:
     bool CommandEnabled();
