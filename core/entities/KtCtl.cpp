@@ -279,7 +279,12 @@ std::string KtCtlCutChars(const std::string& text, int chars)
     return out;
 }
 
-void KtCtl::SetControlLabel(const std::string& label) { m_label = KtCtlCutChars(label, kCtlLabelChars); }
+// The label is kept whole; bytes that are no UTF-8 become replacement
+// characters.
+void KtCtl::SetControlLabel(const std::string& label)
+{
+    m_label = PfTextCodec::MakeValidUtf8(label);
+}
 
 void KtCtl::SendNotify(unsigned code)
 {

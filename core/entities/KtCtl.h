@@ -129,7 +129,7 @@ inline constexpr unsigned kCtlDlgCodeBar = DLGC_WANTALLKEYS | DLGC_WANTCHARS | D
 // The answer of a mouse activation that showed the context help: no
 // activation, the click eaten.
 inline constexpr int MA_NOACTIVATEANDEAT = 4;
-// Characters of a tip and of a label.
+// Characters of a tip, and of a table row's name.
 inline constexpr int kCtlTipChars = 256;
 inline constexpr int kCtlLabelChars = 32;
 
@@ -309,7 +309,7 @@ public:
     void SetIcon(int icon);
     void SetUserRect(const CRect& rect);
     void SetAsDefault(int on);
-    // The label the host loads (cut to kCtlLabelChars characters).
+    // The label the host loads, whole.
     void SetControlLabel(const std::string& label);
     KtControlBarFace* GetOwnerBar() const { return m_ownerBar; }
     PfWindow* GetCompanion() const { return m_companion; }

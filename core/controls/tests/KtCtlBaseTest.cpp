@@ -322,7 +322,7 @@ TEST_F(KtCtlBaseTest, LabelsAndTipsAreCountedInCharacters)
     for (int i = 0; i < 40; ++i)
         long40 += "\xC3\xA9"; // é
     control.SetControlLabel(long40);
-    EXPECT_EQ(control.GetControlLabel().size(), 64u) << "32 two-byte characters";
+    EXPECT_EQ(control.GetControlLabel(), long40) << "40 two-byte characters, whole";
     control.SetControlLabel("ab\xFF");
     EXPECT_EQ(control.GetControlLabel().substr(0, 2), "ab") << "invalid bytes do not end the label";
 }

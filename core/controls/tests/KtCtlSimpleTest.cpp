@@ -281,6 +281,27 @@ TEST_F(KtCtlSimpleTest, AMessageTakesItsTextOrBecomesEmpty)
     EXPECT_EQ(m_installed->loadMessage(7), "");
 }
 
+TEST_F(KtCtlSimpleTest, AMessageKeepsItsWholeTextBeyondTheLengthOfALabel)
+{
+    // The string library's text 9096: 37 characters.
+    const std::string copyFailed = "Invalid target string in string copy.";
+    KtCtlMessage message(3099);
+    KtCtlSimpleSetLook(m_installed);
+    message.SetMessage(9096u);
+    KtCtlSimpleSetLook(&m_look);
+    EXPECT_EQ(message.GetControlLabel(), copyFailed);
+    // A text of 300 characters of two bytes each, set as it is: whole.
+    std::string umlauts;
+    for (int i = 0; i < 300; ++i)
+        umlauts += "\xC3\xBC";
+    message.SetMessage(umlauts);
+    EXPECT_EQ(message.GetControlLabel(), umlauts);
+    // Of an id, the control keeps what the loader gives; the loader cuts.
+    m_log.messages[8642] = umlauts;
+    message.SetMessage(8642u);
+    EXPECT_EQ(message.GetControlLabel(), umlauts);
+}
+
 TEST_F(KtCtlSimpleTest, ACommandButtonPostsItsCommandToTheBarOrInADialogToTheMainWindow)
 {
     KtCtlCommand bar(2968);
@@ -710,4 +731,18 @@ TEST_F(KtCtlSimpleTest, IconColouringPaintsTheIconsKeyPixelsInTheControlsColour)
     auto other = PfDrawTarget::Image(100, 22);
     plain.OnPaint(*other);
     EXPECT_NE(other->GetPixel(x0 + 3, y0 + 8), 0x3366CCu);
+}
+
+TEST_F(KtCtlSimpleTest, TheControlWindowsCountAsInstalledOnlyWithTheWindowLayersLook)
+{
+    // The fixture's own look stands in for the window layer's here.
+    EXPECT_FALSE(KtCtlBodiesInstalled());
+    KtCtlSimpleSetLook(m_installed);
+    EXPECT_TRUE(KtCtlBodiesInstalled());
+    KtCtlSimpleSetLook(nullptr);
+    EXPECT_FALSE(KtCtlBodiesInstalled()) << "bodies without the simple controls' look";
+    KtCtlInstallBodies();
+    EXPECT_TRUE(KtCtlBodiesInstalled()) << "the start-up brings both";
+    EXPECT_EQ(KtCtlSimpleGetLook(), m_installed);
+    KtCtlSimpleSetLook(&m_look);
 }
