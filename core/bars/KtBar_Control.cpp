@@ -542,8 +542,12 @@ KtCtl* KtBar_Control::MakeCommandControl(int id) { return new (std::nothrow) KtC
 
 KtCtl* KtBar_Control::MakeMessageControl(int id) { return new (std::nothrow) KtCtlMessage(id); }
 
-bool KtBar_Control::CreateControlWindow(KtCtl& control, int /*id*/)
+bool KtBar_Control::CreateControlWindow(KtCtl& control, int id)
 {
+    // A control made without an id of its own (a divider) takes the id it
+    // is added under first: its window is made with the control's id.
+    if (control.GetControlID() != id)
+        control.AddFriend(this, control.GetCompanion(), id, 0);
     wxWindow* window = GetWindowHandle();
     if (!g_ctlWindowMaker || !window || !g_ctlWindowMaker(control, window, this, 0))
         return false;

@@ -143,7 +143,8 @@ protected:
     // A command (message) control for id.
     virtual KtCtl* MakeCommandControl(int id);
     virtual KtCtl* MakeMessageControl(int id);
-    // Makes the control's window in the bar; false when none was made.
+    // Makes the control's window in the bar, with id as the control's id;
+    // false when none was made.
     virtual bool CreateControlWindow(KtCtl& control, int id);
     // A command's text of a kind (1 the menu text, 3 the tip), whole;
     // empty when there is none.

@@ -289,10 +289,3 @@ void KtBar_Property::PostToMainWindow(int command)
     if (KtApp* app = KtGetApp())
         app->PostCommand(command, 0, kPostToMainFrame);
 }
-
-bool KtBar_Property::CreateControlWindow(KtCtl& control, int id)
-{
-    if (control.GetControlID() != id)
-        control.AddFriend(this, control.GetCompanion(), id, 0);
-    return KtBar_Control::CreateControlWindow(control, id);
-}

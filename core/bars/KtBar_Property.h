@@ -95,9 +95,6 @@ public:
     void PaintClient(wxDC& dc, const wxRect& inside) override;
 
 protected:
-    // A control made without an id of its own (the divider) takes the id it
-    // is added under before its window is made with that id.
-    bool CreateControlWindow(KtCtl& control, int id) override;
     // The application flags (KtApp::AppFlags) and state word; tests take
     // their place.
     virtual uint32_t ApplicationFlags() const;
