@@ -66,7 +66,77 @@ struct Footprint {
     std::vector<KtGePoint3d> points;
     std::vector<KtGeVertex> vertices;
     std::uint32_t flags = 0;
+    double firstStartWidth = 0;
 };
+
+// Two points closer than this in each coordinate are one.
+constexpr double kSamePoint = 1e-6;
+// Segments whose turn has a sine below this run on in one line.
+constexpr double kStraightTurn = 1e-9;
+
+bool SamePoint(const KtGePoint3d& a, const KtGePoint3d& b)
+{
+    return std::abs(a.x - b.x) < kSamePoint && std::abs(a.y - b.y) < kSamePoint;
+}
+
+// Whether b lies on the way from a on to c, the plan turn at b none.
+bool RunsOn(const KtGePoint3d& a, const KtGePoint3d& b, const KtGePoint3d& c)
+{
+    const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+    const double cross = ux * vy - uy * vx;
+    return ux * vx + uy * vy > 0 && std::abs(cross) <= kStraightTurn * std::hypot(ux, uy) * std::hypot(vx, vy);
+}
+
+// Takes doubled points and the points inside straight runs out of the
+// working copy (the picked entity keeps them): they add nothing to the
+// outline, and the crossing test would take two edges running on in one
+// line for edges that overlap. A bulged segment keeps its ends.
+void DropRedundantVertices(Footprint& f)
+{
+    const bool records = !f.vertices.empty();
+    const auto straight = [&](size_t i) {
+        return !records || std::abs(f.vertices[i].bulge) < KtGeVertex::kBulgeTol;
+    };
+    std::vector<size_t> kept;
+    kept.reserve(f.points.size());
+    const auto redundant = [&](size_t before, size_t at, size_t after) {
+        return straight(before) && straight(at) && RunsOn(f.points[before], f.points[at], f.points[after]);
+    };
+    for (size_t i = 0; i < f.points.size(); ++i) {
+        if (!kept.empty() && SamePoint(f.points[kept.back()], f.points[i])) {
+            // The segment from the doubled point goes on from its twin.
+            if (records)
+                f.vertices[kept.back()].bulge = f.vertices[i].bulge;
+            continue;
+        }
+        while (kept.size() >= 2 && redundant(kept[kept.size() - 2], kept.back(), i))
+            kept.pop_back();
+        kept.push_back(i);
+    }
+    // Around the closing segment.
+    size_t first = 0;
+    while (kept.size() - first > 3) {
+        const size_t last = kept.back();
+        if (SamePoint(f.points[last], f.points[kept[first]]) ||
+            redundant(kept[kept.size() - 2], last, kept[first]))
+            kept.pop_back();
+        else if (redundant(last, kept[first], kept[first + 1]))
+            ++first;
+        else
+            break;
+    }
+    if (first == 0 && kept.size() == f.points.size())
+        return;
+    std::vector<KtGePoint3d> points;
+    std::vector<KtGeVertex> vertices;
+    for (size_t k = first; k < kept.size(); ++k) {
+        points.push_back(f.points[kept[k]]);
+        if (records)
+            vertices.push_back(f.vertices[kept[k]]);
+    }
+    f.points = std::move(points);
+    f.vertices = std::move(vertices);
+}
 
 // Reads poly's geometry into a copy of the caller's; false when the poly
 // cannot be a footprint (a curve, an open one without crossing ends, too
@@ -104,6 +174,13 @@ bool ReadFootprint(const KtDbPoly& poly, Footprint& out)
             out.vertices.pop_back();
         out.flags |= KtGePoly::kClosed;
     }
+    if (!out.vertices.empty()) {
+        out.firstStartWidth = out.vertices[0].startWidth;
+        for (size_t i = 1; i < out.vertices.size(); ++i)
+            if (out.vertices[i].flags & KtGeVertex::kLoopHeader)
+                return false; // a hole
+    }
+    DropRedundantVertices(out);
     if (out.points.size() < 3)
         return false;
     KtGePoly closed;
@@ -286,7 +363,7 @@ int CAD_AddRoof2D(KtDwg* drawing, KtDbEntity* footprint, const KtProperty* prope
 
     double o = overhang ? *overhang : KtRoofDefaultOverhang();
     if (!shape.vertices.empty())
-        o += shape.vertices[0].startWidth / 2 + kOuterSideMargin;
+        o += shape.firstStartWidth / 2 + kOuterSideMargin;
     if (!std::isfinite(o))
         return kRoofNotAdded;
 

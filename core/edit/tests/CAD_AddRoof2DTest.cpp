@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
 #include "resources/kt2/Kt2CommandIds.h"
+#include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
@@ -546,6 +548,187 @@ TEST_F(CAD_AddRoof2DTest, NotAPolyIsRefused)
     EXPECT_EQ(Roof(line, nullptr, 10), kRoofNotAdded);
     EXPECT_EQ(CAD_AddRoof2D(dwg.get(), nullptr, nullptr, nullptr, KtGeAngle(0.7), false), kRoofNotAdded);
     EXPECT_EQ(InDrawing().size(), 1u);
+}
+
+// Twice the signed plan area of points (positive counter-clockwise).
+double TwiceArea(const std::vector<P>& points)
+{
+    double twice = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const P& a = points[i];
+        const P& b = points[(i + 1) % points.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice;
+}
+
+// The outline of a mitred offset by o, outward, of a simple polygon whose
+// edges all stay: A + o * perimeter + o^2 * sum of tan(turn / 2), each turn
+// signed (positive for a convex corner).
+double GrownArea(const std::vector<P>& points, double o)
+{
+    const size_t n = points.size();
+    const double sign = TwiceArea(points) > 0 ? 1 : -1;
+    double perimeter = 0, corners = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const P& a = points[(i + n - 1) % n];
+        const P& b = points[i];
+        const P& c = points[(i + 1) % n];
+        perimeter += std::hypot(c.x - b.x, c.y - b.y);
+        const double turn = std::atan2((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x),
+            (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y));
+        corners += std::tan(sign * turn / 2);
+    }
+    return std::abs(TwiceArea(points)) / 2 + o * perimeter + o * o * corners;
+}
+
+// The orientation by counting the edges that see the mean of the points on
+// their left: +1 when at least half of them do.
+int CentroidCountOrientation(const std::vector<P>& points)
+{
+    double cx = 0, cy = 0;
+    for (const P& p : points)
+        cx += p.x, cy += p.y;
+    cx /= static_cast<double>(points.size());
+    cy /= static_cast<double>(points.size());
+    size_t left = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const P& a = points[i];
+        const P& b = points[(i + 1) % points.size()];
+        if ((b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x) >= 0)
+            ++left;
+    }
+    return left < points.size() / 2 ? -1 : 1;
+}
+
+// A 100 x 60 outline, counter-clockwise, with a notch 20 wide from the top
+// down to y = 10 whose floor sags in 20 short edges (down to 9.5 in its
+// middle): the mean of its points lies in the notch, outside the outline,
+// where most edges see it on their right.
+std::vector<P> SaggingNotch()
+{
+    std::vector<P> points = {{0, 0}, {100, 0}, {100, 60}, {60, 60}};
+    const int edges = 20;
+    for (int k = 0; k <= edges; ++k) {
+        const double t = static_cast<double>(k) / edges;
+        points.push_back({60 - 20 * t, 10 - 0.5 * std::sin(3.141592653589793 * t)});
+    }
+    points.push_back({40, 60});
+    points.push_back({0, 60});
+    return points;
+}
+
+double PlanArea(const std::vector<KtDbPoly*>& faces)
+{
+    double area = 0;
+    for (KtDbPoly* face : faces) {
+        std::vector<P> pts;
+        for (std::uint32_t i = 0; i < face->VertexCount(); ++i)
+            pts.push_back({face->Points()[i].x, face->Points()[i].y});
+        area += std::abs(TwiceArea(pts)) / 2;
+    }
+    return area;
+}
+
+TEST_F(CAD_AddRoof2DTest, OutlineWhosePointsCentreOutsideItGrowsOutward)
+{
+    // Less than the floor's pieces are long: every edge stays.
+    const double o = 0.5;
+    for (bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        if (KtDbList* list = dwg->GetListMain())
+            while (KtDbEntity* e = list->Head())
+                e->Delete(KtDbEntity::kAddNoUndo);
+        std::vector<P> points = SaggingNotch();
+        if (clockwise)
+            std::reverse(points.begin(), points.end());
+        // The case: counting edges by the mean point takes the outline the
+        // wrong way round.
+        ASSERT_EQ(TwiceArea(points) > 0 ? 1 : -1, clockwise ? -1 : 1);
+        ASSERT_EQ(CentroidCountOrientation(points), clockwise ? 1 : -1);
+        ASSERT_EQ(Roof(Poly(points), nullptr, o), kRoofAdded);
+        const std::vector<KtDbPoly*> faces = Faces();
+        ASSERT_FALSE(faces.empty());
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (KtDbPoly* face : faces)
+            for (const KtGePoint3d& p : Points(*face)) {
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+        EXPECT_NEAR(minX, -o, 1e-9);
+        EXPECT_NEAR(maxX, 100 + o, 1e-9);
+        EXPECT_NEAR(minY, -o, 1e-9);
+        EXPECT_NEAR(maxY, 60 + o, 1e-9);
+        const double expected = GrownArea(points, o);
+        EXPECT_NEAR(PlanArea(faces), expected, expected * 1e-9);
+    }
+}
+
+TEST_F(CAD_AddRoof2DTest, DoubledAndStraightVerticesLeaveTheRoofAsItIs)
+{
+    // The rectangle with a point on its bottom edge, its top right corner
+    // doubled, its left side run through 3 points and its top edge through
+    // 1,000: the four faces of the plain rectangle. Also from a start on
+    // the straight run and with the closing point repeating the first.
+    std::vector<P> top;
+    for (int k = 0; k < 1000; ++k)
+        top.push_back({60 - 40.0 * k / 1000, 40});
+    std::vector<P> points = {{20, 20}, {40, 20}, {60, 20}, {60, 40}};
+    points.insert(points.end(), top.begin(), top.end());
+    points.insert(points.end(), {{20, 40}, {20, 35}, {20, 30}, {20, 25}});
+    std::vector<P> fromRun(points.begin() + 1, points.end());
+    fromRun.push_back(points[0]);
+    std::vector<P> closedTwice = points;
+    closedTwice.push_back(points[0]);
+    for (const std::vector<P>* outline : {&points, &fromRun, &closedTwice}) {
+        SCOPED_TRACE(outline->size());
+        if (KtDbList* list = dwg->GetListMain())
+            while (KtDbEntity* e = list->Head())
+                e->Delete(KtDbEntity::kAddNoUndo);
+        KtDbPoly* footprint = Poly(*outline);
+        ASSERT_EQ(Roof(footprint, nullptr, 10), kRoofAdded);
+        ExpectGrownRectangle(Faces());
+        // The picked entity keeps its points.
+        EXPECT_EQ(footprint->VertexCount(), outline->size());
+    }
+}
+
+TEST_F(CAD_AddRoof2DTest, DefaultOverhangFollowsTheMeasurementSystem)
+{
+    // 4 inches in U.S. customary units, else 100 mm written in inches.
+    const struct {
+        int system;
+        double overhang;
+    } rows[] = {{1, 4.0}, {0, 100 / 25.4}};
+    KtTestNumberSettings numbers;
+    KtNumberSettingSource* before = KtSetNumberSettingSource(&numbers);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.system);
+        numbers.values[kMeasurementSystem] = row.system;
+        if (KtDbList* list = dwg->GetListMain())
+            while (KtDbEntity* e = list->Head())
+                e->Delete(KtDbEntity::kAddNoUndo);
+        ASSERT_EQ(CAD_AddRoof2D(dwg.get(), Rectangle(), nullptr, nullptr, KtGeAngle(0.7853981633974483), false),
+            kRoofAdded);
+        ExpectGrownRectangle(Faces(), row.overhang - 10);
+    }
+    KtSetNumberSettingSource(before);
+}
+
+TEST_F(CAD_AddRoof2DTest, FacesAreDrawnWithThePenOfColourZero)
+{
+    KtProperty property = SolidIn(7);
+    property.SetPen(dwg.get(), 3, 2, 1);
+    ASSERT_EQ(property.PenColor(dwg.get()), 3);
+    ASSERT_EQ(Roof(Rectangle(), &property, 10), kRoofAdded);
+    const std::vector<KtDbPoly*> faces = Faces();
+    ASSERT_EQ(faces.size(), 4u);
+    for (KtDbPoly* face : faces) {
+        KtProperty p = face->Property();
+        EXPECT_EQ(p.PenColor(dwg.get()), 0);
+        EXPECT_EQ(p.PenWidth(dwg.get()), 0);
+        EXPECT_EQ(p.PenStyle(dwg.get()), 0);
+    }
 }
 
 } // namespace

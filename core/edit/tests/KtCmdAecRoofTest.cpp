@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtApp.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCommandTable.h"
 #include "core/app/KtCtlRegistry.h"
@@ -205,6 +206,24 @@ TEST_F(KtCmdAecRoofTest, FactoriesMakeTheCommandAndControlsByTheirIds)
     EXPECT_NE(dynamic_cast<KtCtl_RoofOverhang*>(overhang.get()), nullptr);
     std::unique_ptr<KtCtl> angle(KtFindControlClass(2645)(2645));
     EXPECT_NE(dynamic_cast<KtCtl_RoofAngle*>(angle.get()), nullptr);
+}
+
+TEST_F(KtCmdAecRoofTest, ApplicationMakesTheRoofControls)
+{
+    // The application's control factory, as the edit bar asks it.
+    KtApp app;
+    std::unique_ptr<KtCtl> colour(app.GetControlObject(2643));
+    std::unique_ptr<KtCtl> overhang(app.GetControlObject(2644));
+    std::unique_ptr<KtCtl> angle(app.GetControlObject(2645));
+    ASSERT_NE(dynamic_cast<KtCtl_RoofBaseColor*>(colour.get()), nullptr);
+    ASSERT_NE(dynamic_cast<KtCtl_RoofOverhang*>(overhang.get()), nullptr);
+    ASSERT_NE(dynamic_cast<KtCtl_RoofAngle*>(angle.get()), nullptr);
+    EXPECT_EQ(colour->GetControlID(), 2643);
+    EXPECT_EQ(overhang->GetControlID(), 2644);
+    EXPECT_EQ(angle->GetControlID(), 2645);
+    // Made by the application, they start as on the bar: 45 degrees.
+    ASSERT_TRUE(angle->Init());
+    EXPECT_DOUBLE_EQ(Number(*dynamic_cast<KtCtlData*>(angle.get())), kQuarter);
 }
 
 TEST_F(KtCmdAecRoofTest, InitShowsTheThreeControlsInSet286)
