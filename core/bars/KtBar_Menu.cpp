@@ -70,6 +70,13 @@ int KtBar_Menu::Create(wxWindow* parent, uint32_t /*style*/, uint32_t /*dockStyl
     return 1;
 }
 
+KtBarSize KtBar_Menu::CalcDynamicLayout(int length, uint32_t mode)
+{
+    KtBarSize size = KtBar_Control::CalcDynamicLayout(length, mode);
+    size.cy += kMenuBarLineHeight;
+    return size;
+}
+
 void KtBar_Menu::BuildMenuLine()
 {
     m_items.clear();

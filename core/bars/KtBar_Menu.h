@@ -37,6 +37,8 @@ public:
     // docks only there. Builds the menu line; 1, or 0 when the window
     // cannot be made.
     int Create(wxWindow* parent, uint32_t style, uint32_t dockStyle) override;
+    // The control bar's size with the menu line above its client.
+    KtBarSize CalcDynamicLayout(int length, uint32_t mode) override;
 
     // The menu line (empty before Create), laid out from x 0.
     const std::vector<Item>& MenuLine() const { return m_items; }
