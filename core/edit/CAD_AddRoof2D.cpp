@@ -417,7 +417,8 @@ int CAD_AddRoof2D(KtDwg* drawing, KtDbEntity* footprint, const KtProperty* prope
         entity->TransformBy(flatten);
         made.push_back(std::move(entity));
     }
-    if (made.empty())
+    KtDbDrawing* host = drawing->EntityHost();
+    if (made.empty() || !host)
         return kRoofNotAdded;
 
     if (Differs(*poly, *cleaned)) {
@@ -428,7 +429,6 @@ int CAD_AddRoof2D(KtDwg* drawing, KtDbEntity* footprint, const KtProperty* prope
             return kRoofNotAdded;
     }
 
-    KtDbDrawing* host = drawing->EntityHost();
     KtDbList* list = nullptr;
     if (!ungrouped) {
         auto* group = new KtDbGroup;
