@@ -120,6 +120,10 @@ void KtCmd_AecRoof::LBUp(KtEvent* event)
         NoRoof();
         return;
     }
-    KtGetCmdHost().CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
+    // The command ends before the redraw: its end puts back the picture it
+    // kept under the pick, which would hide the roof until the next paint
+    // of the whole view.
+    KtCmdHost& host = KtGetCmdHost();
     End(0, 0);
+    host.CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
 }

@@ -1,0 +1,569 @@
+// The planner's roof as a designer meets it, through real input only. A
+// rectangle drawn by two clicks from the Draw menu; the roof command by a
+// shortcut key of the test's settings; a click on empty space tells that a
+// closed polygon is needed, and Enter closes the message with the command
+// still waiting; a click on the rectangle's edge lays the roof over the
+// rectangle grown by the overhang. The saved drawing holds one group of four
+// flat filled faces on the hip lines worked out by hand, and Ctrl+Z takes
+// the roof away again. A drawing with a white roof written by the test
+// itself opens by File > Open and shows its four faces in four greys, the
+// darkest turned towards the light.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/edit/CAD_AddRoof2D.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtProperty.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/tables/KtTblPalette.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "platform/PfImage.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+using namespace std::chrono_literals;
+
+// The Draw menu's entity popup, its polygon popup and the rectangle in it,
+// as resources/vozuruz/menus.txt lists them.
+constexpr MenuRow kEntityPopup{ 17, 6 };
+constexpr MenuRow kPolygonPopup{ 4, 1 };
+constexpr MenuRow kRectangle{ 0, 0 };
+// The overhang the roof command's field starts with in a first start (U.S.
+// customary units: 4 inches) and its angle, 45 degrees.
+constexpr double kOverhang = 4.0;
+// The overhang of the test-written white roof.
+constexpr double kWhiteOverhang = 1.0;
+const char* const kMessage10592 = "Can't create a roof unless you select a closed polygon.";
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// What command prints on its standard output.
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            text.append(buffer.data(), n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// Letters and digits only, lower case: what OCR reads compared without its
+// guesses at spaces, quotes and line breaks.
+std::string Letters(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text)
+        if (std::isalnum(c))
+            out += char(std::tolower(c));
+    return out;
+}
+
+bool Paper(PfRgba c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; }
+
+// The rectangle's corners, lowest x and y first.
+struct Rect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Rect Grown(double by) const { return { x0 - by, y0 - by, x1 + by, y1 + by }; }
+};
+
+class VozuruzRoofMilestone : public VozuruzPlanner {
+protected:
+    VozuruzRoofMilestone() : VozuruzPlanner("vozuruz-roof-milestone") {}
+
+    // The settings of the test: Ctrl+Shift+R runs the roof command.
+    void WriteSettings()
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(fs::path(config) / "Halvern");
+        std::ofstream(fs::path(config) / "Halvern" / "vozuruz.settings")
+            << "# Verdigo settings\n[Software\\Halvern\\Vozuruz\\18.0\\Commands\\ShortCut]\nR=string:AecRoof\n";
+    }
+    std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
+
+    // The mapping of the sheet found last: the drawing's sheet box on the
+    // sheet's pixels, y up.
+    void MapSheet(const KtGeBox3d& box)
+    {
+        paper = box;
+        const Box& in = sheet.inside;
+        perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
+        perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
+    }
+    Point World(Pixel p) const
+    {
+        const Box& in = sheet.inside;
+        return { paper.Min().x + (p.x - in.x + 1) * perPixelX, paper.Max().y - (p.y - in.y + 1) * perPixelY };
+    }
+    Pixel Screen(Point w) const
+    {
+        const Box& in = sheet.inside;
+        return { int(std::lround((w.x - paper.Min().x) / perPixelX + in.x - 1)),
+            int(std::lround((paper.Max().y - w.y) / perPixelY + in.y - 1)) };
+    }
+
+    bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
+    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
+    bool Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (!input.Key(key))
+                return false;
+            std::this_thread::sleep_for(250ms);
+        }
+        return input.Sync(main);
+    }
+    bool Draw(const std::vector<MenuRow>& rows, const char* shot)
+    {
+        std::vector<MenuRow> path{ kEntityPopup };
+        path.insert(path.end(), rows.begin(), rows.end());
+        return PickFromMenu("Alt+D", path, shot) && MenusClosed();
+    }
+    // File > Exit by its keys; the planner ends by itself.
+    void Exit()
+    {
+        ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+        ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+    }
+
+    // The entities of the drawing's main list.
+    static std::vector<KtDbEntity*> Entities(KtDwg& dwg)
+    {
+        std::vector<KtDbEntity*> out;
+        for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
+            out.push_back(e);
+        return out;
+    }
+    static std::vector<KtGePoint3d> Points(KtDbPoly& poly)
+    {
+        KtGePoly shape;
+        EXPECT_TRUE(poly.GetPOLY(shape));
+        return std::vector<KtGePoint3d>(shape.m_points, shape.m_points + shape.m_count);
+    }
+    // The closed four-cornered poly outside any group: the drawn rectangle.
+    static bool FindRectangle(KtDwg& dwg, Rect& rect)
+    {
+        int found = 0;
+        for (KtDbEntity* e : Entities(dwg))
+            if (auto* poly = dynamic_cast<KtDbPoly*>(e)) {
+                const std::vector<KtGePoint3d> p = Points(*poly);
+                if (p.size() != 4 || !poly->IsClosed())
+                    continue;
+                ++found;
+                rect = { 1e300, 1e300, -1e300, -1e300 };
+                for (const KtGePoint3d& q : p) {
+                    rect.x0 = std::min(rect.x0, q.x);
+                    rect.y0 = std::min(rect.y0, q.y);
+                    rect.x1 = std::max(rect.x1, q.x);
+                    rect.y1 = std::max(rect.y1, q.y);
+                }
+                // Axis-parallel: every corner on two of the box's sides.
+                for (const KtGePoint3d& q : p)
+                    if ((std::fabs(q.x - rect.x0) > 1e-9 && std::fabs(q.x - rect.x1) > 1e-9)
+                        || (std::fabs(q.y - rect.y0) > 1e-9 && std::fabs(q.y - rect.y1) > 1e-9))
+                        return false;
+            }
+        return found == 1;
+    }
+    static std::vector<KtDbGroup*> Groups(KtDwg& dwg)
+    {
+        std::vector<KtDbGroup*> out;
+        for (KtDbEntity* e : Entities(dwg))
+            if (auto* g = dynamic_cast<KtDbGroup*>(e))
+                out.push_back(g);
+        return out;
+    }
+    static std::vector<KtDbPoly*> Members(KtDbGroup& group)
+    {
+        std::vector<KtDbPoly*> out;
+        for (KtDbEntity* e : group.GetEntList()->Entities())
+            if (auto* poly = dynamic_cast<KtDbPoly*>(e))
+                out.push_back(poly);
+        return out;
+    }
+    // The hip roof over the grown rectangle g at 45 degrees, worked out by
+    // hand: its four eave corners and the ridge's two ends, each inset half
+    // the grown width from the grown short sides, on the long middle line.
+    static std::vector<Point> HipPoints(const Rect& g)
+    {
+        const double w = g.x1 - g.x0, h = g.y1 - g.y0;
+        std::vector<Point> points{ { g.x0, g.y0 }, { g.x1, g.y0 }, { g.x1, g.y1 }, { g.x0, g.y1 } };
+        if (w >= h) {
+            const double ym = (g.y0 + g.y1) / 2;
+            points.push_back({ g.x0 + h / 2, ym });
+            points.push_back({ g.x1 - h / 2, ym });
+        } else {
+            const double xm = (g.x0 + g.x1) / 2;
+            points.push_back({ xm, g.y0 + w / 2 });
+            points.push_back({ xm, g.y1 - w / 2 });
+        }
+        return points;
+    }
+    // Checks the roof's faces: four closed flat filled polys, each of whose
+    // corners is one of the hand-worked points, two triangles over the
+    // short sides and two trapezoids over the long ones, together using
+    // every point.
+    static void ExpectHipRoof(const std::vector<KtDbPoly*>& faces, const Rect& grown, double tolerance)
+    {
+        ASSERT_EQ(faces.size(), 4u);
+        const std::vector<Point> hip = HipPoints(grown);
+        std::vector<int> used(hip.size(), 0);
+        std::vector<size_t> corners;
+        for (KtDbPoly* face : faces) {
+            EXPECT_TRUE(face->IsClosed());
+            EXPECT_EQ(face->Property().PatternMethod(), 1) << "a face is not filled with a solid colour";
+            std::vector<size_t> at;
+            for (const KtGePoint3d& q : Points(*face)) {
+                EXPECT_EQ(q.z, 0.0) << "a face is not flat";
+                size_t nearest = hip.size();
+                for (size_t k = 0; k < hip.size(); ++k)
+                    if (std::hypot(q.x - hip[k].x, q.y - hip[k].y) <= tolerance)
+                        nearest = k;
+                EXPECT_LT(nearest, hip.size()) << "face point (" << q.x << ", " << q.y << ") is off the hip lines";
+                if (nearest < hip.size() && std::find(at.begin(), at.end(), nearest) == at.end())
+                    at.push_back(nearest);
+            }
+            corners.push_back(at.size());
+            for (size_t k : at)
+                ++used[k];
+            // Two eave corners each, on one side of the grown rectangle.
+            int eaves = 0;
+            for (size_t k : at)
+                eaves += k < 4;
+            EXPECT_EQ(eaves, 2);
+        }
+        std::sort(corners.begin(), corners.end());
+        EXPECT_EQ(corners, (std::vector<size_t>{ 3, 3, 4, 4 }));
+        // Each eave corner ends two faces; each ridge end three.
+        for (size_t k = 0; k < hip.size(); ++k)
+            EXPECT_EQ(used[k], k < 4 ? 2 : 3) << "hip point " << k;
+    }
+
+    KtGeBox3d paper;
+    double perPixelX = 0, perPixelY = 0;
+};
+
+TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneAndAWhiteRoofOpensInFourShades)
+{
+    WriteSettings();
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    {
+        std::unique_ptr<KtDwg> fresh = NewDrawing();
+        MapSheet(fresh->Variables().DrawingSheet);
+    }
+
+    // The rectangle from two corners, far enough inside the sheet for the
+    // grown roof.
+    const Pixel a = At(0.30, 0.30), b = At(0.60, 0.55);
+    ASSERT_TRUE(Draw({ kPolygonPopup, kRectangle }, "vozuruz-roof-menu-rectangle.png"));
+    ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(main);
+        return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
+    }, 20000)) << "the rectangle does not show";
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+
+    // The roof command by the settings' shortcut, then a click on empty
+    // paper: the message that a closed polygon is needed.
+    ASSERT_TRUE(Keys({ "Ctrl+Shift+r" })) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-command.png")) << input.Error();
+    const Pixel empty = At(0.85, 0.15);
+    ASSERT_TRUE(Click(empty)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "a click on empty paper shows no message";
+    const PfXWindow message = Boxes().front();
+    ASSERT_TRUE(input.Sync(message)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(input.Title(message), kMainTitle);
+    EXPECT_TRUE(input.KeepScreenshot(message, "vozuruz-roof-message-10592.png")) << input.Error();
+    {
+        // Its text, as tesseract reads the box at twice its size.
+        const std::filesystem::path shot = folder.Path() / "message.png";
+        ASSERT_TRUE(input.Screenshot(message, shot.string())) << input.Error();
+        const std::string read = Output("convert '" + shot.string() + "' -resize 200% '" + shot.string()
+            + ".big.png' && tesseract '" + shot.string() + ".big.png' stdout 2>/dev/null");
+        EXPECT_NE(Letters(read).find(Letters(kMessage10592)), std::string::npos) << "the message reads: " << read;
+    }
+    // Enter closes it; the command waits on for a polygon.
+    const PfXRect box = input.Geometry(message);
+    ASSERT_TRUE(input.MoveTo(message, box.width / 2, box.height / 3) && input.Sync(message)) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "Enter does not close the message";
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-message-closed.png")) << input.Error();
+
+    // A click on the rectangle's lower edge: the roof.
+    const Pixel edge{ (a.x + b.x) / 2, b.y };
+    const Pixel inside{ (a.x + b.x) / 2, (a.y + b.y) / 2 };
+    ASSERT_TRUE(Click(edge) && Away()) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    PfImage roofed;
+    const bool filled = input.WaitFor([&] {
+        roofed = input.Capture(main);
+        return ShapeInkNear(roofed, inside.x, inside.y, 0) > 0;
+    }, 20000);
+    if (!filled) {
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-not-added.png")) << input.Error();
+    }
+    ASSERT_TRUE(filled) << "no roof fills the rectangle";
+    EXPECT_TRUE(Boxes().empty()) << "the roof showed a message";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-added.png")) << input.Error();
+
+    // Saved by File > Save and a typed name.
+    ASSERT_TRUE(Keys({ "Escape", "Alt+F", "s" })) << input.Error();
+    std::filesystem::path saved;
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("roof", saved));
+    Rect rect;
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing " << saved;
+        ASSERT_TRUE(FindRectangle(*dwg, rect)) << "the saved drawing holds no single axis-parallel rectangle";
+        // The rectangle at the clicks.
+        const double pixel = std::max(perPixelX, perPixelY);
+        const Point wa = World(a), wb = World(b);
+        EXPECT_NEAR(rect.x0, std::min(wa.x, wb.x), 1.5 * pixel);
+        EXPECT_NEAR(rect.x1, std::max(wa.x, wb.x), 1.5 * pixel);
+        EXPECT_NEAR(rect.y0, std::min(wa.y, wb.y), 1.5 * pixel);
+        EXPECT_NEAR(rect.y1, std::max(wa.y, wb.y), 1.5 * pixel);
+        const std::vector<KtDbGroup*> groups = Groups(*dwg);
+        ASSERT_EQ(groups.size(), 1u) << "the roof is not one group";
+        ExpectHipRoof(Members(*groups[0]), rect.Grown(kOverhang), 1e-6);
+    }
+
+    // The screenshot of the roof: filled over the grown rectangle, in the
+    // band between the rectangle and the grown one too; paper just outside.
+    {
+        const Rect g = rect.Grown(kOverhang);
+        const double band = kOverhang / 2;
+        const double beyond = 3 * std::max(perPixelX, perPixelY);
+        ASSERT_GE(kOverhang / std::max(perPixelX, perPixelY), 6) << "the overhang is too few pixels to see";
+        const double xm = (rect.x0 + rect.x1) / 2, ym = (rect.y0 + rect.y1) / 2;
+        const std::vector<Point> inBand{ { xm, rect.y0 - band }, { xm, rect.y1 + band }, { rect.x0 - band, ym },
+            { rect.x1 + band, ym }, { rect.x0 - band, rect.y0 - band }, { rect.x1 + band, rect.y1 + band } };
+        const std::vector<Point> outside{ { xm, g.y0 - beyond }, { xm, g.y1 + beyond }, { g.x0 - beyond, ym },
+            { g.x1 + beyond, ym }, { g.x0 - beyond, g.y0 - beyond }, { g.x1 + beyond, g.y1 + beyond } };
+        for (const Point& w : inBand) {
+            const Pixel p = Screen(w);
+            EXPECT_FALSE(Paper(roofed.Pixel(p.x, p.y))) << "the roof does not fill (" << w.x << ", " << w.y << ")";
+        }
+        for (const Point& w : outside) {
+            const Pixel p = Screen(w);
+            EXPECT_TRUE(Paper(roofed.Pixel(p.x, p.y))) << "the roof reaches beyond the overhang at (" << w.x << ", "
+                                                       << w.y << ")";
+        }
+    }
+
+    // Ctrl+Z takes the roof away; the rectangle stays. Saved again by
+    // File > Save under its name.
+    const auto written = std::filesystem::last_write_time(saved);
+    ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    {
+        const Point band{ (rect.x0 + rect.x1) / 2, rect.y0 - kOverhang / 2 };
+        const Pixel p = Screen(band);
+        EXPECT_TRUE(input.WaitFor([&] { return Paper(input.Capture(main).Pixel(p.x, p.y)); }, 20000))
+            << "the roof still shows after Ctrl+Z";
+    }
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-undone.png")) << input.Error();
+    std::this_thread::sleep_for(1100ms);
+    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(saved) != written; }, 20000))
+        << "File > Save did not write the drawing again";
+    std::this_thread::sleep_for(500ms);
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg) << "the native reader refuses the drawing saved after the undo";
+        Rect again;
+        ASSERT_TRUE(FindRectangle(*dwg, again)) << "the rectangle did not stay";
+        EXPECT_EQ(again.x0, rect.x0);
+        EXPECT_EQ(again.y1, rect.y1);
+        EXPECT_TRUE(Groups(*dwg).empty()) << "the roof stayed after Ctrl+Z";
+        EXPECT_EQ(Entities(*dwg).size(), 1u);
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    // A drawing with a white roof (row 7) over a rectangle, written here.
+    Rect white{ 0, 0, 0, 0 };
+    std::vector<std::vector<Point>> faces;
+    std::vector<PfColorRef> paletteRgb;
+    {
+        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        const KtGeBox3d sheetBox = dwg->Variables().DrawingSheet;
+        const double w = sheetBox.Max().x - sheetBox.Min().x, h = sheetBox.Max().y - sheetBox.Min().y;
+        white = { sheetBox.Min().x + 0.3 * w, sheetBox.Min().y + 0.35 * h, sheetBox.Min().x + 0.7 * w,
+            sheetBox.Min().y + 0.6 * h };
+        KtTbl_PALETTE* palette = KtTblPaletteOf(dwg.get());
+        ASSERT_NE(palette, nullptr);
+        ASSERT_EQ(palette->GetRGB(7), PfRgb(255, 255, 255)) << "row 7 is not white";
+        std::vector<KtGePoint3d> corners{ { white.x0, white.y0, 0 }, { white.x1, white.y0, 0 },
+            { white.x1, white.y1, 0 }, { white.x0, white.y1, 0 } };
+        KtGePoly record;
+        record.m_count = 4;
+        record.m_points = corners.data();
+        record.m_flags = KtGePoly::kClosed;
+        auto* footprint = new KtDbPoly;
+        ASSERT_EQ(footprint->SetPOLY(record), KT_STATUS_OK);
+        footprint->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        KtProperty property(dwg.get());
+        property.SetPattern(1, 7);
+        const double overhang = kWhiteOverhang;
+        ASSERT_EQ(CAD_AddRoof2D(dwg.get(), footprint, &property, &overhang, KtGeAngle(std::numbers::pi / 4), false),
+            kRoofAdded);
+        std::filesystem::create_directories(Documents());
+        const Bytes bytes = Save(*dwg);
+        std::ofstream(Documents() / "white.vdn", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        // What the planner will read: the file as the native reader takes it.
+        std::unique_ptr<KtDwg> back = NewDrawing();
+        ASSERT_TRUE(Load(*back, bytes));
+        const std::vector<KtDbGroup*> groups = Groups(*back);
+        ASSERT_EQ(groups.size(), 1u);
+        ExpectHipRoof(Members(*groups[0]), white.Grown(kWhiteOverhang), 1e-6);
+        for (KtDbPoly* face : Members(*groups[0])) {
+            std::vector<Point> points;
+            for (const KtGePoint3d& q : Points(*face))
+                points.push_back({ q.x, q.y });
+            faces.push_back(points);
+        }
+        KtTbl_PALETTE* readPalette = KtTblPaletteOf(back.get());
+        ASSERT_NE(readPalette, nullptr);
+        for (int row = 0; row < kPaletteRows; ++row)
+            paletteRgb.push_back(readPalette->GetRGB(row));
+    }
+
+    // The planner opens it by File > Open and a typed name.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_TRUE(Away() && Keys({ "Alt+F", "o" })) << input.Error();
+    const PfXWindow open = WaitForOpenBox();
+    ASSERT_NE(open, 0u) << "no open box";
+    ASSERT_TRUE(input.Sync(open)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(input.Type("white.vdn") && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("white") != std::string::npos; }, 30000))
+        << "the drawing did not open: " << input.Title(main);
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    // The opened drawing shows at the view of a new one: its sheet where the
+    // first start showed it. The roof's black outline across the sheet
+    // looks like the sheet's lower edge to the finder, so the sheet's height
+    // is the first start's.
+    const Sheet first = sheet;
+    ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
+    EXPECT_EQ(sheet.inside.x, first.inside.x);
+    EXPECT_EQ(sheet.inside.y, first.inside.y);
+    EXPECT_EQ(sheet.inside.width, first.inside.width);
+    sheet = first;
+    {
+        std::unique_ptr<KtDwg> fresh = NewDrawing();
+        MapSheet(fresh->Variables().DrawingSheet);
+    }
+
+    // Each face's shade worked out by hand: its upward normal at 45 degrees
+    // is (dx, dy, 1) / sqrt(2) for the side (dx, dy) it turns to, the factor
+    // (pi/2 - (nx - 0.6 ny)) / pi times 255 truncated, shown as the
+    // palette's nearest colour.
+    const Rect g = white.Grown(kWhiteOverhang);
+    const double xm = (g.x0 + g.x1) / 2, ym = (g.y0 + g.y1) / 2;
+    struct Side {
+        const char* name;
+        double dx, dy;
+    };
+    const Side sides[] = { { "east", 1, 0 }, { "south", 0, -1 }, { "north", 0, 1 }, { "west", -1, 0 } };
+    auto nearestInPalette = [&](int grey) {
+        PfColorRef best = 0;
+        long bestDistance = -1;
+        for (PfColorRef c : paletteRgb) {
+            if (c == kColorNone)
+                continue;
+            const long dr = long(PfRefRed(c)) - grey, dg = long(PfRefGreen(c)) - grey, db = long(PfRefBlue(c)) - grey;
+            const long d = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || d < bestDistance) {
+                bestDistance = d;
+                best = c;
+            }
+        }
+        return best;
+    };
+    PfImage shot;
+    std::vector<PfRgba> seen(4);
+    std::vector<PfColorRef> expected(4);
+    std::vector<Pixel> centres(4);
+    for (size_t i = 0; i < 4; ++i) {
+        const Side& s = sides[i];
+        // The face over side s: the one whose points' middle lies that way.
+        Point centre;
+        bool found = false;
+        for (const std::vector<Point>& face : faces) {
+            Point c;
+            for (const Point& p : face) {
+                c.x += p.x / double(face.size());
+                c.y += p.y / double(face.size());
+            }
+            if ((c.x - xm) * s.dx + (c.y - ym) * s.dy > 0
+                && std::fabs((c.x - xm) * s.dy - (c.y - ym) * s.dx)
+                    < std::fabs((c.x - xm) * s.dx + (c.y - ym) * s.dy)) {
+                centre = c;
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found) << "no face turns " << s.name;
+        centres[i] = Screen(centre);
+        const double nx = s.dx / std::sqrt(2.0), ny = s.dy / std::sqrt(2.0);
+        const double f = (std::numbers::pi / 2 - (nx - 0.6 * ny)) / std::numbers::pi;
+        expected[i] = nearestInPalette(int(255 * f));
+    }
+    auto matches = [](PfRgba c, PfColorRef e) {
+        return std::abs(int(c.r) - PfRefRed(e)) <= 2 && std::abs(int(c.g) - PfRefGreen(e)) <= 2
+            && std::abs(int(c.b) - PfRefBlue(e)) <= 2;
+    };
+    const bool shaded = input.WaitFor([&] {
+        shot = input.Capture(main);
+        bool all = true;
+        for (size_t i = 0; i < 4; ++i) {
+            seen[i] = shot.Pixel(centres[i].x, centres[i].y);
+            all = all && matches(seen[i], expected[i]);
+        }
+        return all;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-white-opened.png")) << input.Error();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(matches(seen[i], expected[i]))
+            << sides[i].name << " face shows " << int(seen[i].r) << "," << int(seen[i].g) << "," << int(seen[i].b)
+            << " for " << int(PfRefRed(expected[i])) << "," << int(PfRefGreen(expected[i])) << ","
+            << int(PfRefBlue(expected[i])) << " at pixel " << centres[i].x << ", " << centres[i].y;
+    EXPECT_TRUE(shaded);
+    // Four distinct shades, the darkest the east face, turned to (1, -0.6).
+    auto lightness = [](PfRgba c) { return int(c.r) + c.g + c.b; };
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = i + 1; j < 4; ++j)
+            EXPECT_NE(lightness(seen[i]), lightness(seen[j]))
+                << sides[i].name << " and " << sides[j].name << " share a shade";
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_LT(lightness(seen[0]), lightness(seen[i])) << "the east face is not the darkest";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
