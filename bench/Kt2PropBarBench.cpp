@@ -6,9 +6,11 @@
 // that one undo gives every entity its old property back; then each apply
 // is timed against a plain loop over the same selection with the same
 // entity setters, modified marks, erase and redraw. Target: at most 1.5
-// times the loop's time.
+// times the loop's time; the two take turns run by run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -272,25 +274,41 @@ bool EveryEntityTakesTheValueAndOneUndoRestoresAll()
     return true;
 }
 
+// The median of times in milliseconds.
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <class Fn>
+double TimedMs(Fn fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Ratios()
 {
     static const char* const names[] = {"apply a pen colour to 100,000 entities", "apply a layer to 100,000 entities",
         "apply a hatch to 100,000 entities"};
+    constexpr int kRuns = 5;
     int i = 0;
     for (const Change& c : kChanges) {
-        // Each run starts from the plan as built: the step before is undone.
-        bool applied = false;
-        auto undo = [&] {
-            if (applied)
-                Dwg().Undo(true);
-            applied = true;
-        };
-        const double ours = bench::medianMs(undo, [&] { Ours(c); });
+        // The two take turns, each run from the plan as built (the step
+        // before undone, untimed), so that a machine busy with other work
+        // weighs on both alike.
+        std::vector<double> ours, loop;
+        Ours(c);
         Dwg().Undo(true);
-        applied = false;
-        const double loop = bench::medianMs(undo, [&] { Loop(c); });
-        Dwg().Undo(true);
-        bench::reportRatio(names[i++], ours, "setters, marks, erase, redraw", loop, 1.5);
+        for (int run = 0; run < kRuns; ++run) {
+            ours.push_back(TimedMs([&] { Ours(c); }));
+            Dwg().Undo(true);
+            loop.push_back(TimedMs([&] { Loop(c); }));
+            Dwg().Undo(true);
+        }
+        bench::reportRatio(names[i++], Median(ours), "setters, marks, erase, redraw", Median(loop), 1.5);
     }
 }
 
