@@ -451,6 +451,31 @@ TEST_F(KtCmdAecRoofTest, SwatchShowsTheRowsPaletteColour)
     host.dwg = dwg.get();
 }
 
+struct OpenedDropDown {
+    int table = -1, row = -1, times = 0;
+};
+OpenedDropDown g_opened;
+bool RecordDropDown(KtCtl&, int table, int row, bool)
+{
+    g_opened = {table, row, g_opened.times + 1};
+    return true;
+}
+
+TEST_F(KtCmdAecRoofTest, ColourDropDownOpensOnThePaletteAtTheCurrentRow)
+{
+    KtRoofRememberRow(12);
+    auto cmd = Begin();
+    auto* colour = dynamic_cast<KtCtlTable*>(bar.Find(KtCtl_RoofBaseColor::kId));
+    ASSERT_NE(colour, nullptr);
+    g_opened = {};
+    const KtCtlDropDownOpen before = KtCtlSetDropDownOpen(RecordDropDown);
+    colour->DropDown();
+    KtCtlSetDropDownOpen(before);
+    EXPECT_EQ(g_opened.times, 1);
+    EXPECT_EQ(g_opened.table, 30);
+    EXPECT_EQ(g_opened.row, 12);
+}
+
 TEST_F(KtCmdAecRoofTest, ColourRowsOutsideThePaletteStillRoof)
 {
     for (int row : {-1, 2147483647}) {
