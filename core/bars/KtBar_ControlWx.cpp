@@ -38,6 +38,30 @@ KtBar_ControlWnd::KtBar_ControlWnd(KtBar_Control& bar, wxWindow* parent, int id,
     // The controls' windows take the bar's font.
     SetFont(BarFont());
     Bind(wxEVT_SIZE, &KtBar_ControlWnd::OnControlBarSize, this);
+    // A control bar is as wide as the main frame: it is usually made while
+    // the frame still has its first size, and the frame is sized (or the
+    // user sizes it) afterwards. The binding goes with this window.
+    KtApp* app = KtGetApp();
+    m_frame = app ? reinterpret_cast<wxWindow*>(app->GetFrame()) : nullptr;
+    if (m_frame)
+        m_frame->Bind(wxEVT_SIZE, &KtBar_ControlWnd::OnFrameSize, this);
+}
+
+void KtBar_ControlWnd::OnFrameSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // After the frame's own handling, so that the docking lays out the new
+    // width once.
+    CallAfter(&KtBar_ControlWnd::FollowFrame);
+}
+
+void KtBar_ControlWnd::FollowFrame()
+{
+    if (IsFloating() || !wxWindow::IsShown() || !HasDockBar())
+        return;
+    const KtBarSize wanted = m_controlBar.CalcDynamicLayout(-1, kLmHorzDock | kLmHorz);
+    if (wanted.cx > 0 && wanted.cx != GetSize().GetWidth())
+        Relayout();
 }
 
 void KtBar_ControlWnd::PaintClient(wxDC& dc, const wxRect& inside) { m_controlBar.PaintClient(dc, inside); }

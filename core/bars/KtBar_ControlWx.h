@@ -16,6 +16,12 @@ protected:
 
 private:
     void OnControlBarSize(wxSizeEvent& event);
+    // The main frame changed its size: a docked bar takes the frame's width
+    // again (it spans the frame, whatever width it was made at).
+    void OnFrameSize(wxSizeEvent& event);
+    void FollowFrame();
+
+    wxWindow* m_frame = nullptr;
 
     KtBar_Control& m_controlBar;
 };

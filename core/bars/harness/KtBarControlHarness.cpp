@@ -15,8 +15,10 @@
 //   KtBarControlHarness
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -144,6 +146,16 @@ private:
             m_ready = true;
             KtHarnessLog(lines + "ready");
         }
+        // The bar's window, each time its width changes, with the platform's
+        // sizing-frame width by which a control bar is narrower than the frame.
+        if (auto* window = static_cast<wxWindow*>(bar->GetBarWindow())) {
+            const wxRect r = window->GetScreenRect();
+            if (r.width != m_barWidth) {
+                m_barWidth = r.width;
+                KtHarnessLog("bar " + std::to_string(r.x) + " " + std::to_string(r.width) + " sizing "
+                             + std::to_string(std::max(0, wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X))));
+            }
+        }
         wxWindow* focus = wxWindow::FindFocus();
         if (focus != m_focus) {
             m_focus = focus;
@@ -158,6 +170,7 @@ private:
     wxTimer m_watch;
     bool m_ready = false;
     wxWindow* m_focus = nullptr;
+    int m_barWidth = -1;
 };
 
 } // namespace

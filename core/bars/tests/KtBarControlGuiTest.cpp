@@ -141,4 +141,44 @@ TEST_F(KtBarControlGuiTest, TheRowOfCommandsTakesTheFocusByClickAndWalksItByTab)
     EXPECT_NE(LogText().find("closing"), std::string::npos);
 }
 
+// The harness makes its bar in a frame of the first size and sizes the frame
+// to 800 x 600 afterwards: the docked bar follows and spans the frame as the
+// X server measures it, less the sizing-frame width.
+TEST_F(KtBarControlGuiTest, TheDockedBarSpansTheFrameItWasNotMadeIn)
+{
+    Start();
+    if (HasFatalFailure())
+        return;
+    const int frameWidth = x.Capture(m_window).Width();
+    ASSERT_EQ(frameWidth, 800) << x.Error();
+    // The last "bar <x> <width> sizing <s>" line, once the bar has settled.
+    auto lastBar = [&](int& left, int& width, int& sizing) {
+        std::istringstream in(LogText());
+        std::string word;
+        bool any = false;
+        while (in >> word)
+            if (word == "bar") {
+                std::string sizingWord;
+                in >> left >> width >> sizingWord >> sizing;
+                any = true;
+            }
+        return any;
+    };
+    int left = 0, width = 0, sizing = 0;
+    EXPECT_TRUE(x.WaitFor([&] { return lastBar(left, width, sizing) && width == frameWidth - sizing; }, 10000))
+        << LogText();
+    EXPECT_EQ(width, 800 - sizing) << LogText();
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "control-bar-spans-the-frame.png")) << x.Error();
+    // The keys reach the program once a press gave it the focus (released
+    // beside the button, which then does nothing).
+    const Rect a = controls[30001];
+    ASSERT_TRUE(x.MoveTo(x.Root(), a.x + a.w / 2, a.y + a.h / 2)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    ASSERT_TRUE(WaitForFocus(30001)) << LogText();
+    ASSERT_TRUE(x.MoveTo(x.Root(), a.x + a.w / 2, a.y + 200)) << x.Error();
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    ASSERT_TRUE(x.Key("Ctrl+q")) << x.Error();
+    EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 15000)) << LogText();
+}
+
 } // namespace
