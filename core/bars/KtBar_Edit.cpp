@@ -169,27 +169,17 @@ KtDbEntity* KtBar_Edit::GetEntity() const
 
 void KtBar_Edit::SetEntity(KtDbEntity* entity)
 {
-    if (!m_handed.empty() && m_handed.back().pointer == entity) {
-        // A resumed command's entity: its handle, found again below.
-        const Handed handed = m_handed.back();
-        m_handed.pop_back();
-        m_entityDrawing = handed.drawing;
-        m_entityUid = handed.uid;
-        m_unlisted = handed.unlisted;
-        entity = GetEntity();
-    } else {
-        m_entityDrawing = nullptr;
-        m_entityUid = 0;
-        m_unlisted = nullptr;
-        if (entity) {
-            KtDbDrawing* drawing = entity->GetDwg();
-            if (drawing && entity->GetUID() && drawing->FindEntityByUID(entity->GetUID()) == entity) {
-                m_entityDrawing = drawing;
-                m_entityUid = entity->GetUID();
-            } else {
-                // An entity of no drawing belongs to the command that shows it.
-                m_unlisted = entity;
-            }
+    m_entityDrawing = nullptr;
+    m_entityUid = 0;
+    m_unlisted = nullptr;
+    if (entity) {
+        KtDbDrawing* drawing = entity->GetDwg();
+        if (drawing && entity->GetUID() && drawing->FindEntityByUID(entity->GetUID()) == entity) {
+            m_entityDrawing = drawing;
+            m_entityUid = entity->GetUID();
+        } else {
+            // An entity of no drawing belongs to the command that shows it.
+            m_unlisted = entity;
         }
     }
     const bool on = entity != nullptr;
@@ -247,19 +237,26 @@ void KtBar_Edit::DisplayCommandControls(KtCmd& command)
 
 KtControlSet KtBar_Edit::TakeControls()
 {
-    // At most one hand-over per command of the stack is ever open; a stack
-    // deeper than the bar's slots is cut from its oldest end.
-    if (m_handed.size() >= 64)
-        m_handed.erase(m_handed.begin());
-    m_handed.push_back(Handed{ GetEntity(), m_entityDrawing, m_entityUid, m_unlisted });
-    return KtBar_Control::TakeControls();
+    const KtControlSetEntity entity{ m_entityDrawing, m_entityUid, m_unlisted };
+    KtControlSet set = KtBar_Control::TakeControls();
+    set.entity = entity;
+    return set;
+}
+
+void KtBar_Edit::GiveControls(KtControlSet set, int count, int current)
+{
+    const KtControlSetEntity entity = set.entity;
+    KtBar_Control::GiveControls(std::move(set), count, current);
+    // Found again at each use: an entity deleted or undone meanwhile is none.
+    m_entityDrawing = entity.drawing;
+    m_entityUid = entity.uid;
+    m_unlisted = entity.unlisted;
 }
 
 void KtBar_Edit::UpdateDrawing(KtDwg* drawing)
 {
     if (drawing)
         return;
-    m_handed.clear();
     DestroyControls();
     m_entityDrawing = nullptr;
     m_entityUid = 0;

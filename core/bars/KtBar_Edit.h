@@ -70,12 +70,11 @@ public:
     // The depth of the pairs now open.
     int DisableDepth() const { return m_disableDepth; }
 
-    // The command stack's hand-over. An interrupted command keeps the
-    // entity the bar showed as a pointer, which a delete or an undo may end
-    // before the command resumes: the bar keeps that entity's handle with
-    // the hand-over, and the resuming SetEntity of the same pointer takes
-    // the handle back without touching the pointer.
+    // The command stack's hand-over. The entity the bar showed goes with
+    // the set as its handle, which a delete or an undo before the command
+    // resumes leaves finding nothing.
     KtControlSet TakeControls() override;
+    void GiveControls(KtControlSet set, int count, int current) override;
 
     // ---- The window's messages ----
     // WM_SIZE: unless minimized the controls are laid out again.
@@ -112,14 +111,6 @@ private:
     KtDbDrawing* m_entityDrawing = nullptr;
     uint32_t m_entityUid = 0;
     KtDbEntity* m_unlisted = nullptr;
-    // The handles kept with each hand-over, the newest last.
-    struct Handed {
-        const KtDbEntity* pointer;
-        KtDbDrawing* drawing;
-        uint32_t uid;
-        KtDbEntity* unlisted;
-    };
-    std::vector<Handed> m_handed;
     // The open disable pairs, the count of controls when the outermost
     // began and which of them it disabled.
     int m_disableDepth = 0;

@@ -354,9 +354,9 @@ public:
     const KtGePoint3d* LastPoints() const { return m_lastPoints; }
 
     // The edit-bar state kept while a nested command runs: the command owns
-    // its control set from the push until the pop gives it back.
+    // its control set (with its entity's handle) from the push until the
+    // pop gives it back.
     struct EditBarState {
-        KtDbEntity* entity = nullptr;
         int currentControl = kCmdNone;
         int count = 0;
         KtControlSet set;

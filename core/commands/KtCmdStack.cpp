@@ -117,7 +117,6 @@ int KtCmdStack::Push(KtCmd* previous, KtCmd* cmd, int id)
         // controls, and the bar holds none of them until the pop.
         bar->KillActiveAllControls();
         KtCmd::EditBarState& saved = previous->SavedEditBar();
-        saved.entity = bar->GetEntity();
         saved.currentControl = bar->GetCurrentControl();
         saved.count = bar->GetControlCount();
         saved.set = bar->TakeControls();
@@ -153,15 +152,14 @@ int KtCmdStack::Pop(unsigned wParam, long lParam)
 
     if (KtControlBarFace* bar = KtEditBarFace()) {
         KtCmd::EditBarState& saved = resumed->SavedEditBar();
-        bar->SetEntity(saved.entity);
-        if (!saved.set.empty()) {
-            // The set goes back to the bar, which owns it again; what the
-            // popped command left on the bar goes with it.
-            bar->GiveControls(std::move(saved.set), saved.count, saved.currentControl);
-            if (!host.IsShuttingDown())
-                bar->DisplayCommandControls(*resumed);
-            if (!host.IsShuttingDown())
-                bar->SetActiveAllControls();
+        // The set goes back to the bar, which owns it again, with its
+        // entity; what the popped command left on the bar goes with it,
+        // also when the resumed command had no set.
+        const bool any = !saved.set.empty();
+        bar->GiveControls(std::move(saved.set), saved.count, saved.currentControl);
+        if (any && !host.IsShuttingDown()) {
+            bar->DisplayCommandControls(*resumed);
+            bar->SetActiveAllControls();
         }
         saved = KtCmd::EditBarState{};
     }
@@ -233,7 +231,7 @@ int KtCmdStack::IsSelectionGrayed() const
 void KtCmdStack::InvalidateEntity()
 {
     if (m_count >= 2)
-        m_commands[m_count - 2]->SavedEditBar().entity = nullptr;
+        m_commands[m_count - 2]->SavedEditBar().set.entity = KtControlSetEntity{};
 }
 
 void KtCmdStack::EndCommandsOn(const KtDwg* drawing, const std::vector<KtView*>& views)

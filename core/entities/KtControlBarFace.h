@@ -23,10 +23,21 @@ class KtDwg;
 // "No control" of the bar's indexes (and of FindControl).
 inline constexpr int kBarNoControl = static_cast<int>(0x80000000u);
 
+// The entity a bar edited, as the bar finds it again: by its drawing and
+// number (gone after a delete or an undo), or, for an entity in no drawing,
+// by its address (the command that made it owns it while it shows it).
+struct KtControlSetEntity {
+    KtDbDrawing* drawing = nullptr;
+    uint32_t uid = 0;
+    KtDbEntity* unlisted = nullptr;
+};
+
 // A control set moved out of a bar: the bar no longer owns these controls;
-// whoever holds the set does, until it is given back.
+// whoever holds the set does, until it is given back. The entity the bar
+// edited goes along as its handle, never as a pointer to follow.
 struct KtControlSet {
     std::vector<std::unique_ptr<KtCtl>> controls; // in display order
+    KtControlSetEntity entity;
     KtControlSet();
     ~KtControlSet();
     KtControlSet(KtControlSet&&) noexcept;
@@ -119,12 +130,15 @@ public:
 
     // ---- The command stack's hand-over ----
     // Moves the set out of the bar (the bar left empty, its count 0 and no
-    // current control): the caller owns it from here. Its windows stay in
-    // view until a command starts a set of its own.
+    // current control), with the handle of the entity the bar edits: the
+    // caller owns it from here. Its windows stay in view until a command
+    // starts a set of its own.
     virtual KtControlSet TakeControls() { return {}; }
-    // Takes a set back: the bar owns it again, with count controls (the
-    // rest of the set deleted) and current as its current control; the set
-    // is not shown until DisplayCommandControls.
+    // Takes a set back: what the bar shows now goes; the bar owns the set
+    // again, with count controls (the rest of the set deleted), current as
+    // its current control and the set's entity found again by its handle
+    // (none when it went meanwhile); the set is not shown until
+    // DisplayCommandControls.
     virtual void GiveControls(KtControlSet /*set*/, int /*count*/, int /*current*/) {}
 };
 

@@ -209,6 +209,20 @@ public:
 protected:
     int TextWidth(const std::string& text) const override { return 7 * static_cast<int>(text.size()); }
     void RunCommand(int command) override { ran.push_back(command); }
+    int FrameWidth() const override { return 600; }
+    int SizingFrameWidth() const override { return 4; }
+};
+
+// A drawing that records the undo steps opened by command id.
+class StepDwg : public KtDwg {
+public:
+    using KtDwg::UndoOpen;
+    int UndoOpen(int commandId) override
+    {
+        steps.push_back(commandId);
+        return KtDwg::UndoOpen(commandId);
+    }
+    std::vector<int> steps;
 };
 
 class IdCommand : public KtCmd {
@@ -236,7 +250,7 @@ protected:
         KtInstallServices();
         m_makerBefore = KtSetBarWindowMaker(&MakeFakeWindow);
         m_bodyBefore = KtCtlSetBodyFactory(&MakeFakeBody);
-        m_dwg = std::make_unique<KtDwg>();
+        m_dwg = std::make_unique<StepDwg>();
         m_dwg->Create();
         KtTblDrawing::SetActive(m_dwg.get());
         ASSERT_TRUE(m_barsApp->GetBars());
@@ -286,6 +300,7 @@ protected:
         return colour;
     }
     KtVar& Var() { return m_dwg->Variables(); }
+    std::vector<int>& Steps() { return static_cast<StepDwg&>(*m_dwg).steps; }
     KtTbl_LAYER* Layers() { return dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr()); }
 
     KtTestNumberSettings m_numbers;
@@ -461,6 +476,72 @@ TEST_F(KtBarEditTest, EachApplyIsOneUndoStep)
     EXPECT_EQ(Var().HatchStyle, 4);
     m_dwg->Undo(true);
     EXPECT_EQ(a->Property().PatternMethod(), 0);
+}
+
+// One row per apply operation: its command, the value, the current value
+// it sets and the fill method the drawing and the entity take (-1: the
+// fill stays none).
+struct ApplyRow {
+    void (*apply)(KtDwg*, int);
+    int command;
+    int value;
+    int KtVar::*current;
+    int method;
+};
+
+TEST_F(KtBarEditTest, EveryApplyRowSetsItsCurrentValueGivesTheSelectionTheValueInItsOwnStep)
+{
+    MakePropertyBar(0);
+    KtDbEntity* line = AddLine(1);
+    Select({line});
+    IdCommand running(500);
+    m_host.command = &running;
+    const ApplyRow rows[] = {
+        {&CAD_PropBarApplyPenColor, 438, 6, &KtVar::PenColor, -1},
+        {&CAD_PropBarApplyPenWidth, 439, 2, &KtVar::PenWidth, -1},
+        {&CAD_PropBarApplyPenStyle, 440, 1, &KtVar::PenStyle, -1},
+        {&CAD_PropBarApplyFillColor, 443, 3, &KtVar::FillColor, 1},
+        {&CAD_PropBarApplyHatch, 442, 4, &KtVar::HatchStyle, 2},
+        {&CAD_PropBarApplyGradient, 354, 5, &KtVar::FillGradient, 6},
+        {&CAD_PropBarApplyBitmap, 452, 1, &KtVar::FillBitmap, 5},
+    };
+    for (const ApplyRow& row : rows) {
+        int32_t colour = 0, width = 0, style = 0;
+        ASSERT_TRUE(m_dwg->EntityHost()->GetActuals(line->Pen(), &colour, &width, &style));
+        ASSERT_NE(Var().*row.current, row.value) << row.command;
+        Steps().clear();
+        row.apply(m_dwg.get(), row.value);
+        EXPECT_EQ(Var().*row.current, row.value) << row.command;
+        // Its own step, then the running command's again.
+        EXPECT_EQ(Steps(), (std::vector<int>{row.command, 500})) << row.command;
+        int32_t c = 0, w = 0, st = 0;
+        ASSERT_TRUE(m_dwg->EntityHost()->GetActuals(line->Pen(), &c, &w, &st));
+        const int32_t expected[] = {row.command == 438 ? row.value : colour,
+            row.command == 439 ? row.value : width, row.command == 440 ? row.value : style};
+        EXPECT_EQ(c, expected[0]) << row.command;
+        EXPECT_EQ(w, expected[1]) << row.command;
+        EXPECT_EQ(st, expected[2]) << row.command;
+        if (row.method >= 0) {
+            EXPECT_EQ(Var().PatternMethod, row.method) << row.command;
+            EXPECT_EQ(line->Property().PatternMethod(), row.method) << row.command;
+            EXPECT_EQ(line->Property().PatternIndex(), row.value) << row.command;
+        }
+        // One undo takes the entity's change back.
+        m_dwg->Undo(true);
+        int32_t c2 = 0, w2 = 0, st2 = 0;
+        ASSERT_TRUE(m_dwg->EntityHost()->GetActuals(line->Pen(), &c2, &w2, &st2));
+        EXPECT_EQ(c2, colour) << row.command;
+        EXPECT_EQ(w2, width) << row.command;
+        EXPECT_EQ(st2, style) << row.command;
+        EXPECT_EQ(line->Property().PatternMethod(), 0) << row.command;
+    }
+    // The fill method's step; without a running command the step after it
+    // is "no command".
+    m_host.command = nullptr;
+    Steps().clear();
+    CAD_PropBarApplyFillMethod(m_dwg.get(), 1);
+    EXPECT_EQ(Steps(), (std::vector<int>{441, kNoValue}));
+    EXPECT_EQ(line->Property().PatternMethod(), 1);
 }
 
 TEST_F(KtBarEditTest, RowsOutsideTheTablesChangeNoEntity)
@@ -644,6 +725,14 @@ TEST_F(KtBarEditTest, TheEditBarsEntityIsGoneAfterItsAddIsUndone)
     EXPECT_EQ(bar.GetEntity(), nullptr);
     KtTblDrawing::SetActive(m_dwg.get());
     EXPECT_EQ(bar.GetEntity(), kept);
+    // A line deleted for good while the bar shows it: the bar shows none
+    // and never follows the old address.
+    KtDbEntity* doomed = AddLine(6);
+    bar.SetEntity(doomed);
+    ASSERT_EQ(bar.GetEntity(), doomed);
+    doomed->Delete(0);
+    EXPECT_EQ(bar.GetEntity(), nullptr);
+    bar.SetEntity(kept);
     // Closing the last drawing takes the set and the entity.
     bar.UpdateDrawing(nullptr);
     EXPECT_EQ(bar.GetEntity(), nullptr);
@@ -657,21 +746,20 @@ TEST_F(KtBarEditTest, AnInterruptedCommandsEntityUndoneMeanwhileComesBackAsNone)
     m_dwg->UndoOpen(2);
     KtDbEntity* kept = AddLine(6);
     bar.SetEntity(line);
-    // The command stack's push: the interrupted command keeps the pointer
-    // and the set.
-    KtDbEntity* saved = bar.GetEntity();
+    // The command stack's push: the interrupted command takes the set with
+    // the entity's handle.
     KtControlSet set = bar.TakeControls();
     bar.SetEntity(kept); // the nested command's own entity
     m_dwg->Undo(true);   // the line goes while the nested command runs
-    // The pop: the saved pointer is only compared, never followed.
-    bar.SetEntity(saved);
+    // The pop: the handle finds nothing.
+    bar.GiveControls(std::move(set), 0, kBarNoControl);
     EXPECT_EQ(bar.GetEntity(), nullptr);
-    // A hand-over whose entity stays comes back with it.
+    // A hand-over whose entity stays comes back with it, after the nested
+    // command showed none.
     bar.SetEntity(kept);
-    KtDbEntity* savedKept = bar.GetEntity();
     KtControlSet second = bar.TakeControls();
     bar.SetEntity(nullptr);
-    bar.SetEntity(savedKept);
+    bar.GiveControls(std::move(second), 0, kBarNoControl);
     EXPECT_EQ(bar.GetEntity(), kept);
 }
 
@@ -804,6 +892,70 @@ TEST_F(KtBarEditTest, AnotherProgramPaintsNoCaptionAndItsControlsReachWidthLess1
     EXPECT_EQ(bar.GetControl(0)->GetControlRect().right, 600 - 14 - 7 * 8 - 12);
 }
 
+// ---- A control without an id of its own ------------------------------------------------
+
+// A bar window that has a toolkit window to make control windows in (never
+// touched: the control windows' maker below only reads the control).
+char g_toolkitWindow;
+class HandledWindow : public FakeWindow {
+public:
+    wxWindow* Handle() const override { return reinterpret_cast<wxWindow*>(&g_toolkitWindow); }
+};
+
+KtBarWindow* MakeHandledWindow(KtBar&, wxWindow*, uint32_t, int)
+{
+    g_windows.push_back(std::make_unique<HandledWindow>());
+    return g_windows.back().get();
+}
+
+// The ids the control windows were made under.
+std::vector<int> g_windowIds;
+
+bool RecordWindowId(KtCtl& control, wxWindow*, KtControlBarFace*, unsigned)
+{
+    g_windowIds.push_back(control.GetControlID());
+    return true;
+}
+
+// A bar of any kind whose controls come without ids (as the divider does).
+class IdlessBar : public KtBar_Control {
+public:
+    IdlessBar() : KtBar_Control("Idless", 30) { SetCapacity(32); }
+
+protected:
+    KtCtl* MakeControl(int) override { return new TestCtl(kCtlNoId, kCtlTypeData); }
+    PfRect ClientRect() const override { return {0, 0, 600, 24}; }
+    int MeasureBarText(const std::string& text) const override { return 7 * static_cast<int>(text.size()); }
+    int FrameWidth() const override { return 600; }
+    int SizingFrameWidth() const override { return 4; }
+    void RepaintBar() override {}
+};
+
+TEST_F(KtBarEditTest, AControlWithoutAnIdOfItsOwnHasItsWindowMadeUnderTheIdItIsAddedUnder)
+{
+    const KtBarWindowMaker windows = KtSetBarWindowMaker(&MakeHandledWindow);
+    const KtBarCtlWindowMaker controls = KtSetBarCtlWindowMaker(&RecordWindowId);
+    g_windowIds.clear();
+    {
+        IdlessBar bar;
+        ASSERT_EQ(bar.Create(nullptr, 0x34, 0xF000), 1);
+        ASSERT_TRUE(bar.BeginControlSet(500));
+        EXPECT_TRUE(bar.AddControl(2373, 0, false));
+        EXPECT_TRUE(bar.AddControl(2369, 0, false));
+        // A window id of 0x80000000 is none the toolkit takes.
+        EXPECT_EQ(g_windowIds, (std::vector<int>{2373, 2369}));
+        ASSERT_EQ(bar.GetControlCount(), 2);
+        EXPECT_EQ(bar.GetControl(0)->GetControlID(), 2373);
+        EXPECT_EQ(bar.GetControl(1)->GetControlID(), 2369);
+        // The replacing control too.
+        EXPECT_TRUE(bar.ReplaceControl(2369, 2371, 0));
+        EXPECT_EQ(g_windowIds.back(), 2371);
+        bar.DestroyControls();
+    }
+    KtSetBarCtlWindowMaker(controls);
+    KtSetBarWindowMaker(windows);
+}
+
 TEST_F(KtBarEditTest, TheCloseButtonEndsTheActiveCommand)
 {
     // A control without a window.
@@ -846,6 +998,11 @@ TEST_F(KtBarEditTest, TheMenuBarsLineRunsItsSixCommandsAndDocksAtTheTop)
     EXPECT_EQ(m_menu->ran, (std::vector<int>{327, 326, 1710, 1711, 1712}));
     EXPECT_FALSE(m_menu->OnMenuClick(PfPoint{line.back().rect.x + line.back().rect.width + 5, 12}));
     EXPECT_FALSE(m_menu->OnMenuClick(PfPoint{2, 30})) << "below the menu line";
+    // The bar spans the frame less its sizing border; the menu line lies
+    // above a client of the bars' height.
+    const KtBarSize size = m_menu->CalcDynamicLayout(-1, kLmHorzDock | kLmHorz);
+    EXPECT_EQ(size.cx, 596);
+    EXPECT_EQ(size.cy, KtGetBars()->GetBarHeight() + 24);
 }
 
 } // namespace

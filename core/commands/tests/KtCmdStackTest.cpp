@@ -236,6 +236,8 @@ public:
         set.controls = std::move(controls);
         controls.clear();
         current = kBarNoControl;
+        set.entity = handle;
+        handle = KtControlSetEntity{};
         log += "take;";
         return set;
     }
@@ -245,6 +247,7 @@ public:
         for (int i = 0; i < count && i < static_cast<int>(set.controls.size()); ++i)
             controls.push_back(std::move(set.controls[static_cast<size_t>(i)]));
         current = index;
+        handle = set.entity;
         log += "give " + std::to_string(count) + ";";
     }
     std::vector<KtCtl*> Shown() const
@@ -255,6 +258,7 @@ public:
         return out;
     }
     KtDbEntity* entity = nullptr;
+    KtControlSetEntity handle;
     int current = kBarNoControl;
     std::vector<std::unique_ptr<KtCtl>> controls;
     std::string log;
@@ -290,6 +294,32 @@ TEST_F(KtCmdStackTest, EditBarSetIsOwnedByTheInterruptedCommandUntilThePop)
     EXPECT_EQ(bar.current, 1);
     EXPECT_EQ(bar.log, "kill;take;destroy;give 2;display;activate;");
     EXPECT_EQ(drawing->GetControl(0), nullptr); // the command holds nothing now
+}
+
+TEST_F(KtCmdStackTest, APoppedCommandsSetGoesAlsoWhenTheResumedCommandHadNone)
+{
+    // The interrupted command showed no controls; the nested one fills the
+    // bar and ends: its set leaves the bar with it instead of staying in
+    // view with no command behind it, and the handle the push took of the
+    // bar's entity comes back with the pop.
+    KtTestEditBar bar;
+    host.editBar = &bar;
+    KtCmdStack stack;
+    MakeBase(stack);
+    auto* drawing = new KtLogCmd;
+    ASSERT_TRUE(stack.Create(2, 2, drawing, 0, 0, 0));
+    bar.handle = KtControlSetEntity{nullptr, 77, nullptr};
+    bar.log.clear();
+    auto* nested = new KtLogCmd;
+    ASSERT_TRUE(stack.Create(3, 3, nested, 0, 0, 0));
+    EXPECT_EQ(bar.handle.uid, 0u);
+    bar.controls.push_back(std::make_unique<KtCtl>(500));
+    bar.current = 0;
+    nested->End(0, 0);
+    EXPECT_TRUE(bar.controls.empty());
+    EXPECT_EQ(bar.current, kBarNoControl);
+    EXPECT_EQ(bar.handle.uid, 77u);
+    EXPECT_EQ(bar.log, "kill;take;give 0;");
 }
 
 TEST_F(KtCmdStackTest, InterruptedCommandEndingWithItsSetDeletesItOnce)
