@@ -693,6 +693,49 @@ TEST_F(CAD_AddRoof2DTest, DoubledAndStraightVerticesLeaveTheRoofAsItIs)
     }
 }
 
+TEST_F(CAD_AddRoof2DTest, LShapedFacesAreShadedByTheirEave)
+{
+    // An L grown by 2 is (-2, -2), (62, -2), (62, 22), (22, 22), (22, 52),
+    // (-2, 52); every face rises at 45 degrees from one of these eaves, so
+    // its normal's plan part is the eave's outward normal times sin 45, and
+    // its shade is that of the rectangle's face turned the same way,
+    // whether the face is convex or holds the valley's reflex corner.
+    for (const ExpectedShade& s : kShades)
+        Colour(s.rgb);
+    const KtProperty property = SolidIn(Colour(kBase));
+    ASSERT_EQ(Roof(Poly({{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 50}, {0, 50}}), &property, 2), kRoofAdded);
+    const std::vector<P> grown = {{-2, -2}, {62, -2}, {62, 22}, {22, 22}, {22, 52}, {-2, 52}};
+    const auto shadeOf = [](double dx, double dy) {
+        const char* name = dx > 0 ? "east" : dx < 0 ? "west" : dy > 0 ? "north" : "south";
+        for (const ExpectedShade& s : kShades)
+            if (std::string(s.face) == name)
+                return s.rgb;
+        return kColorNone;
+    };
+    const std::vector<KtDbPoly*> faces = Faces();
+    ASSERT_EQ(faces.size(), 6u);
+    for (KtDbPoly* face : faces) {
+        const std::vector<KtGePoint3d> pts = Points(*face);
+        const auto holds = [&](const P& q) {
+            return std::any_of(pts.begin(), pts.end(),
+                [&](const KtGePoint3d& p) { return std::abs(p.x - q.x) < kTol && std::abs(p.y - q.y) < kTol; });
+        };
+        int eaves = 0;
+        for (size_t i = 0; i < grown.size(); ++i) {
+            const P& a = grown[i];
+            const P& b = grown[(i + 1) % grown.size()];
+            if (!holds(a) || !holds(b))
+                continue;
+            ++eaves;
+            // Outward of a counter-clockwise outline: the edge turned right.
+            const double dx = b.y - a.y, dy = -(b.x - a.x);
+            SCOPED_TRACE(std::to_string(a.x) + "," + std::to_string(a.y));
+            EXPECT_EQ(palette->GetRGB(face->Property().PatternIndex()), shadeOf(dx, dy));
+        }
+        EXPECT_EQ(eaves, 1);
+    }
+}
+
 TEST_F(CAD_AddRoof2DTest, DefaultOverhangFollowsTheMeasurementSystem)
 {
     // 4 inches in U.S. customary units, else 100 mm written in inches.
