@@ -82,6 +82,10 @@ constexpr int kButtonId = 2505;
 constexpr int kButtonCommand = 355;
 constexpr int kDialogItem = 1100;
 constexpr int kDialogText = 1101;
+// A command button on the dialog's third item and the command it gives the
+// main window.
+constexpr int kDialogButton = 1102;
+constexpr int kDialogCommand = 356;
 // The pane's scale and the arc's centre on it.
 constexpr double kPixelsPerUnit = 20.0;
 constexpr int kCentreX = 200, kCentreY = 200;
@@ -112,7 +116,7 @@ public:
     // The button's command runs here without a drawing.
     int IsCommandDisabled(int id, int context) override
     {
-        return id == kButtonCommand ? 0 : KtApp::IsCommandDisabled(id, context);
+        return id == kButtonCommand || id == kDialogCommand ? 0 : KtApp::IsCommandDisabled(id, context);
     }
     // The integer field's name, which its range message quotes.
     int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance, int) override
@@ -214,6 +218,12 @@ public:
     bool Init() override { return CreateCommand(0x2000, kButtonCommand, 0); }
 };
 
+class DialogButton : public KtCtlCommand {
+public:
+    DialogButton() : KtCtlCommand(kDialogButton) {}
+    bool Init() override { return CreateCommand(0x2000, kDialogCommand, kButtonCommand); }
+};
+
 class DialogField : public KtCtlData {
 public:
     DialogField() : KtCtlData(kDialogItem) {}
@@ -255,6 +265,7 @@ bool DialogLayout(PfWindow* dialog)
     wxWindow* w = KtWx(dialog);
     new wxPanel(w, kDialogItem, wxPoint(10, 10), wxSize(140, 24));
     new wxTextCtrl(w, kDialogText, "", wxPoint(10, 50), wxSize(120, 26));
+    new wxPanel(w, kDialogButton, wxPoint(160, 10), wxSize(40, 24));
     w->SetClientSize(220, 100);
     return true;
 }
@@ -405,6 +416,18 @@ public:
         // Attaching starts the control.
         if (!KtCtlAttachToItem(m_dialogField, m_dialog, kDialogItem, 0, 0, 0))
             return false;
+        if (!KtCtlAttachToItem(m_controls->dialogButton, m_dialog, kDialogButton, 0, 0, 0))
+            return false;
+        // The dialog button's command: the main window's as a menu command,
+        // never the dialog's.
+        frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) {
+            KtHarnessLog("main command " + std::to_string(event.GetId()) + " " + std::to_string(event.GetInt()));
+        });
+        const auto toDialog = [](wxCommandEvent& event) {
+            KtHarnessLog("dialog command " + std::to_string(event.GetId()));
+        };
+        m_dialog->Bind(wxEVT_MENU, toDialog);
+        m_dialog->Bind(wxEVT_BUTTON, toDialog);
         m_dialog->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnKey(event); });
         m_dialog->Show();
         // With KT_CTL_HARNESS_DIALOG set the dialog is the active window at
@@ -510,6 +533,8 @@ private:
                                      + RectText(edit->GetScreenRect()));
             }
             KtHarnessLog("field " + std::to_string(kDialogItem) + " " + RectText(dialogWindow->GetScreenRect()));
+            if (auto* button = static_cast<wxWindow*>(m_controls->dialogButton.GetWindow()))
+                KtHarnessLog("field " + std::to_string(kDialogButton) + " " + RectText(button->GetScreenRect()));
             if (auto* edit = dynamic_cast<KtCtlEdit*>(m_controls->dialogField.GetEdit()))
                 KtHarnessLog("edit " + std::to_string(kDialogItem) + " " + RectText(edit->GetScreenRect()));
             KtHarnessLog("movie " + RectText(movie->GetScreenRect()));
@@ -576,6 +601,7 @@ private:
         DialogField dialogField;
         HarnessCheckBox checkBox;
         HarnessButton button;
+        DialogButton dialogButton;
     };
     // Made once the services that give them their bodies are installed.
     std::unique_ptr<Controls> m_controls;

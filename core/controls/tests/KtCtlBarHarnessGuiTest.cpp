@@ -371,6 +371,25 @@ TEST_F(KtCtlBarHarnessGuiTest, ADialogsTypedValueControlFollowsTheDialogsTabOrde
     ASSERT_TRUE(WaitForFocus(1100)) << "back to the control\n" << LogText();
 }
 
+// A command button on a dialog item gives its command to the main window as
+// a menu command with the code 3, once a click, and nothing to the dialog.
+TEST_F(KtCtlBarHarnessGuiTest, ADialogsCommandButtonPostsItsCommandToTheMainWindow)
+{
+    ASSERT_TRUE(WaitForLine("text 1100 7")) << LogText();
+    const PfXWindow dialog = x.WaitForWindow("Field dialog", 5000);
+    ASSERT_NE(dialog, 0u) << x.Error();
+    ASSERT_TRUE(m_fields.count(1102)) << LogText();
+    const Rect& button = m_fields.at(1102);
+    const size_t before = Lines().size();
+    ASSERT_TRUE(x.Click(x.Root(), button.x + button.w / 2, button.y + button.h / 2)) << x.Error();
+    ASSERT_TRUE(WaitSince(before, "main command 356 3")) << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Count("main command 356 3"), 1u) << LogText();
+    EXPECT_EQ(CountPrefix("dialog command"), 0u) << LogText();
+    ASSERT_TRUE(x.Sync(dialog)) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(dialog, "ctl-dialog-command.png")) << x.Error();
+}
+
 } // namespace
 
 // The bar's second row: a click on the two-state check box turns it on and
