@@ -6,7 +6,6 @@
 #include <wx/dc.h>
 #include <wx/event.h>
 #include <wx/image.h>
-#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <memory>
@@ -110,27 +109,6 @@ int KtBar_Edit::Create(wxWindow* parent, uint32_t /*style*/, uint32_t /*dockStyl
             if (OnLButtonDown(PfPoint{ at.x, at.y }))
                 event.Skip();
         });
-        // The bar spans the main frame: when the frame takes its size (at
-        // the start, and whenever the user sizes it) the pane takes the
-        // frame's width again.
-        if (parent) {
-            wxWeakRef<wxWindow> weak(window);
-            auto width = std::make_shared<int>(-1);
-            parent->Bind(wxEVT_SIZE, [weak, width, parent](wxSizeEvent& event) {
-                event.Skip();
-                // Only a new width lays the pane out again: the docking's
-                // own layout sizes the frame's children, never the frame.
-                const int now = parent->GetSize().GetWidth();
-                wxWindow* bar = weak.get();
-                if (!bar || now == *width)
-                    return;
-                *width = now;
-                bar->CallAfter([weak] {
-                    if (auto* wnd = dynamic_cast<KtBarWnd*>(weak.get()))
-                        wnd->Relayout();
-                });
-            });
-        }
     }
     return 1;
 }
@@ -399,11 +377,4 @@ KtDwg* KtBar_Edit::ActiveDrawing() const
 std::string KtBar_Edit::CaptionText() const
 {
     return KtApp::LoadStringA(kIdsEditBar, nullptr);
-}
-
-bool KtBar_Edit::CreateControlWindow(KtCtl& control, int id)
-{
-    if (control.GetControlID() != id)
-        control.AddFriend(this, control.GetCompanion(), id, 0);
-    return KtBar_Control::CreateControlWindow(control, id);
 }

@@ -92,9 +92,6 @@ public:
     void OnBarSize() override { OnSize(false); }
 
 protected:
-    // A control made without an id of its own (the divider) takes the id it
-    // is added under before its window is made with that id.
-    bool CreateControlWindow(KtCtl& control, int id) override;
     // The application's state word (kAppState...), its help mode and the
     // help of a control; tests take their place.
     virtual uint32_t AppState() const;
