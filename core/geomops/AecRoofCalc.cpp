@@ -708,7 +708,7 @@ bool AecRoofCreate::Roof::inWedge(int r, const V3& x) const
 // The height at which vertex i's path meets r's plane within r's edge, when
 // that is an event for i: above its own height and the previous level, and
 // below best.
-bool AecRoofCreate::Roof::candidate(int i, int r, double best, double& z) const
+bool AecRoofCreate::Roof::candidate(int i, int r, double best, V3& out) const
 {
     const AecRoofVertex& vx = v[static_cast<size_t>(i)];
     const int p = vx.prev;
@@ -727,7 +727,7 @@ bool AecRoofCreate::Roof::candidate(int i, int r, double best, double& z) const
         return false;
     if (!inWedge(r, x))
         return false;
-    z = x.z;
+    out = x;
     return true;
 }
 
@@ -739,9 +739,10 @@ void AecRoofCreate::Roof::calcIntrPunkt(int i)
     double best = kNoEvent;
     for (size_t ai_r = 0; ai_r < act.size(); ++ai_r) {
         const int r = act[ai_r];
-        double z = 0.0;
-        if (candidate(i, r, best, z)) {
-            best = z;
+        V3 x;
+        if (candidate(i, r, best, x)) {
+            best = x.z;
+            vx.eventP = x;
             vx.eventSrc = r;
         }
     }
@@ -766,9 +767,10 @@ void AecRoofCreate::Roof::updateKeptEvents()
                 vx.eventDirty = true;
                 continue;
             }
-            double z = 0.0;
-            if (candidate(i, r, vx.eventH, z)) {
-                vx.eventH = z;
+            V3 x;
+            if (candidate(i, r, vx.eventH, x)) {
+                vx.eventH = x.z;
+                vx.eventP = x;
                 vx.eventSrc = r;
             }
         }
@@ -1126,9 +1128,22 @@ void AecRoofCreate::Roof::calcTriang()
         if (!vx.active)
             continue;
         const int k = vx.next;
-        if (k == i || !same(vx.newP, v[static_cast<size_t>(k)].newP))
+        if (k == i)
             continue;
-        v[static_cast<size_t>(k)].collapse = vx.collapse + 1;
+        AecRoofVertex& vk = v[static_cast<size_t>(k)];
+        if (!same(vx.newP, vk.newP)) {
+            // Events within t of each other share one level, so a vertex
+            // may stand a little above or below its own event. Two fast
+            // vertices of a short edge then miss each other by more than t
+            // although both are at the event where their edge vanishes.
+            const bool atEvent = vx.inAccount && vk.inAccount && vx.eventH < kNoEvent && vk.eventH < kNoEvent;
+            if (!atEvent || !same(vx.eventP, vk.eventP))
+                continue;
+            // Both meet at the common point of their three planes.
+            vx.newP = vx.eventP;
+            vk.newP = vx.eventP;
+        }
+        vk.collapse = vx.collapse + 1;
         addPath(i);
         deactivate(i);
         advance(k);

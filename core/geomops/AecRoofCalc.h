@@ -51,6 +51,7 @@ struct AecRoofVertex {
     AecRoofV3 oldP;
     AecRoofV3 newP;
     double eventH = 1e14;
+    AecRoofV3 eventP; // where the event found lies (its z is eventH)
     int eventSrc = -1;
     bool eventDirty = true;
     int collapse = 0;
@@ -189,7 +190,7 @@ struct AecRoofCreate::Roof {
     void calcIntrPunkts();
     void calcIntrPunkt(int i);
     bool inWedge(int r, const AecRoofV3& x) const;
-    bool candidate(int i, int r, double best, double& z) const;
+    bool candidate(int i, int r, double best, AecRoofV3& x) const;
     void updateKeptEvents();
     void calcDirPnt(int i);
     void setmarkMulti();

@@ -549,7 +549,7 @@ TEST(AecRoofKeptEvents, WavyOutlinesCoverTheirFootprint)
 // line with its long neighbour once came within the point tolerance of that
 // neighbour's line just below its own collapse: the vertex between them was
 // dropped, the merged edge took the short edge's plane and the long edge's
-// face was lost. Each face must lie on its edge's closed-form plane, their
+// face was lost; on others the two ends of a vanishing edge missed each other. Each face must lie on its edge's closed-form plane, their
 // plan areas must sum to the footprint's shoelace area within 1e-9 relative,
 // and plain passes must give the same faces and lines.
 TEST(AecRoofKeptEvents, SpikyWavyOutlinesKeepEveryFace)
@@ -558,7 +558,11 @@ TEST(AecRoofKeptEvents, SpikyWavyOutlinesKeepEveryFace)
         int n;
         unsigned seed;
     };
-    for (const Case c : {Case{150, 57}, Case{300, 30}, Case{400, 23}, Case{450, 20}, Case{500, 26}}) {
+    // 400/27 and 550/6 hold a short edge between two fast reflex vertices
+    // whose events, averaged into one level, left them more than the
+    // tolerance apart: the collapse was missed and the contour folded.
+    for (const Case c : {Case{150, 57}, Case{300, 30}, Case{400, 23}, Case{450, 20}, Case{500, 26}, Case{400, 27},
+             Case{550, 6}}) {
         SCOPED_TRACE(std::to_string(c.n) + " vertices, seed " + std::to_string(c.seed));
         std::mt19937 gen(c.seed);
         roofcheck::Footprint fp;
