@@ -32,6 +32,8 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
 #include "core/services/KtServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtVar.h"
 #include "core/util/KtNumberSettings.h"
@@ -46,7 +48,23 @@ constexpr int kNoValue = int(0x80000000u);
 class BarsApp : public KtApp {
 public:
     void SetAppFlags(uint32_t flags) { m_appFlags = flags; }
+    // A landscape program while lv is set (only asked whether there is one).
+    LvApp* GetLvApp() override { return lv; }
+    void PostCommand(int id, int code, int where) override
+    {
+        posted.push_back(id);
+        KtApp::PostCommand(id, code, where);
+    }
+    LvApp* lv = nullptr;
+    std::vector<int> posted;
 };
+
+// The landscape program's answers: layer g_internalLayer is its own; the
+// paint orders reset are counted.
+int g_internalLayer = -1;
+int g_paintOrderResets = 0;
+bool IsInternalLayer(KtDwg*, int layer) { return layer == g_internalLayer; }
+void ResetPaintOrder(KtDwg*) { ++g_paintOrderResets; }
 
 // The window layer of a control: a window that is there (never used as
 // one), shown and hidden as the bar says.
@@ -603,6 +621,50 @@ TEST_F(KtBarEditTest, ALockedLayerIsRefusedAndAPlainLayerBecomesExactlyCurrent)
     EXPECT_EQ(record.state, 0x80u);
     m_dwg->Undo(true);
     EXPECT_NE(line->Layer(), plain) << "one undo takes the layer change back";
+}
+
+TEST_F(KtBarEditTest, ALandscapeProgramsOwnLayerIsRefusedAndAHiddenLayerTakenWithoutProtectionResetsThePaintOrder)
+{
+    MakePropertyBar(0);
+    KtTbl_LAYER* layers = Layers();
+    const int current = m_dwg->CurrentLayer();
+    const int own = layers->AddLAY("Plant Labels", "", static_cast<KtLayer::eLayerState>(KtLayer::kFurther), 0, 0, 0, 0);
+    const int hidden = layers->AddLAY("Old Beds", "", KtLayer::kMasked, 0, 0, 0, 0);
+    KtDbEntity* line = AddLine(1);
+    const int layerBefore = line->Layer();
+    Select({line});
+    char landscape = 0;
+    m_barsApp->lv = reinterpret_cast<LvApp*>(&landscape);
+    g_internalLayer = own;
+    g_paintOrderResets = 0;
+    const KtPropBarLandscapeLayers before = KtPropBarSetLandscapeLayers({&IsInternalLayer, &ResetPaintOrder});
+    // The program's own layer is refused with or without the protection,
+    // with the locked layer's message.
+    for (bool protect : {true, false}) {
+        KtIni::SetBool(kProtectLayerChanges, protect);
+        m_out.boxes.clear();
+        CAD_PropBarApplyLayer(m_dwg.get(), own);
+        ASSERT_EQ(m_out.boxes.size(), 1u) << protect;
+        EXPECT_EQ(m_out.boxes[0].text, "Can't select 'Plant Labels' because it is a locked layer");
+        EXPECT_EQ(line->Layer(), layerBefore);
+        EXPECT_EQ(m_dwg->CurrentLayer(), current);
+    }
+    // Without the protection a hidden layer is taken: exactly current, the
+    // paint order reset and the views redrawn by command 328.
+    m_out.boxes.clear();
+    m_barsApp->posted.clear();
+    CAD_PropBarApplyLayer(m_dwg.get(), hidden);
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_EQ(line->Layer(), hidden);
+    EXPECT_EQ(m_dwg->CurrentLayer(), hidden);
+    KtLayer record;
+    ASSERT_TRUE(layers->GetLayer(hidden, record));
+    EXPECT_EQ(record.state, 0x80u);
+    EXPECT_EQ(g_paintOrderResets, 1);
+    EXPECT_EQ(m_barsApp->posted, (std::vector<int>{328}));
+    KtIni::SetBool(kProtectLayerChanges, true);
+    KtPropBarSetLandscapeLayers(before);
+    m_barsApp->lv = nullptr;
 }
 
 TEST_F(KtBarEditTest, ALayerThatIsNoLayerChangesNothing)
