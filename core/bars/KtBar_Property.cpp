@@ -156,6 +156,11 @@ int KtBar_Property::Create(wxWindow* parent, uint32_t style, uint32_t /*dockStyl
             if (!OnValueCommand(event.GetId(), event.GetInt()))
                 event.Skip();
         });
+        // The focus given to the bar goes on to its current control.
+        window->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+            event.Skip();
+            OnSetFocus();
+        });
     }
     return 1;
 }

@@ -189,10 +189,12 @@ KtBarWindow* MakeFakeWindow(KtBar&, wxWindow*, uint32_t, int)
 class TestPropertyBar : public KtBar_Property {
 public:
     uint32_t flags = 0;
+    uint32_t state = 0;
     std::vector<int> posted;
 
 protected:
     uint32_t ApplicationFlags() const override { return flags; }
+    uint32_t ApplicationState() const override { return state; }
     void PostToMainWindow(int command) override { posted.push_back(command); }
     KtCtl* MakeControl(int id) override { return MakeTestControl(id); }
     bool CreateControlWindow(KtCtl&, int) override { return true; }
@@ -421,6 +423,41 @@ TEST_F(KtBarEditTest, EachFillMethodShowsItsControlsAndTheEntitiesTakeTheMethod)
         EXPECT_EQ(line->Property().PatternMethod(), c.applied) << c.method;
         EXPECT_EQ(Var().PatternMethod, c.method);
     }
+}
+
+// The controls of the bar whose windows are shown.
+std::vector<int> ShownOn(const KtBar_Control& bar)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < bar.GetControlCount(); ++i)
+        if (KtCtl* c = bar.GetControl(i); c && static_cast<FakeBody*>(c->Body())->shown)
+            ids.push_back(c->GetControlID());
+    return ids;
+}
+
+TEST_F(KtBarEditTest, ASizedPropertyBarShowsItsControlsWithTheDrawingsFillAndNoneWithoutADrawing)
+{
+    TestPropertyBar& bar = MakePropertyBar(0);
+    Var().PatternMethod = 2;
+    bar.ShowHideAllControls(false);
+    ASSERT_TRUE(ShownOn(bar).empty());
+    // While the user sizes the main frame nothing is shown yet.
+    bar.state = kAppStateSizing;
+    bar.OnSize(false);
+    EXPECT_TRUE(ShownOn(bar).empty());
+    // Sized: the layer and pen controls, the pattern and the hatch pair.
+    bar.state = 0;
+    bar.OnSize(true);
+    EXPECT_TRUE(ShownOn(bar).empty()) << "minimized";
+    bar.OnSize(false);
+    EXPECT_EQ(ShownOn(bar), (std::vector<int>{2968, 2676, 2674, 2679, 2680, 2677, 2675, 2859}));
+    // Without a drawing every control goes, whatever the state.
+    KtTblDrawing::SetActive(nullptr);
+    bar.state = kAppStateSizing;
+    bar.OnSize(false);
+    EXPECT_TRUE(ShownOn(bar).empty());
+    bar.UpdateDrawing(nullptr);
+    EXPECT_TRUE(ShownOn(bar).empty());
 }
 
 // ---- Commands of the bar ----------------------------------------------------------------
