@@ -647,6 +647,28 @@ TEST_F(KtBarControlTest, PushAndPopHandTheInterruptedCommandsSetOverAndBack)
     KtSetEditBarFace(before);
 }
 
+TEST_F(KtBarControlTest, ANestedCommandsSetLeavesTheBarWithItWhenTheResumedCommandShowedNone)
+{
+    TestBar bar;
+    KtControlBarFace* before = KtSetEditBarFace(&bar);
+    auto* drawing = new KtCmd;
+    ASSERT_TRUE(stack.Create(2, 2, drawing, 0, 0, 0));
+    auto* nested = new KtCmd;
+    ASSERT_TRUE(stack.Create(3, 3, nested, 0, 0, 0));
+    app->sizes[2600] = {30, 20};
+    ASSERT_TRUE(bar.BeginControlSet(3));
+    ASSERT_TRUE(bar.AddControl(2600, 0, false));
+    ASSERT_TRUE(bar.EndControlSet());
+    ASSERT_EQ(bar.GetControlCount(), 1);
+    nested->End(0, 0);
+    // The ended command's control went with it, once; the bar is empty.
+    EXPECT_EQ(bar.GetControlCount(), 0);
+    EXPECT_EQ(bar.GetControl(0), nullptr);
+    EXPECT_EQ(bar.GetCurrentControl(), kBarNoControl);
+    EXPECT_EQ(app->gone, std::vector<int>{2600});
+    KtSetEditBarFace(before);
+}
+
 TEST_F(KtBarControlTest, ACommandEndingWhileItHoldsItsSetDeletesEachControlOnce)
 {
     TestBar bar;
