@@ -761,6 +761,25 @@ TEST_F(KtBarEditTest, AHatchScaleWithoutSelectionInDirectSelectionChangesNothing
 
 // ---- The edit bar ---------------------------------------------------------------------
 
+TEST_F(KtBarEditTest, TheApplicationsBarFactoryMakesThePropertyEditAndMenuBarsOfIdsThreeFourAndFive)
+{
+    std::unique_ptr<KtBar> property(m_barsApp->GetBarObject(3, nullptr));
+    std::unique_ptr<KtBar> edit(m_barsApp->GetBarObject(4, nullptr));
+    std::unique_ptr<KtBar> menu(m_barsApp->GetBarObject(5, nullptr));
+    ASSERT_TRUE(dynamic_cast<KtBar_Property*>(property.get()));
+    ASSERT_TRUE(dynamic_cast<KtBar_Edit*>(edit.get()));
+    ASSERT_TRUE(dynamic_cast<KtBar_Menu*>(menu.get()));
+    EXPECT_STREQ(property->GetSection(), "Property");
+    EXPECT_STREQ(edit->GetSection(), "Edit");
+    EXPECT_STREQ(menu->GetSection(), "Menu");
+    EXPECT_EQ(property->GetBarIndex(), 3);
+    EXPECT_EQ(edit->GetBarIndex(), 4);
+    EXPECT_EQ(menu->GetBarIndex(), 5);
+    EXPECT_EQ(property->GetName(), "Property") << "the core's string 9394";
+    EXPECT_EQ(edit->GetName(), "Edit") << "string 9395";
+    EXPECT_EQ(menu->GetName(), "User Menu (No IDS yet)");
+}
+
 TEST_F(KtBarEditTest, TheEditBarSitsInSlotFourDocksTopOrBottomAndIsTheProgramsEditBar)
 {
     TestEditBar& bar = MakeEditBar();
