@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/BenchMain.h"
@@ -66,7 +67,12 @@ bool agree(int n)
     bool ok = kept.calculated == 1 && plain.calculated == 1 && !kept.faces.empty() && faces && lines;
     std::printf("%5d vertices: kept %zu faces %zu lines, plain %zu faces %zu lines: %s\n", n, kept.faces.size(),
         kept.lines.size(), plain.faces.size(), plain.lines.size(), ok ? "same" : "DIFFERENT");
-    return ok;
+    // Two variants agreeing on a wrong roof prove nothing: the roof must
+    // also be sound (planar faces on their edges' planes, tiling the plan).
+    std::vector<std::string> bad = roofcheck::invariants(fp, kept);
+    if (!bad.empty())
+        std::printf("%5d vertices: the roof is not sound: %s", n, roofcheck::joined(bad).c_str());
+    return ok && bad.empty();
 }
 
 bool Agree() { return agree(100) && agree(300); }
