@@ -4,6 +4,7 @@
 #include "core/bars/CAD_PropBarApply.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
+#include "core/tables/KtTbl.h"
 #include "core/tables/KtTblSort.h"
 
 namespace {
@@ -91,10 +92,22 @@ int KtCtlPropTableInterim::CurrentRow(KtDwg* drawing) const
     return 0;
 }
 
+namespace {
+
+// The controls that draw their row's sample, and the face mode of a
+// table's drawing of a row's icon.
+bool ShowsSample(Value value) { return value == Value::PenColor || value == Value::PenStyle || value == Value::PenWidth; }
+constexpr unsigned kFaceIcon = 2;
+
+} // namespace
+
 bool KtCtlPropTableInterim::Init()
 {
     if (!CreateTable(m_binding.style, m_binding.options, m_binding.table, m_binding.firstRow, m_binding.icon))
         return false;
+    // The sample covers the icon cell.
+    if (ShowsSample(m_binding.value))
+        SetUserRect(CRect(0, 0, 16, 16));
     if (KtDwg* drawing = ActiveDrawing())
         SetRow(CurrentRow(drawing));
     return true;
@@ -104,6 +117,19 @@ void KtCtlPropTableInterim::UpdateOnChange()
 {
     if (KtDwg* drawing = ActiveDrawing())
         SetRow(CurrentRow(drawing));
+}
+
+int KtCtlPropTableInterim::UserPaint(PfDrawTarget& dc, const CRect& rect)
+{
+    if (!ShowsSample(m_binding.value) || !ActiveDrawing() || IsState(kCtlStateDisabled))
+        return 0;
+    KtCtlTableRows* rows = KtCtlGetTableRows();
+    KtTbl* table = rows ? rows->ActiveTable(m_binding.table) : nullptr;
+    if (!table || rect.Width() <= 0 || rect.Height() <= 0)
+        return 0;
+    tagRECT cell{rect.left, rect.top, rect.right, rect.bottom};
+    table->DrawComboIcon(dc, GetRow(), cell, nullptr, kFaceIcon);
+    return 1;
 }
 
 void KtCtlPropTableInterim::ApplyRow(int row)

@@ -29,6 +29,10 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     void ApplyRow(int row) override;
+    // The pen colour, style and width show their row's sample in the icon
+    // cell as their lists draw it: the colour's swatch, the style's dashes,
+    // the width's bar.
+    int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
 
     const Binding& GetBinding() const { return m_binding; }
     // The drawing's current value of the binding (the layer: its row in the

@@ -1,0 +1,525 @@
+// The planner's edit and property bars as a designer uses them, through
+// real input only. A drawing of two lines that the test writes opens by
+// File > Open; a click on the first line selects it, and the edit bar shows
+// the line's start, end, length and angle fields with its green caption at
+// its right end, the property bar the current layer, colour, style and
+// width. A length typed into the field moves the line's end, Ctrl+S saves
+// it and Ctrl+Z takes it back; a colour picked from the property bar's
+// colour list gives the line its pen colour, and Ctrl+Z takes that back.
+// Every saved state is read by the native reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/tables/KtTblSort.h"
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+using namespace std::chrono_literals;
+
+// The first line's direction: 60 degrees.
+constexpr double kFirstAngle = std::numbers::pi / 3;
+
+// The colour table's row of blue: the basic colours are black, red, blue,
+// ... in that order.
+constexpr int kBlue = 2;
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// What command prints on its standard output.
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            text.append(buffer.data(), n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// The caption's green, RGB(0, 128, 0), and the text's edge pixels blended
+// with the face.
+bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && p.b <= 60; }
+bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+
+// The line of the drawing whose start is at start, or null.
+KtDbLine* LineFrom(KtDwg& dwg, Point start)
+{
+    for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
+        if (auto* line = dynamic_cast<KtDbLine*>(e))
+            if (std::hypot(line->startPoint().x - start.x, line->startPoint().y - start.y) < 1e-9)
+                return line;
+    return nullptr;
+}
+
+double Length(const KtDbLine& line) { return line.startPoint().distanceTo(line.endPoint()); }
+
+// The edit bar on the screen: the band of its face around the green caption
+// above the sheet, from the window's left to the caption's end; found false
+// when no caption shows.
+struct Band {
+    Box box;
+    int captionRight = -1;
+    bool found = false;
+};
+
+Band EditBar(const PfImage& shot, int aboveY)
+{
+    int right = -1, top = 1 << 30, bottom = -1;
+    for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (IsCaptionGreen(shot.Pixel(x, y))) {
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    // The face runs on from the caption's end; up and down it ends at the
+    // bar's edges.
+    const int column = std::min(shot.Width() - 1, right + 4), row = (top + bottom) / 2;
+    const PfRgba face = shot.Pixel(column, row);
+    int y0 = row, y1 = row;
+    while (y0 > 0 && shot.Pixel(column, y0 - 1) == face)
+        --y0;
+    while (y1 + 1 < shot.Height() && shot.Pixel(column, y1 + 1) == face)
+        ++y1;
+    return { { 0, y0, right + 1, y1 - y0 + 1 }, right, true };
+}
+
+// The white text areas of the fields of band, left to right: runs of at
+// least 20 white pixels along the band's row that is whitest (one above or
+// below the texts), as high as the white reaches.
+std::vector<Box> WhiteFields(const PfImage& shot, const Box& band)
+{
+    int row = band.y, most = -1;
+    for (int y = band.y; y < band.y + band.height; ++y) {
+        int white = 0;
+        for (int x = band.x; x < band.x + band.width; ++x)
+            white += IsWhite(shot.Pixel(x, y));
+        if (white > most)
+            most = white, row = y;
+    }
+    std::vector<Box> fields;
+    for (int x = band.x; x < band.x + band.width;) {
+        int end = x;
+        while (end < band.x + band.width && IsWhite(shot.Pixel(end, row)))
+            ++end;
+        if (end - x >= 20) {
+            // As high as its tallest white column (one the text leaves
+            // white).
+            int y0 = row, y1 = row;
+            for (int at = x; at < end; ++at) {
+                int top = row, bottom = row;
+                while (top > band.y && IsWhite(shot.Pixel(at, top - 1)))
+                    --top;
+                while (bottom + 1 < band.y + band.height && IsWhite(shot.Pixel(at, bottom + 1)))
+                    ++bottom;
+                if (bottom - top > y1 - y0)
+                    y0 = top, y1 = bottom;
+            }
+            fields.push_back({ x, y0, end - x, y1 - y0 + 1 });
+        }
+        x = std::max(end, x + 1);
+    }
+    return fields;
+}
+
+// The digits of a text, in order: what is compared of OCR's reading of a
+// number field, whose unit marks it reads one way or another.
+std::string Digits(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            out += c;
+    return out;
+}
+
+// The digits a field shows for a value with two decimals.
+std::string Digits(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return Digits(std::string(text));
+}
+
+bool IsDark(const PfRgba& p) { return p.r < 80 && p.g < 80 && p.b < 80; }
+
+// The drop-down arrows in band, left to right: a dark run of at least 5
+// pixels with a run 2 shorter centred under it.
+std::vector<Pixel> DropArrows(const PfImage& shot, const Box& band)
+{
+    std::vector<Pixel> arrows;
+    for (int y = band.y; y + 1 < band.y + band.height; ++y)
+        for (int x = band.x; x < band.x + band.width;) {
+            int end = x;
+            while (end < band.x + band.width && IsDark(shot.Pixel(end, y)))
+                ++end;
+            const int n = end - x;
+            if (n >= 5 && n <= 9) {
+                bool below = !IsDark(shot.Pixel(x, y + 1)) && !IsDark(shot.Pixel(end - 1, y + 1));
+                for (int i = x + 1; i < end - 1; ++i)
+                    below = below && IsDark(shot.Pixel(i, y + 1));
+                bool above = true;
+                for (int i = x; i < end; ++i)
+                    above = above && !IsDark(shot.Pixel(i, y - 1));
+                if (below && above)
+                    arrows.push_back({ (x + end - 1) / 2, y + 1 });
+            }
+            x = std::max(end, x + 1);
+        }
+    std::sort(arrows.begin(), arrows.end(), [](const Pixel& a, const Pixel& b) { return a.x < b.x; });
+    return arrows;
+}
+
+class VozuruzEditBarMilestone : public VozuruzPlanner {
+protected:
+    VozuruzEditBarMilestone() : VozuruzPlanner("vozuruz-edit-bar-milestone") {}
+
+    std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
+    std::filesystem::path Drawing() const { return Documents() / "twolines.vdn"; }
+
+    bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
+    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
+    bool Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (!input.Key(key))
+                return false;
+            std::this_thread::sleep_for(250ms);
+        }
+        return input.Sync(main);
+    }
+    void MapSheet(const KtGeBox3d& box)
+    {
+        paper = box;
+        const Box& in = sheet.inside;
+        perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
+        perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
+    }
+    Pixel Screen(Point w) const
+    {
+        const Box& in = sheet.inside;
+        return { int(std::lround((w.x - paper.Min().x) / perPixelX + in.x - 1)),
+            int(std::lround((paper.Max().y - w.y) / perPixelY + in.y - 1)) };
+    }
+
+    // The drawing of the test: two lines on the sheet of a new drawing, the
+    // first level and 10 long, the second upright and longer; its current
+    // pen colour is row colourRow.
+    void WriteDrawing()
+    {
+        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        ASSERT_TRUE(dwg);
+        const KtGeBox3d s = dwg->Variables().DrawingSheet;
+        sheetBox = s;
+        const double w = s.Max().x - s.Min().x, h = s.Max().y - s.Min().y;
+        // The first slanting, left of the sheet's middle: neither a row of
+        // the screen across half the window nor the middle column down from
+        // the sheet's top edge meets a line before the sheet's edges.
+        first0 = { s.Min().x + 0.09 * w, s.Min().y + 0.10 * h };
+        first1 = { first0.x + 10 * std::cos(kFirstAngle), first0.y + 10 * std::sin(kFirstAngle) };
+        second0 = { s.Min().x + 0.85 * w, s.Min().y + 0.15 * h };
+        second1 = { second0.x, s.Min().y + 0.45 * h };
+        for (const auto& [a, b] : { std::pair{ first0, first1 }, std::pair{ second0, second1 } }) {
+            auto* line = new KtDbLine({ a.x, a.y, 0 }, { b.x, b.y, 0 });
+            line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        }
+        // New entities take blue, the colour table's row 2.
+        dwg->Variables().PenColor = kBlue;
+        std::filesystem::create_directories(Documents());
+        const Bytes bytes = Save(*dwg);
+        std::ofstream(Drawing(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        // As the planner will read it.
+        std::unique_ptr<KtDwg> back = NewDrawing();
+        ASSERT_TRUE(Load(*back, bytes));
+        KtDbLine* line = LineFrom(*back, first0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_DOUBLE_EQ(Length(*line), 10);
+        firstColour = line->PenColor();
+        ASSERT_EQ(firstColour, 0) << "the first line is not black";
+        EXPECT_EQ(back->Variables().PenColor, kBlue);
+        // The current layer's name, as the layer table of the reader has it.
+        KtTblSort* layers = back->GetLayerPtr();
+        ASSERT_NE(layers, nullptr);
+        char name[256] = {};
+        ASSERT_TRUE(layers->GetRowName(layers->FindHandle(back->CurrentLayer()), name, sizeof name));
+        layerName = name;
+    }
+
+    // The drawing as saved, once test answers true of its first line; the
+    // last one read (null when the reader refused it or no first line was
+    // found) on timeout.
+    std::unique_ptr<KtDwg> SavedWhen(const std::function<bool(const KtDbLine&)>& test)
+    {
+        std::unique_ptr<KtDwg> dwg;
+        input.WaitFor([&] {
+            dwg = ReadDrawing(Drawing());
+            KtDbLine* line = dwg ? LineFrom(*dwg, first0) : nullptr;
+            return line && test(*line);
+        }, 20000);
+        return dwg;
+    }
+
+    // The text tesseract reads in the box of shot, scaled up 4 times.
+    std::string Read(const PfImage& shot, const Box& b, const char* name)
+    {
+        PfImage part(b.width, b.height);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                part.SetPixel(x, y, shot.Pixel(b.x + x, b.y + y));
+        const std::filesystem::path file = folder.Path() / (std::string(name) + ".png");
+        std::vector<uint8_t> png;
+        if (!PfEncodePng(part, png))
+            return {};
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return Output("convert '" + file.string() + "' -bordercolor white -border 10 -resize 400% '" + file.string()
+            + ".big.png' && tesseract '"
+            + file.string() + ".big.png' stdout --psm 7 2>/dev/null");
+    }
+
+    // Keeps the box of shot as name in the output folder.
+    void KeepPart(const PfImage& shot, const Box& b, const char* name)
+    {
+        const char* out = std::getenv("VERDIGO_TEST_OUTPUT");
+        if (!out)
+            return;
+        PfImage part(b.width, b.height);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                part.SetPixel(x, y, shot.Pixel(b.x + x, b.y + y));
+        std::vector<uint8_t> png;
+        EXPECT_TRUE(PfEncodePng(part, png));
+        std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+
+    KtGeBox3d paper, sheetBox;
+    double perPixelX = 0, perPixelY = 0;
+    Point first0, first1, second0, second1;
+    int firstColour = 0;
+    std::string layerName;
+};
+
+TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAndUndo)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+
+    // File > Open and the typed name.
+    ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
+    const PfXWindow open = WaitForOpenBox();
+    ASSERT_NE(open, 0u) << "no open box";
+    ASSERT_TRUE(input.Sync(open)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(input.Type(Drawing().filename().string()) && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("twolines") != std::string::npos; }, 30000))
+        << "the drawing did not open: " << input.Title(main);
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
+    MapSheet(sheetBox);
+    Band edit;
+    ASSERT_TRUE(input.WaitFor([&] {
+        edit = EditBar(input.Capture(main), sheet.inside.y);
+        return edit.found;
+    })) << "no green caption above the sheet";
+    // Nothing selected: the select command's bar holds no number field.
+    EXPECT_TRUE(WhiteFields(input.Capture(main), edit.box).empty());
+
+    // A click on the first line's middle selects it: the edit bar shows its
+    // start, end, length and angle, in this order.
+    const Pixel middle = Screen({ (first0.x + first1.x) / 2, (first0.y + first1.y) / 2 });
+    ASSERT_TRUE(Click(middle) && Away()) << input.Error();
+    PfImage shot;
+    std::vector<Box> fields;
+    const bool four = input.WaitFor([&] {
+        shot = input.Capture(main);
+        edit = EditBar(shot, sheet.inside.y);
+        fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
+        return fields.size() == 4;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-line-selected.png")) << input.Error();
+    ASSERT_TRUE(four) << "the edit bar shows " << fields.size() << " fields for the selected line";
+    KeepPart(shot, edit.box, "vozuruz-edit-bar-of-the-line.png");
+    const std::vector<std::string> shown{ Digits(first0.x) + Digits(first0.y), Digits(first1.x) + Digits(first1.y),
+        Digits(10.0), Digits(60.0) };
+    const char* const names[] = { "start", "end", "length", "angle" };
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string read = Read(shot, fields[i], names[i]);
+        EXPECT_EQ(Digits(read), shown[i]) << "the " << names[i] << " field reads " << read;
+        if (i > 0) {
+            EXPECT_GT(fields[i].x, fields[i - 1].x + fields[i - 1].width) << names[i];
+        }
+    }
+    // The caption stays clear of the fields, green at the bar's right end.
+    EXPECT_GT(edit.captionRight - 60, fields[3].x + fields[3].width);
+    EXPECT_GE(shot.Width() - edit.captionRight, 10);
+    EXPECT_LE(shot.Width() - edit.captionRight, 16);
+
+    // The property bar above it: the layer field and the drop-downs of the
+    // colour, style and width after it. The colour shows the drawing's
+    // current pen colour, blue, as its swatch; its tip names it.
+    const Box propertyBand{ 0, edit.box.y - edit.box.height - 6, shot.Width() / 2, edit.box.height + 4 };
+    KeepPart(shot, propertyBand, "vozuruz-property-bar-of-the-line.png");
+    const std::vector<Box> layerField = WhiteFields(shot, propertyBand);
+    ASSERT_EQ(layerField.size(), 1u) << "the property bar shows no layer field";
+    const std::vector<Pixel> arrows = DropArrows(shot, propertyBand);
+    ASSERT_GE(arrows.size(), 4u) << "the property bar shows too few drop-downs";
+    {
+        // Its text, left of its arrow button.
+        Box text = layerField[0];
+        text.width = std::min(text.width, arrows[0].x - 8 - text.x);
+        std::string read = Read(shot, text, "layer");
+        // Letters and digits: a frame line beside the text may read as a mark.
+        read.erase(std::remove_if(read.begin(), read.end(), [](char c) { return !std::isalnum((unsigned char)c); }),
+            read.end());
+        const Box& b = layerField[0];
+        EXPECT_EQ(read, layerName) << "the layer field at " << b.x << "," << b.y << " " << b.width << "x" << b.height;
+    }
+    // Each drop-down's arrow lies at its right end: its sample lies between
+    // the arrow before and its own.
+    auto count = [&](size_t control, const std::function<bool(PfRgba)>& match) {
+        int n = 0;
+        for (int y = arrows[control].y - 8; y <= arrows[control].y + 8; ++y)
+            for (int x = arrows[control - 1].x + 6; x < arrows[control].x - 5; ++x)
+                n += match(shot.Pixel(x, y));
+        return n;
+    };
+    EXPECT_GE(count(1, [](PfRgba c) { return c == PfRgba::Opaque(0, 0, 255); }), 60)
+        << "the colour control shows no blue swatch";
+    EXPECT_GE(count(2, IsDark), 8) << "the style control shows no sample";
+    EXPECT_GE(count(3, IsDark), 8) << "the width control shows no sample";
+
+    // A click in the length field puts the caret there; Home and Shift+End
+    // mark its text, 25 replaces it and Enter applies it: the line's end
+    // moves along it to 25 from its start.
+    ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
+    ASSERT_TRUE(input.Type("25") && input.Sync(main)) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-length-typed.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Return" })) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-length-25.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+    {
+        std::unique_ptr<KtDwg> dwg = SavedWhen([](const KtDbLine& line) { return std::fabs(Length(line) - 25) < 1e-6; });
+        KtDbLine* line = dwg ? LineFrom(*dwg, first0) : nullptr;
+        ASSERT_NE(line, nullptr) << "the saved drawing has no first line";
+        EXPECT_NEAR(Length(*line), 25, 1e-6) << "Ctrl+S did not save the typed length";
+        EXPECT_NEAR(line->endPoint().x, first0.x + 25 * std::cos(kFirstAngle), 1e-6);
+        EXPECT_NEAR(line->endPoint().y, first0.y + 25 * std::sin(kFirstAngle), 1e-6);
+        EXPECT_NE(LineFrom(*dwg, second0), nullptr) << "the second line went";
+    }
+
+    // Ctrl+Z and a save: 10 again, and the field shows it.
+    ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+    {
+        std::unique_ptr<KtDwg> dwg = SavedWhen([](const KtDbLine& line) { return std::fabs(Length(line) - 10) < 1e-6; });
+        KtDbLine* line = dwg ? LineFrom(*dwg, first0) : nullptr;
+        ASSERT_NE(line, nullptr) << "the saved drawing has no first line";
+        EXPECT_NEAR(Length(*line), 10, 1e-6) << "Ctrl+Z did not take the length back";
+        EXPECT_NEAR(line->endPoint().x, first1.x, 1e-6);
+        EXPECT_NEAR(line->endPoint().y, first1.y, 1e-6);
+    }
+    // The undo leaves nothing selected and the bar without the line; a
+    // click selects it again and its length field shows 10.
+    ASSERT_TRUE(Click(middle) && Away()) << input.Error();
+    std::string lengthRead;
+    EXPECT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        const std::vector<Box> now = WhiteFields(shot, edit.box);
+        lengthRead = now.size() == 4 ? Read(shot, now[2], "length-undone") : std::string("no four fields");
+        return Digits(lengthRead) == Digits(10.0);
+    }, 20000)) << "after Ctrl+Z the length field reads " << lengthRead;
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-length-undone.png")) << input.Error();
+
+    // The colour list of the property bar by a click on its arrow; a click
+    // on the row of the red swatch.
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(Click(arrows[1])) << input.Error();
+    PfXWindow list = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                list = w;
+        return list != 0;
+    }, 20000)) << "the colour control opened no list";
+    ASSERT_TRUE(input.Sync(list)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-property-bar-colour-list.png")) << input.Error();
+    const PfImage listShot = input.Capture(list);
+    Pixel red{ -1, -1 };
+    for (int y = 0; y < listShot.Height() && red.x < 0; ++y)
+        for (int x = 0; x < listShot.Width() && red.x < 0; ++x)
+            if (listShot.Pixel(x, y) == PfRgba::Opaque(255, 0, 0))
+                red = { x + 4, y + 4 };
+    ASSERT_GE(red.x, 0) << "the colour list shows no red swatch";
+    ASSERT_TRUE(input.Click(list, red.x, red.y) && input.Sync(main) && Away()) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-line-red.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+    {
+        std::unique_ptr<KtDwg> dwg = SavedWhen([&](const KtDbLine& line) { return line.PenColor() != firstColour; });
+        KtDbLine* line = dwg ? LineFrom(*dwg, first0) : nullptr;
+        ASSERT_NE(line, nullptr) << "the saved drawing has no first line";
+        // The pen colour of the row clicked: red, as its swatch showed, the
+        // colour the reader's palette gives the line's colour index.
+        KtTbl_PALETTE* palette = KtTblPaletteOf(dwg.get());
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->GetRGB(KtTbl_COLOR::COLORtoPAL(line->PenColor())), PfRgb(255, 0, 0))
+            << "the chosen colour did not reach the selected line: colour " << line->PenColor();
+        KtDbLine* other = LineFrom(*dwg, second0);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->PenColor(), firstColour) << "the line not selected changed colour";
+    }
+    ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+    {
+        std::unique_ptr<KtDwg> dwg = SavedWhen([&](const KtDbLine& line) { return line.PenColor() == firstColour; });
+        KtDbLine* line = dwg ? LineFrom(*dwg, first0) : nullptr;
+        ASSERT_NE(line, nullptr) << "the saved drawing has no first line";
+        EXPECT_EQ(line->PenColor(), firstColour) << "Ctrl+Z did not take the colour back";
+    }
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-colour-undone.png")) << input.Error();
+
+    // File > Exit by its keys ends the planner by itself.
+    ASSERT_TRUE(Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+}
+
+} // namespace
