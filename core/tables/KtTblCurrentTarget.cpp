@@ -106,11 +106,9 @@ bool KtTblCurrentTarget::HoldsRow(KtTblDrawing* drawing, KtAppCurrent which, int
         || which == KtAppCurrent::PenStyle;
     if (pen && (row == kRowByLayer || row == kRowBySymbol))
         return true;
-    // A fill row past the rows a table holds now may still come with the
-    // drawing's own rows (a hatch file read later): only a row below every
-    // fill table's first is refused.
-    if (!pen && which != KtAppCurrent::PatternMethod)
-        return row >= 0;
+    // No fill table has rows below 0, even one that holds no rows yet.
+    if (!pen && which != KtAppCurrent::PatternMethod && row < 0)
+        return false;
     KtTbl* table = Table(drawing ? drawing : KtTblDrawing::Active(), id);
     if (!table)
         return false;

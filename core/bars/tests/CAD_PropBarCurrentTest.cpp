@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/app/KtApp.h"
@@ -20,6 +21,9 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/entities/KtAutoSelect.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/entities/KtCtlData.h"
 #include "core/entities/KtCtlTable.h"
 #include "core/entities/KtDbArc.h"
@@ -105,6 +109,13 @@ class EscapeHost : public KtAppRoadHost {
 public:
     bool IsEscapeDown() override { return held; }
     bool held = false;
+};
+
+// The document marks a drawing's change asks for, in order.
+class MarksHost : public KtDwgHost {
+public:
+    void SetModified(KtDwg& drawing, bool modified) override { marks.push_back({&drawing, modified}); }
+    std::vector<std::pair<KtDwg*, bool>> marks;
 };
 
 class CAD_PropBarCurrentTest : public KtUtilTest {
@@ -355,6 +366,44 @@ TEST_F(CAD_PropBarCurrentTest, FillRowsBelowEveryTableAreRefused)
     EXPECT_EQ(m_bar->Row(kBitmap), 2);
 }
 
+TEST_F(CAD_PropBarCurrentTest, FillRowsPastTheirTablesAreRefusedAndTheLastRowsAreTaken)
+{
+    // The palette holds 256 solid colours, rows 0 to 255; the hatch table
+    // the 17 built-in hatches, rows 1 to 17 (user hatches would follow).
+    Var().FillColor = 6;
+    Var().HatchStyle = 3;
+    Var().FillGradient = 4;
+    m_bar->tables[kSolid]->SetRow(6);
+    m_bar->tables[kHatch]->SetRow(3);
+    m_bar->tables[kGradient]->SetRow(4);
+    for (int bad : {256, 0x7FFFFFFF}) {
+        m_propApp->SetPatternColor(bad);
+        m_propApp->SetPatternGradient(bad);
+        m_propApp->SetPattern(m_dwg.get(), 1, bad);
+        EXPECT_EQ(Var().FillColor, 6) << bad;
+        EXPECT_EQ(Var().FillGradient, 4) << bad;
+        EXPECT_EQ(m_bar->Row(kSolid), 6) << bad;
+        EXPECT_EQ(m_bar->Row(kGradient), 4) << bad;
+    }
+    for (int bad : {0, 18, 0x7FFFFFFF}) {
+        m_propApp->SetPatternHatch(bad);
+        m_propApp->SetPattern(m_dwg.get(), 2, bad);
+        EXPECT_EQ(Var().HatchStyle, 3) << bad;
+        EXPECT_EQ(m_bar->Row(kHatch), 3) << bad;
+    }
+    m_propApp->SetPatternColor(255);
+    m_propApp->SetPatternGradient(0);
+    m_propApp->SetPatternHatch(17);
+    EXPECT_EQ(Var().FillColor, 255);
+    EXPECT_EQ(Var().FillGradient, 0);
+    EXPECT_EQ(Var().HatchStyle, 17);
+    EXPECT_EQ(m_bar->Row(kSolid), 255);
+    EXPECT_EQ(m_bar->Row(kGradient), 0);
+    EXPECT_EQ(m_bar->Row(kHatch), 17);
+    m_propApp->SetPatternHatch(1);
+    EXPECT_EQ(Var().HatchStyle, 1);
+}
+
 TEST_F(CAD_PropBarCurrentTest, FillMethodsOutsideTheTableAreRefused)
 {
     Var().PatternMethod = 2;
@@ -590,6 +639,90 @@ TEST_F(CAD_PropBarCurrentTest, EscapeHeldAndANoGoesOnToTheEndWithoutAskingAgain)
     EXPECT_EQ(m_out.boxes.size(), 1u);
     for (KtDbEntity* e : lines)
         EXPECT_EQ(ColourOf(e), 6);
+}
+
+TEST_F(CAD_PropBarCurrentTest, ATextureToATextAndALineChangesOnlyTheLineAndOnlyItMarksTheDocument)
+{
+    // A line carries a material, a text none.
+    KtDbEntity* text = AddText();
+    KtDbEntity* line = AddLine(1);
+    ASSERT_FALSE(text->HasMaterial());
+    ASSERT_TRUE(line->HasMaterial());
+    const KtProperty textBefore = text->Property();
+    Select({text, line});
+    MarksHost marks;
+    KtDwgHost* before = KtDwgSetHost(&marks);
+    CAD_PropBarApplyToSelection(m_dwg.get(), 82, 3);
+    KtDwgSetHost(before);
+    EXPECT_EQ(line->Property().PatternMethod(), 3);
+    EXPECT_EQ(line->Property().PatternIndex(), 3);
+    EXPECT_EQ(text->Property().PatternMethod(), textBefore.PatternMethod());
+    EXPECT_EQ(text->Property().PatternIndex(), textBefore.PatternIndex());
+    ASSERT_FALSE(marks.marks.empty());
+    for (const auto& mark : marks.marks)
+        EXPECT_EQ(mark, std::make_pair(m_dwg.get(), true));
+    // The text alone: nothing changes, nothing is marked.
+    Select({text});
+    marks.marks.clear();
+    KtDwgSetHost(&marks);
+    CAD_PropBarApplyToSelection(m_dwg.get(), 82, 5);
+    KtDwgSetHost(before);
+    EXPECT_TRUE(marks.marks.empty());
+    EXPECT_EQ(text->Property().PatternIndex(), textBefore.PatternIndex());
+}
+
+TEST_F(CAD_PropBarCurrentTest, AnEmptySelectionInDirectSelectionMarksNothingModified)
+{
+    KtDbEntity* line = AddLine(1);
+    m_dwg->Entities()->GetAutoSelectObject()->SetOnly(line);
+    IdCommand select(101);
+    m_host.command = &select;
+    MarksHost marks;
+    KtDwgHost* before = KtDwgSetHost(&marks);
+    for (int table : {2, 7, 9, 10, 21, 36})
+        CAD_PropBarApplyToSelection(m_dwg.get(), table, 6);
+    KtDwgSetHost(before);
+    m_host.command = nullptr;
+    EXPECT_TRUE(marks.marks.empty());
+    EXPECT_NE(ColourOf(line), 6);
+    EXPECT_NE(line->Layer(), 6);
+}
+
+TEST_F(CAD_PropBarCurrentTest, WithoutASelectionTheEditBarsEntityTakesTheProperty)
+{
+    KtDbEntity* shown = AddLine(1);
+    KtDbEntity* other = AddLine(2);
+    const int otherColour = ColourOf(other);
+    ASSERT_NE(otherColour, 6);
+    m_dwg->Entities()->GetAutoSelectObject()->SetOnly(shown);
+    ASSERT_EQ(m_dwg->Entities()->GetEditBarEntity(), shown);
+    // Another command than direct selection is running.
+    IdCommand line(2000);
+    m_host.command = &line;
+    CAD_PropBarApplyToSelection(m_dwg.get(), 7, 6);
+    CAD_PropBarApplyToSelection(m_dwg.get(), 2, 9);
+    m_host.command = nullptr;
+    EXPECT_EQ(ColourOf(shown), 6);
+    EXPECT_EQ(shown->Layer(), 9);
+    EXPECT_EQ(ColourOf(other), otherColour);
+    EXPECT_NE(other->Layer(), 9);
+}
+
+TEST_F(CAD_PropBarCurrentTest, EscapeHeldAsksTheAbortQuestionAsAYesNoQuestion)
+{
+    std::vector<KtDbEntity*> lines;
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(AddLine(i));
+    Select(lines);
+    EscapeHost escape;
+    escape.held = true;
+    m_propApp->SetRoad(nullptr, &escape);
+    m_out.answer = PfMessageAnswer::No;
+    CAD_PropBarApplyToSelection(m_dwg.get(), 9, 1);
+    m_propApp->SetRoad(nullptr, nullptr);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Do you want to abort this function?");
+    EXPECT_EQ(m_out.boxes[0].buttons, PfMessageButtons::YesNo);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPen.h"
+#include "core/tables/KtTblStyle.h"
 #include "core/tables/KtVar.h"
 #include "tests/support/kt2/KtTestApp.h"
 
@@ -30,6 +31,13 @@ protected:
         m_pens = dynamic_cast<KtTbl_PEN*>(m_tables->GetTablePtr(kTblIdPen, m_dwg.get()));
         ASSERT_NE(m_pens, nullptr);
         m_pens->InitStock();
+        // A user hatch after the built-in ones, row 18, as a pattern file
+        // of the property folder would add it.
+        auto* hatches = dynamic_cast<KtTbl_HATCH*>(m_tables->GetTablePtr(kTblIdHatchStyle, m_dwg.get()));
+        ASSERT_NE(hatches, nullptr);
+        auto* brick = new KtTblHatchPattern;
+        brick->setName("Brick");
+        ASSERT_EQ(hatches->AddUserRow("Brick", brick), 18);
         KtVar& v = m_dwg->Variables();
         v.PenColor = 3;
         v.PenWidth = 2;
