@@ -308,6 +308,47 @@ protected:
             + file.string() + ".big.png' stdout --psm 7 2>/dev/null");
     }
 
+    // File > Open and the typed name; the sheet maps the drawing's.
+    void OpenTheDrawing()
+    {
+        ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
+        const PfXWindow open = WaitForOpenBox();
+        ASSERT_NE(open, 0u) << "no open box";
+        ASSERT_TRUE(input.Sync(open)) << input.Error();
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(input.Type(Drawing().filename().string()) && input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("twolines") != std::string::npos; }, 30000))
+            << "the drawing did not open: " << input.Title(main);
+        ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+        ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
+        MapSheet(sheetBox);
+    }
+    // The colour list by a click on the colour control's arrow, and a click
+    // on its first row of the red swatch; shot keeps the open list.
+    void PickRed(Pixel arrow, const char* shot)
+    {
+        const std::vector<PfXWindow> before = input.TopLevels();
+        ASSERT_TRUE(Click(arrow)) << input.Error();
+        PfXWindow list = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                    list = w;
+            return list != 0;
+        }, 20000)) << "the colour control opened no list";
+        ASSERT_TRUE(input.Sync(list)) << input.Error();
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
+        const PfImage listShot = input.Capture(list);
+        Pixel red{ -1, -1 };
+        for (int y = 0; y < listShot.Height() && red.x < 0; ++y)
+            for (int x = 0; x < listShot.Width() && red.x < 0; ++x)
+                if (listShot.Pixel(x, y) == PfRgba::Opaque(255, 0, 0))
+                    red = { x + 4, y + 4 };
+        ASSERT_GE(red.x, 0) << "the colour list shows no red swatch";
+        ASSERT_TRUE(input.Click(list, red.x, red.y) && input.Sync(main) && Away()) << input.Error();
+    }
+
     // Keeps the box of shot as name in the output folder.
     void KeepPart(const PfImage& shot, const Box& b, const char* name)
     {
@@ -336,18 +377,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     ASSERT_NO_FATAL_FAILURE(WriteDrawing());
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
 
-    // File > Open and the typed name.
-    ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
-    const PfXWindow open = WaitForOpenBox();
-    ASSERT_NE(open, 0u) << "no open box";
-    ASSERT_TRUE(input.Sync(open)) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(input.Type(Drawing().filename().string()) && input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("twolines") != std::string::npos; }, 30000))
-        << "the drawing did not open: " << input.Title(main);
-    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
-    ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
-    MapSheet(sheetBox);
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
     Band edit;
     ASSERT_TRUE(input.WaitFor([&] {
         edit = EditBar(input.Capture(main), sheet.inside.y);
@@ -469,26 +499,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
 
     // The colour list of the property bar by a click on its arrow; a click
     // on the row of the red swatch.
-    const std::vector<PfXWindow> before = input.TopLevels();
-    ASSERT_TRUE(Click(arrows[1])) << input.Error();
-    PfXWindow list = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        for (PfXWindow w : input.TopLevels())
-            if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                list = w;
-        return list != 0;
-    }, 20000)) << "the colour control opened no list";
-    ASSERT_TRUE(input.Sync(list)) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-property-bar-colour-list.png")) << input.Error();
-    const PfImage listShot = input.Capture(list);
-    Pixel red{ -1, -1 };
-    for (int y = 0; y < listShot.Height() && red.x < 0; ++y)
-        for (int x = 0; x < listShot.Width() && red.x < 0; ++x)
-            if (listShot.Pixel(x, y) == PfRgba::Opaque(255, 0, 0))
-                red = { x + 4, y + 4 };
-    ASSERT_GE(red.x, 0) << "the colour list shows no red swatch";
-    ASSERT_TRUE(input.Click(list, red.x, red.y) && input.Sync(main) && Away()) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(PickRed(arrows[1], "vozuruz-property-bar-colour-list.png"));
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-line-red.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
@@ -518,6 +529,83 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-colour-undone.png")) << input.Error();
 
     // File > Exit by its keys ends the planner by itself.
+    ASSERT_TRUE(Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+}
+
+// After Ctrl+Z has taken back a typed length, nothing is selected and the
+// edit bar holds no field; a colour picked from the property bar then only
+// becomes the colour new entities take: its swatch shows it, the saved
+// drawing's current pen colour is red and both lines stay black and as long
+// as they were.
+TEST_F(VozuruzEditBarMilestone, AColourPickedWithNothingSelectedAfterAnUndoOnlyBecomesCurrent)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+    const Pixel middle = Screen({ (first0.x + first1.x) / 2, (first0.y + first1.y) / 2 });
+    ASSERT_TRUE(Click(middle) && Away()) << input.Error();
+    PfImage shot;
+    Band edit;
+    std::vector<Box> fields;
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        edit = EditBar(shot, sheet.inside.y);
+        fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
+        return fields.size() == 4;
+    }, 20000)) << "the edit bar shows " << fields.size() << " fields for the selected line";
+    ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type("25") && Keys({ "Return" })) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    // Saved before and after the undo.
+    for (const double length : { 25.0, 10.0 }) {
+        if (length == 10.0) {
+            ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+        }
+        ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+        const auto saved = SavedWhen([&](const KtDbLine& line) { return std::fabs(Length(line) - length) < 1e-6; });
+        const KtDbLine* line = saved ? LineFrom(*saved, first0) : nullptr;
+        ASSERT_TRUE(line && std::fabs(Length(*line) - length) < 1e-6) << "the saved length is not " << length;
+    }
+    EXPECT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        return WhiteFields(shot, edit.box).empty();
+    }, 20000)) << "the edit bar keeps fields after the undo";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-undone-nothing-selected.png")) << input.Error();
+
+    const Box propertyBand{ 0, edit.box.y - edit.box.height - 6, shot.Width() / 2, edit.box.height + 4 };
+    const std::vector<Pixel> arrows = DropArrows(shot, propertyBand);
+    ASSERT_GE(arrows.size(), 4u) << "the property bar shows too few drop-downs";
+    ASSERT_NO_FATAL_FAILURE(PickRed(arrows[1], "vozuruz-property-bar-colour-list-nothing-selected.png"));
+    // The swatch left of the colour arrow turns red.
+    EXPECT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        int red = 0;
+        for (int y = arrows[1].y - 8; y <= arrows[1].y + 8; ++y)
+            for (int x = arrows[0].x + 6; x < arrows[1].x - 5; ++x)
+                red += shot.Pixel(x, y) == PfRgba::Opaque(255, 0, 0);
+        return red >= 60;
+    }, 20000)) << "the colour control's swatch does not show red";
+    KeepPart(shot, propertyBand, "vozuruz-property-bar-red-current.png");
+    ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+    std::unique_ptr<KtDwg> dwg;
+    ASSERT_TRUE(input.WaitFor([&] {
+        dwg = ReadDrawing(Drawing());
+        return dwg && dwg->Variables().PenColor != kBlue;
+    }, 20000)) << "Ctrl+S saved no new current colour";
+    KtTbl_PALETTE* palette = KtTblPaletteOf(dwg.get());
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetRGB(KtTbl_COLOR::COLORtoPAL(dwg->Variables().PenColor)), PfRgb(255, 0, 0))
+        << "current colour " << dwg->Variables().PenColor;
+    for (const Point& start : { first0, second0 }) {
+        KtDbLine* line = LineFrom(*dwg, start);
+        ASSERT_NE(line, nullptr) << "a line went";
+        EXPECT_EQ(line->PenColor(), firstColour) << "a line not selected took the colour";
+    }
+    KtDbLine* first = LineFrom(*dwg, first0);
+    EXPECT_NEAR(Length(*first), 10, 1e-6) << "the undone length came back";
+
     ASSERT_TRUE(Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
 }
