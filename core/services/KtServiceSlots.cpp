@@ -112,6 +112,7 @@ const Entry kSlots[] = {
      }},
     // Tables.
     {"current properties", [] { return PfServiceImplementation(Peek<KtAppCurrentTarget*>(&KtAppSetCurrentTarget)); }},
+    {"property bar of the current properties", [] { return PfServiceImplementation(KtAppGetPropertyBar()); }},
     {"palette colour mixing", [] { return Call(Peek<KtTblRgbToHls>(&KtTblSetRgbToHls) != nullptr); }},
     {"marker shapes of the marker table",
      [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).markerGeometry != nullptr); }},

@@ -106,6 +106,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"application tables", "KtTables"},
         {"command road", "HarnessHost"},
         {"current properties", "KtTblCurrentTarget"},
+        {"property bar of the current properties", "KtPropBarCurrent"},
         {"curve services", "KtEditCurveServices"},
         {"dialog host", "KtAppDlgHost"},
         {"document host", "KtFilterCatalogue"},

@@ -725,4 +725,24 @@ TEST_F(CAD_PropBarCurrentTest, EscapeHeldAsksTheAbortQuestionAsAYesNoQuestion)
     EXPECT_EQ(m_out.boxes[0].buttons, PfMessageButtons::YesNo);
 }
 
+TEST_F(CAD_PropBarCurrentTest, AFillMethodWithoutAValueOfItsOwnGoesWithTheValue0)
+{
+    Var().FillColor = 13;
+    Var().HatchStyle = 5;
+    Var().Texture = 8;
+    Var().FillBitmap = 9;
+    Var().FillGradient = 22;
+    KtDbEntity* line = AddLine(1);
+    Select({line});
+    const struct {
+        int method, index;
+    } cases[] = {{3, 8}, {5, 9}, {2, 5}, {0, 0}, {4, 0}, {7, 0}};
+    for (const auto& c : cases) {
+        line->SetPattern(1, 77);
+        CAD_PropBarApplyToSelection(m_dwg.get(), 36, c.method);
+        EXPECT_EQ(line->Property().PatternMethod(), c.method) << c.method;
+        EXPECT_EQ(line->Property().PatternIndex(), c.index) << c.method;
+    }
+}
+
 } // namespace

@@ -48,6 +48,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"selection sets of the set-XYZ list", "KtSetsTableQuery"},
         {"texture rows", "call"},
         {"current properties", "KtTblCurrentTarget"},
+        {"property bar of the current properties", "KtPropBarCurrent"},
         {"text entity host", "KtDwgTextHost"},
         {"text edit host", "KtDrawTextEditHost"},
         {"entity type table", "EntityTypeRows"},
