@@ -2,7 +2,8 @@
 // application on the drawing windows' front with one control bar, "Test
 // controls" (section "TestControls"), docked at the top, which the select
 // command fills with three command buttons (30001, 30002 after a gap, 30003)
-// as a command fills the edit bar. Ctrl+Q closes it. It writes what
+// as a command fills the edit bar; they show their labels "Plant", "Prune"
+// and "Water", the harness's own menu texts of those ids. Ctrl+Q closes it. It writes what
 // happened, one line each, to the file named by KT_HARNESS_LOG:
 //   "filled <begin> <end> <count>"   what starting and ending the set answered,
 //                                    and the controls in it
@@ -19,6 +20,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,7 @@
 #include "core/commands/KtCmdStack.h"
 #include "core/entities/KtCtl.h"
 #include "core/services/KtServices.h"
+#include "core/util/CAD_Str.h"
 #include "core/util/KtAppContext.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsFront.h"
@@ -42,6 +45,8 @@ namespace {
 constexpr int kCmdSelect = 101;
 constexpr int kWatchMs = 50;
 constexpr int kIds[] = {30001, 30002, 30003};
+// The buttons' menu texts (kind 1), which the bar shows as their labels.
+constexpr const char* kLabels[] = {"Plant", "Prune", "Water"};
 
 // A control bar with room for a whole set.
 class HarnessControlBar : public KtBar_Control {
@@ -51,6 +56,15 @@ public:
 
 class HarnessApp : public KtApp {
 public:
+    int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int context) override
+    {
+        const auto* at = std::find(std::begin(kIds), std::end(kIds), id);
+        if (at == std::end(kIds) || kind != 1)
+            return KtApp::GetCommandString(id, kind, buffer, size, module, context);
+        if (buffer && size > 0)
+            CAD_StrCopy(buffer, kLabels[at - std::begin(kIds)], size);
+        return 1;
+    }
     void InitAppBars() override
     {
         auto* bar = new HarnessControlBar;
@@ -93,7 +107,7 @@ public:
             // The select command fills the bar as a command fills the edit bar.
             const bool begun = bar->BeginControlSet(kCmdSelect);
             for (int id : kIds)
-                bar->AddCommand(id, id == 30002 ? kBarCtlGap : 0u, false);
+                bar->AddCommand(id, kCtlStyleLabel | (id == 30002 ? kBarCtlGap : 0u), false);
             const bool ended = bar->EndControlSet();
             KtHarnessLog("filled " + std::to_string(begun ? 1 : 0) + " " + std::to_string(ended ? 1 : 0) + " "
                          + std::to_string(bar->GetControlCount()));

@@ -1,14 +1,17 @@
 // The bar of property controls on the X server, in its harness, through the
 // real pointer and keyboard: the select command's three command buttons lie
-// in one row (the second after a gap of 6), a click gives the first the
-// focus, Tab and Shift+Tab walk the row around, Ctrl+Q ends the program.
+// in one row (the second after a gap of 6) and show their labels as the OCR
+// reads them, a click gives the first the focus, Tab and Shift+Tab walk the
+// row around, Ctrl+Q ends the program.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +22,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "platform/PfImageCodec.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestKillProgram.h"
@@ -32,6 +38,21 @@ using namespace std::chrono_literals;
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
+
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            text.append(buffer.data(), n);
+        ::pclose(pipe);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\f'))
+        text.pop_back();
+    return text;
+}
 
 // The harness in a private home (settings, runtime folder, its log), ended
 // at the end if it still runs.
@@ -83,6 +104,22 @@ protected:
                 controls[id] = r;
             }
     }
+    // The text tesseract reads in r (screen coordinates) of shot, a capture
+    // of the root window, scaled up 4 times.
+    std::string Read(const PfImage& shot, const Rect& r, const std::string& name)
+    {
+        PfImage part(r.w, r.h);
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
+                part.SetPixel(x, y, shot.Pixel(r.x + x, r.y + y));
+        const std::string file = m_files->String() + "/" + name + ".png";
+        std::vector<uint8_t> png;
+        if (!PfEncodePng(part, png))
+            return {};
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return Output("convert '" + file + "' -bordercolor white -border 10 -resize 400% '" + file
+                      + ".big.png' && tesseract '" + file + ".big.png' stdout --psm 7 2>/dev/null");
+    }
     bool WaitForFocus(int id)
     {
         const std::string line = "focus " + std::to_string(id) + "\n";
@@ -116,6 +153,12 @@ TEST_F(KtBarControlGuiTest, TheRowOfCommandsTakesTheFocusByClickAndWalksItByTab)
     EXPECT_EQ(b.x, a.x + a.w + 6);
     EXPECT_EQ(c.x, b.x + b.w);
     EXPECT_TRUE(x.KeepScreenshot(m_window, "control-bar-three-commands.png")) << x.Error();
+    // Each button shows its label, the harness's menu text of its id.
+    const PfImage shot = x.Capture(x.Root());
+    ASSERT_GT(shot.Width(), 0) << x.Error();
+    const std::pair<int, const char*> labels[] = {{30001, "Plant"}, {30002, "Prune"}, {30003, "Water"}};
+    for (const auto& [id, label] : labels)
+        EXPECT_EQ(Read(shot, controls[id], "button-" + std::to_string(id)), label) << id;
 
     // A press on the first button gives it the focus; released outside it,
     // the button does nothing.
