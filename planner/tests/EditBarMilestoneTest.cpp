@@ -392,21 +392,31 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     ASSERT_TRUE(Click(middle) && Away()) << input.Error();
     PfImage shot;
     std::vector<Box> fields;
+    const std::vector<std::string> shown{ Digits(first0.x) + Digits(first0.y), Digits(first1.x) + Digits(first1.y),
+        Digits(10.0), Digits(60.0) };
+    const char* const names[] = { "start", "end", "length", "angle" };
+    // A busy program shows the fields before their texts: read until all
+    // four show what they should or the time is up.
+    std::vector<std::string> reads(4);
     const bool four = input.WaitFor([&] {
         shot = input.Capture(main);
         edit = EditBar(shot, sheet.inside.y);
         fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
-        return fields.size() == 4;
-    }, 20000);
+        if (fields.size() != 4)
+            return false;
+        bool all = true;
+        for (size_t i = 0; i < 4; ++i) {
+            reads[i] = Read(shot, fields[i], names[i]);
+            all = all && Digits(reads[i]) == shown[i];
+        }
+        return all;
+    }, 30000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-line-selected.png")) << input.Error();
-    ASSERT_TRUE(four) << "the edit bar shows " << fields.size() << " fields for the selected line";
+    ASSERT_EQ(fields.size(), 4u) << "the edit bar shows " << fields.size() << " fields for the selected line";
+    EXPECT_TRUE(four);
     KeepPart(shot, edit.box, "vozuruz-edit-bar-of-the-line.png");
-    const std::vector<std::string> shown{ Digits(first0.x) + Digits(first0.y), Digits(first1.x) + Digits(first1.y),
-        Digits(10.0), Digits(60.0) };
-    const char* const names[] = { "start", "end", "length", "angle" };
     for (size_t i = 0; i < 4; ++i) {
-        const std::string read = Read(shot, fields[i], names[i]);
-        EXPECT_EQ(Digits(read), shown[i]) << "the " << names[i] << " field reads " << read;
+        EXPECT_EQ(Digits(reads[i]), shown[i]) << "the " << names[i] << " field reads " << reads[i];
         if (i > 0) {
             EXPECT_GT(fields[i].x, fields[i - 1].x + fields[i - 1].width) << names[i];
         }
