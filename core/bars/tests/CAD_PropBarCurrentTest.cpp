@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppCurrent.h"
 #include "core/app/KtAppRoad.h"
 #include "core/bars/KtBar.h"
 #include "core/bars/KtBars.h"
@@ -116,6 +117,18 @@ class MarksHost : public KtDwgHost {
 public:
     void SetModified(KtDwg& drawing, bool modified) override { marks.push_back({&drawing, modified}); }
     std::vector<std::pair<KtDwg*, bool>> marks;
+};
+
+// The property bar as the setters see it, noting each time they ask the
+// content bar to follow.
+class ContentFollowBar : public KtAppPropertyBar {
+public:
+    void ShowRow(int, int) override {}
+    void ShowNumber(int, double) override {}
+    void ShowPattern(int) override {}
+    void UpdateContentBar() override { asked = true; }
+    void SetLayer(KtTblDrawing*, int) override {}
+    bool asked = false;
 };
 
 class CAD_PropBarCurrentTest : public KtUtilTest {
@@ -743,6 +756,39 @@ TEST_F(CAD_PropBarCurrentTest, AFillMethodWithoutAValueOfItsOwnGoesWithTheValue0
         EXPECT_EQ(line->Property().PatternMethod(), c.method) << c.method;
         EXPECT_EQ(line->Property().PatternIndex(), c.index) << c.method;
     }
+}
+
+TEST_F(CAD_PropBarCurrentTest, TheContentBarFollowsAFillColourUnlessPensAreNotOfferedAndAlwaysAHatchOrBitmap)
+{
+    ContentFollowBar follow;
+    KtAppPropertyBar* before = KtAppSetPropertyBar(&follow);
+    const struct {
+        uint32_t flags;
+        void (*set)(KtApp&);
+        bool asked;
+    } cases[] = {
+        {0, [](KtApp& a) { a.SetPatternColor(9); }, true},
+        {0x200, [](KtApp& a) { a.SetPatternColor(10); }, false},
+        {0x200, [](KtApp& a) { a.SetPatternHatch(5); }, true},
+        {0, [](KtApp& a) { a.SetPatternHatch(6); }, true},
+        {0x200, [](KtApp& a) { a.SetPatternBitmap(2); }, true},
+        {0, [](KtApp& a) { a.SetPatternGradient(7); }, false},
+        {0, [](KtApp& a) { a.SetPenColor(3); }, false},
+        // A refused value asks for nothing.
+        {0, [](KtApp& a) { a.SetPatternColor(kNoValue); }, false},
+        {0, [](KtApp& a) { a.SetPatternHatch(kNoValue); }, false},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        m_propApp->SetAppFlags(c.flags);
+        follow.asked = false;
+        c.set(*m_propApp);
+        EXPECT_EQ(follow.asked, c.asked) << "case " << i;
+        ++i;
+    }
+    KtAppSetPropertyBar(before);
+    EXPECT_EQ(Var().FillColor, 10);
+    EXPECT_EQ(Var().HatchStyle, 6);
 }
 
 } // namespace
