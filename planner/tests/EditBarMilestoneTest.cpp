@@ -414,7 +414,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-line-selected.png")) << input.Error();
     ASSERT_EQ(fields.size(), 4u) << "the edit bar shows " << fields.size() << " fields for the selected line";
     EXPECT_TRUE(four);
-    KeepPart(shot, edit.box, "vozuruz-edit-bar-of-the-line.png");
+    KeepPart(shot, { 0, edit.box.y, shot.Width(), edit.box.height }, "vozuruz-edit-bar-of-the-line.png");
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(Digits(reads[i]), shown[i]) << "the " << names[i] << " field reads " << reads[i];
         if (i > 0) {
