@@ -562,17 +562,7 @@ std::string KtBar_Control::CommandText(int id, int kind)
     KtApp* app = KtGetApp();
     if (!app)
         return {};
-    // The whole text, however long: the buffer grows until it holds it.
-    for (std::size_t size = 256; size <= 65536; size *= 4) {
-        std::vector<char> buffer(size, '\0');
-        if (app->GetCommandString(id, kind, buffer.data(), static_cast<unsigned>(size), nullptr, kind == 1 ? 5 : 3) <= 0)
-            return {};
-        buffer.back() = '\0';
-        std::string text(buffer.data());
-        if (text.size() + 1 < size)
-            return text;
-    }
-    return {};
+    return KtCtlCommandText(*app, id, kind, kind == 1 ? 5 : 3);
 }
 
 std::uint32_t KtBar_Control::ProgramFlags() const

@@ -162,14 +162,10 @@ long KtCtlAppBody::CommandSend(int id, int code, long value, unsigned param)
 std::string KtCtlAppBody::CommandString(int id, int kind, int chars)
 {
     KtApp* app = KtGetApp();
-    if (!app || chars <= 0)
+    if (!app || (chars <= 0 && chars != kCtlWholeText))
         return {};
-    // Room for the characters in UTF-8 and the end.
-    std::vector<char> buffer(static_cast<std::size_t>(chars) * 4 + 1, '\0');
-    if (app->GetCommandString(id, kind, buffer.data(), static_cast<unsigned>(buffer.size()), nullptr, 3) <= 0)
-        return {};
-    buffer.back() = '\0';
-    return KtCtlCutChars(buffer.data(), chars);
+    const std::string text = KtCtlCommandText(*app, id, kind, 3);
+    return chars == kCtlWholeText ? text : KtCtlCutChars(text, chars);
 }
 
 void KtCtlAppBody::HideTip() { KtHideTip(0); }

@@ -366,7 +366,7 @@ bool KtCtlCreateInBar(KtCtl& control, wxWindow* barWindow, KtControlBarFace* bar
 {
     if (!barWindow || !BodyOf(control))
         return false;
-    const std::string tip = BodyOf(control)->CommandString(control.GetControlID(), 3, kCtlTipChars);
+    const std::string tip = BodyOf(control)->CommandString(control.GetControlID(), 3, kCtlWholeText);
     auto* window = new KtCtlWindow(control, barWindow, control.GetControlID(), CRect(0, 0, 16, 16),
                                    wxString::FromUTF8(tip));
     window->SetInBar(true);

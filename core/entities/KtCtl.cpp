@@ -3,8 +3,10 @@
 #include "core/entities/KtCtl.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/entities/KtDbEntityAids.h"
+#include "core/util/KtAppCommands.h"
 #include "platform/PfTextCodec.h"
 
 namespace {
@@ -167,7 +169,7 @@ int KtCtl::GetIconSize()
 
 std::string KtCtl::GetControlTip()
 {
-    std::string tip = m_body ? m_body->CommandString(m_id, 3, kCtlTipChars) : std::string();
+    std::string tip = m_body ? m_body->CommandString(m_id, 3, kCtlWholeText) : std::string();
     return tip.empty() ? m_label : tip;
 }
 
@@ -277,6 +279,22 @@ std::string KtCtlCutChars(const std::string& text, int chars)
     for (std::size_t i = 0; i < wide.size() && i < static_cast<std::size_t>(std::max(chars, 0)); ++i)
         PfTextCodec::AppendUtf8(out, wide[i]);
     return out;
+}
+
+std::string KtCtlCommandText(KtAppCommands& commands, int id, int kind, int context)
+{
+    // The texts have no length of their own: the buffer grows until the text
+    // ends short of it by more than a cut character could leave.
+    constexpr std::size_t kFirst = 256, kLast = std::size_t{1} << 22, kCharBytes = 4;
+    for (std::size_t size = kFirst;; size *= 4) {
+        std::vector<char> buffer(size, '\0');
+        if (commands.GetCommandString(id, kind, buffer.data(), static_cast<unsigned>(size), nullptr, context) <= 0)
+            return {};
+        buffer.back() = '\0';
+        const std::string text(buffer.data());
+        if (text.size() + kCharBytes < size || size >= kLast)
+            return PfTextCodec::MakeValidUtf8(text);
+    }
 }
 
 // The label is kept whole; bytes that are no UTF-8 become replacement

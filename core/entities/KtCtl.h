@@ -21,6 +21,7 @@
 #include "core/render/KtViewTypes.h"
 #include "platform/PfGdiTypes.h"
 
+class KtAppCommands;
 class KtControlBarFace;
 class KtCombo;
 class KtCtl;
@@ -129,9 +130,10 @@ inline constexpr unsigned kCtlDlgCodeBar = DLGC_WANTALLKEYS | DLGC_WANTCHARS | D
 // The answer of a mouse activation that showed the context help: no
 // activation, the click eaten.
 inline constexpr int MA_NOACTIVATEANDEAT = 4;
-// Characters of a tip, and of a table row's name.
-inline constexpr int kCtlTipChars = 256;
+// Characters of a table row's name.
 inline constexpr int kCtlLabelChars = 32;
+// The chars of KtCtlBody::CommandString that ask for the text whole.
+inline constexpr int kCtlWholeText = -1;
 
 // ---- The body: what a control needs of the layers above ----------------------------
 
@@ -179,7 +181,8 @@ public:
     // Makes bar the current bar of the application's bar list.
     virtual void MakeBarCurrent(KtControlBarFace& bar) = 0;
     virtual long CommandSend(int id, int code, long value, unsigned param) = 0;
-    // A command's text of a kind (1 label, 3 tip), up to chars characters.
+    // A command's text of a kind (1 label, 3 tip), up to chars characters
+    // (kCtlWholeText: all of it).
     virtual std::string CommandString(int id, int kind, int chars) = 0;
     virtual void HideTip() = 0;
     // Asks the application to report the mouse leaving the control (on), or
@@ -228,6 +231,11 @@ public:
 
 // Text cut to chars characters (invalid UTF-8 replaced).
 std::string KtCtlCutChars(const std::string& text, int chars);
+
+// The command's text of kind (KtAppCommands::GetCommandString) whole,
+// however long, with bytes that are no UTF-8 replaced; empty when the
+// command has none.
+std::string KtCtlCommandText(KtAppCommands& commands, int id, int kind, int context);
 
 // Makes the body of a control (owned by the control); null: none.
 using KtCtlBodyFactory = std::unique_ptr<KtCtlBody> (*)(KtCtl& control);

@@ -305,12 +305,8 @@ void KtCtlData::RangeRefused(int value, int minimum, int maximum)
     // The number lay past the int range and was cut to a limit inside it:
     // the toolkit's check cannot see that, so tell the user here.
     std::string name;
-    if (KtAppCommands* commands = KtGetAppCommands()) {
-        char buffer[kCtlTipChars] = {};
-        if (commands->GetCommandString(GetControlID(), kCommandTextName, buffer, sizeof buffer, nullptr,
-                                       kCommandNameOptions) > 0)
-            name = buffer;
-    }
+    if (KtAppCommands* commands = KtGetAppCommands())
+        name = KtCtlCommandText(*commands, GetControlID(), kCommandTextName, kCommandNameOptions);
     if (name.empty())
         CAD_MsgDispatch(kCtlMsgErrorFlags, kCtlMsgRange, value, minimum, maximum);
     else

@@ -12,6 +12,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/bars/KtBar_Control.h"
+#include "core/util/CAD_Str.h"
 #include "core/bars/KtBars.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
@@ -74,7 +75,8 @@ public:
         auto it = texts.find({id, kind});
         if (it == texts.end() || size == 0)
             return 0;
-        std::snprintf(buffer, size, "%s", it->second.c_str());
+        // As the application writes its texts: cut at a character boundary.
+        CAD_StrCopy(buffer, it->second.c_str(), size);
         return 1;
     }
     uint32_t AppFlags2() const override { return flags2; }
@@ -355,6 +357,15 @@ TEST_F(KtBarControlTest, LabelsAreTheMenuTextsAndTextsComeWhole)
     EXPECT_EQ(bar.GetControl(1)->GetControlLabel(), "") << "no menu text: empty";
     EXPECT_EQ(bar.CommandText(2001, 3), std::string(1000, 'x'));
     EXPECT_EQ(bar.CommandText(2001, 1), "");
+    // Two-byte characters that a cut at the end of a first buffer of 256
+    // bytes would leave one byte short of it.
+    for (const int chars : {127, 128, 300}) {
+        std::string text;
+        for (int i = 0; i < chars; ++i)
+            text += "\xC3\xA9";
+        app->texts[{2002, 3}] = text;
+        EXPECT_EQ(bar.CommandText(2002, 3), text) << chars;
+    }
 }
 
 // ---- Replacing -------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtAppCommands.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -325,6 +327,73 @@ TEST_F(KtCtlBaseTest, LabelsAndTipsAreCountedInCharacters)
     EXPECT_EQ(control.GetControlLabel(), long40) << "40 two-byte characters, whole";
     control.SetControlLabel("ab\xFF");
     EXPECT_EQ(control.GetControlLabel().substr(0, 2), "ab") << "invalid bytes do not end the label";
+}
+
+// The application's texts as the real one writes them: cut at a character
+// boundary to the caller's buffer (CAD_StrCopy), 1 for a text.
+class CuttingCommands : public KtAppCommands {
+public:
+    uint32_t GetCommandFlags(int) override { return 0; }
+    uint32_t GetCommandStyle(int) override { return 0; }
+    uint32_t GetMenuFlags(int) override { return 0; }
+    int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance, int) override
+    {
+        if (id != 720 || kind != 3 || !buffer || size == 0)
+            return 0;
+        CAD_StrCopy(buffer, text.c_str(), size);
+        return 1;
+    }
+    int IsCommandDisabled(int, int) override { return 0; }
+    const char* DisabledReason() const override { return ""; }
+    uint32_t GetHelpContext(int) override { return 0; }
+    uint32_t AppFlags() const override { return 0; }
+    uint32_t AppFlags2() const override { return 0; }
+    std::string text;
+};
+
+std::string Repeated(const char* unit, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += unit;
+    return out;
+}
+
+TEST_F(KtCtlBaseTest, ATipOf300TwoByteCharactersStaysWhole)
+{
+    const std::string tip = Repeated("\xC3\xA9", 300); // é, 600 bytes
+    m_app->tips[720] = tip;
+    TestCtl control(720);
+    control.SetControlLabel("Width");
+    EXPECT_EQ(control.GetControlTip(), tip);
+    KtCtlAppBody body(control);
+    EXPECT_EQ(body.CommandString(720, 3, kCtlWholeText), tip);
+    EXPECT_EQ(body.CommandString(720, 3, 2), "\xC3\xA9\xC3\xA9") << "a count still cuts in characters";
+    m_app->tips[720] = "ab\xFF" + tip;
+    EXPECT_EQ(control.GetControlTip(), "ab\xEF\xBF\xBD" + tip) << "a byte that is no UTF-8 becomes U+FFFD";
+}
+
+TEST_F(KtCtlBaseTest, CommandTextsAreReadWholeWhereverTheyEnd)
+{
+    // Lengths about the first buffer of 256 bytes, where a character cut at
+    // the end of the buffer leaves the text one to three bytes short of it.
+    struct Case {
+        const char* unit;
+        int times;
+    };
+    const Case cases[] = {
+        {"a", 1}, {"a", 251}, {"a", 252}, {"a", 255}, {"a", 256}, {"\xC3\xA9", 126}, {"\xC3\xA9", 127},
+        {"\xC3\xA9", 128}, {"\xC3\xA9", 300}, {"\xE2\x82\xAC", 85}, {"\xE2\x82\xAC", 86},
+        {"\xF0\x9F\x8C\xB3", 64}, {"\xF0\x9F\x8C\xB3", 1000}, {"\xC3\xA9", 40000},
+    };
+    CuttingCommands commands;
+    for (const Case& c : cases) {
+        commands.text = Repeated(c.unit, c.times);
+        EXPECT_EQ(KtCtlCommandText(commands, 720, 3, 3), commands.text) << c.times << " of " << c.unit;
+    }
+    commands.text.clear();
+    EXPECT_EQ(KtCtlCommandText(commands, 720, 3, 3), "");
+    EXPECT_EQ(KtCtlCommandText(commands, 721, 3, 3), "") << "no text";
 }
 
 TEST_F(KtCtlBaseTest, AmpersandsUnderlineTheNextCharacter)
