@@ -20,6 +20,7 @@
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/KtEditHost.h"
+#include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtEvent.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -392,6 +393,47 @@ TEST_F(ViewCommandsTest, APanDragMovesThePointPressedUnderTheRelease)
     ASSERT_TRUE(plan->MapXYZ_WCtoDC(AcGePoint3d(10, 15, 0), at, 0));
     EXPECT_EQ(at.x, 200);
     EXPECT_EQ(at.y, 100);
+}
+
+// An edit bar of the lower folders' face, writing down the switching of its
+// controls in order.
+class SwitchedBar : public KtControlBarFace {
+public:
+    bool IsControlBar() override { return true; }
+    void DisableBarControls() override { calls.push_back("disable"); }
+    void RestoreBarControls() override { calls.push_back("restore"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ViewCommandsTest, APanSwitchesTheEditBarsControlsOffWhileItRunsAlsoInsideAnother)
+{
+    SwitchedBar bar;
+    // Installed for this test only, also when an assertion ends it early.
+    struct Installed {
+        KtControlBarFace* before;
+        ~Installed() { KtSetEditBarFace(before); }
+    } installed{KtSetEditBarFace(&bar)};
+    using Calls = std::vector<std::string>;
+    CAD_ViewCommandExec(kCmdPan, plan.get());
+    ASSERT_NE(dynamic_cast<KtCmd_PanGetXYZ*>(Active()), nullptr);
+    EXPECT_EQ(bar.calls, Calls{"disable"}) << "off at its start";
+    Drag(CPoint(100, 50), CPoint(200, 100));
+    EXPECT_EQ(m_stack.GetCount(), 1u);
+    EXPECT_EQ(bar.calls, (Calls{"disable", "restore"})) << "on again at its end";
+
+    // A zoom started while a pan runs: each pair closes inside the other.
+    bar.calls.clear();
+    CAD_ViewCommandExec(kCmdPan, plan.get());
+    CAD_ViewCommandExec(kCmdZoomIn, plan.get());
+    ASSERT_EQ(m_stack.GetCount(), 3u);
+    EXPECT_EQ(bar.calls, (Calls{"disable", "disable"}));
+    Drag(CPoint(100, 50), CPoint(300, 150));
+    ASSERT_EQ(m_stack.GetCount(), 2u);
+    ASSERT_NE(dynamic_cast<KtCmd_PanGetXYZ*>(Active()), nullptr);
+    EXPECT_EQ(bar.calls, (Calls{"disable", "disable", "restore"}));
+    Drag(CPoint(100, 50), CPoint(200, 100));
+    EXPECT_EQ(m_stack.GetCount(), 1u);
+    EXPECT_EQ(bar.calls, (Calls{"disable", "disable", "restore", "restore"}));
 }
 
 TEST_F(ViewCommandsTest, APanClickCentresThePointClicked)
