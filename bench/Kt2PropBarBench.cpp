@@ -34,6 +34,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "core/text/KtTextFragment.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/render/KtRenderFakes.h"
 
 namespace {
