@@ -40,6 +40,7 @@
 #include "platform/PfDrawTarget.h"
 #include "platform/PfTextCodec.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/entities/KtFakeControls.h"
 
 namespace {
 
@@ -68,57 +69,10 @@ void ResetPaintOrder(KtDwg*) { ++g_paintOrderResets; }
 
 // The window layer of a control: a window that is there (never used as
 // one), shown and hidden as the bar says.
-class FakeBody : public KtCtlBody {
+class FakeBody : public KtFakeCtlBody {
 public:
+    FakeBody() : KtFakeCtlBody(CRect(0, 0, 40, 20)) {}
     void* Window() const override { return const_cast<FakeBody*>(this); }
-    void Invalidate(bool) override {}
-    void Move(const CRect&) override {}
-    void Show(bool on) override { shown = on; }
-    CRect ClientRect() const override { return CRect(0, 0, 40, 20); }
-    CRect ScreenRect() const override { return ClientRect(); }
-    bool IsMouseOver() const override { return false; }
-    bool HasFocus() const override { return false; }
-    void TakeFocus() override {}
-    void Capture(bool) override {}
-    bool ParentIsControlBar() const override { return true; }
-    bool HasParent() const override { return true; }
-    void NotifyParent(unsigned) override {}
-    void NextDialogControl(bool) override {}
-    void SetTimer(unsigned, int) override {}
-    void KillTimer(unsigned) override {}
-    void MakeBarCurrent(KtControlBarFace&) override {}
-    bool MeasureLabel(const std::string&, tagSIZE&) override { return false; }
-    long CommandSend(int, int, long, unsigned) override { return 0; }
-    std::string CommandString(int, int, int) override { return {}; }
-    void HideTip() override {}
-    void HoverRegister(bool) override {}
-    void ShowCommandTip(int, const CRect&) override {}
-    void ShowWindowTip() override {}
-    void ShowTextTip(const std::string&, const CRect&) override {}
-    bool TipsOn() override { return false; }
-    int ButtonSize() override { return 0; }
-    bool AppActive() override { return true; }
-    bool ShuttingDown() override { return false; }
-    bool FlatControls() override { return true; }
-    bool Themed() override { return false; }
-    void Unrubberband() override {}
-    bool HelpMode() override { return false; }
-    void HelpShow(int) override {}
-    void RestoreFocus() override {}
-    void DestroyCommandMenu() override {}
-    bool CommandHoldsMenu() override { return false; }
-    void Paint(PfDrawTarget&) override {}
-    void NCPaint(PfDrawTarget&) override {}
-    void DrawBorder(PfDrawTarget&, const CRect&, std::uint32_t) override {}
-    void DrawDropDown(PfDrawTarget&, const CRect&, int) override {}
-    void DrawIcon(PfDrawTarget&, const CRect&, std::uint32_t) override {}
-    int ImageInsetX() override { return 3; }
-    int ImageInsetY() override { return 3; }
-    int ExtraWidth() override { return 6; }
-    int ExtraHeight() override { return 6; }
-    int ControlHeight() override { return 20; }
-
-    bool shown = false;
 };
 
 std::unique_ptr<KtCtlBody> MakeFakeBody(KtCtl&) { return std::make_unique<FakeBody>(); }

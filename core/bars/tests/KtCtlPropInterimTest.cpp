@@ -17,6 +17,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "core/util/KtNumberSettings.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/entities/KtFakeControls.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ class DrawingHost : public KtCmdHost {
 public:
     KtDwg* DrawingOf(KtView*) override { return drawing; }
     KtDwg* drawing = nullptr;
-};
-
-class OwnerBar : public KtControlBarFace {
-public:
-    bool IsControlBar() override { return true; }
-    int FindControl(void*) const override { return 0; }
-    void SetCurrentControl(int) override {}
-    void SetCurrentControlID(int) override {}
-    int NextControl(bool) override { return 0; }
-    bool AppendContextMenu(unsigned) override { return false; }
 };
 
 class KtCtlPropInterimTest : public KtUtilTest {
@@ -93,7 +84,7 @@ protected:
     KtCtlSimpleLook m_look;
     const KtCtlSimpleLook* m_lookBefore = nullptr;
     std::vector<Posted> m_posted;
-    OwnerBar m_bar;
+    KtFakeControlBar m_bar;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/controls/tests/KtAviTestClip.h"
 #include "core/entities/KtCtlTable.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "tests/support/entities/KtFakeControls.h"
 
 #include <gtest/gtest.h>
 
@@ -208,15 +209,7 @@ TEST_F(KtAviMovieTest, InABarThePictureAreaIsTheIconSquare)
 {
     // In a bar the 3 x 2 movie is centred in the 16 x 16 square at the
     // content's corner plus the image insets: (6, 7) into the square.
-    class Bar : public KtControlBarFace {
-    public:
-        bool IsControlBar() override { return true; }
-        int FindControl(void*) const override { return 0; }
-        void SetCurrentControl(int) override {}
-        void SetCurrentControlID(int) override {}
-        int NextControl(bool) override { return 0; }
-        bool AppendContextMenu(unsigned) override { return false; }
-    } bar;
+    KtFakeControlBar bar;
     KtCtlInstallBodies();
     const Layout l;
     {

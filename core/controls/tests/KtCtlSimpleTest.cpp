@@ -24,6 +24,7 @@
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/entities/KtFakeControls.h"
 
 namespace {
 
@@ -67,16 +68,6 @@ public:
         return b;
     }
     std::vector<Sent> sent;
-};
-
-class TestBar : public KtControlBarFace {
-public:
-    bool IsControlBar() override { return true; }
-    int FindControl(void*) const override { return 0; }
-    void SetCurrentControl(int) override {}
-    void SetCurrentControlID(int) override {}
-    int NextControl(bool) override { return 0; }
-    bool AppendContextMenu(unsigned) override { return false; }
 };
 
 // What the look was asked, by every control of a test.
@@ -155,7 +146,7 @@ protected:
     }
 
     std::unique_ptr<SimpleApp> m_app;
-    TestBar m_bar;
+    KtFakeControlBar m_bar;
     LookLog m_log;
     KtCtlSimpleLook m_look;
     const KtCtlSimpleLook* m_installed = nullptr;

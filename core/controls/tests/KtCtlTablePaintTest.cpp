@@ -15,18 +15,9 @@
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/entities/KtFakeControls.h"
 
 namespace {
-
-class TestBar : public KtControlBarFace {
-public:
-    bool IsControlBar() override { return true; }
-    int FindControl(void*) const override { return 0; }
-    void SetCurrentControl(int) override {}
-    void SetCurrentControlID(int) override {}
-    int NextControl(bool) override { return 0; }
-    bool AppendContextMenu(unsigned) override { return false; }
-};
 
 class Control : public KtCtlTable {
 public:
@@ -60,7 +51,7 @@ protected:
         c.SetControlRect(CRect(0, 0, 100, 22), 0);
     }
 
-    TestBar m_bar;
+    KtFakeControlBar m_bar;
     KtBarMetrics m_look;
     KtCtlTableRows* m_previous = nullptr;
 };

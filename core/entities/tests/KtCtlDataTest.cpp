@@ -13,6 +13,7 @@
 #include "core/util/CAD_Par.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/tests/KtUnitsFixture.h"
+#include "tests/support/entities/KtFakeControls.h"
 
 namespace {
 
@@ -52,57 +53,14 @@ std::unique_ptr<KtCtlDataWindow> MakeFakeEdit(KtCtlData&, const CRect&, bool)
     return std::make_unique<FakeEdit>();
 }
 
-// The window layer of a control on a control bar in the flat look, with a
-// client area of 100 x 22 pixels.
-class FakeBody : public KtCtlBody {
+// The window layer of a control on a control bar, with a client area of
+// 100 x 22 pixels, its timers recorded and its look chosen by the test.
+class FakeBody : public KtFakeCtlBody {
 public:
-    void* Window() const override { return nullptr; }
-    void Invalidate(bool) override {}
-    void Move(const CRect&) override {}
-    void Show(bool) override {}
-    CRect ClientRect() const override { return CRect(0, 0, 100, 22); }
-    CRect ScreenRect() const override { return ClientRect(); }
-    bool IsMouseOver() const override { return false; }
-    bool HasFocus() const override { return false; }
-    void TakeFocus() override {}
-    void Capture(bool) override {}
-    bool ParentIsControlBar() const override { return true; }
-    bool HasParent() const override { return true; }
-    void NotifyParent(unsigned) override {}
-    void NextDialogControl(bool) override {}
+    FakeBody() : KtFakeCtlBody(CRect(0, 0, 100, 22)) {}
     void SetTimer(unsigned id, int) override { timers.push_back(int(id)); }
     void KillTimer(unsigned id) override { timers.push_back(-int(id)); }
-    void MakeBarCurrent(KtControlBarFace&) override {}
-    bool MeasureLabel(const std::string&, tagSIZE&) override { return false; }
-    long CommandSend(int, int, long, unsigned) override { return 0; }
-    std::string CommandString(int, int, int) override { return {}; }
-    void HideTip() override {}
-    void HoverRegister(bool) override {}
-    void ShowCommandTip(int, const CRect&) override {}
-    void ShowWindowTip() override {}
-    void ShowTextTip(const std::string&, const CRect&) override {}
-    bool TipsOn() override { return false; }
-    int ButtonSize() override { return 0; }
-    bool AppActive() override { return true; }
-    bool ShuttingDown() override { return false; }
     bool FlatControls() override { return flat; }
-    bool Themed() override { return false; }
-    void Unrubberband() override {}
-    bool HelpMode() override { return false; }
-    void HelpShow(int) override {}
-    void RestoreFocus() override {}
-    void DestroyCommandMenu() override {}
-    bool CommandHoldsMenu() override { return false; }
-    void Paint(PfDrawTarget&) override {}
-    void NCPaint(PfDrawTarget&) override {}
-    void DrawBorder(PfDrawTarget&, const CRect&, std::uint32_t) override {}
-    void DrawDropDown(PfDrawTarget&, const CRect&, int) override {}
-    void DrawIcon(PfDrawTarget&, const CRect&, std::uint32_t) override {}
-    int ImageInsetX() override { return 3; }
-    int ImageInsetY() override { return 3; }
-    int ExtraWidth() override { return 6; }
-    int ExtraHeight() override { return 6; }
-    int ControlHeight() override { return 20; }
 
     static inline bool flat = true;
     // Timers started (id) and killed (-id), by every body.
