@@ -1,11 +1,13 @@
 #pragma once
 // What the table generators share: the text escapes of the tables, C++
-// literals and identifiers, the comments of generated headers, writing a file.
+// literals and identifiers, the comments of generated headers, the fields of
+// a tab-separated row, writing a file.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace gentext {
 
@@ -88,6 +90,21 @@ inline std::string commentOf(const std::string& escaped)
         comment.append("...");
     comment.push_back('"');
     return comment;
+}
+
+// The fields of a row between its tabs; a row without tabs is one field and
+// two tabs in a row give an empty field between them.
+inline std::vector<std::string> splitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t at = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', at);
+        fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos)
+            return fields;
+        at = tab + 1;
+    }
 }
 
 inline bool writeFile(const char* path, const std::string& content)

@@ -51,19 +51,6 @@ struct Family {
     long format = 0;
 };
 
-std::vector<std::string> splitTabs(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t at = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', at);
-        fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-        if (tab == std::string::npos)
-            return fields;
-        at = tab + 1;
-    }
-}
-
 // A decimal number, or with hex set also one written 0x...; no octal, so
 // that a leading zero never changes an id.
 bool number(const std::string& text, long& value, bool hex = false)
@@ -142,7 +129,7 @@ int main(int argc, char** argv)
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        const std::vector<std::string> f = splitTabs(line);
+        const std::vector<std::string> f = gentext::splitTabs(line);
         if (line[0] == '@') {
             if (f.size() != 5)
                 return fail("malformed family (expected @first-last, name, flags, help, format)");

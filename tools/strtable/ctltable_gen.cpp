@@ -40,19 +40,6 @@ struct Row {
     std::string name, family, className;
 };
 
-std::vector<std::string> splitTabs(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t at = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', at);
-        fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-        if (tab == std::string::npos)
-            return fields;
-        at = tab + 1;
-    }
-}
-
 bool number(const std::string& text, long& value)
 {
     if (text.empty() || text.size() > 9)
@@ -95,7 +82,7 @@ int main(int argc, char** argv)
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        const std::vector<std::string> f = splitTabs(line);
+        const std::vector<std::string> f = gentext::splitTabs(line);
         if (f.size() != 4)
             return fail(input, number_, "expected 4 fields, found " + std::to_string(f.size()));
         Row row;
