@@ -160,11 +160,14 @@ void CAD_PropBarApplyFillMethod(KtDwg* drawing, int method)
 {
     if (!drawing)
         return;
+    // A value past the gradient (or below none) is no fill method: the
+    // drawing, the bar and the entities take none, so that no such method
+    // reaches the saved drawing.
+    if (method > kFillMethodGradient || method < kFillMethodNone)
+        method = kFillMethodNone;
     drawing->Variables().PatternMethod = method;
-    // A user-defined method and the values past the gradient (or below
-    // none) have nothing to give an entity: it takes none.
-    const bool nothing = method == kFillMethodUser || method > kFillMethodGradient || method < kFillMethodNone;
-    const int given = nothing ? kFillMethodNone : method;
+    // A user-defined method has nothing to give an entity: it takes none.
+    const int given = method == kFillMethodUser ? kFillMethodNone : method;
     ApplyInStep(*drawing, kCmdPropFillMethod, kTablePattern, given);
     drawing->PropertyChanged();
     CAD_PropBarShowFillControls(KtBar_Property::Global(), method);

@@ -360,8 +360,8 @@ TEST_F(KtBarEditTest, EachFillMethodShowsItsControlsAndTheEntitiesTakeTheMethod)
         {4, {}, 0},
         {5, {}, 5},
         {6, {3274, 2861}, 6},
-        {7, {}, 0},
-        {-1, {}, 0},
+        {7, {3021}, 0},
+        {-1, {3021}, 0},
     };
     KtDbEntity* line = AddLine(1);
     Select({line});
@@ -375,7 +375,8 @@ TEST_F(KtBarEditTest, EachFillMethodShowsItsControlsAndTheEntitiesTakeTheMethod)
             EXPECT_EQ(static_cast<FakeBody*>(control->Body())->shown, expected) << c.method << " " << id;
         }
         EXPECT_EQ(line->Property().PatternMethod(), c.applied) << c.method;
-        EXPECT_EQ(Var().PatternMethod, c.method);
+        // Outside none to gradient the drawing keeps no method of its own.
+        EXPECT_EQ(Var().PatternMethod, c.method >= 0 && c.method <= 6 ? c.method : 0) << c.method;
     }
 }
 
