@@ -220,7 +220,7 @@ int DwgExportLayers(KtDwg& drawing, AcDbDatabase& db)
             FileLayerName(DwgExportCleanName(drawingName), DwgExportCurrentState().version >= kUtf8Release),
             kLayerNameChars);
         if (fileName.empty())
-            fileName = "0";
+            fileName.assign(1, '0');
         std::unique_ptr<AcDbLayerTableRecord> fresh;
         AcDbLayerTableRecord* record = nullptr;
         if (fileName == "0") {
