@@ -14,10 +14,8 @@
 //   "closing"                        the frame goes
 //
 //   KtBarControlHarness
-#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
-#include <wx/timer.h>
 
 #include <algorithm>
 #include <iterator>
@@ -25,24 +23,17 @@
 #include <string>
 
 #include "core/app/KtApp.h"
-#include "core/appwx/KtAppWx.h"
 #include "core/bars/KtBar_Control.h"
 #include "core/bars/KtBars.h"
-#include "core/commands/KtCmd.h"
-#include "core/commands/KtCmdStack.h"
+#include "core/bars/harness/KtBarsHarnessApp.h"
 #include "core/entities/KtCtl.h"
-#include "core/services/KtServices.h"
 #include "core/util/CAD_Str.h"
-#include "core/util/KtAppContext.h"
 #include "core/views/KtMDIFrame.h"
-#include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
-#include "tests/support/harness/KtHarnessContext.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
 
-constexpr int kCmdSelect = 101;
 constexpr int kWatchMs = 50;
 constexpr int kIds[] = {30001, 30002, 30003};
 // The buttons' menu texts (kind 1), which the bar shows as their labels.
@@ -81,28 +72,16 @@ public:
     HarnessControlBar* controlBar = nullptr;
 };
 
-class HarnessWxApp : public wxApp {
+class HarnessWxApp : public KtBarsHarnessWxApp {
 public:
+    HarnessWxApp() : KtBarsHarnessWxApp("KtBarControlHarness") {}
     bool OnInit() override
     {
-        KtSetAppContext(&m_context);
-        KtInstallServices();
-        PfSetUi(&m_ui);
-        m_app = std::make_unique<HarnessApp>();
-        m_app->m_appName = "Control bar harness";
-        m_app->m_appFlags |= CAF_NOSTARTDOC;
-        m_front = std::make_unique<KtViewsFront>(*m_app, "KtBarControlHarness");
-        m_front->SetFrameLayout("Control bar harness", {});
-        KtStartInfo info;
-        if (!m_app->InitInstance(info)) {
-            KtHarnessLog("start failed");
+        auto app = std::make_unique<HarnessApp>();
+        m_app = app.get();
+        wxFrame* frame = Start(std::move(app), "Control bar harness");
+        if (!frame)
             return false;
-        }
-        wxFrame* frame = m_front->Frame();
-        m_ui.SetFrame(frame);
-        frame->SetSize(0, 0, 800, 600);
-        if (!KtViewsActiveCommand())
-            m_front->Stack().Create(kCmdSelect, 0, new KtCmd, 1, 0, 0);
         if (HarnessControlBar* bar = m_app->controlBar) {
             // The select command fills the bar as a command fills the edit bar.
             const bool begun = bar->BeginControlSet(kCmdSelect);
@@ -118,27 +97,9 @@ public:
             else
                 event.Skip();
         });
-        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            event.Skip();
-        });
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
-        m_watch.Start(kWatchMs);
+        WatchUntilClosed(*frame, kWatchMs, [this] { Watch(); });
         return true;
     }
-    int OnExit() override
-    {
-        m_watch.Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_front.reset();
-        PfSetUi(nullptr);
-        KtRemoveServices();
-        return 0;
-    }
-    void OnInitCmdLine(wxCmdLineParser&) override {}
-    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
 
 private:
     void Watch()
@@ -177,11 +138,7 @@ private:
         }
     }
 
-    KtHarnessContext m_context{"Verdigo", "Software\\Halvern\\KtBarControlHarness\\1.0"};
-    KtWxUi m_ui;
-    std::unique_ptr<HarnessApp> m_app;
-    std::unique_ptr<KtViewsFront> m_front;
-    wxTimer m_watch;
+    HarnessApp* m_app = nullptr; // owned by the base
     bool m_ready = false;
     wxWindow* m_focus = nullptr;
     int m_barWidth = -1;
@@ -191,8 +148,5 @@ private:
 
 int main(int, char** argv)
 {
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtBarsHarnessMain<HarnessWxApp>(argv);
 }

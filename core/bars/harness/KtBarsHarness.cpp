@@ -34,6 +34,7 @@
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBars.h"
 #include "core/bars/KtToolBar.h"
+#include "core/bars/harness/KtBarsHarnessApp.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/services/KtServices.h"
@@ -118,28 +119,14 @@ private:
     }
 };
 
-class HarnessWxApp : public wxApp {
+class HarnessWxApp : public KtBarsHarnessWxApp {
 public:
+    HarnessWxApp() : KtBarsHarnessWxApp("KtBarsHarness") {}
     bool OnInit() override
     {
-        KtSetAppContext(&m_context);
-        KtInstallServices();
-        PfSetUi(&m_ui);
-        m_app = std::make_unique<HarnessApp>();
-        m_app->m_appName = "Bars harness";
-        m_app->m_appFlags |= CAF_NOSTARTDOC;
-        m_front = std::make_unique<KtViewsFront>(*m_app, "KtBarsHarness");
-        m_front->SetFrameLayout("Bars harness", {});
-        KtStartInfo info;
-        if (!m_app->InitInstance(info)) {
-            KtHarnessLog("start failed");
+        wxFrame* frame = Start(std::make_unique<HarnessApp>(), "Bars harness");
+        if (!frame)
             return false;
-        }
-        wxFrame* frame = m_front->Frame();
-        m_ui.SetFrame(frame);
-        frame->SetSize(0, 0, 800, 600);
-        if (!KtViewsActiveCommand())
-            m_front->Stack().Create(kCmdSelect, 0, new KtCmd, 1, 0, 0);
         frame->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
             event.Skip();
             wxMenu* menu = event.GetMenu();
@@ -157,28 +144,10 @@ public:
             if (event.GetMenu() && !event.GetMenu()->GetMenuBar())
                 KtHarnessLog("popup closed");
         });
-        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            event.Skip();
-        });
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportBars(); });
-        m_watch.Start(kBarWatchMs);
+        WatchUntilClosed(*frame, kBarWatchMs, [this] { ReportBars(); });
         KtHarnessLog("ready");
         return true;
     }
-    int OnExit() override
-    {
-        m_watch.Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_front.reset();
-        PfSetUi(nullptr);
-        KtRemoveServices();
-        return 0;
-    }
-    void OnInitCmdLine(wxCmdLineParser&) override {}
-    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
 
 private:
     // The place of each of the harness's tool boxes, when it changed.
@@ -209,11 +178,6 @@ private:
         }
     }
 
-    KtHarnessContext m_context{ "Verdigo", "Software\\Halvern\\KtBarsHarness\\1.0" };
-    KtWxUi m_ui;
-    std::unique_ptr<KtApp> m_app;
-    std::unique_ptr<KtViewsFront> m_front;
-    wxTimer m_watch;
     std::map<std::string, std::string> m_lines; // the last line of each section
 };
 
@@ -221,8 +185,5 @@ private:
 
 int main(int, char** argv)
 {
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtBarsHarnessMain<HarnessWxApp>(argv);
 }
