@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bars/tests/KtBarHarnessProgram.h"
 #include "platform/PfImageCodec.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -56,44 +57,18 @@ std::string Output(const std::string& command)
 
 // The harness in a private home (settings, runtime folder, its log), ended
 // at the end if it still runs.
-class KtBarControlGuiTest : public ::testing::Test {
+class KtBarControlGuiTest : public KtBarHarnessProgramTest {
 protected:
-    void SetUp() override
+    KtBarControlGuiTest()
+        : KtBarHarnessProgramTest("KtBarControlGuiTest", KT_BAR_CONTROL_HARNESS, "Control bar harness")
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/xvfb-test.sh";
-        m_files = std::make_unique<PfTestFolder>("KtBarControlGuiTest");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
     }
-    void TearDown() override
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-    }
-    std::string Home() const { return m_files->String() + "/home"; }
-    std::string Config() const { return Home() + "/config"; }
-    std::string LogFile() const { return Home() + "/log.txt"; }
-    std::string LogText() const
-    {
-        std::ifstream in(LogFile(), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    // Starts the harness and reads each control's place from its log.
     void Start()
     {
-        std::filesystem::create_directories(Config() + "/Halvern");
-        std::filesystem::create_directories(Home() + "/run");
-        std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
-        ::setenv("KT_HARNESS_LOG", LogFile().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", Config().c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
-        m_pid = PfStartProgram({KT_BAR_CONTROL_HARNESS}).pid;
-        ASSERT_GT(m_pid, 0);
-        ASSERT_TRUE(x.WaitFor([&] { return LogText().find("ready\n") != std::string::npos; }, 30000)) << LogText();
-        m_window = x.WaitForWindow("Control bar harness", 10000);
-        ASSERT_NE(m_window, 0u) << x.Error();
+        StartProgram();
+        if (HasFatalFailure())
+            return;
         std::istringstream in(LogText());
         std::string word;
         while (in >> word)
@@ -129,10 +104,6 @@ protected:
             m_seen = LogText().find(line, from) + line.size();
         return found;
     }
-    PfXInput x;
-    PfXWindow m_window = 0;
-    std::unique_ptr<PfTestFolder> m_files;
-    pid_t m_pid = 0;
     std::map<int, Rect> controls;
     size_t m_seen = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A window test of the bars harness: a private home (settings, runtime
 // folder and the harness's log), the harness started there and killed at
-// the end if it still runs.
+// the end if it still runs, and its settings file and File menu.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,54 +18,18 @@
 #include <vector>
 #include <chrono>
 
+#include "core/bars/tests/KtBarHarnessProgram.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 
-class KtBarsHarnessTest : public ::testing::Test {
+class KtBarsHarnessTest : public KtBarHarnessProgramTest {
 protected:
-    explicit KtBarsHarnessTest(std::string folder) : m_folder(std::move(folder)) {}
-    void SetUp() override
+    explicit KtBarsHarnessTest(std::string folder)
+        : KtBarHarnessProgramTest(std::move(folder), KT_BARS_HARNESS, "Bars harness")
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>(m_folder.c_str());
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
     }
-    void TearDown() override
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-    }
-    std::string Home() const { return m_files->String() + "/home"; }
-    std::string Config() const { return Home() + "/config"; }
-    std::string LogFile() const { return Home() + "/log.txt"; }
     std::string SettingsFile() const { return Config() + "/Halvern/ktbarsharness.settings"; }
-    std::string LogText() const
-    {
-        std::ifstream in(LogFile(), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    // Starts the harness in the private home (a log of its own, settings
-    // as the folder holds them) and waits until it says it is ready.
-    void StartProgram()
-    {
-        std::filesystem::create_directories(Config() + "/Halvern");
-        std::filesystem::create_directories(Home() + "/run");
-        std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
-        std::filesystem::remove(LogFile());
-        ::setenv("KT_HARNESS_LOG", LogFile().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", Config().c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
-        m_pid = PfStartProgram({ KT_BARS_HARNESS }).pid;
-        ASSERT_GT(m_pid, 0);
-        ASSERT_TRUE(x.WaitFor([&] { return LogText().find("ready\n") != std::string::npos; }, 30000)) << LogText();
-        m_window = x.WaitForWindow("Bars harness", 10000);
-        ASSERT_NE(m_window, 0u) << x.Error();
-    }
 
     // Closes the harness as a person does: a click on the menu bar's File
     // opens it, a click on its last item, Exit, ends the program.
@@ -87,12 +51,4 @@ protected:
         const PfXRect r = x.Geometry(menu);
         ASSERT_TRUE(x.Click(x.Root(), r.x + 40, r.y + r.height - 12)) << x.Error();
     }
-
-    PfXInput x;
-    PfXWindow m_window = 0;
-    std::unique_ptr<PfTestFolder> m_files;
-    pid_t m_pid = 0;
-
-private:
-    std::string m_folder;
 };
