@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -85,20 +85,6 @@ bool RunEzdxf(const std::filesystem::path& folder, const char* script, const std
     std::ofstream(file) << script;
     const std::string command = "/usr/bin/python3 '" + file.string() + "' '" + path.string() + "' 2>&1";
     return std::system(command.c_str()) == 0 && std::filesystem::is_regular_file(path);
-}
-
-// What command prints on its standard output.
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            text.append(buffer.data(), n);
-        ::pclose(pipe);
-    }
-    return text;
 }
 
 std::string FileText(const std::filesystem::path& path)
@@ -309,7 +295,7 @@ TEST_F(VozuruzDxfExchange, ADxfOpensInItsLayerColoursAndSavesAsDxf2000ThatOgrinf
 
     // ogrinfo reads the file: its layers, one feature per line and circle
     // of the site plan, each on its layer.
-    const std::string info = Output("ogrinfo -ro -al '" + saved.string() + "' 2>&1");
+    const std::string info = PfTestCommandOutput("ogrinfo -ro -al '" + saved.string() + "' 2>&1");
     EXPECT_NE(info.find("DXF"), std::string::npos) << info;
     // Each feature: its layer, its pen's colour and its points.
     struct Feature {
@@ -349,7 +335,7 @@ TEST_F(VozuruzDxfExchange, ADxfOpensInItsLayerColoursAndSavesAsDxf2000ThatOgrinf
     EXPECT_NE(perLayer["Hedge"][0]->style.find("#ff0000"), std::string::npos) << info;
     EXPECT_NE(perLayer["Lawn"][0]->style.find("#00ff00"), std::string::npos) << info;
     EXPECT_NE(perLayer["Pond"][0]->style.find("#0000ff"), std::string::npos) << info;
-    const std::string summary = Output("ogrinfo -ro -al -so '" + saved.string() + "' 2>&1");
+    const std::string summary = PfTestCommandOutput("ogrinfo -ro -al -so '" + saved.string() + "' 2>&1");
     EXPECT_NE(summary.find("Feature Count: " + std::to_string(features.size())), std::string::npos) << summary;
 
     // The factor stored above made 2.54 file units one inch, and the

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +32,7 @@
 #include "core/tables/KtTblPalette.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -56,20 +56,6 @@ const char* const kMessage10592 = "Can't create a roof unless you select a close
 struct Point {
     double x = 0, y = 0;
 };
-
-// What command prints on its standard output.
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            text.append(buffer.data(), n);
-        ::pclose(pipe);
-    }
-    return text;
-}
 
 // Letters and digits only, lower case: what OCR reads compared without its
 // guesses at spaces, quotes and line breaks.
@@ -304,7 +290,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
         // Its text, as tesseract reads the box at twice its size.
         const std::filesystem::path shot = folder.Path() / "message.png";
         ASSERT_TRUE(input.Screenshot(message, shot.string())) << input.Error();
-        const std::string read = Output("convert '" + shot.string() + "' -resize 200% '" + shot.string()
+        const std::string read = PfTestCommandOutput("convert '" + shot.string() + "' -resize 200% '" + shot.string()
             + ".big.png' && tesseract '" + shot.string() + ".big.png' stdout 2>/dev/null");
         EXPECT_NE(Letters(read).find(Letters(kMessage10592)), std::string::npos) << "the message reads: " << read;
     }

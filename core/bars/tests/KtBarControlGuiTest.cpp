@@ -9,7 +9,6 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +27,7 @@
 #include "core/bars/tests/KtBarHarnessProgram.h"
 #include "platform/PfImageCodec.h"
 #include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -40,16 +40,10 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// What command prints, without the line ends, spaces and form feed OCR ends with.
 std::string Output(const std::string& command)
 {
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            text.append(buffer.data(), n);
-        ::pclose(pipe);
-    }
+    std::string text = PfTestCommandOutput(command);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\f'))
         text.pop_back();
     return text;
