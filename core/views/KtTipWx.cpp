@@ -90,13 +90,17 @@ public:
     bool AcceptsFocus() const override { return false; }
     bool AcceptsFocusFromKeyboard() const override { return false; }
 
-    void Schedule(KtTipRequest request)
+    // window: the item of a window tip, watched while the tip is due or up.
+    void Schedule(KtTipRequest request, wxWindow* window)
     {
         const KtCmd* active = KtViewsActiveCommand();
         const auto schedule = m_tip.Schedule(request, KtViews().appActive, active ? active->GetCommandID() : 0,
                                              KtIni::GetIndex(kToolTipDelay));
+        // A refused request leaves the tip that is due or up as it is, with
+        // the item it watches.
         if (!schedule)
             return;
+        m_item = window;
         if (schedule->hideFirst)
             HideNow();
         m_timer.StartOnce(schedule->delayMs);
@@ -126,8 +130,10 @@ private:
     void Check()
     {
         const KtTipRequest& r = m_tip.Request();
-        wxWindow* item = static_cast<wxWindow*>(const_cast<void*>(r.window));
-        const bool itemShown = item && m_item && item->IsShownOnScreen();
+        // The request keeps the item's address only; whether the item still
+        // lives the weak reference tells, and only a living item is asked.
+        wxWindow* item = m_item.get();
+        const bool itemShown = item && item == r.window && item->IsShownOnScreen();
         wxWindow* main = GetParent();
         const wxFrame* frame = wxDynamicCast(main, wxFrame);
         const bool mainShown = main && main->IsShown() && !(frame && frame->IsIconized());
@@ -225,10 +231,7 @@ private:
         }
     }
 
-public:
     wxWeakRef<wxWindow> m_item; // the control of a window tip while it lives
-
-private:
     KtTip m_tip;
     wxTimer m_timer;
     wxString m_text;
@@ -250,8 +253,7 @@ void Schedule(KtTipRequest request, wxWindow* window = nullptr)
 {
     if (!g_tipWindow)
         return;
-    g_tipWindow->m_item = window;
-    g_tipWindow->Schedule(std::move(request));
+    g_tipWindow->Schedule(std::move(request), window);
 }
 
 KtTipRequest TextRequest(void* owner, const char* text, const char* statusText, const PfRect* rect)

@@ -265,3 +265,86 @@ TEST_F(KtTipWindowGuiTest, ATipOfAnItemReachingPastTheScreenStaysOnTheMonitor)
 }
 
 } // namespace
+
+namespace {
+
+// A bar's control window goes (its bar was emptied) while its tip is due,
+// and the pointer then passes over a part of the bar whose control window is
+// not on the screen, whose tip is refused. The tip that was due looks at no
+// window that has gone: it shows nothing, and the next control's tip shows.
+TEST_F(KtTipWindowGuiTest, ATipDueForAControlWindowThatWentShowsNothing)
+{
+    KtIni::SetIndex(kToolTipDelay, 1500);
+    ASSERT_EQ(KtIni::GetIndex(kToolTipDelay), 1500);
+    // The program is the active one, as the frame's activation makes it.
+    KtViews().appActive = true;
+    const wxRect goingRect(340, 30, 60, 35), liveRect(340, 70, 60, 35), hiddenRect(340, 120, 60, 40);
+    const wxRect emptyingRect(200, 170, 120, 25);
+    const char* const liveText = "Water the bed";
+    // Two control windows on the bar that schedule their tips as the
+    // pointer moves over them, and a third one not on the screen.
+    wxWindow* going = new wxWindow(bar, wxID_ANY, goingRect.GetPosition(), goingRect.GetSize());
+    going->SetBackgroundColour(wxColour(200, 80, 80));
+    wxWindow* live = new wxWindow(bar, wxID_ANY, liveRect.GetPosition(), liveRect.GetSize());
+    live->SetBackgroundColour(wxColour(80, 80, 200));
+    wxWindow* hidden = new wxWindow(bar, wxID_ANY, hiddenRect.GetPosition(), hiddenRect.GetSize());
+    hidden->Hide();
+    going->Bind(wxEVT_MOTION, [&going](wxMouseEvent& event) {
+        CAD_ShowWindowTip(going->GetParent(), going, nullptr, "Prune the hedge");
+        event.Skip();
+    });
+    live->Bind(wxEVT_MOTION, [live, liveText](wxMouseEvent& event) {
+        CAD_ShowWindowTip(live->GetParent(), live, nullptr, liveText);
+        event.Skip();
+    });
+    bar->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+        // The pointer on the bar's lower strip empties the bar of the first
+        // control, as a command ending takes its controls along.
+        if (going && emptyingRect.Contains(event.GetPosition())) {
+            going->Destroy();
+            going = nullptr;
+        }
+        if (hiddenRect.Contains(event.GetPosition())) {
+            const wxRect r(bar->ClientToScreen(hiddenRect.GetPosition()), hiddenRect.GetSize());
+            const PfRect trigger{r.x, r.y, r.width, r.height};
+            CAD_ShowWindowTip(bar, hidden, &trigger, "Mow the lawn");
+        }
+        event.Skip();
+    });
+    PfWxPump(10, 20);
+
+    const wxPoint away = OnTop(bar, wxPoint(300, 150));
+    const wxPoint overGoing = OnTop(bar, wxPoint(370, 47));
+    const wxPoint emptying = OnTop(bar, wxPoint(260, 182));
+    const wxPoint overHidden = OnTop(bar, wxPoint(370, 140));
+    const wxPoint overLive = OnTop(bar, wxPoint(370, 87));
+    ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
+    PfWxPump(5, 10);
+    ASSERT_TRUE(input.MoveTo(top, overGoing.x, overGoing.y)) << input.Error();
+    PumpUntil([] { return KtTipShownState().shown; }, 300);
+    ASSERT_FALSE(KtTipShownState().shown) << "shown before the delay";
+    ASSERT_TRUE(input.MoveTo(top, emptying.x, emptying.y)) << input.Error();
+    PfWxPump(5, 10);
+    ASSERT_TRUE(input.MoveTo(top, emptying.x + 3, emptying.y)) << input.Error();
+    PumpUntil([&] { return going == nullptr; }, 1000);
+    ASSERT_EQ(going, nullptr) << "the pointer on the strip did not empty the bar";
+    ASSERT_TRUE(input.MoveTo(top, overHidden.x, overHidden.y)) << input.Error();
+    // Past the delay of the tip that was due.
+    PumpUntil([] { return KtTipShownState().shown; }, 2500);
+    EXPECT_FALSE(KtTipShownState().shown) << "a tip of a control window that went";
+    EXPECT_TRUE(input.KeepScreenshot(top, "tip-control-gone.png")) << input.Error();
+
+    ASSERT_TRUE(input.MoveTo(top, overLive.x, overLive.y)) << input.Error();
+    PfWxPump(5, 10);
+    ASSERT_TRUE(input.MoveTo(top, overLive.x + 2, overLive.y)) << input.Error();
+    ASSERT_TRUE(PumpUntil([] { return KtTipShownState().shown; }, 5000)) << "no tip over the control that stays";
+    const KtTipState tip = KtTipShownState();
+    EXPECT_EQ(tip.text, liveText);
+    const wxPoint corner = bar->ClientToScreen(liveRect.GetPosition());
+    EXPECT_EQ(tip.rect.y, corner.y + liveRect.height + 4);
+    EXPECT_TRUE(input.KeepScreenshot(top, "tip-control-stays.png")) << input.Error();
+    ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
+    EXPECT_TRUE(PumpUntil([] { return !KtTipShownState().shown; }, 3000)) << "the tip stayed";
+}
+
+} // namespace
