@@ -3,7 +3,9 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/aui/floatpane.h>
+#include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/image.h>
 #include <wx/region.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -18,6 +20,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
 #include "core/views/KtDockBarsWx.h"
+#include "platform/PfDrawTarget.h"
 
 namespace {
 
@@ -700,4 +703,28 @@ KtBarWindow* KtMakeBarWnd(KtBar& bar, wxWindow* parent, uint32_t style, int id)
 void KtUseBarWindows()
 {
     KtSetBarWindowMaker(&KtMakeBarWnd);
+}
+
+// ---- Showing a drawn picture -------------------------------------------------------
+
+void KtBarDrawPicture(wxDC& dc, const PfDrawTarget& target, int x, int y)
+{
+    const int width = target.Width();
+    const int height = target.Height();
+    if (width <= 0 || height <= 0 || !target.Data())
+        return;
+    wxImage image(width, height, false);
+    unsigned char* rgb = image.GetData();
+    const uint8_t* data = target.Data();
+    const int stride = target.Stride();
+    for (int row = 0; row < height; ++row) {
+        const auto* words = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
+        for (int column = 0; column < width; ++column, rgb += 3) {
+            const uint32_t word = words[column]; // 0x00RRGGBB
+            rgb[0] = static_cast<unsigned char>(word >> 16);
+            rgb[1] = static_cast<unsigned char>(word >> 8);
+            rgb[2] = static_cast<unsigned char>(word);
+        }
+    }
+    dc.DrawBitmap(wxBitmap(image), x, y);
 }

@@ -14,7 +14,9 @@
 
 #include "core/bars/KtBar.h"
 
+class PfDrawTarget;
 class wxAuiManager;
+class wxDC;
 struct wxAuiPaneInfo;
 
 class KtBarWnd : public wxWindow, public KtBarWindow {
@@ -101,3 +103,6 @@ private:
 void KtUseBarWindows();
 // The toolkit's maker itself.
 KtBarWindow* KtMakeBarWnd(KtBar& bar, wxWindow* parent, uint32_t style, int id);
+// Shows the picture drawn into target (its 0x00RRGGBB words) on dc with its
+// top left corner at (x, y), in one piece so a repaint never shows half of it.
+void KtBarDrawPicture(wxDC& dc, const PfDrawTarget& target, int x, int y);

@@ -71,20 +71,7 @@ void KtBar_ToolWnd::PaintClient(wxDC& dc, const wxRect& inside)
     m_tools.UpdateDCClipping(*target);
     for (int set = 0; set < m_tools.GetCtlCount(); ++set)
         m_tools.PaintButton(*target, set);
-    wxImage image(inside.width, inside.height, false);
-    unsigned char* rgb = image.GetData();
-    const uint8_t* data = target->Data();
-    const int stride = target->Stride();
-    for (int y = 0; y < inside.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < inside.width; ++x, rgb += 3) {
-            const uint32_t word = row[x]; // 0x00RRGGBB
-            rgb[0] = static_cast<unsigned char>(word >> 16);
-            rgb[1] = static_cast<unsigned char>(word >> 8);
-            rgb[2] = static_cast<unsigned char>(word);
-        }
-    }
-    dc.DrawBitmap(wxBitmap(image), inside.x, inside.y);
+    KtBarDrawPicture(dc, *target, inside.x, inside.y);
 }
 
 void KtBar_ToolWnd::OnPlaced(wxEvent& event)
