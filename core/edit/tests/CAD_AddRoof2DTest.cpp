@@ -30,6 +30,18 @@ struct P {
 };
 using Face = std::vector<P>;
 
+// Twice the signed plan area of points (positive counter-clockwise).
+double TwiceArea(const std::vector<P>& points)
+{
+    double twice = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const P& a = points[i];
+        const P& b = points[(i + 1) % points.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice;
+}
+
 // A rectangle from (20, 20) to (60, 40) grown by 10 is (10, 10)-(70, 50);
 // at 45 degrees the hips leave its corners at 45 degrees in plan and meet
 // the ridge from (30, 30) to (50, 30). Each face with the plan direction it
@@ -144,6 +156,18 @@ protected:
     static std::vector<KtGePoint3d> Points(const KtDbPoly& poly)
     {
         return std::vector<KtGePoint3d>(poly.Points(), poly.Points() + poly.VertexCount());
+    }
+    // The plan area the faces cover, each face counted whatever its winding.
+    static double FacesArea(const std::vector<KtDbPoly*>& faces)
+    {
+        double area = 0;
+        for (KtDbPoly* face : faces) {
+            std::vector<P> plan;
+            for (const KtGePoint3d& p : Points(*face))
+                plan.push_back({p.x, p.y});
+            area += std::abs(TwiceArea(plan)) / 2;
+        }
+        return area;
     }
     // The face whose points are exactly expected's, in any order and from
     // any start (each within kTol, every z 0); null when none.
@@ -453,14 +477,7 @@ TEST_F(CAD_AddRoof2DTest, NotchedFacesCoverTheGrownOutline)
     ASSERT_EQ(Roof(Poly(kNotched), nullptr, 2), kRoofAdded);
     const std::vector<KtDbPoly*> faces = Faces();
     ASSERT_FALSE(faces.empty());
-    double area = 0;
-    for (KtDbPoly* face : faces) {
-        const std::vector<KtGePoint3d> pts = Points(*face);
-        double twice = 0;
-        for (size_t i = 0; i < pts.size(); ++i)
-            twice += pts[i].x * pts[(i + 1) % pts.size()].y - pts[(i + 1) % pts.size()].x * pts[i].y;
-        area += std::abs(twice) / 2;
-    }
+    const double area = FacesArea(faces);
     EXPECT_NEAR(area, 104.0 * 64 - 6.0 * 40, 6416 * 1e-9);
 }
 
@@ -476,14 +493,7 @@ TEST_F(CAD_AddRoof2DTest, RegularPolygonOfManyVerticesIsCoveredByItsFaces)
     ASSERT_EQ(Roof(Poly(points), nullptr, 1), kRoofAdded);
     const std::vector<KtDbPoly*> faces = Faces();
     ASSERT_FALSE(faces.empty());
-    double area = 0;
-    for (KtDbPoly* face : faces) {
-        const std::vector<KtGePoint3d> pts = Points(*face);
-        double twice = 0;
-        for (size_t i = 0; i < pts.size(); ++i)
-            twice += pts[i].x * pts[(i + 1) % pts.size()].y - pts[(i + 1) % pts.size()].x * pts[i].y;
-        area += std::abs(twice) / 2;
-    }
+    const double area = FacesArea(faces);
     const double a = 40 * std::cos(pi / n) + 1;
     const double expected = n * a * a * std::tan(pi / n);
     EXPECT_NEAR(area, expected, expected * 1e-9);
@@ -548,18 +558,6 @@ TEST_F(CAD_AddRoof2DTest, NotAPolyIsRefused)
     EXPECT_EQ(Roof(line, nullptr, 10), kRoofNotAdded);
     EXPECT_EQ(CAD_AddRoof2D(dwg.get(), nullptr, nullptr, nullptr, KtGeAngle(0.7), false), kRoofNotAdded);
     EXPECT_EQ(InDrawing().size(), 1u);
-}
-
-// Twice the signed plan area of points (positive counter-clockwise).
-double TwiceArea(const std::vector<P>& points)
-{
-    double twice = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const P& a = points[i];
-        const P& b = points[(i + 1) % points.size()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return twice;
 }
 
 // The outline of a mitred offset by o, outward, of a simple polygon whose
