@@ -154,6 +154,8 @@ constexpr int kCmdSelect = 101;
 // picture of the pane's size.
 constexpr unsigned kRenderEraseAndBackground = 0x6;
 constexpr int kRenderPaneWidth = 800, kRenderPaneHeight = 600;
+// How often, and how far apart, the frame is sized again for the pane.
+constexpr int kRenderFitTries = 20, kRenderFitMs = 100;
 // How often the camera of a 3D view is looked at.
 constexpr int kCameraWatchMs = 100;
 // The big render's picture, its count of slow entities, and its key.
@@ -546,6 +548,8 @@ public:
     bool m_testBar = false;
     bool m_cameraViews = false;
     std::string m_renderTo;
+    wxTimer m_renderFit;
+    int m_renderTries = 0;
     int m_slowStepMs = 0;
     int m_bigRenderMs = 0;
 
@@ -684,7 +688,6 @@ private:
             KtHarnessLog("render not ready");
             return;
         }
-        main->SetSize(main->GetSize() + wxSize(kRenderPaneWidth, kRenderPaneHeight) - window->GetClientSize());
         main->Bind(wxEVT_CHAR_HOOK, [this, &doc](wxKeyEvent& event) {
             if (event.GetKeyCode() != WXK_F7) {
                 event.Skip();
@@ -692,7 +695,29 @@ private:
             }
             CallAfter([this, &doc] { RenderPicture(doc); });
         });
-        KtHarnessLog("render ready");
+        m_renderTries = kRenderFitTries;
+        m_renderFit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FitRenderPane(); });
+        FitRenderPane();
+    }
+
+    // The frame sized by what the pane lacks, again after the bars have
+    // laid themselves out in the new width (which may change their height),
+    // until the pane holds its size; then ready.
+    void FitRenderPane()
+    {
+        KtMDIFrame* main = KtViews().mainFrame;
+        CMfcView* window = KtViews().activeView;
+        if (!main || !window) {
+            KtHarnessLog("render not ready");
+            return;
+        }
+        const wxSize wanted(kRenderPaneWidth, kRenderPaneHeight);
+        if (window->GetClientSize() == wanted || m_renderTries-- <= 0) {
+            KtHarnessLog("render ready");
+            return;
+        }
+        main->SetSize(main->GetSize() + wanted - window->GetClientSize());
+        m_renderFit.StartOnce(kRenderFitMs);
     }
 
     // The drawing rendered whole into a picture of the active view, as an
