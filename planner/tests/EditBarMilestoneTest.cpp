@@ -32,6 +32,7 @@
 #include "core/tables/KtTblSort.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -50,20 +51,6 @@ constexpr int kBlue = 2;
 struct Point {
     double x = 0, y = 0;
 };
-
-// What command prints on its standard output.
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            text.append(buffer.data(), n);
-        ::pclose(pipe);
-    }
-    return text;
-}
 
 // The caption's green, RGB(0, 128, 0), and the text's edge pixels blended
 // with the face.
@@ -303,7 +290,7 @@ protected:
         if (!PfEncodePng(part, png))
             return {};
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        return Output("convert '" + file.string() + "' -bordercolor white -border 10 -resize 400% '" + file.string()
+        return PfTestCommandOutput("convert '" + file.string() + "' -bordercolor white -border 10 -resize 400% '" + file.string()
             + ".big.png' && tesseract '"
             + file.string() + ".big.png' stdout --psm 7 2>/dev/null");
     }
