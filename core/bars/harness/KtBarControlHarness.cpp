@@ -82,18 +82,11 @@ public:
         wxFrame* frame = Start(std::move(app), "Control bar harness");
         if (!frame)
             return false;
-        if (HarnessControlBar* bar = m_app->controlBar) {
-            // The select command fills the bar as a command fills the edit bar.
-            const bool begun = bar->BeginControlSet(kCmdSelect);
-            for (int id : kIds)
-                bar->AddCommand(id, kCtlStyleLabel | (id == 30002 ? kBarCtlGap : 0u), false);
-            const bool ended = bar->EndControlSet();
-            KtHarnessLog("filled " + std::to_string(begun ? 1 : 0) + " " + std::to_string(ended ? 1 : 0) + " "
-                         + std::to_string(bar->GetControlCount()));
-        }
-        frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+        frame->Bind(wxEVT_CHAR_HOOK, [this, frame](wxKeyEvent& event) {
             if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 17))
                 frame->Close();
+            else if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_F2)
+                StartSelect();
             else
                 event.Skip();
         });
@@ -102,12 +95,32 @@ public:
     }
 
 private:
+    // F2 starts the harness's select command, which fills the bar as a
+    // command fills the edit bar.
+    void StartSelect()
+    {
+        HarnessControlBar* bar = m_app ? m_app->controlBar : nullptr;
+        if (!bar || m_filled)
+            return;
+        m_filled = true;
+        const bool begun = bar->BeginControlSet(kCmdSelect);
+        for (int id : kIds)
+            bar->AddCommand(id, kCtlStyleLabel | (id == 30002 ? kBarCtlGap : 0u), false);
+        const bool ended = bar->EndControlSet();
+        KtHarnessLog("filled " + std::to_string(begun ? 1 : 0) + " " + std::to_string(ended ? 1 : 0) + " "
+                     + std::to_string(bar->GetControlCount()));
+    }
+
     void Watch()
     {
         HarnessControlBar* bar = m_app ? m_app->controlBar : nullptr;
         if (!bar)
             return;
         if (!m_ready) {
+            m_ready = true;
+            KtHarnessLog("ready");
+        }
+        if (m_filled && !m_listed) {
             std::string lines;
             for (int i = 0; i < bar->GetControlCount(); ++i) {
                 KtCtl* c = bar->GetControl(i);
@@ -118,8 +131,8 @@ private:
                 lines += "control " + std::to_string(c->GetControlID()) + " " + std::to_string(r.x) + " "
                     + std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height) + "\n";
             }
-            m_ready = true;
-            KtHarnessLog(lines + "ready");
+            m_listed = true;
+            KtHarnessLog(lines + "listed");
         }
         // The bar's window, each time its width changes, with the platform's
         // sizing-frame width by which a control bar is narrower than the frame.
@@ -140,6 +153,7 @@ private:
 
     HarnessApp* m_app = nullptr; // owned by the base
     bool m_ready = false;
+    bool m_filled = false, m_listed = false;
     wxWindow* m_focus = nullptr;
     int m_barWidth = -1;
 };

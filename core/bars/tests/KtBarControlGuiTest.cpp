@@ -2,10 +2,9 @@
 // real pointer and keyboard: the select command's three command buttons lie
 // in one row (the second after a gap of 6) and show their labels as the OCR
 // reads them, a click gives the first the focus, Tab and Shift+Tab walk the
-// row around, Ctrl+Q ends the program.
+// row around, Ctrl+Q ends the program. The select command is started by F2.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -57,12 +56,23 @@ protected:
         : KtBarHarnessProgramTest("KtBarControlGuiTest", KT_BAR_CONTROL_HARNESS, "Control bar harness")
     {
     }
-    // Starts the harness and reads each control's place from its log.
+    // Starts the harness, gives its frame the keyboard by a click on its
+    // empty client, starts the select command by F2 and reads each control's
+    // place from the log once the bar shows them.
     void Start()
     {
         StartProgram();
         if (HasFatalFailure())
             return;
+        const PfXRect g = x.Geometry(m_window);
+        ASSERT_TRUE(x.Click(m_window, g.width / 2, g.height / 2, 1)) << x.Error();
+        ASSERT_TRUE(x.WaitFor(
+            [&] {
+                x.Key("F2");
+                return x.WaitFor([&] { return LogText().find("listed\n") != std::string::npos; }, 1000);
+            },
+            15000))
+            << LogText();
         std::istringstream in(LogText());
         std::string word;
         while (in >> word)

@@ -5,8 +5,6 @@
 // still runs.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -38,11 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
+        // Only a harness that did not end on Ctrl+Q is still running here.
+        PfTestKillProgram(m_pid);
     }
     std::string Home() const { return m_files->String() + "/home"; }
     std::string Config() const { return Home() + "/config"; }
