@@ -7,10 +7,17 @@
 # layer's header therefore fails to compile, and a call into a higher layer
 # fails to link in the folder's own test program.
 #
-# Folder libraries are object libraries; a deliverable (Kt2, HalvernUtil,
-# KtMath2) is one shared library made of its folders' objects. Shared
-# libraries that are their own folder (platform, Lexifile, HvLibrary) are
-# declared with SHARED.
+# Folder libraries are shared libraries of their own (VERDIGO_SHARED_FOLDERS,
+# the default), linked with --no-undefined where the toolchain allows it, so
+# that a call into a higher layer fails to link the folder itself; every
+# program then shares one copy of each folder instead of carrying the objects
+# of every folder below it (a sanitized build of the suite needs a few
+# gigabytes instead of tens). With VERDIGO_SHARED_FOLDERS off they are object
+# libraries linked into every program that uses them, as a deliverable is. The
+# test support and fuzz support folders stay object libraries linked into
+# each program. A
+# deliverable (Kt2, HalvernUtil, KtMath2) is one shared library: made of its
+# folders' objects, or over its folders' shared libraries.
 
 set(VERDIGO_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
 # Starts one window test on a virtual X server of its own.
@@ -54,12 +61,27 @@ function(_verdigo_take_deps target)
     set_target_properties(${target} PROPERTIES VERDIGO_FOLDERS "${folders}" VERDIGO_OBJECTS "${objects}")
 endfunction()
 
+# A shared library of the suite resolves every symbol it uses at its own link.
+# Not with clang's sanitizers: their runtime is linked into programs only.
+function(_verdigo_no_undefined target)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (VERDIGO_SANITIZE OR VERDIGO_FUZZ))
+        return()
+    endif()
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+endfunction()
+
 # verdigo_library(<name> [SHARED] FOLDER <folder> SOURCES ... [DEPS ...]
 #                 [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(verdigo_library name)
     cmake_parse_arguments(ARG "SHARED" "FOLDER" "SOURCES;DEPS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    if(NOT ARG_SHARED AND VERDIGO_SHARED_FOLDERS AND NOT ARG_FOLDER MATCHES "^(tests|fuzz)(/|$)")
+        set(ARG_SHARED TRUE)
+    endif()
     if(ARG_SHARED)
         add_library(${name} SHARED ${ARG_SOURCES})
+        # Compiled alike in either form, for the compiler cache.
+        set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+        _verdigo_no_undefined(${name})
     else()
         add_library(${name} OBJECT ${ARG_SOURCES})
     endif()
@@ -86,6 +108,11 @@ function(verdigo_deliverable name)
     foreach(part IN LISTS ARG_PARTS)
         get_target_property(partFolders ${part} VERDIGO_FOLDERS)
         list(APPEND folders ${partFolders})
+        get_target_property(partType ${part} TYPE)
+        if(partType STREQUAL "SHARED_LIBRARY")
+            target_link_libraries(${name} PUBLIC ${part})
+            continue()
+        endif()
         target_link_libraries(${name} PRIVATE ${part})
         # The suite's shared libraries the parts use stay visible to the
         # deliverable's consumers; outside libraries stay private.
