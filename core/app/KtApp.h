@@ -37,6 +37,9 @@ class KtDbDrawing;
 class KtTblDrawing;
 class KtDbEntities;
 class KtDbEntity;
+class KtDbPicture;
+class KtDC;
+struct CRect;
 class KtFilterObject;
 class KtTbl;
 class KtCmdStackOps;
@@ -468,8 +471,10 @@ public:
     // The tooltip of a content bar tab; empty here.
     virtual std::string GetPageTabTooltip(int /*tab*/) { return {}; }
     virtual void GetProductIdentification(std::string& /*identification*/) {}
-    // Pictures the application draws itself; false: the core draws them.
-    virtual bool RenderPicture(void* /*context*/, void* /*entity*/) { return false; }
+    // A picture the application draws itself into dc over the device
+    // rectangle (left, top: the origin corner's x and the far corner's y);
+    // true when it has, false (the core's answer): the picture draws itself.
+    virtual bool RenderPicture(KtDC* /*dc*/, KtDbPicture* /*picture*/, const CRect& /*rect*/) { return false; }
     virtual bool RenderSymbol(void* /*context*/, void* /*entity*/) { return false; }
     virtual void RenderBitmapWithOpacity(void* /*context*/, void* /*bitmap*/, int /*opacity*/) {}
     virtual void CopyToClipboard() {}
