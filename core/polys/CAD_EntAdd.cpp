@@ -16,6 +16,7 @@
 #include "core/entities/KtProperty.h"
 #include "core/geomops/CAD_Geo.h"
 #include "core/polys/CAD_GeoDim.h"
+#include "core/polys/KtDbPicture.h"
 #include "core/polys/KtDbPoly.h"
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeEllipArc.h"
@@ -204,7 +205,7 @@ KtStatus CAD_EntAddPoly(KtAddDrawing* dwg, const KtGePoly* poly, const KtDbField
     });
 }
 
-// ---- Dimensions and pictures: their entities come later ----------------------------------
+// ---- Dimensions (their entities come later) and pictures ----------------------------------
 
 KtStatus CAD_EntAddDimAng(KtAddDrawing* dwg, const KtGeDMA* dim, const KtProperty* property, KtDbEntity** out)
 {
@@ -235,6 +236,29 @@ KtStatus CAD_EntAddDimOrd(KtAddDrawing* dwg, const KtGeDMO* dim, const KtPropert
 KtStatus CAD_EntAddPicture(KtAddDrawing* dwg, const char* file, int embed, int flipV, int flipH,
     const KtGeInstance* placement, const KtDbFieldsExchange* fields, const KtProperty* property, KtDbEntity** out)
 {
-    (void)dwg, (void)file, (void)embed, (void)flipV, (void)flipH, (void)placement, (void)fields, (void)property;
-    return Refuse(out, kEntStatusNoMemory);
+    if (!dwg)
+        return Refuse(out, kEntStatusNoMemory);
+    // Of a given property only the pen and the layer are taken.
+    KtProperty made = CAD_EntNewProperty(*dwg, nullptr, KtEntPropertyRule::Whole);
+    if (property) {
+        made.SetPen(property->Pen());
+        made.SetLayer(property->Layer());
+    }
+    std::unique_ptr<KtDbPicture> picture(
+        new (std::nothrow) KtDbPicture(file, placement ? *placement : KtGeInstance()));
+    if (!picture)
+        return Refuse(out, kEntStatusNoMemory);
+    picture->SetFlipH(flipH);
+    picture->SetFlipV(flipV);
+    picture->SetProperty(made);
+    if (fields)
+        picture->SetFields(*fields);
+    KtDbPicture* added = picture.release();
+    added->AddToDwg(dwg->EntityHost(), nullptr, 0);
+    // Now that it belongs to the drawing its linked image can be loaded.
+    if (embed)
+        added->EmbedImage();
+    if (out)
+        *out = added;
+    return KT_STATUS_OK;
 }

@@ -144,8 +144,10 @@ KtStatus CAD_EntAddDimAng(KtAddDrawing* dwg, const KtGeDMA* dim, const KtPropert
 KtStatus CAD_EntAddDimDia(KtAddDrawing* dwg, const KtGeDMD* dim, const KtProperty* property, KtDbEntity** out);
 KtStatus CAD_EntAddDimLin(KtAddDrawing* dwg, const KtGeDML* dim, const KtProperty* property, KtDbEntity** out);
 KtStatus CAD_EntAddDimOrd(KtAddDrawing* dwg, const KtGeDMO* dim, const KtProperty* property, KtDbEntity** out);
-// The picture entity does not exist yet: answers kEntStatusNoMemory, as
-// when the picture cannot be made, and adds nothing.
+// A picture of the file (null: none) at the placement (null: the default
+// one), taking only the pen and layer of a given property; embed copies the
+// linked image into the entity once it is in the drawing. Without a drawing,
+// or when the picture cannot be made, kEntStatusNoMemory and nothing added.
 KtStatus CAD_EntAddPicture(KtAddDrawing* dwg, const char* file, int embed, int flipV, int flipH,
     const KtGeInstance* placement, const KtDbFieldsExchange* fields, const KtProperty* property, KtDbEntity** out);
 

@@ -148,9 +148,14 @@ public:
     void EditDlgSetData() override;
     void EditDlgApply() override;
 
+    // The decoded image of the held block, made when first drawn; null when
+    // the block is not sound. Dropped whenever the block changes.
+    std::shared_ptr<void> ImageSurface() const;
+
 private:
     void DropBitmap();
     void InitEditRows();
+    void ForgetSurface() const;
 
     std::string m_fileName;
     std::unique_ptr<std::vector<std::uint8_t>> m_ownDib; // owned bitmap
@@ -161,6 +166,8 @@ private:
     AcGeVector3d m_normal{0.0, 0.0, 1.0};
     KtGeInstance m_instance;
     std::int32_t m_dibLocal = 0;
+    mutable std::shared_ptr<void> m_surface; // cairo image surface of the block
+    mutable const void* m_surfaceOf = nullptr;
 
     // The edit dialog's values and rows.
     double m_editX = 0, m_editY = 0, m_editW = 0, m_editH = 0, m_editAngle = 0;
