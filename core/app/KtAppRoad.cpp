@@ -343,6 +343,8 @@ long KtApp::RouterAction(int id, int code, long value, unsigned int param)
         return 0;
     }
 
+    if (KtCmdPerformer perform = KtFindCommandPerformer(id))
+        return perform(id, code, value);
     long result = 0;
     host.RouterAction(id, code, value, param, result);
     return result;

@@ -20,6 +20,12 @@ std::set<int>& actions()
     return set;
 }
 
+std::map<int, KtCmdPerformer>& performers()
+{
+    static std::map<int, KtCmdPerformer> map;
+    return map;
+}
+
 } // namespace
 
 void KtRegisterCommandClass(std::string_view className, KtCmdCreator create)
@@ -47,4 +53,19 @@ void KtRegisterCommandAction(int id, bool present)
 bool KtHasCommandAction(int id)
 {
     return actions().count(id) != 0;
+}
+
+void KtRegisterCommandPerformer(int id, KtCmdPerformer perform)
+{
+    if (perform)
+        performers()[id] = perform;
+    else
+        performers().erase(id);
+    KtRegisterCommandAction(id, perform != nullptr);
+}
+
+KtCmdPerformer KtFindCommandPerformer(int id)
+{
+    auto it = performers().find(id);
+    return it == performers().end() ? nullptr : it->second;
 }

@@ -22,6 +22,20 @@ KtCmdCreator KtFindCommandClass(std::string_view className);
 void KtRegisterCommandAction(int id, bool present = true);
 bool KtHasCommandAction(int id);
 
+// The one-shot action of an id that a folder above the application object
+// performs for the road (id, code, value as the road received them): 1
+// when done, 0 otherwise.
+using KtCmdPerformer = long (*)(int id, int code, long value);
+// Registers (or, with null, removes) the performer of id, and marks the
+// action present (or absent).
+void KtRegisterCommandPerformer(int id, KtCmdPerformer perform);
+// The performer of id; null when no folder registered one.
+KtCmdPerformer KtFindCommandPerformer(int id);
+
+struct KtCmdActionRegistrar {
+    KtCmdActionRegistrar(int id, KtCmdPerformer perform) { KtRegisterCommandPerformer(id, perform); }
+};
+
 // Registers a class while a command folder's objects are loaded:
 //     static const KtCmdClassRegistrar reg("KtCmd_LineSingle", [] { return (KtCmd*)new KtCmd_LineSingle; });
 struct KtCmdClassRegistrar {
