@@ -158,8 +158,6 @@ public:
     virtual int Merge(int ask);
     // The view command to run after an opened drawing, 0 when none.
     virtual int PostProcess(int);
-    virtual bool UpdateVersion() { return false; }
-    using KtTblDrawing::UpdateVersion;
     // The file information's read-only flag.
     virtual int IsReadOnly();
 

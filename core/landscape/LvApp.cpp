@@ -1,4 +1,5 @@
 #include "core/landscape/LvApp.h"
+#include "core/landscape/LvGreenhouse.h"
 
 #include <filesystem>
 #include <system_error>
@@ -505,7 +506,12 @@ int LvApp::LoadAssemblies(KtSlb& /*library*/, HvIntArray& /*ids*/)
     return 0;
 }
 
-void LvApp::DeleteGreenhouse(int /*greenhouseId*/) {}
+void LvApp::DeleteGreenhouse(int greenhouseId)
+{
+    std::unique_ptr<LvGreenhouse> writer(LvGreenhouse::Create(this, nullptr));
+    if (writer)
+        writer->DeleteGreenhouse(greenhouseId);
+}
 
 // ---- Favourites -----------------------------------------------------------------
 

@@ -55,8 +55,11 @@ public:
     // Group flags.
     static constexpr int32_t kGroupCluster = 2;
     static constexpr int32_t kGroupSymbolFill = 4;
-    // The program kind of the symbol editor.
+    // The program kinds of the planner and the symbol editor.
+    static constexpr int kAppVozuruz = 2;
     static constexpr int kAppGlyphor = 4;
+    // The file versions: up to 413 a file is old.
+    static constexpr int kFirstCurrentVersion = 414;
 
     LvDwg(LvApp* app, KtDwg* parent, uint32_t flags);
     ~LvDwg() override;
@@ -71,14 +74,28 @@ public:
     void ResetPaintOrder() override;
 
     // ---- The landscape drawing's own operations ----------------------------------
-    // The 3D export, the checks after opening and the greenhouse belong to
-    // later layers: until they come each reports that it did nothing.
+    // The 3D export belongs to a later layer: until it comes it reports
+    // that it did nothing.
     virtual bool Create3DFile() { return false; }
     virtual int GetDefaultFont();
     // false, without a message, when the report file cannot be made.
     virtual bool Report(unsigned flags);
-    virtual bool PostProcessOpen(int /*how*/) { return false; }
-    virtual bool SymbolMismatch() { return false; }
+    // After a drawing was made (111) or opened (112): an opened file becomes
+    // a landscape drawing (layers, fields, older versions brought up to
+    // date, symbols checked against the catalogue, a converted file's
+    // layers and symbols moved out of the way), then the core's own.
+    int PostProcess(int command) override;
+    virtual bool PostProcessOpen(int command);
+    // The program kind of the running application; the planner's here, the
+    // symbol editor's drawing answers its own.
+    virtual int AppKind() const { return kAppVozuruz; }
+    // Runs Symbol Mismatch (dialog 175); false.
+    virtual bool SymbolMismatch();
+    // A symbol definition read from a file of that version brought up to
+    // date (name from the catalogue, no fields, light pens darkened); true
+    // when it changed. The symbol table's reader calls it for each one.
+    virtual bool UpdateVersion(KtDbSymbol* symbol, int version);
+    bool UpdateVersion(KtDbEntity* symbol, uint16_t version) override;
     // The name of the drawing's file, without folder and extension.
     virtual HvFile Name() const;
     // The drawing's file; empty for a drawing that has none.
@@ -99,7 +116,9 @@ public:
     virtual KtDbInsert* IsGroupSymbolFill(KtDbGroup* group) const;
     virtual bool IsAnySymbol() const;
     virtual std::string FieldList(const KtDbEntity* entity);
-    virtual bool DarkenColor(KtDbEntity* /*entity*/) { return false; }
+    // A light pen colour darkened to the nearest palette colour; true when
+    // the pen changed.
+    virtual bool DarkenColor(KtDbEntity* entity);
     // The drawing's symbol of that catalogue object (or name), else the
     // library's, loaded into the drawing; null when the library does not
     // open or holds neither.
@@ -124,13 +143,23 @@ public:
     virtual void SetPolyGroup2(LvApp::eGroup group, int type);
     virtual int SetPolyGroup2(LvApp::eGroup group);
     virtual bool SetPolyGroup2(KtDbEntity* entity);
-    // The greenhouse, which prices a drawing's items, is not built yet:
-    // nothing is read, written or deleted, and nothing was saved.
+    // Reading greenhouses back and assemblies come later: nothing is read.
     virtual void LoadGreenhouse() {}
-    virtual void DeleteGreenhouse(int /*generatedBy*/) {}
-    virtual int SaveToGreenhouse(bool /*quick*/) { return -1; }
+    // Lets the user choose a greenhouse of that maker and deletes it.
+    virtual void DeleteGreenhouse(int generatedBy);
+    // Writes the drawing's items as its greenhouse (keyed by the drawing's
+    // path) after the check of dialog 91; the greenhouse id, -1 when nothing
+    // was written (no database, "Cancel Save", a failed write, and in quick
+    // mode a drawing never saved to a file). quick: an unchanged drawing
+    // with a greenhouse answers its id without writing. The document's
+    // modified mark is left as it is: only a file save clears it.
+    virtual int SaveToGreenhouse(bool quick);
     virtual bool SaveAsAssembly() { return false; }
-    virtual void UnlinkedObjects() {}
+    // Dialog 174: what the greenhouse would leave out.
+    virtual void UnlinkedObjects();
+    // Whether the drawing's document holds changes not saved to its file;
+    // true for a drawing without a document.
+    virtual bool IsDocumentModified() const;
     int AccumulatedTime() const { return m_accumulatedTime; }
     int CurrentTime() const { return m_currentTime; }
     virtual void ResetTime(int seconds);

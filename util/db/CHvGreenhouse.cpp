@@ -75,11 +75,11 @@ int CHvGreenhouse::AccumulatedTime(const std::string& name, GeneratedBy generate
     return r.Read() ? r.GetInt32(0) : 0;
 }
 
-int CHvGreenhouse::createGreenhouse(const char* name, const char* picture, GeneratedBy generatedBy, const int* projectTime)
+namespace {
+
+// The 350 x 350 JPEG thumbnail of a picture file; empty without one.
+std::vector<uint8_t> Thumbnail(const char* picture)
 {
-    const std::string title = name ? name : "";
-    // Made before the transaction: loading and encoding the picture takes a
-    // while and needs no database.
     std::vector<uint8_t> thumbnail;
     if (picture && *picture) {
         CHvUIBmp bmp;
@@ -90,6 +90,66 @@ int CHvGreenhouse::createGreenhouse(const char* name, const char* picture, Gener
             thumbnail.assign(bytes, bytes + size);
         }
     }
+    return thumbnail;
+}
+
+} // namespace
+
+int CHvGreenhouse::createGreenhouse(const char* name, const char* picture, GeneratedBy generatedBy, const int* projectTime,
+                                    const std::string& sourcePath)
+{
+    const std::string title = name ? name : "";
+    const std::vector<uint8_t> thumbnail = Thumbnail(picture);
+    CSqlTransaction tx(m_greenhouse);
+    // The greenhouses this one replaces: the path's, and those of its name
+    // saved without a path; the time spent carries over from the first.
+    CSqlCommand cmd("select GreenhouseID, ProjectTime"
+                    "  from Greenhouses"
+                    " where Name = @Name"
+                    "   and GeneratedBy = @GeneratedBy"
+                    "   and ( SourcePath = @SourcePath or SourcePath is null )"
+                    " order by GreenhouseID",
+                    m_greenhouse);
+    cmd.AddParameter("@Name", title);
+    cmd.AddParameter("@GeneratedBy", static_cast<int>(generatedBy));
+    cmd.AddParameter("@SourcePath", sourcePath);
+    std::vector<int> replaced;
+    int time = 0;
+    {
+        CSqlDataReader r = cmd.ExecuteQuery();
+        while (r.Read()) {
+            if (replaced.empty() && !r.IsDBNull(1))
+                time = r.GetInt32(1);
+            replaced.push_back(r.GetInt32(0));
+        }
+    }
+    for (int id : replaced)
+        deleteGreenhouse(id);
+    cmd.SetStatement("insert into Greenhouses"
+                     "  (Name, GeneratedBy, ProjectTime, SourcePath)"
+                     "  values (@Name, @GeneratedBy, @ProjectTime, @SourcePath)");
+    cmd.AddParameter("@Name", title);
+    cmd.AddParameter("@GeneratedBy", static_cast<int>(generatedBy));
+    cmd.AddParameter("@ProjectTime", projectTime ? *projectTime : time);
+    cmd.AddParameter("@SourcePath", sourcePath);
+    cmd.ExecuteNonQuery();
+    const int id = cmd.GetIdentity();
+    if (!thumbnail.empty())
+        writeBlob(cmd,
+                  "select ProjectThumbnail"
+                  "  from Greenhouses"
+                  " where GreenhouseID = @GreenhouseID",
+                  "@GreenhouseID", id, thumbnail.data(), thumbnail.size());
+    tx.Commit();
+    return id;
+}
+
+int CHvGreenhouse::createGreenhouse(const char* name, const char* picture, GeneratedBy generatedBy, const int* projectTime)
+{
+    const std::string title = name ? name : "";
+    // Made before the transaction: loading and encoding the picture takes a
+    // while and needs no database.
+    const std::vector<uint8_t> thumbnail = Thumbnail(picture);
 
     // The old greenhouse goes only when the new one is in: a failure on the
     // way leaves the old one as it was.
@@ -299,5 +359,20 @@ void CHvGreenhouse::deleteGreenhouse(const std::string& name, GeneratedBy genera
         cmd.AddParameter("@GreenhouseID", id);
         cmd.ExecuteNonQuery();
     }
+    tx.Commit();
+}
+
+void CHvGreenhouse::deleteGreenhouse(int greenhouseID)
+{
+    CSqlTransaction tx(m_greenhouse);
+    CSqlCommand cmd("delete from GreenhouseItems"
+                    " where GreenhouseID = @GreenhouseID",
+                    m_greenhouse);
+    cmd.AddParameter("@GreenhouseID", greenhouseID);
+    cmd.ExecuteNonQuery();
+    cmd.SetStatement("delete from Greenhouses"
+                     " where GreenhouseID = @GreenhouseID");
+    cmd.AddParameter("@GreenhouseID", greenhouseID);
+    cmd.ExecuteNonQuery();
     tx.Commit();
 }

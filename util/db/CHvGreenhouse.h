@@ -36,6 +36,12 @@ public:
     // the replaced one unless projectTime is given. picture, when given and
     // an image, becomes the 350 × 350 JPEG thumbnail.
     int createGreenhouse(const char* name, const char* picture, GeneratedBy generatedBy, const int* projectTime);
+    // The same for a drawing's greenhouse keyed by its file's full path: it
+    // replaces the greenhouses of that path, name and maker, and those of
+    // that name and maker stored without a path (saved before greenhouses
+    // had paths); greenhouses of the same name from other paths stay.
+    int createGreenhouse(const char* name, const char* picture, GeneratedBy generatedBy, const int* projectTime,
+                         const std::string& sourcePath);
 
     // The item form: a placed object; fills the large thumbnail of its picture.
     void add(int greenhouseID, int objectID, const std::string& size, int priceID, const std::string& layer, double posX,
@@ -51,6 +57,8 @@ public:
     // Lets the user choose a greenhouse, which becomes current; -1 when cancelled.
     int select(PfWindow* parent, GeneratedBy generatedBy, const std::string& caption, std::string* name);
     int CurrentID() const { return m_current; }
+    // Makes the greenhouse with that id current (-1: none).
+    void SetCurrentID(int greenhouseID) { m_current = greenhouseID; }
 
     // The items of the current greenhouse; 0 and empty arrays without one.
     int ObjectIDs(PfArray<unsigned int>* ids, PfArray<std::string>* sizes);
@@ -58,6 +66,8 @@ public:
 
     // Every greenhouse of that name and maker (Any: every maker), with its items.
     void deleteGreenhouse(const std::string& name, GeneratedBy generatedBy);
+    // The greenhouse with that id and its items, in one transaction.
+    void deleteGreenhouse(int greenhouseID);
     // Lets the user choose the greenhouse to delete.
     void deleteGreenhouse(PfWindow* parent, GeneratedBy generatedBy);
 

@@ -485,6 +485,10 @@ void stepGreenhouseItems(CSqlConnection& greenhouse, CSqlConnection& object)
         addColumn(greenhouse, "ALTER TABLE GreenhouseItems add PKKit int");
     if (!has.Has("PKLocation"))
         addColumn(greenhouse, "ALTER TABLE GreenhouseItems add PKLocation varchar(8)");
+    // A drawing's greenhouse is keyed by the drawing file's full path; rows
+    // from before have none and are found by their name.
+    if (!columnsOf(greenhouse, "Greenhouses").Has("SourcePath"))
+        addColumn(greenhouse, "ALTER TABLE Greenhouses add SourcePath text");
 }
 
 // Adds each missing column of a table, in order, with the statements that fill it.
