@@ -16,6 +16,7 @@
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtSet.h"
 #include "core/polys/CAD_EntAdd.h"
@@ -142,10 +143,20 @@ KtDbEntity* KtCmd_Symbol::AddExploded()
         CAD_MsgIsErr(kInsertErrors, kEntStatusInsertZeroScale);
         return nullptr;
     }
-    auto insert = std::make_unique<KtDbInsert>();
+    // The insert lives in a scratch list of the drawing, which records no
+    // undo and owns it until the list goes at the end of this placement.
+    KtDbList scratch(host, KtDbList::kKindScratch);
+    auto* insert = new KtDbInsert;
     insert->SetProperty(CAD_EntNewProperty(add, nullptr, KtEntPropertyRule::Whole));
-    insert->SetDwg(host);
-    const KtStatus status = insert->SetOBJ(m_insert);
+    // Outside a drawing the record is taken as it stands; the drawing then
+    // binds the insert to its definition by name.
+    KtStatus status = insert->SetOBJ(m_insert);
+    scratch.Add(insert, true);
+    if (status == KT_STATUS_OK) {
+        insert->SetDwg(host);
+        if (!insert->GetDefinition())
+            status = kStatusSymbolInvalid;
+    }
     if (status != KT_STATUS_OK) {
         CAD_MsgIsErr(kInsertErrors, status);
         return nullptr;
