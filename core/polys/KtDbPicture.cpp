@@ -13,6 +13,8 @@
 #include "base/hv/HvFile.h"
 #include "core/app/CAD_Get.h"
 #include "core/app/KtApp.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgEntityHost.h"
 #include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtCurveServices.h"
@@ -69,7 +71,14 @@ std::string IdsText(unsigned id, const char* english)
 }
 
 // The drawing's image table, through the drawing an entity belongs to.
-KtTblDrawing* TablesOf(KtDbDrawing* dwg) { return dwg ? dynamic_cast<KtTblDrawing*>(dwg) : nullptr; }
+KtTblDrawing* TablesOf(KtDbDrawing* dwg)
+{
+    if (!dwg)
+        return nullptr;
+    if (auto* host = dynamic_cast<KtDwgEntityHost*>(dwg))
+        return &host->Drawing();
+    return dynamic_cast<KtTblDrawing*>(dwg);
+}
 
 // The name a linked image is loaded by: the stored name as the file system
 // knows it, only when it names a regular file (never a directory, FIFO or
@@ -478,7 +487,9 @@ int KtDbPicture::GetCorners(KtGePoint3d points[4], double margin) const
     const double w = m_instance.ScaleFactors().sx, h = m_instance.ScaleFactors().sy;
     const double a = double(m_instance.Rotation());
     const double ca = std::cos(a), sa = std::sin(a);
-    const double cb = std::cos(a + kQuarterTurn), sb = std::sin(a + kQuarterTurn);
+    // The quarter-turned direction, exact where the turn is (the cosine of
+    // the quarter turn itself is not quite 0).
+    const double cb = -sa, sb = ca;
     const KtGePoint3d& p = m_instance.Position();
     points[0] = KtGePoint3d(p.x - margin * ca - margin * cb, p.y - margin * sa - margin * sb, p.z);
     const double along = w + 2 * margin, up = h + 2 * margin;

@@ -320,11 +320,6 @@ const RefusalCase kRefusals[] = {
             KtGeDMO m;
             return CAD_EntAddDimOrd(&d, &m, nullptr, o);
         }},
-    {"PictureNotBuilt", 0x21D69820,
-        [](AddDrawing& d, KtDbEntity** o) {
-            KtGeInstance at;
-            return CAD_EntAddPicture(&d, "scan.png", 0, 0, 0, &at, nullptr, nullptr, o);
-        }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, CAD_EntAddRefuses, ::testing::ValuesIn(kRefusals),
