@@ -27,6 +27,9 @@
 #include "core/symbols/KtCmd_Symbol.h"
 #include "core/symbols/KtSymbolPlacement.h"
 #include "core/tables/KtVar.h"
+#include "core/app/KtAppLandscape.h"
+#include "core/document/KtDwgHost.h"
+#include "core/edit/CADGET.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGeAngle.h"
 
@@ -304,6 +307,211 @@ TEST_F(KtCmdSymbolPointTest, SelectFromADrawingWithoutSymbolsSaysSo)
     SymbolSelectFromDrawing(kCmdIdPlaceCurrentSymbol, dwg.get());
     ASSERT_FALSE(m_out.boxes.empty());
     EXPECT_EQ(m_out.boxes.back().text, "Symbol does not exist.");
+}
+
+// ---- The planner's catalogue layers ----------------------------------------------------
+
+// The application commands of the planner (its second flag word).
+class KtPlannerCommands : public KtCmdTestCommands {
+public:
+    uint32_t AppFlags2() const override { return kAppFlags2Vozuruz; }
+};
+
+// A planner layer for each catalogue object: object 42's library puts its
+// symbols on layer handle 7.
+class KtFakeCatalogueLayers : public KtSymbolPlacementLink {
+public:
+    int32_t CatalogueLayer(KtDwg&, int objectId) override
+    {
+        asked.push_back(objectId);
+        return objectId == 42 ? 7 : -1;
+    }
+    std::vector<int> asked;
+};
+
+TEST_F(KtCmdSymbolPointTest, ExplodedInsertsGoOnTheirCatalogueLayerInThePlanner)
+{
+    // "Bed" holds a line and an insert of "Inner" that stands for object 42.
+    DefineSymbol("Inner", {0, 0, 0}, {1, 0, 0});
+    {
+        KtDwgAddDrawing add(*dwg);
+        KtGeSymbol record;
+        record.m_name = "Bed";
+        KtDbSymbol* definition = nullptr;
+        ASSERT_EQ(CAD_EntBeginSymbol(&add, &record, nullptr, &definition, 1, 0), KT_STATUS_OK);
+        AcGeLineSeg3d line(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 3, 0));
+        KtDbEntity* made = nullptr;
+        ASSERT_EQ(CAD_EntAddLine(&add, &line, nullptr, nullptr, &made), KT_STATUS_OK);
+        KtGeInsert inner;
+        inner.m_name = "Inner";
+        inner.SetScaleFactors(1, 1, 1);
+        ASSERT_EQ(CAD_EntAddInsert(&add, &inner, nullptr, nullptr, &made), KT_STATUS_OK);
+        made->SetObjectID(42);
+        ASSERT_EQ(CAD_EntEndSymbol(&add), KT_STATUS_OK);
+    }
+    dwg->SetCurrentSymbolFromEntity("Bed", -1);
+    dwg->UndoClear();
+    KtPlannerCommands planner;
+    KtAppCommands* beforeCommands = KtSetAppCommands(&planner);
+    KtFakeCatalogueLayers layers;
+    KtSymbolPlacementLink* beforeLink = KtSetSymbolPlacementLink(&layers);
+
+    auto cmd = StartPlacement(static_cast<long>(static_cast<int32_t>(kSymbolRefExplode)));
+    ASSERT_TRUE(started);
+    // In a landscape program the bar has no scale control.
+    EXPECT_EQ(bar.controls, (std::vector<int>{2401, 2399, 2396}));
+    ClickAt(*cmd, 0, 0);
+    KtSetSymbolPlacementLink(beforeLink);
+    KtSetAppCommands(beforeCommands);
+
+    const auto inserts = Inserts();
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_EQ(inserts[0]->Name(), "Inner");
+    EXPECT_EQ(inserts[0]->Layer(), 7);
+    EXPECT_EQ(layers.asked, std::vector<int>{42});
+    // The line is no insert: it keeps the layer the placement gave it.
+    bool line = false;
+    for (KtDbEntity* e : Entities())
+        if (dynamic_cast<KtDbLine*>(e)) {
+            line = true;
+            EXPECT_NE(e->Layer(), 7);
+        }
+    EXPECT_TRUE(line);
+    // One undo takes both away; no "Bed" insert ever stood in the drawing.
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_TRUE(Entities().empty());
+}
+
+TEST_F(KtCmdSymbolPointTest, TheLetterWTakesAFreePointOtherLettersDoNot)
+{
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    auto cmd = StartPlacement();
+    ASSERT_TRUE(started);
+    KtEvent v(view.get(), kEvtWorldPoint);
+    v.SetCharacter('v', 0);
+    v.SetWorldPoint(KtGePoint3d(1, 2, 0));
+    cmd->Character(&v);
+    EXPECT_FALSE(cmd->FreePoint());
+    KtEvent w(view.get(), kEvtWorldPoint);
+    w.SetCharacter('w', 0);
+    w.SetWorldPoint(KtGePoint3d(3, 4, 0));
+    cmd->Character(&w);
+    EXPECT_TRUE(cmd->FreePoint());
+    EXPECT_NEAR(cmd->RubberbandLabel(0).point.x, 3.0, 1e-12);
+    EXPECT_NEAR(cmd->RubberbandLabel(0).point.y, 4.0, 1e-12);
+}
+
+// ---- The road's symbol actions -------------------------------------------------------------
+
+struct KtSentCommand {
+    int id;
+    int code;
+    long value;
+    bool operator==(const KtSentCommand&) const = default;
+};
+
+class KtRoadCmdHost : public KtCmdTestHost {
+public:
+    long CommandSend(int id, int code, long value, unsigned) override
+    {
+        commands.push_back({id, code, value});
+        return 1;
+    }
+    void PostCommand(int id, int code) override { posted.push_back({id, code, 0}); }
+    std::vector<KtSentCommand> commands;
+    std::vector<KtSentCommand> posted;
+};
+
+class KtExplorerDwgHost : public KtDwgHost {
+public:
+    bool RunSymbolExplorer(KtDwg&) override
+    {
+        ++runs;
+        return chooses;
+    }
+    bool chooses = true;
+    int runs = 0;
+};
+
+class KtSymbolRoadTest : public KtCmdSymbolPointTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdSymbolPointTest::SetUp();
+        road.activeView = view.get();
+        road.drawing = dwg.get();
+        m_beforeHost = KtSetCmdHost(&road);
+        m_beforeDwgHost = KtDwgSetHost(&explorer);
+    }
+    void TearDown() override
+    {
+        KtDwgSetHost(m_beforeDwgHost);
+        KtSetCmdHost(m_beforeHost);
+        KtCmdSymbolPointTest::TearDown();
+    }
+    KtRoadCmdHost road;
+    KtExplorerDwgHost explorer;
+
+private:
+    KtCmdHost* m_beforeHost = nullptr;
+    KtDwgHost* m_beforeDwgHost = nullptr;
+};
+
+TEST_F(KtSymbolRoadTest, PlacingTheCurrentSymbolRunsTheExplorerThenPointPlacement)
+{
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    EXPECT_EQ(KtSymbolRoadAction(kCmdIdPlaceCurrentSymbol, 0, 0), 1);
+    EXPECT_EQ(explorer.runs, 1);
+    EXPECT_EQ(road.commands, (std::vector<KtSentCommand>{{kCmdIdSymbolPoint, 5, 0}}));
+}
+
+TEST_F(KtSymbolRoadTest, NoChoiceOrARunningMacroStartsNoPlacement)
+{
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    explorer.chooses = false;
+    EXPECT_EQ(KtSymbolRoadAction(kCmdIdPlaceCurrentSymbol, 0, 0), 1);
+    explorer.chooses = true;
+    road.macroRunning = true;
+    EXPECT_EQ(KtSymbolRoadAction(kCmdIdPlaceCurrentSymbol, 0, 0), 1);
+    EXPECT_EQ(explorer.runs, 2);
+    EXPECT_TRUE(road.commands.empty());
+}
+
+TEST_F(KtSymbolRoadTest, ASymbolDrawnIntoLinesGoesToTheLineInsertWithItsFlags)
+{
+    DefineSymbol("Door", {0, 0, 0}, {0, 2, 0});
+    // Drawn into lines (0x2), exploded (0x4) and with its fields (0x8).
+    dwg->SetCurrentSymbolFromBar(-1, -1, "Door", kSymbolDefaultCommand | kSymbolMode1 | kSymbolMode2);
+    EXPECT_EQ(KtSymbolRoadAction(kCmdIdPlaceCurrentSymbol, 0, 0), 1);
+    // A content page's pick keeps the code it came with; its reference is replaced.
+    EXPECT_EQ(KtSymbolRoadAction(kCmdIdSymbolFromLibrary, 3, 0x00020005), 1);
+    const long flags = static_cast<long>(static_cast<int32_t>(kSymbolRefExplode | kSymbolRefEditFields));
+    EXPECT_EQ(road.commands, (std::vector<KtSentCommand>{{kCmdIdSymbolInsert, 5, flags}, {kCmdIdSymbolInsert, 3, flags}}));
+}
+
+TEST_F(KtSymbolRoadTest, PickingAnInsertMakesItsSymbolCurrentAndPostsPointPlacement)
+{
+    DefineSymbol("Shrub", {0, 0, 0}, {0, 2, 0});
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    KtDwgAddDrawing add(*dwg);
+    KtGeInsert record;
+    record.m_name = "Shrub";
+    record.SetScaleFactors(1, 1, 1);
+    KtDbEntity* shrub = nullptr;
+    ASSERT_EQ(CAD_EntAddInsert(&add, &record, nullptr, nullptr, &shrub), KT_STATUS_OK);
+    KtCmd_SymbolSelectGetEntity pick;
+    pick.SetDwg(dwg.get());
+    CADGET request;
+    request.entity = shrub;
+    EXPECT_EQ(pick.OnInputDone(&request), 1);
+    EXPECT_STREQ(dwg->Variables().SymbolName.text, "Shrub");
+    ASSERT_FALSE(m_out.status.empty());
+    EXPECT_EQ(m_out.status.back(), "Selected Symbol is Shrub");
+    EXPECT_EQ(road.posted, (std::vector<KtSentCommand>{{kCmdIdSymbolPoint, 0, 0}}));
+    // Anything but an insert ends the pick and changes nothing.
+    request.entity = nullptr;
+    EXPECT_EQ(pick.OnInputDone(&request), 0);
+    EXPECT_EQ(road.posted.size(), 1u);
 }
 
 } // namespace
