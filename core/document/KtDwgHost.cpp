@@ -42,6 +42,22 @@ int32_t KtDwgHost::CurrentSnapFlags()
     return KtIni::GetIndex(kDefaultSnaps);
 }
 
+namespace {
+KtDwgSymbolExplorer g_symbolExplorer = nullptr;
+} // namespace
+
+bool KtDwgHost::RunSymbolExplorer(KtDwg& drawing)
+{
+    return g_symbolExplorer ? g_symbolExplorer(drawing) : false;
+}
+
+KtDwgSymbolExplorer KtDwgSetSymbolExplorer(KtDwgSymbolExplorer run)
+{
+    const KtDwgSymbolExplorer before = g_symbolExplorer;
+    g_symbolExplorer = run;
+    return before;
+}
+
 KtDwgHost* KtDwgSetHost(KtDwgHost* host)
 {
     KtDwgHost* previous = g_host;

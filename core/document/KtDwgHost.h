@@ -89,8 +89,10 @@ public:
     // The symbol library the content bar shows; empty without a content bar.
     virtual std::string ContentBarLibrary() { return {}; }
     virtual void ContentBarUpdateState() {}
-    // The symbol explorer; true when the user chose a symbol.
-    virtual bool RunSymbolExplorer(KtDwg& /*drawing*/) { return false; }
+    // The symbol explorer; true when the user chose a symbol. By default
+    // the explorer the program installed (KtDwgSetSymbolExplorer) runs;
+    // false while none is installed.
+    virtual bool RunSymbolExplorer(KtDwg& drawing);
 
     // The application's automatic scale (596) or fit (511) of the drawing.
     virtual void AutoVariant(KtDwg& /*drawing*/, int /*variant*/) {}
@@ -118,4 +120,9 @@ public:
 
 // Installs the host (null: the default answers) and returns the one before.
 KtDwgHost* KtDwgSetHost(KtDwgHost* host);
+
+// The symbol explorer's window lives above this folder; the program
+// installs the call that runs it (null: none) and gets the one before.
+using KtDwgSymbolExplorer = bool (*)(KtDwg& drawing);
+KtDwgSymbolExplorer KtDwgSetSymbolExplorer(KtDwgSymbolExplorer run);
 KtDwgHost& KtDwgGetHost();

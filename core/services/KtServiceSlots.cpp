@@ -48,6 +48,7 @@
 #include "core/settings/KtAppTemplates.h"
 #include "core/settings/KtFileServices.h"
 #include "core/symbols/KtSlb.h"
+#include "core/symbolswx/KtDlgSymbolExplorer.h"
 #include "core/app/KtAppCurrent.h"
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblPalette.h"
@@ -180,6 +181,10 @@ const Entry kSlots[] = {
          const KtDlgDrawingCalls calls = Peek<KtDlgDrawingCalls>(&KtDlgSetDrawingCalls);
          return Call(calls.hideTip != nullptr && calls.gripsOff != nullptr);
      }},
+    {"symbol explorer of the drawings",
+     [] { return Call(Peek<KtDwgSymbolExplorer>(&KtDwgSetSymbolExplorer) != nullptr); }},
+    {"application calls of the symbol explorer",
+     [] { return Call(Peek<KtSymExpAppCalls>(&KtSymExpSetAppCalls).symbolLibraryChanged != nullptr); }},
     {"edit host", [] { return PfServiceImplementationOrDefault<KtEditHost>(KtGetEditHost()); }},
     {"command host", [] { return PfServiceImplementationOrDefault<KtCmdHost>(KtGetCmdHost()); }},
     {"snap engine", [] { return PfServiceImplementation(KtGetSnapEngine()); }},

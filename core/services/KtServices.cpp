@@ -37,6 +37,9 @@
 #include "core/render/KtBitmap.h"
 #include "core/settings/KtFileServices.h"
 #include "core/symbols/KtSlbHooks.h"
+#include "core/symbolswx/KtDlgSymbolExplorer.h"
+#include "core/app/KtApp.h"
+#include "core/document/KtDwgHost.h"
 #include "core/tables/KtColor.h"
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTblCurrentTarget.h"
@@ -97,6 +100,12 @@ void ShowComboTip(const std::string& text, const tagRECT& rect)
 void HideComboTip()
 {
     KtHideTip(0);
+}
+
+bool ExplorerLibraryChanged(const char* path)
+{
+    KtApp* app = KtGetApp();
+    return app && app->SymbolLibraryChanged(path);
 }
 
 // Puts back what was installed before when the slot no longer holds ours.
@@ -175,10 +184,18 @@ void KtInstallServices()
     KtAviMovieInstallWx();
     // Their rows' tips show in the tooltip window.
     KtComboSetTips({&ShowComboTip, &HideComboTip});
+    // A drawing without a current symbol opens the Symbol Explorer, which
+    // tells the application when a library became current.
+    KtDwgSetSymbolExplorer(&KtSymExpRunForDrawing);
+    KtSymExpSetAppCalls({&ExplorerLibraryChanged});
 }
 
 void KtRemoveServices()
 {
+    if (KtDwgSymbolExplorer run = KtDwgSetSymbolExplorer(nullptr); run != &KtSymExpRunForDrawing)
+        KtDwgSetSymbolExplorer(run);
+    if (KtSymExpAppCalls calls = KtSymExpSetAppCalls({}); calls.symbolLibraryChanged != &ExplorerLibraryChanged)
+        KtSymExpSetAppCalls(calls);
     KtExchangeRemove();
     KtBarsRemove();
     KtDlgRemovePaletteColor();

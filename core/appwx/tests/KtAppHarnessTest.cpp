@@ -136,6 +136,8 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"current library's names of the symbol table", "call"},
         {"palette colour dialog", "KtDlgPalettePicker"},
         {"tooltip and grips of opening dialogs", "call"},
+        {"symbol explorer of the drawings", "call"},
+        {"application calls of the symbol explorer", "call"},
         {"palette colour mixing", "call"},
         {"control windows", "call"},
         {"typed value fields", "call"},

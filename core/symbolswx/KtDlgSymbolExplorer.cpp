@@ -1,0 +1,1105 @@
+#include "core/symbolswx/KtDlgSymbolExplorer.h"
+
+#include <wx/artprov.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/mstream.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xmlres.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/hv/HvFile.h"
+#include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/document/KtDwg.h"
+#include "core/settings/CAD_Mnu.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/KtSlbRO.h"
+#include "core/symbols/KtSymExp.h"
+#include "core/symbols/KtSymList.h"
+#include "core/symbols/KtSymTree.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtGrammar.h"
+#include "core/util/KtStatus.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtDocTemplate.h"
+#include "core/views/KtViewsState.h"
+#include "resources/kt2/Kt2StringIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+extern const unsigned char g_kt2SymbolExplorerXrc[];
+extern const unsigned long g_kt2SymbolExplorerXrc_size;
+
+namespace {
+
+constexpr int kPendingImagesTimer = 900;
+constexpr int kPendingImagesPeriod = 30;
+constexpr int kPendingImagesStep = 60;
+constexpr int kFirstImages = 40;
+constexpr const char* kCaption = "Symbol Explorer";
+
+KtSymExpAppCalls g_appCalls;
+
+wxString FromUtf8(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+std::string ToUtf8(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+wxBitmap ToBitmap(const PfImage* image, int size)
+{
+    wxImage picture(size, size);
+    picture.InitAlpha();
+    if (image) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const PfRgba p = image->Pixel(x, y);
+                picture.SetRGB(x, y, p.r, p.g, p.b);
+                picture.SetAlpha(x, y, p.a);
+            }
+    }
+    return wxBitmap(picture);
+}
+
+std::string Text(unsigned id)
+{
+    return KtCoreText(id);
+}
+
+std::string Format(unsigned id, const std::string& a)
+{
+    const std::string f = Text(id);
+    const size_t at = f.find("%s");
+    if (at == std::string::npos)
+        return f;
+    return f.substr(0, at) + a + f.substr(at + 2);
+}
+
+void NotBuilt(const char* command)
+{
+    CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), command, "it is not built yet");
+}
+
+bool EnsureResource()
+{
+    static bool loaded = false;
+    if (loaded)
+        return true;
+    wxXmlResource::Get()->InitAllHandlers();
+    wxMemoryInputStream in(g_kt2SymbolExplorerXrc, g_kt2SymbolExplorerXrc_size);
+    auto doc = std::make_unique<wxXmlDocument>();
+    if (!doc->Load(in))
+        return false;
+    loaded = wxXmlResource::Get()->LoadDocument(doc.release(), "kt2-symbol-explorer");
+    return loaded;
+}
+
+bool SymExpLayout(PfWindow* dialog)
+{
+    wxWindow* w = KtWx(dialog);
+    if (!EnsureResource())
+        return false;
+    wxPanel* panel = wxXmlResource::Get()->LoadPanel(w, "93");
+    if (!panel)
+        return false;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(panel, 1, wxEXPAND);
+    w->SetSizer(sizer);
+    w->SetLabel(kCaption);
+    w->SetClientSize(panel->GetSize());
+    return true;
+}
+
+// The open run's window and what it presents.
+class SymExpWindow : public KtSymTreeHost {
+public:
+    explicit SymExpWindow(PfWindow* dialog);
+    ~SymExpWindow() override;
+
+    bool Open();
+    intptr_t Command(int id, int code);
+    void Timer(int id);
+    void Destroyed();
+
+    // KtSymTreeHost
+    void ShowMessage(int id, const std::string& arg) override { m_treeHost->ShowMessage(id, arg); }
+    bool Ask(int id, const std::string& arg) override { return m_treeHost->Ask(id, arg); }
+    std::string MessageText(int id) override { return m_treeHost->MessageText(id); }
+    std::string CurrentLibrary() override { return KtIni::GetString(kDefaultSymbolLibrary); }
+    void SetCurrentLibrary(const std::string& path) override
+    {
+        KtIni::SetString(kDefaultSymbolLibrary, path.c_str(), true);
+        UpdateStatus();
+    }
+    std::string SymbolFolder() override { return KtIni::GetString(kPathSymbol); }
+    int MoveToTrash(const std::string& path) override { return m_treeHost->MoveToTrash(path); }
+    bool CdRomFlag() override { return (KtGetDlgHost().AppFlags() & kSymExpAppFlagNoOptical) != 0; }
+    bool IsOnCdRom(const std::string& path) override { return m_treeHost->IsOnCdRom(path); }
+
+private:
+    KtDwg* ActiveDrawing() const;
+    void CreateBars();
+    void FillDrawingsTree();
+    void SyncTree();
+    void AddTreeChildren(KtSymTreeItem item, const wxTreeItemId& wxItem);
+    void RefreshList();
+    void ShowList();
+    void ShowPendingImages();
+    void UpdateButtons();
+    void UpdateStatus();
+    void SetStyle(int style);
+    void ChangeTab(int tab);
+    void LayOut();
+    bool SetSelLibraryCurrent(bool refresh);
+    void SetCurrentFromList();
+    void MarkItem(int item);
+    void End(int command);
+    int SelectedCount() const { return m_list ? m_list->GetSelectedItemCount() : 0; }
+    bool TreeSelectionIsLibrary() const;
+    bool LibraryExists() const;
+
+    void OnCharHook(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnPanelMouse(wxMouseEvent& event);
+
+    PfWindow* m_dialog;
+    wxWindow* m_window;
+    wxWindow* m_panel = nullptr;
+    wxNotebook* m_tabs = nullptr;
+    wxTreeCtrl* m_symbolTree = nullptr;
+    wxTreeCtrl* m_drawingsTree = nullptr;
+    wxListCtrl* m_list = nullptr;
+    wxToolBar* m_toolbar = nullptr;
+    wxStatusBar* m_status = nullptr;
+    std::unique_ptr<KtSymTreeHost> m_treeHost;
+    std::unique_ptr<KtSymTree> m_tree;
+    KtSymListModel m_model;
+    std::unique_ptr<KtSlb> m_library;
+    wxImageList m_large;
+    wxImageList m_small;
+    wxImageList m_treeImages;
+    int m_imagesShown = 0;
+    std::map<KtSymTreeItem, wxTreeItemId> m_wxItems;
+    std::map<void*, KtSymTreeItem> m_modelItems;
+    std::map<void*, KtDwg*> m_drawingItems;
+    bool m_syncing = false;
+    KtSymExpLayout m_resource;
+    KtSymExpLayout m_layout;
+    int m_resourceWidth = 0;
+    bool m_dragging = false;
+    int m_barLeft = 0;
+    int m_style = kSymExpStyleIconView;
+    bool m_ended = false;
+};
+
+std::unique_ptr<SymExpWindow> g_window;
+
+SymExpWindow::SymExpWindow(PfWindow* dialog)
+    : m_dialog(dialog), m_window(KtWx(dialog)), m_treeHost(KtSymTreeMakeAppHost(dialog))
+{
+    m_tree = std::make_unique<KtSymTree>(*this);
+}
+
+SymExpWindow::~SymExpWindow() = default;
+
+KtDwg* SymExpWindow::ActiveDrawing() const
+{
+    if (KtDwg* drawing = KtViews().activeDrawing)
+        return drawing;
+    return KtGetDlgHost().ActiveDrawing();
+}
+
+KtSymExpRect RectOf(wxWindow* w)
+{
+    const wxRect r = w->GetRect();
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+void Place(wxWindow* w, const KtSymExpRect& r)
+{
+    if (w)
+        w->SetSize(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
+}
+
+bool SymExpWindow::Open()
+{
+    KtSymExpState& state = KtSymExp();
+    // 1. The explorer's library object.
+    m_library = std::make_unique<KtSlb>();
+    // 2. Flags and rows.
+    state.BeginRun();
+    m_panel = m_window->FindWindow(kSymExpDialog);
+    if (!m_panel)
+        m_panel = m_window->GetChildren().empty() ? m_window : m_window->GetChildren().front();
+    m_tabs = dynamic_cast<wxNotebook*>(m_window->FindWindow(kSymExpTabControl));
+    m_symbolTree = dynamic_cast<wxTreeCtrl*>(m_window->FindWindow(kSymExpSymbolTree));
+    m_drawingsTree = dynamic_cast<wxTreeCtrl*>(m_window->FindWindow(kSymExpDrawingsTree));
+    m_list = dynamic_cast<wxListCtrl*>(m_window->FindWindow(kSymExpList));
+    if (!m_tabs || !m_symbolTree || !m_drawingsTree || !m_list)
+        return false;
+    // The layout as the resource places it.
+    m_resourceWidth = m_panel->GetClientSize().x;
+    m_resource.tab = RectOf(m_tabs);
+    m_resource.tree = RectOf(m_symbolTree);
+    m_resource.list = RectOf(m_list);
+    const int buttons[5] = {kSymExpClose, kSymExpSetCurrent, kSymExpEditFields, kSymExpDelete, kSymExpImport};
+    for (int i = 0; i < 5; ++i)
+        if (wxWindow* b = m_window->FindWindow(buttons[i]))
+            m_resource.buttons[i] = RectOf(b);
+    m_layout = m_resource;
+
+    // 3. The key hook.
+    m_window->Bind(wxEVT_CHAR_HOOK, &SymExpWindow::OnCharHook, this);
+    // 4. Tabs.
+    m_tabs->SetPageText(0, FromUtf8(Text(kKt2IdsSymExpTabSymbol)));
+    m_tabs->SetPageText(1, FromUtf8(Text(kKt2IdsSymExpTabDrawings)));
+    m_tabs->ChangeSelection(size_t(state.selectedTab));
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+        ChangeTab(e.GetSelection());
+    });
+    // 5. Bars.
+    CreateBars();
+    // 6. Columns and style.
+    const KtSymExpSettings settings = KtSymExpReadSettings();
+    const int textWidth64 = m_list->GetTextExtent(wxString('r', 64)).x;
+    const int textWidth16 = m_list->GetTextExtent(wxString('r', 16)).x;
+    const KtSymListColumns columns = InitSymbolListColumns(settings.sizeName.value_or(-1), settings.sizeType.value_or(-1),
+        textWidth64, textWidth16, m_list->GetClientSize().x);
+    SetStyle(settings.style);
+    m_list->InsertColumn(0, FromUtf8(Text(KtSymListColumns::kHeaderName)), wxLIST_FORMAT_LEFT, columns.width[0]);
+    m_list->InsertColumn(1, FromUtf8(Text(KtSymListColumns::kHeaderType)), wxLIST_FORMAT_LEFT, columns.width[1]);
+    m_list->InsertColumn(2, FromUtf8(Text(KtSymListColumns::kHeaderDescription)), wxLIST_FORMAT_LEFT,
+        columns.width[2]);
+
+    // 7. The Symbol tab.
+    state.activeRow = 0;
+    const std::string library = KtIni::GetString(kDefaultSymbolLibrary);
+    std::error_code error;
+    if (!library.empty() && std::filesystem::is_regular_file(library, error))
+        m_library->Open(HvFile(library.c_str()), false);
+    PfImageList own;
+    BuildTreeImageList(own);
+    m_treeImages.Create(16, 16, true, own.GetImageCount() + 1);
+    for (int i = 0; i < own.GetImageCount(); ++i)
+        m_treeImages.Add(ToBitmap(own.Get(i), 16));
+    m_symbolTree->SetImageList(&m_treeImages);
+    m_drawingsTree->SetImageList(&m_treeImages);
+    const KtSymTreeItem selected = m_tree->FillLibraryTree(library, state.tabs[0].extension);
+    if (selected && KtSymExpSamePath(library, m_tree->Node(selected) ? m_tree->Node(selected)->path : std::string()))
+        m_tree->MarkCurrentLibraryItem(selected);
+    SyncTree();
+    state.activeRow = state.selectedTab;
+    m_symbolTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& e) {
+        if (m_syncing)
+            return;
+        auto it = m_modelItems.find(e.GetItem().GetID());
+        if (it != m_modelItems.end())
+            m_tree->Select(it->second);
+        if (!KtSymExp().refresh) {
+            RefreshList();
+            UpdateButtons();
+        }
+    });
+    m_symbolTree->Bind(wxEVT_TREE_ITEM_EXPANDING, [this](wxTreeEvent& e) {
+        if (m_syncing)
+            return;
+        auto it = m_modelItems.find(e.GetItem().GetID());
+        if (it == m_modelItems.end())
+            return;
+        const KtSymTreeNode* node = m_tree->Node(it->second);
+        if (node && !node->expandedOnce) {
+            const KtSymTreeItem item = it->second;
+            m_window->CallAfter([this, item] {
+                m_tree->Expand(item);
+                SyncTree();
+            });
+        } else {
+            m_tree->Expand(it->second);
+        }
+    });
+    m_symbolTree->Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& e) {
+        if (m_syncing)
+            return;
+        auto it = m_modelItems.find(e.GetItem().GetID());
+        if (it != m_modelItems.end())
+            m_tree->Collapse(it->second, false);
+    });
+    m_symbolTree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& e) {
+        auto it = m_modelItems.find(e.GetItem().GetID());
+        const KtSymTreeNode* node = it != m_modelItems.end() ? m_tree->Node(it->second) : nullptr;
+        if (node && node->kind == KtSymTreeNode::Kind::Library) {
+            m_tree->Select(it->second);
+            SetSelLibraryCurrent(true);
+            SyncTree();
+        }
+    });
+    m_symbolTree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [this](wxTreeEvent& e) {
+        auto it = m_modelItems.find(e.GetItem().GetID());
+        if (it == m_modelItems.end() || !m_tree->CanEditLabel(it->second)) {
+            e.Veto();
+            return;
+        }
+        KtSymExp().labelEdit = true;
+    });
+    m_symbolTree->Bind(wxEVT_TREE_END_LABEL_EDIT, [this](wxTreeEvent& e) {
+        KtSymExp().labelEdit = false;
+        auto it = m_modelItems.find(e.GetItem().GetID());
+        if (it == m_modelItems.end())
+            return;
+        const KtSymTreeItem item = it->second;
+        const std::string text = ToUtf8(e.GetLabel());
+        const bool accepted = !e.IsEditCancelled();
+        e.Veto(); // the model names the item
+        m_window->CallAfter([this, item, text, accepted] {
+            m_tree->EndLabelEdit(item, text, accepted);
+            SyncTree();
+            RefreshList();
+            UpdateButtons();
+            UpdateStatus();
+        });
+    });
+
+    // 8. The Drawings tree.
+    FillDrawingsTree();
+    m_drawingsTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) {
+        if (m_syncing)
+            return;
+        RefreshList();
+        UpdateButtons();
+    });
+
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateButtons(); });
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); });
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { SetCurrentFromList(); });
+    m_list->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
+        m_model.SortByColumn(e.GetColumn());
+        ShowList();
+    });
+
+    // 9. Status, list, buttons, the toolkit's initialisation.
+    UpdateStatus();
+    RefreshList();
+    UpdateButtons();
+    CAD_DlgInitialize(m_dialog, kDlgCenterOnMainWindow);
+
+    // 10. Rectangle, layout, splitter, trees, focus.
+    if (settings.rectangle) {
+        int in[4] = {settings.rectangle->left, settings.rectangle->top, settings.rectangle->right,
+            settings.rectangle->bottom};
+        int out[4] = {in[0], in[1], in[2], in[3]};
+        KtGetDlgHost().FitRectToMonitor(in, out);
+        if (out[2] <= out[0] || out[3] <= out[1])
+            std::copy(in, in + 4, out);
+        m_window->SetSize(out[0], out[1], settings.rectangle->Width(), out[3] - out[1]);
+    }
+    const wxSize close = m_window->FindWindow(kSymExpClose) ? m_window->FindWindow(kSymExpClose)->GetSize()
+                                                             : wxSize(75, 23);
+    m_window->SetMinSize(wxSize(KtSymExpMinWidth(close.x), KtSymExpMinHeight(close.y)));
+    m_window->Bind(wxEVT_SIZE, &SymExpWindow::OnSize, this);
+    m_panel->Bind(wxEVT_LEFT_DOWN, &SymExpWindow::OnPanelMouse, this);
+    m_panel->Bind(wxEVT_LEFT_UP, &SymExpWindow::OnPanelMouse, this);
+    m_panel->Bind(wxEVT_MOTION, &SymExpWindow::OnPanelMouse, this);
+    LayOut();
+    if (settings.splitter) {
+        KtSymExpApplySplitter(m_layout, *settings.splitter);
+        Place(m_symbolTree, m_layout.tree);
+        Place(m_drawingsTree, m_layout.tree);
+        Place(m_list, m_layout.list);
+    }
+    UpdateButtons();
+    m_symbolTree->Show(state.selectedTab == 0);
+    m_drawingsTree->Show(state.selectedTab == 1);
+    m_list->SetFocus();
+    return true;
+}
+
+void SymExpWindow::CreateBars()
+{
+    m_status = new wxStatusBar(m_panel, kSymExpStatusBar, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP);
+    const int widths[2] = {240, -1};
+    m_status->SetFieldsCount(2, widths);
+    m_toolbar = new wxToolBar(m_panel, kSymExpToolbar, wxDefaultPosition, wxDefaultSize,
+        wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL);
+    m_toolbar->SetToolBitmapSize(wxSize(16, 15));
+    m_toolbar->AddTool(kSymExpNewLibrary, wxString(), ToBitmap(nullptr, 16));
+    const PfImage own = KtSymOwnIcon(12, 16);
+    m_toolbar->SetToolNormalBitmap(kSymExpNewLibrary, ToBitmap(&own, 16));
+    m_toolbar->AddSeparator();
+    const wxSize size(16, 16);
+    m_toolbar->AddRadioTool(kSymExpStyleIcons, wxString(), wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_TOOLBAR, size));
+    m_toolbar->AddRadioTool(kSymExpStyleList, wxString(), wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR, size));
+    m_toolbar->AddRadioTool(kSymExpStyleDetails, wxString(), wxArtProvider::GetBitmap(wxART_REPORT_VIEW, wxART_TOOLBAR, size));
+    if (KtIni::GetBool(kDisplayToolTips)) {
+        for (int id : {kSymExpNewLibrary, kSymExpStyleIcons, kSymExpStyleList, kSymExpStyleDetails}) {
+            char tip[81] = {};
+            if (KtGetDlgHost().GetCommandString(id, 1, tip, sizeof tip))
+                m_toolbar->SetToolShortHelp(id, FromUtf8(tip));
+        }
+    }
+    m_toolbar->Realize();
+    m_toolbar->Bind(wxEVT_TOOL, [this](wxCommandEvent& e) { Command(e.GetId(), 0); });
+}
+
+void SymExpWindow::FillDrawingsTree()
+{
+    m_syncing = true;
+    m_drawingsTree->DeleteAllItems();
+    const wxTreeItemId root = m_drawingsTree->AddRoot("");
+    KtDwg* active = ActiveDrawing();
+    std::vector<std::pair<std::string, KtDwg*>> drawings;
+    for (KtDocTemplate* docTemplate : KtViews().templates)
+        for (KtDoc* doc : docTemplate->GetDocuments())
+            if (doc && doc->GetDwg())
+                drawings.emplace_back(doc->GetTitle(), doc->GetDwg());
+    std::stable_sort(drawings.begin(), drawings.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [title, drawing] : drawings) {
+        const wxTreeItemId item = m_drawingsTree->AppendItem(root, FromUtf8(title), kSymTreeImageDrawing,
+            kSymTreeImageDrawing);
+        m_drawingsTree->SetItemData(item, nullptr);
+        m_drawingItems[item.GetID()] = drawing;
+        if (drawing == active)
+            m_drawingsTree->SelectItem(item);
+    }
+    m_syncing = false;
+}
+
+void SymExpWindow::AddTreeChildren(KtSymTreeItem item, const wxTreeItemId& wxItem)
+{
+    const KtSymTreeNode* node = m_tree->Node(item);
+    if (!node)
+        return;
+    for (KtSymTreeItem child : node->children) {
+        const KtSymTreeNode* c = m_tree->Node(child);
+        if (!c)
+            continue;
+        const wxTreeItemId id = m_symbolTree->AppendItem(wxItem, FromUtf8(c->text), c->image, c->selectedImage);
+        m_wxItems[child] = id;
+        m_modelItems[id.GetID()] = child;
+        m_symbolTree->SetItemHasChildren(id, c->childrenIndicator || !c->children.empty());
+        AddTreeChildren(child, id);
+        if (c->expanded)
+            m_symbolTree->Expand(id);
+    }
+}
+
+void SymExpWindow::SyncTree()
+{
+    m_syncing = true;
+    m_symbolTree->DeleteAllItems();
+    m_wxItems.clear();
+    m_modelItems.clear();
+    if (const KtSymTreeNode* root = m_tree->Node(m_tree->Root())) {
+        const wxTreeItemId id = m_symbolTree->AddRoot(FromUtf8(root->text), root->image, root->selectedImage);
+        m_wxItems[m_tree->Root()] = id;
+        m_modelItems[id.GetID()] = m_tree->Root();
+        m_symbolTree->SetItemHasChildren(id, root->childrenIndicator || !root->children.empty());
+        AddTreeChildren(m_tree->Root(), id);
+        m_symbolTree->Expand(id);
+    }
+    auto it = m_wxItems.find(m_tree->Selected());
+    if (it != m_wxItems.end()) {
+        m_symbolTree->SelectItem(it->second);
+        m_symbolTree->EnsureVisible(it->second);
+    }
+    m_syncing = false;
+}
+
+bool SymExpWindow::TreeSelectionIsLibrary() const
+{
+    const KtSymTreeNode* node = m_tree->Node(m_tree->Selected());
+    return node && node->kind == KtSymTreeNode::Kind::Library
+        && KtSymExpIsLibraryName(node->path, KtSymExp().tabs[0].extension);
+}
+
+bool SymExpWindow::LibraryExists() const
+{
+    std::error_code error;
+    const std::string library = KtIni::GetString(kDefaultSymbolLibrary);
+    return !library.empty() && std::filesystem::is_regular_file(library, error);
+}
+
+void SymExpWindow::RefreshList()
+{
+    KtSymExpState& state = KtSymExp();
+    KtDlgKillTimer(m_dialog, kPendingImagesTimer);
+    state.Active().currentListItem = -1;
+    state.Active().savedImage = -1;
+    KtDwg* active = ActiveDrawing();
+    const std::string current = active ? active->CurrentName() : std::string();
+    if (state.activeRow == 1) {
+        KtDwg* drawing = nullptr;
+        auto it = m_drawingItems.find(m_drawingsTree->GetSelection().GetID());
+        if (it != m_drawingItems.end())
+            drawing = it->second;
+        m_model.DeleteAllItems();
+        if (drawing)
+            FillListFromDrawing(m_model, drawing);
+        ShowList();
+        const int found = current.empty() ? -1 : m_model.FindItem(current);
+        if (found >= 0 && drawing == active) {
+            MarkItem(found);
+            active->SetCurrentSymbolFromControl(-1, -1, current.c_str());
+            UpdateStatus();
+        }
+        return;
+    }
+    const KtSymTreeNode* node = m_tree->Node(m_tree->Selected());
+    if (node && node->HasData() && node->kind == KtSymTreeNode::Kind::Library)
+        FillListFromLibrary(m_model, node->path, *m_library, kFirstImages);
+    else
+        m_model.DeleteAllItems();
+    ShowList();
+    if (node && KtSymExpSamePath(node->path, KtIni::GetString(kDefaultSymbolLibrary)) && !current.empty()) {
+        const int found = m_model.FindItem(current);
+        if (found >= 0)
+            MarkItem(found);
+    }
+    if (m_model.HasPendingImages())
+        KtDlgSetTimer(m_dialog, kPendingImagesTimer, kPendingImagesPeriod);
+}
+
+void SymExpWindow::ShowList()
+{
+    m_list->Freeze();
+    m_list->DeleteAllItems();
+    m_large.Create(KtSymListModel::kLarge, KtSymListModel::kLarge, false, m_model.LargeImages().GetImageCount());
+    m_small.Create(KtSymListModel::kSmall, KtSymListModel::kSmall, false, m_model.SmallImages().GetImageCount());
+    for (int i = 0; i < m_model.LargeImages().GetImageCount(); ++i)
+        m_large.Add(ToBitmap(m_model.LargeImages().Get(i), KtSymListModel::kLarge));
+    for (int i = 0; i < m_model.SmallImages().GetImageCount(); ++i)
+        m_small.Add(ToBitmap(m_model.SmallImages().Get(i), KtSymListModel::kSmall));
+    m_list->SetImageList(&m_large, wxIMAGE_LIST_NORMAL);
+    m_list->SetImageList(&m_small, wxIMAGE_LIST_SMALL);
+    for (int i = 0; i < m_model.GetItemCount(); ++i) {
+        const KtSymListItem* item = m_model.Item(i);
+        const long at = m_list->InsertItem(i, FromUtf8(item->name), item->image);
+        m_list->SetItem(at, 1, FromUtf8(item->type));
+        m_list->SetItem(at, 2, FromUtf8(item->description));
+        m_list->SetItemData(at, item->data);
+    }
+    m_imagesShown = m_model.HasPendingImages() ? std::min(kFirstImages, m_model.GetItemCount()) : m_model.GetItemCount();
+    m_list->Thaw();
+}
+
+void SymExpWindow::ShowPendingImages()
+{
+    const int read = m_model.LoadPendingImages(kPendingImagesStep);
+    const int until = std::min(m_imagesShown + read, m_model.GetItemCount());
+    for (int i = m_imagesShown; i < until; ++i) {
+        if (i < m_large.GetImageCount())
+            m_large.Replace(i, ToBitmap(m_model.LargeImages().Get(i), KtSymListModel::kLarge));
+        if (i < m_small.GetImageCount())
+            m_small.Replace(i, ToBitmap(m_model.SmallImages().Get(i), KtSymListModel::kSmall));
+        const KtSymListItem* item = m_model.Item(i);
+        if (item)
+            m_list->SetItemImage(i, item->image);
+    }
+    m_imagesShown = until;
+    if (!m_model.HasPendingImages())
+        KtDlgKillTimer(m_dialog, kPendingImagesTimer);
+    m_list->Refresh();
+}
+
+void SymExpWindow::MarkItem(int item)
+{
+    KtSymExpTab& row = KtSymExp().Active();
+    const int old = row.currentListItem;
+    if (!MarkCurrentSymbolItem(m_model, row.currentListItem, row.savedImage, item))
+        return;
+    const int marker = m_model.MarkerIndex();
+    if (marker >= 0 && marker < m_large.GetImageCount())
+        m_large.Replace(marker, ToBitmap(m_model.LargeImages().Get(marker), KtSymListModel::kLarge));
+    if (marker >= 0 && marker < m_small.GetImageCount())
+        m_small.Replace(marker, ToBitmap(m_model.SmallImages().Get(marker), KtSymListModel::kSmall));
+    if (old >= 0 && m_model.Item(old))
+        m_list->SetItemImage(old, m_model.Item(old)->image);
+    if (m_model.Item(item))
+        m_list->SetItemImage(item, m_model.Item(item)->image);
+    m_list->Refresh();
+}
+
+void SymExpWindow::UpdateButtons()
+{
+    const KtSymExpButtons b = KtSymExpButtonStates(SelectedCount(), KtSymExp().activeRow, TreeSelectionIsLibrary());
+    const std::pair<int, bool> states[] = {{kSymExpSetCurrent, b.setCurrent}, {kSymExpEditFields, b.editFields},
+        {kSymExpDelete, b.remove}, {kSymExpImport, b.import}};
+    for (const auto& [id, on] : states)
+        if (wxWindow* w = m_window->FindWindow(id))
+            w->Enable(on);
+}
+
+void SymExpWindow::UpdateStatus()
+{
+    if (!m_status)
+        return;
+    if (m_status->GetFieldsCount() != 2) {
+        const int widths[2] = {240, -1};
+        m_status->SetFieldsCount(2, widths);
+    }
+    KtDwg* drawing = ActiveDrawing();
+    m_status->SetStatusText(FromUtf8(Format(kKt2IdsSymExpCurrent, drawing ? drawing->CurrentName() : std::string())), 0);
+    const std::string library = KtIni::GetString(kDefaultSymbolLibrary);
+    if (KtSymExp().activeRow == 1) {
+        m_status->SetStatusText(FromUtf8(Format(kKt2IdsSymExpLibraryIs, library)), 1);
+        return;
+    }
+    KtSlbRO reader;
+    std::error_code error;
+    if (!library.empty() && std::filesystem::is_regular_file(library, error) && reader.Open(HvFile(library.c_str()))) {
+        std::string text = Format(kKt2IdsSymExpLibraryHas, library);
+        const size_t at = text.find("%d");
+        if (at != std::string::npos)
+            text = text.substr(0, at) + std::to_string(reader.GetCount()) + text.substr(at + 2);
+        m_status->SetStatusText(FromUtf8(text), 1);
+        reader.Close();
+    }
+}
+
+void SymExpWindow::SetStyle(int style)
+{
+    m_style = style;
+    long bits = wxLC_ICON;
+    switch (style) {
+    case kSymExpStyleDetailsView: bits = wxLC_REPORT; break;
+    case kSymExpStyleSmallIconView: bits = wxLC_SMALL_ICON; break;
+    case kSymExpStyleListView: bits = wxLC_LIST; break;
+    default: break;
+    }
+    m_list->SetSingleStyle(bits);
+    if (m_toolbar) {
+        const int checked = KtSymExpStyleButton(style);
+        for (int id : {kSymExpStyleIcons, kSymExpStyleList, kSymExpStyleDetails})
+            m_toolbar->ToggleTool(id, id == checked);
+    }
+    if (m_list->GetColumnCount() == 3) {
+        const int rest = m_list->GetClientSize().x - m_list->GetColumnWidth(0) - m_list->GetColumnWidth(1);
+        m_list->SetColumnWidth(2, std::max(0, rest));
+    }
+    m_list->Arrange();
+}
+
+void SymExpWindow::ChangeTab(int tab)
+{
+    KtSymExpState& state = KtSymExp();
+    if (tab < 0 || tab > 1 || tab == state.selectedTab)
+        return;
+    state.selectedTab = tab;
+    state.activeRow = tab;
+    if (m_tabs->GetSelection() != tab)
+        m_tabs->ChangeSelection(size_t(tab));
+    m_symbolTree->Show(tab == 0);
+    m_drawingsTree->Show(tab == 1);
+    UpdateStatus();
+    RefreshList();
+    UpdateButtons();
+    if (m_toolbar)
+        m_toolbar->EnableTool(kSymExpNewLibrary, tab == 0);
+}
+
+void SymExpWindow::LayOut()
+{
+    if (!m_status || !m_panel)
+        return;
+    const wxSize client = m_panel->GetClientSize();
+    const int statusHeight = m_status->GetSize().y;
+    m_status->SetSize(0, client.y - statusHeight, client.x, statusHeight);
+    const wxSize button = m_toolbar ? m_toolbar->GetToolSize() : wxSize(23, 22);
+    m_panel->Freeze();
+    m_layout = KtSymExpLayOut(m_resource, m_resourceWidth, client.x, client.y - statusHeight, button.x, button.y,
+        m_layout);
+    Place(m_tabs, m_layout.tab);
+    Place(m_symbolTree, m_layout.tree);
+    Place(m_drawingsTree, m_layout.tree);
+    Place(m_list, m_layout.list);
+    const int buttons[5] = {kSymExpClose, kSymExpSetCurrent, kSymExpEditFields, kSymExpDelete, kSymExpImport};
+    for (int i = 0; i < 5; ++i)
+        Place(m_window->FindWindow(buttons[i]), m_layout.buttons[i]);
+    if (m_toolbar && m_layout.toolbar.top >= 0)
+        Place(m_toolbar, m_layout.toolbar);
+    if (m_list->GetColumnCount() == 3) {
+        const int rest = m_list->GetClientSize().x - m_list->GetColumnWidth(0) - m_list->GetColumnWidth(1);
+        m_list->SetColumnWidth(2, std::max(0, rest));
+    }
+    m_list->Arrange();
+    m_panel->Thaw();
+}
+
+void SymExpWindow::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_window->IsShown() && !static_cast<wxTopLevelWindow*>(m_window)->IsIconized())
+        m_window->CallAfter([this] { LayOut(); });
+}
+
+void SymExpWindow::OnPanelMouse(wxMouseEvent& event)
+{
+    const wxPoint at = event.GetPosition();
+    const KtSymExpRect s = m_layout.splitter;
+    const bool over = at.x >= s.left && at.x < s.right && at.y >= s.top && at.y < s.bottom;
+    if (event.LeftDown() && over) {
+        m_dragging = true;
+        m_barLeft = KtSymExpSplitterBarLeft(at.x, m_layout.list.right);
+        m_panel->CaptureMouse();
+        return;
+    }
+    if (event.Dragging() && m_dragging) {
+        m_barLeft = KtSymExpSplitterBarLeft(at.x, m_layout.list.right);
+        m_panel->SetCursor(wxCursor(wxCURSOR_SIZEWE));
+        return;
+    }
+    if (event.LeftUp() && m_dragging) {
+        m_dragging = false;
+        if (m_panel->HasCapture())
+            m_panel->ReleaseMouse();
+        KtSymExpApplySplitter(m_layout, m_barLeft + 2);
+        Place(m_symbolTree, m_layout.tree);
+        Place(m_drawingsTree, m_layout.tree);
+        Place(m_list, m_layout.list);
+        if (m_list->GetColumnCount() == 3) {
+            const int rest = m_list->GetClientSize().x - m_list->GetColumnWidth(0) - m_list->GetColumnWidth(1);
+            m_list->SetColumnWidth(2, std::max(0, rest));
+        }
+        m_list->Arrange();
+        return;
+    }
+    m_panel->SetCursor(over ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    event.Skip();
+}
+
+void SymExpWindow::OnCharHook(wxKeyEvent& event)
+{
+    KtSymExpKey key = KtSymExpKey::Other;
+    switch (event.GetKeyCode()) {
+    case 'A': key = KtSymExpKey::A; break;
+    case WXK_DELETE: key = KtSymExpKey::Delete; break;
+    case WXK_TAB: key = KtSymExpKey::Tab; break;
+    case WXK_F5: key = KtSymExpKey::F5; break;
+    default: break;
+    }
+    if (key == KtSymExpKey::Other || KtSymExp().labelEdit) {
+        event.Skip();
+        return;
+    }
+    wxWindow* focus = wxWindow::FindFocus();
+    auto inside = [focus](wxWindow* w) { return focus && w && (focus == w || w->IsDescendant(focus)); };
+    KtSymExpFocus where = KtSymExpFocus::Other;
+    if (inside(m_symbolTree))
+        where = KtSymExpFocus::SymbolTree;
+    else if (inside(m_drawingsTree))
+        where = KtSymExpFocus::DrawingsTree;
+    else if (inside(m_list))
+        where = KtSymExpFocus::List;
+    const KtSymExpKeyDecision d = KtSymExpDecideKey(key, event.ControlDown(), where, KtSymExp().activeRow,
+        KtSymExp().refresh);
+    switch (d.action) {
+    case KtSymExpKeyAction::SelectAll: Command(kSymExpSelectAll, 0); m_list->SetFocus(); break;
+    case KtSymExpKeyAction::DeleteLibrary:
+        if (m_tree->DeleteLibraryFile()) {
+            SyncTree();
+            RefreshList();
+            UpdateButtons();
+            UpdateStatus();
+        }
+        m_symbolTree->SetFocus();
+        break;
+    case KtSymExpKeyAction::DeleteSymbols: NotBuilt("Delete"); break;
+    case KtSymExpKeyAction::NextTab: ChangeTab(KtSymExpNextTab(KtSymExp().activeRow)); return;
+    case KtSymExpKeyAction::RebuildTree: {
+        KtSymExp().refresh = true;
+        const KtSymTreeNode* node = m_tree->Node(m_tree->Selected());
+        std::string path;
+        std::error_code error;
+        if (node && m_tree->Selected() != m_tree->Root() && node->kind == KtSymTreeNode::Kind::Library
+            && std::filesystem::is_regular_file(node->path, error))
+            path = node->path;
+        const KtSymTreeItem selected = m_tree->FillLibraryTree(path, KtSymExp().tabs[0].extension);
+        if (selected && KtSymExpSamePath(KtIni::GetString(kDefaultSymbolLibrary), path))
+            m_tree->MarkCurrentLibraryItem(selected);
+        else
+            m_tree->ForgetCurrentLibraryItem();
+        SyncTree();
+        RefreshList();
+        KtSymExp().refresh = false;
+        break;
+    }
+    case KtSymExpKeyAction::None: break;
+    }
+    if (d.passOn)
+        event.Skip();
+}
+
+bool SymExpWindow::SetSelLibraryCurrent(bool refresh)
+{
+    KtSymExpState& state = KtSymExp();
+    const KtSymTreeNode* node = m_tree->Node(m_tree->Selected());
+    if (!node || !node->HasData())
+        return false;
+    const std::string path = node->path;
+    const int refusal = KtSymExpCheckLibraryFile(path, KtGetDlgHost().AppFlags());
+    if (refusal == int(kKt2IdsSymExpUnableToReadSymbol)) {
+        CAD_MsgBox(m_dialog, 0, kMsgErrorBox, refusal, "");
+        return false;
+    }
+    if (refusal) {
+        CAD_MsgBox(m_dialog, 0, kMsgErrorBox, refusal);
+        return false;
+    }
+    KtIni::SetString(kDefaultSymbolLibrary, path.c_str(), true);
+    if (g_appCalls.symbolLibraryChanged)
+        g_appCalls.symbolLibraryChanged(path.c_str());
+    if (refresh) {
+        if (state.activeRow == 0)
+            CAD_MnuAddRecentFile(path.c_str());
+        UpdateStatus();
+        m_tree->MarkCurrentLibraryItem(m_tree->Selected());
+        auto it = m_wxItems.find(m_tree->Selected());
+        if (it != m_wxItems.end())
+            m_symbolTree->SetItemImage(it->second, kSymTreeImageCurrent);
+    }
+    KtIni::SetString(state.Active().folderSetting, KtSymExpLibraryFolder(path).c_str(), true);
+    state.libraryChanged = true;
+    return true;
+}
+
+void SymExpWindow::SetCurrentFromList()
+{
+    const int count = SelectedCount();
+    const long item = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    KtDwg* drawing = ActiveDrawing();
+    switch (KtSymExpDecideSetCurrent(count, KtSymExp().activeRow)) {
+    case KtSymExpSetCurrentAction::LibraryAndSymbol: {
+        if (!SetSelLibraryCurrent(true))
+            break;
+        const KtSymListItem* symbol = m_model.Item(int(item));
+        if (drawing && symbol) {
+            drawing->SetCurrentSymbolFromControl(-1, -1, symbol->name.c_str());
+            MarkItem(int(item));
+        }
+        break;
+    }
+    case KtSymExpSetCurrentAction::DrawingSymbol: {
+        const KtSymListItem* symbol = m_model.Item(int(item));
+        if (!drawing || !symbol)
+            break;
+        auto it = m_drawingItems.find(m_drawingsTree->GetSelection().GetID());
+        if (it != m_drawingItems.end() && it->second != drawing) {
+            NotBuilt("Set Current");
+            break;
+        }
+        drawing->SetCurrentSymbolFromControl(-1, -1, symbol->name.c_str());
+        MarkItem(int(item));
+        break;
+    }
+    case KtSymExpSetCurrentAction::LibraryOnly: SetSelLibraryCurrent(true); break;
+    case KtSymExpSetCurrentAction::Nothing: return;
+    }
+    UpdateStatus();
+}
+
+void SymExpWindow::End(int command)
+{
+    KtSymExpState& state = KtSymExp();
+    KtSymExpEndFacts facts;
+    facts.command = command;
+    facts.labelEditing = state.labelEdit;
+    facts.dragging = state.dragging;
+    facts.libraryExists = LibraryExists();
+    switch (KtSymExpDecideEnd(facts)) {
+    case KtSymExpEnd::Ignore: return;
+    case KtSymExpEnd::KeepLabelEdit:
+        if (m_symbolTree->GetEditControl())
+            m_symbolTree->EndEditLabel(m_symbolTree->GetFocusedItem(), false);
+        return;
+    case KtSymExpEnd::DiscardLabelEdit:
+        m_symbolTree->EndEditLabel(m_symbolTree->GetFocusedItem(), true);
+        return;
+    case KtSymExpEnd::NoLibrary:
+        ChangeTab(0);
+        CAD_MsgBox(m_dialog, 0, kMsgErrorBox, int(kKt2IdsSymExpSelectCurrentLibrary));
+        return;
+    case KtSymExpEnd::CancelDrag: state.dragging = false; return;
+    case KtSymExpEnd::End: break;
+    }
+    const std::string library = KtIni::GetString(kDefaultSymbolLibrary);
+    if (facts.libraryExists) {
+        KtDwg* drawing = ActiveDrawing();
+        if (drawing) {
+            const std::string name = drawing->CurrentName();
+            bool valid = !name.empty() && drawing->FindSymbol(name.c_str()) != nullptr;
+            if (!valid && !name.empty()) {
+                KtSlbRO reader;
+                valid = reader.Open(HvFile(library.c_str())) && reader.IsExisting(name.c_str());
+            }
+            // A second explorer is refused while this one runs: the
+            // current symbol then stays as it is.
+            if (!valid)
+                drawing->SetDefaultCurrentSymbol();
+        }
+        if (state.libraryChanged) {
+            if (g_appCalls.symbolLibraryChanged)
+                g_appCalls.symbolLibraryChanged(library.c_str());
+            state.libraryChanged = false;
+        }
+    } else {
+        ChangeTab(0);
+    }
+    const wxRect r = m_window->GetRect();
+    KtSymExpWriteSettings({r.x, r.y, r.x + r.width, r.y + r.height}, KtSymExpSplitterPosition(m_layout),
+        m_list->GetColumnCount() > 0 ? m_list->GetColumnWidth(0) : 0,
+        m_list->GetColumnCount() > 1 ? m_list->GetColumnWidth(1) : 0, m_style);
+    if (m_library) {
+        m_library->Close();
+        m_library.reset();
+    }
+    KtDlgKillTimer(m_dialog, kPendingImagesTimer);
+    m_ended = true;
+    CAD_DlgEnd(m_dialog, command);
+}
+
+intptr_t SymExpWindow::Command(int id, int /*code*/)
+{
+    switch (id) {
+    case kSymExpClose:
+    case kSymExpEscape: End(id); return 1;
+    case kSymExpSetCurrent: SetCurrentFromList(); return 1;
+    case kSymExpEditFields: NotBuilt("Edit Fields"); return 1;
+    case kSymExpDelete: NotBuilt("Delete"); return 1;
+    case kSymExpImport:
+        if (KtSymExp().activeRow == 0)
+            NotBuilt("Import");
+        return 1;
+    case kSymExpNewLibrary: {
+        if (KtSymExp().activeRow != 0)
+            return 1;
+        const KtSymTreeItem item = m_tree->NewLibraryItem();
+        SyncTree();
+        auto it = m_wxItems.find(item);
+        if (item && it != m_wxItems.end()) {
+            m_symbolTree->SelectItem(it->second);
+            m_symbolTree->EditLabel(it->second);
+        }
+        return 1;
+    }
+    case kSymExpStyleIcons:
+    case kSymExpStyleList:
+    case kSymExpStyleDetails: SetStyle(KtSymExpStyleOfButton(id)); return 1;
+    case kSymExpSelectAll:
+        for (long i = 0; i < m_list->GetItemCount(); ++i)
+            m_list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        UpdateButtons();
+        return 1;
+    default: return 0;
+    }
+}
+
+void SymExpWindow::Timer(int id)
+{
+    if (id == kPendingImagesTimer)
+        ShowPendingImages();
+}
+
+void SymExpWindow::Destroyed()
+{
+    m_list->SetImageList(nullptr, wxIMAGE_LIST_NORMAL);
+    m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    m_symbolTree->SetImageList(nullptr);
+    m_drawingsTree->SetImageList(nullptr);
+    if (KtSymExp().libraryChanged && g_appCalls.symbolLibraryChanged) {
+        g_appCalls.symbolLibraryChanged(KtIni::GetString(kDefaultSymbolLibrary).c_str());
+        KtSymExp().libraryChanged = false;
+    }
+    m_window->Unbind(wxEVT_CHAR_HOOK, &SymExpWindow::OnCharHook, this);
+}
+
+} // namespace
+
+KtSymExpAppCalls KtSymExpSetAppCalls(KtSymExpAppCalls calls)
+{
+    const KtSymExpAppCalls before = g_appCalls;
+    g_appCalls = calls;
+    return before;
+}
+
+void KtSymExpRegisterLayout()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    KtDlgRegisterLayout(nullptr, kSymExpDialog, &SymExpLayout);
+}
+
+intptr_t SymExpDlgProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    if (message != KtDlgMsg::ContextMenu && CAD_DlgDefProc(dialog, message, wParam, lParam))
+        return 1;
+    switch (message) {
+    case KtDlgMsg::InitDialog: {
+        g_window = std::make_unique<SymExpWindow>(dialog);
+        if (!g_window->Open()) {
+            CAD_MsgOutOfMemory();
+            CAD_DlgEnd(dialog, kDlgIdCancel);
+        }
+        return 1;
+    }
+    case KtDlgMsg::Command: return g_window ? g_window->Command(int(wParam & 0xFFFF), int(wParam >> 16)) : 0;
+    case KtDlgMsg::Timer:
+        if (g_window)
+            g_window->Timer(int(wParam));
+        return 1;
+    case KtDlgMsg::ContextMenu:
+        // The list's and the library tree's menus come later; the Drawings
+        // tree has none.
+        return 1;
+    case KtDlgMsg::Destroy:
+        if (g_window) {
+            g_window->Destroyed();
+            g_window.reset();
+        }
+        return 1;
+    default: return 0;
+    }
+}
+
+extern "C" bool CAD_SymExpRun(KtDwg* /*drawing*/, int* done)
+{
+    KtSymExpState& state = KtSymExp();
+    if (done)
+        *done = 1;
+    if (state.running)
+        return false;
+    KtSymExpRegisterLayout();
+    CAD_SymExpSetMode(0);
+    KtDialog request;
+    request.idTemplate = kSymExpDialog;
+    request.dlgProc = &SymExpDlgProc;
+    request.helpId = kSymExpHelpId;
+    request.commandId = kSymExpCommandId;
+    state.running = true;
+    const int result = CAD_DlgRunModal(&request);
+    state.running = false;
+    return result == kDlgIdOk;
+}
+
+bool KtSymExpRunForDrawing(KtDwg& drawing)
+{
+    int done = 0;
+    return CAD_SymExpRun(&drawing, &done);
+}
