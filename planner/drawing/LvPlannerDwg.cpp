@@ -19,7 +19,13 @@
 #include "core/landscape/LvGreenhouse.h"
 #include "core/landscape/LvLayers.h"
 #include "core/landscape/LvPoly.h"
+#include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPicture.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/landscape/LvBmp.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include "geometry/primitives/KtGeInstance.h"
 #include "core/render/KtHatchPattern.h"
 #include "core/settings/KtIni.h"
 #include "core/tables/KtTbl.h"
@@ -499,6 +505,39 @@ bool LvPlannerDwg::HasPictureFill(KtDbEntity* entity)
     auto* hatches = dynamic_cast<KtTbl_HATCH*>(GetTablePtr(kHatchTable));
     KtHatchPattern* pattern = hatches ? hatches->Pattern(property.PatternIndex()) : nullptr;
     return pattern && pattern->isBitmap();
+}
+
+KtDbEntity* LvPlannerDwg::PlaceCatalogueImage(int objectId, bool large, const KtGePoint3d& anchor)
+{
+    if (objectId == -1 || !App())
+        return nullptr;
+    LvDbObject* objects = App()->ObjectDatabase();
+    auto* target = dynamic_cast<KtDwg*>(App()->GetDwg());
+    if (!objects || !target)
+        return nullptr;
+    const std::string file = objects->ImageFilename(objectId);
+    if (file.empty())
+        return nullptr;
+    const double s = large ? 200 : 100;
+    const KtGeInstance placement(anchor.x, anchor.y, s, s, KtGeAngle(0.0));
+    KtDwgAddDrawing adder(*target);
+    KtDbEntity* picture = nullptr;
+    if (CAD_EntAddPicture(&adder, file.c_str(), 0, 0, 0, &placement, nullptr, nullptr, &picture) != KT_STATUS_OK ||
+        !picture)
+        return nullptr;
+    if (auto* own = dynamic_cast<KtDbPicture*>(picture))
+        own->EmbedImage();
+    KtGeExtent extent;
+    const double height = picture->GetExtent(extent) ? extent.Max().y - extent.Min().y : 0.0;
+    TranslatePicture(picture, 0, -(std::fabs(height) + 10), 0);
+    if (KtDbEntities* entities = target->Entities())
+        entities->Paint(picture, nullptr, 0);
+    return picture;
+}
+
+bool LvPlannerDwg::MakeThumbnail(LvBmp& /*image*/, int /*flag*/)
+{
+    return false;
 }
 
 void LvPlannerDwg::TranslatePicture(KtDbEntity* picture, double dx, double dy, double dz)

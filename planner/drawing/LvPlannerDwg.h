@@ -26,6 +26,7 @@ class KtDbPicture;
 class KtDbPoly;
 class KtGePoly;
 class LvApp;
+class LvBmp;
 
 class LvPlannerDwg : public LvDwg {
 public:
@@ -120,6 +121,15 @@ public:
     // The label of legend entry n (n >= 1): letters or the number.
     std::string LegendKey(int n) const;
     bool HasPictureFill(KtDbEntity* entity);
+    // The catalogue object's picture, embedded, placed with its top edge 10
+    // in below the anchor (scale 200 large, 100 otherwise) in the
+    // application's active drawing; the picture, or null (object id -1, no
+    // image file, no active drawing).
+    KtDbEntity* PlaceCatalogueImage(int objectId, bool large, const KtGePoint3d& anchor);
+    // The drawing rendered into image. The drawing's picture export belongs
+    // to the printing layer, which is not here yet: nothing is rendered, no
+    // file is made and the answer is false.
+    bool MakeThumbnail(LvBmp& image, int flag);
     void TranslatePicture(KtDbEntity* picture, double dx, double dy, double dz);
 
     // ---- Paver edging and soldier courses (LvPaverEdging.cpp) ---------------------------

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtAppCurrent.h"
+#include "core/tables/KtTblCurrentTarget.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
@@ -388,6 +390,34 @@ TEST_F(LvPlannerGroupsTest, EachGroupStartsWithThePenByLayerAndTheHatchOfItsDefa
     }
     EXPECT_EQ(dwg->GroupProperty(13), nullptr);
     EXPECT_EQ(dwg->GroupProperty(-1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LvPlannerGroupsTest, SwitchingGroupsBringsBackTheFillEachGroupWasLeftWith)
+{
+    Make(true);
+    // Where the application's setters store: the active drawing's variables.
+    KtTblCurrentTarget target;
+    KtAppCurrentTarget* before = KtAppSetCurrentTarget(&target);
+    dwg->SetPropertyGroup(LvApp::kPaver);
+    KtProperty paver(dwg.get());
+    EXPECT_EQ(paver.PatternMethod(), 2);
+    EXPECT_DOUBLE_EQ(dwg->HatchEntityScale(), 5);
+    // The user turns the paver fill off while the Paver group is current.
+    dwg->SetPatternMethod(0);
+    dwg->PropertyChanged();
+    dwg->SetPropertyGroup(LvApp::kMulch);
+    KtProperty mulch(dwg.get());
+    EXPECT_EQ(mulch.PatternMethod(), 2);
+    EXPECT_DOUBLE_EQ(dwg->HatchEntityScale(), 125);
+    dwg->SetPropertyGroup(LvApp::kPaver);
+    KtProperty back(dwg.get());
+    EXPECT_EQ(back.PatternMethod(), 0);
+    EXPECT_DOUBLE_EQ(dwg->HatchEntityScale(), 5);
+    KtAppSetCurrentTarget(before);
 }
 
 } // namespace
