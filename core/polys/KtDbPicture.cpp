@@ -796,11 +796,12 @@ KtStatus KtDbPicture::Render(KtDC* dc, unsigned flags)
         dc->MapXYZ_WCtoDC(w[2], dp2);
         if (view && ClipPicture(view, w, src, !rotated)) {
             visible = true;
-            CPoint d[4];
-            dc->MapXYZ_WCtoDC(w[3], d[0]);
-            dc->MapXYZ_WCtoDC(w[2], d[1]);
-            dc->MapXYZ_WCtoDC(w[0], d[2]);
-            dc->MapXYZ_WCtoDC(w[1], d[3]);
+            // Device points in fractions of a pixel: whole pixels would let
+            // an edge moved onto the view's corner leave it unpainted.
+            KtGePoint2d d[4];
+            const KtGePoint3d* order[4] = {&w[3], &w[2], &w[0], &w[1]};
+            for (int i = 0; i < 4; ++i)
+                view->MapXYZ_WCtoDC(KtGePoint2d(order[i]->x, order[i]->y), d[i], 0);
             CRect r;
             r.left = dp0.x, r.top = dp2.y, r.right = dp2.x, r.bottom = dp0.y;
             KtApp* app = KtGetApp();
@@ -814,8 +815,8 @@ KtStatus KtDbPicture::Render(KtDC* dc, unsigned flags)
                     // Rows of the source rectangle count from the bottom here.
                     const double top = double(layout.height) - src.bottom;
                     const double sh = double(src.bottom) - src.top;
-                    const double w0 = double(d[1].x) - d[0].x, h0 = double(d[2].y) - d[0].y;
-                    const double a[2] = {double(d[0].x), double(d[0].y)};
+                    const double w0 = d[1].x - d[0].x, h0 = d[2].y - d[0].y;
+                    const double a[2] = {d[0].x, d[0].y};
                     const double bx[2] = {a[0] + w0, a[1]};
                     const double cy[2] = {a[0], a[1] + h0};
                     // A positive height stretches top-down rows; a flip
@@ -823,9 +824,9 @@ KtStatus KtDbPicture::Render(KtDC* dc, unsigned flags)
                     PaintParallelogram(*target, s, sx, top, sw, sh, a, bx, cy);
                 } else {
                     const double sh = double(src.bottom) - src.top;
-                    const double a[2] = {double(d[0].x), double(d[0].y)};
-                    const double bx[2] = {double(d[1].x), double(d[1].y)};
-                    const double cy[2] = {double(d[2].x), double(d[2].y)};
+                    const double a[2] = {d[0].x, d[0].y};
+                    const double bx[2] = {d[1].x, d[1].y};
+                    const double cy[2] = {d[2].x, d[2].y};
                     PaintParallelogram(*target, s, sx, src.top, sw, sh, a, bx, cy);
                 }
             }
@@ -1027,7 +1028,6 @@ void KtDbPicture::Inquire(KtDlg_InquireProperties* d)
         row = d->AddLabelRow(9820, Filename(), row);
     if (!HasBitmap() && !LoadImageA())
         row = d->AddLabelRow(0, IdsText(9821, "** Unable to load image **"), row);
-    KtPictureDibLayout layout;
     if (const std::vector<std::uint8_t>* dib = HeldDib()) {
         unsigned width = 0, height = 0, depth = 0;
         if (dib->size() >= kPfDibInfoHeaderSize) {
