@@ -178,9 +178,10 @@ TEST_P(SqlLayer, SchemaIsListedByTableAndColumn)
     CSqlDataReader k = cmd.QueryColumns("Greenhouses");
     while (k.Read())
         columns.push_back(k.GetString("COLUMN_NAME"));
-    ASSERT_EQ(columns.size(), 5u);
+    ASSERT_EQ(columns.size(), 6u);
     EXPECT_TRUE(strcasecmp(columns[0].c_str(), "GreenhouseID") == 0);
     EXPECT_TRUE(strcasecmp(columns[4].c_str(), "ProjectThumbnail") == 0);
+    EXPECT_TRUE(strcasecmp(columns[5].c_str(), "SourcePath") == 0);
     EXPECT_EQ(cmd.QueryColumns("NoSuchTable").GetRowCount(), 0);
 }
 
