@@ -47,13 +47,24 @@ const KtDbClassRegistration registration(KtDbPicture::classKtDbPicture);
 
 constexpr const char* kEmbeddedName = "** Embedded **";
 constexpr std::int32_t kFmtInquiryAngle = 0x00030103;
-constexpr std::int32_t kFmtSize = 0x00010103;
-constexpr std::int32_t kFmtFlip = 0x000C0101;
-constexpr std::int32_t kRowCheck = 14;
-constexpr std::int32_t kRowCheckParam = 0x46;
 constexpr unsigned kRenderErase = 0x40;
 constexpr unsigned kRenderRubberband = 0x80;
 constexpr unsigned kRenderHighlight = 0x4;
+
+// The edit dialog's values: position x and y, width, height, rotation, then
+// the two flips.
+double g_values[5];
+std::int32_t g_flips[2];
+constexpr std::int32_t kRowReservedWord = static_cast<std::int32_t>(0x80000000u);
+EDITDLGDATA g_rows[KtDbPicture::kEditRows] = {
+    {3589, kRowNumber, kRowReservedWord, 0, &g_values[0], 8, kFmtLength},
+    {3590, kRowNumber, kRowReservedWord, 0, &g_values[1], 8, kFmtLength},
+    {3591, kRowNumber, kRowReservedWord, 0x10, &g_values[2], 8, 0x00010103},
+    {3592, kRowNumber, kRowReservedWord, 0x10, &g_values[3], 8, 0x00010103},
+    {3593, kRowNumber, kRowReservedWord, 0, &g_values[4], 8, kFmtAngle},
+    {3594, 14, 0x46, 0, &g_flips[0], 4, 0x000C0101},
+    {3595, 14, 0x46, 0, &g_flips[1], 4, 0x000C0101},
+};
 
 std::uint32_t Le32(const std::uint8_t* p)
 {
@@ -266,33 +277,16 @@ bool KtPictureDibCheck(const std::uint8_t* block, std::size_t size, KtPictureDib
 
 // ---- Construction -------------------------------------------------------------------------------
 
-KtDbPicture::KtDbPicture() { InitEditRows(); }
+KtDbPicture::KtDbPicture() = default;
 
 KtDbPicture::KtDbPicture(const char* fileName, const KtGeInstance& placement)
     : m_fileName(fileName ? fileName : ""), m_instance(placement)
 {
-    InitEditRows();
 }
 
-KtDbPicture::KtDbPicture(const KtDbPicture& other) : KtDbEntity(other)
-{
-    InitEditRows();
-    CopyData(other);
-}
+KtDbPicture::KtDbPicture(const KtDbPicture& other) : KtDbEntity(other) { CopyData(other); }
 
 KtDbPicture::~KtDbPicture() { DropBitmap(); }
-
-void KtDbPicture::InitEditRows()
-{
-    const std::int32_t reserved = static_cast<std::int32_t>(0x80000000u);
-    m_editRows[0] = {3589, kRowNumber, reserved, 0, &m_editX, 8, kFmtLength};
-    m_editRows[1] = {3590, kRowNumber, reserved, 0, &m_editY, 8, kFmtLength};
-    m_editRows[2] = {3591, kRowNumber, reserved, 0x10, &m_editW, 8, kFmtSize};
-    m_editRows[3] = {3592, kRowNumber, reserved, 0x10, &m_editH, 8, kFmtSize};
-    m_editRows[4] = {3593, kRowNumber, reserved, 0, &m_editAngle, 8, kFmtAngle};
-    m_editRows[5] = {3594, kRowCheck, kRowCheckParam, 0, &m_editFlipH, 4, kFmtFlip};
-    m_editRows[6] = {3595, kRowCheck, kRowCheckParam, 0, &m_editFlipV, 4, kFmtFlip};
-}
 
 void KtDbPicture::CopyData(const KtDbPicture& other)
 {
@@ -337,9 +331,10 @@ void KtDbPicture::DropBitmap()
     if (m_sharedDib) {
         // The image table may have gone with its drawing before us.
         if (!m_sharedLife.expired())
-            KtImageLib::ReleaseImage(LinkedPath(m_fileName).c_str(), TablesOf(GetDwg()), 0);
+            KtImageLib::ReleaseImage(m_sharedPath.c_str(), TablesOf(GetDwg()), 0);
         m_sharedDib = nullptr;
         m_sharedLife.reset();
+        m_sharedPath.clear();
     }
     m_dibLocal = 0;
 }
@@ -377,6 +372,7 @@ bool KtDbPicture::LoadImageA()
     }
     m_sharedDib = &image->Dib();
     m_sharedLife = image->LifeToken();
+    m_sharedPath = path;
     m_dibLocal = 0;
     return true;
 }
@@ -1052,27 +1048,27 @@ void KtDbPicture::Inquire(KtDlg_InquireProperties* d)
     d->AddPropertyRows(this, row, 211);
 }
 
+EDITDLGDATA* KtDbPicture::EditDlgDataPtr() { return g_rows; }
+
 void KtDbPicture::EditDlgSetData()
 {
     const double values[5] = {m_instance.Position().x, m_instance.Position().y, m_instance.ScaleFactors().sx,
                               m_instance.ScaleFactors().sy, double(m_instance.Rotation())};
-    double* stored[5] = {&m_editX, &m_editY, &m_editW, &m_editH, &m_editAngle};
-    if (!(m_editRows[0].state & kRowFilled)) {
+    const std::int32_t flips[2] = {m_flipH, m_flipV};
+    if (!(g_rows[0].state & kRowFilled)) {
         for (int i = 0; i < 5; ++i)
-            *stored[i] = values[i];
-        m_editFlipH = m_flipH;
-        m_editFlipV = m_flipV;
-        for (EDITDLGDATA& row : m_editRows)
+            g_values[i] = values[i];
+        g_flips[0] = flips[0], g_flips[1] = flips[1];
+        for (EDITDLGDATA& row : g_rows)
             row.state |= kRowFilled;
         return;
     }
     for (int i = 0; i < 5; ++i)
-        if (!KtGe::IsEqualTo(*stored[i], values[i]))
-            m_editRows[i].state |= kRowDiffers;
-    if (m_editFlipH != m_flipH)
-        m_editRows[5].state |= kRowDiffers;
-    if (m_editFlipV != m_flipV)
-        m_editRows[6].state |= kRowDiffers;
+        if (!KtGe::IsEqualTo(g_values[i], values[i]))
+            g_rows[i].state |= kRowDiffers;
+    for (int i = 0; i < 2; ++i)
+        if (g_flips[i] != flips[i])
+            g_rows[5 + i].state |= kRowDiffers;
 }
 
 void KtDbPicture::EditDlgApply()
@@ -1080,21 +1076,21 @@ void KtDbPicture::EditDlgApply()
     KtGeInstance placed = m_instance;
     KtGePoint3d p = placed.Position();
     AcGeScale3d s = placed.ScaleFactors();
-    if (RowChanged(m_editRows, 0))
-        p.x = m_editX;
-    if (RowChanged(m_editRows, 1))
-        p.y = m_editY;
-    if (RowChanged(m_editRows, 2))
-        s.sx = m_editW;
-    if (RowChanged(m_editRows, 3))
-        s.sy = m_editH;
+    if (RowChanged(g_rows, 0))
+        p.x = g_values[0];
+    if (RowChanged(g_rows, 1))
+        p.y = g_values[1];
+    if (RowChanged(g_rows, 2))
+        s.sx = g_values[2];
+    if (RowChanged(g_rows, 3))
+        s.sy = g_values[3];
     placed.SetPosition(p);
     placed.SetScaleFactors(s);
-    if (RowChanged(m_editRows, 4))
-        placed.SetRotation(KtGeAngle(m_editAngle));
+    if (RowChanged(g_rows, 4))
+        placed.SetRotation(KtGeAngle(g_values[4]));
     SetInstance(placed);
-    if (RowChanged(m_editRows, 5))
-        SetFlipH(m_editFlipH == 1);
-    if (RowChanged(m_editRows, 6))
-        SetFlipV(m_editFlipV == 1);
+    if (RowChanged(g_rows, 5))
+        SetFlipH(g_flips[0] == 1);
+    if (RowChanged(g_rows, 6))
+        SetFlipV(g_flips[1] == 1);
 }

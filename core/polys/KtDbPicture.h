@@ -143,7 +143,9 @@ public:
     void Load_CAD3D(KtLoad& load) override;
     void Inquire(KtDlg_InquireProperties* dialog) override;
     int EditDlgID() override { return kEditDlg; }
-    EDITDLGDATA* EditDlgDataPtr() override { return m_editRows; }
+    // The rows are one table for all pictures: the dialog fills it from
+    // each selected picture in turn and applies it to each.
+    EDITDLGDATA* EditDlgDataPtr() override;
     int EditDlgDataCount() override { return kEditRows; }
     void EditDlgSetData() override;
     void EditDlgApply() override;
@@ -154,13 +156,13 @@ public:
 
 private:
     void DropBitmap();
-    void InitEditRows();
     void ForgetSurface() const;
 
     std::string m_fileName;
     std::unique_ptr<std::vector<std::uint8_t>> m_ownDib; // owned bitmap
     const std::vector<std::uint8_t>* m_sharedDib = nullptr; // the image table's
     std::weak_ptr<void> m_sharedLife; // expires with the shared image
+    std::string m_sharedPath;         // the name the image table holds it by
     std::int32_t m_flipV = 0;
     std::int32_t m_flipH = 0;
     AcGeVector3d m_normal{0.0, 0.0, 1.0};
@@ -169,8 +171,4 @@ private:
     mutable std::shared_ptr<void> m_surface; // cairo image surface of the block
     mutable const void* m_surfaceOf = nullptr;
 
-    // The edit dialog's values and rows.
-    double m_editX = 0, m_editY = 0, m_editW = 0, m_editH = 0, m_editAngle = 0;
-    std::int32_t m_editFlipH = 0, m_editFlipV = 0;
-    EDITDLGDATA m_editRows[kEditRows];
 };

@@ -737,10 +737,11 @@ TEST(KtDbPictureInquiry, RowsOfAnEmbeddedAndOfAnUnloadablePicture)
     EXPECT_EQ(r.rows[1], "0 ** Unable to load image **");
 }
 
-TEST(KtDbPictureEditRows, TheSevenRowsAndTheirApply)
+TEST(KtDbPictureEditRows, TheSevenRowsTheMixedMarksAndTheirApply)
 {
     KtDbPicture p(nullptr, KtGeInstance(1, 2, 4, 3, KtGeAngle(0.5)));
     EDITDLGDATA* rows = p.EditDlgDataPtr();
+    p.EditDlgDataClear();
     const int ids[7] = {3589, 3590, 3591, 3592, 3593, 3594, 3595};
     const std::int32_t kinds[7] = {17, 17, 17, 17, 17, 14, 14};
     const std::uint32_t states[7] = {0, 0, 0x10, 0x10, 0, 0, 0};
@@ -756,26 +757,33 @@ TEST(KtDbPictureEditRows, TheSevenRowsAndTheirApply)
     }
     EXPECT_EQ(std::uint32_t(rows[0].reserved), 0x80000000u);
     EXPECT_EQ(rows[5].reserved, 0x46);
+
+    // The first picture fills the values; a second that differs in width
+    // and horizontal flip marks those rows mixed, and only those.
     p.EditDlgSetData();
     EXPECT_DOUBLE_EQ(*static_cast<double*>(rows[2].value), 4.0);
-    // A second picture that differs in width marks that row mixed only.
     KtDbPicture other(nullptr, KtGeInstance(1, 2, 5, 3, KtGeAngle(0.5)));
-    // The second entity's rows are its own here: compare through the first.
+    other.SetFlipH(1);
+    other.EditDlgSetData();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ((rows[i].state & 0x2) != 0, i == 2 || i == 5) << i;
+    EXPECT_DOUBLE_EQ(*static_cast<double*>(rows[2].value), 4.0);
+
+    // The user types width 9 and ticks the flip: both pictures take them,
+    // and keep what was not changed.
     *static_cast<double*>(rows[2].value) = 9.0;
     rows[2].state |= 0x4;
-    rows[5].state |= 0x4;
     *static_cast<std::int32_t*>(rows[5].value) = 1;
-    p.EditDlgApply();
-    EXPECT_DOUBLE_EQ(p.Instance().ScaleFactors().sx, 9.0);
-    EXPECT_DOUBLE_EQ(p.Instance().ScaleFactors().sy, 3.0);
-    EXPECT_EQ(p.Instance().Position(), KtGePoint3d(1, 2, 0));
-    EXPECT_EQ(p.IsFlippedH(), 1);
-    EXPECT_EQ(p.IsFlippedV(), 0);
-    // Set data again on a filled table marks differing values mixed.
-    KtDbPicture moved(nullptr, KtGeInstance(7, 2, 9, 3, KtGeAngle(0.5)));
-    p.EditDlgSetData();
-    (void)other, (void)moved;
-    EXPECT_EQ(rows[0].state & 0x2, 0u);
+    rows[5].state |= 0x4;
+    for (KtDbPicture* q : {&p, &other}) {
+        q->EditDlgApply();
+        EXPECT_DOUBLE_EQ(q->Instance().ScaleFactors().sx, 9.0);
+        EXPECT_DOUBLE_EQ(q->Instance().ScaleFactors().sy, 3.0);
+        EXPECT_EQ(q->Instance().Position(), KtGePoint3d(1, 2, 0));
+        EXPECT_DOUBLE_EQ(double(q->Instance().Rotation()), 0.5);
+        EXPECT_EQ(q->IsFlippedH(), 1);
+        EXPECT_EQ(q->IsFlippedV(), 0);
+    }
 }
 
 // ---- On a real drawing ------------------------------------------------------------------------------
@@ -823,6 +831,28 @@ TEST_F(KtPictureDwg, TheCLayerMakesALinkedOrAnEmbeddedPicture)
 
     EXPECT_EQ(CAD_EntAddPicture(nullptr, path.c_str(), 0, 0, 0, &at, nullptr, nullptr, &made), 0x21D69820u);
     EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(KtPictureDwg, MaskingIsOneStepThatUndoPutsBack)
+{
+    const std::string path = WriteBmp("plot.bmp");
+    KtDwgAddDrawing add(*m_dwg);
+    KtGeInstance at(0, 0, 2, 2, KtGeAngle(0.0));
+    KtDbEntity* made = nullptr;
+    ASSERT_EQ(CAD_EntAddPicture(&add, path.c_str(), 1, 0, 0, &at, nullptr, nullptr, &made), 0x0FFFFF0Fu);
+    const std::uint32_t uid = made->GetUID();
+    m_dwg->UndoClear();
+    ASSERT_TRUE(m_dwg->UndoOpen("Mask"));
+    // The lower left unit: the image's blue pixel.
+    static_cast<KtDbPicture*>(made)->Mask(KtGeBox3d(0, 0, 0, 1, 1, 0));
+    EXPECT_EQ(DibPixel(*static_cast<KtDbPicture*>(made)->HeldDib(), 0, 1), SheetRgb());
+    EXPECT_EQ(DibPixel(*static_cast<KtDbPicture*>(made)->HeldDib(), 1, 1), kGreen);
+    ASSERT_TRUE(m_dwg->Undo(true));
+    auto* back = dynamic_cast<KtDbPicture*>(add.EntityHost()->FindEntityByUID(uid));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->HeldDib());
+    EXPECT_EQ(DibPixel(*back->HeldDib(), 0, 1), kBlue);
+    EXPECT_EQ(DibPixel(*back->HeldDib(), 0, 0), kRed);
 }
 
 TEST_F(KtPictureDwg, TheEntityTableMakesAPicture)
