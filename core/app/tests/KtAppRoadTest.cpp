@@ -353,6 +353,30 @@ const ActionCase kActionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, KtAppRouterAction, ::testing::ValuesIn(kActionCases),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder above the application object performs a router id: the road
+// hands it the id, code and value it received and answers its result; the
+// host's own action is not asked.
+static long PerformedByAFolder(int id, int code, long value)
+{
+    return id == 272 && code == 4 && value == 77 ? 5 : 0;
+}
+
+TEST_F(KtAppRoadTest, ARegisteredPerformerTakesItsRouterIdBeforeTheHost)
+{
+    road.flags[272] = 0;
+    EXPECT_EQ(road.CommandExec(272, 4, 77, 0), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{ "router-action 272" }));
+    log.clear();
+    KtRegisterCommandPerformer(272, PerformedByAFolder);
+    EXPECT_TRUE(KtHasCommandAction(272));
+    EXPECT_EQ(road.CommandExec(272, 4, 77, 0), 5);
+    EXPECT_TRUE(log.empty());
+    KtRegisterCommandPerformer(272, nullptr);
+    EXPECT_FALSE(KtHasCommandAction(272));
+    EXPECT_EQ(road.CommandExec(272, 4, 77, 0), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{ "router-action 272" }));
+}
+
 TEST_F(KtAppRoadTest, AutoExecQueuesTheSettingsMacro)
 {
     road.flags[37] = 0;

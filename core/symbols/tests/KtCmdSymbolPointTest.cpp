@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -24,7 +27,10 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/entities/KtCtlSymbols.h"
 #include "core/symbols/KtCmd_Symbol.h"
+#include "core/symbols/KtSlb.h"
+#include "base/hv/HvFile.h"
 #include "core/symbols/KtSymbolPlacement.h"
 #include "core/tables/KtVar.h"
 #include "core/app/KtAppLandscape.h"
@@ -399,6 +405,89 @@ TEST_F(KtCmdSymbolPointTest, TheLetterWTakesAFreePointOtherLettersDoNot)
     EXPECT_TRUE(cmd->FreePoint());
     EXPECT_NEAR(cmd->RubberbandLabel(0).point.x, 3.0, 1e-12);
     EXPECT_NEAR(cmd->RubberbandLabel(0).point.y, 4.0, 1e-12);
+}
+
+// ---- Another symbol picked while placement runs ------------------------------------------
+
+// An edit bar that shows the placement's name control.
+class KtNameBar : public KtPlacementBar {
+public:
+    KtCtl* FindTable(int id) override { return id == KtCtl_SymName::kId && shown ? &name : nullptr; }
+    void NotifyOfChange() override { ++notices; }
+    KtCtl_SymName name;
+    bool shown = true;
+    int notices = 0;
+};
+
+class KtSymbolSwitchTest : public KtCmdSymbolPointTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdSymbolPointTest::SetUp();
+        host.editBar = &nameBar;
+        DefineSymbol("Shrub", {0, 0, 0}, {0, 1, 0});
+        DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+        m_folder = ::testing::TempDir() + "/placement-switch-" + std::to_string(::getpid());
+        std::filesystem::create_directories(m_folder);
+        library = m_folder + "/Garden.slb";
+        std::filesystem::remove(library);
+        ASSERT_TRUE(KtSlb::CreateEmpty(library.c_str()));
+        KtSlb slb;
+        ASSERT_TRUE(slb.Open(HvFile(library), false));
+        ASSERT_TRUE(slb.Lock());
+        for (const char* name : {"Shrub", "Tree"})
+            ASSERT_EQ(slb.AddSymbol(dwg.get(), dynamic_cast<KtDbSymbol*>(dwg->FindSymbol(name)), false),
+                      KT_STATUS_OK);
+        ASSERT_TRUE(slb.Unlock());
+        KtIni::SetString(kDefaultSymbolLibrary, library.c_str());
+        dwg->SetCurrentSymbolFromEntity("Tree", -1);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+        KtCmdSymbolPointTest::TearDown();
+    }
+    KtNameBar nameBar;
+    std::string library;
+
+private:
+    std::string m_folder;
+};
+
+TEST_F(KtSymbolSwitchTest, APickedLibrarySymbolBecomesCurrentWithoutANewCommand)
+{
+    auto cmd = StartPlacement();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(cmd->SubclassAppCommand(kCmdIdSymbolFromLibrary, 0, KtSlbRO::Pack(0, 0)), 1);
+    EXPECT_STREQ(dwg->Variables().SymbolName.text, "Shrub");
+    EXPECT_EQ(cmd->RubberbandGeometry().entity, dwg->FindSymbol("Shrub"));
+    EXPECT_EQ(nameBar.notices, 1);
+    // The next click places the new symbol.
+    ClickAt(*cmd, 2, 2);
+    ASSERT_EQ(Inserts().size(), 1u);
+    EXPECT_EQ(Inserts()[0]->Name(), "Shrub");
+}
+
+TEST_F(KtSymbolSwitchTest, OtherIdsAnIndexOutsideOrNoNameControlChangeNothing)
+{
+    auto cmd = StartPlacement();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(cmd->SubclassAppCommand(kCmdIdPlaceCurrentSymbol, 0, KtSlbRO::Pack(0, 0)), 0);
+    EXPECT_EQ(cmd->SubclassAppCommand(kCmdIdSymbolFromLibrary, 0, KtSlbRO::Pack(0, 2)), 1);
+    nameBar.shown = false;
+    EXPECT_EQ(cmd->SubclassAppCommand(kCmdIdSymbolFromLibrary, 0, KtSlbRO::Pack(0, 0)), 1);
+    EXPECT_STREQ(dwg->Variables().SymbolName.text, "Tree");
+    EXPECT_EQ(nameBar.notices, 0);
+}
+
+TEST_F(KtSymbolSwitchTest, ASymbolDrawnIntoLinesIsLeftToTheApplication)
+{
+    dwg->SetCurrentSymbolFromBar(-1, -1, "Tree", kSymbolDefaultCommand);
+    auto cmd = StartPlacement();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(cmd->SubclassAppCommand(kCmdIdSymbolFromLibrary, 0, KtSlbRO::Pack(0, 0)), 0);
+    EXPECT_STREQ(dwg->Variables().SymbolName.text, "Tree");
 }
 
 // ---- The road's symbol actions -------------------------------------------------------------
