@@ -30,6 +30,9 @@
 #include "core/util/CAD_Msg.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "base/lexifile/Lexifile.h"
+#include "core/util/KtAppContext.h"
+#include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -121,8 +124,13 @@ KtDbEntity* KtCmd_Symbol::AddEntity(KtEvent*, unsigned mode)
             else
                 autoSelect->AddOne(entity);
         }
-    if (m_editFields)
-        CAD_MsgDispatch(kMsgWarning, kMsgIdLiteral, "Edit Symbol Fields: not built yet");
+    if (m_editFields) {
+        // The field dialog comes with the field editing of a later issue.
+        const std::string dialog = Kt_LoadString(Kt2_Module(), kKt2IdsEditSymbolFields);
+        const std::string reason = Kt_LoadString(Kt2_Module(), kKt2IdsNotBuiltYet);
+        CAD_MsgDispatch(kMsgErrorBox, static_cast<int>(kIdsCantExecuteTheCommandBecause), dialog.c_str(),
+                        reason.c_str());
+    }
     if (KtDbDrawing* host = add.EntityHost())
         host->SetLastAdded(entity);
     return entity;

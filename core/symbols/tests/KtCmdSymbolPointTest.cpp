@@ -286,6 +286,51 @@ TEST_F(KtCmdSymbolPointTest, KeypadAndShiftF5RotateByTheStepCtrlDoesNothing)
     EXPECT_NEAR(double(Inserts()[0]->rotation()), 2 * kPi - 0.5, 1e-9);
 }
 
+TEST_F(KtCmdSymbolPointTest, AZeroOrNaNScaleIsRefusedWithItsMessageAndTheCommandGoesOn)
+{
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    for (double bad : {0.0, std::nan("")}) {
+        SCOPED_TRACE(bad);
+        for (long reference : {0L, static_cast<long>(static_cast<int32_t>(kSymbolRefExplode))}) {
+            dwg->Variables().SymbolScale = KtGePoint2d(bad, 1.0);
+            m_out.Clear();
+            auto cmd = StartPlacement(reference);
+            ASSERT_TRUE(started);
+            ClickAt(*cmd, 1, 1);
+            EXPECT_TRUE(Entities().empty());
+            // A warning: the macro output window gets it, no box.
+            EXPECT_NE(m_out.macro.find("Invalid symbol (Zero scale) ignored."), std::string::npos) << m_out.macro;
+            // A good scale again places at the next click.
+            dwg->Variables().SymbolScale = KtGePoint2d(1.0, 1.0);
+            ClickAt(*cmd, 2, 2);
+            EXPECT_EQ(Entities().size(), 1u);
+            ASSERT_EQ(dwg->Undo(true), 1);
+        }
+    }
+}
+
+TEST_F(KtCmdSymbolPointTest, ANaNRotationStepLeavesTheAngle)
+{
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    dwg->Variables().SymbolAngle = KtGeAngle(1.0);
+    dwg->Variables().PlusMinusAngle = KtGeAngle(std::nan(""));
+    auto cmd = StartPlacement();
+    ASSERT_TRUE(started);
+    KeyUp(*cmd, 0x6B);
+    EXPECT_NEAR(Angle(), 1.0, 1e-12);
+}
+
+TEST_F(KtCmdSymbolPointTest, EditingThePlacedInsertsFieldsSaysItIsNotBuiltYet)
+{
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    auto cmd = StartPlacement(static_cast<long>(static_cast<int32_t>(kSymbolRefEditFields)));
+    ASSERT_TRUE(started);
+    ClickAt(*cmd, 1, 1);
+    EXPECT_EQ(Inserts().size(), 1u);
+    ASSERT_FALSE(m_out.boxes.empty());
+    EXPECT_EQ(m_out.boxes.back().text, "Can't execute the 'Edit Symbol Fields' command because it is not built yet");
+}
+
 TEST_F(KtCmdSymbolPointTest, ExplodedPlacementLeavesTheEntitiesAloneAndOneUndoTakesThemAway)
 {
     DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
