@@ -1,0 +1,96 @@
+#include "planner/commands/LvPaverCommands.h"
+
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbEntity.h"
+#include "planner/drawing/LvPlannerDwg.h"
+
+LvPlannerDwg* LvPaverDrawing(KtDwg* drawing)
+{
+    if (!drawing) {
+        KtCmdHost& host = KtGetCmdHost();
+        drawing = host.DrawingOf(host.ActiveView());
+    }
+    return dynamic_cast<LvPlannerDwg*>(drawing);
+}
+
+void LvPaverPrepare(KtDwg* dwg)
+{
+    LvPlannerDwg* drawing = LvPaverDrawing(dwg);
+    if (!drawing)
+        return;
+    drawing->SetSegmentWidths(0);
+    drawing->SetPolyGroup2(LvApp::kEdging);
+}
+
+void LvPaverPrepareCurve(KtDwg* dwg)
+{
+    LvPlannerDwg* drawing = LvPaverDrawing(dwg);
+    if (!drawing)
+        return;
+    drawing->SetOpenClose(1);
+    drawing->SetSegmentBulge(0);
+}
+
+bool LvPaverControls(int command)
+{
+    LvPlannerBarBuilders* builders = LvGetPlannerBarBuilders();
+    return builders && builders->SetPolyControls(LvApp::kPaver, command);
+}
+
+void LvPaverFinishArea(KtDwg* dwg, KtDbEntity* entity)
+{
+    LvPlannerDwg* drawing = LvPaverDrawing(dwg);
+    if (!drawing || !entity)
+        return;
+    // The core opened the area's undo step when it added the area; the
+    // link, the inset, the band and the course are recorded into that same
+    // step, so one undo takes all of them away.
+    drawing->SetPolyGroup(entity);
+    const double width = drawing->PlannerValue(LvPlannerDwg::kPathEdgingWidth);
+    drawing->InsetPaverForEdging(entity, width);
+    drawing->AddPaverEdging(entity, width);
+}
+
+void LvPaverRestore(KtDwg* dwg)
+{
+    if (LvPlannerDwg* drawing = LvPaverDrawing(dwg))
+        drawing->RestoreSegmentWidths();
+}
+
+void LvSteppingStonePrepare(KtDwg* dwg)
+{
+    LvPlannerDwg* drawing = LvPaverDrawing(dwg);
+    if (!drawing)
+        return;
+    drawing->SetSegmentWidths(0);
+    drawing->SetPolyGroup(LvApp::kPaver);
+}
+
+void LvSteppingStoneLink(KtDwg* dwg, int& objectId, int& priceId)
+{
+    LvPlannerDwg* drawing = LvPaverDrawing(dwg);
+    KtDbEntities* entities = drawing ? drawing->Entities() : nullptr;
+    KtDbEntity* stone = entities ? entities->GetEditBarEntity() : nullptr;
+    if (!stone)
+        return;
+    drawing->SetPolyGroup(stone);
+    if (objectId == -1 && priceId == -1) {
+        objectId = stone->ObjectID();
+        priceId = stone->PriceID();
+        return;
+    }
+    stone->SetObjectID(objectId);
+    if (priceId != -1)
+        stone->SetPriceID(priceId);
+}
+
+KtCmd* LvPaverCommandObject(int id)
+{
+    switch (id) {
+    case kLvCmdPaverRectangle: return new LvCmd_PaverRectangle;
+    case kLvCmdPaverRotatedRectangle: return new LvCmd_PaverRotatedRectangle;
+    case kLvCmdPaverElliptical: return new LvCmd_PaverElliptical;
+    case kLvCmdPaverClosed: return new LvCmd_PaverClosed;
+    default: return nullptr;
+    }
+}
