@@ -12,6 +12,7 @@
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvLayers.h"
 #include "core/tables/KtTblLayer.h"
@@ -418,6 +419,90 @@ TEST_F(LvPlannerGroupsTest, SwitchingGroupsBringsBackTheFillEachGroupWasLeftWith
     EXPECT_EQ(back.PatternMethod(), 0);
     EXPECT_DOUBLE_EQ(dwg->HatchEntityScale(), 5);
     KtAppSetCurrentTarget(before);
+}
+
+} // namespace
+
+namespace {
+
+// Inserts of definitions named for the test; the definitions outlive the
+// drawing's inserts.
+class LvPlannerSymbolsTest : public LvPlannerDwgFixture {
+protected:
+    KtDbInsert* Insert(const char* name, int objectId)
+    {
+        // An insert's catalogue object is its definition's.
+        KtDbSymbol* definition = nullptr;
+        for (auto& symbol : symbols)
+            if (symbol->Name() == name && symbol->ObjectID() == objectId)
+                definition = symbol.get();
+        if (!definition) {
+            symbols.push_back(std::make_unique<KtDbSymbol>());
+            definition = symbols.back().get();
+            definition->SetName(name);
+            definition->SetObjectID(objectId);
+        }
+        auto* insert = new KtDbInsert;
+        EXPECT_TRUE(insert->SetDefinition(definition));
+        return insert;
+    }
+    // Into the main list as it is, bound to its test definition.
+    KtDbInsert* Put(KtDbInsert* insert)
+    {
+        dwg->GetListMain()->Add(insert);
+        return insert;
+    }
+    void TearDown() override
+    {
+        LvPlannerDwgFixture::TearDown();
+        symbols.clear();
+    }
+    std::vector<std::unique_ptr<KtDbSymbol>> symbols;
+};
+
+TEST_F(LvPlannerSymbolsTest, SeveralInsertsOfOneSymbolNameAreOneSymbol)
+{
+    Make(true);
+    KtDbInsert* a = Put(Insert("Rose", 3));
+    KtDbInsert* b = Put(Insert("Rose", 4));
+    KtDbInsert* other = Put(Insert("rose", 3));
+    Select(a);
+    // One insert alone is no set of one symbol.
+    EXPECT_FALSE(dwg->SelectionIsOneSymbolName());
+    Select(b);
+    EXPECT_TRUE(dwg->SelectionIsOneSymbolName());
+    // The names compare with their letter case.
+    Select(other);
+    EXPECT_FALSE(dwg->SelectionIsOneSymbolName());
+}
+
+TEST_F(LvPlannerSymbolsTest, TheCommonSymbolSharesTheFirstInsertsName)
+{
+    // Inserts without a catalogue object: the names decide.
+    Make(true);
+    KtDbInsert* first = Put(Insert("Rose", -1));
+    KtDbInsert* sameName = Put(Insert("Rose", -1));
+    KtDbInsert* otherCase = Put(Insert("rose", -1));
+    KtDbLine* line = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    Select(first);
+    EXPECT_EQ(dwg->CommonSelectedSymbol(), first);
+    Select(line);
+    Select(sameName);
+    // The last insert accepted; the line is passed over.
+    EXPECT_EQ(dwg->CommonSelectedSymbol(), sameName);
+    Select(otherCase);
+    EXPECT_EQ(dwg->CommonSelectedSymbol(), nullptr);
+}
+
+TEST_F(LvPlannerSymbolsTest, OnlyAPictureOrABitmapHatchIsAPictureFill)
+{
+    Make(true);
+    KtDbPoly* area = Add(MakeArea({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}));
+    EXPECT_FALSE(dwg->HasPictureFill(area));
+    KtDbInsert* insert = Put(Insert("Rose", -1));
+    // No definition and no catalogue object: no picture.
+    EXPECT_FALSE(dwg->HasPictureFill(insert));
+    EXPECT_FALSE(dwg->HasPictureFill(nullptr));
 }
 
 } // namespace
