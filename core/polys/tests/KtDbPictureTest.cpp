@@ -262,6 +262,31 @@ TEST_F(KtPictureRecords, FlipsOtherThanOneReadAsSetAndHugeScalesAsTheyAre)
     EXPECT_TRUE(back->GetExtent(e));
 }
 
+TEST_F(KtPictureRecords, LongAndNonUtf8NamesAreKeptAsStored)
+{
+    for (const std::string& name : {std::string(10000, 'n'), std::string("C:\\scans\\plot.jpg")}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        KtDbPicture* p = Add(std::make_unique<KtDbPicture>(name.c_str(), KtGeInstance(0, 0, 1, 1, KtGeAngle(0.0))));
+        const Bytes once = Write(*p);
+        auto back = Read(once);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Filename(), name);
+        EXPECT_FALSE(back->HasBitmap());
+        EXPECT_EQ(Write(*back), once);
+        p->Delete(KtDbEntity::kAddNoUndo);
+    }
+    // A name of bytes that are no UTF-8 in a file reads as the stream's
+    // strings read, and writes back to the same bytes.
+    Bytes b = PfReadHexFixture(Fixture("picture-412.hex"));
+    const std::size_t name = 4 + 4 + 4 + 2 + 4 + 1;
+    ASSERT_EQ(std::string(b.begin() + name, b.begin() + name + 8), "plot.bmp");
+    b[name + 4] = 0xFF, b[name + 5] = 0xFE;
+    auto odd = Read(b, 412);
+    ASSERT_TRUE(odd);
+    EXPECT_FALSE(odd->Filename().empty());
+    EXPECT_EQ(Write(*odd, 412), b);
+}
+
 TEST_F(KtPictureRecords, ADibThatDoesNotFitIsKeptAndWrittenBackAsItCame)
 {
     Bytes b = PfReadHexFixture(Fixture("picture-embedded.hex"));
@@ -860,6 +885,7 @@ TEST_F(KtPictureDwg, TheEntityTableMakesAPicture)
     std::unique_ptr<KtDbEntity> e = KtEntityTypeCreate(16);
     ASSERT_TRUE(e);
     EXPECT_TRUE(dynamic_cast<KtDbPicture*>(e.get()));
+    EXPECT_EQ(e->GetEntityName(), "Picture");
 }
 
 TEST_F(KtPictureDwg, LinkedNamesThatAreNoRegularFileLoadNothing)
