@@ -1,8 +1,20 @@
 #include "planner/commands/LvPaverCommands.h"
 
+#include "core/app/KtCmdRegistry.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "planner/drawing/LvPlannerDwg.h"
+
+// The classes by the names the planner's executor pushes them by; the
+// spline, fitted and stepping-stone classes register with their core bases.
+const KtCmdClassRegistrar kPaverRectangle(
+    "LvCmd_PaverRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRectangle); });
+const KtCmdClassRegistrar kPaverRotatedRectangle(
+    "LvCmd_PaverRotatedRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRotatedRectangle); });
+const KtCmdClassRegistrar kPaverElliptical(
+    "LvCmd_PaverElliptical", [] { return static_cast<KtCmd*>(new LvCmd_PaverElliptical); });
+const KtCmdClassRegistrar kPaverClosed(
+    "LvCmd_PaverClosed", [] { return static_cast<KtCmd*>(new LvCmd_PaverClosed); });
 
 LvPlannerDwg* LvPaverDrawing(KtDwg* drawing)
 {

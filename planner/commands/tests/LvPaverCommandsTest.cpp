@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtCmdRegistry.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbEntities.h"
@@ -128,6 +129,20 @@ TEST_F(LvPaverCommandsTest, TheFactoryMakesTheFourCommandsWhoseCoreBasesAreBuilt
     EXPECT_NE(
         dynamic_cast<KtCmd_PolygonRotatedRectangle*>(std::unique_ptr<KtCmd>(LvPaverCommandObject(1861)).get()),
         nullptr);
+    // Registered by the names the executor's rows give.
+    struct Named {
+        const char* name;
+        bool made;
+    } named[] = {{"LvCmd_PaverRectangle", true}, {"LvCmd_PaverRotatedRectangle", true},
+        {"LvCmd_PaverElliptical", true}, {"LvCmd_PaverClosed", true}, {"LvCmd_PaverSpline", false},
+        {"LvCmd_PaverFitted", false}, {"LvCmd_PaverSteppingStone", false}};
+    for (const Named& n : named) {
+        KtCmdCreator create = KtFindCommandClass(n.name);
+        EXPECT_EQ(create != nullptr, n.made) << n.name;
+        if (create) {
+            EXPECT_NE(std::unique_ptr<KtCmd>(create()), nullptr) << n.name;
+        }
+    }
     // The spline, fitted and stepping-stone commands wait for their bases.
     for (int id : {kLvCmdPaverSpline, kLvCmdPaverFitted, kLvCmdPaverSteppingStone, 245, 0})
         EXPECT_EQ(std::unique_ptr<KtCmd>(LvPaverCommandObject(id)), nullptr) << id;
