@@ -31,7 +31,9 @@
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "core/app/KtApp.h"
 #include "core/tables/KtTblCodedLists.h"
+#include "core/util/KtAppCommands.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -703,6 +705,49 @@ TEST_F(KtPictureRender, WithoutASoundImageThePlaceholderIsDrawn)
     KtDbPicture h(nullptr, KtGeInstance(0, 0, 1e308, 1e-300, KtGeAngle(0.3)));
     h.SetDIB(std::make_unique<Bytes>(MakeDib(2, 2, kQuad)));
     Draw(h);
+}
+
+// An application that draws pictures itself: it is offered each picture
+// with the device rectangle of its corners.
+class PictureHookApp : public KtApp {
+public:
+    bool RenderPicture(KtDC*, KtDbPicture* p, const CRect& r) override
+    {
+        picture = p;
+        rect = r;
+        return takes;
+    }
+    KtDbPicture* picture = nullptr;
+    CRect rect;
+    bool takes = true;
+};
+
+TEST(KtPictureHook, AnApplicationThatDrawsThePictureItselfGetsItsRectangle)
+{
+    KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 100, 100);
+    view.SetView2d(CRect(0, 0, 100, 100), box, nullptr);
+    KtAppCommands* before = KtSetAppCommands(nullptr);
+    PictureHookApp app;
+    KtDbPicture p(nullptr, KtGeInstance(20, 20, 60, 60, KtGeAngle(0.0)));
+    p.SetDIB(std::make_unique<Bytes>(MakeDib(2, 2, kQuad)));
+    KtDC dc;
+    ASSERT_EQ(dc.BitmapStart(&view, kWhite), 1);
+    p.Render(&dc, 0);
+    const Bytes taken = dc.BitmapEnd();
+    EXPECT_EQ(app.picture, &p);
+    // Left and top: the origin corner's x and the far corner's y.
+    EXPECT_NEAR(app.rect.left, 20, 1);
+    EXPECT_NEAR(app.rect.top, 20, 1);
+    EXPECT_NEAR(app.rect.right, 80, 1);
+    EXPECT_NEAR(app.rect.bottom, 80, 1);
+    EXPECT_EQ(DibPixel(taken, 35, 35), kWhite) << "nothing blitted over the application's drawing";
+    app.takes = false;
+    KtDC again;
+    ASSERT_EQ(again.BitmapStart(&view, kWhite), 1);
+    p.Render(&again, 0);
+    EXPECT_EQ(DibPixel(again.BitmapEnd(), 35, 35), kRed);
+    KtSetAppCommands(before);
 }
 
 // ---- Inquiry and edit dialog ----------------------------------------------------------------------
