@@ -1,5 +1,6 @@
 #include "core/landscape/LvFields.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,15 @@ const LvFields::Definition& LvFields::FieldDefinition(int number)
 
 std::string LvFields::FieldName(int number)
 {
-    return IsField(number) ? Kt_LoadString(Kt2_Module(), kKt2IdsPlannerFieldDepth + unsigned(number)) : std::string();
+    if (!IsField(number))
+        return std::string();
+    // The names are asked for every field of every entity a walk reads:
+    // each is loaded once, when the string table has it.
+    static std::array<std::string, kFields> names;
+    std::string& name = names[size_t(number)];
+    if (name.empty())
+        name = Kt_LoadString(Kt2_Module(), kKt2IdsPlannerFieldDepth + unsigned(number));
+    return name;
 }
 
 LvFields::LvFields(LvDwg* drawing) : m_drawing(drawing) {}

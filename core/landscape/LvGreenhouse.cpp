@@ -31,8 +31,9 @@
 
 namespace {
 
-// Entities lying inside a view's box or crossing it.
+// Entities lying inside a view's box or crossing it; the region is the box.
 constexpr int kRegionInsideOrCrossing = 0x21;
+constexpr int kRegionIsBox = 1;
 
 // "%s (%s)": a view Front of the drawing Backyard gives "Front (Backyard)".
 std::string ViewGreenhouseName(const char* view, const std::string& drawing)
@@ -295,9 +296,35 @@ int LvGreenhouse::SaveViewRows(const std::string& picture, int projectTime, cons
         PfGetUi().StepProgress(++done);
         if (!Walked(entity, ignore))
             continue;
-        if (CAD_EntityInRegion2D(entity, 0, box, none, kRegionInsideOrCrossing, nullptr))
+        if (CAD_EntityInRegion2D(entity, kRegionIsBox, box, none, kRegionInsideOrCrossing, nullptr))
             Add(id, entity, zero);
     }
+    return id;
+}
+
+const LvGreenhouse::ObjectFacts& LvGreenhouse::Facts(int objectId)
+{
+    auto it = m_facts.find(objectId);
+    if (it != m_facts.end())
+        return it->second;
+    ObjectFacts facts;
+    if (LvDbObject* objects = m_app ? m_app->ObjectDatabase() : nullptr) {
+        facts.commonName = objects->CommonName(objectId);
+        facts.zones = objects->ClimateZones(objectId);
+        facts.defaultSize = objects->DefaultPlantSize(objectId);
+    }
+    return m_facts.emplace(objectId, std::move(facts)).first->second;
+}
+
+int LvGreenhouse::PriceID(int objectId, const std::string& size)
+{
+    const auto key = std::make_pair(objectId, size);
+    auto it = m_prices.find(key);
+    if (it != m_prices.end())
+        return it->second;
+    LvDbObject* objects = m_app ? m_app->ObjectDatabase() : nullptr;
+    const int id = objects ? objects->PriceID(objectId, size) : -1;
+    m_prices.emplace(key, id);
     return id;
 }
 
@@ -321,7 +348,6 @@ void LvGreenhouse::Add(int greenhouseId, KtDbEntity* entity, const AcGeVector3d&
     if (fields.Value(entity, LvFields::kAssembly, &assembly) && !assembly.empty())
         AddLinkedAssembly(greenhouseId, assembly.c_str(), entity, offset);
 
-    LvDbObject* objects = m_app ? m_app->ObjectDatabase() : nullptr;
     const LvLayers& layers = *m_drawing->Layers();
     if (entity->Type() == KtDbInsert::kType) {
         auto* insert = static_cast<KtDbInsert*>(entity);
@@ -330,8 +356,8 @@ void LvGreenhouse::Add(int greenhouseId, KtDbEntity* entity, const AcGeVector3d&
             return;
         std::string size;
         if (!fields.Value(entity, LvFields::kPlantSize, &size) || size.empty())
-            size = objects ? objects->DefaultPlantSize(objectId) : std::string();
-        const int priceId = objects ? objects->PriceID(objectId, size) : -1;
+            size = Facts(objectId).defaultSize;
+        const int priceId = PriceID(objectId, size);
         const KtGePoint3d at = insert->position();
         add(greenhouseId, objectId, size, priceId, layers.Name(entity), at.x + offset.x, at.y + offset.y, 0, 0);
         return;
@@ -348,9 +374,8 @@ void LvGreenhouse::Add(int greenhouseId, KtDbEntity* entity, const AcGeVector3d&
                 continue;
             auto* insert = static_cast<KtDbInsert*>(member);
             const int objectId = insert->ObjectID();
-            const std::string size =
-                !groupSize.empty() ? groupSize : (objects ? objects->DefaultPlantSize(objectId) : std::string());
-            const int priceId = objects ? objects->PriceID(objectId, size) : -1;
+            const std::string size = !groupSize.empty() ? groupSize : Facts(objectId).defaultSize;
+            const int priceId = PriceID(objectId, size);
             const KtGePoint3d at = insert->position();
             add(greenhouseId, objectId, size, priceId, layer, at.x, at.y, 0, 0);
         }
@@ -374,9 +399,9 @@ void LvGreenhouse::Add(int greenhouseId, KtDbEntity* entity, const AcGeVector3d&
             depth = parsed;
     }
     std::string type, zone;
-    if (objectId != -1 && objects) {
-        type = objects->CommonName(objectId);
-        zone = objects->ClimateZones(objectId);
+    if (objectId != -1) {
+        type = Facts(objectId).commonName;
+        zone = Facts(objectId).zones;
     }
     add(greenhouseId, objectId, layers.Name(entity), poly.PriceID(), poly.Perimeter(), area, area * depth, type, zone);
 }

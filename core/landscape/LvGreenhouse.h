@@ -9,7 +9,9 @@
 // greenhouses. Name stays the drawing's name, which the proposal program
 // shows. A whole save (drawing, views and their items) is one transaction:
 // when any part fails the greenhouses that were there stay as they were.
+#include <map>
 #include <string>
+#include <utility>
 
 #include "base/hv/HvArray.h"
 #include "base/hv/HvFile.h"
@@ -70,6 +72,16 @@ private:
     // Whether the entity is walked: not on a hidden layer, not internal.
     bool Walked(KtDbEntity* entity, bool ignoreAnnotation) const;
 
+    // The catalogue's answers for an object, asked once per writer: a
+    // drawing holds many items of few objects.
+    struct ObjectFacts {
+        std::string commonName, zones, defaultSize;
+    };
+    const ObjectFacts& Facts(int objectId);
+    int PriceID(int objectId, const std::string& size);
+
     LvApp* m_app;
     LvDwg* m_drawing;
+    std::map<int, ObjectFacts> m_facts;
+    std::map<std::pair<int, std::string>, int> m_prices;
 };

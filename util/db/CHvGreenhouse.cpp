@@ -197,6 +197,9 @@ void CHvGreenhouse::add(int greenhouseID, int objectID, const std::string& size,
 
 void CHvGreenhouse::FillBigThumbnail(int pictureID)
 {
+    // Picture ids start at 1: an item without a picture has none to fill.
+    if (pictureID <= 0)
+        return;
     CSqlCommand cmd("select PictureID, ImagePath, PictureFileName, BigThumbnail"
                     "  from ( Pictures"
                     " inner join Objects on Objects.ObjectID = Pictures.ObjectID )"

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "core/entities/KtDbGroup.h"
+#include "core/render/KtView.h"
+#include "core/tables/KtTblScene.h"
+#include "geometry/primitives/KtGeBox.h"
 #include "core/landscape/LvDlg_GreenhouseSave.h"
 #include "core/landscape/LvGreenhouse.h"
 #include "core/landscape/tests/LvGreenhouseFixture.h"
@@ -321,6 +324,48 @@ TEST_P(LvGreenhouseSaveTest, AssembliesAreListedByName)
     ASSERT_EQ(writer->Assemblies(ids, names), 2);
     EXPECT_EQ(names[0], "Arbor");
     EXPECT_EQ(names[1], "Zed");
+}
+
+// Backyard with the views Front and Back: three greenhouses of one project
+// time, each view's with the entities inside or crossing its box.
+TEST_P(LvGreenhouseSaveTest, EachNamedViewGetsAGreenhouseOfItsOwn)
+{
+    Insert(*dwg, "Red Maple", 31, 10, 10);   // in Front
+    Insert(*dwg, "Red Maple", 31, 110, 110); // in Back
+    KtDbPoly* across = Rectangle(*dwg, 40, 40, 40, 40, "Mulch"); // crosses both boxes
+    across->SetObjectID(22);
+    dwg->ResetTime(600);
+    auto* scenes = dynamic_cast<KtTbl_SCENE*>(dwg->GetScenePtr());
+    ASSERT_NE(scenes, nullptr);
+    const KtGeBox2d front(0, 0, 50, 50);
+    const KtGeBox2d back(60, 60, 150, 150);
+    scenes->AddScene("Front", std::make_unique<KtScene>(1, &front, nullptr));
+    scenes->AddScene("Back", std::make_unique<KtScene>(1, &back, nullptr));
+    const int id = dwg->SaveToGreenhouse(false);
+    ASSERT_NE(id, -1);
+    const std::vector<Stored> stored = Greenhouses();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].name, "Backyard");
+    EXPECT_EQ(stored[0].by, 0);
+    EXPECT_EQ(stored[1].name, "Front (Backyard)");
+    EXPECT_EQ(stored[1].by, 2);
+    EXPECT_EQ(stored[2].name, "Back (Backyard)");
+    EXPECT_EQ(stored[2].by, 2);
+    for (const Stored& s : stored) {
+        EXPECT_EQ(s.time, dwg->AccumulatedTime());
+        EXPECT_EQ(s.path, dwg->PathName());
+    }
+    EXPECT_EQ(Items(stored[0].id).size(), 3u);
+    const std::vector<Item> inFront = Items(stored[1].id);
+    ASSERT_EQ(inFront.size(), 2u);
+    EXPECT_EQ(inFront[0].posX, 10.0);
+    EXPECT_NEAR(inFront[1].area, 1600.0, 1e-6);
+    const std::vector<Item> inBack = Items(stored[2].id);
+    ASSERT_EQ(inBack.size(), 2u);
+    EXPECT_EQ(inBack[0].posX, 110.0);
+    // A second save replaces all three.
+    ASSERT_NE(dwg->SaveToGreenhouse(false), -1);
+    EXPECT_EQ(Greenhouses().size(), 3u);
 }
 
 DB_TEST_ENGINES(LvGreenhouseSaveTest);
