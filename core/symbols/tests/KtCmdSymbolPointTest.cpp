@@ -34,6 +34,8 @@
 #include "core/symbols/KtSymbolPlacement.h"
 #include "core/tables/KtVar.h"
 #include "core/app/KtAppLandscape.h"
+#include "core/app/KtCmdRegistry.h"
+#include "core/app/KtCommandTable.h"
 #include "core/document/KtDwgHost.h"
 #include "core/edit/CADGET.h"
 #include "geometry/ge/AcGeLinear.h"
@@ -533,6 +535,24 @@ TEST_F(KtSymbolSwitchTest, ASymbolDrawnIntoLinesIsLeftToTheApplication)
     ASSERT_TRUE(started);
     EXPECT_EQ(cmd->SubclassAppCommand(kCmdIdSymbolFromLibrary, 0, KtSlbRO::Pack(0, 0)), 0);
     EXPECT_STREQ(dwg->Variables().SymbolName.text, "Tree");
+}
+
+// ---- Wiring ------------------------------------------------------------------------------
+
+TEST(KtSymbolPlacementWiring, TheFactoryMakesPointPlacementAndTheRoadReachesTheActions)
+{
+    // The command table's class of 251 is the one this folder registers.
+    const KtCommandRow* row = KtCommandTableRow(kCmdIdSymbolPoint);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->className, nullptr);
+    const KtCmdCreator create = KtFindCommandClass(row->className);
+    ASSERT_NE(create, nullptr);
+    std::unique_ptr<KtCmd> made(create());
+    EXPECT_NE(dynamic_cast<KtCmd_SymbolPoint*>(made.get()), nullptr);
+    for (int id : {kCmdIdPlaceCurrentSymbol, kCmdIdSymbolFromDrawing, kCmdIdSymbolFromLibrary}) {
+        EXPECT_TRUE(KtHasCommandAction(id)) << id;
+        EXPECT_EQ(KtFindCommandPerformer(id), &KtSymbolRoadAction) << id;
+    }
 }
 
 // ---- The road's symbol actions -------------------------------------------------------------
