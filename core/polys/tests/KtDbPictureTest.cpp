@@ -426,6 +426,25 @@ TEST(KtDbPictureGeometry, FixedAnswersOfTheEntity)
     EXPECT_EQ(r.RegionTest2D(1, KtGeBox2d(5, 5, 10, 10), poly, nullptr), 0);
 }
 
+TEST(KtDbPictureGeometry, ATransformMovesAndScalesThePlacementAsOneRecordedChange)
+{
+    KtFakeDrawing dwg;
+    auto* p = new KtDbPicture(nullptr, KtGeInstance(1, 2, 4, 3, KtGeAngle(0.0)));
+    p->AddToDwg(&dwg, nullptr, KtDbEntity::kAddNoUndo);
+    dwg.journal.clear();
+    EXPECT_EQ(p->TransformBy(KtGeMatrix3d::scaling(2.0, AcGePoint3d::kOrigin)), 1);
+    EXPECT_EQ(p->Instance().Position(), KtGePoint3d(2, 4, 0));
+    EXPECT_DOUBLE_EQ(p->Instance().ScaleFactors().sx, 8.0);
+    EXPECT_DOUBLE_EQ(p->Instance().ScaleFactors().sy, 6.0);
+    ASSERT_EQ(dwg.journal.size(), 1u);
+    EXPECT_EQ(dwg.journal[0].first, KtFakeDrawing::Undo::Change);
+    KtGeExtent e;
+    p->GetExtent(e);
+    EXPECT_DOUBLE_EQ(e.Max().x, 10.0);
+    EXPECT_DOUBLE_EQ(e.Max().y, 10.0);
+    p->Delete(KtDbEntity::kAddNoUndo);
+}
+
 TEST(KtDbPictureGeometry, ProportionsFollowTheImageByHeightOrByWidth)
 {
     std::vector<std::uint32_t> pixels(200 * 100, kRed);
