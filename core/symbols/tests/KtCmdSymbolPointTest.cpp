@@ -311,6 +311,46 @@ TEST_F(KtCmdSymbolPointTest, AZeroOrNaNScaleIsRefusedWithItsMessageAndTheCommand
     }
 }
 
+TEST_F(KtCmdSymbolPointTest, HostileReferencesKeepTheCurrentSymbol)
+{
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    // Library 4095, index 0xFFFE, no index, and a stray flag bit 28.
+    for (uint32_t reference : {0x0FFF0000u, 0x0FFFFFFFu, 0x0000FFFFu, 0x10000001u, 0x1FFFFFFFu}) {
+        SCOPED_TRACE(reference);
+        auto cmd = StartPlacement(static_cast<long>(static_cast<int32_t>(reference)));
+        ASSERT_TRUE(started);
+        EXPECT_STREQ(dwg->Variables().SymbolName.text, "Tree");
+        EXPECT_FALSE(cmd->ExplodeFlag());
+        EXPECT_FALSE(cmd->EditFieldsFlag());
+        EXPECT_FALSE(cmd->DragMode());
+        // Without the name control on the bar a switch is taken and changes nothing.
+        EXPECT_EQ(cmd->SubclassAppCommand(kCmdIdSymbolFromLibrary, 0, static_cast<long>(static_cast<int32_t>(reference))), 1);
+        EXPECT_STREQ(dwg->Variables().SymbolName.text, "Tree");
+    }
+}
+
+TEST_F(KtCmdSymbolPointTest, FarPointsAndCoincidentAnglePointsPlaceNothingWrong)
+{
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    auto cmd = StartPlacement();
+    ASSERT_TRUE(started);
+    // A second point on the first gives no direction: it is dropped.
+    ClickAt(*cmd, 1, 1, 8);
+    ClickAt(*cmd, 1, 1, 8);
+    EXPECT_TRUE(Inserts().empty());
+    ClickAt(*cmd, 1, 3, 8);
+    ASSERT_EQ(Inserts().size(), 1u);
+    EXPECT_NEAR(double(Inserts()[0]->rotation()), kPi / 2, 1e-9);
+    // Points at 1e300 place an insert there or are refused; nothing breaks.
+    ClickAt(*cmd, 1e300, -1e300);
+    ClickAt(*cmd, 0, 1e300, 12);
+    ClickAt(*cmd, 1e300, 1e300, 12);
+    for (KtDbInsert* insert : Inserts()) {
+        EXPECT_TRUE(std::isfinite(insert->scaleFactors().sx));
+        EXPECT_TRUE(std::isfinite(double(insert->rotation())));
+    }
+}
+
 TEST_F(KtCmdSymbolPointTest, ANaNRotationStepLeavesTheAngle)
 {
     DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
