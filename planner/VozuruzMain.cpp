@@ -40,6 +40,8 @@
 #include "planner/app/LvPlannerSwitches.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
+#include "util/customers/CustomerDialogViews.h"
+#include "util/dialogs/CHvCustomerDialogs.h"
 #include "util/dialogs/CHvDlgZonePicker.h"
 #include "util/sql/CRegistry.h"
 
@@ -154,6 +156,8 @@ public:
         KtInstallServices();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
+        // The customer chooser of the instant proposal shows its window.
+        SetCustomerDialogViews(&m_customerViews);
         m_app = std::make_unique<LvPlannerApp>();
         // The documents' drawings are the planner's, with its entity
         // operations.
@@ -180,6 +184,16 @@ public:
             if (LvDbObject* catalogue = m_app->ObjectDatabase())
                 catalogue->initImagePathFromSetupRegistry();
             CRegistry().SetIsVirgin(false);
+        };
+        // Command 1851: the same picker on the settings' zones, which it
+        // keeps on OK.
+        hooks.chooseZones = [this] {
+            int zones = CHvDlgZonePicker::ClimateZoneFromRegistry();
+            CHvDlgZonePicker picker;
+            if (!picker.doModal(m_front->Frame(), &zones))
+                return false;
+            CRegistry().SetClimateZone(unsigned(zones));
+            return true;
         };
         hooks.handOver = [](const std::string& line) { return KtIpcSend(kLvPlannerProgram, line); };
         // The plan: the planner's drawings in the core's plan view.
@@ -213,6 +227,7 @@ public:
         m_drawingHost.reset();
         m_app.reset();
         PfSetUi(nullptr);
+        SetCustomerDialogViews(nullptr);
         KtRemoveServices();
         return 0;
     }
@@ -224,6 +239,7 @@ public:
 private:
     VozuruzContext m_context;
     KtWxUi m_ui;
+    CHvCustomerDialogViews m_customerViews;
     std::unique_ptr<LvPlannerApp> m_app;
     std::unique_ptr<LvPlannerDwgHost> m_drawingHost;
     std::unique_ptr<KtViewsFront> m_front;

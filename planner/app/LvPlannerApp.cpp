@@ -26,10 +26,7 @@ extern const PfModule g_vozuruzModule;
 
 namespace {
 
-constexpr int kCmdStartUp = 71;
 constexpr int kCmdSelectDirect = 101;
-constexpr int kCmdFileNew = 111;
-constexpr int kCmdFileOpen = 112;
 // A second start with a file, and one without.
 constexpr unsigned kIdsSingleInstanceOpen = 10500;
 constexpr unsigned kIdsSingleInstance = 10501;
@@ -160,32 +157,6 @@ void LvPlannerApp::ShowStartNotices()
         return;
     m_beginnerNotice = false;
     CAD_MsgDispatch(kFlagsMaskableNotice, kIdsBeginnerMode);
-}
-
-long LvPlannerApp::CommandExec(int id, int code, long value, unsigned int param)
-{
-    // The start-up command: the switch's command on a new drawing from the
-    // default template (no wizard), unless the command opens one itself.
-    if (id == kCmdStartUp && m_startCommand != -1) {
-        if (m_startCommand != kCmdFileOpen)
-            CommandExec(kCmdFileNew, kCmdCodeStartup, 0, 0);
-        PostCommand(m_startCommand, kCmdCodeMenu, kPostToMainFrame);
-        return 1;
-    }
-    // Without a switch the core's start-up sheet would offer its choices;
-    // until it comes, its default runs: a new drawing from the default
-    // template.
-    if (id == kCmdStartUp) {
-        CommandExec(kCmdFileNew, kCmdCodeStartup, 0, 0);
-        return 1;
-    }
-    // The planner's own dialog commands go to its own dialog dispatch.
-    if (LvPlannerCommand(id) && (GetCommandFlags(id) & CMF_DIALOG)) {
-        KtDialog request;
-        request.userData = intptr_t(param);
-        return DialogCommandExec(id, request, param) == 1 ? 1 : 0;
-    }
-    return LvApp::CommandExec(id, code, value, param);
 }
 
 uint32_t LvPlannerApp::GetCommandFlags(int id)

@@ -20,6 +20,7 @@
 class KtBar_Tool;
 struct KtDialog;
 class KtDwg;
+class LvDwg;
 class LvEditBar;
 
 // The application flags (single instance, no initial document among them)
@@ -71,6 +72,9 @@ public:
         std::function<bool(const std::string&)> handOver;
         // Makes the program's document templates, before its main window.
         std::function<void()> initTemplates = {};
+        // The climate-zone picker of command 1851: true when it ended with
+        // OK (the zones are then the settings').
+        std::function<bool()> chooseZones = {};
     };
     void SetStartHooks(StartHooks hooks) { m_hooks = std::move(hooks); }
 
@@ -83,7 +87,23 @@ public:
     void InitShell() override;
     void InitTemplates() override;
     void InitFinal() override;
+    // The first stage of every command id: the annotation commands of the
+    // core on the Annotation layer, the about box, pictures, the explode
+    // aliases, symbol fills, Beginner mode and two core aliases; every other
+    // id goes to the executor.
     long CommandExec(int id, int code, long value, unsigned int param) override;
+    // The executor (LvPlannerExecutor.cpp): the planner ids of its rows;
+    // every other id goes to the landscape layer.
+    long Execute(int id, int code, long value, unsigned int param);
+    // A planner row is built when its target is there.
+    bool IsCommandBuilt(int id) override;
+    // A planner row whose target is missing is greyed, "it is not built yet".
+    int IsCommandDisabled(int id, int context) override;
+    // Start the symbol editor for one symbol and wait for it to end.
+    bool EditThisSymbol(int library, int index, const char* name, bool add) override;
+    bool EditThisSymbol(int objectId, bool add) override;
+    // The tutorials folder of the shared settings (empty: none set).
+    virtual std::string TutorialFolder() const;
     uint32_t GetCommandFlags(int id) override;
     uint32_t GetCommandStyle(int id) override;
     uint32_t GetMenuFlags(int id) override;
@@ -167,6 +187,18 @@ protected:
 private:
     // A second start: hands the switch over, or says that one planner runs.
     void HandOver();
+    // The executor's parts: the answer to a row whose target is missing,
+    // the instant proposal and the sibling program of an id.
+    long NotBuiltYet(int id);
+    bool InstantProposal(LvDwg* drawing);
+    // The existing-object flag (700) and the plant size of a size command
+    // (1740-1756) of the selection, each one undo step.
+    void ExistingObject(LvDwg* drawing, int id);
+    void SetPlantSize(LvDwg* drawing, int id);
+    // Selects every insert of the selected one's catalogue object (by
+    // symbol name for an insert without one); false without one insert.
+    bool SelectAllLike(LvDwg* drawing);
+    bool StartProgramOf(int id);
     // The names the name forms are made of.
     LvObjectNameSource NameSource() const;
     // Creates bar in the main frame and gives it its tool list; false when

@@ -267,11 +267,12 @@ TEST_F(LvPlannerHooksTest, TheSetUpWizardsAreThePlannersAndOtherDialogsTheCores)
     for (int id : { 1778, 1779, 835, 836, 840 })
         EXPECT_EQ(planner.CommandExec(id, 0, 0, 0), 0) << id;
     EXPECT_TRUE(host.dialogs.empty());
-    // A planner dialog command that is no wizard, and a dialog of the core.
-    EXPECT_EQ(planner.CommandExec(701, 0, 0, 0), 1);
+    // A planner dialog command that is no wizard and no row of the
+    // executor, and a dialog of the core.
+    EXPECT_EQ(planner.CommandExec(1813, 0, 0, 0), 1);
     KtDialog request;
     EXPECT_EQ(planner.DialogCommandExec(30, request, 0), 1);
-    EXPECT_EQ(host.dialogs, (std::vector<int>{ 701, 30 }));
+    EXPECT_EQ(host.dialogs, (std::vector<int>{ 1813, 30 }));
     planner.SetRoad(nullptr, nullptr);
 }
 

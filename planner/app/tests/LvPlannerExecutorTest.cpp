@@ -1,0 +1,554 @@
+// The planner's command executor: every planner id of its table reaches its
+// command, dialog, operation or program, or is greyed with its reason until
+// its target registers; the siblings start with argument vectors built here
+// from the program's folder; the instant proposal saves the greenhouse,
+// asks for a customer and starts the proposal program on both.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app/KtAppRoad.h"
+#include "core/app/KtCmdRegistry.h"
+#include "core/commands/KtCmd.h"
+#include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbList.h"
+#include "core/commands/KtSets.h"
+#include "core/landscape/LvFields.h"
+#include "core/landscape/LvLayers.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/views/KtDoc.h"
+#include "geometry/poly/KtGePolygon.h"
+#include "planner/app/LvPlannerApp.h"
+#include "planner/app/LvPlannerDwg.h"
+#include "planner/app/LvPlannerDwgHost.h"
+#include "planner/app/LvPlannerExecutor.h"
+#include "planner/app/LvSiblingPrograms.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "util/customers/CDlgChooseCustomer.h"
+#include "util/customers/CustomerDialogViews.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The rows of the executor's table as the Part gives them, typed by hand:
+// the id, the layer kind it makes current (-1 none) and the class it pushes.
+struct PushCase {
+    int id;
+    int kind;
+    const char* className;
+};
+const PushCase kPushes[] = {
+    { 1775, 28, "LvCmd_DrainagePipePolyPath" }, { 1783, 27, "LvCmd_GreenRoof" },
+    { 1784, 27, "LvCmd_GreenRoofPolygon" }, { 1788, 2, "LvCmd_AddEdging" }, { 1789, 15, "LvCmd_AddPlotPlanMask" },
+    { 1801, 10, "LvCmd_SprinklerPipePolyPath" }, { 1804, 3, "LvCmd_ElectricalCablePolyPath" },
+    { 1806, 25, "LvCmd_LinkablePolyPath" }, { 1808, 2, "LvCmd_OffsetEdging" }, { 1812, 6, "LvCmd_DrawWall" },
+    { 1815, 13, "LvCmd_GroundcoverMulch" }, { 1816, 7, "LvCmd_GroundcoverGrass" }, { 1821, 19, "LvCmd_Roof" },
+    { 1826, 26, "LvCmd_GroundcoverWeedBarrier" }, { 1831, 0, "LvCmd_CallOut" },
+    { 1833, 29, "LvCmd_GardenRectangle" }, { 1835, 14, "LvCmd_PaverRectangle" },
+    { 1836, 14, "LvCmd_PaverElliptical" }, { 1837, 14, "LvCmd_PaverClosed" },
+    { 1838, 14, "LvCmd_PaverSteppingStone" }, { 1840, 14, "LvCmd_PaverSpline" }, { 1841, 14, "LvCmd_PaverFitted" },
+    { 1842, 14, "LvCmd_PaverFill" }, { 1854, 10, "LvCmd_LayoutIrrigation" },
+    { 1859, 14, "LvCmd_PaverFromOffsetEdge" }, { 1861, 14, "LvCmd_PaverRotatedRectangle" },
+    { 1864, 13, "LvCmd_GroundcoverFill" }, { 1865, 14, "LvCmd_PaverPath" }, { 1866, 14, "LvCmd_PaverFromEdges" },
+    { 1868, 16, "LvCmd_PropertyLine" }, { 1869, 14, "LvCmd_PaverEdgingPath" },
+    { 1870, 30, "LvCmd_GroundcoverFill" }, { 1871, 30, "LvCmd_GroundcoverBaseMaterial" },
+    { 1881, 7, "LvCmd_GroundcoverFill" }, { 1882, 26, "LvCmd_GroundcoverFill" },
+    { 1889, 12, "LvCmd_SymbolFillArray" }, { 1890, 18, "LvCmd_RetainingWallPath" },
+    { 1891, 2, "LvCmd_EdgingPath" }, { 1895, 14, "LvCmd_PaverOffsetEdging" },
+    // Pushed without a layer of their own and not remembered as the last
+    // drawing command.
+    { 1794, -1, "LvCmd_ScaleSelection" }, { 1796, -1, "LvCmd_ScalePlotPlan" }, { 1797, -1, "LvCmd_ScalePlotPlan" },
+};
+
+// The other ids of the table: the programs and the executor's own work.
+const int kPrograms[] = { 29, 404, 1818, 1845 };
+const int kOwn[] = { 60, 174, 700, 702, 1740, 1748, 1756, 1771, 1774, 1776, 1799, 1800, 1802, 1803, 1807, 1819, 1820, 1827, 1829, 1830, 1843,
+    1846, 1847, 1848, 1849, 1850, 1851, 1852, 1856, 1857, 1860, 1862, 1867, 1872, 1873, 1874, 1883, 1885, 1886,
+    1896 };
+// The dialogs and operations whose targets come with later work.
+const int kLater[] = { 402, 701, 1002, 1019, 1763, 1764, 1765, 1768, 1772, 1780,
+    1781, 1786, 1790, 1792, 1793, 1795, 1822, 1823, 1828, 1853, 1875, 1876, 1877, 1878, 1880, 1887, 1888, 1892,
+    1893, 1894, 1897 };
+
+// A command that only says it was made.
+class MarkerCommand : public KtCmd {};
+
+// The command stack with what is pushed written down.
+class RecordingStack : public KtCmdStackOps {
+public:
+    bool Create(int id, int id2, KtCmd* object, int, int, long) override
+    {
+        pushed.push_back({ id, id2 });
+        delete object;
+        return true;
+    }
+    void SetLastDrawCommand(int id) override { lastDraw.push_back(id); }
+    std::vector<std::pair<int, int>> pushed;
+    std::vector<int> lastDraw;
+};
+
+// The planner on a folder of its own, with the drawing a test gives it.
+class TestPlanner : public LvPlannerApp {
+public:
+    HvFile AppPath(bool) override { return HvFile(folder); }
+    LvDwg* GetDwg() const override { return drawing; }
+    std::string TutorialFolder() const override { return tutorials; }
+    bool IsGlyphorRunning() override { return glyphorRunning; }
+    void PostCommand(int id, int code, int where) override
+    {
+        posted.push_back(std::to_string(id) + " " + std::to_string(code) + " " + std::to_string(where));
+    }
+    std::string folder;
+    std::string tutorials;
+    LvDwg* drawing = nullptr;
+    bool glyphorRunning = false;
+    std::vector<std::string> posted;
+};
+
+// A class of the registry put in for one test, with what stood before put
+// back after it.
+class ScopedClass {
+public:
+    explicit ScopedClass(const char* name) : m_name(name), m_before(KtFindCommandClass(name))
+    {
+        KtRegisterCommandClass(name, [] { return static_cast<KtCmd*>(new MarkerCommand); });
+    }
+    ~ScopedClass() { KtRegisterCommandClass(m_name, m_before); }
+
+private:
+    const char* m_name;
+    KtCmdCreator m_before;
+};
+
+// The customer chooser's window: answers with a customer or a cancel.
+class ChooserViews : public ICustomerDialogViews {
+public:
+    ChooserViews() : m_before(SetCustomerDialogViews(this)) {}
+    ~ChooserViews() override { SetCustomerDialogViews(m_before); }
+    int RunCustomerEditor(CDlgCustomerData&) override { return 2; }
+    int RunCustomerChooser(CDlgChooseCustomer& dialog) override
+    {
+        preselected.push_back(dialog.GetCustomerID());
+        if (answer < 0)
+            return CDlgChooseCustomer::IDCANCEL;
+        dialog.SetCustomerID(answer);
+        return CDlgChooseCustomer::IDOK;
+    }
+    int answer = -1;
+    std::vector<int> preselected;
+
+private:
+    ICustomerDialogViews* m_before;
+};
+
+// A planner drawing whose greenhouse save answers as a test says.
+class GreenhouseDwg : public LvPlannerDwg {
+public:
+    GreenhouseDwg(LvApp* app) : LvPlannerDwg(app, nullptr, 0) {}
+    int SaveToGreenhouse(bool quick) override
+    {
+        saves.push_back(quick);
+        return greenhouse;
+    }
+    int greenhouse = -1;
+    std::vector<bool> saves;
+};
+
+class LvPlannerExecutorTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_folder = m_tmp.String();
+        m_planner.folder = m_folder + "/";
+        m_planner.SetRoad(&m_stack, nullptr);
+    }
+    void TearDown() override
+    {
+        m_planner.SetRoad(nullptr, nullptr);
+        KtUtilTest::TearDown();
+    }
+    // A program of the folder that writes each argument it gets on a line
+    // of its own into "<name>.args", then ends.
+    std::string MakeRecorder(const std::string& folder, const std::string& name)
+    {
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + name;
+        std::ofstream script(path);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\036' \"$a\"; done > \"" << path << ".args.tmp\"\n"
+               << "mv \"" << path << ".args.tmp\" \"" << path << ".args\"\n";
+        script.close();
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    // The arguments the recorder of path got, once it has written them.
+    static std::vector<std::string> ArgsOf(const std::string& path)
+    {
+        const std::string file = path + ".args";
+        for (int i = 0; i < 500 && !fs::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> args;
+        std::string word;
+        for (char c : text.str()) {
+            if (c == '\036') {
+                args.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        return args;
+    }
+
+    PfTestFolder m_tmp{ "executor" };
+    std::string m_folder;
+    RecordingStack m_stack;
+    TestPlanner m_planner;
+};
+
+TEST_F(LvPlannerExecutorTest, EveryIdOfTheTableIsARowOfItsKind)
+{
+    for (const PushCase& c : kPushes) {
+        const LvExecRow* row = LvExecutorRow(c.id);
+        ASSERT_NE(row, nullptr) << c.id;
+        EXPECT_STREQ(row->target, c.className) << c.id;
+        EXPECT_EQ(row->layerKind, c.kind) << c.id;
+        EXPECT_EQ(row->action, c.kind < 0 ? LvExecAction::PushPlain : LvExecAction::Push) << c.id;
+    }
+    for (int id : kPrograms) {
+        ASSERT_NE(LvExecutorRow(id), nullptr) << id;
+        EXPECT_EQ(LvExecutorRow(id)->action, LvExecAction::Program) << id;
+    }
+    for (int id : kOwn) {
+        ASSERT_NE(LvExecutorRow(id), nullptr) << id;
+        EXPECT_EQ(LvExecutorRow(id)->action, LvExecAction::Own) << id;
+    }
+    for (int id : kLater) {
+        ASSERT_NE(LvExecutorRow(id), nullptr) << id;
+        EXPECT_EQ(LvExecutorRow(id)->action, LvExecAction::Dialog) << id;
+    }
+    // Ids the planner leaves to the landscape layer have no row.
+    for (int id : { 30, 101, 111, 1760, 1761, 1809, 1898 })
+        EXPECT_EQ(LvExecutorRow(id), nullptr) << id;
+}
+
+TEST_F(LvPlannerExecutorTest, ARowWithoutItsTargetIsGreyedAndChangesNothing)
+{
+    for (int id : kLater) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(LvFindPlannerTarget(LvExecutorRow(id)->target), nullptr);
+        EXPECT_EQ(m_planner.IsCommandDisabled(id, 5), 1);
+        EXPECT_STREQ(m_planner.m_reason, "it is not built yet");
+        m_out.boxes.clear();
+        EXPECT_EQ(m_planner.CommandExec(id, 0, 0, 0), 0);
+        ASSERT_EQ(m_out.boxes.size(), 1u);
+        EXPECT_NE(m_out.boxes[0].text.find("because it is not built yet"), std::string::npos) << m_out.boxes[0].text;
+    }
+    for (const PushCase& c : kPushes) {
+        SCOPED_TRACE(c.id);
+        ASSERT_EQ(KtFindCommandClass(c.className), nullptr);
+        EXPECT_EQ(m_planner.IsCommandDisabled(c.id, 5), 1);
+        EXPECT_STREQ(m_planner.m_reason, "it is not built yet");
+        EXPECT_EQ(m_planner.CommandExec(c.id, 0, 0, 0), 0);
+    }
+    EXPECT_TRUE(m_stack.pushed.empty());
+    // Reached anyway, the paver rectangle names itself.
+    m_out.boxes.clear();
+    m_planner.CommandExec(1835, 0, 0, 0);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Can't execute the 'Paver Rectangle' command because it is not built yet");
+}
+
+TEST_F(LvPlannerExecutorTest, ARowIsLitWhenItsTargetRegisters)
+{
+    {
+        const ScopedClass rectangle("LvCmd_PaverRectangle");
+        EXPECT_EQ(m_planner.IsCommandBuilt(1835), true);
+        EXPECT_EQ(m_planner.CommandExec(1835, 0, 0, 0), 1);
+        const ScopedClass scale("LvCmd_ScaleSelection");
+        // Without a drawing the scaling has no undo step to open.
+        EXPECT_EQ(m_planner.CommandExec(1794, 0, 0, 0), 0);
+    }
+    EXPECT_EQ(m_stack.pushed, (std::vector<std::pair<int, int>>{ { 1835, 1835 } }));
+    EXPECT_EQ(m_stack.lastDraw, (std::vector<int>{ 1835 }));
+    EXPECT_FALSE(m_planner.IsCommandBuilt(1835));
+
+    const LvPlannerTargetRegistrar calculator("LvDlg_PaverCalculator", [](LvDwg*, int id, long value) -> long {
+        return id * 10 + value;
+    });
+    EXPECT_TRUE(m_planner.IsCommandBuilt(1790));
+    // Lit, the core's own tests decide: without a drawing it waits for one.
+    EXPECT_EQ(m_planner.IsCommandDisabled(1790, 5), 1);
+    EXPECT_STRNE(m_planner.m_reason, "it is not built yet");
+    EXPECT_EQ(m_planner.CommandExec(1790, 0, 3, 0), 17903);
+    LvRegisterPlannerTarget("LvDlg_PaverCalculator", nullptr);
+    EXPECT_FALSE(m_planner.IsCommandBuilt(1790));
+    EXPECT_EQ(m_planner.CommandExec(1790, 0, 3, 0), 0);
+}
+
+TEST_F(LvPlannerExecutorTest, TheSiblingsArgumentsAreBuiltHere)
+{
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(LvSymbolEditorNew("/opt/v/"), (Args{ "/opt/v/Glyphor", "/new" }));
+    EXPECT_EQ(LvSymbolEditorPaste("/opt/v/"), (Args{ "/opt/v/Glyphor", "/paste" }));
+    EXPECT_EQ(LvSymbolEditorEdit("/opt/v/", 812), (Args{ "/opt/v/Glyphor", "/edit:812" }));
+    EXPECT_EQ(LvSymbolEditorOpen("/opt/v/", 3, "Red Oak 'Big'"), (Args{ "/opt/v/Glyphor", "/open:3\nRed Oak 'Big'" }));
+    EXPECT_EQ(LvImageEditor("/opt/v/"), (Args{ "/opt/v/Pictavo" }));
+    EXPECT_EQ(LvProposalProgram("/opt/v/"), (Args{ "/opt/v/Proposal" }));
+    EXPECT_EQ(LvInstantProposal("/opt/v/", 7, 42), (Args{ "/opt/v/Proposal", "/instant:7:42" }));
+    EXPECT_EQ(LvTutorials("/srv/tut"), (Args{ "/srv/tut/Verdigo_Tutorials" }));
+    EXPECT_EQ(LvTutorials(""), Args{});
+}
+
+TEST_F(LvPlannerExecutorTest, TheProgramIdsStartTheirSiblingsFromTheProgramsFolder)
+{
+    const std::string glyphor = MakeRecorder(m_folder, "Glyphor");
+    const std::string pictavo = MakeRecorder(m_folder, "Pictavo");
+    const std::string proposal = MakeRecorder(m_folder, "Proposal");
+    EXPECT_EQ(m_planner.CommandExec(29, 0, 0, 0), 1);
+    EXPECT_EQ(ArgsOf(glyphor), (std::vector<std::string>{ "/new" }));
+    EXPECT_EQ(m_planner.CommandExec(1818, 0, 0, 0), 1);
+    EXPECT_EQ(ArgsOf(pictavo), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(pictavo + ".args"));
+    EXPECT_EQ(m_planner.CommandExec(1845, 0, 0, 0), 1);
+    EXPECT_EQ(ArgsOf(proposal), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(proposal + ".args"));
+    // The symbol editor for one symbol is waited for: its arguments are
+    // there when the call returns, the name with its line break in one.
+    fs::remove(glyphor + ".args");
+    EXPECT_TRUE(m_planner.EditThisSymbol(2, 5, "Oak\nleaf \"x\"", false));
+    ASSERT_TRUE(fs::exists(glyphor + ".args"));
+    EXPECT_EQ(ArgsOf(glyphor), (std::vector<std::string>{ "/open:2\nOak\nleaf \"x\"" }));
+    fs::remove(glyphor + ".args");
+    EXPECT_TRUE(m_planner.EditThisSymbol(4711, false));
+    ASSERT_TRUE(fs::exists(glyphor + ".args"));
+    EXPECT_EQ(ArgsOf(glyphor), (std::vector<std::string>{ "/edit:4711" }));
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
+TEST_F(LvPlannerExecutorTest, TheTutorialsStartOnlyWhenTheirFolderIsSet)
+{
+    EXPECT_FALSE(m_planner.IsCommandBuilt(404));
+    EXPECT_EQ(m_planner.IsCommandDisabled(404, 5), 1);
+    EXPECT_EQ(m_planner.CommandExec(404, 0, 0, 0), 0);
+    EXPECT_TRUE(m_out.boxes.empty());
+    m_planner.tutorials = m_folder + "/tutorials";
+    const std::string tutorials = MakeRecorder(m_planner.tutorials, "Verdigo_Tutorials");
+    EXPECT_TRUE(m_planner.IsCommandBuilt(404));
+    EXPECT_EQ(m_planner.CommandExec(404, 0, 0, 0), 1);
+    ArgsOf(tutorials);
+    EXPECT_TRUE(fs::exists(tutorials + ".args"));
+}
+
+TEST_F(LvPlannerExecutorTest, AProgramThatCannotStartSaysSoWithItsCommandLine)
+{
+    EXPECT_EQ(m_planner.CommandExec(1818, 0, 0, 0), 0);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Error executing " + m_folder + "/Pictavo\n\nError Number: 2");
+    // A name without a folder is never looked up through the search path.
+    m_out.boxes.clear();
+    EXPECT_FALSE(LvStartSibling({ "sh", "-c", "true" }, true));
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Error executing sh -c true\n\nError Number: 2");
+}
+
+TEST_F(LvPlannerExecutorTest, ANewSymbolFromTheSelectionWaitsForARunningSymbolEditor)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    const std::string glyphor = MakeRecorder(m_folder, "Glyphor");
+    // No drawing: nothing.
+    EXPECT_EQ(m_planner.CommandExec(174, 0, 0, 0), 0);
+    GreenhouseDwg drawing(&m_planner);
+    ASSERT_TRUE(drawing.Create());
+    m_planner.drawing = &drawing;
+    m_planner.glyphorRunning = true;
+    EXPECT_EQ(m_planner.CommandExec(174, 0, 0, 0), 0);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text,
+        "The Symbol Editor is already in use.\nPlease finish and close before using this command.");
+    EXPECT_FALSE(fs::exists(glyphor + ".args"));
+    // Nothing selected: a new symbol.
+    m_planner.glyphorRunning = false;
+    EXPECT_EQ(m_planner.CommandExec(174, 0, 0, 0), 1);
+    EXPECT_EQ(ArgsOf(glyphor), (std::vector<std::string>{ "/new" }));
+    m_planner.drawing = nullptr;
+}
+
+TEST_F(LvPlannerExecutorTest, AnInstantProposalStartsTheProposalOnTheGreenhouseAndTheCustomer)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    const std::string proposal = MakeRecorder(m_folder, "Proposal");
+    ChooserViews views;
+    // No drawing: false, nothing asked.
+    EXPECT_EQ(m_planner.CommandExec(1883, 0, 0, 0), 0);
+    EXPECT_TRUE(views.preselected.empty());
+
+    GreenhouseDwg drawing(&m_planner);
+    ASSERT_TRUE(drawing.Create());
+    m_planner.drawing = &drawing;
+    // A greenhouse that could not be saved ends it before the chooser.
+    EXPECT_EQ(m_planner.CommandExec(1883, 0, 0, 0), 0);
+    EXPECT_EQ(drawing.saves, (std::vector<bool>{ true }));
+    EXPECT_TRUE(views.preselected.empty());
+    // The chooser cancelled: no proposal, no message.
+    drawing.greenhouse = 42;
+    EXPECT_EQ(m_planner.CommandExec(1883, 0, 0, 0), 0);
+    EXPECT_EQ(views.preselected, (std::vector<int>{ -2 }));
+    EXPECT_FALSE(fs::exists(proposal + ".args"));
+    // A customer: the proposal program on both ids.
+    views.answer = 7;
+    EXPECT_EQ(m_planner.CommandExec(1883, 0, 0, 0), 1);
+    EXPECT_EQ(ArgsOf(proposal), (std::vector<std::string>{ "/instant:7:42" }));
+    EXPECT_TRUE(m_out.boxes.empty());
+    // The save leaves the document's modified mark as it was.
+    EXPECT_EQ(drawing.saves, (std::vector<bool>{ true, true, true }));
+    m_planner.drawing = nullptr;
+}
+
+TEST_F(LvPlannerExecutorTest, HidingTheCoverageAndDeletingPicturesAreOneUndoStepEach)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        const KtGePoint3d corners[3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 } };
+        auto addOn = [&](int kind) {
+            auto* poly = new KtDbPoly;
+            ASSERT_EQ(poly->Set(KtGePolygon(corners, 3)), KT_STATUS_OK);
+            drawing->GetListMain()->Add(poly);
+            drawing->Layers()->MoveToLayer(poly, kind);
+        };
+        auto countOn = [&](int kind) {
+            KtDbEntityArray entities;
+            drawing->Layers()->EntitiesOnLayer(kind, entities, false);
+            return entities.size();
+        };
+        addOn(LvLayers::kIrrigationCoverage);
+        addOn(LvLayers::kIrrigationCoverage);
+        addOn(LvLayers::kPicture);
+        addOn(LvLayers::kPaver);
+        drawing->UndoOpen("fixture");
+        ASSERT_EQ(countOn(LvLayers::kIrrigationCoverage), 2u);
+
+        EXPECT_EQ(m_planner.CommandExec(1896, 0, 0, 0), 1);
+        EXPECT_EQ(countOn(LvLayers::kIrrigationCoverage), 0u);
+        EXPECT_EQ(countOn(LvLayers::kPicture), 1u);
+        EXPECT_EQ(countOn(LvLayers::kPaver), 1u);
+        EXPECT_EQ(m_planner.posted, (std::vector<std::string>{ "328 2 -1" }));
+        EXPECT_EQ(drawing->Undo(true), 1);
+        EXPECT_EQ(countOn(LvLayers::kIrrigationCoverage), 2u);
+
+        EXPECT_EQ(m_planner.CommandExec(702, 0, 0, 0), 1);
+        EXPECT_EQ(countOn(LvLayers::kPicture), 0u);
+        EXPECT_EQ(countOn(LvLayers::kIrrigationCoverage), 2u);
+        EXPECT_EQ(m_planner.posted.back(), "324 2 -1");
+        EXPECT_EQ(drawing->Undo(true), 1);
+        EXPECT_EQ(countOn(LvLayers::kPicture), 1u);
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetHost(before);
+    // Without a drawing, false.
+    EXPECT_EQ(m_planner.CommandExec(1896, 0, 0, 0), 0);
+}
+
+TEST_F(LvPlannerExecutorTest, TheExistingObjectFlagIsOneUndoStep)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        const KtGePoint3d corners[3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 } };
+        KtDbPoly* polys[2] = {};
+        for (KtDbPoly*& poly : polys) {
+            poly = new KtDbPoly;
+            ASSERT_EQ(poly->Set(KtGePolygon(corners, 3)), KT_STATUS_OK);
+            drawing->GetListMain()->Add(poly);
+        }
+        drawing->UndoOpen("fixture");
+        LvFields& fields = *drawing->Fields();
+        auto existing = [&](KtDbPoly* poly) { return fields.IsValue(poly, LvFields::kExistingObject, true, false); };
+        KtSets* sets = KtDwgGetSets(drawing);
+        ASSERT_NE(sets, nullptr);
+        // One selected: its flag turns over, and back.
+        sets->UserAdd(polys[0], false);
+        EXPECT_EQ(m_planner.CommandExec(700, 0, 0, 0), 1);
+        EXPECT_TRUE(existing(polys[0]));
+        EXPECT_FALSE(existing(polys[1]));
+        EXPECT_EQ(m_planner.CommandExec(700, 0, 0, 0), 1);
+        EXPECT_FALSE(existing(polys[0]));
+        // Both selected: both set, whatever they were; one undo clears both.
+        m_planner.CommandExec(700, 0, 0, 0);
+        sets->UserAdd(polys[1], false);
+        EXPECT_EQ(m_planner.CommandExec(700, 0, 0, 0), 1);
+        EXPECT_TRUE(existing(polys[0]));
+        EXPECT_TRUE(existing(polys[1]));
+        EXPECT_EQ(drawing->Undo(true), 1);
+        EXPECT_TRUE(existing(polys[0]));
+        EXPECT_FALSE(existing(polys[1]));
+        // A plant size without a catalogue changes nothing.
+        EXPECT_EQ(m_planner.CommandExec(1741, 0, 0, 0), 1);
+        std::string size;
+        EXPECT_FALSE(fields.Value(polys[1], LvFields::kPlantSize, &size) && !size.empty());
+        // Select all like needs one insert: a poly is none.
+        EXPECT_EQ(m_planner.CommandExec(1776, 0, 0, 0), 0);
+        sets->UserClear(false, false);
+        EXPECT_EQ(m_planner.CommandExec(1776, 0, 0, 0), 0);
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetSelectionFactory(factoryBefore);
+    KtDwgSetHost(before);
+}
+
+TEST_F(LvPlannerExecutorTest, TheCoresAnnotationCommandsDrawOnTheAnnotationLayer)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        for (int id : { 79, 212, 349, 833 }) {
+            drawing->SetLayerCurrent(LvLayers::kPaver, true);
+            m_planner.CommandExec(id, 0, 0, 0);
+            EXPECT_EQ(drawing->CurrentLayer(), drawing->Layers()->Handle(LvLayers::kAnnotation)) << id;
+        }
+        // An id outside the list leaves the layer.
+        drawing->SetLayerCurrent(LvLayers::kPaver, true);
+        m_planner.CommandExec(80, 0, 0, 0);
+        EXPECT_EQ(drawing->CurrentLayer(), drawing->Layers()->Handle(LvLayers::kPaver));
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetHost(before);
+}
+
+} // namespace
