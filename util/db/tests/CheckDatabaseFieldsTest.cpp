@@ -267,6 +267,10 @@ TEST_P(Upgrade, OldSchemaReachesTheCurrentSchema)
     EXPECT_EQ(Int(greenhouse, "select PictureID from GreenhouseItems where ObjectID = 12"), 200);
     EXPECT_EQ(Int(greenhouse, "select PictureID from GreenhouseItems where ObjectID = 6252"), -99);
     EXPECT_EQ(Int(greenhouse, "select PictureID from GreenhouseItems where ObjectID is null"), 0);
+    // Greenhouses get the path of the drawing they were saved from; the old
+    // ones have none.
+    EXPECT_EQ(columns(greenhouse, "Greenhouses").count("sourcepath"), 1u);
+    EXPECT_EQ(Int(greenhouse, "select count(*) from Greenhouses where SourcePath is not null"), 0);
 }
 
 TEST_P(Upgrade, SecondRunChangesNothing)
