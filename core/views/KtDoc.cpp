@@ -486,6 +486,11 @@ bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
             named = WithExtension(path, first.front() == '.' ? first : "." + first);
     }
     SetPathName(named, false);
+    // The application's drawing makes itself at home in what was read (a
+    // landscape drawing its layers, fields and symbol checks), and the
+    // view follows the drawing.
+    if (!IsChild())
+        ActivateDrawing(m_drawing->PostProcess(kCmdTemplateDrawing));
     // Its first activation runs the AutoOpen macro and the drawing's own;
     // a window that showed the document before its file was read was that.
     if (KtViews().activeDrawing == m_drawing.get())

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/document/KtDwgHost.h"
@@ -131,6 +132,52 @@ TEST_F(KtDocTest, ADocumentsDrawingIsOfTheProgramsClass)
         EXPECT_EQ(refused.GetDwg(), nullptr);
         EXPECT_FALSE(opened.OnOpenDocument(path, &error));
         EXPECT_NE(dynamic_cast<OwnDrawing*>(opened.GetDwg()), nullptr);
+    }
+    KtDwgSetHost(before);
+}
+
+// A drawing that notes how the document finished it.
+class PostProcessedDrawing : public KtDwg {
+public:
+    PostProcessedDrawing(KtDwg* parent, uint32_t flags, std::vector<int>& calls)
+        : KtDwg(parent, flags), m_calls(calls) {}
+    int PostProcess(int command) override
+    {
+        m_calls.push_back(command);
+        return KtDwg::PostProcess(command);
+    }
+
+private:
+    std::vector<int>& m_calls;
+};
+class PostProcessedHost : public KtDwgHost {
+public:
+    std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* parent, uint32_t flags) override
+    {
+        return std::make_unique<PostProcessedDrawing>(parent, flags, calls);
+    }
+    std::vector<int> calls;
+};
+
+// A drawing read from a file is finished once, as an opened drawing (112),
+// as a new one is as new (111); a file that cannot be read finishes none.
+TEST_F(KtDocTest, AnOpenedDrawingIsFinishedAsOpened)
+{
+    const std::string path = WriteLines("bed.vdn", 1);
+    PostProcessedHost host;
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtDoc fresh(nullptr);
+        ASSERT_TRUE(fresh.OnNewDocument());
+        EXPECT_EQ(host.calls, std::vector<int>{111});
+        host.calls.clear();
+        KtDoc opened(nullptr);
+        std::string error;
+        ASSERT_TRUE(opened.OnOpenDocument(path, &error)) << error;
+        EXPECT_EQ(host.calls, std::vector<int>{112});
+        host.calls.clear();
+        EXPECT_FALSE(opened.OnOpenDocument(m_folder + "/missing.vdn", &error));
+        EXPECT_TRUE(host.calls.empty());
     }
     KtDwgSetHost(before);
 }
