@@ -198,6 +198,9 @@ private:
     // Selects every insert of the selected one's catalogue object (by
     // symbol name for an insert without one); false without one insert.
     bool SelectAllLike(LvDwg* drawing);
+    // The symbol fills of the selection broken up into their inserts, as
+    // one undo step.
+    bool BreakUpSymbolFills(LvDwg* drawing);
     bool StartProgramOf(int id);
     // The names the name forms are made of.
     LvObjectNameSource NameSource() const;

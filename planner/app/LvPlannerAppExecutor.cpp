@@ -122,7 +122,7 @@ bool IsLibraryCommand(int id)
 // The first-stage ids whose work comes later: their rows.
 const LvExecRow* FirstStageRow(int id)
 {
-    return id == kCmdAbout || id == kCmdToggleBeginner || id == kCmdBreakUpSymbolFills ? LvExecutorRow(id) : nullptr;
+    return id == kCmdAbout || id == kCmdToggleBeginner ? LvExecutorRow(id) : nullptr;
 }
 
 std::string ProgramFolder(LvPlannerApp& app)
@@ -237,6 +237,7 @@ long LvPlannerApp::CommandExec(int id, int code, long value, unsigned int param)
         return LvFindPlannerTarget(row->target)(GetDwg(), id, value);
     }
     switch (id) {
+    case kCmdBreakUpSymbolFills: return BreakUpSymbolFills(GetDwg()) ? 1 : 0;
     case kCmdInsertPicture:
         if (LvDwg* drawing = GetDwg())
             drawing->SetLayerCurrent(kKindPicture, true);
@@ -437,6 +438,38 @@ void LvPlannerApp::SetPlantSize(LvDwg* drawing, int id)
     }
     if (sizeOf(shared, size))
         WriteFields(drawing, id, selection, LvFields::kPlantSize, size.c_str());
+}
+
+bool LvPlannerApp::BreakUpSymbolFills(LvDwg* drawing)
+{
+    KtSets* sets = drawing ? KtDwgGetSets(drawing) : nullptr;
+    if (!sets)
+        return false;
+    drawing->UndoOpen(kCmdBreakUpSymbolFills);
+    KtGripsClear(drawing);
+    for (KtDbEntity* entity : Selection(drawing)) {
+        auto* group = entity->Type() == KtDbGroup::kType ? static_cast<KtDbGroup*>(entity) : nullptr;
+        if (!group || !drawing->IsGroupSymbolFill(group))
+            continue;
+        // The group is recorded whole before its inserts leave it, so that
+        // the undo brings it back with them.
+        drawing->UndoRecordDelete(group);
+        std::vector<KtDbEntity*> inserts;
+        for (KtDbEntity* member : *group->GetEntList())
+            if (member->Type() == KtDbInsert::kType)
+                inserts.push_back(member);
+        for (KtDbEntity* insert : inserts) {
+            group->GetEntList()->Remove(insert);
+            insert->AddToDwg(drawing->EntityHost(), nullptr, 0);
+            sets->UserAdd(insert, false);
+        }
+        sets->UserDelete(group, false);
+        group->Erase();
+        group->Delete(0);
+    }
+    drawing->ClearSelection();
+    KtApp::CommandExec(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
+    return true;
 }
 
 bool LvPlannerApp::SelectAllLike(LvDwg* drawing)

@@ -46,7 +46,7 @@ constexpr LvExecRow kRows[] = {
     { 700, A::Own, kKeep, nullptr },
     { 701, A::Dialog, kKeep, "LvDlg_LinkAssembly" },
     { 702, A::Own, kKeep, nullptr },
-    { 1002, A::Dialog, kKeep, "LvBreakUpSymbolFills" },
+    { 1002, A::Own, kKeep, nullptr },
     { 1019, A::Dialog, kKeep, "Dlg_Defaults" },
     { 1740, A::Own, kKeep, nullptr },
     { 1741, A::Own, kKeep, nullptr },

@@ -20,7 +20,11 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmd.h"
 #include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/commands/KtSets.h"
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvLayers.h"
@@ -75,11 +79,11 @@ const PushCase kPushes[] = {
 
 // The other ids of the table: the programs and the executor's own work.
 const int kPrograms[] = { 29, 404, 1818, 1845 };
-const int kOwn[] = { 60, 174, 700, 702, 1740, 1748, 1756, 1771, 1774, 1776, 1799, 1800, 1802, 1803, 1807, 1819, 1820, 1827, 1829, 1830, 1843,
+const int kOwn[] = { 60, 174, 700, 1002, 702, 1740, 1748, 1756, 1771, 1774, 1776, 1799, 1800, 1802, 1803, 1807, 1819, 1820, 1827, 1829, 1830, 1843,
     1846, 1847, 1848, 1849, 1850, 1851, 1852, 1856, 1857, 1860, 1862, 1867, 1872, 1873, 1874, 1883, 1885, 1886,
     1896 };
 // The dialogs and operations whose targets come with later work.
-const int kLater[] = { 402, 701, 1002, 1019, 1763, 1764, 1765, 1768, 1772, 1780,
+const int kLater[] = { 402, 701, 1019, 1763, 1764, 1765, 1768, 1772, 1780,
     1781, 1786, 1790, 1792, 1793, 1795, 1822, 1823, 1828, 1853, 1875, 1876, 1877, 1878, 1880, 1887, 1888, 1892,
     1893, 1894, 1897 };
 
@@ -524,6 +528,70 @@ TEST_F(LvPlannerExecutorTest, TheExistingObjectFlagIsOneUndoStep)
     }
     KtDwgSetSelectionFactory(factoryBefore);
     KtDwgSetHost(before);
+}
+
+TEST_F(LvPlannerExecutorTest, ASymbolFillBreaksUpIntoItsInsertsAsOneUndoStep)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+    // The symbol outlives the drawing that holds its inserts.
+    static KtDbSymbol rose;
+    rose.SetName("Rosa rugosa");
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        // A fill of two roses and its outline, and a plain group beside it.
+        auto makeGroup = [&](bool fill) {
+            auto* group = new KtDbGroup;
+            if (fill)
+                group->SetFlags(group->Flags() | LvDwg::kGroupSymbolFill);
+            for (int i = 0; i < 2; ++i) {
+                auto* insert = new KtDbInsert;
+                EXPECT_TRUE(insert->SetDefinition(&rose));
+                group->GetEntList()->Add(insert);
+            }
+            group->GetEntList()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(5, 0, 0)));
+            group->AddToDwg(drawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+            return group;
+        };
+        KtDbGroup* fill = makeGroup(true);
+        KtDbGroup* plain = makeGroup(false);
+        drawing->UndoOpen("fixture");
+        auto count = [&](int type) {
+            int n = 0;
+            for (KtDbEntity* entity : *drawing->GetListMain())
+                n += entity->Type() == type;
+            return n;
+        };
+        KtSets* sets = KtDwgGetSets(drawing);
+        ASSERT_NE(sets, nullptr);
+        sets->UserAdd(fill, false);
+        sets->UserAdd(plain, false);
+        EXPECT_EQ(m_planner.CommandExec(1002, 0, 0, 0), 1);
+        // The fill's two inserts stand alone, its outline is gone, the
+        // plain group stays whole; nothing is left selected.
+        EXPECT_EQ(count(KtDbInsert::kType), 2);
+        EXPECT_EQ(count(KtDbGroup::kType), 1);
+        EXPECT_EQ(count(KtDbLine::kType), 0);
+        EXPECT_EQ(plain->GetEntList()->GetCount(), 3u);
+        EXPECT_EQ(sets->GetEntityCount(KtSets::kUserSlot), 0u);
+        // One undo brings the fill back with its three members.
+        EXPECT_EQ(drawing->Undo(true), 1);
+        EXPECT_EQ(count(KtDbInsert::kType), 0);
+        ASSERT_EQ(count(KtDbGroup::kType), 2);
+        for (KtDbEntity* entity : *drawing->GetListMain())
+            EXPECT_EQ(static_cast<KtDbGroup*>(entity)->GetEntList()->GetCount(), 3u);
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetSelectionFactory(factoryBefore);
+    KtDwgSetHost(before);
+    // Without a drawing, false.
+    EXPECT_EQ(m_planner.CommandExec(1002, 0, 0, 0), 0);
 }
 
 TEST_F(LvPlannerExecutorTest, TheCoresAnnotationCommandsDrawOnTheAnnotationLayer)
