@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/CAD_DocFile.h"
+#include "core/document/KtDwgHost.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
@@ -33,11 +35,6 @@ namespace {
 
 constexpr int kCmdNewDrawing = 111;
 constexpr int kCmdOpenDrawing = 112;
-// The flags word's mark of a file read through another file type and
-// converted to the native one.
-constexpr uint32_t kFileConverted = 0x80000000u;
-// The row of the file-type table of the core's own drawing type.
-constexpr int32_t kNativeFileType = 1;
 constexpr int kSymbolInsertClass = 7;
 // A converted drawing's own layers take this prefix and colour.
 constexpr const char* kImportedLayerPrefix = "zzDwg";
@@ -109,7 +106,7 @@ int LvDwg::PostProcess(int command)
             if (KtDbDrawing* host = EntityHost())
                 host->SetDrawingModifiedFlag(false);
         }
-        FileInfo().flags &= ~kFileConverted;
+        FileInfo().flags &= ~kDocConverted;
     }
     return KtDwg::PostProcess(command);
 }
@@ -119,7 +116,9 @@ bool LvDwg::PostProcessOpen(int /*command*/)
     const int kind = AppKind();
     const KtDwgFileInfo& info = FileInfo();
     auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(GetSymbolPtr());
-    if (!(info.flags & kFileConverted) || info.sourceFilter == kNativeFileType) {
+    // A file read through the native type, or not converted, is the
+    // program's own drawing.
+    if (!(info.flags & kDocConverted) || info.sourceFilter == KtDwgGetHost().NativeFilter()) {
         InitFields(kind);
         InitLayers(kind, LvLayers::kMiscellaneous);
         const int version = info.version;
