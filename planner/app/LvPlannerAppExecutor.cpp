@@ -287,6 +287,13 @@ long LvPlannerApp::Execute(int id, int code, long value, unsigned int param)
         const bool ownStep = id == 1794 || id == 1797;
         if (ownStep && !drawing)
             return 0;
+        // The plot plan is scaled again only when there is a picture on
+        // its layer; without one nothing happens.
+        if (id == 1797) {
+            KtDbEntityArray pictures;
+            if (!drawing->Layers() || (drawing->Layers()->EntitiesOnLayer(kKindPicture, pictures, false), pictures.empty()))
+                return 0;
+        }
         if (row->layerKind >= 0 && drawing)
             drawing->SetLayerCurrent(row->layerKind, true);
         KtCmd* command = KtFindCommandClass(row->target)();

@@ -463,12 +463,29 @@ TEST_F(LvPlannerExecutorTest, HidingTheCoverageAndDeletingPicturesAreOneUndoStep
         EXPECT_EQ(drawing->Undo(true), 1);
         EXPECT_EQ(countOn(LvLayers::kIrrigationCoverage), 2u);
 
+        // Scaling the plot plan again takes a picture on its layer.
+        {
+            const ScopedClass scale("LvCmd_ScalePlotPlan");
+            EXPECT_EQ(m_planner.CommandExec(1797, 0, 0, 0), 1);
+            EXPECT_EQ(m_stack.pushed, (std::vector<std::pair<int, int>>{ { 1796, 1797 } }));
+            EXPECT_TRUE(m_stack.lastDraw.empty());
+        }
         EXPECT_EQ(m_planner.CommandExec(702, 0, 0, 0), 1);
         EXPECT_EQ(countOn(LvLayers::kPicture), 0u);
         EXPECT_EQ(countOn(LvLayers::kIrrigationCoverage), 2u);
         EXPECT_EQ(m_planner.posted.back(), "324 2 -1");
+        // The scaling's step holds nothing (the stand-in command changed
+        // nothing): one undo brings the picture back.
         EXPECT_EQ(drawing->Undo(true), 1);
         EXPECT_EQ(countOn(LvLayers::kPicture), 1u);
+        EXPECT_EQ(countOn(LvLayers::kIrrigationCoverage), 2u);
+        // No picture: no scaling.
+        EXPECT_EQ(m_planner.CommandExec(702, 0, 0, 0), 1);
+        {
+            const ScopedClass scale("LvCmd_ScalePlotPlan");
+            EXPECT_EQ(m_planner.CommandExec(1797, 0, 0, 0), 0);
+            EXPECT_EQ(m_stack.pushed.size(), 1u);
+        }
         m_planner.drawing = nullptr;
     }
     KtDwgSetHost(before);
