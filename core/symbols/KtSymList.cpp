@@ -18,6 +18,7 @@
 #include "core/views/KtDwgViewDrawing.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "platform/PfCompoundFile.h"
 #include "platform/PfDrawTarget.h"
 
 namespace {
@@ -46,6 +47,17 @@ PfImage Fit(const PfImage& source, int size, PfRgba fill)
         return source;
     PfImage out(size, size, fill);
     out.Blit(source, 0, 0);
+    return out;
+}
+
+// Cell k of a strip of size × size cells side by side.
+PfImage Cell(const PfImage& strip, int k, int size)
+{
+    PfImage out(size, size);
+    const int x0 = size * k;
+    for (int y = 0; y < size && y < strip.Height(); ++y)
+        for (int x = 0; x < size && x0 + x < strip.Width(); ++x)
+            out.SetPixel(x, y, strip.Pixel(x0 + x, y));
     return out;
 }
 
@@ -166,6 +178,11 @@ struct KtSymListModel::Pending {
     std::vector<bool> loaded; // slot i holds its previews
     size_t next = 0;          // the first slot that may still be missing
     bool failed = false;
+    // The background colours of the first cells read, shown in the window
+    // colour in every cell.
+    bool keyed = false;
+    PfRgba smallKey;
+    PfRgba largeKey;
 };
 
 KtSymListModel::KtSymListModel() = default;
@@ -248,34 +265,78 @@ bool KtSymListModel::HasPendingImages() const
 
 namespace {
 
+// The stored preview of one size of symbol index, read through the open
+// file; false when it is missing or does not decode.
+bool StoredPreview(const PfCompoundFile& file, const std::string& storage, const char* stream, int size,
+                   PfImage& image)
+{
+    constexpr uint64_t kMaxPreviewBytes = 1u << 20;
+    PfStorage symbol, bitmaps;
+    PfStream data;
+    std::vector<uint8_t> bytes;
+    return !storage.empty() && file.Root().OpenStorage(storage, symbol) == PfStorageStatus::Ok &&
+           symbol.OpenStorage("Bitmaps", bitmaps) == PfStorageStatus::Ok &&
+           bitmaps.OpenStream(stream, data) == PfStorageStatus::Ok &&
+           data.ReadAll(bytes, kMaxPreviewBytes) == PfStorageStatus::Ok &&
+           image.LoadBmp(bytes) == PfBmpStatus::Ok && image.Width() == size && image.Height() == size;
+}
+
 // Reads the previews of the image slots into both lists; false when the
-// library no longer gives them.
+// library no longer gives them. The stored previews are read in one pass
+// over the file; a symbol without them gets what the library makes of it
+// (made now, or its stock picture).
 bool ReadSlots(KtSymListModel& list, KtSymListModel::Pending& pending, const std::vector<int>& slots)
 {
     if (slots.empty())
         return true;
-    HvIntArray indexes;
-    for (int slot : slots)
-        indexes.Add(pending.order[static_cast<size_t>(slot)]);
-    const int count = static_cast<int>(slots.size());
-    PfImage small;
-    PfImage large;
-    if (!pending.library || !pending.library->Bitmap(KtSymListModel::kSmall, small, indexes, count, false) ||
-        !pending.library->Bitmap(KtSymListModel::kLarge, large, indexes, count, false))
+    if (!pending.library)
         return false;
-    // The strips' bottom-left pixel is the background the list shows in the
-    // window colour.
-    const PfRgba smallKey = small.Pixel(0, small.Height() - 1);
-    const PfRgba largeKey = large.Pixel(0, large.Height() - 1);
+    constexpr int kS = KtSymListModel::kSmall;
+    constexpr int kL = KtSymListModel::kLarge;
+    const int count = static_cast<int>(slots.size());
+    std::vector<PfImage> smalls(slots.size());
+    std::vector<PfImage> larges(slots.size());
+    std::vector<int> missing;
+    {
+        PfCompoundFile file;
+        const bool open = file.Open(HvFile::ToSystemPath(pending.library->FileName().Text())) == PfStorageStatus::Ok;
+        for (int k = 0; k < count; ++k) {
+            const int index = pending.order[static_cast<size_t>(slots[static_cast<size_t>(k)])];
+            const std::string storage = pending.library->Storage(index);
+            if (!open || !StoredPreview(file, storage, "Small", kS, smalls[static_cast<size_t>(k)]) ||
+                !StoredPreview(file, storage, "Color", kL, larges[static_cast<size_t>(k)]))
+                missing.push_back(k);
+        }
+    }
+    if (!missing.empty()) {
+        HvIntArray indexes;
+        for (int k : missing)
+            indexes.Add(pending.order[static_cast<size_t>(slots[static_cast<size_t>(k)])]);
+        const int m = static_cast<int>(missing.size());
+        PfImage small;
+        PfImage large;
+        if (!pending.library->Bitmap(kS, small, indexes, m, false) ||
+            !pending.library->Bitmap(kL, large, indexes, m, false))
+            return false;
+        for (int j = 0; j < m; ++j) {
+            smalls[static_cast<size_t>(missing[static_cast<size_t>(j)])] = Cell(small, j, kS);
+            larges[static_cast<size_t>(missing[static_cast<size_t>(j)])] = Cell(large, j, kL);
+        }
+    }
+    // The previews' background, the first cell's bottom-left pixel, shows
+    // in the window colour.
+    if (!pending.keyed) {
+        pending.smallKey = smalls[0].Pixel(0, kS - 1);
+        pending.largeKey = larges[0].Pixel(0, kL - 1);
+        pending.keyed = true;
+    }
     for (int k = 0; k < count; ++k) {
-        PfImage s(KtSymListModel::kSmall, KtSymListModel::kSmall);
-        s.Blit(small, -KtSymListModel::kSmall * k, 0);
-        ReplaceColour(s, smallKey, list.WindowColour());
-        PfImage l(KtSymListModel::kLarge, KtSymListModel::kLarge);
-        l.Blit(large, -KtSymListModel::kLarge * k, 0);
-        ReplaceColour(l, largeKey, list.WindowColour());
-        list.ReplaceImage(KtSymListModel::kSmall, slots[static_cast<size_t>(k)], s);
-        list.ReplaceImage(KtSymListModel::kLarge, slots[static_cast<size_t>(k)], l);
+        PfImage& s = smalls[static_cast<size_t>(k)];
+        PfImage& l = larges[static_cast<size_t>(k)];
+        ReplaceColour(s, pending.smallKey, list.WindowColour());
+        ReplaceColour(l, pending.largeKey, list.WindowColour());
+        list.ReplaceImage(kS, slots[static_cast<size_t>(k)], s);
+        list.ReplaceImage(kL, slots[static_cast<size_t>(k)], l);
         pending.loaded[static_cast<size_t>(slots[static_cast<size_t>(k)])] = true;
     }
     return true;
@@ -285,16 +346,17 @@ bool ReadSlots(KtSymListModel& list, KtSymListModel::Pending& pending, const std
 // (unless it shows the marker).
 void ShowSlots(KtSymListModel& list, const KtSymListModel::Pending& pending, const std::vector<int>& slots)
 {
+    // Items by their directory position, once for the whole batch.
+    std::vector<int> itemOf(pending.order.size(), -1);
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const int data = list.Item(i)->data;
+        if (data >= 0 && static_cast<size_t>(data) < itemOf.size())
+            itemOf[static_cast<size_t>(data)] = i;
+    }
     for (int slot : slots) {
-        const int data = pending.order[static_cast<size_t>(slot)];
-        for (int i = 0; i < list.GetItemCount(); ++i) {
-            const KtSymListItem* item = list.Item(i);
-            if (item->data == data) {
-                if (item->image == 0)
-                    list.SetItemImage(i, slot);
-                break;
-            }
-        }
+        const int i = itemOf[static_cast<size_t>(pending.order[static_cast<size_t>(slot)])];
+        if (i >= 0 && list.Item(i)->image == 0)
+            list.SetItemImage(i, slot);
     }
 }
 
@@ -320,6 +382,26 @@ int KtSymListModel::LoadPendingImages(int count)
     if (p.next >= p.order.size())
         p.library.reset(); // done: the file is let go
     return static_cast<int>(slots.size());
+}
+
+bool KtSymListModel::LoadItemImages(int index)
+{
+    const KtSymListItem* item = Item(index);
+    if (!item || !m_pending || m_pending->failed || !m_pending->library)
+        return false;
+    Pending& p = *m_pending;
+    for (size_t slot = 0; slot < p.order.size(); ++slot) {
+        if (p.order[slot] != item->data)
+            continue;
+        if (p.loaded[slot])
+            return true;
+        const std::vector<int> slots{static_cast<int>(slot)};
+        if (!ReadSlots(*this, p, slots))
+            return false;
+        ShowSlots(*this, p, slots);
+        return true;
+    }
+    return false;
 }
 
 // ---- Columns and names --------------------------------------------------------------------------
@@ -502,12 +584,8 @@ bool FillListFromDrawing(KtSymListModel& list, KtDwg* drawing)
     list.m_large.Create(35, 35, cells, 1);
     list.m_small.Create(23, 23, cells, 1);
     for (int i = 0; i < cells; ++i) {
-        PfImage l(35, 35);
-        l.Blit(largeStrip, -35 * i, 0);
-        list.m_large.Add(l);
-        PfImage s(23, 23);
-        s.Blit(smallStrip, -23 * i, 0);
-        list.m_small.Add(s);
+        list.m_large.Add(Cell(largeStrip, i, 35));
+        list.m_small.Add(Cell(smallStrip, i, 23));
     }
     list.Touch();
     return true;
@@ -542,9 +620,8 @@ bool MarkCurrentSymbolItem(KtSymListModel& list, int& rowItem, int& rowSavedImag
         list.SetItemImage(rowItem, rowSavedImage);
     // An item whose previews are still to come gets them now, so that the
     // copy and the image given back later are its own.
-    if (list.Item(item)->image == 0 && list.HasPendingImages())
-        while (list.HasPendingImages() && list.Item(item)->image == 0)
-            list.LoadPendingImages(64);
+    if (list.Item(item)->image == 0)
+        list.LoadItemImages(item);
     const int image = list.Item(item)->image;
     rowSavedImage = image;
     if (image >= 0) {

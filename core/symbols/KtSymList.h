@@ -89,6 +89,9 @@ public:
     // the number read. A library that no longer opens ends the reading: the
     // remaining items keep image 0.
     int LoadPendingImages(int count);
+    // Reads the images of item index now when they are still to come; false
+    // when they cannot be read (the item keeps image 0).
+    bool LoadItemImages(int index);
 
     // Changes whenever items or images change; the presenter redraws then.
     uint64_t Revision() const { return m_revision; }
