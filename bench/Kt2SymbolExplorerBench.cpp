@@ -1,0 +1,284 @@
+// The Symbol Explorer's list of a 2,000-symbol library written through the
+// library writer with both preview sizes: FillListFromLibrary to the first
+// screen (all items, the images of the first 40) and to the whole list,
+// against a plain loop that opens the file with libgsf and decodes every
+// symbol's two previews with the BMP reader. Before timing it checks the
+// name order and that every item's images equal its previews decoded
+// independently.
+#include <benchmark/benchmark.h>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/BenchRatio.h"
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/KtSymList.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/util/KtAppContext.h"
+#include "platform/PfImage.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+constexpr int kSymbols = 2000;
+constexpr int kFirstScreen = 40;
+
+// Names in an order of their own (a multiplicative walk), so that the list
+// has to sort them.
+std::string SymbolName(int i)
+{
+    return "Plant " + std::to_string((i * 7919) % kSymbols + 10000);
+}
+
+KtDbSymbol* Define(KtDwg& dwg, const std::string& name, double size)
+{
+    auto* s = new KtDbSymbol;
+    s->SetName(name.c_str());
+    s->SetType("Tree");
+    if (s->AddToDwg(dwg.EntityHost(), nullptr, 0) < 0)
+        std::abort();
+    KtDbList* list = s->GetEntList(kSymList2D);
+    list->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), size), true);
+    list->Add(new KtDbLine(KtGePoint3d(-size, 0, 0), KtGePoint3d(size, size / 2, 0)), true);
+    return s;
+}
+
+struct Fixture {
+    Fixture()
+        : folder(std::filesystem::temp_directory_path() / ("kt2-explorer-bench-" + std::to_string(::getpid()))),
+          app((folder / "settings").string())
+    {
+        std::filesystem::create_directories(folder);
+        KtSetAppContext(&app);
+        tables = KtTablesInitTables();
+        drawing = std::make_unique<KtDwg>();
+        if (!drawing->Create())
+            std::abort();
+        path = (folder / "Plants.slb").string();
+        if (!KtSlb::CreateEmpty(path.c_str()))
+            std::abort();
+        KtSlb library;
+        if (!library.Open(HvFile(path), false) || !library.Lock())
+            std::abort();
+        for (int i = 0; i < kSymbols; ++i)
+            if (library.AddSymbol(drawing.get(), Define(*drawing, SymbolName(i), 1 + i % 9), false) != KT_STATUS_OK)
+                std::abort();
+        if (!library.Unlock())
+            std::abort();
+        KtSlbRO reader(path);
+        for (int i = 0; i < reader.GetCount(); ++i)
+            storages.push_back(reader.Storage(i));
+    }
+    ~Fixture()
+    {
+        drawing.reset();
+        tables.reset();
+        KtSetAppContext(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    std::filesystem::path folder;
+    KtTestApp app;
+    std::unique_ptr<KtTables> tables;
+    std::unique_ptr<KtDwg> drawing;
+    std::string path;
+    std::vector<std::string> storages; // directory order
+};
+
+Fixture& TheFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+// ---- the libgsf peer ----------------------------------------------------------------------------
+
+GsfInput* Child(GsfInput* parent, const char* name)
+{
+    return GSF_IS_INFILE(parent) ? gsf_infile_child_by_name(GSF_INFILE(parent), name) : nullptr;
+}
+
+bool ReadStream(GsfInput* parent, const char* name, std::vector<uint8_t>& out)
+{
+    GsfInput* stream = Child(parent, name);
+    if (!stream)
+        return false;
+    const gsf_off_t size = gsf_input_size(stream);
+    out.assign(static_cast<size_t>(size), 0);
+    const bool ok = size == 0 || gsf_input_read(stream, static_cast<size_t>(size), out.data()) != nullptr;
+    g_object_unref(stream);
+    return ok;
+}
+
+// Opens the file and decodes both previews of every symbol, in directory
+// order; images[i] = {small, colour}.
+std::vector<std::pair<PfImage, PfImage>> GsfPreviews(const Fixture& f)
+{
+    std::vector<std::pair<PfImage, PfImage>> images(f.storages.size());
+    GsfInput* input = gsf_input_stdio_new(f.path.c_str(), nullptr);
+    GsfInfile* root = input ? gsf_infile_msole_new(input, nullptr) : nullptr;
+    if (!root)
+        std::abort();
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < f.storages.size(); ++i) {
+        GsfInput* symbol = Child(GSF_INPUT(root), f.storages[i].c_str());
+        GsfInput* bitmaps = symbol ? Child(symbol, "Bitmaps") : nullptr;
+        if (!bitmaps || !ReadStream(bitmaps, "Small", bytes) || images[i].first.LoadBmp(bytes) != PfBmpStatus::Ok ||
+            !ReadStream(bitmaps, "Color", bytes) || images[i].second.LoadBmp(bytes) != PfBmpStatus::Ok)
+            std::abort();
+        g_object_unref(bitmaps);
+        g_object_unref(symbol);
+    }
+    g_object_unref(root);
+    g_object_unref(input);
+    return images;
+}
+
+// ---- the check ----------------------------------------------------------------------------------
+
+bool CaseLess(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// A preview as the list shows it: the background colour (the bottom-left
+// pixel of the first listed symbol's preview) in the window colour.
+PfImage Shown(PfImage image, PfRgba key, PfRgba window)
+{
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const PfRgba p = image.Pixel(x, y);
+            if (p.r == key.r && p.g == key.g && p.b == key.b)
+                image.SetPixel(x, y, window);
+        }
+    return image;
+}
+
+bool Check(Fixture& f)
+{
+    KtSymListModel list;
+    KtSlb library;
+    if (!FillListFromLibrary(list, f.path, library) || list.GetItemCount() != kSymbols) {
+        std::printf("the list holds %d items\n", list.GetItemCount());
+        return false;
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < kSymbols; ++i)
+        names.push_back(SymbolName(i));
+    std::sort(names.begin(), names.end(), CaseLess);
+    const auto previews = GsfPreviews(f);
+    const int first = list.Item(0)->data;
+    const PfRgba smallKey = previews[static_cast<size_t>(first)].first.Pixel(0, 22);
+    const PfRgba largeKey = previews[static_cast<size_t>(first)].second.Pixel(0, 34);
+    for (int i = 0; i < kSymbols; ++i) {
+        const KtSymListItem* item = list.Item(i);
+        if (item->name != names[static_cast<size_t>(i)]) {
+            std::printf("item %d is %s, not %s\n", i, item->name.c_str(), names[static_cast<size_t>(i)].c_str());
+            return false;
+        }
+        const auto& own = previews[static_cast<size_t>(item->data)];
+        const PfImage* small = list.SmallImages().Get(item->image);
+        const PfImage* large = list.LargeImages().Get(item->image);
+        if (!small || !large || *small != Shown(own.first, smallKey, list.WindowColour()) ||
+            *large != Shown(own.second, largeKey, list.WindowColour())) {
+            std::printf("the images of item %d (%s) are not its previews\n", i, item->name.c_str());
+            return false;
+        }
+    }
+    // The first screen: every item, the images of the first 40 at once.
+    KtSymListModel quick;
+    if (!FillListFromLibrary(quick, f.path, library, kFirstScreen) || quick.GetItemCount() != kSymbols ||
+        quick.Item(kFirstScreen - 1)->image != kFirstScreen - 1 || quick.Item(kFirstScreen)->image != 0) {
+        std::printf("the first screen is not as expected\n");
+        return false;
+    }
+    return true;
+}
+
+void FillFirstScreen(Fixture& f)
+{
+    KtSymListModel list;
+    KtSlb library;
+    if (!FillListFromLibrary(list, f.path, library, kFirstScreen))
+        std::abort();
+    benchmark::DoNotOptimize(list.GetItemCount());
+}
+
+void FillWhole(Fixture& f)
+{
+    KtSymListModel list;
+    KtSlb library;
+    if (!FillListFromLibrary(list, f.path, library, kFirstScreen))
+        std::abort();
+    list.LoadPendingImages(-1);
+    benchmark::DoNotOptimize(list.GetItemCount());
+}
+
+void BM_FirstScreen(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    for (auto _ : state)
+        FillFirstScreen(f);
+}
+BENCHMARK(BM_FirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WholeList(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    for (auto _ : state)
+        FillWhole(f);
+}
+BENCHMARK(BM_WholeList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GsfPreviews(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GsfPreviews(f).size());
+}
+BENCHMARK(BM_GsfPreviews)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    gsf_init();
+    Fixture& f = TheFixture();
+    if (!Check(f)) {
+        std::printf("the list of %d symbols is wrong\n", kSymbols);
+        return 1;
+    }
+    const double peerMs = bench::medianMs([&] { benchmark::DoNotOptimize(GsfPreviews(f).size()); });
+    const double firstMs = bench::medianMs([&] { FillFirstScreen(f); });
+    const double wholeMs = bench::medianMs([&] { FillWhole(f); });
+    bench::reportRatio("list of 2,000 symbols, first screen", firstMs, "libgsf and BMP decoding", peerMs, 1.2);
+    bench::reportRatio("list of 2,000 symbols, whole", wholeMs, "libgsf and BMP decoding", peerMs, 2.0);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
