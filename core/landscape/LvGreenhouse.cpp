@@ -111,17 +111,19 @@ bool LvGreenhouse::DeleteGreenhouse(int greenhouseId)
     }
 }
 
-int LvGreenhouse::ExistingID(const char* name, GeneratedBy by)
+int LvGreenhouse::FirstID(const char* condition, const char* name, GeneratedBy by, const std::string* sourcePath)
 {
     try {
-        CSqlCommand cmd("Select GreenhouseID"
-                        "  from Greenhouses"
-                        " where Name = @Name"
-                        "   and GeneratedBy = @GeneratedBy"
-                        " order by GreenhouseID",
+        CSqlCommand cmd(std::string("Select GreenhouseID"
+                                    "  from Greenhouses"
+                                    " where Name = @Name"
+                                    "   and GeneratedBy = @GeneratedBy") +
+                            condition + " order by GreenhouseID",
                         GreenhouseConnection());
         cmd.AddParameter("@Name", std::string(name ? name : ""));
         cmd.AddParameter("@GeneratedBy", static_cast<int>(by));
+        if (sourcePath)
+            cmd.AddParameter("@SourcePath", *sourcePath);
         CSqlDataReader r = cmd.ExecuteQuery();
         return r.Read() && !r.IsDBNull(0) ? r.GetInt32(0) : -1;
     } catch (const std::exception& e) {
@@ -130,38 +132,15 @@ int LvGreenhouse::ExistingID(const char* name, GeneratedBy by)
     }
 }
 
+int LvGreenhouse::ExistingID(const char* name, GeneratedBy by)
+{
+    return FirstID("", name, by, nullptr);
+}
+
 int LvGreenhouse::ExistingID(const char* name, GeneratedBy by, const std::string& sourcePath)
 {
-    try {
-        CSqlCommand cmd("Select GreenhouseID"
-                        "  from Greenhouses"
-                        " where Name = @Name"
-                        "   and GeneratedBy = @GeneratedBy"
-                        "   and SourcePath = @SourcePath"
-                        " order by GreenhouseID",
-                        GreenhouseConnection());
-        cmd.AddParameter("@Name", std::string(name ? name : ""));
-        cmd.AddParameter("@GeneratedBy", static_cast<int>(by));
-        cmd.AddParameter("@SourcePath", sourcePath);
-        {
-            CSqlDataReader r = cmd.ExecuteQuery();
-            if (r.Read() && !r.IsDBNull(0))
-                return r.GetInt32(0);
-        }
-        cmd.SetStatement("Select GreenhouseID"
-                         "  from Greenhouses"
-                         " where Name = @Name"
-                         "   and GeneratedBy = @GeneratedBy"
-                         "   and SourcePath is null"
-                         " order by GreenhouseID");
-        cmd.AddParameter("@Name", std::string(name ? name : ""));
-        cmd.AddParameter("@GeneratedBy", static_cast<int>(by));
-        CSqlDataReader r = cmd.ExecuteQuery();
-        return r.Read() && !r.IsDBNull(0) ? r.GetInt32(0) : -1;
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-        return -1;
-    }
+    const int id = FirstID(" and SourcePath = @SourcePath", name, by, &sourcePath);
+    return id != -1 ? id : FirstID(" and SourcePath is null", name, by, nullptr);
 }
 
 bool LvGreenhouse::IsExisting(const char* name, GeneratedBy by)

@@ -67,6 +67,9 @@ public:
     std::string DrawingPath() const;
 
 private:
+    // The first greenhouse of that name and maker meeting the condition
+    // (an SQL text of ours, "" for none); -1 when none.
+    int FirstID(const char* condition, const char* name, GeneratedBy by, const std::string* sourcePath);
     int SaveAll();
     int SaveViewRows(const std::string& picture, int projectTime, const char* viewName, const KtGeBox2d& box);
     // Whether the entity is walked: not on a hidden layer, not internal.

@@ -95,6 +95,35 @@ std::vector<uint8_t> Thumbnail(const char* picture)
 
 } // namespace
 
+int CHvGreenhouse::insertGreenhouse(const std::string& title, GeneratedBy generatedBy, int projectTime,
+                                    const std::vector<uint8_t>& thumbnail, const std::string* sourcePath)
+{
+    // Without a path the column is not named: a program that does not
+    // upgrade the schema (the image editor) may write to a database
+    // without it.
+    CSqlCommand cmd(sourcePath ? "insert into Greenhouses"
+                                 "  (Name, GeneratedBy, ProjectTime, SourcePath)"
+                                 "  values (@Name, @GeneratedBy, @ProjectTime, @SourcePath)"
+                               : "insert into Greenhouses"
+                                 "  (Name, GeneratedBy, ProjectTime)"
+                                 "  values (@Name, @GeneratedBy, @ProjectTime)",
+                    m_greenhouse);
+    cmd.AddParameter("@Name", title);
+    cmd.AddParameter("@GeneratedBy", static_cast<int>(generatedBy));
+    cmd.AddParameter("@ProjectTime", projectTime);
+    if (sourcePath)
+        cmd.AddParameter("@SourcePath", *sourcePath);
+    cmd.ExecuteNonQuery();
+    const int id = cmd.GetIdentity();
+    if (!thumbnail.empty())
+        writeBlob(cmd,
+                  "select ProjectThumbnail"
+                  "  from Greenhouses"
+                  " where GreenhouseID = @GreenhouseID",
+                  "@GreenhouseID", id, thumbnail.data(), thumbnail.size());
+    return id;
+}
+
 int CHvGreenhouse::createGreenhouse(const char* name, const char* picture, GeneratedBy generatedBy, const int* projectTime,
                                     const std::string& sourcePath)
 {
@@ -125,21 +154,7 @@ int CHvGreenhouse::createGreenhouse(const char* name, const char* picture, Gener
     }
     for (int id : replaced)
         deleteGreenhouse(id);
-    cmd.SetStatement("insert into Greenhouses"
-                     "  (Name, GeneratedBy, ProjectTime, SourcePath)"
-                     "  values (@Name, @GeneratedBy, @ProjectTime, @SourcePath)");
-    cmd.AddParameter("@Name", title);
-    cmd.AddParameter("@GeneratedBy", static_cast<int>(generatedBy));
-    cmd.AddParameter("@ProjectTime", projectTime ? *projectTime : time);
-    cmd.AddParameter("@SourcePath", sourcePath);
-    cmd.ExecuteNonQuery();
-    const int id = cmd.GetIdentity();
-    if (!thumbnail.empty())
-        writeBlob(cmd,
-                  "select ProjectThumbnail"
-                  "  from Greenhouses"
-                  " where GreenhouseID = @GreenhouseID",
-                  "@GreenhouseID", id, thumbnail.data(), thumbnail.size());
+    const int id = insertGreenhouse(title, generatedBy, projectTime ? *projectTime : time, thumbnail, &sourcePath);
     tx.Commit();
     return id;
 }
@@ -156,21 +171,7 @@ int CHvGreenhouse::createGreenhouse(const char* name, const char* picture, Gener
     CSqlTransaction tx(m_greenhouse);
     const int time = AccumulatedTime(title, generatedBy);
     deleteGreenhouse(title, generatedBy);
-    CSqlCommand cmd("insert into Greenhouses"
-                    "  (Name, GeneratedBy, ProjectTime)"
-                    "  values (@Name, @GeneratedBy, @ProjectTime)",
-                    m_greenhouse);
-    cmd.AddParameter("@Name", title);
-    cmd.AddParameter("@GeneratedBy", static_cast<int>(generatedBy));
-    cmd.AddParameter("@ProjectTime", projectTime ? *projectTime : time);
-    cmd.ExecuteNonQuery();
-    const int id = cmd.GetIdentity();
-    if (!thumbnail.empty())
-        writeBlob(cmd,
-                  "select ProjectThumbnail"
-                  "  from Greenhouses"
-                  " where GreenhouseID = @GreenhouseID",
-                  "@GreenhouseID", id, thumbnail.data(), thumbnail.size());
+    const int id = insertGreenhouse(title, generatedBy, projectTime ? *projectTime : time, thumbnail, nullptr);
     tx.Commit();
     return id;
 }

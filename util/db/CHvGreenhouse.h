@@ -3,6 +3,7 @@
 // hand-off of a project's items (or an assembly's parts) between the drawing
 // programs, the image editor and the proposal program. Database errors reach
 // the caller as CSqlException.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
 
 private:
     void FillBigThumbnail(int pictureID);
+    // The new greenhouse row with its thumbnail (none when empty); its id.
+    int insertGreenhouse(const std::string& title, GeneratedBy generatedBy, int projectTime,
+                         const std::vector<uint8_t>& thumbnail, const std::string* sourcePath);
 
     int m_current = -1;
     CSqlConnection m_greenhouse;
