@@ -123,6 +123,7 @@ LvApp::LvApp()
     m_objects = std::make_unique<LvObjects>(this);
     m_symbolNameMode = NameMode(KtIni::GetBoolean(kSettingShowSymbolNameAs));
     factoryDefaults();
+    m_symbolPlacementLink.reset(InstallSymbolPlacementLink());
 }
 
 LvApp::~LvApp() = default;

@@ -260,4 +260,13 @@ protected:
     std::unique_ptr<LvDbObject> m_objectDb;
     int m_firstPolyGroupTable = -1;
     HvIntArray m_polyTypes;
+    // What symbol placement asks of this application: the planner layer of a
+    // catalogue object's library. Installed while the application lives; the
+    // last member, so it goes before the library manager it asks.
+    class SymbolPlacementLink;
+    struct SymbolPlacementLinkRemover {
+        void operator()(SymbolPlacementLink* link) const;
+    };
+    std::unique_ptr<SymbolPlacementLink, SymbolPlacementLinkRemover> m_symbolPlacementLink;
+    SymbolPlacementLink* InstallSymbolPlacementLink();
 };
