@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 #include "base/hv/HvArray.h"
 #include "base/hv/HvFile.h"
@@ -64,12 +65,13 @@ PfImage Cell(const PfImage& strip, int k, int size)
 // Every pixel of the colour key (alpha ignored) becomes the window colour.
 void ReplaceColour(PfImage& image, PfRgba key, PfRgba with)
 {
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const PfRgba p = image.Pixel(x, y);
-            if (p.r == key.r && p.g == key.g && p.b == key.b)
-                image.SetPixel(x, y, with);
-        }
+    const std::vector<PfRgba>& pixels = image.Pixels();
+    const int width = image.Width();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const PfRgba p = pixels[i];
+        if (p.r == key.r && p.g == key.g && p.b == key.b)
+            image.SetPixel(static_cast<int>(i) % width, static_cast<int>(i) / width, with);
+    }
 }
 
 // The 16 standard colours of the default palette.
@@ -251,6 +253,20 @@ bool KtSymListModel::ReplaceImage(int size, int index, const PfImage& image)
     return true;
 }
 
+bool KtSymListModel::ReplaceImage(int size, int index, PfImage&& image)
+{
+    PfImageList& list = size == kSmall ? m_small : m_large;
+    const PfImage* slot = list.Get(index);
+    if (!slot || (size != kSmall && size != kLarge))
+        return false;
+    if (image.Width() == list.ImageWidth() && image.Height() == list.ImageHeight())
+        *const_cast<PfImage*>(slot) = std::move(image);
+    else
+        *const_cast<PfImage*>(slot) = Fit(image, list.ImageWidth(), m_window);
+    Touch();
+    return true;
+}
+
 void KtSymListModel::SetColours(PfRgba window, PfRgba highlight, PfRgba highlightText)
 {
     m_window = window;
@@ -335,8 +351,8 @@ bool ReadSlots(KtSymListModel& list, KtSymListModel::Pending& pending, const std
         PfImage& l = larges[static_cast<size_t>(k)];
         ReplaceColour(s, pending.smallKey, list.WindowColour());
         ReplaceColour(l, pending.largeKey, list.WindowColour());
-        list.ReplaceImage(kS, slots[static_cast<size_t>(k)], s);
-        list.ReplaceImage(kL, slots[static_cast<size_t>(k)], l);
+        list.ReplaceImage(kS, slots[static_cast<size_t>(k)], std::move(s));
+        list.ReplaceImage(kL, slots[static_cast<size_t>(k)], std::move(l));
         pending.loaded[static_cast<size_t>(slots[static_cast<size_t>(k)])] = true;
     }
     return true;

@@ -73,6 +73,7 @@ public:
     int MarkerIndex() const { return m_large.GetImageCount() - 1; }
     // Replaces image index of list (35 or 23 pixels); false outside it.
     bool ReplaceImage(int size, int index, const PfImage& image);
+    bool ReplaceImage(int size, int index, PfImage&& image);
 
     // The colours the images are made with: the window colour takes the
     // place of a preview's background; the highlight colours make the
