@@ -201,6 +201,10 @@ private:
     // The symbol fills of the selection broken up into their inserts, as
     // one undo step.
     bool BreakUpSymbolFills(LvDwg* drawing);
+    // The coverage of the irrigation heads: the arcs and circles of each
+    // plant's symbol on the Irrigation layer, as filled areas on the
+    // coverage layer, in place of the old ones, as one undo step.
+    bool ShowCoverage(LvDwg* drawing);
     bool StartProgramOf(int id);
     // The names the name forms are made of.
     LvObjectNameSource NameSource() const;

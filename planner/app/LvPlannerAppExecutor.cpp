@@ -1,6 +1,7 @@
 // The planner's command executor: the first stage of every command id and
 // the executor of the planner's own rows, with the starts of the symbol
 // editor for one symbol.
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
@@ -17,6 +20,10 @@
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvLayers.h"
+#include "core/landscape/LvPoly.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/tables/KtTblPalette.h"
+#include "geometry/poly/KtGePolygon.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtAppContext.h"
@@ -73,7 +80,15 @@ constexpr int kCmdBackupDatabases = 1862;
 constexpr int kCmdInstantProposal = 1883;
 constexpr int kCmdLoadGreenhouse = 1885;
 constexpr int kCmdDeleteGreenhouse = 1886;
+constexpr int kCmdShowCoverage = 1853;
 constexpr int kCmdHideCoverage = 1896;
+// The coverage areas: a gradient fill in the palette row nearest this
+// colour, gradient type 5, and the points an arc's region is drawn with.
+constexpr uint32_t kCoverageColour = 0xCC9900;
+constexpr int32_t kCoveragePattern = 6;
+constexpr int32_t kCoverageGradient = 5;
+constexpr int kCoverageArcPoints = 32;
+constexpr int kKindIrrigation = 10;
 // The symbol pages' refresh after a new choice of climate zones.
 constexpr int kSymbolPagesZones = 257;
 // The customer chooser's company and its preselection: pick one.
@@ -367,6 +382,7 @@ long LvPlannerApp::Execute(int id, int code, long value, unsigned int param)
         return 1;
     case kCmdBackupDatabases: BackupDatabases(false); return 1;
     case kCmdInstantProposal: return InstantProposal(drawing) ? 1 : 0;
+    case kCmdShowCoverage: return ShowCoverage(drawing) ? 1 : 0;
     case kCmdLoadGreenhouse:
         if (drawing)
             drawing->LoadGreenhouse();
@@ -476,6 +492,77 @@ bool LvPlannerApp::BreakUpSymbolFills(LvDwg* drawing)
     }
     drawing->ClearSelection();
     KtApp::CommandExec(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
+    return true;
+}
+
+bool LvPlannerApp::ShowCoverage(LvDwg* drawing)
+{
+    if (!drawing || !drawing->Layers())
+        return false;
+    // The old coverage goes and the new one comes in one undo step.
+    drawing->UndoOpen(kCmdShowCoverage);
+    KtDbEntityArray old;
+    drawing->Layers()->EntitiesOnLayer(kKindCoverage, old, false);
+    for (KtDbEntity* entity : old) {
+        entity->Erase();
+        entity->Delete(0);
+    }
+    LvInsertArray plants;
+    HvIntArray groups;
+    drawing->GetPlants(plants, groups, LvDwg::kSourceDrawing);
+    const int colour = KtTbl_COLOR::FindClosestRow(drawing, kCoverageColour);
+    auto addArea = [&](const KtGePolygon& outline, const KtGeMatrix3d& placement) {
+        auto* area = new KtDbPoly;
+        if (area->Set(outline) != KT_STATUS_OK) {
+            delete area;
+            return;
+        }
+        // Closed, with vertex data: the bulges of the disc count.
+        area->SetPolyFlags(area->PolyFlags() | KtDbPoly::kClosed | KtDbPoly::kHasVertexData);
+        area->HideAllEdges();
+        area->TransformBy(placement);
+        area->SetPattern(kCoveragePattern, colour);
+        area->SetGradientType(kCoverageGradient);
+        area->AddToDwg(drawing->EntityHost(), nullptr, 0);
+        drawing->Layers()->MoveToLayer(area, kKindCoverage);
+    };
+    for (const LvInsert& plant : plants) {
+        auto* insert = dynamic_cast<KtDbInsert*>(plant.Entity());
+        KtDbSymbol* symbol = insert ? insert->GetDefinition() : nullptr;
+        // The coverage lies in the plan: the head's plan drawing gives it.
+        KtDbList* members = symbol ? symbol->GetEntList(kSymList2D) : nullptr;
+        if (!members || !drawing->Layers()->IsOnLayer(insert, kKindIrrigation))
+            continue;
+        const KtGeMatrix3d placement = insert->blockTransform();
+        for (KtDbEntity* member : *members) {
+            if (member->PenStyle() == 0)
+                continue;
+            if (auto* arc = dynamic_cast<KtDbArc*>(member)) {
+                // The arc's sector: its points, then the centre, closed.
+                double sweep = double(arc->endAngle()) - double(arc->startAngle());
+                while (sweep <= 0)
+                    sweep += 2 * M_PI;
+                std::vector<KtGePoint3d> points;
+                for (int i = 0; i <= kCoverageArcPoints; ++i) {
+                    const double angle = double(arc->startAngle()) + sweep * i / kCoverageArcPoints;
+                    points.push_back(arc->center() + AcGeVector3d(std::cos(angle), std::sin(angle), 0) * arc->radius());
+                }
+                points.push_back(arc->center());
+                addArea(KtGePolygon(points.data(), unsigned(points.size())), placement);
+            } else if (auto* circle = dynamic_cast<KtDbCircle*>(member)) {
+                // Two half circles: the centre plus and minus the radius
+                // along x, each with bulge 1.
+                const KtGePoint3d ends[2] = { circle->center() + AcGeVector3d(circle->radius(), 0, 0),
+                    circle->center() - AcGeVector3d(circle->radius(), 0, 0) };
+                KtGePolygon disc(ends, 2);
+                disc.SetBulgeNormal(AcGeVector3d::kZAxis);
+                disc.SetBulgeAt(0, 1.0);
+                disc.SetBulgeAt(1, 1.0);
+                addArea(disc, placement);
+            }
+        }
+    }
+    PostCommand(kCmdRedrawAll, kCmdCodePosted, kPostToMainFrame);
     return true;
 }
 

@@ -129,7 +129,7 @@ constexpr LvExecRow kRows[] = {
     { 1850, A::Own, kKeep, nullptr },
     { 1851, A::Own, kKeep, nullptr },
     { 1852, A::Own, kKeep, nullptr },
-    { 1853, A::Dialog, kKeep, "LvSprinklerCoverage" },
+    { 1853, A::Own, kKeep, nullptr },
     { 1854, A::Push, kIrrigation, "LvCmd_LayoutIrrigation" },
     { 1856, A::Own, kKeep, nullptr },
     { 1857, A::Own, kKeep, nullptr },

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,9 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmd.h"
 #include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
@@ -28,6 +32,7 @@
 #include "core/commands/KtSets.h"
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvLayers.h"
+#include "core/landscape/LvPoly.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
@@ -80,11 +85,11 @@ const PushCase kPushes[] = {
 // The other ids of the table: the programs and the executor's own work.
 const int kPrograms[] = { 29, 404, 1818, 1845 };
 const int kOwn[] = { 60, 174, 700, 1002, 702, 1740, 1748, 1756, 1771, 1774, 1776, 1799, 1800, 1802, 1803, 1807, 1819, 1820, 1827, 1829, 1830, 1843,
-    1846, 1847, 1848, 1849, 1850, 1851, 1852, 1856, 1857, 1860, 1862, 1867, 1872, 1873, 1874, 1883, 1885, 1886,
+    1846, 1847, 1848, 1849, 1850, 1851, 1852, 1853, 1856, 1857, 1860, 1862, 1867, 1872, 1873, 1874, 1883, 1885, 1886,
     1896 };
 // The dialogs and operations whose targets come with later work.
 const int kLater[] = { 402, 701, 1019, 1763, 1764, 1765, 1768, 1772, 1780,
-    1781, 1786, 1790, 1792, 1793, 1795, 1822, 1823, 1828, 1853, 1875, 1876, 1877, 1878, 1880, 1887, 1888, 1892,
+    1781, 1786, 1790, 1792, 1793, 1795, 1822, 1823, 1828, 1875, 1876, 1877, 1878, 1880, 1887, 1888, 1892,
     1893, 1894, 1897 };
 
 // A command that only says it was made.
@@ -609,6 +614,88 @@ TEST_F(LvPlannerExecutorTest, ASymbolFillBreaksUpIntoItsInsertsAsOneUndoStep)
     KtDwgSetHost(before);
     // Without a drawing, false.
     EXPECT_EQ(m_planner.CommandExec(1002, 0, 0, 0), 0);
+}
+
+TEST_F(LvPlannerExecutorTest, TheSprinklerCoverageIsRebuiltFromTheHeadsOnTheIrrigationLayer)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        // A head of the drawing's symbols: a full circle of 24, a quarter
+        // arc of 12 and a line, which gives no coverage.
+        auto* head = new KtDbSymbol;
+        head->SetName("Rotor");
+        auto* circle = new KtDbCircle(KtGePoint3d(0, 0, 0), 24);
+        circle->SetPenStyle(1);
+        auto* arc = new KtDbArc(KtGePoint3d(0, 0, 0), 12, KtGeAngle(0.0), KtGeAngle(M_PI / 2));
+        arc->SetPenStyle(1);
+        auto* line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(30, 0, 0));
+        line->SetPenStyle(1);
+        for (KtDbEntity* member : std::initializer_list<KtDbEntity*>{ circle, arc, line })
+            head->GetEntList(kSymList2D)->Add(member);
+        ASSERT_GE(drawing->EntityHost()->AddSymbolRow(head), 0);
+        auto place = [&](double x, double y, int kind) {
+            auto* insert = new KtDbInsert;
+            EXPECT_TRUE(insert->SetDefinition(head));
+            insert->setPosition(KtGePoint3d(x, y, 0));
+            insert->AddToDwg(drawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+            drawing->Layers()->MoveToLayer(insert, kind);
+        };
+        place(100, 50, LvLayers::kIrrigation);
+        place(500, 500, LvLayers::kTree);
+        drawing->UndoOpen("fixture");
+        auto coverage = [&] {
+            KtDbEntityArray entities;
+            drawing->Layers()->EntitiesOnLayer(LvLayers::kIrrigationCoverage, entities, false);
+            return entities;
+        };
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(m_planner.CommandExec(1853, 0, 0, 0), 1);
+            const KtDbEntityArray areas = coverage();
+            ASSERT_EQ(areas.size(), 2u);
+            // The disc about the head's place (the two half circles reach
+            // 24 above and below), and the quarter sector: its inscribed
+            // 32-gon's area, 1/2 r^2 n sin(pi/2 / n).
+            int discs = 0;
+            int sectors = 0;
+            for (KtDbEntity* area : areas) {
+                KtGeExtent extent;
+                ASSERT_TRUE(area->GetExtent(extent));
+                if (std::abs(extent.Max().y - extent.Min().y - 48) < 1e-6) {
+                    ++discs;
+                    EXPECT_NEAR(extent.Min().x, 76, 1e-6);
+                    EXPECT_NEAR(extent.Max().x, 124, 1e-6);
+                    EXPECT_NEAR(extent.Min().y, 26, 1e-6);
+                    EXPECT_NEAR(extent.Max().y, 74, 1e-6);
+                } else {
+                    ++sectors;
+                    EXPECT_NEAR(extent.Min().x, 100, 1e-6);
+                    EXPECT_NEAR(extent.Min().y, 50, 1e-6);
+                    EXPECT_NEAR(extent.Max().x, 112, 1e-6);
+                    EXPECT_NEAR(extent.Max().y, 62, 1e-6);
+                    EXPECT_NEAR(double(LvPoly(area).Area()), 0.5 * 144 * 32 * std::sin(M_PI / 2 / 32), 1e-6);
+                }
+            }
+            EXPECT_EQ(discs, 1);
+            EXPECT_EQ(sectors, 1);
+        }
+        // Hiding empties the layer; one undo brings the areas back, one
+        // more the first coverage's step.
+        EXPECT_EQ(m_planner.CommandExec(1896, 0, 0, 0), 1);
+        EXPECT_TRUE(coverage().empty());
+        EXPECT_EQ(drawing->Undo(true), 1);
+        EXPECT_EQ(coverage().size(), 2u);
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetHost(before);
+    EXPECT_EQ(m_planner.CommandExec(1853, 0, 0, 0), 0);
 }
 
 TEST_F(LvPlannerExecutorTest, TheCoresAnnotationCommandsDrawOnTheAnnotationLayer)
