@@ -82,7 +82,7 @@ std::string LvFields::FieldName(int number)
     return name;
 }
 
-LvFields::LvFields(LvDwg* drawing) : m_drawing(drawing) {}
+LvFields::LvFields(LvDwg* drawing) : m_drawing(drawing) { m_handles.fill(Hv::kidNotInTable); }
 
 LvFields::~LvFields() = default;
 
@@ -115,9 +115,23 @@ int LvFields::Handle(int number) const
     if (!IsField(number) || !m_drawing)
         return Hv::kidNotInTable;
     KtTblSort* table = m_drawing->GetFieldPtr();
-    int handle = Hv::kidNotInTable;
-    if (!table || !table->Search(0, FieldName(number).c_str(), &handle))
+    if (!table)
         return Hv::kidNotInTable;
+    const std::string name = FieldName(number);
+    int& cached = m_handles[size_t(number)];
+    if (m_handleTable == table && cached != Hv::kidNotInTable) {
+        const std::string* held = table->HandleName(cached);
+        if (held && *held == name)
+            return cached;
+    }
+    if (m_handleTable != table) {
+        m_handles.fill(Hv::kidNotInTable);
+        m_handleTable = table;
+    }
+    int handle = Hv::kidNotInTable;
+    if (!table->Search(0, name.c_str(), &handle))
+        return Hv::kidNotInTable;
+    cached = handle;
     return handle;
 }
 

@@ -4,6 +4,7 @@
 // object creates them in the drawing and reads, writes, tests and deletes
 // their values on entities, turning numbers, lengths, areas and flags into
 // the stored texts and back.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -90,6 +91,10 @@ protected:
 
 private:
     LvDwg* m_drawing;
+    // The handle last found for each field number, in the table it was
+    // found in; checked against the row's name before it is used again.
+    mutable std::array<int, kFields> m_handles{};
+    mutable const void* m_handleTable = nullptr;
     HvIntArray m_numbers;
     HvStringArray m_names;
 };
