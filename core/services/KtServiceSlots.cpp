@@ -47,6 +47,7 @@
 #include "core/settings/CAD_View.h"
 #include "core/settings/KtAppTemplates.h"
 #include "core/settings/KtFileServices.h"
+#include "core/symbols/KtCmd_Symbol.h"
 #include "core/symbols/KtSlb.h"
 #include "core/symbolswx/KtDlgSymbolExplorer.h"
 #include "core/app/KtAppCurrent.h"
@@ -155,6 +156,8 @@ const Entry kSlots[] = {
      [] { return Call(Peek<KtTblSymbolLibrary>(&KtTblSetSymbolLibrary) != nullptr); }},
     // What the symbol libraries ask of the planner layer.
     {"planner layer of the symbol libraries", [] { return PfServiceImplementation(KtSlbGetPlannerLink()); }},
+    // What symbol placement asks of the planner layer.
+    {"catalogue layers of placed symbols", [] { return PfServiceImplementation(KtGetSymbolPlacementLink()); }},
     // The application object.
     {"font character sets", [] { return Call(Peek<KtFontCharsetLookup>(&KtSetFontCharsetLookup) != nullptr); }},
     {"command names", [] { return Call(Peek<KtCommandNameLookup>(&KtSetCommandNameLookup) != nullptr); }},

@@ -30,6 +30,7 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"macro host", "KtMacros"},
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
+        {"catalogue layers of placed symbols", "LvApp::SymbolPlacementLink"},
     });
     const std::vector<PfTestWaitingSlot> waiting = KtTestDrawingProgramWaiting({
         {"customer chooser and editor windows", "a command that opens the customer chooser; the planner has none yet"},

@@ -173,6 +173,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"property bar", "the drawing windows' main frame, which makes the bars and which the harness does not start"},
         {"planner layer of the symbol libraries", "the planner's landscape application, which only the planner has"},
+        {"catalogue layers of placed symbols", "the planner's landscape application, which only the planner has"},
         {"view application", "the drawing windows' views"},
     };
     for (const std::string& problem : PfTestCheckServiceReport(PfTestReadServiceReport(report), filled, waiting))

@@ -88,6 +88,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"drawing host", "the drawing windows' views, rulers and current pen"},
         {"macro host", "the program's start, which this test does not run"},
         {"planner layer of the symbol libraries", "the planner's landscape application, which only the planner has"},
+        {"catalogue layers of placed symbols", "the planner's landscape application, which only the planner has"},
     });
     for (const std::string& problem : PfTestCheckServiceReport(PfTestServiceSlotsNow(), filled, waiting))
         ADD_FAILURE() << problem;
