@@ -22,6 +22,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+#include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbSymbol.h"
@@ -706,6 +707,38 @@ TEST_F(KtSymbolRoadTest, PickingAnInsertMakesItsSymbolCurrentAndPostsPointPlacem
     request.entity = nullptr;
     EXPECT_EQ(pick.OnInputDone(&request), 0);
     EXPECT_EQ(road.posted.size(), 1u);
+}
+
+TEST_F(KtSymbolRoadTest, PickingAGroupTakesTheInsertItHolds)
+{
+    DefineSymbol("Shrub", {0, 0, 0}, {0, 2, 0});
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    ASSERT_STREQ(dwg->Variables().SymbolName.text, "Tree");
+    // A group of a line and a Shrub insert, and a group of a line alone.
+    auto* bed = new KtDbGroup;
+    bed->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    bed->GetEntList()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0)), true);
+    KtGeInsert record;
+    record.m_name = "Shrub";
+    record.SetScaleFactors(1, 1, 1);
+    auto* shrub = new KtDbInsert;
+    ASSERT_EQ(shrub->SetOBJ(record), KT_STATUS_OK);
+    bed->GetEntList()->Add(shrub, true);
+    auto* edging = new KtDbGroup;
+    edging->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    edging->GetEntList()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 4, 0)), true);
+
+    KtCmd_SymbolSelectGetEntity pick;
+    pick.SetDwg(dwg.get());
+    CADGET request;
+    request.entity = edging;
+    EXPECT_EQ(pick.OnInputDone(&request), 0) << "a group without an insert ends the pick";
+    EXPECT_STREQ(dwg->Variables().SymbolName.text, "Tree");
+    EXPECT_TRUE(road.posted.empty());
+    request.entity = bed;
+    EXPECT_EQ(pick.OnInputDone(&request), 1);
+    EXPECT_STREQ(dwg->Variables().SymbolName.text, "Shrub");
+    EXPECT_EQ(road.posted, (std::vector<KtSentCommand>{{kCmdIdSymbolPoint, 0, 0}}));
 }
 
 } // namespace
