@@ -14,7 +14,9 @@
 
 #include "core/app/KtAppResources.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgSelection.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbList.h"
@@ -658,6 +660,36 @@ TEST_F(KtSymbolRoadTest, PlacingTheCurrentSymbolRunsTheExplorerThenPointPlacemen
     EXPECT_EQ(KtSymbolRoadAction(kCmdIdPlaceCurrentSymbol, 0, 0), 1);
     EXPECT_EQ(explorer.runs, 1);
     EXPECT_EQ(road.commands, (std::vector<KtSentCommand>{{kCmdIdSymbolPoint, 5, 0}}));
+}
+
+TEST_F(KtSymbolRoadTest, PlacingTheCurrentSymbolFirstClearsTheSelectionChosenOrNot)
+{
+    // A drawing with its selection sets, in place of the fixture's.
+    const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+    dwg = std::make_unique<KtDwg>();
+    ASSERT_TRUE(dwg->Create());
+    road.drawing = dwg.get();
+    host.drawing = dwg.get();
+    ASSERT_NE(dwg->Selection(), nullptr);
+    DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});
+    for (bool chooses : {true, false}) {
+        SCOPED_TRACE(chooses);
+        road.commands.clear();
+        explorer.chooses = chooses;
+        KtDwgAddDrawing add(*dwg);
+        AcGeLineSeg3d edge(KtGePoint3d(0, 0, 0), KtGePoint3d(5, 0, 0));
+        KtDbEntity* line = nullptr;
+        ASSERT_EQ(CAD_EntAddLine(&add, &edge, nullptr, nullptr, &line), KT_STATUS_OK);
+        ASSERT_TRUE(dwg->Selection()->UserAdd(line, false));
+        ASSERT_TRUE(dwg->Selection()->UserFind(line));
+        EXPECT_EQ(KtSymbolRoadAction(kCmdIdPlaceCurrentSymbol, 0, 0), 1);
+        EXPECT_FALSE(dwg->Selection()->UserFind(line));
+        if (chooses)
+            EXPECT_EQ(road.commands, (std::vector<KtSentCommand>{{kCmdIdSymbolPoint, 5, 0}}));
+        else
+            EXPECT_TRUE(road.commands.empty());
+    }
+    KtDwgSetSelectionFactory(factoryBefore);
 }
 
 TEST_F(KtSymbolRoadTest, NoChoiceOrARunningMacroStartsNoPlacement)
