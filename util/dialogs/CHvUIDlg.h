@@ -14,6 +14,7 @@
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
+#include <wx/weakref.h>
 
 #include "platform/PfBitmap.h"
 #include "platform/PfStringTable.h"
@@ -103,7 +104,8 @@ private:
     kInit m_placement = kInitParent;
     wxWindow* m_parent = nullptr;
     bool m_cancelDisabled = false;
-    wxDialog* m_dialog = nullptr;
+    // Cleared when the dialog goes with its parent while it still runs.
+    wxWeakRef<wxDialog> m_dialog;
     wxWindow* m_initialFocus = nullptr;
     bool m_bound = false;
     bool m_modal = false;

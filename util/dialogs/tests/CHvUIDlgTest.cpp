@@ -95,6 +95,24 @@ TEST(CHvUIDlg, OkEndsOnlyWhenTheHandlerAgrees)
     EXPECT_EQ(gate.Window(), nullptr);
 }
 
+// The program's end closes its main window while a dialog of it still runs
+// (the session ends the program during a start-up question): the dialog goes
+// with its parent, and the wrapper's run ends without touching it again.
+TEST(CHvUIDlg, ADialogThatGoesWithItsParentWhileItRunsEndsTheRun)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Main");
+    Gate gate;
+    bool ranModal = false;
+    wxTheApp->CallAfter([&] {
+        ranModal = gate.GetThisWindow() && gate.GetThisWindow()->IsModal();
+        delete frame;
+    });
+    EXPECT_FALSE(gate.doModal(frame, nullptr, kTemplateOkCancel, kInitParent));
+    EXPECT_TRUE(ranModal);
+    EXPECT_EQ(gate.GetThisWindow(), nullptr);
+    EXPECT_EQ(gate.Window(), nullptr);
+}
+
 TEST(CHvUIDlg, CancelUnlessDisabledAndMissingTemplates)
 {
     Gate gate;
