@@ -5,17 +5,6 @@
 #include "core/entities/KtDbEntity.h"
 #include "planner/drawing/LvPlannerDwg.h"
 
-// The classes by the names the planner's executor pushes them by; the
-// spline, fitted and stepping-stone classes register with their core bases.
-const KtCmdClassRegistrar kPaverRectangle(
-    "LvCmd_PaverRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRectangle); });
-const KtCmdClassRegistrar kPaverRotatedRectangle(
-    "LvCmd_PaverRotatedRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRotatedRectangle); });
-const KtCmdClassRegistrar kPaverElliptical(
-    "LvCmd_PaverElliptical", [] { return static_cast<KtCmd*>(new LvCmd_PaverElliptical); });
-const KtCmdClassRegistrar kPaverClosed(
-    "LvCmd_PaverClosed", [] { return static_cast<KtCmd*>(new LvCmd_PaverClosed); });
-
 LvPlannerDwg* LvPaverDrawing(KtDwg* drawing)
 {
     if (!drawing) {
@@ -105,4 +94,15 @@ KtCmd* LvPaverCommandObject(int id)
     case kLvCmdPaverClosed: return new LvCmd_PaverClosed;
     default: return nullptr;
     }
+}
+
+void LvInstallPaverCommands()
+{
+    // By the names the planner's executor pushes them by; the spline,
+    // fitted and stepping-stone classes come with their core bases.
+    KtRegisterCommandClass("LvCmd_PaverRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRectangle); });
+    KtRegisterCommandClass(
+        "LvCmd_PaverRotatedRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRotatedRectangle); });
+    KtRegisterCommandClass("LvCmd_PaverElliptical", [] { return static_cast<KtCmd*>(new LvCmd_PaverElliptical); });
+    KtRegisterCommandClass("LvCmd_PaverClosed", [] { return static_cast<KtCmd*>(new LvCmd_PaverClosed); });
 }

@@ -153,6 +153,11 @@ using LvCmd_PaverRotatedRectangle = LvCmd_PaverArea<KtCmd_PolygonRotatedRectangl
 using LvCmd_PaverElliptical = LvCmd_PaverArea<KtCmd_EllipseRectangle>;
 using LvCmd_PaverClosed = LvCmd_PaverArea<KtCmd_PolygonIrregular>;
 
+// Registers the paver classes with the command factory by their class
+// names, which the planner's command rows name; the program does it at
+// start-up.
+void LvInstallPaverCommands();
+
 // A new paver command of id, owned by the caller; null for another id and
 // for the spline, fitted and stepping-stone commands, whose core bases are
 // not built yet.

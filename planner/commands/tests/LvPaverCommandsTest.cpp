@@ -129,7 +129,9 @@ TEST_F(LvPaverCommandsTest, TheFactoryMakesTheFourCommandsWhoseCoreBasesAreBuilt
     EXPECT_NE(
         dynamic_cast<KtCmd_PolygonRotatedRectangle*>(std::unique_ptr<KtCmd>(LvPaverCommandObject(1861)).get()),
         nullptr);
-    // Registered by the names the executor's rows give.
+    // Registered by the names the executor's rows give, once installed.
+    EXPECT_EQ(KtFindCommandClass("LvCmd_PaverRectangle"), nullptr);
+    LvInstallPaverCommands();
     struct Named {
         const char* name;
         bool made;
@@ -143,6 +145,8 @@ TEST_F(LvPaverCommandsTest, TheFactoryMakesTheFourCommandsWhoseCoreBasesAreBuilt
             EXPECT_NE(std::unique_ptr<KtCmd>(create()), nullptr) << n.name;
         }
     }
+    for (const Named& n : named)
+        KtRegisterCommandClass(n.name, nullptr);
     // The spline, fitted and stepping-stone commands wait for their bases.
     for (int id : {kLvCmdPaverSpline, kLvCmdPaverFitted, kLvCmdPaverSteppingStone, 245, 0})
         EXPECT_EQ(std::unique_ptr<KtCmd>(LvPaverCommandObject(id)), nullptr) << id;
