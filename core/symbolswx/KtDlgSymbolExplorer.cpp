@@ -165,6 +165,8 @@ private:
     void UpdateButtons();
     void UpdateStatus();
     void SetStyle(int style);
+    void FitLastColumn();
+    int ColumnWidth(int column) const;
     void ChangeTab(int tab);
     void LayOut();
     bool SetSelLibraryCurrent(bool refresh);
@@ -206,6 +208,7 @@ private:
     bool m_dragging = false;
     int m_barLeft = 0;
     int m_style = kSymExpStyleIconView;
+    int m_columnWidths[3] = {0, 0, 0};
     bool m_ended = false;
 };
 
@@ -282,11 +285,15 @@ bool SymExpWindow::Open()
     const int textWidth16 = m_list->GetTextExtent(wxString('r', 16)).x;
     const KtSymListColumns columns = InitSymbolListColumns(settings.sizeName.value_or(-1), settings.sizeType.value_or(-1),
         textWidth64, textWidth16, m_list->GetClientSize().x);
-    SetStyle(settings.style);
+    // Columns are made in the details view; the stored style follows.
+    m_list->SetSingleStyle(wxLC_REPORT);
     m_list->InsertColumn(0, FromUtf8(Text(KtSymListColumns::kHeaderName)), wxLIST_FORMAT_LEFT, columns.width[0]);
     m_list->InsertColumn(1, FromUtf8(Text(KtSymListColumns::kHeaderType)), wxLIST_FORMAT_LEFT, columns.width[1]);
     m_list->InsertColumn(2, FromUtf8(Text(KtSymListColumns::kHeaderDescription)), wxLIST_FORMAT_LEFT,
         columns.width[2]);
+    for (int i = 0; i < 3; ++i)
+        m_columnWidths[i] = columns.width[i];
+    SetStyle(settings.style);
 
     // 7. The Symbol tab.
     state.activeRow = 0;
@@ -590,8 +597,10 @@ void SymExpWindow::ShowList()
     for (int i = 0; i < m_model.GetItemCount(); ++i) {
         const KtSymListItem* item = m_model.Item(i);
         const long at = m_list->InsertItem(i, FromUtf8(item->name), item->image);
-        m_list->SetItem(at, 1, FromUtf8(item->type));
-        m_list->SetItem(at, 2, FromUtf8(item->description));
+        if (m_list->InReportView() && m_list->GetColumnCount() == 3) {
+            m_list->SetItem(at, 1, FromUtf8(item->type));
+            m_list->SetItem(at, 2, FromUtf8(item->description));
+        }
         m_list->SetItemData(at, item->data);
     }
     m_imagesShown = m_model.HasPendingImages() ? std::min(kFirstImages, m_model.GetItemCount()) : m_model.GetItemCount();
@@ -683,16 +692,42 @@ void SymExpWindow::SetStyle(int style)
     default: break;
     }
     m_list->SetSingleStyle(bits);
+    // The list forgets its columns and items when its view changes: the
+    // details view gets its columns again and the items are shown anew.
+    if (bits == wxLC_REPORT && m_list->GetColumnCount() == 0 && m_columnWidths[0] > 0) {
+        m_list->InsertColumn(0, FromUtf8(Text(KtSymListColumns::kHeaderName)), wxLIST_FORMAT_LEFT, m_columnWidths[0]);
+        m_list->InsertColumn(1, FromUtf8(Text(KtSymListColumns::kHeaderType)), wxLIST_FORMAT_LEFT, m_columnWidths[1]);
+        m_list->InsertColumn(2, FromUtf8(Text(KtSymListColumns::kHeaderDescription)), wxLIST_FORMAT_LEFT,
+            m_columnWidths[2]);
+    }
+    if (m_model.GetItemCount() > 0)
+        ShowList();
     if (m_toolbar) {
         const int checked = KtSymExpStyleButton(style);
         for (int id : {kSymExpStyleIcons, kSymExpStyleList, kSymExpStyleDetails})
             m_toolbar->ToggleTool(id, id == checked);
     }
-    if (m_list->GetColumnCount() == 3) {
-        const int rest = m_list->GetClientSize().x - m_list->GetColumnWidth(0) - m_list->GetColumnWidth(1);
-        m_list->SetColumnWidth(2, std::max(0, rest));
-    }
+    FitLastColumn();
     m_list->Arrange();
+}
+
+void SymExpWindow::FitLastColumn()
+{
+    if (!m_list->InReportView() || m_list->GetColumnCount() != 3) {
+        m_columnWidths[2] = std::max(0, m_list->GetClientSize().x - m_columnWidths[0] - m_columnWidths[1]);
+        return;
+    }
+    m_columnWidths[0] = m_list->GetColumnWidth(0);
+    m_columnWidths[1] = m_list->GetColumnWidth(1);
+    m_columnWidths[2] = std::max(0, m_list->GetClientSize().x - m_columnWidths[0] - m_columnWidths[1]);
+    m_list->SetColumnWidth(2, m_columnWidths[2]);
+}
+
+int SymExpWindow::ColumnWidth(int column) const
+{
+    if (m_list->InReportView() && column < m_list->GetColumnCount())
+        return m_list->GetColumnWidth(column);
+    return m_columnWidths[column];
 }
 
 void SymExpWindow::ChangeTab(int tab)
@@ -721,7 +756,7 @@ void SymExpWindow::LayOut()
     const int statusHeight = m_status->GetSize().y;
     m_status->SetSize(0, client.y - statusHeight, client.x, statusHeight);
     const wxSize button = m_toolbar ? m_toolbar->GetToolSize() : wxSize(23, 22);
-    m_panel->Freeze();
+    // (window updates are held by the toolkit while the controls move)
     m_layout = KtSymExpLayOut(m_resource, m_resourceWidth, client.x, client.y - statusHeight, button.x, button.y,
         m_layout);
     Place(m_tabs, m_layout.tab);
@@ -733,12 +768,9 @@ void SymExpWindow::LayOut()
         Place(m_window->FindWindow(buttons[i]), m_layout.buttons[i]);
     if (m_toolbar && m_layout.toolbar.top >= 0)
         Place(m_toolbar, m_layout.toolbar);
-    if (m_list->GetColumnCount() == 3) {
-        const int rest = m_list->GetClientSize().x - m_list->GetColumnWidth(0) - m_list->GetColumnWidth(1);
-        m_list->SetColumnWidth(2, std::max(0, rest));
-    }
+    FitLastColumn();
     m_list->Arrange();
-    m_panel->Thaw();
+
 }
 
 void SymExpWindow::OnSize(wxSizeEvent& event)
@@ -772,10 +804,7 @@ void SymExpWindow::OnPanelMouse(wxMouseEvent& event)
         Place(m_symbolTree, m_layout.tree);
         Place(m_drawingsTree, m_layout.tree);
         Place(m_list, m_layout.list);
-        if (m_list->GetColumnCount() == 3) {
-            const int rest = m_list->GetClientSize().x - m_list->GetColumnWidth(0) - m_list->GetColumnWidth(1);
-            m_list->SetColumnWidth(2, std::max(0, rest));
-        }
+        FitLastColumn();
         m_list->Arrange();
         return;
     }
@@ -785,6 +814,12 @@ void SymExpWindow::OnPanelMouse(wxMouseEvent& event)
 
 void SymExpWindow::OnCharHook(wxKeyEvent& event)
 {
+    // Escape ends the run as command 2 (the dialog has no Cancel button for
+    // the toolkit to press); a label being edited takes it first.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && !KtSymExp().labelEdit) {
+        Command(kSymExpEscape, 0);
+        return;
+    }
     KtSymExpKey key = KtSymExpKey::Other;
     switch (event.GetKeyCode()) {
     case 'A': key = KtSymExpKey::A; break;
@@ -962,8 +997,7 @@ void SymExpWindow::End(int command)
     }
     const wxRect r = m_window->GetRect();
     KtSymExpWriteSettings({r.x, r.y, r.x + r.width, r.y + r.height}, KtSymExpSplitterPosition(m_layout),
-        m_list->GetColumnCount() > 0 ? m_list->GetColumnWidth(0) : 0,
-        m_list->GetColumnCount() > 1 ? m_list->GetColumnWidth(1) : 0, m_style);
+        ColumnWidth(0), ColumnWidth(1), m_style);
     if (m_library) {
         m_library->Close();
         m_library.reset();
