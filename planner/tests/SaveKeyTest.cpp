@@ -94,11 +94,14 @@ protected:
         std::sort(shown.begin(), shown.end(), [&](PfXWindow a, PfXWindow b) { return area(a) > area(b); });
         main = shown[0];
         const PfXWindow notice = shown[1];
-        ASSERT_TRUE(input.Sync(notice)) << input.Error();
+        // A sanitized build on a busy machine lays out and paints its frame
+        // for seconds behind its first box.
+        constexpr int kStartAnswerMs = 60000;
+        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
         ASSERT_TRUE(input.Focus(notice)) << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return Others(kMainTitle).empty(); }, 10000)) << "the notice stays";
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
         ASSERT_TRUE(input.Focus(main)) << input.Error();
     }
     // The rectangle drawn between the two clicks about the window's middle

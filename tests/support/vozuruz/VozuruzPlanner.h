@@ -34,6 +34,9 @@ const char* const kPickerTitle = "Select Landscape Zone(s) - Zone(s) selected: 1
 // The face of the picker's two pushbuttons at rest.
 constexpr PfRgba kButtonFace = PfRgba::Opaque(60, 100, 60);
 // The height of one row of a menu on the screen, and what a separator adds.
+// The planner's first answers after a start: a sanitized build on a busy
+// machine lays out and paints its frame for seconds behind the first boxes.
+constexpr int kStartAnswerMs = 60000;
 constexpr int kMenuRow = 25;
 constexpr int kMenuSeparator = 1;
 // A menu row counted from the popup's top: its index and the separators
@@ -175,7 +178,7 @@ protected:
         ASSERT_NE(main, 0u) << "no main window appeared";
         const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
         ASSERT_NE(picker, 0u) << input.Error();
-        ASSERT_TRUE(input.Sync(picker)) << input.Error();
+        ASSERT_TRUE(input.Sync(picker, kStartAnswerMs)) << input.Error();
 
         // OK is the button with the shorter word.
         std::vector<Box> buttons;
@@ -195,13 +198,13 @@ protected:
         // The Beginner-mode notice follows over the shown main window.
         ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
         const PfXWindow notice = Boxes().front();
-        ASSERT_TRUE(input.Sync(notice)) << input.Error();
+        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
         EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
         // Its OK button spans the box's foot.
         const PfXRect box = input.Geometry(notice);
         ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
         // The pointer leaves the drawing for the status bar, so that the view's
         // cross-hair cursor is not on the sheet.
         ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
@@ -237,11 +240,11 @@ protected:
         pid = again.pid;
         main = WaitForMainWindow(60000);
         ASSERT_NE(main, 0u) << "no main window appeared";
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
         if (input.WaitFor([&] { return !Boxes().empty(); }, 5000)) {
             const PfXWindow notice = Boxes().front();
             const PfXRect box = input.Geometry(notice);
-            ASSERT_TRUE(input.Sync(notice) && input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+            ASSERT_TRUE(input.Sync(notice, kStartAnswerMs) && input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
             ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
         }
     }
