@@ -13,10 +13,13 @@
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
+#include <gio/gio.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/hv/HvFile.h"
 #include "core/dialogs/CAD_Dlg.h"
@@ -49,6 +52,11 @@ constexpr int kPendingImagesPeriod = 30;
 constexpr int kPendingImagesStep = 60;
 constexpr int kFirstImages = 40;
 constexpr const char* kCaption = "Symbol Explorer";
+// A mount that came or went is enumerated again after this delay, by a
+// timer of its own (1000 plus its slot).
+constexpr int kMountTimerBase = 1000;
+constexpr int kMountTimerDelay = 3000;
+constexpr size_t kMountSlots = 64;
 
 KtSymExpAppCalls g_appCalls;
 
@@ -177,6 +185,8 @@ private:
     bool TreeSelectionIsLibrary() const;
     bool LibraryExists() const;
 
+    static void OnMountChanged(GVolumeMonitor* monitor, GMount* mount, gpointer self);
+    void MountChanged(const std::string& path);
     void OnCharHook(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnPanelMouse(wxMouseEvent& event);
@@ -209,6 +219,9 @@ private:
     int m_barLeft = 0;
     int m_style = kSymExpStyleIconView;
     int m_columnWidths[3] = {0, 0, 0};
+    GVolumeMonitor* m_monitor = nullptr;
+    gulong m_mountSignals[2] = {0, 0};
+    std::vector<std::string> m_mountSlots;
     bool m_ended = false;
 };
 
@@ -434,7 +447,37 @@ bool SymExpWindow::Open()
     m_symbolTree->Show(state.selectedTab == 0);
     m_drawingsTree->Show(state.selectedTab == 1);
     m_list->SetFocus();
+    // Discs and drives coming and going.
+    m_monitor = g_volume_monitor_get();
+    if (m_monitor) {
+        m_mountSignals[0] = g_signal_connect(m_monitor, "mount-added", G_CALLBACK(&SymExpWindow::OnMountChanged), this);
+        m_mountSignals[1] = g_signal_connect(m_monitor, "mount-removed", G_CALLBACK(&SymExpWindow::OnMountChanged), this);
+    }
     return true;
+}
+
+void SymExpWindow::OnMountChanged(GVolumeMonitor* /*monitor*/, GMount* mount, gpointer self)
+{
+    GFile* root = mount ? g_mount_get_root(mount) : nullptr;
+    char* path = root ? g_file_get_path(root) : nullptr;
+    if (path)
+        static_cast<SymExpWindow*>(self)->MountChanged(path);
+    g_free(path);
+    if (root)
+        g_object_unref(root);
+}
+
+void SymExpWindow::MountChanged(const std::string& path)
+{
+    size_t slot = 0;
+    while (slot < m_mountSlots.size() && m_mountSlots[slot] != path)
+        ++slot;
+    if (slot == m_mountSlots.size()) {
+        if (m_mountSlots.size() == kMountSlots)
+            return;
+        m_mountSlots.push_back(path);
+    }
+    KtDlgSetTimer(m_dialog, kMountTimerBase + int(slot), kMountTimerDelay);
 }
 
 void SymExpWindow::CreateBars()
@@ -1045,12 +1088,29 @@ intptr_t SymExpWindow::Command(int id, int /*code*/)
 
 void SymExpWindow::Timer(int id)
 {
-    if (id == kPendingImagesTimer)
+    if (id == kPendingImagesTimer) {
         ShowPendingImages();
+        return;
+    }
+    const int slot = id - kMountTimerBase;
+    if (slot < 0 || size_t(slot) >= m_mountSlots.size())
+        return;
+    KtDlgKillTimer(m_dialog, id);
+    m_tree->RefreshMountItem(m_mountSlots[size_t(slot)]);
+    SyncTree();
+    RefreshList();
+    UpdateButtons();
 }
 
 void SymExpWindow::Destroyed()
 {
+    if (m_monitor) {
+        for (gulong& id : m_mountSignals)
+            if (id)
+                g_signal_handler_disconnect(m_monitor, id);
+        g_object_unref(m_monitor);
+        m_monitor = nullptr;
+    }
     m_list->SetImageList(nullptr, wxIMAGE_LIST_NORMAL);
     m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
     m_symbolTree->SetImageList(nullptr);
