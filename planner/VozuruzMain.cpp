@@ -40,6 +40,7 @@
 #include "planner/app/LvPlannerSwitches.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
+#include "util/customers/CDlgChooseCustomer.h"
 #include "util/customers/CustomerDialogViews.h"
 #include "util/dialogs/CHvCustomerDialogs.h"
 #include "util/dialogs/CHvDlgZonePicker.h"
@@ -156,8 +157,6 @@ public:
         KtInstallServices();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
-        // The customer chooser of the instant proposal shows its window.
-        SetCustomerDialogViews(&m_customerViews);
         m_app = std::make_unique<LvPlannerApp>();
         // The documents' drawings are the planner's, with its entity
         // operations.
@@ -195,6 +194,15 @@ public:
             CRegistry().SetClimateZone(unsigned(zones));
             return true;
         };
+        // The instant proposal's customer chooser shows its window through
+        // the shared dialogs' views, installed while it runs.
+        hooks.runCustomerChooser = [](CDlgChooseCustomer& chooser) {
+            CHvCustomerDialogViews views;
+            ICustomerDialogViews* before = SetCustomerDialogViews(&views);
+            const int answer = chooser.DoModal();
+            SetCustomerDialogViews(before);
+            return answer;
+        };
         hooks.handOver = [](const std::string& line) { return KtIpcSend(kLvPlannerProgram, line); };
         // The plan: the planner's drawings in the core's plan view.
         hooks.initTemplates = [this] {
@@ -227,7 +235,6 @@ public:
         m_drawingHost.reset();
         m_app.reset();
         PfSetUi(nullptr);
-        SetCustomerDialogViews(nullptr);
         KtRemoveServices();
         return 0;
     }
@@ -239,7 +246,6 @@ public:
 private:
     VozuruzContext m_context;
     KtWxUi m_ui;
-    CHvCustomerDialogViews m_customerViews;
     std::unique_ptr<LvPlannerApp> m_app;
     std::unique_ptr<LvPlannerDwgHost> m_drawingHost;
     std::unique_ptr<KtViewsFront> m_front;

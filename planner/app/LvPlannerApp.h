@@ -17,6 +17,7 @@
 #include "planner/app/LvPlannerTables.h"
 #include "planner/app/LvRenderMap.h"
 
+class CDlgChooseCustomer;
 class KtBar_Tool;
 struct KtDialog;
 class KtDwg;
@@ -75,6 +76,9 @@ public:
         // The climate-zone picker of command 1851: true when it ended with
         // OK (the zones are then the settings').
         std::function<bool()> chooseZones = {};
+        // Runs the instant proposal's customer chooser in its window (the
+        // chooser's own run through the installed views when not given).
+        std::function<int(CDlgChooseCustomer&)> runCustomerChooser = {};
     };
     void SetStartHooks(StartHooks hooks) { m_hooks = std::move(hooks); }
 

@@ -605,7 +605,8 @@ bool LvPlannerApp::InstantProposal(LvDwg* drawing)
         return false;
     CDlgChooseCustomer chooser(kCompany, GetFrame());
     chooser.SetCustomerID(CDlgChooseCustomer::kPickCustomer);
-    if (chooser.DoModal() != CDlgChooseCustomer::IDOK || chooser.GetCustomerID() < 0)
+    const int answer = m_hooks.runCustomerChooser ? m_hooks.runCustomerChooser(chooser) : chooser.DoModal();
+    if (answer != CDlgChooseCustomer::IDOK || chooser.GetCustomerID() < 0)
         return false;
     LvStartSibling(LvInstantProposal(ProgramFolder(*this), chooser.GetCustomerID(), greenhouse), false);
     return true;
