@@ -249,6 +249,20 @@ std::string KtSymExpLibraryFolder(const std::string& path)
     return text;
 }
 
+bool KtSymExpStoreCurrentLibrary(const std::string& path, int folderSetting)
+{
+    const std::string folder = KtSymExpLibraryFolder(path);
+    const std::string libraryBefore = KtIni::GetString(kDefaultSymbolLibrary);
+    const std::string folderBefore = KtIni::GetString(folderSetting);
+    KtIni::SetString(kDefaultSymbolLibrary, path.c_str(), true);
+    KtIni::SetString(folderSetting, folder.c_str(), true);
+    if (KtIni::GetString(kDefaultSymbolLibrary) == path && KtIni::GetString(folderSetting) == folder)
+        return true;
+    KtIni::SetString(kDefaultSymbolLibrary, libraryBefore.c_str(), true);
+    KtIni::SetString(folderSetting, folderBefore.c_str(), true);
+    return false;
+}
+
 KtSymExpKeyDecision KtSymExpDecideKey(KtSymExpKey key, bool ctrl, KtSymExpFocus focus, int tab, bool refreshing)
 {
     KtSymExpKeyDecision decision;

@@ -122,6 +122,11 @@ std::string KtSymExpMountType(std::string_view mounts, const std::string& path);
 // The folder of a library path, cleaned ("a/./b/x.slb" gives "a/b"), empty
 // when the path has no folder.
 std::string KtSymExpLibraryFolder(const std::string& path);
+// Stores path as `DefaultSymbolLibrary` and its folder as folderSetting
+// (`PathSymbol` on the Symbol tab), written through. A setting that cannot
+// hold the whole text would name another file: both keep what they held
+// and the answer is false.
+bool KtSymExpStoreCurrentLibrary(const std::string& path, int folderSetting);
 // Paths are the same when they are the same bytes: on this system
 // "Trees.slb" and "trees.slb" are two files.
 inline bool KtSymExpSamePath(std::string_view a, std::string_view b)

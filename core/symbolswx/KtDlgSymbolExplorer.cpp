@@ -939,7 +939,10 @@ bool SymExpWindow::SetSelLibraryCurrent(bool refresh)
         CAD_MsgBox(m_dialog, 0, kMsgErrorBox, refusal);
         return false;
     }
-    KtIni::SetString(kDefaultSymbolLibrary, path.c_str(), true);
+    if (!KtSymExpStoreCurrentLibrary(path, state.Active().folderSetting)) {
+        CAD_MsgBox(m_dialog, 0, kMsgErrorBox, int(kKt2IdsSymExpLibraryReadError));
+        return false;
+    }
     if (g_appCalls.symbolLibraryChanged)
         g_appCalls.symbolLibraryChanged(path.c_str());
     if (refresh) {
@@ -951,7 +954,6 @@ bool SymExpWindow::SetSelLibraryCurrent(bool refresh)
         if (it != m_wxItems.end())
             m_symbolTree->SetItemImage(it->second, kSymTreeImageCurrent);
     }
-    KtIni::SetString(state.Active().folderSetting, KtSymExpLibraryFolder(path).c_str(), true);
     state.libraryChanged = true;
     return true;
 }

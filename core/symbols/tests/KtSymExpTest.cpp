@@ -426,6 +426,26 @@ protected:
     }
 };
 
+TEST_F(KtSymExpRegistry, ACurrentLibraryIsStoredWholeOrNotAtAll)
+{
+    KtIni::ResetToDefaults();
+    ASSERT_TRUE(KtSymExpStoreCurrentLibrary("/home/u/Symbols/Trees.slb", 33));
+    EXPECT_EQ(KtIni::GetString(72), "/home/u/Symbols/Trees.slb");
+    EXPECT_EQ(KtIni::GetString(33), "/home/u/Symbols");
+    // Longer than a setting may hold: never a cut path, which would name
+    // another file.
+    const std::string folder = "/home/u/" + std::string(300, 'd');
+    const std::string longPath = folder + "/Trees.slb";
+    if (KtSymExpStoreCurrentLibrary(longPath, 33)) {
+        EXPECT_EQ(KtIni::GetString(72), longPath);
+        EXPECT_EQ(KtIni::GetString(33), folder);
+    } else {
+        EXPECT_EQ(KtIni::GetString(72), "/home/u/Symbols/Trees.slb");
+        EXPECT_EQ(KtIni::GetString(33), "/home/u/Symbols");
+    }
+    KtIni::ResetToDefaults();
+}
+
 TEST_F(KtSymExpRegistry, MissingValuesGiveTheDefaults)
 {
     const KtSymExpSettings s = KtSymExpReadSettings();
