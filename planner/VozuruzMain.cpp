@@ -38,6 +38,7 @@
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
+#include "planner/commands/LvPaverCommands.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
 #include "util/customers/CDlgChooseCustomer.h"
@@ -155,6 +156,7 @@ public:
         if (KtIni::GetString(kNativeFilter).empty())
             KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
+        LvInstallPaverCommands();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();

@@ -1,30 +1,58 @@
 #pragma once
-// The planner's edit bar: the controls of the planner's drawing commands and
-// of planner entities. Its controls come with the planner's drawing
-// commands; until then it builds none, declines every command and entity,
-// and so each keeps the drawing core's edit bar.
+// The planner's edit bar: the planner's control factory and the builders of
+// the control sets of its drawing commands and of a selected planner entity.
+// One object per application; its builders always work on the frame's edit
+// bar (KtEditBarFace), never on a bar of their own. The planner's commands
+// below the application reach the builders through LvPlannerBarBuilders,
+// which the edit bar installs while it lives.
+#include <vector>
+
+#include "planner/commands/LvPlannerBarBuilders.h"
+
 class KtCtl;
 class KtDbEntity;
+class KtDwg;
 class LvApp;
+class LvDwg;
 
-class LvEditBar {
+class LvEditBar : public LvPlannerBarBuilders {
 public:
-    explicit LvEditBar(LvApp* owner) : m_owner(owner) {}
-    virtual ~LvEditBar() = default;
+    // What one place of a control set holds.
+    struct Item {
+        enum Kind { Control, Command };
+        Kind kind;
+        int id;
+        bool operator==(const Item& other) const { return kind == other.kind && id == other.id; }
+    };
+
+    explicit LvEditBar(LvApp* owner);
+    ~LvEditBar() override;
     LvEditBar(const LvEditBar&) = delete;
     LvEditBar& operator=(const LvEditBar&) = delete;
 
     LvApp* Owner() const { return m_owner; }
-    // A new control of id, owned by the caller; null when the planner has
-    // no control of that id.
-    virtual KtCtl* GetControlObject(int /*id*/) { return nullptr; }
-    // Builds the bar's controls for entity; false when the bar declines.
-    virtual bool SetEntityControls(KtDbEntity* /*entity*/, int /*flag*/) { return false; }
-    // Builds the controls of a kind of command, or of a poly group's
-    // command; false when the bar declines.
-    virtual bool SetCommandControls(int /*kind*/) { return false; }
-    virtual bool SetPolyControls(int /*group*/, int /*command*/) { return false; }
+
+    // A new planner control of id, owned by the caller; null for an id the
+    // planner has no control of (the core's factory is asked then).
+    virtual KtCtl* GetControlObject(int id);
+    // The set of a selected entity; false leaves the bar to the core.
+    virtual bool SetEntityControls(KtDbEntity* entity, int flag);
+    // The set of a kind of command: 0 paver path, 1 symbol, 2 call-out, 3
+    // wall; false for another kind or without a bar.
+    bool SetCommandControls(int kind) override;
+    // The set of a poly group's command, after making the group current.
+    bool SetPolyControls(int group, int command) override;
+
+    // The sets as data, in their order.
+    static std::vector<Item> PolyControlItems(int group, int command);
+    static std::vector<Item> CommandControlItems(int kind, int command, bool beginner);
+    // The group's set of a selected planner poly, between commands 149 and
+    // 157; empty for a group without one.
+    static std::vector<Item> EntityControlItems(int group);
 
 private:
+    bool BuildSet(const std::vector<Item>& items);
+
     LvApp* m_owner;
+    LvPlannerBarBuilders* m_before = nullptr;
 };

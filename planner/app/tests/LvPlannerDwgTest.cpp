@@ -12,6 +12,7 @@
 #include "core/landscape/LvLayers.h"
 #include "core/landscape/LvPoly.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/settings/KtIni.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblLayer.h"
@@ -99,7 +100,8 @@ TEST_F(LvPlannerDwgTest, ANewPlannerDrawingHoldsThePlannerLayersAndFields)
 
 // A call-out in the program: the drawing made active (as its window's
 // activation makes it) gives the units lengths are shown in; nothing else
-// sets them. A new drawing shows lengths in whole inches.
+// sets them. A new planner drawing of a user of U.S. measures shows lengths
+// in feet and inches.
 TEST_F(LvPlannerDwgTest, AnAreasCalloutIsShownInTheActiveDrawingsUnits)
 {
     const std::unique_ptr<KtTables> tables = KtTablesInitTables();
@@ -109,6 +111,9 @@ TEST_F(LvPlannerDwgTest, AnAreasCalloutIsShownInTheActiveDrawingsUnits)
     const KtDwgUnits* unitsBefore = KtCurrentDrawingUnits();
     KtSetCurrentDrawingUnits(nullptr);
     KtTblDrawing* activeBefore = KtTblDrawing::Active();
+    constexpr int kMeasurementSystem = 67;
+    const int32_t systemBefore = KtIni::GetIndex(kMeasurementSystem);
+    ASSERT_EQ(KtIni::SetIndex(kMeasurementSystem, 1, true), KT_STATUS_OK);
     {
         KtDoc doc(nullptr);
         ASSERT_TRUE(doc.OnNewDocument());
@@ -121,9 +126,10 @@ TEST_F(LvPlannerDwgTest, AnAreasCalloutIsShownInTheActiveDrawingsUnits)
         ASSERT_EQ(poly->Set(KtGePolygon(corners, 4)), KT_STATUS_OK);
         drawing->GetListMain()->Add(poly);
         ASSERT_TRUE(drawing->Fields()->SetValue(poly, LvFields::kLandscapePolyType, "Edging"));
-        EXPECT_EQ(LvPoly(poly).Callout(), "720\"");
+        EXPECT_EQ(LvPoly(poly).Callout(), "60' 0\"");
         KtTblDrawing::SetActive(activeBefore);
     }
+    KtIni::SetIndex(kMeasurementSystem, systemBefore, true);
     KtSetCurrentDrawingUnits(unitsBefore);
     KtDwgSetHost(before);
 }
