@@ -514,8 +514,13 @@ void KtDockAreas::OnPaneChange(wxAuiManagerEvent& event)
         }
     }
     const bool flat = KtDockAreasLook().flatLook;
-    if (flat && (top != topEdge || bottom != bottomEdge))
-        m_frame->CallAfter([this] { Update(); });
+    if (flat && (top != topEdge || bottom != bottomEdge) && !m_edgesQueued) {
+        m_edgesQueued = true;
+        m_frame->CallAfter([this] {
+            m_edgesQueued = false;
+            Update();
+        });
+    }
 }
 
 void KtDockAreas::OnContextMenu(wxContextMenuEvent& event)

@@ -156,6 +156,9 @@ private:
     std::unique_ptr<KtDockBar> m_areas[4];
     std::vector<Bar> m_bars;
     bool m_released = false;
+    // A layout of the edges asked for by a render and not yet run: renders
+    // that follow before it ask for no second one.
+    bool m_edgesQueued = false;
 };
 
 // The areas of the program's main frame; null before it makes them.
