@@ -333,6 +333,7 @@ void KtDbPicture::DropBitmap()
         if (!m_sharedLife.expired())
             KtImageLib::ReleaseImage(m_sharedPath.c_str(), TablesOf(GetDwg()), 0);
         m_sharedDib = nullptr;
+        m_sharedImage = nullptr;
         m_sharedLife.reset();
         m_sharedPath.clear();
     }
@@ -371,6 +372,7 @@ bool KtDbPicture::LoadImageA()
         return false;
     }
     m_sharedDib = &image->Dib();
+    m_sharedImage = image;
     m_sharedLife = image->LifeToken();
     m_sharedPath = path;
     m_dibLocal = 0;
@@ -710,7 +712,10 @@ std::shared_ptr<void> KtDbPicture::ImageSurface() const
         ForgetSurface();
         return nullptr;
     }
-    if (m_surface && m_surfaceOf == dib)
+    // The image table may read or set a shared image's pixels again in the
+    // same block: its revision tells.
+    const std::uint64_t revision = dib == m_sharedDib && m_sharedImage ? m_sharedImage->PixelRevision() : 0;
+    if (m_surface && m_surfaceOf == dib && m_surfaceRevision == revision)
         return m_surface;
     ForgetSurface();
     if (!KtPictureDibCheck(dib->data(), dib->size()))
@@ -736,6 +741,7 @@ std::shared_ptr<void> KtDbPicture::ImageSurface() const
     cairo_surface_mark_dirty(s);
     m_surface = std::shared_ptr<void>(s, CairoSurfaceDeleter());
     m_surfaceOf = dib;
+    m_surfaceRevision = revision;
     return m_surface;
 }
 
@@ -862,6 +868,11 @@ void KtDbPicture::Mask(const KtGeBox3d& extent)
     // Only direct 24- and 32-bit pixels can take the colour; indexed
     // images cannot be wrapped.
     if (layout.bitCount != 24 && layout.bitCount != 32)
+        return;
+    // Bit-field pixels take the colour only in the usual byte order.
+    if (Le32(m_ownDib->data() + 16) == 3 &&
+        (Le32(m_ownDib->data() + 40) != 0x00FF0000u || Le32(m_ownDib->data() + 44) != 0x0000FF00u ||
+         Le32(m_ownDib->data() + 48) != 0x000000FFu))
         return;
     const double w = m_instance.ScaleFactors().sx, h = m_instance.ScaleFactors().sy;
     const double W = layout.width, H = layout.height;

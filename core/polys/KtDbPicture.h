@@ -21,6 +21,7 @@
 #include "geometry/primitives/KtGePoint.h"
 
 class KtGeBox3d;
+class KtImage;
 class KtView;
 struct CRect;
 
@@ -161,6 +162,7 @@ private:
     std::string m_fileName;
     std::unique_ptr<std::vector<std::uint8_t>> m_ownDib; // owned bitmap
     const std::vector<std::uint8_t>* m_sharedDib = nullptr; // the image table's
+    const KtImage* m_sharedImage = nullptr; // the image holding it
     std::weak_ptr<void> m_sharedLife; // expires with the shared image
     std::string m_sharedPath;         // the name the image table holds it by
     std::int32_t m_flipV = 0;
@@ -170,5 +172,6 @@ private:
     std::int32_t m_dibLocal = 0;
     mutable std::shared_ptr<void> m_surface; // cairo image surface of the block
     mutable const void* m_surfaceOf = nullptr;
+    mutable std::uint64_t m_surfaceRevision = 0; // of the shared image's pixels
 
 };

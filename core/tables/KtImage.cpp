@@ -1,5 +1,6 @@
 #include "core/tables/KtImage.h"
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -63,10 +64,17 @@ unsigned KtImage::ReleaseEmbedded()
     return m_embeddedRefs;
 }
 
+void KtImage::TouchPixels()
+{
+    static std::atomic<uint64_t> revisions{0};
+    m_pixelRevision = ++revisions;
+}
+
 void KtImage::FreeAll()
 {
     m_dib.clear();
     m_dib.shrink_to_fit();
+    TouchPixels();
     m_gl.clear();
     m_gl.shrink_to_fit();
 }
@@ -88,6 +96,7 @@ int KtImage::Load(const char* path)
     m_worldWidth = m_width;
     m_worldHeight = m_height;
     m_dib = std::move(block);
+    TouchPixels();
     m_gl.clear();
     return 1;
 }
@@ -132,6 +141,7 @@ int KtImage::Load_CAD3D(HvLoad& load)
                 const int32_t height = HeaderInt(block, 8);
                 m_height = static_cast<unsigned>(height < 0 ? -static_cast<int64_t>(height) : height);
                 m_dib = std::move(block);
+                TouchPixels();
                 m_gl.clear();
             }
         }

@@ -30,8 +30,16 @@ public:
     int IsEqual(const char* name) const;
 
     // Replaces the pixels by block; width and height are not changed.
-    void SetDib(std::vector<uint8_t> block) { m_dib = std::move(block); }
+    void SetDib(std::vector<uint8_t> block)
+    {
+        m_dib = std::move(block);
+        TouchPixels();
+    }
     const std::vector<uint8_t>& Dib() const { return m_dib; }
+    // Changes whenever the pixels do (set, read, freed), and two pixel
+    // changes, of one image or of two, never give the same value: a user that keeps something made from the pixels
+    // (a decoded surface) checks it before using that again.
+    uint64_t PixelRevision() const { return m_pixelRevision; }
     bool HasPixels() const { return !m_dib.empty(); }
     void SetWidth(unsigned width) { m_width = width; }
     void SetHeight(unsigned height) { m_height = height; }
@@ -83,8 +91,11 @@ public:
     int Load_CAD3D(HvLoad& load);
 
 private:
+    void TouchPixels();
+
     std::string m_fileName;
     std::vector<uint8_t> m_dib;
+    uint64_t m_pixelRevision = 0;
     unsigned m_width = 0;
     unsigned m_height = 0;
     std::vector<uint8_t> m_gl;

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/app/KtApp.h"
+#include "core/tables/KtImage.h"
 #include "core/tables/KtTblCodedLists.h"
 #include "core/util/KtAppCommands.h"
 #include "geometry/primitives/KtGeBox.h"
@@ -46,7 +48,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::string Fixture(const char* name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+    return (std::filesystem::path(KT_POLYS_TEST_DATA) / name).string();
 }
 
 void Put32(Bytes& b, std::size_t at, std::uint32_t v)
@@ -541,6 +543,42 @@ TEST(KtDbPictureMask, ATurnedPictureMasksWhatLiesUnderTheExtent)
     EXPECT_EQ(Masked(p, grey), (std::vector<std::string>{"....", "....", "##..", "##.."}));
 }
 
+TEST(KtDbPictureMask, BitFieldPixelsAreMaskedOnlyInTheUsualByteOrder)
+{
+    // A 2 x 2, 32-bit image with bit-field masks after the header, laid out
+    // by hand: every pixel 0x123456 in blue, green, red, unused order.
+    auto make = [](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+        Bytes b(40 + 12 + 2 * 8, 0);
+        Put32(b, 0, 40), Put32(b, 4, 2), Put32(b, 8, 2), Put16(b, 12, 1), Put16(b, 14, 32), Put32(b, 16, 3);
+        Put32(b, 20, 16);
+        Put32(b, 40, red), Put32(b, 44, green), Put32(b, 48, blue);
+        for (int i = 0; i < 4; ++i)
+            b[52 + 4 * i] = 0x56, b[53 + 4 * i] = 0x34, b[54 + 4 * i] = 0x12;
+        return b;
+    };
+    const Bytes usual = make(0x00FF0000, 0x0000FF00, 0x000000FF);
+    ASSERT_TRUE(KtPictureDibCheck(usual.data(), usual.size()));
+    KtDbPicture p(nullptr, KtGeInstance(0, 0, 2, 2, KtGeAngle(0.0)));
+    p.SetDIB(std::make_unique<Bytes>(usual));
+    p.Mask(KtGeBox3d(0, 0, 0, 2, 2, 0));
+    const std::uint32_t sheet = SheetRgb();
+    for (int i = 0; i < 4; ++i) {
+        const std::uint8_t* px = p.HeldDib()->data() + 52 + 4 * i;
+        EXPECT_EQ(std::uint32_t(px[2]) << 16 | std::uint32_t(px[1]) << 8 | px[0], sheet) << i;
+        EXPECT_EQ(px[3], 0xFF) << i;
+    }
+    EXPECT_TRUE(std::equal(usual.begin(), usual.begin() + 52, p.HeldDib()->begin())) << "header and masks kept";
+
+    // Red in the low byte: painting blue, green, red bytes would give the
+    // wrong colour, so nothing is painted.
+    const Bytes swapped = make(0x000000FF, 0x0000FF00, 0x00FF0000);
+    ASSERT_TRUE(KtPictureDibCheck(swapped.data(), swapped.size()));
+    KtDbPicture q(nullptr, KtGeInstance(0, 0, 2, 2, KtGeAngle(0.0)));
+    q.SetDIB(std::make_unique<Bytes>(swapped));
+    q.Mask(KtGeBox3d(0, 0, 0, 2, 2, 0));
+    EXPECT_EQ(*q.HeldDib(), swapped);
+}
+
 TEST(KtDbPictureMask, LinkedIndexedEmptyAndDisjointMasksChangeNothing)
 {
     const std::uint32_t grey = 0x123456;
@@ -942,6 +980,49 @@ TEST_F(KtPictureDwg, MaskingIsOneStepThatUndoPutsBack)
     ASSERT_TRUE(back->HeldDib());
     EXPECT_EQ(DibPixel(*back->HeldDib(), 0, 1), kBlue);
     EXPECT_EQ(DibPixel(*back->HeldDib(), 0, 0), kRed);
+}
+
+TEST_F(KtPictureDwg, ALinkedPictureDrawsThePixelsTheImageTableHoldsNow)
+{
+    const std::string path = WriteBmp("plot.bmp");
+    KtDwgAddDrawing add(*m_dwg);
+    KtGeInstance at(20, 20, 60, 60, KtGeAngle(0.0));
+    KtDbEntity* made = nullptr;
+    ASSERT_EQ(CAD_EntAddPicture(&add, path.c_str(), 0, 0, 0, &at, nullptr, nullptr, &made), 0x0FFFFF0Fu);
+    auto* linked = dynamic_cast<KtDbPicture*>(made);
+    ASSERT_TRUE(linked);
+    KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 100, 100);
+    view.SetView2d(CRect(0, 0, 100, 100), box, nullptr);
+    auto draw = [&] {
+        KtDC dc;
+        EXPECT_EQ(dc.BitmapStart(&view, kWhite), 1);
+        linked->Render(&dc, 0);
+        return dc.BitmapEnd();
+    };
+    Bytes px = draw();
+    ASSERT_EQ(px.size(), 40u + 300u * 100u);
+    EXPECT_EQ(DibPixel(px, 35, 35), kRed);
+    EXPECT_EQ(DibPixel(px, 65, 65), kGreen);
+
+    // The drawing's image of that file gets other pixels in its own block,
+    // as when the image table reads the picture again: the next draw shows them.
+    KtImage* image = KtImageLib::LoadImageA(path, m_dwg.get(), 0);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(&image->Dib(), linked->HeldDib());
+    image->SetDib(MakeDib(2, 2, {kGreen, kBlue, kWhite, kRed}));
+    px = draw();
+    EXPECT_EQ(DibPixel(px, 35, 35), kGreen);
+    EXPECT_EQ(DibPixel(px, 65, 35), kBlue);
+    EXPECT_EQ(DibPixel(px, 35, 65), kWhite);
+    EXPECT_EQ(DibPixel(px, 65, 65), kRed);
+
+    // Pixels freed under it: the placeholder's lines only, not the old image.
+    image->FreeAll();
+    px = draw();
+    EXPECT_EQ(DibPixel(px, 35, 35), kWhite);
+    EXPECT_EQ(DibPixel(px, 65, 35), kWhite);
+    KtImageLib::ReleaseImage(path.c_str(), m_dwg.get(), 0);
 }
 
 TEST_F(KtPictureDwg, TheEntityTableMakesAPicture)
