@@ -3,8 +3,9 @@
 // whole pane through its turned path. The peer paints the same pixels from a
 // Cairo image with the same matrix (source to device, from the picture's
 // corners) and the nearest-pixel filter. The two images are first checked
-// to agree within one level; the image is a smooth ramp, so that the whole
-// device pixels of our corners can move a sample by less than a level.
+// to agree within one level; the image is a ramp of one level a pixel, so
+// that the whole device pixels of our corners may move a sample by one image
+// pixel at most and anything further shows.
 // Then the picture's draw is timed against the peer's paint: <= 1.5 x.
 #include <benchmark/benchmark.h>
 
@@ -33,11 +34,17 @@ constexpr int kPaneWidth = 1920, kPaneHeight = 1080;
 constexpr double kZoom = 4.0;
 constexpr double kTurn = 0.5235987755982988; // 30 degrees
 
-// The ramp's colour at image pixel (x, y), y from the top.
+// A level a pixel, up and down again: 0, 1, ..., 255, 254, ..., 1, 0, 1, ...
+std::uint32_t Zigzag(int v) { return std::uint32_t(std::abs(v % 510 - 255)); }
+
+// The ramp's colour at image pixel (x, y), y from the top: neighbouring
+// pixels differ by one level in red along x, in green along y and in blue
+// along the diagonal, so that a sample taken one image pixel off still
+// agrees within a level, and one taken two pixels off (or mirrored, or
+// rows in the wrong order) does not.
 std::uint32_t Ramp(int x, int y)
 {
-    const std::uint32_t r = std::uint32_t(x / 32), g = std::uint32_t(y / 32), b = std::uint32_t((x + y) / 64);
-    return r << 16 | g << 8 | b;
+    return Zigzag(x) << 16 | Zigzag(y) << 8 | Zigzag(x + y);
 }
 
 std::vector<std::uint8_t> MakeDib()
