@@ -9,6 +9,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "core/util/KtCmdFlags.h"
 #include "core/util/KtDialog.h"
 #include "core/util/KtNumberSettings.h"
 #include "core/landscape/LvDbObject.h"
@@ -162,7 +163,10 @@ void LvPlannerApp::ShowStartNotices()
 uint32_t LvPlannerApp::GetCommandFlags(int id)
 {
     const LvPlannerCommandRow* row = LvPlannerCommand(id);
-    return row ? row->flags : LvApp::GetCommandFlags(id);
+    // Every row of the planner's table is a command of this program, so that
+    // its name (shortcut keys of the settings, macros, pop-up menus, the
+    // customisation lists) finds it like a core command's.
+    return row ? row->flags | CMF_EXIST : LvApp::GetCommandFlags(id);
 }
 
 uint32_t LvPlannerApp::GetCommandStyle(int id)

@@ -16,7 +16,9 @@
 #include "core/settings/KtIniTable.h"
 #include "core/landscape/LvObjects.h"
 #include "core/symbols/LvLibrarian.h"
+#include "core/util/KtCmdFlags.h"
 #include "core/util/KtNumberSettings.h"
+#include "core/views/KtCmds.h"
 #include "planner/app/LvCmd_SelectDirect.h"
 #include "planner/app/LvDbEntities.h"
 #include "planner/app/LvPlannerApp.h"
@@ -183,12 +185,38 @@ TEST_F(LvPlannerAppTest, ThePlannersTextsComeFromItsOwnResources)
         EXPECT_EQ(LvPlannerApp::IsPlannerString(r.id), r.planner) << r.id;
 }
 
+// A shortcut key of the settings, a macro or a pop-up menu names a command;
+// the planner's own commands are found by their names like the core's.
+TEST_F(LvPlannerAppTest, TheNameTableFindsThePlannersCommandsByName)
+{
+    KtMakeTheCmds();
+    KtCmds* names = KtTheCmds();
+    ASSERT_NE(names, nullptr);
+    struct Row {
+        const char* name;
+        int id;
+    };
+    const Row rows[] = { { "PaverRectangle", 1835 }, { "paverrectangle", 1835 }, { "PaverRotatedRectangle", 1861 },
+        { "PaverElliptical", 1836 }, { "PaverClosed", 1837 }, { "PaverSteppingStone", 1838 }, { "PaverPath", 1865 },
+        { "InstantProposal", 1883 }, { "AddEdging", 1788 }, { "LineAngle", 223 } };
+    for (const Row& r : rows) {
+        int id = 0;
+        EXPECT_TRUE(names->Find(r.name, &id)) << r.name;
+        EXPECT_EQ(id, r.id) << r.name;
+    }
+    EXPECT_EQ(names->Find("NoSuchPlannerCommand"), 0);
+    KtDestroyTheCmds();
+}
+
 TEST_F(LvPlannerAppTest, ThePlannerRowsOverrideTheCoresCommandWords)
 {
-    EXPECT_EQ(planner.GetCommandFlags(1788), 0x23000Cu);
+    // The table's words, with the bit that makes each row a command of this
+    // program.
+    EXPECT_EQ(planner.GetCommandFlags(1788), 0x23000Cu | CMF_EXIST);
     EXPECT_EQ(planner.GetCommandStyle(1788), 0x4u);
     EXPECT_EQ(planner.GetMenuFlags(1794), 0xDu);
-    EXPECT_EQ(planner.GetCommandFlags(1779), 0x20u);
+    EXPECT_EQ(planner.GetCommandFlags(1779), 0x20u | CMF_EXIST);
+    EXPECT_EQ(planner.GetCommandFlags(1781), CMF_EXIST);
     // Ids without a planner row are the core's.
     for (int id : { 111, 245, 269 }) {
         EXPECT_EQ(planner.GetCommandFlags(id), planner.KtApp::GetCommandFlags(id)) << id;
