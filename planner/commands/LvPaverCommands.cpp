@@ -67,7 +67,7 @@ void LvSteppingStonePrepare(KtDwg* dwg)
     drawing->SetPolyGroup(LvApp::kPaver);
 }
 
-void LvSteppingStoneLink(KtDwg* dwg, int& objectId, int& priceId)
+void LvSteppingStoneLink(KtDwg* dwg, bool& first, int& objectId, int& priceId)
 {
     LvPlannerDwg* drawing = LvPaverDrawing(dwg);
     KtDbEntities* entities = drawing ? drawing->Entities() : nullptr;
@@ -75,7 +75,8 @@ void LvSteppingStoneLink(KtDwg* dwg, int& objectId, int& priceId)
     if (!stone)
         return;
     drawing->SetPolyGroup(stone);
-    if (objectId == -1 && priceId == -1) {
+    if (first) {
+        first = false;
         objectId = stone->ObjectID();
         priceId = stone->PriceID();
         return;

@@ -54,9 +54,13 @@ public:
     {
         m_plannerId = this->GetCommandID();
         LvPaverPrepare(this->GetDwg());
-        if (!Base::Init(wParam, lParam))
+        // A command whose Init fails is destroyed without its End: the
+        // segment widths go back here.
+        if (!Base::Init(wParam, lParam) || !LvPaverControls(m_plannerId)) {
+            LvPaverRestore(this->GetDwg());
             return 0;
-        return LvPaverControls(m_plannerId) ? 1 : 0;
+        }
+        return 1;
     }
     void Start() override
     {
@@ -95,10 +99,16 @@ public:
     {
         this->m_plannerId = this->GetCommandID();
         LvPaverPrepare(this->GetDwg());
-        if (!Base::Init(wParam, lParam))
+        if (!Base::Init(wParam, lParam)) {
+            LvPaverRestore(this->GetDwg());
             return 0;
+        }
         LvPaverPrepareCurve(this->GetDwg());
-        return LvPaverControls(this->m_plannerId) ? 1 : 0;
+        if (!LvPaverControls(this->m_plannerId)) {
+            LvPaverRestore(this->GetDwg());
+            return 0;
+        }
+        return 1;
     }
 };
 
@@ -112,7 +122,9 @@ public:
 // Stepping stones: one regular polygon per click, all of one run linked to
 // the catalogue object (and price) of the first.
 void LvSteppingStonePrepare(KtDwg* drawing);
-void LvSteppingStoneLink(KtDwg* drawing, int& objectId, int& priceId);
+// The first stone of a run (first true) gives its link, which it then
+// keeps, even when it names no catalogue object; later stones take it.
+void LvSteppingStoneLink(KtDwg* drawing, bool& first, int& objectId, int& priceId);
 
 template <class Base>
 class LvCmd_PaverSteppingStoneOver : public Base {
@@ -121,8 +133,13 @@ public:
     {
         m_objectId = -1;
         m_priceId = -1;
+        m_first = true;
         LvSteppingStonePrepare(this->GetDwg());
-        return Base::Init(wParam, lParam);
+        if (!Base::Init(wParam, lParam)) {
+            LvPaverRestore(this->GetDwg());
+            return 0;
+        }
+        return 1;
     }
     void Start() override
     {
@@ -132,7 +149,7 @@ public:
     void LBDown(KtEvent* event) override
     {
         Base::LBDown(event);
-        LvSteppingStoneLink(this->GetDwg(), m_objectId, m_priceId);
+        LvSteppingStoneLink(this->GetDwg(), m_first, m_objectId, m_priceId);
     }
     void End(unsigned wParam, long lParam) override
     {
@@ -146,6 +163,7 @@ public:
 private:
     int m_objectId = -1;
     int m_priceId = -1;
+    bool m_first = true;
 };
 
 using LvCmd_PaverRectangle = LvCmd_PaverArea<KtCmd_PolygonRectangle>;

@@ -174,11 +174,16 @@ TEST_F(LvPaverCommandsTest, InitPreparesTheDrawingAndAsksForThePaverSet)
 TEST_F(LvPaverCommandsTest, WithoutThePlannersBarInitFails)
 {
     builders.answer = false;
+    dwg->SetSegmentStartWidth(4);
+    dwg->SetSegmentEndWidth(5);
     auto cmd = std::make_unique<LvCmd_PaverRectangle>();
     cmd->SetCommandID(kLvCmdPaverRectangle);
     cmd->SetView(view.get());
     cmd->SetDwg(dwg.get());
     EXPECT_EQ(cmd->Init(0, 0), 0);
+    // A refused command gets no End: its Init gives the widths back.
+    EXPECT_DOUBLE_EQ(dwg->SegmentStartWidth(), 4.0);
+    EXPECT_DOUBLE_EQ(dwg->SegmentEndWidth(), 5.0);
 }
 
 TEST_F(LvPaverCommandsTest, WithEdgingOffAnAreaGetsOnlyItsCatalogueLink)
@@ -314,6 +319,7 @@ TEST_F(LvPaverCommandsTest, ClosedCurvesAreClosedWithoutBulgeAfterTheirBaseInit)
 
     // A refused base Init ends Init before the variables and the bar.
     dwg->SetOpenClose(0);
+    dwg->SetSegmentStartWidth(3);
     builders.poly.clear();
     FakeCurveBase::initAnswer = 0;
     auto refused = std::make_unique<LvCmd_PaverCurve<FakeCurveBase>>();
@@ -323,6 +329,7 @@ TEST_F(LvPaverCommandsTest, ClosedCurvesAreClosedWithoutBulgeAfterTheirBaseInit)
     EXPECT_EQ(refused->Init(0, 0), 0);
     EXPECT_EQ(dwg->OpenClose(), 0);
     EXPECT_TRUE(builders.poly.empty());
+    EXPECT_DOUBLE_EQ(dwg->SegmentStartWidth(), 3.0);
     FakeCurveBase::initAnswer = 1;
 }
 
@@ -391,6 +398,25 @@ TEST_F(LvPaverCommandsTest, StonesOfOneRunCarryTheFirstStonesLinkEvenAfterATypeC
     EXPECT_EQ(Groups(), 0u);
     cmd->End(0, 0);
     EXPECT_DOUBLE_EQ(dwg->SegmentStartWidth(), 3.0);
+}
+
+// A run whose first stone names no catalogue object keeps that: the later
+// stones do not take the link of a type chosen in between.
+TEST_F(LvPaverCommandsTest, AFirstStoneWithoutObjectGivesTheRunNoObject)
+{
+    app->SetPolyType(LvApp::kPaver, 0);
+    auto cmd = Begin<LvCmd_PaverSteppingStoneOver<FakeStoneBase>>(kLvCmdPaverSteppingStone);
+    KtEvent press = Click(0, 0);
+    cmd->LBDown(&press);
+    ASSERT_EQ(Polys().size(), 1u);
+    const int32_t first = Polys()[0]->ObjectID();
+    EXPECT_NE(first, kPaverObject);
+    plannerDwg->SetPolyGroup(LvApp::kPaver, 1);
+    cmd->LBDown(&press);
+    const std::vector<KtDbPoly*> stones = Polys();
+    ASSERT_EQ(stones.size(), 2u);
+    EXPECT_EQ(stones[1]->ObjectID(), first);
+    cmd->End(0, 0);
 }
 
 } // namespace
