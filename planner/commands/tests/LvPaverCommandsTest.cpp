@@ -419,4 +419,33 @@ TEST_F(LvPaverCommandsTest, AFirstStoneWithoutObjectGivesTheRunNoObject)
     cmd->End(0, 0);
 }
 
+// A typed edging width of 1e300 neither crashes nor hangs: the area stays,
+// linked, and is one undo step with whatever band could be made.
+TEST_F(LvPaverCommandsTest, AHugeEdgingWidthKeepsTheArea)
+{
+    dwg->SetAlignToGrid(0);
+    plannerDwg->SetPaverEdge(true);
+    plannerDwg->SetSoldierSides(1);
+    plannerDwg->SetSoldierCourse(true);
+    plannerDwg->SetSoldierCourseDistance(8);
+    const double width = 1e300;
+    plannerDwg->SetPlannerValue(LvPlannerDwg::kPathEdgingWidth, &width);
+    for (bool inside : {false, true}) {
+        plannerDwg->SetEdgingInside(inside);
+        auto cmd = Begin<LvCmd_PaverRectangle>(kLvCmdPaverRectangle);
+        plannerDwg->SetPolyGroup(LvApp::kPaver);
+        LeftClick(*cmd, 0, 0);
+        LeftClick(*cmd, 120, 96);
+        cmd->End(0, 0);
+        const std::vector<KtDbPoly*> polys = Polys();
+        ASSERT_FALSE(polys.empty()) << inside;
+        EXPECT_EQ(GroupField(polys[0]), "Paver") << inside;
+        EXPECT_EQ(polys[0]->ObjectID(), kPaverObject) << inside;
+        EXPECT_EQ(dwg->UndoIsValid(), 1) << inside;
+        ASSERT_EQ(dwg->Undo(true), 1) << inside;
+        EXPECT_TRUE(Entities().empty()) << inside;
+        dwg->UndoClear();
+    }
+}
+
 } // namespace
