@@ -185,7 +185,16 @@ KtStatus KtSlb::Create(const char* path)
         Close();
     }
     const std::string text = path ? path : "";
-    const std::string system = SystemPath(text);
+    std::string system = SystemPath(text);
+    // The new file gets its name exactly as given: a file whose name
+    // differs only in case is another file, never the one to be made (its
+    // folders are still found in any spelling).
+    const size_t given = text.find_last_of("\\/");
+    const std::string name = given == std::string::npos ? text : text.substr(given + 1);
+    const size_t slash = system.rfind('/');
+    const std::string resolved = slash == std::string::npos ? system : system.substr(slash + 1);
+    if (!name.empty() && resolved != name && PfTextCodec::CompareNoCase(resolved, name) == 0)
+        system = system.substr(0, slash == std::string::npos ? 0 : slash + 1) + name;
     struct stat st {};
     if (::lstat(system.c_str(), &st) == 0)
         return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibraryItAlreadyExists), text.c_str());

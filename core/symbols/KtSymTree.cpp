@@ -542,8 +542,8 @@ KtSymTreeItem KtSymTree::FillLibraryTree(const std::string& path, const std::str
     m->extension = extension;
     KtSymTreeNode root;
     root.kind = KtSymTreeNode::Kind::Root;
-    root.text = "/";
-    root.path = "/";
+    root.text.assign(1, '/');
+    root.path = root.text;
     root.image = root.selectedImage = kSymTreeImageRoot;
     m_root = m->Add(root);
 
@@ -821,6 +821,21 @@ bool KtSymTree::CanCopyToSymbolFolder() const
     if (!node || node->kind != KtSymTreeNode::Kind::Library)
         return false;
     return TrimFolder(FolderOf(node->path)) != TrimFolder(m_host.SymbolFolder());
+}
+
+std::vector<KtSymTree::MenuEntry> KtSymTree::LibraryItemContextMenu(KtSymTreeItem item)
+{
+    const KtSymTreeNode* node = m->Get(item);
+    if (!node || node->kind != KtSymTreeNode::Kind::Library)
+        return {};
+    Select(item);
+    std::vector<MenuEntry> entries{{770, true}};
+    if (CanCopyToSymbolFolder())
+        entries.push_back({772, false});
+    entries.push_back({0, false});
+    entries.push_back({771, false});
+    entries.push_back({773, false});
+    return entries;
 }
 
 bool KtSymTree::CopyLibraryToSymbolFolder()

@@ -155,6 +155,17 @@ public:
     // Whether entry 772 shows: the selected library's folder is not
     // `PathSymbol`'s.
     bool CanCopyToSymbolFolder() const;
+    // The entries of the menu of item (a right click selects it first): for
+    // a library file 770 "make current" (the default entry), 772 "copy into
+    // the symbol folder" when CanCopyToSymbolFolder holds for it, a
+    // separator (id 0), 771 "rename" and 773 "delete"; none for any other
+    // item (the desktop's own menus of other items have no counterpart
+    // here).
+    struct MenuEntry {
+        int id = 0;
+        bool isDefault = false;
+    };
+    std::vector<MenuEntry> LibraryItemContextMenu(KtSymTreeItem item);
     // The folder of a mount that came or went is enumerated again.
     void RefreshMountItem(const std::string& mountPath);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -217,6 +218,79 @@ TEST_F(KtSymTreeTest, NewLibraryNames)
     EXPECT_FALSE(tree.EndLabelEdit(item, "Trees", true));
     EXPECT_EQ(Read(m_root + "/lib/Trees.slb"), before);
     EXPECT_EQ(tree.Node(item), nullptr);
+}
+
+TEST_F(KtSymTreeTest, ANewLibraryBesideOneOfAnotherCaseIsAFileOfItsOwn)
+{
+    fs::remove(m_root + "/lib/trees.slb");
+    const std::string before = Read(m_root + "/lib/Trees.slb");
+    KtSymTree tree(m_host);
+    tree.FillLibraryTree(m_root + "/lib/Trees.slb");
+    const KtSymTreeItem item = tree.NewLibraryItem();
+    ASSERT_NE(item, 0);
+    EXPECT_TRUE(tree.EndLabelEdit(item, "trees", true));
+    EXPECT_TRUE(fs::is_regular_file(m_root + "/lib/trees.slb"));
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(m_root + "/lib/trees.slb"), 514);
+    EXPECT_EQ(Read(m_root + "/lib/Trees.slb"), before);
+    ASSERT_NE(tree.Node(item), nullptr);
+    EXPECT_EQ(tree.Node(item)->path, m_root + "/lib/trees.slb");
+    EXPECT_NE(tree.FindTreeItemByPath(m_root + "/lib/Trees.slb"), item);
+    EXPECT_NE(tree.FindTreeItemByPath(m_root + "/lib/Trees.slb"), 0);
+}
+
+TEST_F(KtSymTreeTest, ALibrarysMenuOffersCopyOnlyOutsideTheSymbolFolder)
+{
+    KtSymTree tree(m_host);
+    const KtSymTreeItem trees = tree.FillLibraryTree(m_root + "/lib/Trees.slb");
+    ASSERT_NE(trees, 0);
+    using Ids = std::vector<std::pair<int, bool>>;
+    auto ids = [&](KtSymTreeItem item) {
+        Ids out;
+        for (const KtSymTree::MenuEntry& e : tree.LibraryItemContextMenu(item))
+            out.emplace_back(e.id, e.isDefault);
+        return out;
+    };
+    m_host.symbolFolder = m_root + "/other";
+    EXPECT_EQ(ids(trees), (Ids{{770, true}, {772, false}, {0, false}, {771, false}, {773, false}}));
+    // The folder of the library itself (with or without its last slash),
+    // and the same folder spelt in another case is another folder.
+    m_host.symbolFolder = m_root + "/lib/";
+    EXPECT_EQ(ids(trees), (Ids{{770, true}, {0, false}, {771, false}, {773, false}}));
+    m_host.symbolFolder = m_root + "/LIB";
+    EXPECT_EQ(ids(trees), (Ids{{770, true}, {772, false}, {0, false}, {771, false}, {773, false}}));
+    // A folder has no menu of ours and keeps the selection as it was.
+    const KtSymTreeItem lib = tree.Node(trees)->parent;
+    EXPECT_TRUE(ids(lib).empty());
+    EXPECT_EQ(tree.Selected(), trees);
+    EXPECT_TRUE(ids(0).empty());
+}
+
+TEST_F(KtSymTreeTest, NamesTooLongForTheFileSystemMakeAndRenameNothing)
+{
+    const std::string before = Read(m_root + "/lib/Trees.slb");
+    for (const std::string& typed : {std::string(300, 'a'), std::string(10000, 'b')}) {
+        KtSymTree tree(m_host);
+        const KtSymTreeItem trees = tree.FillLibraryTree(m_root + "/lib/Trees.slb");
+        ASSERT_NE(trees, 0);
+        // A new library of that name: no file, the item goes.
+        const KtSymTreeItem item = tree.NewLibraryItem();
+        ASSERT_NE(item, 0);
+        EXPECT_FALSE(tree.EndLabelEdit(item, typed, true));
+        EXPECT_EQ(tree.Node(item), nullptr);
+        // Renaming to it: 9647, the library keeps its name and its bytes.
+        m_host.shown.clear();
+        EXPECT_FALSE(tree.EndLabelEdit(trees, typed, true));
+        ASSERT_EQ(m_host.shown.size(), 1u);
+        EXPECT_EQ(m_host.shown[0].first, 9647);
+        EXPECT_EQ(tree.Node(trees)->path, m_root + "/lib/Trees.slb");
+        EXPECT_EQ(Read(m_root + "/lib/Trees.slb"), before);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_root + "/lib"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Shrubs.SLB", "Trees.SIS", "Trees.sil", "Trees.slb", "readme.txt",
+                                                   "trees.slb"}));
+    }
 }
 
 TEST_F(KtSymTreeTest, RenamingTheCurrentLibraryTakesItsCompanionsAndNeverReplaces)
