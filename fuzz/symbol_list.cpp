@@ -188,17 +188,25 @@ std::vector<std::string> VerdigoFuzzSeeds()
     return seeds;
 }
 
+// prefix followed by the decimal digits of n.
+static std::string Numbered(const char* prefix, int n)
+{
+    std::string text(prefix);
+    text.append(std::to_string(n));
+    return text;
+}
+
 std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
 {
     return {{"symbols_65535", [] {
                  // The most symbols a packed reference can name, over 100 storages.
                  std::vector<Symbol> storages;
                  for (int i = 0; i < 100; ++i)
-                     storages.push_back({"Symbol " + std::to_string(i), "S" + std::to_string(i), 100 + i,
+                     storages.push_back({Numbered("Symbol ", i), Numbered("S", i), 100 + i,
                                          Preview(23, i % 16), Preview(35, i % 16)});
                  std::vector<Symbol> entries;
                  for (int i = 0; i < 65535; ++i)
-                     entries.push_back({"Symbol " + std::to_string(65535 - i), "S" + std::to_string(i % 100), 100 + i,
+                     entries.push_back({Numbered("Symbol ", 65535 - i), Numbered("S", i % 100), 100 + i,
                                         std::nullopt, std::nullopt});
                  return Library(storages, kVersion, &entries);
              }}};

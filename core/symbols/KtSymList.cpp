@@ -175,6 +175,14 @@ void Frame(PfImage& image, int x0, int y0, int x1, int y1, PfRgba c)
 // ---- The filler's state of a library whose images follow ---------------------------------------
 
 struct KtSymListModel::Pending {
+    std::string path;                  // the library file
+    std::vector<std::string> storages; // directory index -> its storage
+    bool open = true;                  // the file still gives previews
+    // The file while the images follow (its shared lock with it), let go
+    // when the last image is read, the reading fails or the list changes.
+    std::unique_ptr<PfCompoundFile> file;
+    // The library object that makes the previews a symbol lacks, opened
+    // only when one lacks them.
     std::unique_ptr<KtSlb> library;
     std::vector<int> order;   // directory index of image slot i
     std::vector<bool> loaded; // slot i holds its previews
@@ -281,20 +289,25 @@ bool KtSymListModel::HasPendingImages() const
 
 namespace {
 
-// The stored preview of one size of symbol index, read through the open
-// file; false when it is missing or does not decode.
-bool StoredPreview(const PfCompoundFile& file, const std::string& storage, const char* stream, int size,
-                   PfImage& image)
+// The stored previews of both sizes of one symbol's storage, read through
+// the open file; false when one is missing or does not decode.
+bool StoredPreviews(const PfCompoundFile& file, const std::string& storage, PfImage& small, PfImage& large)
 {
     constexpr uint64_t kMaxPreviewBytes = 1u << 20;
+    constexpr int kS = KtSymListModel::kSmall;
+    constexpr int kL = KtSymListModel::kLarge;
     PfStorage symbol, bitmaps;
-    PfStream data;
+    if (storage.empty() || file.Root().OpenStorage(storage, symbol) != PfStorageStatus::Ok ||
+        symbol.OpenStorage("Bitmaps", bitmaps) != PfStorageStatus::Ok)
+        return false;
     std::vector<uint8_t> bytes;
-    return !storage.empty() && file.Root().OpenStorage(storage, symbol) == PfStorageStatus::Ok &&
-           symbol.OpenStorage("Bitmaps", bitmaps) == PfStorageStatus::Ok &&
-           bitmaps.OpenStream(stream, data) == PfStorageStatus::Ok &&
-           data.ReadAll(bytes, kMaxPreviewBytes) == PfStorageStatus::Ok &&
-           image.LoadBmp(bytes) == PfBmpStatus::Ok && image.Width() == size && image.Height() == size;
+    auto read = [&](const char* name, int size, PfImage& image) {
+        PfStream data;
+        return bitmaps.OpenStream(name, data) == PfStorageStatus::Ok &&
+               data.ReadAll(bytes, kMaxPreviewBytes) == PfStorageStatus::Ok &&
+               image.LoadBmp(bytes) == PfBmpStatus::Ok && image.Width() == size && image.Height() == size;
+    };
+    return read("Small", kS, small) && read("Color", kL, large);
 }
 
 // Reads the previews of the image slots into both lists; false when the
@@ -305,7 +318,7 @@ bool ReadSlots(KtSymListModel& list, KtSymListModel::Pending& pending, const std
 {
     if (slots.empty())
         return true;
-    if (!pending.library)
+    if (!pending.open)
         return false;
     constexpr int kS = KtSymListModel::kSmall;
     constexpr int kL = KtSymListModel::kLarge;
@@ -314,13 +327,18 @@ bool ReadSlots(KtSymListModel& list, KtSymListModel::Pending& pending, const std
     std::vector<PfImage> larges(slots.size());
     std::vector<int> missing;
     {
-        PfCompoundFile file;
-        const bool open = file.Open(HvFile::ToSystemPath(pending.library->FileName().Text())) == PfStorageStatus::Ok;
+        // The file stays open while the images follow the items, so that
+        // every batch after the first reads on without opening it anew.
+        if (!pending.file) {
+            pending.file = std::make_unique<PfCompoundFile>();
+            if (pending.file->Open(HvFile::ToSystemPath(pending.path)) != PfStorageStatus::Ok)
+                pending.file.reset();
+        }
         for (int k = 0; k < count; ++k) {
             const int index = pending.order[static_cast<size_t>(slots[static_cast<size_t>(k)])];
-            const std::string storage = pending.library->Storage(index);
-            if (!open || !StoredPreview(file, storage, "Small", kS, smalls[static_cast<size_t>(k)]) ||
-                !StoredPreview(file, storage, "Color", kL, larges[static_cast<size_t>(k)]))
+            const std::string& storage = pending.storages[static_cast<size_t>(index)];
+            if (!pending.file ||
+                !StoredPreviews(*pending.file, storage, smalls[static_cast<size_t>(k)], larges[static_cast<size_t>(k)]))
                 missing.push_back(k);
         }
     }
@@ -331,7 +349,9 @@ bool ReadSlots(KtSymListModel& list, KtSymListModel::Pending& pending, const std
         const int m = static_cast<int>(missing.size());
         PfImage small;
         PfImage large;
-        if (!pending.library->Bitmap(kS, small, indexes, m, false) ||
+        if (!pending.library)
+            pending.library = std::make_unique<KtSlb>(pending.path);
+        if (!pending.library->IsOpen() || !pending.library->Bitmap(kS, small, indexes, m, false) ||
             !pending.library->Bitmap(kL, large, indexes, m, false))
             return false;
         for (int j = 0; j < m; ++j) {
@@ -391,19 +411,24 @@ int KtSymListModel::LoadPendingImages(int count)
     }
     if (!ReadSlots(*this, p, slots)) {
         p.failed = true;
+        p.open = false;
+        p.file.reset();
         p.library.reset();
         return 0;
     }
     ShowSlots(*this, p, slots);
-    if (p.next >= p.order.size())
-        p.library.reset(); // done: the file is let go
+    if (p.next >= p.order.size()) {
+        p.open = false; // done: the file is let go
+        p.file.reset();
+        p.library.reset();
+    }
     return static_cast<int>(slots.size());
 }
 
 bool KtSymListModel::LoadItemImages(int index)
 {
     const KtSymListItem* item = Item(index);
-    if (!item || !m_pending || m_pending->failed || !m_pending->library)
+    if (!item || !m_pending || m_pending->failed || !m_pending->open)
         return false;
     Pending& p = *m_pending;
     for (size_t slot = 0; slot < p.order.size(); ++slot) {
@@ -473,12 +498,13 @@ bool FillListFromLibrary(KtSymListModel& list, const std::string& path, KtSlb& l
     list.m_large.Create(KtSymListModel::kLarge, KtSymListModel::kLarge, n + 1, 1);
     list.m_small.Create(KtSymListModel::kSmall, KtSymListModel::kSmall, n + 1, 1);
 
+    // The previews are read from the file itself, each batch in one pass;
+    // a file that no longer opens gives every item icon 8.
     auto pending = std::make_unique<KtSymListModel::Pending>();
-    pending->library = std::make_unique<KtSlb>(path);
-    if (!pending->library->IsOpen()) {
-        library.KtSlbRO::Close();
-        return false;
-    }
+    pending->path = path;
+    pending->storages.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        pending->storages.push_back(library.Storage(i));
     pending->order = order;
     pending->loaded.assign(static_cast<size_t>(n), false);
 
@@ -498,6 +524,12 @@ bool FillListFromLibrary(KtSymListModel& list, const std::string& path, KtSlb& l
     std::iota(slots.begin(), slots.end(), 0);
     bool images = ReadSlots(list, *pending, slots);
     pending->next = static_cast<size_t>(first);
+    if (!images) {
+        // Previews that cannot be read: every item shows image 0, the
+        // drawing core's icon 8.
+        list.ReplaceImage(KtSymListModel::kLarge, 0, KtSymOwnIcon(8, KtSymListModel::kLarge));
+        list.ReplaceImage(KtSymListModel::kSmall, 0, KtSymOwnIcon(8, KtSymListModel::kSmall));
+    }
 
     for (int i = 0; i < n; ++i) {
         const int index = order[static_cast<size_t>(i)];
@@ -511,6 +543,8 @@ bool FillListFromLibrary(KtSymListModel& list, const std::string& path, KtSlb& l
     }
     library.KtSlbRO::Close();
     if (!images || first >= n) {
+        pending->open = false;
+        pending->file.reset();
         pending->library.reset();
         pending->failed = !images;
     }
