@@ -33,9 +33,7 @@ constexpr int kCtlSymbolName = 2401;
 constexpr int kCtlSymbolOrigin = 2399;
 constexpr int kCtlSymbolRotation = 2396;
 constexpr int kCmdSelectEntity = 149;
-constexpr int kCmdEditVertices = 157;
 constexpr int kCmdSymbolPlace = 341;
-constexpr int kCmdExplode = 96;
 // The "Beginner" setting, which adds the roof to the wall set.
 constexpr int kSettingBeginner = 361;
 
@@ -48,13 +46,13 @@ constexpr int kCmdEdgingAlong = 1788;
 constexpr int kCmdEdgingOffset = 1808;
 constexpr int kCmdEdgingOffset2 = 1895;
 
-KtDwg* ActiveDrawing()
+KtDwg* PlannerActiveDrawing()
 {
     KtCmdHost& host = KtGetCmdHost();
     return host.DrawingOf(host.ActiveView());
 }
 
-int ActiveCommandId(int fallback)
+int PlannerActiveCommandId(int fallback)
 {
     KtCmd* command = KtGetCmdHost().ActiveCommand();
     return command ? command->GetCommandID() : fallback;
@@ -190,7 +188,7 @@ std::vector<Item> LvEditBar::EntityControlItems(int group)
 bool LvEditBar::BuildSet(const std::vector<Item>& items)
 {
     KtControlBarFace* bar = KtEditBarFace();
-    if (!bar || !bar->BeginControlSet(ActiveCommandId(0)))
+    if (!bar || !bar->BeginControlSet(PlannerActiveCommandId(0)))
         return false;
     for (const Item& item : items) {
         if (item.kind == Item::Command)
@@ -204,7 +202,7 @@ bool LvEditBar::BuildSet(const std::vector<Item>& items)
 
 bool LvEditBar::SetPolyControls(int group, int command)
 {
-    auto* drawing = dynamic_cast<LvDwg*>(ActiveDrawing());
+    auto* drawing = dynamic_cast<LvDwg*>(PlannerActiveDrawing());
     if (drawing) {
         drawing->SetPropertyGroup(group);
         drawing->SetPolyGroup(LvApp::eGroup(group));
@@ -214,12 +212,12 @@ bool LvEditBar::SetPolyControls(int group, int command)
 
 bool LvEditBar::SetCommandControls(int kind)
 {
-    KtDwg* drawing = ActiveDrawing();
+    KtDwg* drawing = PlannerActiveDrawing();
     if (drawing)
         drawing->SetPropertyGroup(0);
     if (kind < 0 || kind > 3)
         return false;
-    const bool built = BuildSet(CommandControlItems(kind, ActiveCommandId(0), KtIni::GetBool(kSettingBeginner)));
+    const bool built = BuildSet(CommandControlItems(kind, PlannerActiveCommandId(0), KtIni::GetBool(kSettingBeginner)));
     // The paver path draws with the Paver group's properties.
     if (kind == 0 && drawing)
         drawing->SetPropertyGroup(LvApp::kPaver);
@@ -228,7 +226,7 @@ bool LvEditBar::SetCommandControls(int kind)
 
 bool LvEditBar::SetEntityControls(KtDbEntity* entity, int /*flag*/)
 {
-    auto* drawing = dynamic_cast<LvPlannerDwg*>(ActiveDrawing());
+    auto* drawing = dynamic_cast<LvPlannerDwg*>(PlannerActiveDrawing());
     if (!drawing || !entity)
         return false;
     // An entity the planner builds no set for is left to the core with the

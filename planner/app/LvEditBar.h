@@ -1,12 +1,14 @@
 #pragma once
 // The planner's edit bar: the planner's control factory and the builders of
 // the control sets of its drawing commands and of a selected planner entity.
-// One object per application; its builders always work on the frame's edit
-// bar (KtEditBarFace), never on a bar of their own. The planner's commands
+// One object per application, an edit bar that is never created as a
+// window; its builders always work on the frame's edit bar (KtEditBarFace),
+// never on itself. The planner's commands
 // below the application reach the builders through LvPlannerBarBuilders,
 // which the edit bar installs while it lives.
 #include <vector>
 
+#include "core/bars/KtBar_Edit.h"
 #include "planner/commands/LvPlannerBarBuilders.h"
 
 class KtCtl;
@@ -15,7 +17,7 @@ class KtDwg;
 class LvApp;
 class LvDwg;
 
-class LvEditBar : public LvPlannerBarBuilders {
+class LvEditBar : public KtBar_Edit, public LvPlannerBarBuilders {
 public:
     // What one place of a control set holds.
     struct Item {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/commands/KtCmdHost.h"
+#include "core/bars/KtBar_Edit.h"
 #include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtCtl.h"
 #include "core/landscape/LvApp.h"
@@ -260,6 +261,20 @@ TEST(LvEditBarSets, EntitySetsFollowTheirTable)
     }
     EXPECT_TRUE(LvEditBar::EntityControlItems(0).empty());
     EXPECT_TRUE(LvEditBar::EntityControlItems(13).empty());
+}
+
+// The application's edit bar is an edit bar never made a window: the sets
+// it builds go to the frame's bar, which stays the one the folders reach,
+// and a second application object replaces none of it.
+TEST_F(LvEditBarTest, TheApplicationsEditBarBuildsIntoTheFramesBar)
+{
+    KtBar_Edit* own = &Bar();
+    EXPECT_EQ(own->GetWindowHandle(), nullptr);
+    EXPECT_EQ(KtEditBarFace(), static_cast<KtControlBarFace*>(&bar));
+    ASSERT_TRUE(Bar().SetPolyControls(LvApp::kMulch, 1864));
+    EXPECT_EQ(KtEditBarFace(), static_cast<KtControlBarFace*>(&bar));
+    EXPECT_EQ(own->GetControlCount(), 0);
+    EXPECT_EQ(bar.controls.size(), 2u);
 }
 
 TEST_F(LvEditBarTest, TheFactoryMakesEachPlannerControlOfItsBase)
