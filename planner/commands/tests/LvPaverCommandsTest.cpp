@@ -5,6 +5,7 @@
 // over stand-in bases.
 #include "planner/commands/LvPaverCommands.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -446,6 +447,42 @@ TEST_F(LvPaverCommandsTest, AHugeEdgingWidthKeepsTheArea)
         EXPECT_TRUE(Entities().empty()) << inside;
         dwg->UndoClear();
     }
+}
+
+// A rectangle narrower than twice its inside edging keeps its outline and
+// says why; the area and what it got stay one undo step.
+TEST_F(LvPaverCommandsTest, ARectangleTooNarrowForInsideEdgingKeepsItsOutline)
+{
+    dwg->SetAlignToGrid(0);
+    plannerDwg->SetPaverEdge(true);
+    plannerDwg->SetEdgingInside(true);
+    const double width = 6;
+    plannerDwg->SetPlannerValue(LvPlannerDwg::kPathEdgingWidth, &width);
+    auto cmd = Begin<LvCmd_PaverRectangle>(kLvCmdPaverRectangle);
+    plannerDwg->SetPolyGroup(LvApp::kPaver);
+    m_out.boxes.clear();
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 10, 96);
+    const std::vector<KtDbPoly*> polys = Polys();
+    ASSERT_FALSE(polys.empty());
+    const KtPolyRecordRead area = ReadPolyRecord(*polys[0]);
+    ASSERT_TRUE(area.read);
+    ASSERT_EQ(area.count, 4u);
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (uint32_t i = 0; i < area.count; ++i) {
+        minX = std::min(minX, area.points[i].x);
+        minY = std::min(minY, area.points[i].y);
+        maxX = std::max(maxX, area.points[i].x);
+        maxY = std::max(maxY, area.points[i].y);
+    }
+    EXPECT_DOUBLE_EQ(minX, 0.0);
+    EXPECT_DOUBLE_EQ(minY, 0.0);
+    EXPECT_DOUBLE_EQ(maxX, 10.0);
+    EXPECT_DOUBLE_EQ(maxY, 96.0);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find("Can't add edging to inside of this entity"), std::string::npos);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    cmd->End(0, 0);
 }
 
 } // namespace
