@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/dialog.h>
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/weakref.h>
@@ -20,7 +21,6 @@
 #include "platform/PfStringTable.h"
 
 class wxDC;
-class wxDialog;
 class wxGauge;
 class wxTimer;
 class wxWindow;
