@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -105,7 +106,14 @@ public:
         return true;
     }
     void SetLastDrawCommand(int id) override { lastDraw.push_back(id); }
+    // The core's one-shot commands: written down, not run.
+    bool CreateSimple(int id, int, std::unique_ptr<KtCmd_Simple>) override
+    {
+        simple.push_back(id);
+        return false;
+    }
     std::vector<std::pair<int, int>> pushed;
+    std::vector<int> simple;
     std::vector<int> lastDraw;
 };
 
@@ -255,6 +263,112 @@ TEST_F(LvPlannerExecutorTest, EveryIdOfTheTableIsARowOfItsKind)
     // Ids the planner leaves to the landscape layer have no row.
     for (int id : { 30, 101, 111, 1760, 1761, 1809, 1898 })
         EXPECT_EQ(LvExecutorRow(id), nullptr) << id;
+}
+
+TEST_F(LvPlannerExecutorTest, TheRowsAreTheTablesIdsAndNoOthers)
+{
+    // The ids of the executor's table, typed by hand from it: the ids the
+    // planner takes itself and does not hand on to the landscape layer.
+    std::vector<int> table = { 29, 60, 174, 404, 700, 701, 702, 1019, 1763, 1764, 1765, 1768, 1771, 1772, 1774,
+        1775, 1776, 1780, 1781, 1783, 1784, 1788, 1789, 1790, 1792, 1793, 1794, 1795, 1796, 1797, 1799, 1800,
+        1801, 1802, 1803, 1804, 1806, 1807, 1808, 1812, 1815, 1816, 1818, 1819, 1820, 1821, 1822, 1823, 1826,
+        1827, 1828, 1829, 1830, 1831, 1833, 1835, 1836, 1837, 1838, 1840, 1841, 1842, 1843, 1845, 1846, 1847,
+        1848, 1849, 1850, 1851, 1852, 1853, 1854, 1856, 1857, 1859, 1860, 1861, 1862, 1864, 1865, 1866, 1867,
+        1868, 1869, 1870, 1871, 1872, 1873, 1874, 1875, 1876, 1877, 1878, 1880, 1881, 1882, 1883, 1885, 1886,
+        1887, 1888, 1889, 1890, 1891, 1892, 1893, 1894, 1895, 1896, 1897 };
+    for (int id = 1740; id <= 1756; ++id)
+        table.push_back(id);
+    // The first stage's own ids whose targets come later, and the break-up
+    // of symbol fills, are rows too.
+    table.insert(table.end(), { 402, 1002, 1786 });
+    std::sort(table.begin(), table.end());
+    std::vector<int> rows;
+    for (const LvExecRow& row : LvExecutorRows())
+        rows.push_back(row.id);
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_EQ(rows, table);
+    // The ids between the plant sizes and around the rows are handed on.
+    for (int id : { 1739, 1757, 1762, 1766, 1805, 1809, 1817, 1832, 1834, 1839, 1844, 1855, 1858, 1863, 1879,
+             1884, 1898 })
+        EXPECT_EQ(LvExecutorRow(id), nullptr) << id;
+}
+
+TEST_F(LvPlannerExecutorTest, ALitRowMakesItsLayerCurrentAndPushesItsCommand)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        // Whichever kind was current before, the row's kind is afterwards.
+        for (const PushCase& c : kPushes) {
+            if (c.kind < 0)
+                continue;
+            SCOPED_TRACE(c.id);
+            const int other = c.kind == LvLayers::kMiscellaneous ? LvLayers::kAnnotation : LvLayers::kMiscellaneous;
+            drawing->SetLayerCurrent(other, true);
+            m_stack.pushed.clear();
+            m_stack.lastDraw.clear();
+            const ScopedClass command(c.className);
+            EXPECT_EQ(m_planner.CommandExec(c.id, 0, 0, 0), 1);
+            EXPECT_EQ(drawing->CurrentLayer(), drawing->Layers()->Handle(c.kind));
+            EXPECT_EQ(m_stack.pushed, (std::vector<std::pair<int, int>>{ { c.id, c.id } }));
+            EXPECT_EQ(m_stack.lastDraw, std::vector<int>{ c.id });
+        }
+        // Scaling the selection keeps the layer and is not remembered as the
+        // last drawing command.
+        drawing->SetLayerCurrent(LvLayers::kGrass, true);
+        m_stack.pushed.clear();
+        m_stack.lastDraw.clear();
+        {
+            const ScopedClass scale("LvCmd_ScaleSelection");
+            EXPECT_EQ(m_planner.CommandExec(1794, 0, 0, 0), 1);
+        }
+        EXPECT_EQ(m_stack.pushed, (std::vector<std::pair<int, int>>{ { 1794, 1794 } }));
+        EXPECT_TRUE(m_stack.lastDraw.empty());
+        EXPECT_EQ(drawing->CurrentLayer(), drawing->Layers()->Handle(LvLayers::kGrass));
+        // Inserting a picture makes the Picture layer current first.
+        m_planner.CommandExec(455, 0, 0, 0);
+        EXPECT_EQ(drawing->CurrentLayer(), drawing->Layers()->Handle(LvLayers::kPicture));
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetHost(before);
+}
+
+TEST_F(LvPlannerExecutorTest, TheFirstStagesAliasesRunTheCoresCommands)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        // The core's explode and command 364 want a selection.
+        const KtGePoint3d corners[3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 } };
+        auto* poly = new KtDbPoly;
+        ASSERT_EQ(poly->Set(KtGePolygon(corners, 3)), KT_STATUS_OK);
+        drawing->GetListMain()->Add(poly);
+        KtDwgGetSets(drawing)->UserAdd(poly, false);
+        // Explode itself, then its two other ids: each reaches the core's
+        // explode (96); 1811 reaches 364.
+        for (int id : { 96, 601, 769, 1811 }) {
+            SCOPED_TRACE(id);
+            m_stack.simple.clear();
+            m_planner.CommandExec(id, 0, 0, 0);
+            EXPECT_EQ(m_stack.simple, std::vector<int>{ id == 1811 ? 364 : 96 });
+        }
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetSelectionFactory(factoryBefore);
+    KtDwgSetHost(before);
 }
 
 TEST_F(LvPlannerExecutorTest, ARowWithoutItsTargetIsGreyedAndChangesNothing)
