@@ -3,9 +3,11 @@
 // definitions, and the current symbol's highlighted copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "core/render/KtDCHosts.h"
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSlbPreview.h"
 #include "core/symbols/KtSymList.h"
@@ -315,6 +317,48 @@ TEST_F(KtSymList, ADrawingsDefinitionsInTableOrderWithThumbnailsInSixteenColours
     EXPECT_FALSE(rowHasBlack(34));
     EXPECT_FALSE(FillListFromDrawing(list, nullptr));
     EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST_F(KtSymList, ThumbnailsDrawAllBlackOnWhiteWhateverTheProgramsSettingsAndLeaveThemAsTheyWere)
+{
+    // The program draws in colour on a black sheet.
+    class ProgramDCApp : public KtDCApp {
+    public:
+        COLORREF SheetColor() override { return PfRgb(0, 0, 0); }
+        int Setting(const char* name, int dflt) override
+        {
+            asked.emplace_back(name);
+            return std::string(name) == "PrintAllBlack" ? 0 : dflt;
+        }
+        std::vector<std::string> asked;
+    } program;
+    KtDCApp* before = KtSetDCApp(&program);
+    // A line in colour 1 (red) where the program would print in colour.
+    KtDbSymbol* oakSymbol = Define("Oak", -1, true);
+    auto* line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(3, 6, 0));
+    line->SetPenColor(1);
+    oakSymbol->GetEntList(kSymList2D)->Add(line, true);
+    KtSymListModel list;
+    const bool filled = FillListFromDrawing(list, m_dwg.get());
+    // The program's own part is installed again, its answers unchanged.
+    KtDCApp* after = KtSetDCApp(before);
+    EXPECT_EQ(after, &program);
+    EXPECT_EQ(program.SheetColor(), PfRgb(0, 0, 0));
+    // The thumbnails' all-black drawing is theirs: the program's setting is
+    // never consulted for them.
+    EXPECT_EQ(std::count(program.asked.begin(), program.asked.end(), "PrintAllBlack"), 0);
+    EXPECT_EQ(program.Setting("PrintAllBlack", 1), 0);
+    ASSERT_TRUE(filled);
+    const PfImage* oak = list.LargeImages().Get(0);
+    ASSERT_NE(oak, nullptr);
+    int black = 0;
+    for (int y = 0; y < 35; ++y)
+        for (int x = 0; x < 35; ++x) {
+            const PfRgba p = oak->Pixel(x, y);
+            EXPECT_TRUE(p == list.WindowColour() || p == PfRgba::Opaque(0, 0, 0)) << x << "," << y;
+            black += p == PfRgba::Opaque(0, 0, 0);
+        }
+    EXPECT_GT(black, 0);
 }
 
 TEST_F(KtSymList, AThumbnailOfNoSymbolOrOfANaNExtentDrawsNothing)
