@@ -169,6 +169,45 @@ TEST_F(KtSymTreeTest, ALinkLoopIsNotEnteredTwice)
     EXPECT_EQ(ChildTexts(tree, lib), (std::vector<std::string>{"Shrubs.SLB", "Trees.slb", "trees.slb"}));
 }
 
+TEST_F(KtSymTreeTest, AFolderThatVanishesOrAPathTooDeepGivesNoItemsAndNoCrash)
+{
+    // A folder removed between building and expanding: no children.
+    fs::create_directories(m_root + "/gone/inner");
+    Library(m_root + "/gone/inner/Lost.slb");
+    KtSymTree tree(m_host);
+    const KtSymTreeItem gone = tree.FillLibraryTree(m_root + "/gone");
+    ASSERT_NE(gone, 0);
+    tree.Expand(gone);
+    const KtSymTreeItem inner = Child(tree, gone, "inner");
+    ASSERT_NE(inner, 0);
+    fs::remove_all(m_root + "/gone");
+    tree.Expand(inner);
+    ASSERT_NE(tree.Node(inner), nullptr);
+    EXPECT_TRUE(tree.Node(inner)->children.empty());
+    EXPECT_FALSE(tree.Node(inner)->childrenIndicator);
+    // A path of 10,000 elements: not found, 9645 once.
+    std::string deep = m_root;
+    for (int i = 0; i < 10000; ++i)
+        deep += "/d";
+    m_host.shown.clear();
+    KtSymTree other(m_host);
+    EXPECT_EQ(other.FillLibraryTree(deep + "/Trees.slb"), 0);
+    ASSERT_EQ(m_host.shown.size(), 1u);
+    EXPECT_EQ(m_host.shown[0].first, 9645);
+    // A real chain of 100 folders down to a library is followed and selected.
+    std::string chain = m_root + "/chain";
+    for (int i = 0; i < 100; ++i)
+        chain += "/f";
+    fs::create_directories(chain);
+    Library(chain + "/Deep.slb");
+    m_host.shown.clear();
+    KtSymTree third(m_host);
+    const KtSymTreeItem found = third.FillLibraryTree(chain + "/Deep.slb");
+    ASSERT_NE(found, 0);
+    EXPECT_EQ(third.Node(found)->path, chain + "/Deep.slb");
+    EXPECT_TRUE(m_host.shown.empty());
+}
+
 TEST_F(KtSymTreeTest, NewLibraryNames)
 {
     const struct {
