@@ -396,7 +396,7 @@ void LvGreenhouse::AddLinkedAssembly(int greenhouseId, const char* assemblyName,
     // The assembly becomes the store's current greenhouse, whose items are
     // copied with the positions they were stored with.
     SetCurrentID(ids[at]);
-    std::vector<CHvGreenhouseData> items;
+    LvPartArray items;
     GreenhouseData(items);
     for (const CHvGreenhouseData& item : items)
         add(greenhouseId, item);

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/hv/HvArray.h"
 #include "base/hv/HvFile.h"
@@ -22,6 +23,9 @@ class KtDbEntity;
 class KtGeBox2d;
 class LvApp;
 class LvDwg;
+
+// The items of a greenhouse as the store reads them back.
+using LvPartArray = std::vector<CHvGreenhouse::CHvGreenhouseData>;
 
 class LvGreenhouse : public CHvGreenhouse {
 public:

@@ -14,6 +14,7 @@
 #include "geometry/primitives/KtGeBox.h"
 #include "core/landscape/LvDlg_GreenhouseSave.h"
 #include "core/landscape/LvGreenhouse.h"
+#include "core/landscape/LvPoly.h"
 #include "core/landscape/tests/LvGreenhouseFixture.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -75,6 +76,94 @@ TEST_P(LvGreenhouseSaveTest, AreasGiveTheirMeasuresInDrawingUnits)
     EXPECT_NEAR(items[1].perimeter, 48.0, 1e-6);
     EXPECT_NEAR(items[1].volume, 432.0, 1e-6);
     EXPECT_EQ(items[1].layer, "Mulch");
+}
+
+// A retaining wall 100 x 10 (220 inches round) 24 inches high and 12 deep:
+// its face area 220 x (24 + 12) / 2 = 3,960 square inches, and no volume
+// although it has a depth.
+TEST_P(LvGreenhouseSaveTest, ARetainingWallGivesItsFaceAreaAndNoVolume)
+{
+    KtDbPoly* wall = Rectangle(*dwg, 0, 0, 100, 10, "Block Wall");
+    wall->SetObjectID(23);
+    LvPoly(wall).SetGroup(LvApp::kRetainingWall);
+    ASSERT_EQ(LvPoly(wall).Group(), LvApp::kRetainingWall);
+    ASSERT_TRUE(dwg->Fields()->SetValue(wall, LvFields::kHeight, "24"));
+    ASSERT_TRUE(dwg->Fields()->SetValue(wall, LvFields::kDepth, "12"));
+    const int id = dwg->SaveToGreenhouse(false);
+    ASSERT_NE(id, -1);
+    const std::vector<Item> items = Items(id);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].objectId, 23);
+    EXPECT_NEAR(items[0].perimeter, 220.0, 1e-6);
+    EXPECT_NEAR(items[0].area, 3960.0, 1e-6);
+    EXPECT_EQ(items[0].volume, 0.0);
+    EXPECT_EQ(items[0].type, "Block Wall");
+}
+
+// A symbol fill of three linked maples with the group's size "5 Gal.": a row
+// for each member at its own place, on the group's layer, priced by the
+// group's size; a fill whose insert has no object gives none.
+TEST_P(LvGreenhouseSaveTest, ASymbolFillGivesARowForEachMember)
+{
+    auto* fill = new KtDbGroup;
+    fill->SetFlags(LvDwg::kGroupSymbolFill);
+    const double places[3][2] = {{5, 6}, {15, 16}, {25, 26}};
+    for (const auto& at : places) {
+        KtDbInsert* member = Insert(*dwg, "Red Maple", 31, at[0], at[1]);
+        dwg->GetListMain()->Remove(member);
+        fill->GetEntList()->Add(member);
+    }
+    dwg->GetListMain()->Add(fill);
+    dwg->Layers()->MoveToLayer(fill, LvLayers::kTree);
+    ASSERT_TRUE(dwg->Fields()->SetValue(fill, LvFields::kPlantSize, "5 Gal."));
+
+    auto* unlinked = new KtDbGroup;
+    unlinked->SetFlags(LvDwg::kGroupSymbolFill);
+    KtDbInsert* stranger = Insert(*dwg, "Stranger", -1, 40, 40);
+    dwg->GetListMain()->Remove(stranger);
+    unlinked->GetEntList()->Add(stranger);
+    dwg->GetListMain()->Add(unlinked);
+
+    auto writer = Writer(*dwg);
+    ASSERT_NE(writer, nullptr);
+    const int id = writer->Save();
+    ASSERT_NE(id, -1);
+    const std::vector<Item> items = Items(id);
+    ASSERT_EQ(items.size(), 3u);
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].objectId, 31);
+        EXPECT_EQ(items[i].size, "5 Gal.");
+        EXPECT_EQ(items[i].priceId, 502);
+        EXPECT_EQ(items[i].posX, places[i][0]);
+        EXPECT_EQ(items[i].posY, places[i][1]);
+        EXPECT_EQ(items[i].layer, dwg->Layers()->Name(LvLayers::kTree));
+        EXPECT_FALSE(items[i].hasArea);
+    }
+}
+
+// With "Ignore Entities on Annotation Layer" on, a linked plant on the
+// annotation layer is not written; with it off it is.
+TEST_P(LvGreenhouseSaveTest, IgnoringTheAnnotationLayerLeavesItsEntitiesOut)
+{
+    KtDbInsert* noted = Insert(*dwg, "Red Maple", 31, 1, 2);
+    dwg->Layers()->MoveToLayer(noted, LvLayers::kAnnotation);
+    KtDbInsert* planted = Insert(*dwg, "Red Maple", 31, 3, 4);
+    dwg->Layers()->MoveToLayer(planted, LvLayers::kTree);
+    for (const bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore);
+        KtIni::SetBoolean(kIgnoreAnnotationEntities, ignore ? 1 : 0, true);
+        auto writer = Writer(*dwg);
+        ASSERT_NE(writer, nullptr);
+        const int id = writer->Save();
+        ASSERT_NE(id, -1);
+        const std::vector<Item> items = Items(id);
+        ASSERT_EQ(items.size(), ignore ? 1u : 2u);
+        EXPECT_EQ(items.back().posX, 3.0);
+        if (!ignore) {
+            EXPECT_EQ(items.front().posX, 1.0);
+        }
+    }
 }
 
 TEST_P(LvGreenhouseSaveTest, ADepthThatIsNoNumberGivesNoVolume)

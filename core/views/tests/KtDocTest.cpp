@@ -178,6 +178,10 @@ TEST_F(KtDocTest, AnOpenedDrawingIsFinishedAsOpened)
         host.calls.clear();
         EXPECT_FALSE(opened.OnOpenDocument(m_folder + "/missing.vdn", &error));
         EXPECT_TRUE(host.calls.empty());
+        // Opened as a template it is finished once too.
+        KtDoc templated(nullptr);
+        ASSERT_TRUE(templated.OnOpenDocAsTemplate(path.c_str()));
+        EXPECT_EQ(host.calls, std::vector<int>{112});
     }
     KtDwgSetHost(before);
 }
