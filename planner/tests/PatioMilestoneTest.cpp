@@ -1,0 +1,526 @@
+// A priced patio drawn in the planner as a designer draws it, through real
+// input only. The planner starts over a catalogue written by the test: one
+// paver type and one edging type, each with its price. Paver Rectangle from
+// the Draw menu, "Add Edging" ticked, 6 in typed for its width, "All Sides"
+// picked for the soldier course at 8 in, two clicks on grid points 120 x 96
+// in apart, and File > Save as "Patio": the native reader finds the paver
+// area, its edging band and the soldier course's lines where the hand puts
+// them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/tables/KtTblSort.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CSql.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+using namespace std::chrono_literals;
+
+// The Draw menu's paver popup and the rectangle in it, as
+// resources/vozuruz/menus.txt lists them.
+constexpr MenuRow kPaverPopup{ 6, 1 };
+constexpr MenuRow kPaverRectangle{ 5, 1 };
+
+// The catalogue of the test: its paver and its edging, each priced by one
+// unit.
+constexpr int kPaverObject = 21, kEdgingObject = 22;
+constexpr int kPaverPrice = 501, kEdgingPrice = 502;
+constexpr double kPaverListPrice = 4.25, kEdgingListPrice = 3.5;
+// The patio: its lower left corner on a grid point of the planner's
+// one-foot grid, 120 x 96 in; the edging 6 in wide outside it and the
+// soldier course's lines 8 in apart.
+constexpr double kLeft = 12, kBottom = 12, kWidth = 120, kDepth = 96;
+constexpr double kEdgingWidth = 6, kSoldierDistance = 8;
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// The edit bar's green caption, RGB(0, 128, 0), and its blended edges.
+bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && p.b <= 60; }
+bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+
+// The edit bar on the screen: the band of its face around the green caption
+// above the sheet, from the window's left to the caption; found false when
+// no caption shows.
+struct Band {
+    Box box;
+    bool found = false;
+};
+
+Band EditBar(const PfImage& shot, int aboveY)
+{
+    int right = -1, top = 1 << 30, bottom = -1;
+    for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (IsCaptionGreen(shot.Pixel(x, y))) {
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    const int column = std::min(shot.Width() - 1, right + 4), row = (top + bottom) / 2;
+    const PfRgba face = shot.Pixel(column, row);
+    int y0 = row, y1 = row;
+    while (y0 > 0 && shot.Pixel(column, y0 - 1) == face)
+        --y0;
+    while (y1 + 1 < shot.Height() && shot.Pixel(column, y1 + 1) == face)
+        ++y1;
+    return { { 0, y0, right + 1, y1 - y0 + 1 }, true };
+}
+
+// The white runs along the middle row of the bar, left to right, each as
+// high as the white reaches up and down its middle column.
+std::vector<Box> WhiteRuns(const PfImage& shot, const Box& band)
+{
+    const int row = band.y + band.height / 2;
+    std::vector<Box> runs;
+    for (int x = band.x; x < band.x + band.width;) {
+        int end = x;
+        while (end < band.x + band.width && IsWhite(shot.Pixel(end, row)))
+            ++end;
+        if (end - x >= 8) {
+            const int middle = (x + end) / 2;
+            int top = row, bottom = row;
+            while (top > band.y && IsWhite(shot.Pixel(middle, top - 1)))
+                --top;
+            while (bottom + 1 < band.y + band.height && IsWhite(shot.Pixel(middle, bottom + 1)))
+                ++bottom;
+            runs.push_back({ x, top, end - x, bottom - top + 1 });
+        }
+        x = std::max(end, x + 1);
+    }
+    return runs;
+}
+
+// The empty check boxes of the bar, left to right: white squares 10 to 16
+// pixels wide, white all over.
+std::vector<Box> CheckBoxes(const PfImage& shot, const Box& band)
+{
+    std::vector<Box> boxes;
+    for (const Box& r : WhiteRuns(shot, band)) {
+        if (r.width < 10 || r.width > 16 || std::abs(r.height - r.width) > 2)
+            continue;
+        bool white = true;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                white = white && IsWhite(shot.Pixel(x, y));
+        if (white)
+            boxes.push_back(r);
+    }
+    return boxes;
+}
+
+class VozuruzPatioMilestone : public VozuruzPlanner {
+protected:
+    VozuruzPatioMilestone() : VozuruzPlanner("vozuruz-patio-milestone") {}
+
+    std::filesystem::path DatabaseFolder() const { return std::filesystem::path(data) / "Halvern" / "Verdigo" / "Database"; }
+
+    // The three databases of a first start in the planner's default data
+    // folder, the catalogue holding only the test's two priced objects.
+    void WriteCatalogue()
+    {
+        using HvDbSchema::eDatabase;
+        std::filesystem::create_directories(DatabaseFolder());
+        for (eDatabase db : { eDatabase::Object, eDatabase::Quote, eDatabase::Greenhouse }) {
+            CSqlConnection c;
+            c.SetDatabaseFile((DatabaseFolder() / HvDbSchema::FileName(db)).string(), true);
+            c.Open();
+            HvDbSchema::Create(c, db);
+            if (db != eDatabase::Object)
+                continue;
+            CSqlCommand cmd(c);
+            for (const char* table : { "Objects", "Categories", "Subcategories", "PolyType", "Symbols", "Prices" })
+                cmd.ExecuteNonQuery(std::string("delete from ") + table);
+            for (const char* sql : {
+                     "insert into Categories (CategoryID, Category) values (1, 'Hardscape')",
+                     "insert into Subcategories (SubcategoryID, CategoryID, Subcategory, PlannerSLB) values (10, 1, "
+                     "'Pavers', '')",
+                     "insert into Subcategories (SubcategoryID, CategoryID, Subcategory, PlannerSLB) values (11, 1, "
+                     "'Edgings', '')",
+                     "insert into Objects (ObjectID, SubcategoryID, CommonName, ClimateZones) values (21, 10, 'Brick "
+                     "Paver', '')",
+                     "insert into Objects (ObjectID, SubcategoryID, CommonName, ClimateZones) values (22, 11, 'Steel "
+                     "Edging', '')",
+                     "insert into Prices (PriceID, ObjectID, SizeOrUnit, DefaultSizeOrUnit, ListPrice, NetPrice) values "
+                     "(501, 21, 'Sq Ft', 1, 4.25, 4.25)",
+                     "insert into Prices (PriceID, ObjectID, SizeOrUnit, DefaultSizeOrUnit, ListPrice, NetPrice) values "
+                     "(502, 22, 'Ft', 1, 3.5, 3.5)",
+                     "insert into PolyType (PolyID, PolyGroup, SubcategoryIDList) values (2, 'Paver', '10')",
+                     "insert into PolyType (PolyID, PolyGroup, SubcategoryIDList) values (5, 'Edging', '11')",
+                 })
+                cmd.ExecuteNonQuery(sql);
+        }
+    }
+
+    void MapSheet(const KtGeBox3d& box)
+    {
+        paper = box;
+        const Box& in = sheet.inside;
+        perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
+        perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
+    }
+    Pixel Screen(Point w) const
+    {
+        const Box& in = sheet.inside;
+        return { int(std::lround((w.x - paper.Min().x) / perPixelX + in.x - 1)),
+            int(std::lround((paper.Max().y - w.y) / perPixelY + in.y - 1)) };
+    }
+    bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
+    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
+    bool Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (!input.Key(key))
+                return false;
+            std::this_thread::sleep_for(250ms);
+        }
+        return input.Sync(main);
+    }
+
+    // A click in the field, its text marked and replaced by text, applied
+    // by Enter.
+    void TypeInto(const Box& field, const std::string& text)
+    {
+        ASSERT_TRUE(Click({ field.CentreX(), field.CentreY() })) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
+        ASSERT_TRUE(input.Type(text) && input.Sync(main)) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(Keys({ "Return" })) << input.Error();
+        std::this_thread::sleep_for(300ms);
+    }
+    // The list of a drop-down by a click on it, and a click on the second of
+    // its two rows; shot keeps the open list.
+    void PickSecondRow(const Box& drop, const char* shot)
+    {
+        const std::vector<PfXWindow> before = input.TopLevels();
+        ASSERT_TRUE(Click({ drop.CentreX(), drop.CentreY() })) << input.Error();
+        PfXWindow list = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                    list = w;
+            return list != 0;
+        }, 20000)) << "the drop-down opened no list";
+        ASSERT_TRUE(input.Sync(list)) << input.Error();
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
+        const PfXRect box = input.Geometry(list);
+        ASSERT_TRUE(input.Click(list, box.width / 2, box.height * 3 / 4) && input.Sync(main) && Away()) << input.Error();
+    }
+    // Keeps the box of shot as name in the output folder.
+    void KeepPart(const PfImage& shot, const Box& b, const char* name)
+    {
+        const char* out = std::getenv("VERDIGO_TEST_OUTPUT");
+        if (!out)
+            return;
+        PfImage part(b.width, b.height);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                part.SetPixel(x, y, shot.Pixel(b.x + x, b.y + y));
+        std::vector<uint8_t> png;
+        EXPECT_TRUE(PfEncodePng(part, png));
+        std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+
+    // File > Exit by its keys; the planner ends by itself.
+    void Exit()
+    {
+        ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+        ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+    }
+
+    static std::vector<KtDbEntity*> Entities(KtDwg& dwg)
+    {
+        std::vector<KtDbEntity*> out;
+        for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
+            out.push_back(e);
+        return out;
+    }
+    static std::vector<Point> Points(KtDbPoly& poly)
+    {
+        KtGePoly shape;
+        EXPECT_TRUE(poly.GetPOLY(shape));
+        std::vector<Point> out;
+        for (uint32_t i = 0; i < shape.m_count; ++i)
+            out.push_back({ shape.m_points[i].x, shape.m_points[i].y });
+        return out;
+    }
+    static std::string LayerName(KtDwg& dwg, const KtDbEntity& e)
+    {
+        KtTblSort* layers = dwg.GetLayerPtr();
+        char name[256] = {};
+        if (!layers || !layers->GetRowName(layers->FindHandle(e.Layer()), name, sizeof name))
+            return {};
+        return name;
+    }
+    static bool Near(Point p, Point q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-6; }
+
+    // The soldier course worked out by hand: a line every 8 in along the
+    // outline, measured on across its corners from the first corner, each
+    // from the outline 6 in out across the band. A line at a corner belongs
+    // to the side that ends there.
+    static std::vector<std::pair<Point, Point>> SoldierLines()
+    {
+        struct Side {
+            Point start;
+            double dx, dy, length;
+        };
+        const Side sides[] = {
+            { { kLeft, kBottom }, 1, 0, kWidth },
+            { { kLeft + kWidth, kBottom }, 0, 1, kDepth },
+            { { kLeft + kWidth, kBottom + kDepth }, -1, 0, kWidth },
+            { { kLeft, kBottom + kDepth }, 0, -1, kDepth },
+        };
+        std::vector<std::pair<Point, Point>> lines;
+        double along = 0;
+        for (const Side& side : sides) {
+            // The outward normal of a counter-clockwise outline: the side's
+            // direction turned a quarter to the right.
+            const double ox = side.dy, oy = -side.dx;
+            for (double at = kSoldierDistance; at <= along + side.length + 1e-9; at += kSoldierDistance) {
+                if (at <= along + 1e-9)
+                    continue;
+                const double t = at - along;
+                const Point p{ side.start.x + side.dx * t, side.start.y + side.dy * t };
+                lines.push_back({ p, { p.x + ox * kEdgingWidth, p.y + oy * kEdgingWidth } });
+            }
+            along += side.length;
+        }
+        return lines;
+    }
+
+    // The saved patio: the paver area on "Paver" linked to the paver and
+    // its price, the band on "Edging" linked to the edging and its price
+    // between the outline and the outline grown by 6 in, and the soldier
+    // course's group of lines.
+    void ExpectPatio(KtDwg& dwg)
+    {
+        KtDbPoly *area = nullptr, *band = nullptr;
+        KtDbGroup* course = nullptr;
+        for (KtDbEntity* e : Entities(dwg)) {
+            if (auto* poly = dynamic_cast<KtDbPoly*>(e)) {
+                if (LayerName(dwg, *e) == "Paver") {
+                    EXPECT_EQ(area, nullptr) << "two paver areas";
+                    area = poly;
+                } else if (LayerName(dwg, *e) == "Edging") {
+                    EXPECT_EQ(band, nullptr) << "two edging bands";
+                    band = poly;
+                } else {
+                    ADD_FAILURE() << "a poly on layer " << LayerName(dwg, *e);
+                }
+            } else if (auto* group = dynamic_cast<KtDbGroup*>(e)) {
+                EXPECT_EQ(course, nullptr) << "two groups";
+                course = group;
+            } else {
+                ADD_FAILURE() << "an entity the patio does not make";
+            }
+        }
+        ASSERT_NE(area, nullptr) << "no poly on the layer Paver";
+        ASSERT_NE(band, nullptr) << "no poly on the layer Edging";
+        ASSERT_NE(course, nullptr) << "no soldier course";
+
+        EXPECT_TRUE(area->IsClosed());
+        EXPECT_EQ(area->ObjectID(), kPaverObject);
+        EXPECT_EQ(area->PriceID(), kPaverPrice);
+        const std::vector<Point> outline{ { kLeft, kBottom }, { kLeft + kWidth, kBottom },
+            { kLeft + kWidth, kBottom + kDepth }, { kLeft, kBottom + kDepth } };
+        const std::vector<Point> corners = Points(*area);
+        ASSERT_EQ(corners.size(), outline.size());
+        for (size_t i = 0; i < outline.size(); ++i) {
+            EXPECT_NEAR(corners[i].x, outline[i].x, 1e-9) << "corner " << i;
+            EXPECT_NEAR(corners[i].y, outline[i].y, 1e-9) << "corner " << i;
+        }
+
+        EXPECT_EQ(band->ObjectID(), kEdgingObject);
+        EXPECT_EQ(band->PriceID(), kEdgingPrice);
+        const double w = kEdgingWidth;
+        std::vector<Point> rings = outline;
+        for (const Point& q : std::vector<Point>{ { kLeft - w, kBottom - w }, { kLeft + kWidth + w, kBottom - w },
+                 { kLeft + kWidth + w, kBottom + kDepth + w }, { kLeft - w, kBottom + kDepth + w } })
+            rings.push_back(q);
+        std::vector<int> used(rings.size(), 0);
+        for (const Point& p : Points(*band)) {
+            const auto at = std::find_if(rings.begin(), rings.end(), [&](const Point& q) { return Near(p, q); });
+            EXPECT_NE(at, rings.end()) << "band point (" << p.x << ", " << p.y << ") is on neither ring";
+            if (at != rings.end())
+                ++used[size_t(at - rings.begin())];
+        }
+        for (size_t i = 0; i < rings.size(); ++i)
+            EXPECT_GE(used[i], 1) << "the band leaves out ring corner (" << rings[i].x << ", " << rings[i].y << ")";
+
+        const std::vector<std::pair<Point, Point>> expected = SoldierLines();
+        ASSERT_EQ(expected.size(), 54u);
+        std::vector<std::pair<Point, Point>> lines;
+        for (KtDbEntity* e : course->GetEntList()->Entities()) {
+            auto* line = dynamic_cast<KtDbLine*>(e);
+            ASSERT_NE(line, nullptr) << "the soldier course holds no line";
+            lines.push_back({ { line->startPoint().x, line->startPoint().y }, { line->endPoint().x, line->endPoint().y } });
+        }
+        ASSERT_EQ(lines.size(), expected.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(Near(lines[i].first, expected[i].first) && Near(lines[i].second, expected[i].second))
+                << "line " << i << " runs from (" << lines[i].first.x << ", " << lines[i].first.y << ") to ("
+                << lines[i].second.x << ", " << lines[i].second.y << "), not from (" << expected[i].first.x << ", "
+                << expected[i].first.y << ") to (" << expected[i].second.x << ", " << expected[i].second.y << ")";
+        }
+    }
+
+    KtGeBox3d paper;
+    double perPixelX = 0, perPixelY = 0;
+};
+
+TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedAsPatio)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCatalogue());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    const Box view = sheet.inside;
+
+    // The empty drawing saved first as Patio: its sheet, as the native
+    // reader reads it, maps the screen's.
+    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
+    std::filesystem::path saved;
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Patio", saved));
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
+        MapSheet(dwg->Variables().DrawingSheet);
+    }
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+
+    // Paver Rectangle from the Draw menu's pavers; its edit bar shows the
+    // paver type and the two check boxes, "Add Edging" and "Add On Inside".
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, "vozuruz-patio-menu-paver-rectangle.png")
+        && MenusClosed());
+    Band bar;
+    std::vector<Box> boxes;
+    PfImage shot;
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        bar = EditBar(shot, view.y);
+        boxes = bar.found ? CheckBoxes(shot, bar.box) : std::vector<Box>{};
+        return boxes.size() == 2;
+    }, 20000)) << "the paver bar shows " << boxes.size() << " check boxes";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-paver-rectangle-bar.png")) << input.Error();
+
+    // G snaps the clicks to the drawing's grid of a foot; the wheel over the
+    // sheet's corner zooms out about it until a patio of ten feet fits.
+    ASSERT_TRUE(Keys({ "g" })) << input.Error();
+    const Pixel origin = Screen({ 0, 0 });
+    for (int i = 0; i < 14; ++i) {
+        ASSERT_TRUE(input.Wheel(main, origin.x, origin.y, -1) && input.Sync(main)) << input.Error();
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(Away()) << input.Error();
+    // The zoomed sheet: the box of the paper's white in the view, once it
+    // stands still, maps the screen anew.
+    Box paperBox{ -1, -1, 0, 0 };
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        for (int y = view.y - 20; y < view.y + view.height; ++y)
+            for (int x = view.x - 20; x < view.x + view.width; ++x)
+                if (IsWhite(shot.Pixel(x, y))) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        const Box now{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+        const bool still = x1 >= 0 && now.x == paperBox.x && now.y == paperBox.y && now.width == paperBox.width
+            && now.height == paperBox.height;
+        paperBox = now;
+        return still && now.width < view.width / 4;
+    }, 20000)) << "the sheet did not shrink to a quarter of the view";
+    sheet.inside = paperBox;
+    MapSheet(paper);
+    // Ten feet must span many grid-snap distances of pixels: a click within
+    // half a foot of a grid point snaps to it.
+    ASSERT_LT(std::max(perPixelX, perPixelY), 1.0) << "the zoomed view shows too little of the drawing";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-zoomed-out.png")) << input.Error();
+
+    // "Add Edging" ticked: the edging type and width field follow it.
+    ASSERT_TRUE(Click({ boxes[0].CentreX(), boxes[0].CentreY() }) && Away()) << input.Error();
+    std::vector<Box> runs;
+    Box width{};
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        runs = WhiteRuns(shot, bar.box);
+        width = {};
+        for (const Box& r : runs)
+            if (r.x > boxes[0].x + boxes[0].width && r.x + r.width < boxes[1].x && r.width >= 20)
+                width = r;
+        return width.width > 0 && CheckBoxes(shot, bar.box).size() == 1;
+    }, 20000)) << "ticking Add Edging enables no width field";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-add-edging-ticked.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(TypeInto(width, "6\""));
+    // The soldier course's drop-down right of "Add On Inside": its second
+    // row, "All Sides"; then its distance.
+    Box course{};
+    for (const Box& r : runs)
+        if (r.x > boxes[1].x + boxes[1].width && r.width >= 20 && course.width == 0)
+            course = r;
+    ASSERT_GT(course.width, 0) << "no soldier-course drop-down";
+    ASSERT_NO_FATAL_FAILURE(PickSecondRow(course, "vozuruz-patio-soldier-course-list.png"));
+    Box distance{};
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        distance = {};
+        for (const Box& r : WhiteRuns(shot, bar.box))
+            if (r.x > course.x + course.width + 20 && r.width >= 20)
+                distance = r;
+        return distance.width > 0;
+    }, 20000)) << "All Sides enables no distance field";
+    ASSERT_NO_FATAL_FAILURE(TypeInto(distance, "8\""));
+    std::this_thread::sleep_for(500ms);
+    KeepPart(input.Capture(main), bar.box, "vozuruz-patio-edit-bar-set.png");
+
+    // Two clicks at grid points 120 x 96 in apart.
+    const Pixel a = Screen({ kLeft, kBottom }), b = Screen({ kLeft + kWidth, kBottom + kDepth });
+    ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
+    }, 20000)) << "the patio does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-drawn.png")) << input.Error();
+
+    // Escape ends the command; Ctrl+S saves the drawing under its name.
+    ASSERT_TRUE(Keys({ "Escape", "Ctrl+s" })) << input.Error();
+    std::unique_ptr<KtDwg> dwg;
+    ASSERT_TRUE(input.WaitFor([&] {
+        dwg = ReadDrawing(saved);
+        return dwg && Entities(*dwg).size() >= 3;
+    }, 20000)) << "Ctrl+S saved no patio";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-saved.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(ExpectPatio(*dwg));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
