@@ -30,6 +30,7 @@
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerExecutor.h"
 #include "planner/app/LvSiblingPrograms.h"
+#include "platform/PfUi.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 #include "util/customers/CDlgChooseCustomer.h"
@@ -634,12 +635,15 @@ std::string LvPlannerApp::TutorialFolder() const
 
 bool LvPlannerApp::EditThisSymbol(int objectId, bool /*add*/)
 {
+    // The planner waits for the symbol editor to end.
+    const PfWaitCursor wait;
     LvStartSibling(LvSymbolEditorEdit(ProgramFolder(*this), objectId), true);
     return true;
 }
 
 bool LvPlannerApp::EditThisSymbol(int library, int /*index*/, const char* name, bool /*add*/)
 {
+    const PfWaitCursor wait;
     LvStartSibling(LvSymbolEditorOpen(ProgramFolder(*this), library, name ? name : ""), true);
     return true;
 }

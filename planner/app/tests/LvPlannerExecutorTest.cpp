@@ -44,6 +44,7 @@
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerExecutor.h"
 #include "planner/app/LvSiblingPrograms.h"
+#include "platform/PfUi.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "util/customers/CDlgChooseCustomer.h"
@@ -452,10 +453,19 @@ TEST_F(LvPlannerExecutorTest, TheProgramIdsStartTheirSiblingsFromTheProgramsFold
     EXPECT_EQ(m_planner.CommandExec(1845, 0, 0, 0), 1);
     EXPECT_EQ(ArgsOf(proposal), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(proposal + ".args"));
-    // The symbol editor for one symbol is waited for: its arguments are
-    // there when the call returns, the name with its line break in one.
+    // The symbol editor for one symbol is waited for under the wait
+    // cursor: its arguments are there when the call returns, the name with
+    // its line break in one.
+    class CursorUi : public PfUi {
+    public:
+        void SetWaitCursor(bool on) override { shown.push_back(on); }
+        std::vector<bool> shown;
+    } ui;
+    PfUi* uiBefore = PfSetUi(&ui);
     fs::remove(glyphor + ".args");
     EXPECT_TRUE(m_planner.EditThisSymbol(2, 5, "Oak\nleaf \"x\"", false));
+    EXPECT_EQ(ui.shown, (std::vector<bool>{ true, false }));
+    PfSetUi(uiBefore);
     ASSERT_TRUE(fs::exists(glyphor + ".args"));
     EXPECT_EQ(ArgsOf(glyphor), (std::vector<std::string>{ "/open:2\nOak\nleaf \"x\"" }));
     fs::remove(glyphor + ".args");
