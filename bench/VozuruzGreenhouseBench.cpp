@@ -5,6 +5,7 @@
 // are compared with the target of at most 3 times the lower bound.
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -235,6 +236,20 @@ int main()
     const std::vector<Row> rows = Bench::Rows(db, ours);
     if (rows.size() != size_t(kAreas + kPlants))
         die("the greenhouse does not hold a row per entity; nothing timed");
+    // The areas' measures against the drawing's rectangles worked out here:
+    // w x d and 2 (w + d) of each.
+    double area = 0, perimeter = 0, wantArea = 0, wantPerimeter = 0;
+    for (const Row& r : rows) {
+        area += std::get<4>(r);
+        perimeter += std::get<3>(r);
+    }
+    for (int i = 0; i < kAreas; ++i) {
+        const double w = 10 + i % 90, d = 10 + i % 70;
+        wantArea += w * d;
+        wantPerimeter += 2 * (w + d);
+    }
+    if (std::fabs(area - wantArea) > 1e-6 * wantArea || std::fabs(perimeter - wantPerimeter) > 1e-6 * wantPerimeter)
+        die("the areas' measures are not those of the drawing; nothing timed");
     const int peer = bench.Peer(rows);
     if (Bench::Rows(db, peer) != rows)
         die("the lower bound wrote other rows; nothing timed");
