@@ -49,6 +49,11 @@ constexpr PfColorRef kSilver = 0xC0C0C0;
 constexpr int kLightness = 192;
 constexpr double kDarken = 0.92;
 constexpr int kGroupWhole = 1;
+// Rows of the drawing's linear and area unit tables.
+constexpr int32_t kLinearMillimeters = 5;
+constexpr int32_t kLinearFeetInchFraction = 8;
+constexpr int32_t kAreaSquareFeet = 1;
+constexpr int32_t kAreaSquareMeters = 6;
 
 // Removes every field of an entity; true when it had any.
 bool RemoveFields(KtDbEntity* entity)
@@ -188,11 +193,12 @@ bool LvDwg::PostProcessOpen(int /*command*/)
     if (KtTblSort* fields = GetFieldPtr())
         fields->ZeroContents();
     InitFields(kind);
-    // Setting 67 non-zero is U.S. customary units.
+    // Setting 67 non-zero is U.S. customary units: feet and inches with a
+    // fraction and square feet; otherwise millimetres and square metres.
     const bool us = KtIni::GetBoolean(kMeasurementSystem) != 0;
-    SetUnitLinearType(us ? 5 : 8);
-    SetUnitLinearFracPrec(us ? 2 : 3);
-    SetUnitAreaType(us ? 6 : 1);
+    SetUnitLinearType(us ? kLinearFeetInchFraction : kLinearMillimeters);
+    SetUnitLinearFracPrec(us ? 3 : 2);
+    SetUnitAreaType(us ? kAreaSquareFeet : kAreaSquareMeters);
     SetUnitAreaDecPrec(2);
     if (KtDbDrawing* host = EntityHost())
         host->SetDrawingModifiedFlag(false);
