@@ -49,6 +49,8 @@ constexpr PfColorRef kSilver = 0xC0C0C0;
 constexpr int kLightness = 192;
 constexpr double kDarken = 0.92;
 constexpr int kGroupWhole = 1;
+// The row of the file-type table of the drawing core's own drawings.
+constexpr int32_t kCoreDrawingFilter = 1;
 // Rows of the drawing's linear and area unit tables.
 constexpr int32_t kLinearMillimeters = 5;
 constexpr int32_t kLinearFeetInchFraction = 8;
@@ -121,9 +123,11 @@ bool LvDwg::PostProcessOpen(int /*command*/)
     const int kind = AppKind();
     const KtDwgFileInfo& info = FileInfo();
     auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(GetSymbolPtr());
-    // A file read through the native type, or not converted, is the
-    // program's own drawing.
-    if (!(info.flags & kDocConverted) || info.sourceFilter == KtDwgGetHost().NativeFilter()) {
+    // A file not converted, or read through the drawing core's own type
+    // (its layers and symbols are the planner's kind), is the program's own
+    // drawing.
+    if (!(info.flags & kDocConverted) || info.sourceFilter == kCoreDrawingFilter ||
+        info.sourceFilter == KtDwgGetHost().NativeFilter()) {
         InitFields(kind);
         InitLayers(kind, LvLayers::kMiscellaneous);
         const int version = info.version;
