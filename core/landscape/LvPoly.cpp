@@ -48,6 +48,38 @@ bool LengthField(const LvDwg* drawing, const KtDbEntity* entity, int number, dou
     return drawing && drawing->Fields()->Value(entity, number, &value, kTypeLength);
 }
 
+// The length of the hidden segments of a poly: the seams that join the
+// rings of a band into one region are drawn invisible and are no edge of it.
+// A segment starts at its hidden vertex and runs to the next point of its
+// loop, or back to the loop's first point.
+double HiddenLength(const KtGePolygon& outline)
+{
+    const KtGeVertex* vertices = outline.Vertices();
+    const unsigned n = outline.NumberPoints();
+    if (!vertices || n < 2)
+        return 0;
+    const bool loops = n > 3;
+    auto header = [&](unsigned i) { return loops && i > 0 && vertices[i].isLoopHeader(); };
+    double hidden = 0;
+    unsigned start = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        if (header(i))
+            start = i;
+        if (!vertices[i].isHidden())
+            continue;
+        const unsigned next = i + 1 < n && !header(i + 1) ? i + 1 : start;
+        const double c = outline.Point(i)->distanceTo(*outline.Point(next));
+        if (vertices[i].hasBulge()) {
+            const double theta = 4.0 * std::atan(vertices[i].bulge);
+            const double half = std::sin(theta / 2);
+            hidden += half != 0.0 ? std::fabs(c * theta / (2 * half)) : c;
+        } else {
+            hidden += c;
+        }
+    }
+    return hidden;
+}
+
 } // namespace
 
 bool CAD_CalcPoly(const KtDbPoly* poly, double* area, double* perimeter, KtGePoint3d* centroid)
@@ -59,7 +91,7 @@ bool CAD_CalcPoly(const KtDbPoly* poly, double* area, double* perimeter, KtGePoi
     if (area)
         *area = outline.Area();
     if (perimeter)
-        *perimeter = outline.Perimeter();
+        *perimeter = outline.Perimeter() - HiddenLength(outline);
     if (centroid)
         *centroid = outline.Centroid();
     return true;

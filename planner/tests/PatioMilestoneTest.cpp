@@ -392,6 +392,81 @@ protected:
         }
     }
 
+    // One greenhouse row as the database holds it, and its items.
+    struct Stored {
+        int id = -1;
+        std::string name, path;
+    };
+    struct Item {
+        int objectId = -1, priceId = -1;
+        std::string layer, type;
+        double perimeter = 0, area = 0, volume = 0;
+    };
+    CSqlConnection Greenhouse() const
+    {
+        CSqlConnection c;
+        c.SetDatabaseFile((DatabaseFolder() / HvDbSchema::FileName(HvDbSchema::eDatabase::Greenhouse)).string(), false);
+        c.Open();
+        return c;
+    }
+    std::vector<Stored> Greenhouses() const
+    {
+        CSqlConnection c = Greenhouse();
+        CSqlCommand cmd("select GreenhouseID, Name, SourcePath from Greenhouses order by GreenhouseID", c);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        std::vector<Stored> out;
+        while (r.Read())
+            out.push_back({ r.GetInt32(0), r.GetString(1), r.IsDBNull(2) ? "" : r.GetString(2) });
+        return out;
+    }
+    std::vector<Item> Items(int greenhouseId) const
+    {
+        CSqlConnection c = Greenhouse();
+        CSqlCommand cmd("select ObjectID, PriceID, Layer, Type, Perimeter, Area, Volume from GreenhouseItems"
+                        " where GreenhouseID = @G order by GreenhouseItemID",
+            c);
+        cmd.AddParameter("@G", greenhouseId);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        std::vector<Item> out;
+        auto number = [&](int column) { return r.IsDBNull(column) ? 0.0 : r.GetDouble(column); };
+        while (r.Read())
+            out.push_back({ r.IsDBNull(0) ? -1 : r.GetInt32(0), r.IsDBNull(1) ? -1 : r.GetInt32(1), r.GetString(2),
+                r.IsDBNull(3) ? "" : r.GetString(3), number(4), number(5), number(6) });
+        return out;
+    }
+
+    // The greenhouse of the saved drawing, keyed by its path: one row named
+    // Patio, which the first save of the empty drawing made and the second
+    // replaced; the paver area's and the band's measures worked out by hand.
+    void ExpectGreenhouse(const std::filesystem::path& saved)
+    {
+        const std::vector<Stored> stored = Greenhouses();
+        ASSERT_EQ(stored.size(), 1u) << "the save of a drawing under the same path made another greenhouse";
+        EXPECT_EQ(stored[0].name, "Patio");
+        EXPECT_EQ(stored[0].path, saved.string());
+        const std::vector<Item> items = Items(stored[0].id);
+        ASSERT_EQ(items.size(), 2u);
+        // 120 x 96 in: 11,520 sq in, 432 in round.
+        EXPECT_EQ(items[0].objectId, kPaverObject);
+        EXPECT_EQ(items[0].priceId, kPaverPrice);
+        EXPECT_EQ(items[0].layer, "Paver");
+        EXPECT_EQ(items[0].type, "Brick Paver");
+        EXPECT_NEAR(items[0].area, kWidth * kDepth, 1e-6);
+        EXPECT_NEAR(items[0].perimeter, 2 * (kWidth + kDepth), 1e-6);
+        EXPECT_EQ(items[0].volume, 0.0);
+        // The band between 120 x 96 and 132 x 108: 14,256 - 11,520 = 2,736
+        // sq in; its edges are the two rings, 432 + 480 = 912 in (the seam
+        // that joins them is drawn hidden and is no edge).
+        EXPECT_EQ(items[1].objectId, kEdgingObject);
+        EXPECT_EQ(items[1].priceId, kEdgingPrice);
+        EXPECT_EQ(items[1].layer, "Edging");
+        EXPECT_EQ(items[1].type, "Steel Edging");
+        const double w = kEdgingWidth;
+        EXPECT_NEAR(items[1].area, (kWidth + 2 * w) * (kDepth + 2 * w) - kWidth * kDepth, 1e-6);
+        EXPECT_NEAR(items[1].perimeter, 2 * (kWidth + kDepth) + 2 * (kWidth + 2 * w + kDepth + 2 * w), 1e-6);
+        EXPECT_EQ(items[1].volume, 0.0);
+    }
+
     KtGeBox3d paper;
     double perPixelX = 0, perPixelY = 0;
 };
@@ -431,16 +506,19 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-paver-rectangle-bar.png")) << input.Error();
 
     // G snaps the clicks to the drawing's grid of a foot; the wheel over the
-    // sheet's corner zooms out about it until a patio of ten feet fits.
+    // sheet's corner zooms out about it, a fifth a click, until an inch is
+    // a fifth of a pixel or more: the patio fits the view.
     ASSERT_TRUE(Keys({ "g" })) << input.Error();
     const Pixel origin = Screen({ 0, 0 });
-    for (int i = 0; i < 14; ++i) {
+    const double inchesPerPixel = std::max(perPixelX, perPixelY);
+    const int clicks = inchesPerPixel < 0.2 ? int(std::ceil(std::log(0.2 / inchesPerPixel) / std::log(1.2))) : 0;
+    for (int i = 0; i < clicks; ++i) {
         ASSERT_TRUE(input.Wheel(main, origin.x, origin.y, -1) && input.Sync(main)) << input.Error();
         std::this_thread::sleep_for(200ms);
     }
     ASSERT_TRUE(Away()) << input.Error();
-    // The zoomed sheet: the box of the paper's white in the view, once it
-    // stands still, maps the screen anew.
+    // The sheet as the view now shows it: the box of the paper's white,
+    // once it stands still, maps the screen anew.
     Box paperBox{ -1, -1, 0, 0 };
     ASSERT_TRUE(input.WaitFor([&] {
         shot = input.Capture(main);
@@ -457,13 +535,14 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
         const bool still = x1 >= 0 && now.x == paperBox.x && now.y == paperBox.y && now.width == paperBox.width
             && now.height == paperBox.height;
         paperBox = now;
-        return still && now.width < view.width / 4;
-    }, 20000)) << "the sheet did not shrink to a quarter of the view";
+        return still;
+    }, 20000)) << "the zoomed sheet does not stand still";
     sheet.inside = paperBox;
     MapSheet(paper);
-    // Ten feet must span many grid-snap distances of pixels: a click within
-    // half a foot of a grid point snaps to it.
-    ASSERT_LT(std::max(perPixelX, perPixelY), 1.0) << "the zoomed view shows too little of the drawing";
+    // The patio within the view, and a grid step of a foot many pixels
+    // wide: a click within half a foot of a grid point snaps to it.
+    ASSERT_GT(std::max(perPixelX, perPixelY), 0.1) << "the view shows too little of the drawing";
+    ASSERT_LT(std::max(perPixelX, perPixelY), 2.0) << "the view shows a foot in too few pixels";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-zoomed-out.png")) << input.Error();
 
     // "Add Edging" ticked: the edging type and width field follow it.
@@ -504,6 +583,9 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
 
     // Two clicks at grid points 120 x 96 in apart.
     const Pixel a = Screen({ kLeft, kBottom }), b = Screen({ kLeft + kWidth, kBottom + kDepth });
+    for (const Pixel& p : { a, b })
+        ASSERT_TRUE(p.x > view.x && p.x < view.x + view.width && p.y > view.y && p.y < view.y + view.height)
+            << "a corner lies outside the view at " << p.x << ", " << p.y;
     ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] {
         shot = input.Capture(main);
@@ -520,6 +602,7 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
     }, 20000)) << "Ctrl+S saved no patio";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-saved.png")) << input.Error();
     ASSERT_NO_FATAL_FAILURE(ExpectPatio(*dwg));
+    ASSERT_NO_FATAL_FAILURE(ExpectGreenhouse(saved));
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

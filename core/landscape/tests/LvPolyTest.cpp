@@ -25,6 +25,8 @@
 #include "core/polys/KtDbPoly.h"
 #include "core/util/CAD_Fmt.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
 #include "tests/support/platform/PfTestFolder.h"
 
 namespace {
@@ -148,6 +150,37 @@ TEST_F(LvPolyTest, AreaPerimeterAndTheTypedValuesThatReplaceThem)
     EXPECT_NEAR(LvPoly(wall).Perimeter(), 50.0, 1e-9);
     ASSERT_TRUE(Fields().SetValue(lawn, LvFields::kUser4, "50"));
     EXPECT_NEAR(LvPoly(lawn).Perimeter(), 720.0, 1e-9);
+}
+
+// A band between a 100 in square and the square grown by 6 in, one region
+// whose two rings are joined by seams drawn hidden: its edges are the two
+// rings, 400 + 448 = 848 in, the seams none; its area 112 x 112 - 100 x 100.
+TEST_F(LvPolyTest, TheHiddenSeamsOfABandAreNoPartOfItsPerimeter)
+{
+    KtGePoint3d points[] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0},
+                            {-6, -6, 0}, {-6, 106, 0}, {106, 106, 0}, {106, -6, 0}, {-6, -6, 0}};
+    KtGeVertex vertices[10];
+    vertices[4].flags = KtGeVertex::kHidden;
+    vertices[9].flags = KtGeVertex::kHidden;
+    KtGePoly record;
+    record.m_count = 10;
+    record.m_points = points;
+    record.m_vertices = vertices;
+    record.m_flags = KtGePoly::kClosed | KtGePoly::kHasVertexData;
+    auto* band = new KtDbPoly;
+    ASSERT_EQ(band->SetPOLY(record), KT_STATUS_OK);
+    Add(band);
+    ASSERT_TRUE(Fields().SetValue(band, LvFields::kLandscapePolyType, "Edging"));
+    EXPECT_NEAR(LvPoly(band).Perimeter(), 848.0, 1e-9);
+    EXPECT_NEAR(std::fabs(double(LvPoly(band).Area())), 2544.0, 1e-6);
+    // The same rings with the seams shown: they are edges like any other,
+    // two of 6 sqrt 2 each.
+    vertices[4].flags = 0;
+    vertices[9].flags = 0;
+    auto* shown = new KtDbPoly;
+    ASSERT_EQ(shown->SetPOLY(record), KT_STATUS_OK);
+    Add(shown);
+    EXPECT_NEAR(LvPoly(shown).Perimeter(), 848.0 + 12 * std::sqrt(2.0), 1e-9);
 }
 
 TEST_F(LvPolyTest, TheCalloutOfEachGroup)
