@@ -676,6 +676,86 @@ TEST_F(LvPlannerExecutorTest, TheExistingObjectFlagIsOneUndoStep)
     KtDwgSetHost(before);
 }
 
+TEST_F(LvPlannerExecutorTest, SelectAllLikeTakesTheObjectOrWithoutOneTheSymbolName)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        // The drawing's symbols and their catalogue objects: two roses of
+        // one object, a maple of another, and two symbols without one.
+        auto symbol = [&](const char* name, int objectId) {
+            auto* definition = new KtDbSymbol;
+            definition->SetName(name);
+            definition->SetObjectID(objectId);
+            EXPECT_GE(drawing->EntityHost()->AddSymbolRow(definition), 0) << name;
+            return definition;
+        };
+        KtDbSymbol* rugosa = symbol("Rosa rugosa", 5);
+        KtDbSymbol* glauca = symbol("Rosa glauca", 5);
+        KtDbSymbol* maple = symbol("Acer rubrum", 6);
+        KtDbSymbol* wildRose = symbol("Wild rose", -1);
+        KtDbSymbol* wildMaple = symbol("Wild maple", -1);
+        auto place = [&](KtDbSymbol* definition) {
+            auto* insert = new KtDbInsert;
+            EXPECT_TRUE(insert->SetDefinition(definition));
+            insert->AddToDwg(drawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+            return insert;
+        };
+        KtDbInsert* rugosaA = place(rugosa);
+        KtDbInsert* rugosaB = place(rugosa);
+        KtDbInsert* glaucaA = place(glauca);
+        KtDbInsert* mapleA = place(maple);
+        KtDbInsert* wildRoseA = place(wildRose);
+        KtDbInsert* wildRoseB = place(wildRose);
+        KtDbInsert* wildMapleA = place(wildMaple);
+        ASSERT_EQ(glaucaA->ObjectID(), 5);
+        ASSERT_EQ(wildMapleA->ObjectID(), -1);
+        KtSets* sets = KtDwgGetSets(drawing);
+        ASSERT_NE(sets, nullptr);
+        auto selected = [&] {
+            std::vector<KtDbEntity*> entities;
+            if (sets->GetReset(KtSets::kUserSlot))
+                while (KtDbEntity* entity = sets->GetNext(KtSets::kUserSlot))
+                    entities.push_back(entity);
+            std::sort(entities.begin(), entities.end());
+            return entities;
+        };
+        auto sorted = [](std::vector<KtDbEntity*> entities) {
+            std::sort(entities.begin(), entities.end());
+            return entities;
+        };
+        // A rose of object 5: every insert of that object, whichever symbol.
+        sets->UserAdd(rugosaB, false);
+        m_planner.posted.clear();
+        EXPECT_EQ(m_planner.CommandExec(1776, 0, 0, 0), 1);
+        EXPECT_EQ(selected(), sorted({ rugosaA, rugosaB, glaucaA }));
+        EXPECT_EQ(m_planner.posted, (std::vector<std::string>{ "328 2 -1" }));
+        // Without a catalogue object the symbol's name decides: the wild
+        // maple, without one too, stays out.
+        sets->UserClear(false, false);
+        sets->UserAdd(wildRoseA, false);
+        EXPECT_EQ(m_planner.CommandExec(1776, 0, 0, 0), 1);
+        EXPECT_EQ(selected(), sorted({ wildRoseA, wildRoseB }));
+        // Two selected: not one symbol, nothing changes.
+        sets->UserClear(false, false);
+        sets->UserAdd(mapleA, false);
+        sets->UserAdd(wildMapleA, false);
+        EXPECT_EQ(m_planner.CommandExec(1776, 0, 0, 0), 0);
+        EXPECT_EQ(selected(), sorted({ mapleA, wildMapleA }));
+        sets->UserClear(false, false);
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetSelectionFactory(factoryBefore);
+    KtDwgSetHost(before);
+}
+
 TEST_F(LvPlannerExecutorTest, ASymbolFillBreaksUpIntoItsInsertsAsOneUndoStep)
 {
     const std::unique_ptr<KtTables> tables = KtTablesInitTables();
