@@ -523,6 +523,39 @@ TEST_F(LvPlannerExecutorTest, ANewSymbolFromTheSelectionWaitsForARunningSymbolEd
     m_planner.drawing = nullptr;
 }
 
+TEST_F(LvPlannerExecutorTest, ANewSymbolFromASelectionCutsItAndPastesItIntoTheSymbolEditor)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    const std::string glyphor = MakeRecorder(m_folder, "Glyphor");
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        const KtGePoint3d corners[3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 } };
+        for (int i = 0; i < 2; ++i) {
+            auto* poly = new KtDbPoly;
+            ASSERT_EQ(poly->Set(KtGePolygon(corners, 3)), KT_STATUS_OK);
+            drawing->GetListMain()->Add(poly);
+            KtDwgGetSets(drawing)->UserAdd(poly, false);
+        }
+        // Two selected: the core's cut (144) runs first, then the symbol
+        // editor starts on what it pasted.
+        m_stack.simple.clear();
+        EXPECT_EQ(m_planner.CommandExec(174, 0, 0, 0), 1);
+        EXPECT_EQ(m_stack.simple, std::vector<int>{ 144 });
+        EXPECT_EQ(ArgsOf(glyphor), (std::vector<std::string>{ "/paste" }));
+        KtDwgGetSets(drawing)->UserClear(false, false);
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetSelectionFactory(factoryBefore);
+    KtDwgSetHost(before);
+}
+
 TEST_F(LvPlannerExecutorTest, AnInstantProposalStartsTheProposalOnTheGreenhouseAndTheCustomer)
 {
     const std::unique_ptr<KtTables> tables = KtTablesInitTables();
