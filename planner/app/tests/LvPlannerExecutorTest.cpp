@@ -556,6 +556,41 @@ TEST_F(LvPlannerExecutorTest, ANewSymbolFromASelectionCutsItAndPastesItIntoTheSy
     KtDwgSetHost(before);
 }
 
+TEST_F(LvPlannerExecutorTest, EditingTheSelectedSymbolOpensItsObjectInTheSymbolEditor)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    const std::string glyphor = MakeRecorder(m_folder, "Glyphor");
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        m_planner.drawing = drawing;
+        auto* oak = new KtDbSymbol;
+        oak->SetName("Quercus alba");
+        oak->SetObjectID(812);
+        ASSERT_GE(drawing->EntityHost()->AddSymbolRow(oak), 0);
+        auto* insert = new KtDbInsert;
+        ASSERT_TRUE(insert->SetDefinition(oak));
+        insert->AddToDwg(drawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        // Nothing selected: nothing starts.
+        EXPECT_EQ(m_planner.CommandExec(60, 0, 0, 0), 1);
+        EXPECT_FALSE(fs::exists(glyphor + ".args"));
+        // The oak selected: the editor on its object, waited for.
+        KtDwgGetSets(drawing)->UserAdd(insert, false);
+        EXPECT_EQ(m_planner.CommandExec(60, 0, 0, 0), 1);
+        ASSERT_TRUE(fs::exists(glyphor + ".args"));
+        EXPECT_EQ(ArgsOf(glyphor), (std::vector<std::string>{ "/edit:812" }));
+        KtDwgGetSets(drawing)->UserClear(false, false);
+        m_planner.drawing = nullptr;
+    }
+    KtDwgSetSelectionFactory(factoryBefore);
+    KtDwgSetHost(before);
+}
+
 TEST_F(LvPlannerExecutorTest, AnInstantProposalStartsTheProposalOnTheGreenhouseAndTheCustomer)
 {
     const std::unique_ptr<KtTables> tables = KtTablesInitTables();
