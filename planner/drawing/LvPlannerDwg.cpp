@@ -190,9 +190,17 @@ int LvPlannerDwg::InitVariables(const char* /*paperName*/)
     SetDimTerminatorSize(us ? 0.125 : Centimetres(0.4));
     SetDBVisibleHeight(us ? 0.0625 : Centimetres(0.15));
 
-    // The scale is stored; the sheet follows it once the printing layer
-    // does (CAD_CmdScaleData), and existing entities are never rescaled.
-    SetDrawingScale(scale);
+    // The new scale: the sheet's origin follows the ratio of the old scale
+    // to the new one and the sheet's extent in the world is the paper at
+    // that scale. Existing entities are never rescaled.
+    const double before = DrawingScale();
+    if (std::fabs(before - scale) > 1e-12) {
+        const KtGePoint2d origin = SheetOrigin();
+        const double ratio = std::isfinite(before) && before > 0 ? before / scale : 1.0;
+        SetSheetOrigin(KtGePoint2d(origin.x * ratio, origin.y * ratio));
+        SetDrawingScale(scale);
+    }
+    UpdateSheet();
 
     SetPenColor(-1);
     SetPenStyle(-1);
@@ -231,7 +239,7 @@ int LvPlannerDwg::InitVariables(const char* /*paperName*/)
         const KtGePoint2d sheet = SheetSize();
         SetSheetSize(KtGePoint2d(sheet.y, sheet.x));
         SetSheetOrient(kLandscape);
-        // The sheet view follows with the printing layer (CAD_UpdateSheetView).
+        UpdateSheet();
     }
 
     m_addRoof = false;
@@ -261,6 +269,20 @@ int LvPlannerDwg::InitVariables(const char* /*paperName*/)
     SetFittedRenderDepth(4);
     SetDrawingScaleType(0);
     return 1;
+}
+
+void LvPlannerDwg::UpdateSheet()
+{
+    const double scale = DrawingScale();
+    if (!std::isfinite(scale) || !(scale > 0))
+        return;
+    const KtGePoint2d origin = SheetOrigin();
+    const KtGePoint2d paper = SheetSize();
+    const KtGeBox3d sheet(origin.x, origin.y, 0, origin.x + paper.x / scale, origin.y + paper.y / scale, 0);
+    SetDrawingSheet(sheet);
+    // A drawing without entities reaches as far as its sheet.
+    if (!GetListMain() || GetListMain()->IsEmpty())
+        SetDrawingExtents(sheet);
 }
 
 // ---- Files -------------------------------------------------------------------------

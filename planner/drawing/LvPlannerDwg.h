@@ -158,6 +158,9 @@ private:
     static bool OffsetRing(const KtGePoly& ring, double d, std::vector<KtGePoint3d>& points, KtGePoly& out,
         std::vector<KtGeVertex>& vertices);
     void AddBand(KtDbPoly* band);
+    // The sheet's extent in the world: the paper at the drawing scale from
+    // the sheet's origin.
+    void UpdateSheet();
 
     bool m_addRoof = false;
     bool m_deleteSelection = false;

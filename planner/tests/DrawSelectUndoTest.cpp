@@ -184,11 +184,13 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
-    // The sheet of a new drawing: the default template's, as a new drawing
-    // of the native reader has it.
+    // The sheet of a new drawing: the default template's paper, as a new
+    // drawing of the native reader has it, at the planner's U.S. scale of
+    // 1/192 (192 world inches to the paper inch).
     {
         std::unique_ptr<KtDwg> fresh = NewDrawing();
-        paper = fresh->Variables().DrawingSheet;
+        const KtGeBox3d plain = fresh->Variables().DrawingSheet;
+        paper = KtGeBox3d(plain.Min().x * 192, plain.Min().y * 192, 0, plain.Max().x * 192, plain.Max().y * 192, 0);
     }
     const Box& in = sheet.inside;
     perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);

@@ -49,6 +49,8 @@ constexpr MenuRow kRectangle{ 0, 0 };
 // The overhang the roof command's field starts with in a first start (U.S.
 // customary units: 4 inches) and its angle, 45 degrees.
 constexpr double kOverhang = 4.0;
+// World inches per paper inch of a planner drawing in U.S. customary units.
+constexpr double kPlannerScale = 192.0;
 // The overhang of the test-written white roof.
 constexpr double kWhiteOverhang = 1.0;
 const char* const kMessage10592 = "Can't create a roof unless you select a closed polygon.";
@@ -258,8 +260,12 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
     {
+        // The planner's new drawing has the paper of a plain one at its
+        // U.S. scale of 1/192: the sheet reaches 192 times as far.
         std::unique_ptr<KtDwg> fresh = NewDrawing();
-        MapSheet(fresh->Variables().DrawingSheet);
+        const KtGeBox3d paperBox = fresh->Variables().DrawingSheet;
+        MapSheet(KtGeBox3d(paperBox.Min().x * kPlannerScale, paperBox.Min().y * kPlannerScale, 0,
+            paperBox.Max().x * kPlannerScale, paperBox.Max().y * kPlannerScale, 0));
     }
 
     // The rectangle from two corners, far enough inside the sheet for the
