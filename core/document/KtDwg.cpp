@@ -1037,7 +1037,19 @@ void KtDwg::SetCurrentSymbolFromControl(int index, int objectId, const char* nam
         SetDefaultCurrentSymbol();
         return;
     }
-    // The current library and the symbol table answer once they exist.
+    // A symbol of the current library by that name first, with its index
+    // and object id, so that placing it loads it from there; else the
+    // drawing's own definition.
+    const KtTblSymbolLibrary library = KtTblSetSymbolLibrary(nullptr);
+    KtTblSetSymbolLibrary(library);
+    if (library) {
+        const std::vector<KtTblLibrarySymbol> symbols = library(this);
+        for (size_t i = 0; i < symbols.size(); ++i)
+            if (CAD_StrCompare(symbols[i].name.c_str(), kStrCmpEq, name)) {
+                SetCurrentSymbolFromBar(int(i), symbols[i].objectId, symbols[i].name.c_str(), 0);
+                return;
+            }
+    }
     if (KtDbEntity* symbol = FindSymbol(name))
         SetCurrentSymbolFromBar(-1, symbol->Fields().objectID, name, 0);
 }

@@ -30,6 +30,7 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblSymbol.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtAppContext.h"
 #include "core/util/KtCmdFlags.h"
@@ -412,6 +413,31 @@ TEST_F(KtDwgTest, TheSymbolCommandFollowsItsFlagAndShift)
     EXPECT_EQ(dwg->SymbolName(), "Oak");
     dwg->SetCurrentSymbolFromBar(3, 41, "", 0); // an empty name changes nothing
     EXPECT_EQ(dwg->CurrentObjectID(), 40);
+}
+
+std::vector<KtTblLibrarySymbol> TwoLibrarySymbols(KtTblDrawing*)
+{
+    return {{"Bench", 7}, {"Tree", 9}};
+}
+
+TEST_F(KtDwgTest, ANamedSymbolBecomesCurrentFromTheCurrentLibraryBeforeTheDrawingsOwn)
+{
+    auto dwg = NewDrawing();
+    const KtTblSymbolLibrary before = KtTblSetSymbolLibrary(&TwoLibrarySymbols);
+    // The library's second symbol, by its index and object id.
+    dwg->SetCurrentSymbolFromControl(-1, -1, "Tree");
+    EXPECT_EQ(dwg->CurrentName(), "Tree");
+    EXPECT_EQ(dwg->SymbolName(), "Tree");
+    EXPECT_EQ(dwg->CurrentIndex(), 1);
+    EXPECT_EQ(dwg->CurrentObjectID(), 9);
+    // A name neither the library nor the drawing has changes nothing.
+    dwg->SetCurrentSymbolFromControl(-1, -1, "Hedge");
+    EXPECT_EQ(dwg->CurrentName(), "Tree");
+    EXPECT_EQ(dwg->CurrentIndex(), 1);
+    KtTblSetSymbolLibrary(before);
+    // Without a library a name the drawing lacks changes nothing either.
+    dwg->SetCurrentSymbolFromControl(-1, -1, "Bench");
+    EXPECT_EQ(dwg->CurrentName(), "Tree");
 }
 
 // ---- Grid limits and extent -----------------------------------------------------------------

@@ -128,7 +128,7 @@ TEST(LvPlannerTables, TheFullMenuHasThePlannersPopupsAndSubmenus)
     EXPECT_EQ(tools.front(), 353);
     EXPECT_EQ(tools.back(), 1862);
     EXPECT_EQ(Ids(Under(full, 2, 210), 3),
-        (std::vector<int>{ 174, 29, 762, 765, 755, 754, 1000, 759, 1764, 1792, 1793 }));
+        (std::vector<int>{ 253, 0, 174, 29, 762, 765, 755, 754, 1000, 759, 1764, 1792, 1793 }));
 }
 
 TEST(LvPlannerTables, TheToolListsAndTheStandardBar)
