@@ -72,6 +72,8 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"library symbols of inserts", "call"},
         {"current library's symbols of drawings", "call"},
         {"current library's names of the symbol table", "call"},
+        {"symbol explorer of the drawings", "call"},
+        {"application calls of the symbol explorer", "call"},
     };
     own.insert(own.end(), std::begin(kShared), std::end(kShared));
     return own;
