@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "base/hv/HvFile.h"
+#include "base/lexifile/Lexifile.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/document/KtDwg.h"
@@ -36,6 +38,8 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtGrammar.h"
 #include "core/util/KtStatus.h"
+#include "core/views/CAD_Mnu.h"
+#include "core/views/KtMenu.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocTemplate.h"
 #include "core/views/KtViewsState.h"
@@ -48,6 +52,11 @@ extern const unsigned long g_kt2SymbolExplorerXrc_size;
 namespace {
 
 constexpr int kPendingImagesTimer = 900;
+// The entries of a library file's menu in the tree.
+constexpr int kCmdSetLibraryCurrent = 770;
+constexpr int kCmdRenameLibrary = 771;
+constexpr int kCmdCopyLibraryToSymbolFolder = 772;
+constexpr int kCmdDeleteLibrary = 773;
 constexpr int kPendingImagesPeriod = 30;
 constexpr int kPendingImagesStep = 60;
 constexpr int kFirstImages = 40;
@@ -147,8 +156,25 @@ public:
     void Destroyed();
 
     // KtSymTreeHost
-    void ShowMessage(int id, const std::string& arg) override { m_treeHost->ShowMessage(id, arg); }
-    bool Ask(int id, const std::string& arg) override { return m_treeHost->Ask(id, arg); }
+    // The tree's texts that only the core's own table holds (the delete,
+    // copy and companion texts) are composed from it here: the message
+    // service looks in the shared library only.
+    void ShowMessage(int id, const std::string& arg) override
+    {
+        const std::string own = CoreOnlyText(id);
+        if (own.empty())
+            m_treeHost->ShowMessage(id, arg);
+        else
+            CAD_MsgBox(m_dialog, 0, kMsgErrorBox, kMsgIdFormat, own.c_str(), arg.c_str());
+    }
+    bool Ask(int id, const std::string& arg) override
+    {
+        const std::string own = CoreOnlyText(id);
+        if (own.empty())
+            return m_treeHost->Ask(id, arg);
+        constexpr unsigned kAskYesNo = CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNo;
+        return CAD_MsgBox(m_dialog, 0, kAskYesNo, kMsgIdFormat, own.c_str(), arg.c_str()) == KT_IDYES;
+    }
     std::string MessageText(int id) override { return m_treeHost->MessageText(id); }
     std::string CurrentLibrary() override { return KtIni::GetString(kDefaultSymbolLibrary); }
     void SetCurrentLibrary(const std::string& path) override
@@ -178,11 +204,18 @@ private:
     void ChangeTab(int tab);
     void LayOut();
     bool SetSelLibraryCurrent(bool refresh);
+    void LibraryItemContextMenu(const wxTreeItemId& id, const wxPoint& at);
+    void AfterLibraryDeleted();
     void SetCurrentFromList();
     void MarkItem(int item);
     void End(int command);
     int SelectedCount() const { return m_list ? m_list->GetSelectedItemCount() : 0; }
     bool TreeSelectionIsLibrary() const;
+    static std::string CoreOnlyText(int id)
+    {
+        char shared[8] = {};
+        return Kt_LoadString(nullptr, unsigned(id), shared, sizeof shared) > 0 ? std::string() : Text(unsigned(id));
+    }
     bool LibraryExists() const;
 
     static void OnMountChanged(GVolumeMonitor* monitor, GMount* mount, gpointer self);
@@ -212,6 +245,7 @@ private:
     std::map<void*, KtSymTreeItem> m_modelItems;
     std::map<void*, KtDwg*> m_drawingItems;
     bool m_syncing = false;
+    bool m_menuByPointer = false;
     KtSymExpLayout m_resource;
     KtSymExpLayout m_layout;
     int m_resourceWidth = 0;
@@ -368,6 +402,27 @@ bool SymExpWindow::Open()
             m_tree->Select(it->second);
             SetSelLibraryCurrent(true);
             SyncTree();
+        }
+    });
+    // The item menu: a right click on an item's icon or label (the tree has
+    // selected that item by then), or the menu key for the selected item at
+    // the pointer.
+    m_symbolTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this](wxTreeEvent& e) {
+        m_menuByPointer = true;
+        e.Skip();
+    });
+    m_symbolTree->Bind(wxEVT_TREE_ITEM_MENU, [this](wxTreeEvent& e) {
+        const bool byPointer = m_menuByPointer;
+        m_menuByPointer = false;
+        if (byPointer) {
+            int flags = 0;
+            const wxTreeItemId hit = m_symbolTree->HitTest(e.GetPoint(), flags);
+            if (!hit.IsOk()
+                || !(flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON)))
+                return;
+            LibraryItemContextMenu(hit, e.GetPoint());
+        } else {
+            LibraryItemContextMenu(m_symbolTree->GetSelection(), m_symbolTree->ScreenToClient(wxGetMousePosition()));
         }
     });
     m_symbolTree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [this](wxTreeEvent& e) {
@@ -889,12 +944,8 @@ void SymExpWindow::OnCharHook(wxKeyEvent& event)
     switch (d.action) {
     case KtSymExpKeyAction::SelectAll: Command(kSymExpSelectAll, 0); m_list->SetFocus(); break;
     case KtSymExpKeyAction::DeleteLibrary:
-        if (m_tree->DeleteLibraryFile()) {
-            SyncTree();
-            RefreshList();
-            UpdateButtons();
-            UpdateStatus();
-        }
+        if (m_tree->DeleteLibraryFile())
+            AfterLibraryDeleted();
         m_symbolTree->SetFocus();
         break;
     case KtSymExpKeyAction::DeleteSymbols: NotBuilt("Delete"); break;
@@ -921,6 +972,69 @@ void SymExpWindow::OnCharHook(wxKeyEvent& event)
     }
     if (d.passOn)
         event.Skip();
+}
+
+void SymExpWindow::AfterLibraryDeleted()
+{
+    SyncTree();
+    RefreshList();
+    UpdateButtons();
+    UpdateStatus();
+}
+
+void SymExpWindow::LibraryItemContextMenu(const wxTreeItemId& id, const wxPoint& at)
+{
+    auto found = id.IsOk() ? m_modelItems.find(id.GetID()) : m_modelItems.end();
+    if (found == m_modelItems.end())
+        return;
+    const KtSymTreeItem item = found->second;
+    if (!m_symbolTree->IsSelected(id))
+        m_symbolTree->SelectItem(id);
+    // Only library files have a menu of their own; the desktop's menus of
+    // folders and drives have no counterpart here.
+    const std::vector<KtSymTree::MenuEntry> entries = m_tree->LibraryItemContextMenu(item);
+    if (entries.empty())
+        return;
+    PfMenu commands;
+    for (const KtSymTree::MenuEntry& entry : entries)
+        CAD_MnuAppend(&commands, entry.id, entry.id ? MF_STRING : MF_SEPARATOR);
+    wxMenu menu;
+    for (int i = 0; i < commands.GetItemCount(); ++i) {
+        const PfMenu::Item* entry = commands.ItemAt(i);
+        if (!entry)
+            continue;
+        if (entry->IsSeparator()) {
+            menu.AppendSeparator();
+            continue;
+        }
+        menu.Append(entry->id, FromUtf8(entry->text));
+        menu.Enable(entry->id, !(entry->flags & MF_GRAYED));
+    }
+    if (!menu.GetMenuItemCount())
+        return;
+    const int chosen = m_symbolTree->GetPopupMenuSelectionFromUser(menu, at);
+    switch (chosen) {
+    case kCmdSetLibraryCurrent:
+        if (SetSelLibraryCurrent(true))
+            SyncTree();
+        break;
+    case kCmdCopyLibraryToSymbolFolder:
+        if (m_tree->CopyLibraryToSymbolFolder())
+            SyncTree();
+        break;
+    case kCmdRenameLibrary:
+        if (auto it = m_wxItems.find(m_tree->Selected()); it != m_wxItems.end())
+            m_symbolTree->EditLabel(it->second);
+        break;
+    case kCmdDeleteLibrary:
+        if (m_tree->DeleteLibraryFile())
+            AfterLibraryDeleted();
+        m_symbolTree->SetFocus();
+        break;
+    default: break;
+    }
+    UpdateButtons();
+    UpdateStatus();
 }
 
 bool SymExpWindow::SetSelLibraryCurrent(bool refresh)

@@ -1,7 +1,8 @@
 // The Symbol Explorer on the display, driven by real clicks and keys: how a
 // run ends (Escape, Close without a library), the library's symbols listed
 // in name order on the Symbol tab, Set Current and Close, Ctrl+Tab, and the
-// stored splitter and style applied at opening.
+// stored splitter and style applied at opening; a library file's menu in the
+// tree, opened by a right click and its entries picked by a click.
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -11,10 +12,17 @@
 #include <wx/treectrl.h>
 #include <wx/wx.h>
 
+#include <wx/timer.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/app/Kt_Cmd.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgWindow.h"
@@ -23,6 +31,8 @@
 #include "core/settings/KtIniTable.h"
 #include "core/settings/KtRegistry.h"
 #include "core/symbols/KtSymExp.h"
+#include "core/symbols/KtSymList.h"
+#include "core/util/KtAppCommands.h"
 #include "core/symbols/tests/KtSlbFixture.h"
 #include "core/symbolswx/KtDlgSymbolExplorer.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -37,10 +47,41 @@ public:
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override
     {
         boxes.push_back(request.text);
-        return PfMessageAnswer::Ok;
+        return request.buttons == PfMessageButtons::YesNo ? questionAnswer : PfMessageAnswer::Ok;
     }
     std::vector<std::string> boxes;
+    PfMessageAnswer questionAnswer = PfMessageAnswer::Yes;
 };
+
+// The command texts the programs' application object gives menus, from the
+// core's command table; nothing is disabled.
+class TableCommands : public KtAppCommands {
+public:
+    uint32_t GetCommandFlags(int) override { return 0; }
+    uint32_t GetCommandStyle(int) override { return 0; }
+    uint32_t GetMenuFlags(int) override { return 0; }
+    int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int) override
+    {
+        return Kt_CmdLoadString(module, id, kind, buffer, size);
+    }
+    int IsCommandDisabled(int, int) override { return 0; }
+    const char* DisabledReason() const override { return ""; }
+    uint32_t GetHelpContext(int) override { return 0; }
+    uint32_t AppFlags() const override { return 0; }
+    uint32_t AppFlags2() const override { return 0; }
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A row of a popup menu counted from its top: its index and the separators
+// above it (the toolkit's rows on the test display).
+constexpr int kMenuRow = 25;
+constexpr int kMenuSeparator = 1;
+int MenuRowCentre(int index, int separators) { return index * kMenuRow + separators * kMenuSeparator + kMenuRow / 2; }
 
 class ActiveDrawingHost : public KtDlgHost {
 public:
@@ -91,9 +132,11 @@ protected:
         m_host.mainWindow = KtPf(frame);
         m_host.drawing = m_dwg.get();
         KtSetDlgHost(&m_host);
+        m_previousCommands = KtSetAppCommands(&m_commands);
     }
     void TearDown() override
     {
+        KtSetAppCommands(m_previousCommands);
         KtSetDlgHost(nullptr);
         CloseFrame();
         PfSetUi(m_previousUi);
@@ -154,9 +197,87 @@ protected:
         PfWxPump(10, 20);
     }
 
+    // The Symbol tree's item whose label is text; not ok when none shows.
+    static wxTreeItemId TreeItem(wxTreeCtrl& tree, const wxTreeItemId& from, const std::string& text)
+    {
+        if (!from.IsOk())
+            return {};
+        if (tree.GetItemText(from).utf8_string() == text)
+            return from;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree.GetFirstChild(from, cookie); c.IsOk(); c = tree.GetNextChild(from, cookie))
+            if (const wxTreeItemId found = TreeItem(tree, c, text); found.IsOk())
+                return found;
+        return {};
+    }
+    // Right-clicks the label of the tree item text and, once the menu shows,
+    // keeps a screenshot named shot and clicks the row; the menu's entries
+    // as shown; false when no menu showed.
+    bool PickFromItemMenu(const std::string& text, int row, int separators, const char* shot,
+                          std::vector<std::string>* shown = nullptr)
+    {
+        wxTreeCtrl* tree = Control<wxTreeCtrl>(kSymExpSymbolTree);
+        if (!tree)
+            return false;
+        const wxTreeItemId item = TreeItem(*tree, tree->GetRootItem(), text);
+        wxRect r;
+        if (!item.IsOk() || !tree->GetBoundingRect(item, r, true))
+            return false;
+        const wxPoint at = tree->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        const std::vector<PfXWindow> before = input.TopLevels();
+        bool picked = false;
+        // The menu runs its own loop once it shows: the pick happens there.
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (picked)
+                return;
+            const std::vector<PfXWindow> tops = input.TopLevels();
+            if (tops.empty() || std::find(before.begin(), before.end(), tops.back()) != before.end())
+                return;
+            picked = true;
+            timer.Stop();
+            if (shown)
+                *shown = menuSeen;
+            const PfXRect popup = input.Geometry(tops.back());
+            const int y = popup.y + MenuRowCentre(row, separators);
+            input.MoveTo(input.Root(), popup.x + 40, y);
+            PfWxPump(3, 20);
+            EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
+            input.Click(input.Root(), popup.x + 40, y);
+        });
+        timer.Start(100);
+        menuSeen.clear();
+        tree->Bind(wxEVT_MENU_OPEN, &KtSymExpWindow::OnMenuOpen, this);
+        input.Click(input.Root(), at.x, at.y, 3);
+        const bool done = input.WaitFor([&] { return picked; }, 10000);
+        timer.Stop();
+        PfWxPump(10, 20);
+        if (wxTreeCtrl* still = Control<wxTreeCtrl>(kSymExpSymbolTree))
+            still->Unbind(wxEVT_MENU_OPEN, &KtSymExpWindow::OnMenuOpen, this);
+        return done;
+    }
+    void OnMenuOpen(wxMenuEvent& e)
+    {
+        if (wxMenu* menu = e.GetMenu())
+            for (wxMenuItem* entry : menu->GetMenuItems())
+                menuSeen.push_back(entry->GetItemLabel().utf8_string());
+        e.Skip();
+    }
+    // A second library beside Plants.slb, with a companion of its own.
+    std::string OtherLibrary(const std::string& plants)
+    {
+        const std::string other = Path("Other.slb");
+        std::filesystem::copy_file(plants, other);
+        std::ofstream(Path("Other.SIS"), std::ios::binary) << "companion";
+        return other;
+    }
+
     RecordingBridge m_bridge;
     ActiveDrawingHost m_host;
     PfUi* m_previousUi = nullptr;
+    TableCommands m_commands;
+    KtAppCommands* m_previousCommands = nullptr;
+    std::vector<std::string> menuSeen;
 };
 
 TEST_F(KtSymExpWindow, EscapeEndsTheRunWithoutAMessage)
@@ -310,6 +431,128 @@ TEST_F(KtSymExpWindow, StoredSplitterAndStyleApplyAtOpening)
     EXPECT_EQ(listLeft, 28);
     EXPECT_TRUE(smallIcons);
     EXPECT_FALSE(anyChecked);
+}
+
+TEST_F(KtSymExpWindow, TheLibrarysMenuMakesItCurrent)
+{
+    const std::string plants = ThreeSymbolLibrary();
+    const std::string other = OtherLibrary(plants);
+    KtIni::SetString(kDefaultSymbolLibrary, plants.c_str(), true);
+    KtIni::SetString(kPathSymbol, m_folder.c_str(), true);
+    int done = 0;
+    bool shown = false;
+    bool picked = false;
+    std::string status;
+    int image = -1, plantsImage = -1;
+    Run(
+        [&](PfXWindow) {
+            picked = PickFromItemMenu("Other.slb", 0, 0, "symexp-menu-set-current");
+            if (wxStatusBar* bar = Control<wxStatusBar>(kSymExpStatusBar))
+                status = bar->GetStatusText(1).utf8_string();
+            wxTreeCtrl* tree = Control<wxTreeCtrl>(kSymExpSymbolTree);
+            image = tree->GetItemImage(TreeItem(*tree, tree->GetRootItem(), "Other.slb"));
+            plantsImage = tree->GetItemImage(TreeItem(*tree, tree->GetRootItem(), "Plants.slb"));
+            input.Key("Escape");
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(KtIni::GetString(kDefaultSymbolLibrary), other);
+    EXPECT_EQ(status, " Library " + other + " has 3 symbols");
+    EXPECT_EQ(image, kSymTreeImageCurrent);
+    EXPECT_EQ(plantsImage, kSymTreeImageLibrary);
+    EXPECT_TRUE(m_bridge.boxes.empty());
+}
+
+TEST_F(KtSymExpWindow, DeletingFromTheMenuNamesTheCompanionsAndNoKeepsTheFiles)
+{
+    const std::string plants = ThreeSymbolLibrary();
+    const std::string other = OtherLibrary(plants);
+    KtIni::SetString(kDefaultSymbolLibrary, plants.c_str(), true);
+    KtIni::SetString(kPathSymbol, m_folder.c_str(), true);
+    m_bridge.questionAnswer = PfMessageAnswer::No;
+    int done = 0;
+    bool shown = false;
+    bool picked = false;
+    bool itemKept = false;
+    std::vector<std::string> entries;
+    Run(
+        [&](PfXWindow) {
+            // Set Current, a separator, Rename, Delete: the symbol folder is
+            // the library's own, so no copy entry.
+            picked = PickFromItemMenu("Other.slb", 2, 1, "symexp-menu-delete", &entries);
+            wxTreeCtrl* tree = Control<wxTreeCtrl>(kSymExpSymbolTree);
+            itemKept = TreeItem(*tree, tree->GetRootItem(), "Other.slb").IsOk();
+            input.Key("Escape");
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(entries, (std::vector<std::string>{"&Set Current", "", "&Rename", "&Delete"}));
+    ASSERT_EQ(m_bridge.boxes.size(), 1u) << testing::PrintToString(m_bridge.boxes);
+    EXPECT_NE(m_bridge.boxes[0].find(other), std::string::npos) << m_bridge.boxes[0];
+    EXPECT_NE(m_bridge.boxes[0].find(Path("Other.SIS")), std::string::npos) << m_bridge.boxes[0];
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(Path("Other.SIS")));
+    EXPECT_TRUE(itemKept);
+    EXPECT_EQ(KtIni::GetString(kDefaultSymbolLibrary), plants);
+}
+
+TEST_F(KtSymExpWindow, CopyingFromTheMenuPutsTheLibraryAndItsCompanionIntoTheSymbolFolder)
+{
+    const std::string plants = ThreeSymbolLibrary();
+    const std::string other = OtherLibrary(plants);
+    const std::string symbols = Path("Symbols");
+    std::filesystem::create_directory(symbols);
+    KtIni::SetString(kDefaultSymbolLibrary, plants.c_str(), true);
+    KtIni::SetString(kPathSymbol, symbols.c_str(), true);
+    int done = 0;
+    bool shown = false;
+    bool picked = false;
+    std::vector<std::string> entries;
+    Run(
+        [&](PfXWindow) {
+            picked = PickFromItemMenu("Other.slb", 1, 0, "symexp-menu-copy", &entries);
+            input.Key("Escape");
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(entries, (std::vector<std::string>{"&Set Current", "&Copy to Symbol Folder", "", "&Rename", "&Delete"}));
+    EXPECT_EQ(ReadAll(symbols + "/Other.slb"), ReadAll(plants));
+    EXPECT_EQ(ReadAll(symbols + "/Other.SIS"), "companion");
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(m_bridge.boxes.empty());
+}
+
+TEST_F(KtSymExpWindow, RenamingFromTheMenuEditsTheLabelAndTheCompanionFollows)
+{
+    const std::string plants = ThreeSymbolLibrary();
+    const std::string other = OtherLibrary(plants);
+    KtIni::SetString(kDefaultSymbolLibrary, plants.c_str(), true);
+    KtIni::SetString(kPathSymbol, m_folder.c_str(), true);
+    int done = 0;
+    bool shown = false;
+    bool picked = false;
+    Run(
+        [&](PfXWindow window) {
+            picked = PickFromItemMenu("Other.slb", 1, 1, "symexp-menu-rename");
+            PfWxPump(10, 20);
+            input.Key("ctrl+a");
+            input.Type("Hedges");
+            input.KeepScreenshot(window, "symexp-menu-renaming");
+            input.Key("Return");
+            PfWxPump(20, 20);
+            input.Key("Escape");
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(picked);
+    EXPECT_TRUE(std::filesystem::exists(Path("Hedges.slb")));
+    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_EQ(ReadAll(Path("Hedges.SIS")), "companion");
+    EXPECT_EQ(ReadAll(Path("Hedges.slb")), ReadAll(plants));
+    EXPECT_TRUE(m_bridge.boxes.empty());
 }
 
 } // namespace
