@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/KtAppCurrent.h"
@@ -100,6 +101,29 @@ TEST_F(LvPlannerDwgVariablesTest, TextOfAnEighthInchOnPaperIsTwoFeetInTheWorldAt
     EXPECT_DOUBLE_EQ(dwg->DimLeaderLength(), 0.375 * 192);
     EXPECT_DOUBLE_EQ(dwg->MarkerScale().x, 192.0);
     EXPECT_DOUBLE_EQ(dwg->MarkerScale().y, 192.0);
+}
+
+TEST_F(LvPlannerDwgVariablesTest, TheSheetOfANewDrawingIsItsPaperAtTheDrawingScale)
+{
+    // The default paper without a printer is 17 x 11 in, landscape; at
+    // 1/192 it spans 272 ft x 176 ft of the garden, at 1/100 1700 x 1100 in.
+    for (const auto& [us, factor] : {std::pair{true, 192.0}, std::pair{false, 100.0}}) {
+        SCOPED_TRACE(us ? "U.S." : "metric");
+        Make(us);
+        EXPECT_DOUBLE_EQ(dwg->SheetSize().x, 17.0);
+        EXPECT_DOUBLE_EQ(dwg->SheetSize().y, 11.0);
+        const KtGeBox3d sheet = dwg->DrawingSheet();
+        EXPECT_NEAR(sheet.Min().x, 0.0, 1e-9);
+        EXPECT_NEAR(sheet.Min().y, 0.0, 1e-9);
+        EXPECT_NEAR(sheet.Max().x, 17.0 * factor, 1e-9);
+        EXPECT_NEAR(sheet.Max().y, 11.0 * factor, 1e-9);
+        // A 1-foot (10 cm) snap is a small step of that sheet: 272 (about
+        // 432) of them across.
+        EXPECT_NEAR((sheet.Max().x - sheet.Min().x) / dwg->GridSnap().x, us ? 272.0 : 17.0 * 100 / (10 / 2.54),
+            1e-6);
+        KtTblDrawing::SetActive(nullptr);
+        dwg.reset();
+    }
 }
 
 TEST_F(LvPlannerDwgVariablesTest, TheOptionsStartFromTheToolDefaults)
