@@ -216,6 +216,14 @@ protected:
     bool PickFromItemMenu(const std::string& text, int row, int separators, const char* shot,
                           std::vector<std::string>* shown = nullptr)
     {
+        wxPoint at;
+        if (!LabelCentre(text, at))
+            return false;
+        return PickFromMenuOpenedBy([&] { input.Click(input.Root(), at.x, at.y, 3); }, row, separators, shot, shown);
+    }
+    // The screen point at the middle of the tree item's label.
+    bool LabelCentre(const std::string& text, wxPoint& at)
+    {
         wxTreeCtrl* tree = Control<wxTreeCtrl>(kSymExpSymbolTree);
         if (!tree)
             return false;
@@ -223,7 +231,17 @@ protected:
         wxRect r;
         if (!item.IsOk() || !tree->GetBoundingRect(item, r, true))
             return false;
-        const wxPoint at = tree->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        at = tree->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        return true;
+    }
+    // Does open and, once a menu shows (within waitMs), keeps a screenshot
+    // named shot and clicks the row; false when no menu showed.
+    bool PickFromMenuOpenedBy(const std::function<void()>& open, int row, int separators, const char* shot,
+                              std::vector<std::string>* shown = nullptr, int waitMs = 10000)
+    {
+        wxTreeCtrl* tree = Control<wxTreeCtrl>(kSymExpSymbolTree);
+        if (!tree)
+            return false;
         const std::vector<PfXWindow> before = input.TopLevels();
         bool picked = false;
         // The menu runs its own loop once it shows: the pick happens there.
@@ -248,8 +266,8 @@ protected:
         timer.Start(100);
         menuSeen.clear();
         tree->Bind(wxEVT_MENU_OPEN, &KtSymExpWindow::OnMenuOpen, this);
-        input.Click(input.Root(), at.x, at.y, 3);
-        const bool done = input.WaitFor([&] { return picked; }, 10000);
+        open();
+        const bool done = input.WaitFor([&] { return picked; }, waitMs);
         timer.Stop();
         PfWxPump(10, 20);
         if (wxTreeCtrl* still = Control<wxTreeCtrl>(kSymExpSymbolTree))
@@ -552,6 +570,39 @@ TEST_F(KtSymExpWindow, RenamingFromTheMenuEditsTheLabelAndTheCompanionFollows)
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_EQ(ReadAll(Path("Hedges.SIS")), "companion");
     EXPECT_EQ(ReadAll(Path("Hedges.slb")), ReadAll(plants));
+    EXPECT_TRUE(m_bridge.boxes.empty());
+}
+
+TEST_F(KtSymExpWindow, TheMenuKeyOpensTheSelectedLibrarysMenuAndARightClickBesideALabelNone)
+{
+    const std::string plants = ThreeSymbolLibrary();
+    const std::string other = OtherLibrary(plants);
+    KtIni::SetString(kDefaultSymbolLibrary, plants.c_str(), true);
+    KtIni::SetString(kPathSymbol, m_folder.c_str(), true);
+    int done = 0;
+    bool shown = false;
+    bool besideOpened = true, byKey = false;
+    std::string afterBeside;
+    Run(
+        [&](PfXWindow) {
+            wxPoint at;
+            ASSERT_TRUE(LabelCentre("Other.slb", at));
+            // Far right of the row, past the label: no item under the mouse.
+            const int beside = Control<wxWindow>(kSymExpSymbolTree)->GetScreenRect().GetRight() - 30;
+            besideOpened = PickFromMenuOpenedBy([&] { input.Click(input.Root(), beside, at.y, 3); }, 0, 0,
+                "symexp-menu-beside", nullptr, 1500);
+            afterBeside = KtIni::GetString(kDefaultSymbolLibrary);
+            input.Click(input.Root(), at.x, at.y);
+            PfWxPump(10, 20);
+            byKey = PickFromMenuOpenedBy([&] { input.Key("Menu"); }, 0, 0, "symexp-menu-key");
+            input.Key("Escape");
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(besideOpened);
+    EXPECT_EQ(afterBeside, plants);
+    EXPECT_TRUE(byKey);
+    EXPECT_EQ(KtIni::GetString(kDefaultSymbolLibrary), other);
     EXPECT_TRUE(m_bridge.boxes.empty());
 }
 
