@@ -684,6 +684,10 @@ void SymExpWindow::ShowList()
 {
     m_list->Freeze();
     m_list->DeleteAllItems();
+    // Create only sizes a list: the images of the list shown before go
+    // first, or the new items' numbers name them.
+    m_large.RemoveAll();
+    m_small.RemoveAll();
     m_large.Create(KtSymListModel::kLarge, KtSymListModel::kLarge, false, m_model.LargeImages().GetImageCount());
     m_small.Create(KtSymListModel::kSmall, KtSymListModel::kSmall, false, m_model.SmallImages().GetImageCount());
     for (int i = 0; i < m_model.LargeImages().GetImageCount(); ++i)
