@@ -19,6 +19,7 @@
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "tests/support/entities/KtEntityRecordFixture.h"
 #include "tests/support/entities/KtFakeDrawing.h"
 #include "tests/support/platform/PfHexFixture.h"
 
@@ -28,49 +29,12 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr double kPi = KtGeAngle::kPi;
 constexpr double kTwoPi = KtGeAngle::kTwoPi;
 
-class KtCurveRecords : public ::testing::Test {
+class KtCurveRecords : public KtEntityRecordFixture {
 protected:
-    KtCurveRecords() { dwg.lastUid = 41; }
-
-    template <typename T> T* Add(T* e)
-    {
-        e->AddToDwg(&dwg, nullptr, KtDbEntity::kAddNoUndo);
-        return e;
-    }
-
-    Bytes Write(KtDbEntity& e, std::int32_t version = 415)
-    {
-        PfMemFile file;
-        KtSaveContext ctx(&dwg, &file);
-        ctx.SetVersion(version);
-        e.WriteEntity(ctx);
-        ctx.Flush();
-        return file.GetData();
-    }
-
     template <typename T> std::unique_ptr<T> Read(const Bytes& bytes, std::uint16_t version = 415)
     {
-        PfMemFile file(bytes);
-        KtLoad load(&reader, &file);
-        load.SetVersion(version);
-        std::unique_ptr<KtDbEntity> e = KtDbEntity::ReadEntity(load);
-        EXPECT_EQ(load.BytesLeft(), 0u) << "the record is read to its end";
-        if (!e || e->GetRuntimeClass().name != T::GetThisClass().name)
-            return nullptr;
-        return std::unique_ptr<T>(static_cast<T*>(e.release()));
+        return ReadAs<T, true>(bytes, version);
     }
-
-    // Reading must fail cleanly, as a file error.
-    void ExpectRefused(const Bytes& bytes, std::uint16_t version = 415)
-    {
-        PfMemFile file(bytes);
-        KtLoad load(&reader, &file);
-        load.SetVersion(version);
-        EXPECT_THROW(KtDbEntity::ReadEntity(load), KtFileException);
-    }
-
-    KtFakeDrawing dwg;
-    KtFakeDrawing reader;
 };
 
 void PutDouble(Bytes& b, std::size_t at, double v) { std::memcpy(&b[at], &v, sizeof v); }

@@ -39,6 +39,7 @@
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "tests/support/entities/KtEntityRecordFixture.h"
 #include "tests/support/entities/KtFakeDrawing.h"
 #include "tests/support/platform/PfHexFixture.h"
 
@@ -104,51 +105,12 @@ constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kW
 // The 2 x 2 image of the embedded fixture, top-down.
 const std::vector<std::uint32_t> kQuad = {kRed, kWhite, kBlue, kGreen};
 
-class KtPictureRecords : public ::testing::Test {
+class KtPictureRecords : public KtEntityRecordFixture {
 protected:
-    KtPictureRecords() { dwg.lastUid = 41; }
-
-    KtDbPicture* Add(std::unique_ptr<KtDbPicture> e)
-    {
-        KtDbPicture* p = e.release();
-        p->AddToDwg(&dwg, nullptr, KtDbEntity::kAddNoUndo);
-        return p;
-    }
-
-    Bytes Write(KtDbEntity& e, std::int32_t version = 415)
-    {
-        PfMemFile file;
-        KtSaveContext ctx(&dwg, &file);
-        ctx.SetVersion(version);
-        e.WriteEntity(ctx);
-        ctx.Flush();
-        return file.GetData();
-    }
-
     std::unique_ptr<KtDbPicture> Read(const Bytes& bytes, std::uint16_t version = 415)
     {
-        PfMemFile file(bytes);
-        KtLoad load(&reader, &file);
-        load.SetVersion(version);
-        std::unique_ptr<KtDbEntity> e = KtDbEntity::ReadEntity(load);
-        EXPECT_EQ(load.BytesLeft(), 0u) << "the record is read to its end";
-        auto* p = dynamic_cast<KtDbPicture*>(e.get());
-        if (!p)
-            return nullptr;
-        e.release();
-        return std::unique_ptr<KtDbPicture>(p);
+        return ReadAs<KtDbPicture>(bytes, version);
     }
-
-    void ExpectRefused(const Bytes& bytes, std::uint16_t version = 415)
-    {
-        PfMemFile file(bytes);
-        KtLoad load(&reader, &file);
-        load.SetVersion(version);
-        EXPECT_THROW(KtDbEntity::ReadEntity(load), KtFileException);
-    }
-
-    KtFakeDrawing dwg;
-    KtFakeDrawing reader;
 };
 
 // Offsets in the embedded fixture: kind, length, flags, layer, UID, name.

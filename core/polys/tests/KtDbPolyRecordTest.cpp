@@ -16,6 +16,7 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "tests/support/entities/KtEntityRecordFixture.h"
 #include "tests/support/entities/KtFakeDrawing.h"
 #include "tests/support/platform/PfHexFixture.h"
 
@@ -23,51 +24,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class KtPolyRecords : public ::testing::Test {
+class KtPolyRecords : public KtEntityRecordFixture {
 protected:
-    KtPolyRecords() { dwg.lastUid = 41; }
-
-    KtDbPoly* Add(std::unique_ptr<KtDbPoly> e)
-    {
-        KtDbPoly* p = e.release();
-        p->AddToDwg(&dwg, nullptr, KtDbEntity::kAddNoUndo);
-        return p;
-    }
-
-    Bytes Write(KtDbEntity& e, std::int32_t version = 415)
-    {
-        PfMemFile file;
-        KtSaveContext ctx(&dwg, &file);
-        ctx.SetVersion(version);
-        e.WriteEntity(ctx);
-        ctx.Flush();
-        return file.GetData();
-    }
-
     std::unique_ptr<KtDbPoly> Read(const Bytes& bytes, std::uint16_t version = 415)
     {
-        PfMemFile file(bytes);
-        KtLoad load(&reader, &file);
-        load.SetVersion(version);
-        std::unique_ptr<KtDbEntity> e = KtDbEntity::ReadEntity(load);
-        EXPECT_EQ(load.BytesLeft(), 0u) << "the record is read to its end";
-        auto* poly = dynamic_cast<KtDbPoly*>(e.get());
-        if (!poly)
-            return nullptr;
-        e.release();
-        return std::unique_ptr<KtDbPoly>(poly);
+        return ReadAs<KtDbPoly>(bytes, version);
     }
-
-    void ExpectRefused(const Bytes& bytes, std::uint16_t version = 415)
-    {
-        PfMemFile file(bytes);
-        KtLoad load(&reader, &file);
-        load.SetVersion(version);
-        EXPECT_THROW(KtDbEntity::ReadEntity(load), KtFileException);
-    }
-
-    KtFakeDrawing dwg;
-    KtFakeDrawing reader;
 };
 
 std::unique_ptr<KtDbPoly> MakePoly(std::vector<KtGePoint3d> points, std::uint32_t flags,
