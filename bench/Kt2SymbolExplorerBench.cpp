@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "bench/BenchRatio.h"
+#include "bench/BenchSymbolLibrary.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbLine.h"
@@ -61,46 +62,16 @@ KtDbSymbol* Define(KtDwg& dwg, const std::string& name, double size)
     return s;
 }
 
-struct Fixture {
+struct Fixture : BenchSymbolLibrary {
     Fixture()
-        : folder(std::filesystem::temp_directory_path() / ("kt2-explorer-bench-" + std::to_string(::getpid()))),
-          app((folder / "settings").string())
+        : BenchSymbolLibrary("kt2-explorer-bench-", kSymbols,
+                             [](KtDwg& dwg, int i) { return Define(dwg, SymbolName(i), 1 + i % 9); })
     {
-        std::filesystem::create_directories(folder);
-        KtSetAppContext(&app);
-        tables = KtTablesInitTables();
-        drawing = std::make_unique<KtDwg>();
-        if (!drawing->Create())
-            std::abort();
-        path = (folder / "Plants.slb").string();
-        if (!KtSlb::CreateEmpty(path.c_str()))
-            std::abort();
-        KtSlb library;
-        if (!library.Open(HvFile(path), false) || !library.Lock())
-            std::abort();
-        for (int i = 0; i < kSymbols; ++i)
-            if (library.AddSymbol(drawing.get(), Define(*drawing, SymbolName(i), 1 + i % 9), false) != KT_STATUS_OK)
-                std::abort();
-        if (!library.Unlock())
-            std::abort();
         KtSlbRO reader(path);
         for (int i = 0; i < reader.GetCount(); ++i)
             storages.push_back(reader.Storage(i));
     }
-    ~Fixture()
-    {
-        drawing.reset();
-        tables.reset();
-        KtSetAppContext(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
 
-    std::filesystem::path folder;
-    KtTestApp app;
-    std::unique_ptr<KtTables> tables;
-    std::unique_ptr<KtDwg> drawing;
-    std::string path;
     std::vector<std::string> storages; // directory order
 };
 

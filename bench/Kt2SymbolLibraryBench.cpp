@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "bench/BenchRatio.h"
+#include "bench/BenchSymbolLibrary.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbLine.h"
@@ -69,47 +70,18 @@ std::unique_ptr<KtDwg> NewDrawing()
     return dwg;
 }
 
-struct Fixture {
+struct Fixture : BenchSymbolLibrary {
     Fixture()
-        : folder(std::filesystem::temp_directory_path() / ("kt2-symbols-bench-" + std::to_string(::getpid()))),
-          app((folder / "settings").string())
+        : BenchSymbolLibrary("kt2-symbols-bench-", kSymbols,
+                             [](KtDwg& dwg, int i) { return Define(dwg, SymbolName(i), 1 + i % 7); })
     {
-        std::filesystem::create_directories(folder);
-        KtSetAppContext(&app);
-        tables = KtTablesInitTables();
-        drawing = NewDrawing();
-        path = (folder / "Plants.slb").string();
         work = (folder / "Work.slb").string();
         copy = (folder / "Copy.slb").string();
-        const auto start = std::chrono::steady_clock::now();
-        if (!KtSlb::CreateEmpty(path.c_str()))
-            std::abort();
-        KtSlb library;
-        if (!library.Open(HvFile(path), false) || !library.Lock())
-            std::abort();
-        for (int i = 0; i < kSymbols; ++i)
-            if (library.AddSymbol(drawing.get(), Define(*drawing, SymbolName(i), 1 + i % 7), false) != KT_STATUS_OK)
-                std::abort();
-        if (!library.Unlock())
-            std::abort();
-        std::printf("%d symbols written in %.1f s, %ju bytes\n", kSymbols,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+        std::printf("%d symbols written in %.1f s, %ju bytes\n", kSymbols, writeSeconds,
                     static_cast<uintmax_t>(std::filesystem::file_size(path)));
     }
-    ~Fixture()
-    {
-        drawing.reset();
-        tables.reset();
-        KtSetAppContext(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
 
-    std::filesystem::path folder;
-    KtTestApp app;
-    std::unique_ptr<KtTables> tables;
-    std::unique_ptr<KtDwg> drawing;
-    std::string path, work, copy;
+    std::string work, copy;
 };
 
 Fixture& TheFixture()
