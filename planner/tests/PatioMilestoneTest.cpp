@@ -5,7 +5,10 @@
 // picked for the soldier course at 8 in, two clicks on grid points 120 x 96
 // in apart, and File > Save as "Patio": the native reader finds the paver
 // area, its edging band and the soldier course's lines where the hand puts
-// them.
+// them, and the greenhouse keyed by the drawing's path holds their measures.
+// Instant Proposal from the Options menu and a click on the customer open
+// "Proposal - Patio" in the proposal program, its rows the measures in the
+// catalogue's units at the catalogue's prices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/db/HvDbSchema.h"
@@ -42,6 +47,8 @@ using namespace std::chrono_literals;
 // resources/vozuruz/menus.txt lists them.
 constexpr MenuRow kPaverPopup{ 6, 1 };
 constexpr MenuRow kPaverRectangle{ 5, 1 };
+// The Options menu's Instant Proposal.
+constexpr MenuRow kInstantProposal{ 9, 1 };
 
 // The catalogue of the test: its paver and its edging, each priced by one
 // unit.
@@ -151,9 +158,18 @@ protected:
             c.SetDatabaseFile((DatabaseFolder() / HvDbSchema::FileName(db)).string(), true);
             c.Open();
             HvDbSchema::Create(c, db);
+            CSqlCommand cmd(c);
+            if (db == eDatabase::Quote) {
+                // A company set up: the proposal program starts without asking.
+                cmd.ExecuteNonQuery("update Company set CompanyName = 'Lee Landscapes'");
+                cmd.ExecuteNonQuery("delete from Customers");
+                cmd.ExecuteNonQuery(
+                    "insert into Customers (CustomerNumber, Company, FirstName, LastName, CustomerName, TaxExempt,"
+                    " DeliverDefault, InstallDefault, GuaranteeDefault, LaborDefault) values ('C-1', '', 'Ada',"
+                    " 'Lovelace', 'Ada Lovelace', 1, 0, 0, 0, 0)");
+            }
             if (db != eDatabase::Object)
                 continue;
-            CSqlCommand cmd(c);
             for (const char* table : { "Objects", "Categories", "Subcategories", "PolyType", "Symbols", "Prices" })
                 cmd.ExecuteNonQuery(std::string("delete from ") + table);
             for (const char* sql : {
@@ -247,6 +263,45 @@ protected:
         EXPECT_TRUE(PfEncodePng(part, png));
         std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+
+    // The box of the word tesseract reads in shot; empty when it reads none.
+    Box WordBox(const PfImage& shot, const std::string& word)
+    {
+        const std::filesystem::path file = folder.Path() / "words.png";
+        std::vector<uint8_t> png;
+        if (!PfEncodePng(shot, png))
+            return {};
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        // Grey, its contrast stretched and three times as large: the words of
+        // tabs and buttons on their grey faces read too.
+        const std::string tsv = PfTestCommandOutput("convert '" + file.string()
+            + "' -colorspace Gray -level 20%,80% -resize 300% '" + file.string() + ".big.png' && tesseract '"
+            + file.string() + ".big.png' stdout --psm 11 tsv 2>/dev/null");
+        std::istringstream lines(tsv);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::vector<std::string> cells;
+            std::istringstream fields(line);
+            std::string cell;
+            while (std::getline(fields, cell, '\t'))
+                cells.push_back(cell);
+            if (cells.size() == 12 && cells[11] == word)
+                return { std::stoi(cells[6]) / 3, std::stoi(cells[7]) / 3, std::stoi(cells[8]) / 3, std::stoi(cells[9]) / 3 };
+        }
+        return {};
+    }
+
+    // The text tesseract reads in shot, grey and three times as large.
+    std::string ReadText(const PfImage& shot)
+    {
+        const std::filesystem::path file = folder.Path() / "text.png";
+        std::vector<uint8_t> png;
+        if (!PfEncodePng(shot, png))
+            return {};
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return PfTestCommandOutput("convert '" + file.string() + "' -colorspace Gray -level 20%,80% -resize 300% '"
+            + file.string() + ".big.png' && tesseract '" + file.string() + ".big.png' stdout --psm 6 2>/dev/null");
     }
 
     // File > Exit by its keys; the planner ends by itself.
@@ -603,6 +658,118 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-saved.png")) << input.Error();
     ASSERT_NO_FATAL_FAILURE(ExpectPatio(*dwg));
     ASSERT_NO_FATAL_FAILURE(ExpectGreenhouse(saved));
+
+    // Instant Proposal from the Options menu: the customer chooser lists
+    // the one customer; a click on its row and on OK start the proposal
+    // program on the drawing's greenhouse.
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(PickFromMenu("Alt+O", { kInstantProposal }, "vozuruz-patio-menu-instant-proposal.png"));
+    PfXWindow chooser = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                chooser = w;
+        return chooser != 0;
+    }, 30000)) << "Instant Proposal shows no customer chooser";
+    ASSERT_TRUE(input.Sync(chooser)) << input.Error();
+    EXPECT_EQ(input.Title(chooser), "Choose Customer");
+    Pixel row{ -1, -1 };
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage list = input.Capture(chooser);
+        for (int y = 0; y < list.Height() && row.x < 0; ++y)
+            for (int x = 0; x < list.Width() && row.x < 0; ++x)
+                if (list.Pixel(x, y) == PfRgba::Opaque(251, 245, 238))
+                    row = { x + 40, y + 4 };
+        return row.x >= 0;
+    }, 20000)) << "the chooser lists no customer";
+    ASSERT_TRUE(input.Click(chooser, row.x, row.y) && input.Sync(chooser)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(input.KeepScreenshot(chooser, "vozuruz-patio-customer-chosen.png")) << input.Error();
+    const Box ok = WordBox(input.Capture(chooser), "OK");
+    ASSERT_GT(ok.width, 0) << "the chooser shows no OK";
+    ASSERT_TRUE(input.Click(chooser, ok.CentreX(), ok.CentreY())) << input.Error();
+    PfXWindow proposal = 0;
+    const bool opened = input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.Title(w).find("Proposal - Patio") != std::string::npos)
+                proposal = w;
+        return proposal != 0;
+    }, 60000);
+    if (!opened) {
+        for (PfXWindow w : input.TopLevels())
+            ADD_FAILURE() << "a window '" << input.Title(w) << "' shows";
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-patio-no-proposal.png")) << input.Error();
+    }
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.Title(w).find("Proposal - Patio") != std::string::npos)
+                proposal = w;
+        return proposal != 0;
+    }, 60000)) << "no window Proposal - Patio opened";
+    ASSERT_TRUE(input.Sync(proposal, kStartAnswerMs)) << input.Error();
+    std::this_thread::sleep_for(2000ms);
+    EXPECT_TRUE(input.KeepScreenshot(proposal, "vozuruz-patio-proposal.png")) << input.Error();
+    const Box pricing = WordBox(input.Capture(proposal), "Pricing");
+    ASSERT_GT(pricing.width, 0) << "the proposal shows no Pricing tab";
+    ASSERT_TRUE(input.Click(proposal, pricing.CentreX(), pricing.CentreY()) && input.Sync(proposal)) << input.Error();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(input.KeepScreenshot(proposal, "vozuruz-patio-proposal-pricing.png")) << input.Error();
+    // The pricing grid as tesseract reads it: the paver's 11,520 sq in are
+    // 80.00 Sq Ft at $4.25, $340.00; the band's 912 in are 76.00 Ft at
+    // $3.50, $266.00; the proposal's total $606.00.
+    std::string read;
+    const bool shown = input.WaitFor([&] {
+        read = ReadText(input.Capture(proposal));
+        // Compared without spaces and points, which OCR drops from the
+        // small italic totals.
+        auto bare = [](std::string text) {
+            text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '.'; }), text.end());
+            return text;
+        };
+        const std::string seen = bare(read);
+        for (const char* text : { "Brick Paver", "Sq Ft", "80.00", "$4.25", "$340.00", "Steel Edging", "76.00", "$3.50",
+                 "$266.00", "Total $606.00" })
+            if (seen.find(bare(text)) == std::string::npos)
+                return false;
+        return true;
+    }, 20000);
+    EXPECT_TRUE(shown) << "the pricing grid reads:\n" << read;
+    // The proposal's rows as its database holds them.
+    {
+        CSqlConnection c;
+        c.SetDatabaseFile((DatabaseFolder() / HvDbSchema::FileName(HvDbSchema::eDatabase::Quote)).string(), false);
+        c.Open();
+        CSqlCommand cmd("select Description, SizeOrUnit, Quantity, ListPrice, NetPrice from QuoteDetail order by ID", c);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        struct Row {
+            std::string description, unit;
+            double quantity, price;
+        };
+        const Row expected[] = { { "Brick Paver", "Sq Ft", kWidth * kDepth / 144, kPaverListPrice },
+            { "Steel Edging", "Ft", (2 * (kWidth + kDepth) + 2 * (kWidth + kDepth + 4 * kEdgingWidth)) / 12,
+                kEdgingListPrice } };
+        size_t n = 0;
+        for (; r.Read(); ++n) {
+            ASSERT_LT(n, std::size(expected)) << "the proposal holds more rows than the patio's two";
+            SCOPED_TRACE(expected[n].description);
+            EXPECT_EQ(r.GetString(0), expected[n].description);
+            EXPECT_EQ(r.GetString(1), expected[n].unit);
+            EXPECT_NEAR(r.GetDouble(2), expected[n].quantity, 1e-9);
+            EXPECT_NEAR(r.GetDouble(3), expected[n].price, 1e-9);
+            EXPECT_NEAR(r.GetDouble(4), expected[n].price, 1e-9);
+        }
+        EXPECT_EQ(n, std::size(expected));
+    }
+    // File > Exit by its keys closes the proposal program.
+    ASSERT_TRUE(input.Key("Alt+F") && input.Sync(proposal)) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(input.Key("x")) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.Title(w).find("Verdigo Proposal") != std::string::npos && input.IsMapped(w))
+                return false;
+        return true;
+    }, 30000)) << "the proposal program runs on after File > Exit";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
