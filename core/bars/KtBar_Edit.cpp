@@ -14,6 +14,7 @@
 #include "core/app/KtAppLandscape.h"
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCmd_Simple.h"
+#include "core/bars/KtBarFont.h"
 #include "core/bars/KtBarWx.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtGrips.h"
@@ -36,19 +37,6 @@ KtDwg* DrawingOf(KtDbDrawing* host)
     return entityHost ? &entityHost->Drawing() : nullptr;
 }
 
-// The bar font as the text library takes it.
-PangoFontDescription* BarFont()
-{
-    const KtFontDescription& font = CAD_AppGetBarFont();
-    PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, font.face.empty() ? "Sans" : font.face.c_str());
-    pango_font_description_set_size(d, (font.height > 0 ? font.height : 9) * PANGO_SCALE);
-    pango_font_description_set_weight(d, font.weight >= 700 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    if (font.italic)
-        pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
-    return d;
-}
-
 // text on one line, right-aligned at right and centred between top and
 // bottom, in colour with no background.
 void DrawRightAligned(PfDrawTarget& dc, const std::string& text, const PfRect& rect, PfColorRef colour)
@@ -60,7 +48,7 @@ void DrawRightAligned(PfDrawTarget& dc, const std::string& text, const PfRect& r
     cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
     cairo_clip(cr);
     PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = BarFont();
+    PangoFontDescription* font = KtBarPangoFont();
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     pango_layout_set_single_paragraph_mode(layout, TRUE);

@@ -7,6 +7,7 @@
 
 #include "core/app/KtAppResources.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/KtBarFont.h"
 #include "core/bars/CAD_DrawButton.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/controls/KtCtlWindow.h"
@@ -50,24 +51,11 @@ void VLine(PfDrawTarget& dc, int x, int y0, int y1, PfColorRef c)
         dc.FillRect({x, y0, 1, y1 - y0}, c);
 }
 
-// The bar font as Pango takes it.
-PangoFontDescription* BarFont()
-{
-    const KtFontDescription& font = CAD_AppGetBarFont();
-    PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, font.face.empty() ? "Sans" : font.face.c_str());
-    pango_font_description_set_size(d, (font.height > 0 ? font.height : 9) * PANGO_SCALE);
-    pango_font_description_set_weight(d, font.weight >= 700 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    if (font.italic)
-        pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
-    return d;
-}
-
 // A layout of label on cr: plain text, the "&" character underlined.
 PangoLayout* LabelLayout(cairo_t* cr, const std::string& label, bool prefix)
 {
     PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = BarFont();
+    PangoFontDescription* font = KtBarPangoFont();
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     int underlined = -1;
