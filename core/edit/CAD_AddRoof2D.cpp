@@ -21,6 +21,7 @@
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeRingArea.h"
 #include "geometry/primitives/KtGeVertex.h"
 
 namespace {
@@ -46,19 +47,6 @@ constexpr int kIncludeVertical = 1;
 constexpr double kNoArea = 1e-12;
 
 bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-
-// Twice the signed plan area: positive for a counter-clockwise outline.
-double TwiceArea(const std::vector<KtGePoint3d>& points)
-{
-    double sum = 0;
-    const size_t n = points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const KtGePoint3d& a = points[i];
-        const KtGePoint3d& b = points[(i + 1) % n];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return sum;
-}
 
 // The footprint as a closed outline: its points, whether it carries vertex
 // records, and the start width of its first vertex.
@@ -222,7 +210,7 @@ bool GrowFootprint(const Footprint& footprint, double s, double overhang, std::v
     for (const KtGePoint3d& p : grown)
         if (!Finite(p))
             return false;
-    const double area = TwiceArea(grown);
+    const double area = KtGeTwiceRingArea(grown);
     if (!std::isfinite(area) || area * s <= 0)
         return false;
     const KtGePolygon polygon(grown.data(), static_cast<unsigned>(grown.size()));
@@ -367,7 +355,7 @@ int CAD_AddRoof2D(KtDwg* drawing, KtDbEntity* footprint, const KtProperty* prope
     if (!std::isfinite(o))
         return kRoofNotAdded;
 
-    const double area = TwiceArea(shape.points);
+    const double area = KtGeTwiceRingArea(shape.points);
     if (!std::isfinite(area) || area == 0)
         return kRoofNotAdded;
     const double s = area > 0 ? 1.0 : -1.0;

@@ -24,6 +24,7 @@
 #include "core/polys/KtDbPoly.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeRingArea.h"
 #include "planner/drawing/LvPlannerDwg.h"
 
 namespace {
@@ -125,27 +126,14 @@ bool Offset(Ring& ring, double d, Ring& out)
     return true;
 }
 
-// Twice the signed area of a ring's chords (positive counter-clockwise).
-double TwiceArea(const std::vector<KtGePoint3d>& points)
-{
-    double sum = 0;
-    const size_t n = points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const KtGePoint3d& a = points[i];
-        const KtGePoint3d& b = points[(i + 1) % n];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return sum;
-}
-
 // The inset of an area: a closed ring of at least three points that keeps
 // the winding, is smaller than the outline and does not cross itself.
 bool IsSoundInset(const Ring& outline, const Ring& inset)
 {
     if (inset.points.size() < 3)
         return false;
-    const double before = TwiceArea(outline.points);
-    const double after = TwiceArea(inset.points);
+    const double before = KtGeTwiceRingArea(outline.points);
+    const double after = KtGeTwiceRingArea(inset.points);
     if (!std::isfinite(after) || after == 0 || (after > 0) != (before > 0) || std::fabs(after) >= std::fabs(before))
         return false;
     // An edge that turned round was passed by its neighbours: the area is
