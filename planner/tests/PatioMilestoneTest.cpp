@@ -265,6 +265,132 @@ protected:
             .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }
 
+    // G snaps the clicks to the drawing's grid of a foot; the wheel over the
+    // sheet's corner zooms out about it, a fifth a click, until an inch is
+    // a fifth of a pixel or more: a patio of ten feet fits the view, which
+    // maps the screen anew.
+    void SnapAndZoomOut(const Box& view)
+    {
+        PfImage shot;
+        ASSERT_TRUE(Keys({ "g" })) << input.Error();
+        const Pixel origin = Screen({ 0, 0 });
+        const double inchesPerPixel = std::max(perPixelX, perPixelY);
+        const int clicks = inchesPerPixel < 0.2 ? int(std::ceil(std::log(0.2 / inchesPerPixel) / std::log(1.2))) : 0;
+        for (int i = 0; i < clicks; ++i) {
+            ASSERT_TRUE(input.Wheel(main, origin.x, origin.y, -1) && input.Sync(main)) << input.Error();
+            std::this_thread::sleep_for(200ms);
+        }
+        ASSERT_TRUE(Away()) << input.Error();
+        // The sheet as the view now shows it: the box of the paper's white,
+        // once it stands still, maps the screen anew.
+        Box paperBox{ -1, -1, 0, 0 };
+        ASSERT_TRUE(input.WaitFor([&] {
+            shot = input.Capture(main);
+            int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+            for (int y = view.y - 20; y < view.y + view.height; ++y)
+                for (int x = view.x - 20; x < view.x + view.width; ++x)
+                    if (IsWhite(shot.Pixel(x, y))) {
+                        x0 = std::min(x0, x);
+                        y0 = std::min(y0, y);
+                        x1 = std::max(x1, x);
+                        y1 = std::max(y1, y);
+                    }
+            const Box now{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+            const bool still = x1 >= 0 && now.x == paperBox.x && now.y == paperBox.y && now.width == paperBox.width
+                && now.height == paperBox.height;
+            paperBox = now;
+            return still;
+        }, 20000)) << "the zoomed sheet does not stand still";
+        sheet.inside = paperBox;
+        MapSheet(paper);
+        // The patio within the view, and a grid step of a foot many pixels
+        // wide: a click within half a foot of a grid point snaps to it.
+        ASSERT_GT(std::max(perPixelX, perPixelY), 0.1) << "the view shows too little of the drawing";
+        ASSERT_LT(std::max(perPixelX, perPixelY), 2.0) << "the view shows a foot in too few pixels";
+    }
+
+    // Starts a second planner while the first, whose main window is first,
+    // runs on, and closes its zone picker and Beginner-mode notice by
+    // clicks; main becomes the second's window.
+    void StartSecondPastTheFirstBoxes(PfXWindow first)
+    {
+        const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        main = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (w != first && input.Title(w).rfind(kMainTitle, 0) == 0)
+                    main = w;
+            return main != 0;
+        }, 60000)) << "the second planner shows no main window";
+        const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
+        ASSERT_NE(picker, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(picker, kStartAnswerMs)) << input.Error();
+        std::vector<Box> buttons;
+        PfImage shot;
+        ASSERT_TRUE(input.WaitFor([&] {
+            shot = input.Capture(picker);
+            buttons = ButtonFaces(shot, kButtonFace);
+            return buttons.size() == 2;
+        })) << "the picker shows " << buttons.size() << " buttons";
+        const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace)
+            ? buttons[0]
+            : buttons[1];
+        ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
+        ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
+        const PfXWindow notice = Boxes().front();
+        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
+        const PfXRect box = input.Geometry(notice);
+        ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+        ASSERT_TRUE(input.Sync(main, kStartAnswerMs) && Away()) << input.Error();
+    }
+
+    // A new drawing saved as name into documents, a paver rectangle of
+    // width x depth inches at (kLeft, kBottom) drawn in it without edging,
+    // and saved again by Ctrl+S; saved is its file.
+    void DrawAndSave(const std::string& name, const std::filesystem::path& documents, double width, double depth,
+        std::filesystem::path& saved, const char* shotName)
+    {
+        ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+        const Box view = sheet.inside;
+        ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
+        const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
+        ASSERT_NE(ask, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(ask)) << input.Error();
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(input.Type(name) && input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find(name) != std::string::npos; }, 20000))
+            << "the drawing was not saved under its typed name: " << input.Title(main);
+        for (const auto& entry : std::filesystem::directory_iterator(documents))
+            if (entry.path().stem() == name)
+                saved = entry.path();
+        ASSERT_FALSE(saved.empty()) << "no file " << name << ".* in " << documents;
+        {
+            std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+            ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
+            MapSheet(dwg->Variables().DrawingSheet);
+        }
+        ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+        ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, shotName) && MenusClosed());
+        std::this_thread::sleep_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+        const Pixel a = Screen({ kLeft, kBottom }), b = Screen({ kLeft + width, kBottom + depth });
+        ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
+        }, 20000)) << "the rectangle does not show";
+        ASSERT_TRUE(Keys({ "Escape", "Ctrl+s" })) << input.Error();
+        std::unique_ptr<KtDwg> dwg;
+        ASSERT_TRUE(input.WaitFor([&] {
+            dwg = ReadDrawing(saved);
+            return dwg && !Entities(*dwg).empty();
+        }, 20000)) << "Ctrl+S saved no paver area";
+    }
+
     // The box of the word tesseract reads in shot; empty when it reads none.
     Box WordBox(const PfImage& shot, const std::string& word)
     {
@@ -560,44 +686,7 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
     }, 20000)) << "the paver bar shows " << boxes.size() << " check boxes";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-paver-rectangle-bar.png")) << input.Error();
 
-    // G snaps the clicks to the drawing's grid of a foot; the wheel over the
-    // sheet's corner zooms out about it, a fifth a click, until an inch is
-    // a fifth of a pixel or more: the patio fits the view.
-    ASSERT_TRUE(Keys({ "g" })) << input.Error();
-    const Pixel origin = Screen({ 0, 0 });
-    const double inchesPerPixel = std::max(perPixelX, perPixelY);
-    const int clicks = inchesPerPixel < 0.2 ? int(std::ceil(std::log(0.2 / inchesPerPixel) / std::log(1.2))) : 0;
-    for (int i = 0; i < clicks; ++i) {
-        ASSERT_TRUE(input.Wheel(main, origin.x, origin.y, -1) && input.Sync(main)) << input.Error();
-        std::this_thread::sleep_for(200ms);
-    }
-    ASSERT_TRUE(Away()) << input.Error();
-    // The sheet as the view now shows it: the box of the paper's white,
-    // once it stands still, maps the screen anew.
-    Box paperBox{ -1, -1, 0, 0 };
-    ASSERT_TRUE(input.WaitFor([&] {
-        shot = input.Capture(main);
-        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-        for (int y = view.y - 20; y < view.y + view.height; ++y)
-            for (int x = view.x - 20; x < view.x + view.width; ++x)
-                if (IsWhite(shot.Pixel(x, y))) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        const Box now{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
-        const bool still = x1 >= 0 && now.x == paperBox.x && now.y == paperBox.y && now.width == paperBox.width
-            && now.height == paperBox.height;
-        paperBox = now;
-        return still;
-    }, 20000)) << "the zoomed sheet does not stand still";
-    sheet.inside = paperBox;
-    MapSheet(paper);
-    // The patio within the view, and a grid step of a foot many pixels
-    // wide: a click within half a foot of a grid point snaps to it.
-    ASSERT_GT(std::max(perPixelX, perPixelY), 0.1) << "the view shows too little of the drawing";
-    ASSERT_LT(std::max(perPixelX, perPixelY), 2.0) << "the view shows a foot in too few pixels";
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-zoomed-out.png")) << input.Error();
 
     // "Add Edging" ticked: the edging type and width field follow it.
@@ -770,6 +859,67 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
                 return false;
         return true;
     }, 30000)) << "the proposal program runs on after File > Exit";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Two designers, each with a planner and a Documents folder of their own,
+// on one catalogue and greenhouse database: while the first's planner runs
+// on, the second's starts, and each saves a drawing named Backyard with its
+// own paver area. The database holds two greenhouses named Backyard, one
+// for each file, each with its own area's measures.
+TEST_F(VozuruzPatioMilestone, TwoUsersSavingBackyardFromTheirOwnFoldersGetTwoGreenhouses)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCatalogue());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    std::filesystem::path first;
+    ASSERT_NO_FATAL_FAILURE(DrawAndSave("Backyard", folder.Path() / "home" / "Documents", kWidth, kDepth, first,
+        "vozuruz-backyard-first-menu.png"));
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-backyard-first-saved.png")) << input.Error();
+    const PfXWindow firstWindow = main;
+    second = pid;
+    pid = 0;
+
+    // The second user: folders of their own, whose settings name the first
+    // user's database folder.
+    PfTestFolder other("vozuruz-patio-second-user");
+    PfTestUsePrivateUserFolders(other.Path());
+    std::filesystem::create_directories(other.Path() / "config" / "Halvern");
+    std::ofstream(other.Path() / "config" / "Halvern" / "common.settings")
+        << "# Verdigo settings\n[Software\\Halvern\\Common\\Settings]\nDatabasePath=string:" << DatabaseFolder().string()
+        << "/\n";
+    ASSERT_NO_FATAL_FAILURE(StartSecondPastTheFirstBoxes(firstWindow));
+    constexpr double kSecondWidth = 48, kSecondDepth = 36;
+    std::filesystem::path secondFile;
+    ASSERT_NO_FATAL_FAILURE(DrawAndSave("Backyard", other.Path() / "home" / "Documents", kSecondWidth, kSecondDepth,
+        secondFile, "vozuruz-backyard-second-menu.png"));
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-backyard-second-saved.png")) << input.Error();
+    ASSERT_NE(first, secondFile);
+
+    // Both greenhouses, each keyed by its file.
+    const std::vector<Stored> stored = Greenhouses();
+    ASSERT_EQ(stored.size(), 2u) << "the two users' Backyards share a greenhouse";
+    struct Expected {
+        std::filesystem::path path;
+        double width, depth;
+    };
+    for (const Expected& e : { Expected{ first, kWidth, kDepth }, Expected{ secondFile, kSecondWidth, kSecondDepth } }) {
+        SCOPED_TRACE(e.path.string());
+        const auto it = std::find_if(stored.begin(), stored.end(), [&](const Stored& g) { return g.path == e.path.string(); });
+        ASSERT_NE(it, stored.end()) << "no greenhouse of " << e.path;
+        EXPECT_EQ(it->name, "Backyard");
+        const std::vector<Item> items = Items(it->id);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].objectId, kPaverObject);
+        EXPECT_EQ(items[0].layer, "Paver");
+        EXPECT_NEAR(items[0].area, e.width * e.depth, 1e-6);
+        EXPECT_NEAR(items[0].perimeter, 2 * (e.width + e.depth), 1e-6);
+    }
+
+    // Each planner ends by File > Exit: the second's window lies on top.
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    pid = second;
+    second = 0;
+    main = firstWindow;
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
