@@ -207,6 +207,22 @@ protected:
         EXPECT_TRUE(m_dwg->EntityHost()->GetActuals(e->Pen(), &colour, nullptr, nullptr));
         return colour;
     }
+    // count new lines selected and table set to value with Escape held, the
+    // abort question answered with answer; the lines.
+    std::vector<KtDbEntity*> ApplyWithEscapeHeld(int count, int table, int value, PfMessageAnswer answer)
+    {
+        std::vector<KtDbEntity*> lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back(AddLine(i));
+        Select(lines);
+        EscapeHost escape;
+        escape.held = true;
+        m_propApp->SetRoad(nullptr, &escape);
+        m_out.answer = answer;
+        CAD_PropBarApplyToSelection(m_dwg.get(), table, value);
+        m_propApp->SetRoad(nullptr, nullptr);
+        return lines;
+    }
 
     KtTestNumberSettings m_numbers;
     KtNumberSettingSource* m_numbersBefore = nullptr;
@@ -620,16 +636,7 @@ TEST_F(CAD_PropBarCurrentTest, AnUnknownTableChangesNoEntity)
 
 TEST_F(CAD_PropBarCurrentTest, EscapeHeldAsksOnceAndAYesKeepsWhatWasChanged)
 {
-    std::vector<KtDbEntity*> lines;
-    for (int i = 0; i < 1000; ++i)
-        lines.push_back(AddLine(i));
-    Select(lines);
-    EscapeHost escape;
-    escape.held = true;
-    m_propApp->SetRoad(nullptr, &escape);
-    m_out.answer = PfMessageAnswer::Yes;
-    CAD_PropBarApplyToSelection(m_dwg.get(), 7, 6);
-    m_propApp->SetRoad(nullptr, nullptr);
+    const std::vector<KtDbEntity*> lines = ApplyWithEscapeHeld(1000, 7, 6, PfMessageAnswer::Yes);
     // The question comes after the first entity, which keeps its colour.
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(ColourOf(lines[0]), 6);
@@ -639,16 +646,7 @@ TEST_F(CAD_PropBarCurrentTest, EscapeHeldAsksOnceAndAYesKeepsWhatWasChanged)
 
 TEST_F(CAD_PropBarCurrentTest, EscapeHeldAndANoGoesOnToTheEndWithoutAskingAgain)
 {
-    std::vector<KtDbEntity*> lines;
-    for (int i = 0; i < 1000; ++i)
-        lines.push_back(AddLine(i));
-    Select(lines);
-    EscapeHost escape;
-    escape.held = true;
-    m_propApp->SetRoad(nullptr, &escape);
-    m_out.answer = PfMessageAnswer::No;
-    CAD_PropBarApplyToSelection(m_dwg.get(), 7, 6);
-    m_propApp->SetRoad(nullptr, nullptr);
+    const std::vector<KtDbEntity*> lines = ApplyWithEscapeHeld(1000, 7, 6, PfMessageAnswer::No);
     EXPECT_EQ(m_out.boxes.size(), 1u);
     for (KtDbEntity* e : lines)
         EXPECT_EQ(ColourOf(e), 6);
@@ -723,16 +721,7 @@ TEST_F(CAD_PropBarCurrentTest, WithoutASelectionTheEditBarsEntityTakesThePropert
 
 TEST_F(CAD_PropBarCurrentTest, EscapeHeldAsksTheAbortQuestionAsAYesNoQuestion)
 {
-    std::vector<KtDbEntity*> lines;
-    for (int i = 0; i < 3; ++i)
-        lines.push_back(AddLine(i));
-    Select(lines);
-    EscapeHost escape;
-    escape.held = true;
-    m_propApp->SetRoad(nullptr, &escape);
-    m_out.answer = PfMessageAnswer::No;
-    CAD_PropBarApplyToSelection(m_dwg.get(), 9, 1);
-    m_propApp->SetRoad(nullptr, nullptr);
+    ApplyWithEscapeHeld(3, 9, 1, PfMessageAnswer::No);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "Do you want to abort this function?");
     EXPECT_EQ(m_out.boxes[0].buttons, PfMessageButtons::YesNo);
