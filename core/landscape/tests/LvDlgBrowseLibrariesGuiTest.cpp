@@ -20,6 +20,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvDlg_BrowseLibraries.h"
+#include "core/landscape/tests/LvDlgGuiHarness.h"
 #include "core/landscape/tests/LvDwgFixture.h"
 #include "core/symbols/KtSlb.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -46,25 +47,9 @@ private:
     std::vector<std::string> m_paths;
 };
 
-// The window's bridge, keeping the message boxes off the screen.
-class QuietBridge : public KtDlgBridge {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
-    {
-        boxes.push_back(request.text);
-        return PfMessageAnswer::Ok;
-    }
-    std::vector<std::string> boxes;
-};
-
-std::vector<std::string> Entries(wxWindow* dialog, int id)
-{
-    std::vector<std::string> out;
-    if (auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(id)))
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            out.push_back(list->GetString(i).utf8_string());
-    return out;
-}
+using lv_gui::Centre;
+using lv_gui::Entries;
+using lv_gui::QuietBridge;
 
 // The browser over the test's two libraries.
 class TwoLibraryBrowser : public LvDlg_BrowseLibraries {
@@ -90,21 +75,6 @@ bool RowPoint(wxWindow* dialog, int id, int index, wxPoint& point)
             return true;
         }
     return false;
-}
-
-// The browser's window while it is on the screen; null otherwise.
-wxWindow* ShownBrowser()
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsShownOnScreen() && w->GetLabel() == "Browse Libraries")
-            return w;
-    return nullptr;
-}
-
-wxPoint Centre(wxWindow* control)
-{
-    const wxRect r = control->GetScreenRect();
-    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
 }
 
 class LvDlgBrowseLibrariesGui : public LvDwgTest {
@@ -161,30 +131,13 @@ TEST_F(LvDlgBrowseLibrariesGui, ClickingALibraryListsItsSymbolsAndOkHandsBackThe
 {
     // A harness window whose button opens the browser, as a command's
     // button would; everything after is real clicks.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Browse harness", wxPoint(60, 60), wxSize(300, 160));
-    auto* button = new wxButton(frame, wxID_ANY, "Libraries...", wxPoint(20, 20), wxSize(140, 30));
-    bool closed = false;
     int result = 0;
     KtDbSymbol* chosen = nullptr;
-    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+    lv_gui::Harness harness("Browse harness", "Libraries...", [&] {
         TwoLibraryBrowser browser(*dwg, nullptr);
         result = browser.DoModal();
         chosen = dynamic_cast<KtDbSymbol*>(browser.Result());
-        closed = true;
     });
-    bool frameGone = false;
-    frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
-        if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
-            frame->Close();
-        else
-            event.Skip();
-    });
-    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame)
-            frameGone = true;
-        event.Skip();
-    });
-    frame->Show();
 
     PfXInput input;
     ASSERT_TRUE(input.Ok()) << input.Error();
@@ -200,18 +153,10 @@ TEST_F(LvDlgBrowseLibrariesGui, ClickingALibraryListsItsSymbolsAndOkHandsBackThe
     wxPoint p;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxWindow* dialog = ShownBrowser();
+        wxWindow* dialog = lv_gui::Shown("Browse Libraries");
         if (!dialog)
             return;
-        // A browser that ignores the clicks would hold the loop for ever: a
-        // click on its Cancel ends it, and the test fails.
-        if (++ticks == 150) {
-            rescued = true;
-            const wxPoint c = Centre(dialog->FindWindow(kDlgIdCancel));
-            input.Click(input.Root(), c.x, c.y);
-            return;
-        }
-        if (ticks % 5)
+        if (!lv_gui::ScriptTick(input, dialog, ticks, rescued))
             return;
         switch (step) {
         case 0:
@@ -247,22 +192,9 @@ TEST_F(LvDlgBrowseLibrariesGui, ClickingALibraryListsItsSymbolsAndOkHandsBackThe
             break;
         }
     });
-    timer.Start(40);
-    const wxPoint b = Centre(button);
-    ASSERT_TRUE(input.Click(input.Root(), b.x, b.y)) << input.Error();
-    for (int i = 0; i < 1000 && !closed; ++i) {
-        PfWxPump(1);
-        wxMilliSleep(10);
-    }
-    timer.Stop();
-    // The harness closes by Ctrl+Q over its window, as a person ends it.
-    const wxPoint f = Centre(frame);
-    EXPECT_TRUE(input.MoveTo(input.Root(), f.x, f.y + 30)) << input.Error();
-    EXPECT_TRUE(input.Key("Ctrl+q")) << input.Error();
-    input.WaitFor([&] { return frameGone; }, 5000);
-    EXPECT_TRUE(frameGone) << "the harness window stays after Ctrl+Q";
+    ASSERT_NO_FATAL_FAILURE(harness.Run(input, timer));
 
-    ASSERT_TRUE(closed) << "the browser did not close";
+    ASSERT_TRUE(harness.closed) << "the browser did not close";
     ASSERT_EQ(failure, "");
     EXPECT_FALSE(rescued) << "the browser ignored the clicks";
     EXPECT_TRUE(m_ui.boxes.empty()) << m_ui.boxes.front();

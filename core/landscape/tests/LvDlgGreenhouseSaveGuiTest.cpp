@@ -21,6 +21,7 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvDlg_GreenhouseSave.h"
 #include "core/landscape/LvFields.h"
+#include "core/landscape/tests/LvDlgGuiHarness.h"
 #include "core/landscape/tests/LvDwgFixture.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
@@ -34,38 +35,10 @@ namespace {
 // The program's wx environment is installed once, by the library browser's
 // window test beside this one.
 
-class QuietBridge : public KtDlgBridge {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
-    {
-        boxes.push_back(request.text);
-        return PfMessageAnswer::Ok;
-    }
-    std::vector<std::string> boxes;
-};
-
-std::vector<std::string> Entries(wxWindow* dialog, int id)
-{
-    std::vector<std::string> out;
-    if (auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(id)))
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            out.push_back(list->GetString(i).utf8_string());
-    return out;
-}
-
-wxWindow* Shown(const char* title)
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsShownOnScreen() && w->GetLabel() == title)
-            return w;
-    return nullptr;
-}
-
-wxPoint Centre(wxWindow* control)
-{
-    const wxRect r = control->GetScreenRect();
-    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
-}
+using lv_gui::Centre;
+using lv_gui::Entries;
+using lv_gui::QuietBridge;
+using lv_gui::Shown;
 
 // The check box's own box, at its left end.
 wxPoint BoxPoint(wxWindow* control)
@@ -116,28 +89,11 @@ private:
 
 TEST_F(LvDlgGreenhouseSaveGui, TheIgnoreBoxFillsTheListsAnewAndCancelSaveEndsTheCheck)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Greenhouse harness", wxPoint(60, 60), wxSize(300, 160));
-    auto* button = new wxButton(frame, wxID_ANY, "Save...", wxPoint(20, 20), wxSize(140, 30));
-    bool closed = false;
     int result = 0;
-    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+    lv_gui::Harness harness("Greenhouse harness", "Save...", [&] {
         LvDlg_GreenhouseSave check(*dwg, LvDlg_GreenhouseSave::kIdSave, nullptr);
         result = check.DoModal();
-        closed = true;
     });
-    bool frameGone = false;
-    frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
-        if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
-            frame->Close();
-        else
-            event.Skip();
-    });
-    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame)
-            frameGone = true;
-        event.Skip();
-    });
-    frame->Show();
 
     PfXInput input;
     ASSERT_TRUE(input.Ok()) << input.Error();
@@ -154,13 +110,7 @@ TEST_F(LvDlgGreenhouseSaveGui, TheIgnoreBoxFillsTheListsAnewAndCancelSaveEndsThe
         wxWindow* dialog = Shown("Greenhouse Save");
         if (!dialog)
             return;
-        if (++ticks == 150) {
-            rescued = true;
-            const wxPoint c = Centre(dialog->FindWindow(kDlgIdCancel));
-            input.Click(input.Root(), c.x, c.y);
-            return;
-        }
-        if (ticks % 5)
+        if (!lv_gui::ScriptTick(input, dialog, ticks, rescued))
             return;
         switch (step) {
         case 0: {
@@ -192,21 +142,9 @@ TEST_F(LvDlgGreenhouseSaveGui, TheIgnoreBoxFillsTheListsAnewAndCancelSaveEndsThe
             break;
         }
     });
-    timer.Start(40);
-    const wxPoint b = Centre(button);
-    ASSERT_TRUE(input.Click(input.Root(), b.x, b.y)) << input.Error();
-    for (int i = 0; i < 1000 && !closed; ++i) {
-        PfWxPump(1);
-        wxMilliSleep(10);
-    }
-    timer.Stop();
-    const wxPoint f = Centre(frame);
-    EXPECT_TRUE(input.MoveTo(input.Root(), f.x, f.y + 30)) << input.Error();
-    EXPECT_TRUE(input.Key("Ctrl+q")) << input.Error();
-    input.WaitFor([&] { return frameGone; }, 5000);
-    EXPECT_TRUE(frameGone) << "the harness window stays after Ctrl+Q";
+    ASSERT_NO_FATAL_FAILURE(harness.Run(input, timer));
 
-    ASSERT_TRUE(closed) << "the check did not close";
+    ASSERT_TRUE(harness.closed) << "the check did not close";
     ASSERT_EQ(failure, "");
     EXPECT_FALSE(rescued) << "the check ignored the clicks";
     EXPECT_EQ(symbolsFirst, (std::vector<std::string>{"Mystery", "Sketch"}));
