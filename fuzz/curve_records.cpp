@@ -12,6 +12,7 @@
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "fuzz/support/FuzzEntityRecords.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "geometry/primitives/KtGeExtent.h"
 
@@ -19,18 +20,9 @@
 
 namespace {
 
-std::vector<std::uint8_t> Written(KtDbEntity& e)
-{
-    PfMemFile file;
-    KtSaveContext ctx(nullptr, &file);
-    e.WriteEntity(ctx);
-    ctx.Flush();
-    return file.GetData();
-}
-
 std::string Seed(char version, KtDbEntity& e)
 {
-    const std::vector<std::uint8_t> bytes = Written(e);
+    const std::vector<std::uint8_t> bytes = FuzzWrittenEntity(e);
     // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -98,27 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     load.SetVersion(version);
     for (int i = 0; i < 8 && load.BytesLeft() > 0; ++i) {
         std::unique_ptr<KtDbEntity> e;
-        try {
-            e = KtDbEntity::ReadEntity(load);
-        } catch (const KtFileException&) {
+        if (!FuzzReadNextEntity(load, size - 1, e))
             return 0;
-        }
-        if (load.GetPosition() > size - 1)
-            std::abort();
         if (!e)
             continue;
         Exercise(*e);
-        std::vector<std::uint8_t> once = Written(*e);
-        PfMemFile again(once);
-        KtLoad reload(nullptr, &again);
-        std::unique_ptr<KtDbEntity> back;
-        try {
-            back = KtDbEntity::ReadEntity(reload);
-        } catch (const KtFileException&) {
-            std::abort(); // what we wrote must read
-        }
-        if (!back || Written(*back) != once)
-            std::abort();
+        FuzzExpectRewritten(FuzzWrittenEntity(*e), FuzzWrittenEntity);
     }
     return 0;
 }

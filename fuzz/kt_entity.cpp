@@ -10,22 +10,10 @@
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "fuzz/support/FuzzEntityRecords.h"
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <cstdlib>
-
-namespace {
-
-std::vector<std::uint8_t> Written(KtDbEntity& e)
-{
-    PfMemFile file;
-    KtSaveContext ctx(nullptr, &file);
-    e.WriteEntity(ctx);
-    ctx.Flush();
-    return file.GetData();
-}
-
-} // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
 {
@@ -52,9 +40,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
     placed.SetScaleFactors(4, 2, 1);
     placed.m_type = 3;
     marker.SetMKR(placed);
-    const std::vector<std::uint8_t> markerBytes = Written(marker);
-    const std::vector<std::uint8_t> symbolBytes = Written(symbol);
-    const std::vector<std::uint8_t> insertBytes = Written(insert);
+    const std::vector<std::uint8_t> markerBytes = FuzzWrittenEntity(marker);
+    const std::vector<std::uint8_t> symbolBytes = FuzzWrittenEntity(symbol);
+    const std::vector<std::uint8_t> insertBytes = FuzzWrittenEntity(insert);
     // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
     // It puts the warning on the function's closing brace, so the span ends after it.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -88,26 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     load.SetVersion(version);
     for (int i = 0; i < 16 && load.BytesLeft() > 0; ++i) {
         std::unique_ptr<KtDbEntity> e;
-        try {
-            e = KtDbEntity::ReadEntity(load);
-        } catch (const KtFileException&) {
+        if (!FuzzReadNextEntity(load, size - 1, e))
             return 0;
-        }
-        if (load.GetPosition() > size - 1)
-            std::abort();
         if (!e)
             continue;
-        std::vector<std::uint8_t> once = Written(*e);
-        PfMemFile again(once);
-        KtLoad reload(nullptr, &again);
-        std::unique_ptr<KtDbEntity> back;
-        try {
-            back = KtDbEntity::ReadEntity(reload);
-        } catch (const KtFileException&) {
-            std::abort(); // what we wrote must read
-        }
-        if (!back || Written(*back) != once)
-            std::abort();
+        FuzzExpectRewritten(FuzzWrittenEntity(*e), FuzzWrittenEntity);
     }
     return 0;
 }

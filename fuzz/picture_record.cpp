@@ -12,6 +12,7 @@
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "fuzz/support/FuzzEntityRecords.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
@@ -119,29 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     load.SetVersion(version);
     for (int i = 0; i < 4 && load.BytesLeft() > 0; ++i) {
         std::unique_ptr<KtDbEntity> e;
-        try {
-            e = KtDbEntity::ReadEntity(load);
-        } catch (const KtFileException&) {
+        if (!FuzzReadNextEntity(load, size - 1, e))
             return 0;
-        }
-        if (load.GetPosition() > size - 1)
-            std::abort();
         auto* picture = dynamic_cast<KtDbPicture*>(e.get());
         if (!picture)
             continue;
         Exercise(*picture);
-        const std::vector<std::uint8_t> once = Written(*picture, version);
-        PfMemFile again(once);
-        KtLoad reload(nullptr, &again);
-        reload.SetVersion(version);
-        std::unique_ptr<KtDbEntity> back;
-        try {
-            back = KtDbEntity::ReadEntity(reload);
-        } catch (const KtFileException&) {
-            std::abort(); // what we wrote must read
-        }
-        if (!back || Written(*back, version) != once)
-            std::abort();
+        const auto write = [version](KtDbEntity& entity) { return Written(entity, version); };
+        FuzzExpectRewritten(write(*picture), write, version);
     }
     return 0;
 }

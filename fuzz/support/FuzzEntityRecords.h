@@ -27,6 +27,39 @@ inline std::vector<std::uint8_t> FuzzWrittenEntity(KtDbEntity& e)
     return file.GetData();
 }
 
+// The next record of load, which reads an input of bytes bytes, into e;
+// false at a record that cannot be read. Reading past the input aborts.
+inline bool FuzzReadNextEntity(KtLoad& load, std::size_t bytes, std::unique_ptr<KtDbEntity>& e)
+{
+    try {
+        e = KtDbEntity::ReadEntity(load);
+    } catch (const KtFileException&) {
+        return false;
+    }
+    if (load.GetPosition() > bytes)
+        std::abort();
+    return true;
+}
+
+// once, an entity's record as write writes it, must read back (at version,
+// when not 0) into an entity whose record write writes as once again.
+template <class Write>
+void FuzzExpectRewritten(const std::vector<std::uint8_t>& once, Write write, std::uint16_t version = 0)
+{
+    PfMemFile again(once);
+    KtLoad reload(nullptr, &again);
+    if (version != 0)
+        reload.SetVersion(version);
+    std::unique_ptr<KtDbEntity> back;
+    try {
+        back = KtDbEntity::ReadEntity(reload);
+    } catch (const KtFileException&) {
+        std::abort(); // what we wrote must read
+    }
+    if (!back || write(*back) != once)
+        std::abort();
+}
+
 // load reads an input of bytes bytes; reading ends at the first record that
 // cannot be read. Reading past the input, a written record that does not
 // read, or one that reads to other bytes aborts.
@@ -35,13 +68,8 @@ void FuzzEntityRecords(KtLoad& load, std::size_t bytes, Exercise exercise)
 {
     for (int i = 0; i < 8 && load.BytesLeft() > 0; ++i) {
         std::unique_ptr<KtDbEntity> e;
-        try {
-            e = KtDbEntity::ReadEntity(load);
-        } catch (const KtFileException&) {
+        if (!FuzzReadNextEntity(load, bytes, e))
             return;
-        }
-        if (load.GetPosition() > bytes)
-            std::abort();
         auto* entity = dynamic_cast<T*>(e.get());
         if (!entity)
             continue;
@@ -52,16 +80,6 @@ void FuzzEntityRecords(KtLoad& load, std::size_t bytes, Exercise exercise)
         entity->Pattern(method, index);
         if (method == kFuzzTexturePattern)
             continue;
-        const std::vector<std::uint8_t> once = FuzzWrittenEntity(*entity);
-        PfMemFile again(once);
-        KtLoad reload(nullptr, &again);
-        std::unique_ptr<KtDbEntity> back;
-        try {
-            back = KtDbEntity::ReadEntity(reload);
-        } catch (const KtFileException&) {
-            std::abort(); // what we wrote must read
-        }
-        if (!back || FuzzWrittenEntity(*back) != once)
-            std::abort();
+        FuzzExpectRewritten(FuzzWrittenEntity(*entity), FuzzWrittenEntity);
     }
 }
