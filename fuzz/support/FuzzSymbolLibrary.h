@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/hv/HvSlb.h"
+#include "base/hv/tests/HvSlbTestRecords.h"
 
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-outfile-msole.h>
@@ -19,37 +20,28 @@
 
 namespace fuzz_slb {
 
-inline void Put(std::string& s, size_t at, uint32_t v, int bytes)
+// The previews' palette: blue rising, green falling, red at half the blue.
+inline const std::uint8_t (&PreviewPalette())[16][3]
 {
-    for (int i = 0; i < bytes; ++i)
-        s[at + i] = static_cast<char>(v >> (8 * i));
+    static const auto palette = [] {
+        struct Table {
+            std::uint8_t rgb[16][3];
+        } t{};
+        for (int i = 0; i < 16; ++i) {
+            const std::uint8_t level = static_cast<std::uint8_t>(i * 16);
+            t.rgb[i][0] = static_cast<std::uint8_t>(level / 2);
+            t.rgb[i][1] = static_cast<std::uint8_t>(255 - level);
+            t.rgb[i][2] = level;
+        }
+        return t;
+    }();
+    return palette.rgb;
 }
 
 // An n × n, 4-bit preview in the writer's layout: grey, one marked pixel.
 inline std::string Preview(int n, int marker)
 {
-    const int row = (n * 4 + 31) / 32 * 4;
-    std::string f(118 + row * n, '\0');
-    f[0] = 'B', f[1] = 'M';
-    Put(f, 2, static_cast<uint32_t>(f.size()), 4);
-    Put(f, 10, 118, 4);
-    Put(f, 14, 40, 4);
-    Put(f, 18, n, 4);
-    Put(f, 22, n, 4);
-    Put(f, 26, 1, 2);
-    Put(f, 28, 4, 2);
-    Put(f, 34, row * n, 4);
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t level = static_cast<uint8_t>(i * 16);
-        f[54 + 4 * i] = static_cast<char>(level);
-        f[55 + 4 * i] = static_cast<char>(255 - level);
-        f[56 + 4 * i] = static_cast<char>(level / 2);
-    }
-    for (int y = 0; y < n; ++y)
-        for (int b = 0; b < (n + 1) / 2; ++b)
-            f[118 + y * row + b] = 0x77;
-    f[118 + (n - 1) * row] = static_cast<char>((marker << 4) | 7);
-    return f;
+    return hv_slb_test::Preview(n, marker, PreviewPalette());
 }
 
 struct Symbol {
@@ -60,13 +52,7 @@ struct Symbol {
 
 inline std::string Entry(const Symbol& s)
 {
-    std::string e(HvSlb::kEntrySize, '\0');
-    std::memcpy(&e[HvSlb::kNameOffset], s.name.data(), std::min<size_t>(s.name.size(), HvSlb::kNameSize));
-    std::memcpy(&e[HvSlb::kTypeOffset], "Tree", 4);
-    std::memcpy(&e[HvSlb::kStorageOffset], s.storage.data(), std::min<size_t>(s.storage.size(), HvSlb::kStorageSize));
-    Put(e, HvSlb::kFlagsOffset, 0x08000001, 4);
-    Put(e, HvSlb::kObjectIdOffset, static_cast<uint32_t>(s.objectId), 4);
-    return e;
+    return hv_slb_test::Entry(s.name, s.storage, s.objectId);
 }
 
 inline void WriteStream(GsfOutfile* parent, const char* name, const std::string& data)

@@ -2,6 +2,7 @@
 #include "base/hv/HvSlb.h"
 
 #include "base/hv/HvArray.h"
+#include "base/hv/tests/HvSlbTestRecords.h"
 #include "platform/PfImage.h"
 #include "tests/support/platform/PfTestFolder.h"
 
@@ -42,40 +43,9 @@ const uint8_t kPalette[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {1
                                  {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
                                  {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
-void Put(std::string& s, size_t at, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        s[at + i] = static_cast<char>(v >> (8 * i));
-}
-
 // A preview file as the writer stores it: n × n, 4 bits, light grey with one
 // pixel of palette colour `marker` at the top-left.
-std::string Preview(int n, int marker)
-{
-    const int row = (n * 4 + 31) / 32 * 4;
-    std::string f(118 + row * n, '\0');
-    f[0] = 'B', f[1] = 'M';
-    Put(f, 2, static_cast<uint32_t>(f.size()), 4);
-    Put(f, 10, 118, 4);
-    Put(f, 14, 40, 4);
-    Put(f, 18, n, 4);
-    Put(f, 22, n, 4);
-    Put(f, 26, 1, 2);
-    Put(f, 28, 4, 2);
-    Put(f, 34, row * n, 4);
-    for (int i = 0; i < 16; ++i) {
-        f[54 + 4 * i] = static_cast<char>(kPalette[i][2]);
-        f[55 + 4 * i] = static_cast<char>(kPalette[i][1]);
-        f[56 + 4 * i] = static_cast<char>(kPalette[i][0]);
-    }
-    for (int y = 0; y < n; ++y)
-        for (int b = 0; b < (n + 1) / 2; ++b)
-            f[118 + y * row + b] = 0x77;
-    // Rows are stored bottom-up: the top row is the last one.
-    char& first = f[118 + (n - 1) * row];
-    first = static_cast<char>((marker << 4) | 7);
-    return f;
-}
+std::string Preview(int n, int marker) { return hv_slb_test::Preview(n, marker, kPalette); }
 
 struct Symbol {
     std::string name;     // Windows-1252 bytes, at most 64 (no terminator when 64)
@@ -85,17 +55,7 @@ struct Symbol {
     bool bitmaps = true;                     // a "Bitmaps" storage at all
 };
 
-std::string Entry(const Symbol& s)
-{
-    std::string e(HvSlb::kEntrySize, '\0');
-    std::memcpy(&e[HvSlb::kNameOffset], s.name.data(), std::min<size_t>(s.name.size(), HvSlb::kNameSize));
-    std::memcpy(&e[HvSlb::kTypeOffset], "Tree", 4);
-    std::memcpy(&e[HvSlb::kStorageOffset], s.storage.data(),
-                std::min<size_t>(s.storage.size(), HvSlb::kStorageSize));
-    Put(e, HvSlb::kFlagsOffset, 0x08000001, 4);
-    Put(e, HvSlb::kObjectIdOffset, static_cast<uint32_t>(s.objectId), 4);
-    return e;
-}
+std::string Entry(const Symbol& s) { return hv_slb_test::Entry(s.name, s.storage, s.objectId); }
 
 void WriteStream(GsfOutfile* parent, const char* name, const std::string& data)
 {
