@@ -38,6 +38,12 @@
 #include "util/db/HvDbSchema.h"
 #include "util/sql/CSql.h"
 
+// The font cache the toolkit fills for the screenshots is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using namespace vozuruz_tests;
