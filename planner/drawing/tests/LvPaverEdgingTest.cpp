@@ -122,6 +122,15 @@ protected:
         }
         return lines;
     }
+    // A square area from the origin of that side and winding, made ready for
+    // and given edging of that width, as the area command does.
+    void EdgeSquare(double side, bool clockwise, double width)
+    {
+        area = Add(MakeArea(Square(0, 0, side, clockwise)));
+        ASSERT_NE(area, nullptr);
+        dwg->InsetPaverForEdging(area, width);
+        dwg->AddPaverEdging(area, width);
+    }
     KtDbPoly* area = nullptr;
 };
 
@@ -129,10 +138,7 @@ TEST_F(LvPaverEdgingTest, OutsideEdgingIsABandFromTheOutlineToTheOutlineGrownByT
 {
     for (const bool clockwise : {false, true}) {
         SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
-        area = Add(MakeArea(Square(0, 0, 100, clockwise)));
-        ASSERT_NE(area, nullptr);
-        dwg->InsetPaverForEdging(area, 6);
-        dwg->AddPaverEdging(area, 6);
+        ASSERT_NO_FATAL_FAILURE(EdgeSquare(100, clockwise, 6));
         // The paved square is unchanged.
         EXPECT_EQ(Box(Points(*area)), (std::vector<double>{0, 0, 100, 100}));
         KtDbPoly* band = Band();
@@ -158,10 +164,7 @@ TEST_F(LvPaverEdgingTest, InsideEdgingShrinksTheAreaSoThatTheBandEndsAtTheDrawnO
     dwg->SetEdgingInside(true);
     for (const bool clockwise : {false, true}) {
         SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
-        area = Add(MakeArea(Square(0, 0, 100, clockwise)));
-        ASSERT_NE(area, nullptr);
-        dwg->InsetPaverForEdging(area, 6);
-        dwg->AddPaverEdging(area, 6);
+        ASSERT_NO_FATAL_FAILURE(EdgeSquare(100, clockwise, 6));
         EXPECT_EQ(Box(Points(*area)), (std::vector<double>{6, 6, 94, 94}));
         KtDbPoly* band = Band();
         ASSERT_NE(band, nullptr);
@@ -228,9 +231,7 @@ TEST_F(LvPaverEdgingTest, WidthsThatAreNoNumberOrZeroAddNothing)
     for (const double w : {0.0, 5e-7, std::numeric_limits<double>::quiet_NaN(),
              std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(w);
-        area = Add(MakeArea(Square(0, 0, 100, false)));
-        dwg->InsetPaverForEdging(area, w);
-        dwg->AddPaverEdging(area, w);
+        ASSERT_NO_FATAL_FAILURE(EdgeSquare(100, false, w));
         EXPECT_EQ(Box(Points(*area)), (std::vector<double>{0, 0, 100, 100}));
         EXPECT_EQ(Entities().size(), 1u);
         Restart();
