@@ -212,14 +212,13 @@ protected:
     // planner's when the library becomes current.
     fs::path Library() const { return fs::path(data) / "Halvern" / "Verdigo" / "Symbols" / "Yard.slb"; }
 
-    // Three symbols, each a figure of lines of its own colour about a tenth
-    // of the sheet high, written in directory order Shrub, Bench, Tree.
+    // Three symbols, each a figure of lines of its own colour, written in
+    // directory order Shrub, Bench, Tree.
     void WriteLibrary()
     {
         std::unique_ptr<KtDwg> dwg = NewDrawing();
-        const KtGeBox3d box = dwg->Variables().DrawingSheet;
-        size = (box.Max().y - box.Min().y) / 10;
-        const double s = size;
+        // Twenty feet across, in the planner's inches: a tree on a site plan.
+        const double s = 240;
         const std::vector<std::vector<Point>> figures{
             // Shrub: a cross.
             { { -s / 2, -s / 2 }, { s / 2, s / 2 }, { -s / 2, s / 2 }, { s / 2, -s / 2 } },
@@ -365,7 +364,6 @@ protected:
         return out;
     }
 
-    double size = 0;
     PfColorRef rgb[3] = { 0, 0, 0 };
     PfImage previews[3];
     KtGeBox3d paper;
@@ -379,10 +377,6 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     WriteSettings();
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
-    {
-        std::unique_ptr<KtDwg> fresh = NewDrawing();
-        MapSheet(fresh->Variables().DrawingSheet);
-    }
 
     // The explorer by its menu entry, on the Symbol tab with the library's
     // symbols in name order, each shown by its own preview.
@@ -446,8 +440,16 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     // Tree, Set Current, Close.
     ASSERT_TRUE(input.Click(explorer, at[kTree].x + 17, at[kTree].y + 17) && input.Sync(explorer)) << input.Error();
     std::this_thread::sleep_for(500ms);
-    const Word* setCurrent = FindWord(words, "Current");
-    const Word* close = FindWord(words, "Close");
+    // The buttons' words: "Current" of Set Current, not of the status
+    // bar's "Current:" at the foot.
+    const int buttonsBelow = input.Geometry(explorer).height - 40;
+    const Word* setCurrent = nullptr;
+    const Word* close = nullptr;
+    for (const Word& w : words)
+        if (w.y < buttonsBelow && Letters(w.text) == "current")
+            setCurrent = &w;
+        else if (w.y < buttonsBelow && Letters(w.text) == "close")
+            close = &w;
     ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << text;
     ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
     std::this_thread::sleep_for(500ms);
@@ -504,11 +506,15 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
         << "the drawing was not saved under its typed name: " << input.Title(main);
     const fs::path saved = SavedDocument("symbols");
     ASSERT_FALSE(saved.empty()) << "no file symbols.* was written";
-    const Point w1 = World(p1), w2 = World(p2), w3 = World(p3);
-    const double pixel = std::max(perPixelX, perPixelY);
+    Point w1, w2, w3;
+    double pixel = 0;
     {
         std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
         ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing " << saved;
+        // The clicks in the drawing's units: its sheet on the sheet's pixels.
+        MapSheet(dwg->Variables().DrawingSheet);
+        w1 = World(p1), w2 = World(p2), w3 = World(p3);
+        pixel = std::max(perPixelX, perPixelY);
         EXPECT_NE(dwg->FindSymbol("Tree"), nullptr) << "Tree is not in the drawing's symbol table";
         const std::vector<KtDbInsert*> inserts = Inserts(*dwg);
         ASSERT_EQ(inserts.size(), 2u);
