@@ -274,6 +274,23 @@ TEST_F(LvPaverCommandsTest, AFreePolygonEndedByEscapeIsOneStepWithItsBand)
 
 // A core curve command as far as the paver commands use it: Init's answer,
 // the variables it finds at Init, and one closed square per AddEntity.
+// A closed square of that side from (x, 0), added to dwg as the area
+// commands add their outlines; the entity made, or null.
+KtDbEntity* AddSquare(KtDwg& dwg, double x, double side)
+{
+    KtGePoint3d points[4] = {{x, 0, 0}, {x + side, 0, 0}, {x + side, side, 0}, {x, side, 0}};
+    KtGeVertex vertices[4] = {};
+    KtGePoly poly;
+    poly.m_points = points;
+    poly.m_vertices = vertices;
+    poly.m_count = 4;
+    poly.m_flags = KtGePoly::kClosed;
+    KtDwgAddDrawing add(dwg);
+    KtDbEntity* entity = nullptr;
+    CAD_EntAddPoly(&add, &poly, nullptr, nullptr, &entity);
+    return entity;
+}
+
 class FakeCurveBase : public KtCmd {
 public:
     int Init(unsigned, long) override
@@ -285,17 +302,7 @@ public:
     KtDbEntity* AddEntity(KtEvent*, unsigned) override
     {
         GetDwg()->UndoOpen(GetCommandID());
-        KtGePoint3d points[4] = {{0, 0, 0}, {50, 0, 0}, {50, 50, 0}, {0, 50, 0}};
-        KtGeVertex vertices[4] = {};
-        KtGePoly poly;
-        poly.m_points = points;
-        poly.m_vertices = vertices;
-        poly.m_count = 4;
-        poly.m_flags = KtGePoly::kClosed;
-        KtDwgAddDrawing add(*GetDwg());
-        KtDbEntity* entity = nullptr;
-        CAD_EntAddPoly(&add, &poly, nullptr, nullptr, &entity);
-        return entity;
+        return AddSquare(*GetDwg(), 0, 50);
     }
     static int initAnswer;
     int openCloseAtInit = -1;
@@ -351,16 +358,7 @@ public:
     void LBDown(KtEvent*) override
     {
         const double x = 30.0 * placed++;
-        KtGePoint3d points[4] = {{x, 0, 0}, {x + 10, 0, 0}, {x + 10, 10, 0}, {x, 10, 0}};
-        KtGeVertex vertices[4] = {};
-        KtGePoly poly;
-        poly.m_points = points;
-        poly.m_vertices = vertices;
-        poly.m_count = 4;
-        poly.m_flags = KtGePoly::kClosed;
-        KtDwgAddDrawing add(*GetDwg());
-        KtDbEntity* entity = nullptr;
-        CAD_EntAddPoly(&add, &poly, nullptr, nullptr, &entity);
+        KtDbEntity* entity = AddSquare(*GetDwg(), x, 10);
         if (KtAutoSelect* select = GetDwg()->Entities()->GetAutoSelectObject()) {
             select->Clear();
             if (entity)
