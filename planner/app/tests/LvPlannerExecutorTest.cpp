@@ -199,6 +199,19 @@ protected:
         m_planner.SetRoad(nullptr, nullptr);
         KtUtilTest::TearDown();
     }
+    // The new drawing of doc, a planner drawing, made the planner's drawing;
+    // null, with a failure, when doc makes none.
+    LvPlannerDwg* NewPlannerDrawing(KtDoc& doc)
+    {
+        if (!doc.OnNewDocument()) {
+            ADD_FAILURE() << "the document makes no new drawing";
+            return nullptr;
+        }
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        if (drawing)
+            m_planner.drawing = drawing;
+        return drawing;
+    }
     // A program of the folder that writes each argument it gets on a line
     // of its own into "<name>.args", then ends.
     std::string MakeRecorder(const std::string& folder, const std::string& name)
@@ -301,10 +314,8 @@ TEST_F(LvPlannerExecutorTest, ALitRowMakesItsLayerCurrentAndPushesItsCommand)
     KtDwgHost* before = KtDwgSetHost(&host);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         // Whichever kind was current before, the row's kind is afterwards.
         for (const PushCase& c : kPushes) {
             if (c.kind < 0)
@@ -348,10 +359,8 @@ TEST_F(LvPlannerExecutorTest, TheFirstStagesAliasesRunTheCoresCommands)
     const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         // The core's explode and command 364 want a selection.
         const KtGePoint3d corners[3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 } };
         auto* poly = new KtDbPoly;
@@ -532,10 +541,8 @@ TEST_F(LvPlannerExecutorTest, ANewSymbolFromASelectionCutsItAndPastesItIntoTheSy
     const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         const KtGePoint3d corners[3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 } };
         for (int i = 0; i < 2; ++i) {
             auto* poly = new KtDbPoly;
@@ -565,10 +572,8 @@ TEST_F(LvPlannerExecutorTest, EditingTheSelectedSymbolOpensItsObjectInTheSymbolE
     const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         auto* oak = new KtDbSymbol;
         oak->SetName("Quercus alba");
         oak->SetObjectID(812);
@@ -629,10 +634,8 @@ TEST_F(LvPlannerExecutorTest, HidingTheCoverageAndDeletingPicturesAreOneUndoStep
     KtDwgHost* before = KtDwgSetHost(&host);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         const KtGePoint3d corners[3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 } };
         auto addOn = [&](int kind) {
             auto* poly = new KtDbPoly;
@@ -698,10 +701,8 @@ TEST_F(LvPlannerExecutorTest, TheExistingObjectFlagIsOneUndoStep)
     const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         const KtGePoint3d corners[3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 } };
         KtDbPoly* polys[2] = {};
         for (KtDbPoly*& poly : polys) {
@@ -752,10 +753,8 @@ TEST_F(LvPlannerExecutorTest, SelectAllLikeTakesTheObjectOrWithoutOneTheSymbolNa
     const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         // The drawing's symbols and their catalogue objects: two roses of
         // one object, a maple of another, and two symbols without one.
         auto symbol = [&](const char* name, int objectId) {
@@ -835,10 +834,8 @@ TEST_F(LvPlannerExecutorTest, ASymbolFillBreaksUpIntoItsInsertsAsOneUndoStep)
     rose.SetName("Rosa rugosa");
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         // A fill of two roses and its outline, and a plain group beside it.
         auto makeGroup = [&](bool fill) {
             auto* group = new KtDbGroup;
@@ -895,10 +892,8 @@ TEST_F(LvPlannerExecutorTest, TheSprinklerCoverageIsRebuiltFromTheHeadsOnTheIrri
     KtDwgHost* before = KtDwgSetHost(&host);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         // A head of the drawing's symbols: a full circle of 24, a quarter
         // arc of 12 and a line, which gives no coverage.
         auto* head = new KtDbSymbol;
@@ -977,10 +972,8 @@ TEST_F(LvPlannerExecutorTest, TheCoresAnnotationCommandsDrawOnTheAnnotationLayer
     KtDwgHost* before = KtDwgSetHost(&host);
     {
         KtDoc doc(nullptr);
-        ASSERT_TRUE(doc.OnNewDocument());
-        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
         ASSERT_NE(drawing, nullptr);
-        m_planner.drawing = drawing;
         for (int id : { 79, 212, 349, 833 }) {
             drawing->SetLayerCurrent(LvLayers::kPaver, true);
             m_planner.CommandExec(id, 0, 0, 0);
