@@ -2,11 +2,14 @@
 // A site plan that ezdxf writes at test time (layers in red, green and blue,
 // lines, circles and a text) opens by File > Open with the open box's type
 // list on DXF: the Import Options dialog from the box's Options button takes
-// a typed unit factor, the window's title names the file, and Zoom Extents
-// shows each layer's lines in its colour. File > Save As with the type
-// "Devovodu RealDWG 2000 DXF" and the Export Options dialog from its Options
-// button writes a file that ogrinfo reads with the layers, one feature per
-// entity and the coordinates the stored unit factor gave. A cut DXF file
+// a typed unit factor, the window's title names the file. The file is
+// converted to a planner drawing: its own layers are set aside as
+// "zzDwg:<name>" in dark grey (colour 15), so Zoom Extents shows every line
+// dark grey and none in the file's layer colours. File > Save As with the
+// type "Devovodu RealDWG 2000 DXF" and the Export Options dialog from its
+// Options button writes a file that ogrinfo reads with the renamed layers,
+// one feature per entity and the coordinates the stored unit factor gave. A
+// cut DXF file
 // shows the Import Errors dialog with the reader's log and opens nothing.
 #include <gtest/gtest.h>
 
@@ -78,6 +81,15 @@ msp.add_text("Garden", dxfattribs={"layer": "Notes", "height": 8}).set_placement
 doc.saveas(sys.argv[1])
 )";
 
+// The layer table of a DXF file as ezdxf reads it: a line "name=colour"
+// per layer.
+const char* const kLayerTable = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for layer in doc.layers:
+    print("%s=%d" % (layer.dxf.name, layer.color))
+)";
+
 // Writes script into folder and runs it with ezdxf's Python on path.
 bool RunEzdxf(const std::filesystem::path& folder, const char* script, const std::filesystem::path& path)
 {
@@ -135,6 +147,42 @@ Ink InkOf(const PfImage& shot, int y0, int y1, Match match)
 bool Red(PfRgba c) { return c.r >= 200 && c.g <= 60 && c.b <= 60; }
 bool Green(PfRgba c) { return c.g >= 200 && c.r <= 80 && c.b <= 80; }
 bool Blue(PfRgba c) { return c.b >= 200 && c.r <= 60 && c.g <= 60; }
+// Colour 15 of the colour table: "Dark Gray", 128, 128, 128.
+bool DarkGrey(PfRgba c) { return c.r == 128 && c.g == 128 && c.b == 128; }
+
+// The runs of columns of ink between rows y0 and y1 (exclusive), left to
+// right, each as the ink's box within it.
+std::vector<Ink> InkColumnRuns(const PfImage& shot, int y0, int y1, bool (*match)(PfRgba))
+{
+    std::vector<int> columns(size_t(shot.Width()), 0);
+    for (int y = std::max(0, y0); y < std::min(shot.Height(), y1); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            columns[size_t(x)] += match(shot.Pixel(x, y));
+    std::vector<Ink> runs;
+    for (int x = 0; x < shot.Width();) {
+        if (!columns[size_t(x)]) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < shot.Width() && columns[size_t(end)])
+            ++end;
+        Ink ink;
+        for (int y = std::max(0, y0); y < std::min(shot.Height(), y1); ++y)
+            for (int at = x; at < end; ++at)
+                if (match(shot.Pixel(at, y))) {
+                    ++ink.count;
+                    ++ink.perRow[y];
+                    ink.left = std::min(ink.left, at);
+                    ink.right = std::max(ink.right, at);
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                }
+        runs.push_back(ink);
+        x = end;
+    }
+    return runs;
+}
 
 class VozuruzDxfExchange : public VozuruzPlanner {
 protected:
@@ -194,7 +242,7 @@ protected:
     }
 };
 
-TEST_F(VozuruzDxfExchange, ADxfOpensInItsLayerColoursAndSavesAsDxf2000ThatOgrinfoReads)
+TEST_F(VozuruzDxfExchange, ADxfOpensConvertedWithItsLayersRenamedInDarkGreyAndSavesAsDxf2000ThatOgrinfoReads)
 {
     std::filesystem::create_directories(Documents());
     const std::filesystem::path site = Documents() / "site.dxf";
@@ -231,40 +279,55 @@ TEST_F(VozuruzDxfExchange, ADxfOpensInItsLayerColoursAndSavesAsDxf2000ThatOgrinf
     ASSERT_TRUE(input.WaitForWindowGone("Open Drawing File", 10000));
     ASSERT_TRUE(Away()) << input.Error();
 
-    // View > Zoom Extents shows every entity: the hedge's two lines red and
-    // level, the lawn's circle green and round, the pond's smaller one blue.
+    // View > Zoom Extents shows every entity, each in its layer's colour,
+    // which the conversion made dark grey: no red, green or blue is left.
+    // The hedge's two lines level, the lawn's circle round above them and
+    // the pond's smaller one to its left.
     ASSERT_TRUE(PickFromMenu("Alt+V", { kZoomExtents }, "vozuruz-dxf-view-menu.png")) << input.Error();
     ASSERT_TRUE(MenusClosed() && Away()) << input.Error();
     const int height = input.Geometry(main).height;
-    Ink red, green, blue;
+    Ink grey;
     PfImage shot;
     const bool shown = input.WaitFor([&] {
         shot = input.Capture(main);
         // Below the menu, tool bar and drawing tabs, above the status bar.
-        red = InkOf(shot, 100, height - 30, Red);
-        green = InkOf(shot, 100, height - 30, Green);
-        blue = InkOf(shot, 100, height - 30, Blue);
-        return red.count > 200 && green.count > 200 && blue.count > 30;
+        grey = InkOf(shot, 100, height - 30, DarkGrey);
+        return grey.count > 400;
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-dxf-opened.png")) << input.Error();
-    ASSERT_TRUE(shown) << "red " << red.count << ", green " << green.count << ", blue " << blue.count;
-    // Two rows of red, each nearly as long as the red's extent: two level lines.
+    ASSERT_TRUE(shown) << "dark grey " << grey.count;
+    EXPECT_EQ(InkOf(shot, 100, height - 30, Red).count, 0) << "the hedge keeps its red";
+    EXPECT_EQ(InkOf(shot, 100, height - 30, Green).count, 0) << "the lawn keeps its green";
+    EXPECT_EQ(InkOf(shot, 100, height - 30, Blue).count, 0) << "the pond keeps its blue";
+    // Two rows of grey, each nearly as long as the grey's extent: two level
+    // lines, the hedge, the widest of the plan.
     std::vector<int> longRows;
-    for (const auto& [y, n] : red.perRow)
-        if (n > red.Width() * 9 / 10)
+    for (const auto& [y, n] : grey.perRow)
+        if (n > grey.Width() * 9 / 10)
             longRows.push_back(y);
-    ASSERT_GE(longRows.size(), 2u) << "no level red lines";
+    ASSERT_GE(longRows.size(), 2u) << "no level grey lines";
     EXPECT_GT(longRows.back() - longRows.front(), 10) << "the two hedge lines lie on one row";
-    EXPECT_LE(longRows.size(), 4u) << "red lies elsewhere than on the hedge lines";
+    EXPECT_LE(longRows.size(), 4u) << "long grey rows lie elsewhere than on the hedge lines";
+    const Ink hedge = InkOf(shot, longRows.front() - 1, longRows.back() + 2, DarkGrey);
+    // Above the hedge, the pond's circle and then the lawn's, apart.
+    const std::vector<Ink> circles = InkColumnRuns(shot, 100, longRows.front() - 1, DarkGrey);
+    ASSERT_EQ(circles.size(), 2u) << "the grey above the hedge is not two circles apart";
+    const Ink& pondInk = circles[0];
+    const Ink& lawnInk = circles[1];
     // The circles as wide as high, the lawn's four times the pond's, and both
-    // above the hedge.
-    EXPECT_NEAR(green.Width(), green.Height(), 3);
-    EXPECT_NEAR(blue.Width(), blue.Height(), 3);
-    EXPECT_NEAR(double(green.Width()) / blue.Width(), 4.0, 0.3);
-    EXPECT_LT(green.bottom, red.top);
-    EXPECT_LT(blue.bottom, red.top);
+    // above the hedge: the lawn's lowest point (y = 90) 20 units above the
+    // upper hedge line (y = 70), the pond's (y = 120) 50, as far as the
+    // hedge's two lines lie apart and 2.5 times that, at 180 units to the
+    // hedge's width.
+    EXPECT_NEAR(lawnInk.Width(), lawnInk.Height(), 3);
+    EXPECT_NEAR(pondInk.Width(), pondInk.Height(), 3);
+    EXPECT_NEAR(double(lawnInk.Width()) / pondInk.Width(), 4.0, 0.3);
+    const double perUnit = double(hedge.Width()) / 180.0;
+    EXPECT_NEAR(longRows.back() - longRows.front(), 20 * perUnit, 3);
+    EXPECT_NEAR(hedge.top - lawnInk.bottom, 20 * perUnit, 3);
+    EXPECT_NEAR(hedge.top - pondInk.bottom, 50 * perUnit, 3);
     // The lawn's circle spans as much as 80 of the hedge lines' 180.
-    EXPECT_NEAR(double(green.Width()) / red.Width(), 80.0 / 180.0, 0.03);
+    EXPECT_NEAR(double(lawnInk.Width()) / hedge.Width(), 80.0 / 180.0, 0.03);
 
     // File > Save As, the type "Devovodu RealDWG 2000 DXF"; its Options
     // button opens Export Options, whose box goes off.
@@ -293,8 +356,10 @@ TEST_F(VozuruzDxfExchange, ADxfOpensInItsLayerColoursAndSavesAsDxf2000ThatOgrinf
     EXPECT_TRUE(Boxes().empty()) << "the save showed a message";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-dxf-saved.png")) << input.Error();
 
-    // ogrinfo reads the file: its layers, one feature per line and circle
-    // of the site plan, each on its layer.
+    // ogrinfo reads the file: its layers under their new names, one feature
+    // per line and circle of the site plan, each on its layer, in the layer's
+    // dark grey, colour index 8 (which ogrinfo gives as #7f7f7f). A DXF
+    // table name holds no colon: "zzDwg:Hedge" goes out as "zzDwg_Hedge".
     const std::string info = PfTestCommandOutput("ogrinfo -ro -al '" + saved.string() + "' 2>&1");
     EXPECT_NE(info.find("DXF"), std::string::npos) << info;
     // Each feature: its layer, its pen's colour and its points.
@@ -326,15 +391,26 @@ TEST_F(VozuruzDxfExchange, ADxfOpensInItsLayerColoursAndSavesAsDxf2000ThatOgrinf
     std::map<std::string, std::vector<const Feature*>> perLayer;
     for (const Feature& f : features)
         perLayer[f.layer].push_back(&f);
-    ASSERT_EQ(perLayer["Hedge"].size(), 2u) << info;
-    ASSERT_EQ(perLayer["Lawn"].size(), 1u) << info;
-    ASSERT_EQ(perLayer["Pond"].size(), 1u) << info;
+    ASSERT_EQ(perLayer["zzDwg_Hedge"].size(), 2u) << info;
+    ASSERT_EQ(perLayer["zzDwg_Lawn"].size(), 1u) << info;
+    ASSERT_EQ(perLayer["zzDwg_Pond"].size(), 1u) << info;
     for (const auto& [layer, list] : perLayer)
-        EXPECT_TRUE(layer == "Hedge" || layer == "Lawn" || layer == "Pond" || layer == "Notes")
+        EXPECT_TRUE(layer == "zzDwg_Hedge" || layer == "zzDwg_Lawn" || layer == "zzDwg_Pond" || layer == "zzDwg_Notes")
             << "a feature on layer " << layer;
-    EXPECT_NE(perLayer["Hedge"][0]->style.find("#ff0000"), std::string::npos) << info;
-    EXPECT_NE(perLayer["Lawn"][0]->style.find("#00ff00"), std::string::npos) << info;
-    EXPECT_NE(perLayer["Pond"][0]->style.find("#0000ff"), std::string::npos) << info;
+    for (const Feature& f : features)
+        EXPECT_NE(f.style.find("#7f7f7f"), std::string::npos) << "a feature on " << f.layer << " styled " << f.style;
+    // ezdxf reads the layer table: the site plan's layers renamed, in
+    // colour index 8 (128, 128, 128), and none left under its old name.
+    {
+        const std::filesystem::path script = folder.Path() / "layers.py";
+        std::ofstream(script) << kLayerTable;
+        const std::string table
+            = "\n" + PfTestCommandOutput("/usr/bin/python3 '" + script.string() + "' '" + saved.string() + "' 2>&1");
+        for (const char* layer : { "Hedge", "Lawn", "Pond", "Notes" }) {
+            EXPECT_NE(table.find("\nzzDwg_" + std::string(layer) + "=8\n"), std::string::npos) << table;
+            EXPECT_EQ(table.find("\n" + std::string(layer) + "="), std::string::npos) << table;
+        }
+    }
     const std::string summary = PfTestCommandOutput("ogrinfo -ro -al -so '" + saved.string() + "' 2>&1");
     EXPECT_NE(summary.find("Feature Count: " + std::to_string(features.size())), std::string::npos) << summary;
 
@@ -346,14 +422,14 @@ TEST_F(VozuruzDxfExchange, ADxfOpensInItsLayerColoursAndSavesAsDxf2000ThatOgrinf
     const double tolerance = 1e-9;
     const std::vector<double> hedgeY{ 50 / kUnit, 70 / kUnit };
     for (size_t i = 0; i < 2; ++i) {
-        const std::vector<double>& n = perLayer["Hedge"][i]->numbers;
+        const std::vector<double>& n = perLayer["zzDwg_Hedge"][i]->numbers;
         ASSERT_EQ(n.size(), 6u) << info;
         EXPECT_NEAR(std::min(n[0], n[3]), 10 / kUnit, tolerance);
         EXPECT_NEAR(std::max(n[0], n[3]), 190 / kUnit, tolerance);
         EXPECT_NEAR(n[1], hedgeY[i], tolerance);
         EXPECT_NEAR(n[4], hedgeY[i], tolerance);
     }
-    const std::vector<double>& lawn = perLayer["Lawn"][0]->numbers;
+    const std::vector<double>& lawn = perLayer["zzDwg_Lawn"][0]->numbers;
     ASSERT_FALSE(lawn.empty());
     double east = -1e300;
     for (size_t i = 0; i + 2 < lawn.size(); i += 3) {

@@ -3,7 +3,8 @@
 // shortcut key of the test's settings; a click on empty space tells that a
 // closed polygon is needed, and Enter closes the message with the command
 // still waiting; a click on the rectangle's edge lays the roof over the
-// rectangle grown by the overhang. The saved drawing holds one group of four
+// rectangle grown by the overhang typed into the roof's edit bar (4 ft) and
+// half the rectangle's 4-inch outline. The saved drawing holds one group of four
 // flat filled faces on the hip lines worked out by hand, and Ctrl+Z takes
 // the roof away again. A drawing with a white roof written by the test
 // itself opens by File > Open and shows its four faces in four greys, the
@@ -46,9 +47,15 @@ using namespace std::chrono_literals;
 constexpr MenuRow kEntityPopup{ 17, 6 };
 constexpr MenuRow kPolygonPopup{ 4, 1 };
 constexpr MenuRow kRectangle{ 0, 0 };
-// The overhang the roof command's field starts with in a first start (U.S.
-// customary units: 4 inches) and its angle, 45 degrees.
-constexpr double kOverhang = 4.0;
+// The overhang typed into the roof command's field, as a designer writes
+// it, and the inches it is.
+const char* const kTypedOverhang = "4'";
+constexpr double kOverhang = 48.0;
+// A planner drawing's segments are 4 inches wide; the roof starts outside
+// the wide outline, half of it beyond the rectangle's middle line: the roof
+// stands out 48 + 2 inches.
+constexpr double kOutlineWidth = 4.0;
+constexpr double kRoofOut = kOverhang + kOutlineWidth / 2;
 // World inches per paper inch of a planner drawing in U.S. customary units.
 constexpr double kPlannerScale = 192.0;
 // The overhang of the test-written white roof.
@@ -71,6 +78,44 @@ std::string Letters(const std::string& text)
 }
 
 bool Paper(PfRgba c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; }
+bool CaptionGreen(PfRgba c) { return c.g >= 100 && c.r <= 60 && c.b <= 60; }
+bool White(PfRgba c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+// The white number fields of the edit bar, left to right: the bar is the
+// band of its green caption above the sheet; a field is a run of at least
+// 20 white pixels left of the caption along the band's whitest row (one
+// the fields' texts leave white).
+std::vector<Box> EditBarFields(const PfImage& shot, int aboveY)
+{
+    int left = 1 << 30, top = 1 << 30, bottom = -1;
+    for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (CaptionGreen(shot.Pixel(x, y))) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    std::vector<Box> fields;
+    if (bottom < 0)
+        return fields;
+    int row = top, most = -1;
+    for (int y = std::max(0, top - 3); y <= std::min(shot.Height() - 1, bottom + 3); ++y) {
+        int white = 0;
+        for (int x = 0; x < left; ++x)
+            white += White(shot.Pixel(x, y));
+        if (white > most)
+            most = white, row = y;
+    }
+    for (int x = 0; x < left;) {
+        int end = x;
+        while (end < left && White(shot.Pixel(end, row)))
+            ++end;
+        if (end - x >= 20)
+            fields.push_back({ x, row, end - x, 1 });
+        x = std::max(end, x + 1);
+    }
+    return fields;
+}
 
 // The rectangle's corners, lowest x and y first.
 struct Rect {
@@ -175,6 +220,15 @@ protected:
                         return false;
             }
         return found == 1;
+    }
+    // The closed four-cornered poly outside any group.
+    static KtDbPoly* RectanglePoly(KtDwg& dwg)
+    {
+        for (KtDbEntity* e : Entities(dwg))
+            if (auto* poly = dynamic_cast<KtDbPoly*>(e))
+                if (poly->IsClosed() && Points(*poly).size() == 4)
+                    return poly;
+        return nullptr;
     }
     static std::vector<KtDbGroup*> Groups(KtDwg& dwg)
     {
@@ -284,6 +338,26 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     ASSERT_TRUE(Keys({ "Ctrl+Shift+r" })) << input.Error();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-command.png")) << input.Error();
+    {
+        // Its edit bar: the overhang field, then the angle's. A click in
+        // the overhang, its text marked by Home and Shift+End, 4 ft typed
+        // over it and Enter.
+        std::vector<Box> fields;
+        ASSERT_TRUE(input.WaitFor([&] {
+            fields = EditBarFields(input.Capture(main), sheet.inside.y);
+            return fields.size() >= 2;
+        }, 20000)) << "the roof's edit bar shows " << fields.size() << " fields";
+        const Box& overhang = fields[fields.size() - 2];
+        ASSERT_TRUE(Click({ overhang.CentreX(), overhang.y })) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
+        ASSERT_TRUE(input.Type(kTypedOverhang) && input.Sync(main)) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-overhang-typed.png")) << input.Error();
+        ASSERT_TRUE(Keys({ "Return" })) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-overhang-4ft.png")) << input.Error();
+    }
     const Pixel empty = At(0.85, 0.15);
     ASSERT_TRUE(Click(empty)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "a click on empty paper shows no message";
@@ -344,16 +418,22 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
         EXPECT_NEAR(rect.y1, std::max(wa.y, wb.y), 1.5 * pixel);
         const std::vector<KtDbGroup*> groups = Groups(*dwg);
         ASSERT_EQ(groups.size(), 1u) << "the roof is not one group";
-        ExpectHipRoof(Members(*groups[0]), rect.Grown(kOverhang), 1e-6);
+        // The drawn rectangle's outline has the planner's segment width.
+        const KtDbPoly* outline = RectanglePoly(*dwg);
+        ASSERT_NE(outline, nullptr);
+        ASSERT_NE(outline->Vertices(), nullptr) << "the rectangle carries no segment widths";
+        EXPECT_EQ(outline->Vertices()[0].startWidth, kOutlineWidth);
+        // The roof starts a hair outside the outline's outer side.
+        ExpectHipRoof(Members(*groups[0]), rect.Grown(kRoofOut), 1e-5);
     }
 
     // The screenshot of the roof: filled over the grown rectangle, in the
     // band between the rectangle and the grown one too; paper just outside.
     {
-        const Rect g = rect.Grown(kOverhang);
-        const double band = kOverhang / 2;
+        const Rect g = rect.Grown(kRoofOut);
+        const double band = kRoofOut / 2;
         const double beyond = 3 * std::max(perPixelX, perPixelY);
-        ASSERT_GE(kOverhang / std::max(perPixelX, perPixelY), 6) << "the overhang is too few pixels to see";
+        ASSERT_GE(kRoofOut / std::max(perPixelX, perPixelY), 6) << "the overhang is too few pixels to see";
         const double xm = (rect.x0 + rect.x1) / 2, ym = (rect.y0 + rect.y1) / 2;
         const std::vector<Point> inBand{ { xm, rect.y0 - band }, { xm, rect.y1 + band }, { rect.x0 - band, ym },
             { rect.x1 + band, ym }, { rect.x0 - band, rect.y0 - band }, { rect.x1 + band, rect.y1 + band } };
@@ -375,7 +455,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     const auto written = std::filesystem::last_write_time(saved);
     ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
     {
-        const Point band{ (rect.x0 + rect.x1) / 2, rect.y0 - kOverhang / 2 };
+        const Point band{ (rect.x0 + rect.x1) / 2, rect.y0 - kRoofOut / 2 };
         const Pixel p = Screen(band);
         EXPECT_TRUE(input.WaitFor([&] { return Paper(input.Capture(main).Pixel(p.x, p.y)); }, 20000))
             << "the roof still shows after Ctrl+Z";
