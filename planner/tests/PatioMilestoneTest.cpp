@@ -21,7 +21,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbGroup.h"
@@ -32,10 +35,14 @@
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
+#include "platform/PfSettings.h"
+#include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "util/db/HvDb.h"
 #include "util/db/HvDbSchema.h"
+#include "util/sql/CRegistry.h"
 #include "util/sql/CSql.h"
 
 // The font cache the toolkit fills for the screenshots is not the test's.
@@ -147,7 +154,7 @@ std::vector<Box> CheckBoxes(const PfImage& shot, const Box& band)
     return boxes;
 }
 
-class VozuruzPatioMilestone : public VozuruzPlanner {
+class VozuruzPatioMilestone : public VozuruzPlanner, public testing::WithParamInterface<TestEngine> {
 protected:
     VozuruzPatioMilestone() : VozuruzPlanner("vozuruz-patio-milestone") {}
 
@@ -155,47 +162,135 @@ protected:
 
     // The three databases of a first start in the planner's default data
     // folder, the catalogue holding only the test's two priced objects.
+    bool IsServer() const { return GetParam() == TestEngine::Postgres; }
+    int Type() const { return IsServer() ? CSqlConnection::kServer : CSqlConnection::kFile; }
+    static std::string ServerText(const std::string& schema)
+    {
+        const char* database = std::getenv("VERDIGO_PG_DATABASE");
+        std::string text = std::string("host=") + std::getenv("VERDIGO_PG_SOCKET") + " user="
+            + std::getenv("VERDIGO_PG_USER") + " dbname=" + (database && *database ? database : "postgres");
+        if (!schema.empty())
+            text += " options='-csearch_path=" + schema + "'";
+        return text;
+    }
+    // Where a database of the test lies: a file of the database folder, or
+    // a schema of its own on the tests' server.
+    std::string Source(HvDbSchema::eDatabase db) const
+    {
+        if (IsServer())
+            return ServerText(schemaBase + "_" + std::to_string(int(db)));
+        return (DatabaseFolder() / HvDbSchema::FileName(db)).string();
+    }
+    CSqlConnection Open(HvDbSchema::eDatabase db) const
+    {
+        CSqlConnection c;
+        c.SetDatabaseConnection(Source(db), Type());
+        c.Open();
+        return c;
+    }
+    void SetUp() override
+    {
+        if (IsServer() && (!std::getenv("VERDIGO_PG_SOCKET") || !std::getenv("VERDIGO_PG_USER")))
+            GTEST_SKIP() << "PostgreSQL cases need the server that tools/test.sh starts "
+                            "(VERDIGO_PG_SOCKET and VERDIGO_PG_USER are not set)";
+        VozuruzPlanner::SetUp();
+        schemaBase = "patio" + std::to_string(::getpid());
+    }
+    void TearDown() override
+    {
+        VozuruzPlanner::TearDown();
+        if (schemas.empty())
+            return;
+        try {
+            CSqlConnection admin;
+            admin.SetDatabaseConnection(ServerText(""), CSqlConnection::kServer);
+            admin.Open();
+            for (const std::string& schema : schemas)
+                CSqlCommand(admin).ExecuteNonQuery("drop schema if exists " + schema + " cascade");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "dropping the test's schemas: " << e.what();
+        }
+    }
+
+    // The settings of a user whose configuration folder is config: the
+    // database folder of the test, or the test's schemas on the server.
+    void WriteDatabaseSettings(const std::filesystem::path& config) const
+    {
+        PfSettings settings((config / "Halvern").string(), PfSettings::DefaultMachineFolder());
+        CRegistry::UseStore(&settings);
+        CRegistry registry;
+        bool written = registry.SetConnectionType(Type());
+        if (IsServer()) {
+            using HvDbSchema::eDatabase;
+            written = written && registry.SetObjectServer(Source(eDatabase::Object))
+                && registry.SetQuoteServer(Source(eDatabase::Quote))
+                && registry.SetGreenhouseServer(Source(eDatabase::Greenhouse));
+        } else {
+            written = written && registry.SetDatabasePath(DatabaseFolder().string() + "/");
+        }
+        CRegistry::UseStore(nullptr);
+        ASSERT_TRUE(written) << "the database settings were not written";
+    }
+
+    // The three databases, the catalogue holding only the test's two
+    // priced objects, the quote database a company set up and one customer.
+    // On SQLite they are the files of the planner's default data folder,
+    // which a first start takes as they are.
     void WriteCatalogue()
     {
         using HvDbSchema::eDatabase;
         std::filesystem::create_directories(DatabaseFolder());
         for (eDatabase db : { eDatabase::Object, eDatabase::Quote, eDatabase::Greenhouse }) {
             CSqlConnection c;
-            c.SetDatabaseFile((DatabaseFolder() / HvDbSchema::FileName(db)).string(), true);
+            if (IsServer()) {
+                CSqlConnection admin;
+                admin.SetDatabaseConnection(ServerText(""), CSqlConnection::kServer);
+                admin.Open();
+                const std::string schema = schemaBase + "_" + std::to_string(int(db));
+                CSqlCommand(admin).ExecuteNonQuery("create schema " + schema);
+                schemas.push_back(schema);
+                c.SetDatabaseConnection(Source(db), CSqlConnection::kServer);
+            } else {
+                c.SetDatabaseFile(Source(db), true);
+            }
             c.Open();
             HvDbSchema::Create(c, db);
-            CSqlCommand cmd(c);
+            auto run = [&](const std::string& sql, const HvDbParams& params = {}) {
+                CSqlCommand cmd(sql, c);
+                HvDbBind(cmd, params);
+                cmd.ExecuteNonQuery();
+            };
             if (db == eDatabase::Quote) {
                 // A company set up: the proposal program starts without asking.
-                cmd.ExecuteNonQuery("update Company set CompanyName = 'Lee Landscapes'");
-                cmd.ExecuteNonQuery("delete from Customers");
-                cmd.ExecuteNonQuery(
-                    "insert into Customers (CustomerNumber, Company, FirstName, LastName, CustomerName, TaxExempt,"
+                run("update Company set CompanyName = 'Lee Landscapes'");
+                run("delete from Customers");
+                run("insert into Customers (CustomerNumber, Company, FirstName, LastName, CustomerName, TaxExempt,"
                     " DeliverDefault, InstallDefault, GuaranteeDefault, LaborDefault) values ('C-1', '', 'Ada',"
-                    " 'Lovelace', 'Ada Lovelace', 1, 0, 0, 0, 0)");
+                    " 'Lovelace', 'Ada Lovelace', @Yes, @No, @No, @No, @No)",
+                    { { "@Yes", 1 }, { "@No", 0 } });
             }
             if (db != eDatabase::Object)
                 continue;
             for (const char* table : { "Objects", "Categories", "Subcategories", "PolyType", "Symbols", "Prices" })
-                cmd.ExecuteNonQuery(std::string("delete from ") + table);
-            for (const char* sql : {
-                     "insert into Categories (CategoryID, Category) values (1, 'Hardscape')",
-                     "insert into Subcategories (SubcategoryID, CategoryID, Subcategory, PlannerSLB) values (10, 1, "
-                     "'Pavers', '')",
-                     "insert into Subcategories (SubcategoryID, CategoryID, Subcategory, PlannerSLB) values (11, 1, "
-                     "'Edgings', '')",
-                     "insert into Objects (ObjectID, SubcategoryID, CommonName, ClimateZones) values (21, 10, 'Brick "
-                     "Paver', '')",
-                     "insert into Objects (ObjectID, SubcategoryID, CommonName, ClimateZones) values (22, 11, 'Steel "
-                     "Edging', '')",
-                     "insert into Prices (PriceID, ObjectID, SizeOrUnit, DefaultSizeOrUnit, ListPrice, NetPrice) values "
-                     "(501, 21, 'Sq Ft', 1, 4.25, 4.25)",
-                     "insert into Prices (PriceID, ObjectID, SizeOrUnit, DefaultSizeOrUnit, ListPrice, NetPrice) values "
-                     "(502, 22, 'Ft', 1, 3.5, 3.5)",
-                     "insert into PolyType (PolyID, PolyGroup, SubcategoryIDList) values (2, 'Paver', '10')",
-                     "insert into PolyType (PolyID, PolyGroup, SubcategoryIDList) values (5, 'Edging', '11')",
-                 })
-                cmd.ExecuteNonQuery(sql);
+                run(std::string("delete from ") + table);
+            run("insert into Categories (CategoryID, Category) values (1, 'Hardscape')");
+            run("insert into Subcategories (SubcategoryID, CategoryID, Subcategory, PlannerSLB) values (10, 1, 'Pavers', '')");
+            run("insert into Subcategories (SubcategoryID, CategoryID, Subcategory, PlannerSLB) values (11, 1, 'Edgings', '')");
+            run("insert into Objects (ObjectID, SubcategoryID, CommonName, ClimateZones) values (@I, 10, 'Brick Paver', '')",
+                { { "@I", kPaverObject } });
+            run("insert into Objects (ObjectID, SubcategoryID, CommonName, ClimateZones) values (@I, 11, 'Steel Edging', '')",
+                { { "@I", kEdgingObject } });
+            for (const auto& [price, object, unit, list] : { std::tuple{ kPaverPrice, kPaverObject, "Sq Ft", kPaverListPrice },
+                     std::tuple{ kEdgingPrice, kEdgingObject, "Ft", kEdgingListPrice } })
+                run("insert into Prices (PriceID, ObjectID, SizeOrUnit, DefaultSizeOrUnit, ListPrice, NetPrice) values"
+                    " (@P, @O, @S, @D, @L, @L)",
+                    { { "@P", price }, { "@O", object }, { "@S", std::string(unit) }, { "@D", 1 }, { "@L", list } });
+            run("insert into PolyType (PolyID, PolyGroup, SubcategoryIDList) values (2, 'Paver', '10')");
+            run("insert into PolyType (PolyID, PolyGroup, SubcategoryIDList) values (5, 'Edging', '11')");
+        }
+        // The first start on the server needs the settings that name it.
+        if (IsServer()) {
+            ASSERT_NO_FATAL_FAILURE(WriteDatabaseSettings(config));
         }
     }
 
@@ -591,10 +686,7 @@ protected:
     };
     CSqlConnection Greenhouse() const
     {
-        CSqlConnection c;
-        c.SetDatabaseFile((DatabaseFolder() / HvDbSchema::FileName(HvDbSchema::eDatabase::Greenhouse)).string(), false);
-        c.Open();
-        return c;
+        return Open(HvDbSchema::eDatabase::Greenhouse);
     }
     std::vector<Stored> Greenhouses() const
     {
@@ -656,9 +748,11 @@ protected:
 
     KtGeBox3d paper;
     double perPixelX = 0, perPixelY = 0;
+    std::string schemaBase;
+    std::vector<std::string> schemas;
 };
 
-TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedAsPatio)
+TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedAsPatio)
 {
     ASSERT_NO_FATAL_FAILURE(WriteCatalogue());
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
@@ -831,9 +925,7 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
     EXPECT_TRUE(shown) << "the pricing grid reads:\n" << read;
     // The proposal's rows as its database holds them.
     {
-        CSqlConnection c;
-        c.SetDatabaseFile((DatabaseFolder() / HvDbSchema::FileName(HvDbSchema::eDatabase::Quote)).string(), false);
-        c.Open();
+        CSqlConnection c = Open(HvDbSchema::eDatabase::Quote);
         CSqlCommand cmd("select Description, SizeOrUnit, Quantity, ListPrice, NetPrice from QuoteDetail order by ID", c);
         CSqlDataReader r = cmd.ExecuteQuery();
         struct Row {
@@ -873,7 +965,7 @@ TEST_F(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
 // on, the second's starts, and each saves a drawing named Backyard with its
 // own paver area. The database holds two greenhouses named Backyard, one
 // for each file, each with its own area's measures.
-TEST_F(VozuruzPatioMilestone, TwoUsersSavingBackyardFromTheirOwnFoldersGetTwoGreenhouses)
+TEST_P(VozuruzPatioMilestone, TwoUsersSavingBackyardFromTheirOwnFoldersGetTwoGreenhouses)
 {
     ASSERT_NO_FATAL_FAILURE(WriteCatalogue());
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
@@ -889,10 +981,7 @@ TEST_F(VozuruzPatioMilestone, TwoUsersSavingBackyardFromTheirOwnFoldersGetTwoGre
     // user's database folder.
     PfTestFolder other("vozuruz-patio-second-user");
     PfTestUsePrivateUserFolders(other.Path());
-    std::filesystem::create_directories(other.Path() / "config" / "Halvern");
-    std::ofstream(other.Path() / "config" / "Halvern" / "common.settings")
-        << "# Verdigo settings\n[Software\\Halvern\\Common\\Settings]\nDatabasePath=string:" << DatabaseFolder().string()
-        << "/\n";
+    ASSERT_NO_FATAL_FAILURE(WriteDatabaseSettings(other.Path() / "config"));
     ASSERT_NO_FATAL_FAILURE(StartSecondPastTheFirstBoxes(firstWindow));
     constexpr double kSecondWidth = 48, kSecondDepth = 36;
     std::filesystem::path secondFile;
@@ -928,5 +1017,8 @@ TEST_F(VozuruzPatioMilestone, TwoUsersSavingBackyardFromTheirOwnFoldersGetTwoGre
     main = firstWindow;
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, VozuruzPatioMilestone, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+    TestEngineName);
 
 } // namespace
