@@ -132,7 +132,7 @@ std::string ReadOwnMounts()
 
 void KtSymExpState::BeginRun()
 {
-    for (KtSymExpTab& tab : tabs) {
+    for (SymExpTab& tab : tabs) {
         tab.currentTreeItem = 0;
         tab.savedImage = -1;
         tab.currentListItem = -1;

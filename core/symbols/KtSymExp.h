@@ -44,7 +44,7 @@ enum KtSymExpStyle : int {
 };
 
 // One tab of the explorer: its constant part and what changes during a run.
-struct KtSymExpTab {
+struct SymExpTab {
     int textId;          // message id of the tab's text
     int treeId;          // its tree control
     int listId;          // the list it fills
@@ -62,7 +62,7 @@ struct KtSymExpTab {
 // The one explorer state of the process; the explorer is modal and serves
 // one run at a time.
 struct KtSymExpState {
-    KtSymExpTab tabs[2];
+    SymExpTab tabs[2];
     int selectedTab = 0; // kept from one run to the next
     int activeRow = 0;
     bool running = false; // a run is open: a second start is refused
@@ -73,7 +73,7 @@ struct KtSymExpState {
     bool menuHelp = false;
     bool dragging = false;
 
-    KtSymExpTab& Active() { return tabs[activeRow]; }
+    SymExpTab& Active() { return tabs[activeRow]; }
     // Sets up everything a run starts anew (the selected tab is kept).
     void BeginRun();
 };

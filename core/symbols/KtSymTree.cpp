@@ -891,7 +891,7 @@ bool KtSymTree::CopyLibraryToSymbolFolder()
     return true;
 }
 
-void KtSymTree::RefreshMountItem(const std::string& mountPath)
+void KtSymTree::RefreshDriveItem(const std::string& mountPath)
 {
     const KtSymTreeItem item = FindTreeItemByPath(TrimFolder(mountPath));
     if (!item)

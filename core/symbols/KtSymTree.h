@@ -167,7 +167,7 @@ public:
     };
     std::vector<MenuEntry> LibraryItemContextMenu(KtSymTreeItem item);
     // The folder of a mount that came or went is enumerated again.
-    void RefreshMountItem(const std::string& mountPath);
+    void RefreshDriveItem(const std::string& mountPath);
 
     // Whether name is a library name (ends in ".slb", not regarding case).
     static bool HasExtension(const std::string& name, const std::string& extension);

@@ -193,7 +193,7 @@ private:
     void FillDrawingsTree();
     void SyncTree();
     void AddTreeChildren(KtSymTreeItem item, const wxTreeItemId& wxItem);
-    void RefreshList();
+    void RefreshSymbolList();
     void ShowList();
     void ShowPendingImages();
     void UpdateButtons();
@@ -220,7 +220,7 @@ private:
 
     static void OnMountChanged(GVolumeMonitor* monitor, GMount* mount, gpointer self);
     void MountChanged(const std::string& path);
-    void OnCharHook(wxKeyEvent& event);
+    void SymExpKeyHook(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnPanelMouse(wxMouseEvent& event);
 
@@ -316,7 +316,7 @@ bool SymExpWindow::Open()
     m_layout = m_resource;
 
     // 3. The key hook.
-    m_window->Bind(wxEVT_CHAR_HOOK, &SymExpWindow::OnCharHook, this);
+    m_window->Bind(wxEVT_CHAR_HOOK, &SymExpWindow::SymExpKeyHook, this);
     // 4. Tabs.
     m_tabs->SetPageText(0, FromUtf8(Text(kKt2IdsSymExpTabSymbol)));
     m_tabs->SetPageText(1, FromUtf8(Text(kKt2IdsSymExpTabDrawings)));
@@ -367,7 +367,7 @@ bool SymExpWindow::Open()
         if (it != m_modelItems.end())
             m_tree->Select(it->second);
         if (!KtSymExp().refresh) {
-            RefreshList();
+            RefreshSymbolList();
             UpdateButtons();
         }
     });
@@ -445,7 +445,7 @@ bool SymExpWindow::Open()
         m_window->CallAfter([this, item, text, accepted] {
             m_tree->EndLabelEdit(item, text, accepted);
             SyncTree();
-            RefreshList();
+            RefreshSymbolList();
             UpdateButtons();
             UpdateStatus();
         });
@@ -456,7 +456,7 @@ bool SymExpWindow::Open()
     m_drawingsTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) {
         if (m_syncing)
             return;
-        RefreshList();
+        RefreshSymbolList();
         UpdateButtons();
     });
 
@@ -470,7 +470,7 @@ bool SymExpWindow::Open()
 
     // 9. Status, list, buttons, the toolkit's initialisation.
     UpdateStatus();
-    RefreshList();
+    RefreshSymbolList();
     UpdateButtons();
     CAD_DlgInitialize(m_dialog, kDlgCenterOnMainWindow);
 
@@ -640,7 +640,7 @@ bool SymExpWindow::LibraryExists() const
     return !library.empty() && std::filesystem::is_regular_file(library, error);
 }
 
-void SymExpWindow::RefreshList()
+void SymExpWindow::RefreshSymbolList()
 {
     KtSymExpState& state = KtSymExp();
     KtDlgKillTimer(m_dialog, kPendingImagesTimer);
@@ -730,7 +730,7 @@ void SymExpWindow::ShowPendingImages()
 
 void SymExpWindow::MarkItem(int item)
 {
-    KtSymExpTab& row = KtSymExp().Active();
+    SymExpTab& row = KtSymExp().Active();
     const int old = row.currentListItem;
     if (!MarkCurrentSymbolItem(m_model, row.currentListItem, row.savedImage, item))
         return;
@@ -844,7 +844,7 @@ void SymExpWindow::ChangeTab(int tab)
     m_symbolTree->Show(tab == 0);
     m_drawingsTree->Show(tab == 1);
     UpdateStatus();
-    RefreshList();
+    RefreshSymbolList();
     UpdateButtons();
     if (m_toolbar)
         m_toolbar->EnableTool(kSymExpNewLibrary, tab == 0);
@@ -914,7 +914,7 @@ void SymExpWindow::OnPanelMouse(wxMouseEvent& event)
     event.Skip();
 }
 
-void SymExpWindow::OnCharHook(wxKeyEvent& event)
+void SymExpWindow::SymExpKeyHook(wxKeyEvent& event)
 {
     // Escape ends the run as command 2 (the dialog has no Cancel button for
     // the toolkit to press); a label being edited takes it first.
@@ -968,7 +968,7 @@ void SymExpWindow::OnCharHook(wxKeyEvent& event)
         else
             m_tree->ForgetCurrentLibraryItem();
         SyncTree();
-        RefreshList();
+        RefreshSymbolList();
         KtSymExp().refresh = false;
         break;
     }
@@ -981,7 +981,7 @@ void SymExpWindow::OnCharHook(wxKeyEvent& event)
 void SymExpWindow::AfterLibraryDeleted()
 {
     SyncTree();
-    RefreshList();
+    RefreshSymbolList();
     UpdateButtons();
     UpdateStatus();
 }
@@ -1216,9 +1216,9 @@ void SymExpWindow::Timer(int id)
     if (slot < 0 || size_t(slot) >= m_mountSlots.size())
         return;
     KtDlgKillTimer(m_dialog, id);
-    m_tree->RefreshMountItem(m_mountSlots[size_t(slot)]);
+    m_tree->RefreshDriveItem(m_mountSlots[size_t(slot)]);
     SyncTree();
-    RefreshList();
+    RefreshSymbolList();
     UpdateButtons();
 }
 
@@ -1239,7 +1239,7 @@ void SymExpWindow::Destroyed()
         g_appCalls.symbolLibraryChanged(KtIni::GetString(kDefaultSymbolLibrary).c_str());
         KtSymExp().libraryChanged = false;
     }
-    m_window->Unbind(wxEVT_CHAR_HOOK, &SymExpWindow::OnCharHook, this);
+    m_window->Unbind(wxEVT_CHAR_HOOK, &SymExpWindow::SymExpKeyHook, this);
 }
 
 } // namespace
