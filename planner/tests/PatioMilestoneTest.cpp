@@ -69,10 +69,10 @@ constexpr MenuRow kInstantProposal{ 9, 1 };
 constexpr int kPaverObject = 21, kEdgingObject = 22;
 constexpr int kPaverPrice = 501, kEdgingPrice = 502;
 constexpr double kPaverListPrice = 4.25, kEdgingListPrice = 3.5;
-// The patio: its lower left corner on a grid point of the planner's
-// one-foot grid, 120 x 96 in; the edging 6 in wide outside it and the
-// soldier course's lines 8 in apart.
-constexpr double kLeft = 12, kBottom = 12, kWidth = 120, kDepth = 96;
+// The patio: 120 x 96 in, its lower left corner on the grid point of the
+// planner's one-foot grid a foot or more inside the sheet's corner; the
+// edging 6 in wide outside it and the soldier course's lines 8 in apart.
+constexpr double kGrid = 12, kWidth = 120, kDepth = 96;
 constexpr double kEdgingWidth = 6, kSoldierDistance = 8;
 
 struct Point {
@@ -375,7 +375,7 @@ protected:
     {
         PfImage shot;
         ASSERT_TRUE(Keys({ "g" })) << input.Error();
-        const Pixel origin = Screen({ 0, 0 });
+        const Pixel origin = Screen({ paper.Min().x, paper.Min().y });
         const double inchesPerPixel = std::max(perPixelX, perPixelY);
         const int clicks = inchesPerPixel < 0.2 ? int(std::ceil(std::log(0.2 / inchesPerPixel) / std::log(1.2))) : 0;
         for (int i = 0; i < clicks; ++i) {
@@ -408,7 +408,7 @@ protected:
         // The patio within the view, and a grid step of a foot many pixels
         // wide: a click within half a foot of a grid point snaps to it.
         ASSERT_GT(std::max(perPixelX, perPixelY), 0.1) << "the view shows too little of the drawing";
-        ASSERT_LT(std::max(perPixelX, perPixelY), 2.0) << "the view shows a foot in too few pixels";
+        ASSERT_LT(std::max(perPixelX, perPixelY), kGrid / 3) << "the view shows a foot in too few pixels";
     }
 
     // Starts a second planner while the first, whose main window is first,
@@ -451,7 +451,7 @@ protected:
     }
 
     // A new drawing saved as name into documents, a paver rectangle of
-    // width x depth inches at (kLeft, kBottom) drawn in it without edging,
+    // width x depth inches at (left, bottom) drawn in it without edging,
     // and saved again by Ctrl+S; saved is its file.
     void DrawAndSave(const std::string& name, const std::filesystem::path& documents, double width, double depth,
         std::filesystem::path& saved, const char* shotName)
@@ -474,12 +474,14 @@ protected:
             std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
             ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
             MapSheet(dwg->Variables().DrawingSheet);
+            left = std::ceil((paper.Min().x + kGrid) / kGrid) * kGrid;
+            bottom = std::ceil((paper.Min().y + kGrid) / kGrid) * kGrid;
         }
         ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
         ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, shotName) && MenusClosed());
         std::this_thread::sleep_for(500ms);
         ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
-        const Pixel a = Screen({ kLeft, kBottom }), b = Screen({ kLeft + width, kBottom + depth });
+        const Pixel a = Screen({ left, bottom }), b = Screen({ left + width, bottom + depth });
         ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] {
             const PfImage shot = input.Capture(main);
@@ -569,17 +571,17 @@ protected:
     // outline, measured on across its corners from the first corner, each
     // from the outline 6 in out across the band. A line at a corner belongs
     // to the side that ends there.
-    static std::vector<std::pair<Point, Point>> SoldierLines()
+    std::vector<std::pair<Point, Point>> SoldierLines() const
     {
         struct Side {
             Point start;
             double dx, dy, length;
         };
         const Side sides[] = {
-            { { kLeft, kBottom }, 1, 0, kWidth },
-            { { kLeft + kWidth, kBottom }, 0, 1, kDepth },
-            { { kLeft + kWidth, kBottom + kDepth }, -1, 0, kWidth },
-            { { kLeft, kBottom + kDepth }, 0, -1, kDepth },
+            { { left, bottom }, 1, 0, kWidth },
+            { { left + kWidth, bottom }, 0, 1, kDepth },
+            { { left + kWidth, bottom + kDepth }, -1, 0, kWidth },
+            { { left, bottom + kDepth }, 0, -1, kDepth },
         };
         std::vector<std::pair<Point, Point>> lines;
         double along = 0;
@@ -632,8 +634,8 @@ protected:
         EXPECT_TRUE(area->IsClosed());
         EXPECT_EQ(area->ObjectID(), kPaverObject);
         EXPECT_EQ(area->PriceID(), kPaverPrice);
-        const std::vector<Point> outline{ { kLeft, kBottom }, { kLeft + kWidth, kBottom },
-            { kLeft + kWidth, kBottom + kDepth }, { kLeft, kBottom + kDepth } };
+        const std::vector<Point> outline{ { left, bottom }, { left + kWidth, bottom },
+            { left + kWidth, bottom + kDepth }, { left, bottom + kDepth } };
         const std::vector<Point> corners = Points(*area);
         ASSERT_EQ(corners.size(), outline.size());
         for (size_t i = 0; i < outline.size(); ++i) {
@@ -645,8 +647,8 @@ protected:
         EXPECT_EQ(band->PriceID(), kEdgingPrice);
         const double w = kEdgingWidth;
         std::vector<Point> rings = outline;
-        for (const Point& q : std::vector<Point>{ { kLeft - w, kBottom - w }, { kLeft + kWidth + w, kBottom - w },
-                 { kLeft + kWidth + w, kBottom + kDepth + w }, { kLeft - w, kBottom + kDepth + w } })
+        for (const Point& q : std::vector<Point>{ { left - w, bottom - w }, { left + kWidth + w, bottom - w },
+                 { left + kWidth + w, bottom + kDepth + w }, { left - w, bottom + kDepth + w } })
             rings.push_back(q);
         std::vector<int> used(rings.size(), 0);
         for (const Point& p : Points(*band)) {
@@ -751,6 +753,8 @@ protected:
     double perPixelX = 0, perPixelY = 0;
     std::string schemaBase;
     std::vector<std::string> schemas;
+    // The patio's lower left corner.
+    double left = 0, bottom = 0;
 };
 
 TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedAsPatio)
@@ -769,6 +773,8 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
         std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
         ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
         MapSheet(dwg->Variables().DrawingSheet);
+        left = std::ceil((paper.Min().x + kGrid) / kGrid) * kGrid;
+        bottom = std::ceil((paper.Min().y + kGrid) / kGrid) * kGrid;
     }
     ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
 
@@ -827,7 +833,7 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
     KeepPart(input.Capture(main), bar.box, "vozuruz-patio-edit-bar-set.png");
 
     // Two clicks at grid points 120 x 96 in apart.
-    const Pixel a = Screen({ kLeft, kBottom }), b = Screen({ kLeft + kWidth, kBottom + kDepth });
+    const Pixel a = Screen({ left, bottom }), b = Screen({ left + kWidth, bottom + kDepth });
     for (const Pixel& p : { a, b })
         ASSERT_TRUE(p.x > view.x && p.x < view.x + view.width && p.y > view.y && p.y < view.y + view.height)
             << "a corner lies outside the view at " << p.x << ", " << p.y;
