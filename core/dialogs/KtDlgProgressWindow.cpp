@@ -16,7 +16,7 @@ constexpr int kBarRange = 100;
 
 KtDlgProgressWindow::KtDlgProgressWindow(wxWindow* parent, const wxString& title, KtDlgProgressWindow** slot)
     : wxDialog(parent, kDialogId, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
-      m_slot(slot)
+      m_slot(slot), m_focusBefore(wxWindow::FindFocus())
 {
     SetClientSize(ConvertDialogToPixels(kDialogSize));
     m_phase = new wxStaticText(this, kPhaseText, wxEmptyString, ConvertDialogToPixels(kPhasePos),
@@ -32,6 +32,27 @@ KtDlgProgressWindow::~KtDlgProgressWindow()
 {
     if (m_slot && *m_slot == this)
         *m_slot = nullptr;
+}
+
+bool KtDlgProgressWindow::Destroy()
+{
+    // Shown, the window took the keyboard focus. Left to itself the focus
+    // falls to the desktop when it goes, and the window that had it is no
+    // longer active: the next control there that asks for the focus brings
+    // its whole window to the front, over a list it has just opened. So the
+    // window is hidden first and the focus goes back where it was.
+    wxWindow* back = m_focusBefore.get();
+    m_focusBefore = nullptr;
+    wxWindow* top = back ? wxGetTopLevelParent(back) : nullptr;
+    if (top && top != this && !IsBeingDeleted() && IsShown() && back->IsShownOnScreen()) {
+        Hide();
+        // The toolkit may not have seen the focus leave yet: its window is
+        // made active again whatever it believes, then the control is given
+        // the focus.
+        top->Raise();
+        back->SetFocus();
+    }
+    return wxDialog::Destroy();
 }
 
 void KtDlgProgressWindow::SetTexts(const wxString& phase, const wxString& step, int percent)

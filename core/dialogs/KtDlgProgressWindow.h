@@ -2,8 +2,10 @@
 // The window of the bridge's own progress window: dialog 157, "Progress", a
 // phase line (3635), a step line (3636) and a bar from 0 to 100 (3634), laid
 // out in dialog units as the template has them. It is modeless; Escape or the
-// close box destroy it and nothing else.
+// close box destroy it and nothing else. When it goes it hands the keyboard
+// focus back to the window that had it when it came.
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 class wxGauge;
 class wxStaticText;
@@ -18,6 +20,7 @@ public:
     // slot is cleared when the window goes (may be null).
     KtDlgProgressWindow(wxWindow* parent, const wxString& title, KtDlgProgressWindow** slot);
     ~KtDlgProgressWindow() override;
+    bool Destroy() override;
 
     void SetTexts(const wxString& phase, const wxString& step, int percent);
     // Forgets the slot (its owner goes first).
@@ -32,4 +35,5 @@ private:
     wxStaticText* m_step = nullptr;
     wxGauge* m_bar = nullptr;
     KtDlgProgressWindow** m_slot = nullptr;
+    wxWeakRef<wxWindow> m_focusBefore;
 };

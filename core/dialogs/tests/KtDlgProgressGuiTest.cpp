@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/popupwin.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <atomic>
 #include <chrono>
@@ -296,6 +299,95 @@ TEST_F(KtDlgProgressGui, AnUpgradeShowsTheProgressWindowAndEscapeClosesIt)
     for (int n = 0; n < 4; ++n)
         EXPECT_EQ(KtSlbRO::ReadFileVersion(library + "/" + LvLibrarian::LibraryName(n)), 514) << n;
     EXPECT_EQ(KtSlbRO::ReadFileVersion(library + "/Backup/" + LvLibrarian::LibraryName(0)), 512);
+}
+
+// A progress window that came and went while a save held the event loop
+// hands the keyboard focus back to the frame's field that had it; a
+// drop-down list opened over the frame afterwards stays in front when its
+// control takes the focus, as a bar's drop-down does once its list is up
+// (a frame left without the focus is brought to the front over the list).
+TEST_F(KtDlgProgressGui, TheFocusComesBackWhenTheProgressWindowGoesAndAListStaysInFront)
+{
+    const char* const frameTitle = "Vozuruz focus frame";
+    const char* const progressTitle = "Saving Greenhouse Objects";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, frameTitle, wxPoint(60, 60), wxSize(480, 320));
+    auto* field = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(10, 10), wxSize(200, 30));
+    // The drop-down's own control, beside the field.
+    auto* owner = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(220, 10), wxSize(100, 30));
+    frame->Show();
+    // In front and active, as a program brings its main frame up at start.
+    frame->Raise();
+
+    std::atomic<bool> clicked{false}, saved{false}, gone{false}, focusBack{false}, back{false};
+    std::atomic<bool> listUp{false}, looked{false}, red{false}, kept{false};
+    std::atomic<int> listX{0}, listY{0};
+    std::thread person([&] {
+        PfXInput input;
+        if (!input.Ok())
+            return;
+        const PfXWindow main = input.WaitForWindow(frameTitle, 20000);
+        if (!main || !input.Sync(main))
+            return;
+        // Into the field, as a person starts typing there.
+        clicked = input.Click(main, 40, 25);
+        if (!input.WaitFor([&] { return saved.load(); }, 20000))
+            return;
+        gone = input.WaitForWindowGone(progressTitle, 20000);
+        // The keyboard focus is the frame's again, not the desktop's.
+        focusBack = input.WaitFor([&] { return input.TopLevel(input.FocusWindow()) == main; }, 5000);
+        // Over the frame, where the list will open.
+        back = input.MoveTo(main, 300, 250) && input.Sync(main);
+        if (!input.WaitFor([&] { return listUp.load(); }, 20000))
+            return;
+        input.Sync(main);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const PfImage screen = input.Capture(input.Root());
+        red = screen.Pixel(listX, listY) == PfRgba::Opaque(255, 0, 0);
+        kept = input.KeepScreenshot(input.Root(), "progress-gone-list-in-front.png");
+        looked = true;
+    });
+    YieldUntil([&] { return clicked && wxWindow::FindFocus() == field; }, 2000);
+    EXPECT_EQ(wxWindow::FindFocus(), field) << "the click gave the field no focus";
+    // A save that shows its progress: the window comes and goes while the
+    // work holds the event loop.
+    m_ui.OpenProgressWindow(nullptr, progressTitle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_ui.CloseProgressWindow();
+    saved = true;
+    YieldUntil([&] { return gone && back; }, 2000);
+
+    // The list: a red window over the frame, then its own control takes the
+    // focus.
+    auto* list = new wxPopupWindow(frame, wxBORDER_NONE);
+    list->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    list->Bind(wxEVT_PAINT, [list](wxPaintEvent&) {
+        wxPaintDC dc(list);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(255, 0, 0)));
+        dc.DrawRectangle(list->GetClientRect());
+    });
+    const wxPoint at = frame->GetScreenPosition() + wxPoint(150, 60);
+    list->SetSize(at.x, at.y, 120, 160);
+    list->Show();
+    owner->SetFocus();
+    listX = at.x + 60;
+    listY = at.y + 80;
+    YieldUntil([] { return false; }, 30);
+    listUp = true;
+    YieldUntil([&] { return looked.load(); }, 2000);
+    person.join();
+
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(gone) << "the progress window stayed";
+    EXPECT_TRUE(focusBack) << "the keyboard focus did not come back to the frame";
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(red) << "the frame came to the front over the list";
+    EXPECT_TRUE(frame->IsActive()) << "the frame is not active after the progress window went";
+    list->Destroy();
+    frame->Destroy();
+    wxTheApp->Yield(true);
 }
 
 } // namespace
