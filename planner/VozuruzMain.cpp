@@ -35,6 +35,7 @@
 #include "core/landscape/LvDbObject.h"
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvLayers.h"
+#include "core/landscapewx/LvDlgLayouts.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
@@ -156,6 +157,7 @@ public:
         if (KtIni::GetString(kNativeFilter).empty())
             KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
+        LvInstallDialogLayouts();
         LvInstallPaverCommands();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);

@@ -5,7 +5,7 @@
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
-#include "core/landscape/LvDlgLayouts.h"
+#include "core/landscape/LvDlgLayoutCalls.h"
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvLayers.h"

@@ -2,7 +2,7 @@
 
 #include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvApp.h"
-#include "core/landscape/LvDlgLayouts.h"
+#include "core/landscape/LvDlgLayoutCalls.h"
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvObjects.h"
 #include "core/tables/KtTblSymbol.h"

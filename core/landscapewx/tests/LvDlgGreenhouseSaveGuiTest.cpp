@@ -23,17 +23,19 @@
 #include "core/landscape/LvFields.h"
 #include "core/landscape/tests/LvDlgGuiHarness.h"
 #include "core/landscape/tests/LvDwgFixture.h"
+#include "core/landscapewx/LvDlgLayouts.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
 
-// The program's wx environment is installed once, by the library browser's
-// window test beside this one.
+const testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_landscapewx_gui_tests"));
 
 using lv_gui::Centre;
 using lv_gui::Entries;
@@ -52,6 +54,7 @@ protected:
     void SetUp() override
     {
         LvDwgTest::SetUp();
+        LvInstallDialogLayouts();
         m_uiBefore = PfSetUi(&m_ui);
         PlannerTables();
         KtIni::SetBoolean(kIgnoreAnnotationEntities, 0, true);

@@ -1,6 +1,6 @@
 // The window layouts of the landscape layer's dialogs, built in code with wx
 // sizers; the dialogs' logic lives in their classes and knows no wx.
-#include "core/landscape/LvDlgLayouts.h"
+#include "core/landscapewx/LvDlgLayouts.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 
 #include "core/dialogs/KtDlgWindow.h"
+#include "core/landscape/LvDlgLayoutCalls.h"
 #include "core/landscape/LvDlg_GreenhouseSave.h"
 #include "core/landscape/LvDlg_SymbolMismatch.h"
 
@@ -17,9 +18,7 @@ namespace {
 
 wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
 
-} // namespace
-
-bool LvGreenhouseSaveLayout(PfWindow* dialog, bool unlinked)
+bool GreenhouseSaveLayout(PfWindow* dialog, bool unlinked)
 {
     wxWindow* w = KtWx(dialog);
     if (!w)
@@ -50,7 +49,7 @@ bool LvGreenhouseSaveLayout(PfWindow* dialog, bool unlinked)
     return true;
 }
 
-bool LvSymbolMismatchLayout(PfWindow* dialog)
+bool SymbolMismatchLayout(PfWindow* dialog)
 {
     wxWindow* w = KtWx(dialog);
     if (!w)
@@ -83,7 +82,7 @@ bool LvSymbolMismatchLayout(PfWindow* dialog)
     return true;
 }
 
-void LvCheckListSet(PfWindow* dialog, int id, int row, bool checked)
+void CheckListSet(PfWindow* dialog, int id, int row, bool checked)
 {
     wxWindow* w = KtWx(dialog);
     auto* list = w ? dynamic_cast<wxCheckListBox*>(w->FindWindow(id)) : nullptr;
@@ -91,11 +90,18 @@ void LvCheckListSet(PfWindow* dialog, int id, int row, bool checked)
         list->Check(unsigned(row), checked);
 }
 
-bool LvCheckListGet(PfWindow* dialog, int id, int row, bool whenAbsent)
+bool CheckListGet(PfWindow* dialog, int id, int row, bool whenAbsent)
 {
     wxWindow* w = KtWx(dialog);
     auto* list = w ? dynamic_cast<wxCheckListBox*>(w->FindWindow(id)) : nullptr;
     if (!list || row < 0 || unsigned(row) >= list->GetCount())
         return whenAbsent;
     return list->IsChecked(unsigned(row));
+}
+
+} // namespace
+
+void LvInstallDialogLayouts()
+{
+    LvSetDlgLayoutCalls({&GreenhouseSaveLayout, &SymbolMismatchLayout, &CheckListSet, &CheckListGet});
 }
