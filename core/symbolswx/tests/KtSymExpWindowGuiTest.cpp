@@ -5,6 +5,7 @@
 // tree, opened by a right click and its entries picked by a click.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
@@ -166,12 +167,33 @@ protected:
         EXPECT_TRUE(WriteRaw(path, nodes));
         return path;
     }
-    // Runs the explorer while steps drive it; its result.
+    // Opens the explorer by a real click on the frame's button, as a person
+    // starts it from the program, while steps drive it once it shows; its
+    // result.
     bool Run(const std::function<void(PfXWindow)>& steps, int& done, bool& shown)
     {
-        bool result = false;
+        bool result = false, ended = false;
         done = 0;
-        shown = DriveDialog("Symbol Explorer", steps, [&] { result = CAD_SymExpRun(m_dwg.get(), &done); });
+        shown = false;
+        auto* open = new wxButton(frame, wxID_ANY, "Symbol Explorer...", wxPoint(20, 20), wxSize(180, 32));
+        open->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+            frame->CallAfter([&] {
+                const PfXWindow window = input.WaitForWindow("Symbol Explorer");
+                shown = window != 0;
+                if (!shown)
+                    return;
+                PfWxPump(10, 20);
+                steps(window);
+            });
+            result = CAD_SymExpRun(m_dwg.get(), &done);
+            ended = true;
+        });
+        PfWxPump(5, 20);
+        const wxRect r = open->GetScreenRect();
+        EXPECT_TRUE(input.Click(input.Root(), r.x + r.width / 2, r.y + r.height / 2)) << input.Error();
+        EXPECT_TRUE(input.WaitFor([&] { return ended; }, 60000)) << "the explorer did not open and end";
+        open->Destroy();
+        PfWxPump(5, 10);
         return result;
     }
     template <class T>
