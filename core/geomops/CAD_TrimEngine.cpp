@@ -1,0 +1,94 @@
+// The trim engines' pass and protocol steps.
+#include "core/geomops/CAD_TrimEngine.h"
+
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/geomops/CAD_Geo.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+
+KtTrimPass::KtTrimPass(KtDwg* dwg) : m_dwg(dwg)
+{
+    if (!m_dwg) {
+        m_open = false;
+        return;
+    }
+    m_dwg->UndoGetState(m_state);
+    if (KtDbDrawing* host = m_dwg->EntityHost())
+        m_lastUid = host->DBLastUID();
+}
+
+KtTrimPass::~KtTrimPass()
+{
+    if (m_open)
+        Fail();
+}
+
+int KtTrimPass::Commit()
+{
+    m_open = false;
+    return 1;
+}
+
+int KtTrimPass::Fail()
+{
+    if (!m_open)
+        return 0;
+    m_open = false;
+    if (!m_dwg || !m_state.IsValid())
+        return 0;
+    KtUndoState state = m_state;
+    m_dwg->UndoBackup(state);
+    // No entity keeps an id handed out by the failed pass.
+    if (KtDbDrawing* host = m_dwg->EntityHost())
+        host->SetDBLastUID(m_lastUid);
+    // What came back and what went are drawn anew.
+    m_dwg->InvalidateViews();
+    return 0;
+}
+
+void CAD_TrimUnhighlight(KtDwg* dwg, KtDbEntity* entity)
+{
+    if (!dwg || !entity)
+        return;
+    if (KtDbEntities* list = dwg->Entities())
+        list->Unhighlight(entity, 1);
+}
+
+bool CAD_TrimRefuse3D(const KtDbEntity* entity)
+{
+    if (!entity || !entity->Is3D())
+        return false;
+    CAD_GeoNot3D();
+    return true;
+}
+
+void CAD_TrimErase(KtDwg* dwg, KtDbEntity* entity)
+{
+    if (!dwg || !entity)
+        return;
+    if (KtDbEntities* list = dwg->Entities())
+        list->Erase(entity);
+}
+
+void CAD_TrimRender(KtDwg* dwg, KtDbEntity* entity)
+{
+    if (!dwg || !entity)
+        return;
+    if (KtDbEntities* list = dwg->Entities())
+        list->Render(entity);
+}
+
+KtProperty CAD_TrimSourceProperty(const KtDbEntity* source)
+{
+    return source ? KtProperty(source->Property()) : KtProperty();
+}
+
+std::int64_t CAD_TrimMaxVertices()
+{
+    const std::int64_t limit = KtIni::GetIndex(kMaxVertices);
+    return limit > 0 ? limit : 0;
+}
+
+bool CAD_TrimWouldExceed(std::int64_t count) { return count > CAD_TrimMaxVertices(); }

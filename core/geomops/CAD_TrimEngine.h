@@ -1,0 +1,68 @@
+#pragma once
+// What every trim engine shares: the all-or-nothing pass and the small steps
+// each engine takes around its edit (the pick's highlight, the 3D refusal,
+// the property of new pieces, the vertex limit, the screen update).
+//
+// The engines edit entities of the drawing document through the polyline
+// layer, so they are built into kt2_trim (core/trim/CMakeLists.txt), which
+// stands above kt2_polys and below the commands of core/edit; their headers
+// live here beside the cut rules they use.
+//
+// An engine runs inside the caller's undo step. It opens a KtTrimPass at its
+// entry; every way out that is not a whole success goes through Fail (or the
+// destructor), which rolls the open undo group back to where the pass began,
+// puts the unique-id counter back and redraws the views: the drawing is as
+// it was, the user's entities included, and the answer is 0.
+#include <cstdint>
+
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtProperty.h"
+
+class KtDbEntity;
+class KtDwg;
+
+class KtTrimPass {
+public:
+    // Records the open undo group's position and the unique-id counter.
+    explicit KtTrimPass(KtDwg* dwg);
+    // Without Commit: as Fail.
+    ~KtTrimPass();
+    KtTrimPass(const KtTrimPass&) = delete;
+    KtTrimPass& operator=(const KtTrimPass&) = delete;
+
+    // True when the changes can be rolled back: a drawing with an open undo
+    // group. An engine changes nothing when this is false.
+    bool CanRollBack() const { return m_state.IsValid(); }
+    KtDwg* Dwg() const { return m_dwg; }
+    // Keeps the changes. 1.
+    int Commit();
+    // Rolls back what was recorded since the pass began and redraws (once;
+    // a later Fail or the destructor does nothing more). 0.
+    int Fail();
+    bool IsOpen() const { return m_open; }
+
+private:
+    KtDwg* m_dwg;
+    KtUndoState m_state;
+    std::uint32_t m_lastUid = 0;
+    bool m_open = true;
+};
+
+// Protocol step 1: the highlight the command set at the pick goes
+// (KtDbEntities::Unhighlight (entity, 1)). A null entity is ignored.
+void CAD_TrimUnhighlight(KtDwg* dwg, KtDbEntity* entity);
+// Protocol step 2: true for a 3D entity, after "3D operations not yet
+// implemented" was written to the message output (CAD_GeoNot3D).
+bool CAD_TrimRefuse3D(const KtDbEntity* entity);
+// Protocol step 3: the entity's image off the screen, and drawn in all panes.
+// A null entity is ignored.
+void CAD_TrimErase(KtDwg* dwg, KtDbEntity* entity);
+void CAD_TrimRender(KtDwg* dwg, KtDbEntity* entity);
+// Protocol step 4: the property record new pieces of source carry (a copy;
+// no field record goes with it).
+KtProperty CAD_TrimSourceProperty(const KtDbEntity* source);
+// The vertex limit of a polyline: the setting MaxVertices, 0 when it reads
+// as zero or below.
+std::int64_t CAD_TrimMaxVertices();
+// True when a polyline of count vertices would exceed the limit.
+bool CAD_TrimWouldExceed(std::int64_t count);
