@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/document/KtDwg.h"
-#include "core/edit/CAD_CleanPoly.h"
+#include "core/geomops/CAD_CleanPoly.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtProperty.h"
 #include "core/geomops/AecRoofCreate.h"

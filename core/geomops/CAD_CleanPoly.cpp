@@ -1,3 +1,3 @@
-#include "core/edit/CAD_CleanPoly.h"
+#include "core/geomops/CAD_CleanPoly.h"
 
 int CAD_CleanPoly(KtDwg* /*drawing*/, KtDbEntity* /*entity*/, int /*redraw*/, unsigned /*flags*/) { return 1; }
