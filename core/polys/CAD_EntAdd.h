@@ -173,9 +173,9 @@ KtStatus CAD_EntSetCircle(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeCircA
 KtStatus CAD_EntSetLine(KtAddDrawing* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line);
 KtStatus CAD_EntSetInsert(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeInsert* insert);
 KtStatus CAD_EntSetMarker(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeMarker* marker);
-// An invalid (or null) record deletes the poly and answers
-// kEntStatusInvalidPoly; under 3 points the record's flag bits 0x1C are
-// cleared before it is set.
+// An invalid (or null) record answers kEntStatusInvalidPoly and leaves the
+// poly unchanged; under 3 points the record's flag bits 0x1C are cleared
+// before it is set.
 KtStatus CAD_EntSetPoly(KtAddDrawing* dwg, KtDbEntity* entity, KtGePoly* poly);
 // No dimension entity exists yet: kEntStatusWrongEntity.
 KtStatus CAD_EntSetDimAng(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeDMA* dim);

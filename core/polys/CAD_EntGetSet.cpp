@@ -100,11 +100,10 @@ KtStatus CAD_EntSetPoly(KtAddDrawing*, KtDbEntity* entity, KtGePoly* poly)
     auto* target = As<KtDbPoly>(entity);
     if (!target)
         return kEntStatusWrongEntity;
-    if (!poly || !poly->isValid()) {
-        // Callers rely on an invalid record removing the poly.
-        target->Delete(0);
+    // A refused record leaves the poly as it was, as the other Set calls
+    // leave theirs: the user's polyline is never lost to a bad edit.
+    if (!poly || !poly->isValid())
         return kEntStatusInvalidPoly;
-    }
     if (poly->m_count < 3)
         poly->m_flags &= ~kPolyCurveFlags;
     return target->SetPOLY(*poly);

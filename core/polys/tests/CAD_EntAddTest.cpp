@@ -644,26 +644,35 @@ TEST(CAD_EntSetPoly, TwoPointsClearTheCurveFlagsOfTheCallersRecord)
     EXPECT_EQ(back.m_flags & 0x1C, 0u);
 }
 
-TEST(CAD_EntSetPoly, AnInvalidRecordDeletesThePoly)
+TEST(CAD_EntSetPoly, AnInvalidRecordLeavesThePolyAsItWas)
 {
     AddDrawing dwg;
     std::vector<KtGePoint3d> three{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}};
     const KtGePoly start = PolyOf(three);
     KtDbEntity* poly = nullptr;
     ASSERT_EQ(CAD_EntAddPoly(&dwg, &start, nullptr, nullptr, &poly), KT_STATUS_OK);
-    const std::uint32_t uid = poly->GetUID();
     KtDbEntity* keep = nullptr;
     ASSERT_EQ(AddLineAt(dwg, 9, &keep), KT_STATUS_OK);
+    const std::size_t journal = dwg.journal.size();
+    // One point, two equal points, no record at all: each refused.
     std::vector<KtGePoint3d> one{{1, 1, 0}};
-    KtGePoly record = PolyOf(one);
-    EXPECT_EQ(CAD_EntSetPoly(&dwg, poly, &record), 0x21C81610u);
-    EXPECT_EQ(dwg.Entities(&dwg.main), std::vector<KtDbEntity*>{keep});
-    ASSERT_FALSE(dwg.journal.empty());
-    EXPECT_EQ(dwg.journal.back().first, KtFakeDrawing::Undo::Delete);
-    EXPECT_EQ(dwg.journal.back().second, uid);
-    // Another kind is not deleted.
-    EXPECT_EQ(CAD_EntSetPoly(&dwg, keep, &record), kEntStatusWrongEntity);
-    EXPECT_EQ(dwg.Entities(&dwg.main), std::vector<KtDbEntity*>{keep});
+    std::vector<KtGePoint3d> same{{2, 2, 0}, {2, 2, 0}};
+    KtGePoly single = PolyOf(one);
+    KtGePoly doubled = PolyOf(same);
+    for (KtGePoly* record : {&single, &doubled, static_cast<KtGePoly*>(nullptr)}) {
+        EXPECT_EQ(CAD_EntSetPoly(&dwg, poly, record), 0x21C81610u);
+        EXPECT_EQ(dwg.Entities(&dwg.main), (std::vector<KtDbEntity*>{poly, keep}));
+        KtGePoly back;
+        ASSERT_TRUE(poly->GetPOLY(back));
+        ASSERT_EQ(back.m_count, 3u);
+        EXPECT_DOUBLE_EQ(back.m_points[1].x, 4.0);
+        EXPECT_DOUBLE_EQ(back.m_points[2].y, 4.0);
+    }
+    // Nothing was recorded for undo: nothing changed.
+    EXPECT_EQ(dwg.journal.size(), journal);
+    // Another kind is left alone too.
+    EXPECT_EQ(CAD_EntSetPoly(&dwg, keep, &single), kEntStatusWrongEntity);
+    EXPECT_EQ(dwg.Entities(&dwg.main), (std::vector<KtDbEntity*>{poly, keep}));
 }
 
 TEST(CAD_EntSetGet, DimensionCallsAnswerThatNoDimensionExists)
