@@ -8,6 +8,8 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 
+#include <cmath>
+
 KtTrimPass::KtTrimPass(KtDwg* dwg) : m_dwg(dwg)
 {
     if (!m_dwg) {
@@ -46,6 +48,14 @@ int KtTrimPass::Fail()
     // What came back and what went are drawn anew.
     m_dwg->InvalidateViews();
     return 0;
+}
+
+KtDbEntity* KtTrimPass::Find(std::uint32_t uid) const
+{
+    if (!m_dwg || uid == 0)
+        return nullptr;
+    KtDbDrawing* host = m_dwg->EntityHost();
+    return host ? host->FindEntityByUID(uid) : nullptr;
 }
 
 void CAD_TrimUnhighlight(KtDwg* dwg, KtDbEntity* entity)
@@ -92,3 +102,5 @@ std::int64_t CAD_TrimMaxVertices()
 }
 
 bool CAD_TrimWouldExceed(std::int64_t count) { return count > CAD_TrimMaxVertices(); }
+
+bool CAD_TrimIsFinite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }

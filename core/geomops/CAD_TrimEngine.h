@@ -17,6 +17,7 @@
 
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtProperty.h"
+#include "geometry/primitives/KtGePoint.h"
 
 class KtDbEntity;
 class KtDwg;
@@ -40,6 +41,10 @@ public:
     // a later Fail or the destructor does nothing more). 0.
     int Fail();
     bool IsOpen() const { return m_open; }
+    // An entity of the drawing by unique id, or null: after a rollback an
+    // entity the caller held may be a new object (or gone), so a caller
+    // that keeps one finds it again by its id.
+    KtDbEntity* Find(std::uint32_t uid) const;
 
 private:
     KtDwg* m_dwg;
@@ -66,3 +71,7 @@ KtProperty CAD_TrimSourceProperty(const KtDbEntity* source);
 std::int64_t CAD_TrimMaxVertices();
 // True when a polyline of count vertices would exceed the limit.
 bool CAD_TrimWouldExceed(std::int64_t count);
+
+// True when every coordinate of the point is finite: nothing else is written
+// back into a drawing.
+bool CAD_TrimIsFinite(const KtGePoint3d& p);
