@@ -22,21 +22,21 @@ class KtDbEntity;
 class KtDwg;
 class KtGeCircArc2d;
 class KtGeEllipArc3d;
-class KtGePoint3d;
+class AcGePoint3d;
 class KtGePoint3dArray;
 
 // The boundary is an entity (or one segment of a polyline); the target is
 // the second pick with its segment and the pick point on the part that stays.
 int CAD_TrimEdgeMath(KtDwg* dwg, KtDbEntity* boundary, int boundarySegment, KtDbEntity** target,
-    int targetSegment, const KtGePoint3d& pick, KtGePoint3dArray* points);
+    int targetSegment, const AcGePoint3d& pick, KtGePoint3dArray* points);
 // The target against a ready boundary shape.
 int CAD_TrimToLine(KtDwg* dwg, const AcGeLineSeg3d& boundary, KtDbEntity** target, int targetSegment,
-    const KtGePoint3d& pick, KtGePoint3dArray* points);
+    const AcGePoint3d& pick, KtGePoint3dArray* points);
 int CAD_TrimToArc(KtDwg* dwg, const KtGeCircArc2d& boundary, KtDbEntity** target, int targetSegment,
-    const KtGePoint3d& pick, KtGePoint3dArray* points);
+    const AcGePoint3d& pick, KtGePoint3dArray* points);
 int CAD_TrimToCircle(KtDwg* dwg, const KtGeCircArc2d& boundary, KtDbEntity** target, int targetSegment,
-    const KtGePoint3d& pick, KtGePoint3dArray* points);
+    const AcGePoint3d& pick, KtGePoint3dArray* points);
 int CAD_TrimToEllipArc(KtDwg* dwg, const KtGeEllipArc3d& boundary, KtDbEntity** target, int targetSegment,
-    const KtGePoint3d& pick, KtGePoint3dArray* points);
+    const AcGePoint3d& pick, KtGePoint3dArray* points);
 int CAD_TrimToEllipse(KtDwg* dwg, const KtGeEllipArc3d& boundary, KtDbEntity** target, int targetSegment,
-    const KtGePoint3d& pick, KtGePoint3dArray* points);
+    const AcGePoint3d& pick, KtGePoint3dArray* points);
