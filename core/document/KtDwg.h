@@ -336,6 +336,10 @@ public:
     virtual int UndoRecordAdd(KtDbEntity* entity);
     virtual int UndoRecordChange(KtDbEntity* entity);
     virtual int UndoRecordDelete(KtDbEntity* entity);
+    // Records the drawing variables as they are, once per group, so that
+    // undo gives back a change of the scale, the sheet or any other
+    // variable made inside the step. 1.
+    virtual int UndoRecordVariables();
     // Deletes every redo step (the bars are told when there were any). 1.
     virtual int RedoClear();
     virtual int RedoIsValid();

@@ -21,6 +21,7 @@
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/tables/KtTblEntList.h"
+#include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppCommands.h"
 #include "platform/PfUi.h"
@@ -158,6 +159,26 @@ std::vector<std::uint8_t> BodyBytes(KtDwg& dwg, KtDbEntity& entity)
     return file.TakeData();
 }
 
+// The drawing variables as the native file's variables stream writes them.
+std::vector<std::uint8_t> VariableBytes(KtDwg& dwg)
+{
+    KtMemFile file;
+    {
+        KtSaveContext writer(dwg.EntityHost(), &file, 0);
+        writer.SetVersion(HvArchive::kVersion415);
+        dwg.Variables().Save_CAD3D(writer, &dwg);
+        writer.Flush();
+    }
+    return file.TakeData();
+}
+
+void WriteVariables(KtSaveContext& writer, const std::vector<std::uint8_t>& body)
+{
+    writer.WriteInt(kUndoRecordVariables);
+    writer.WriteUInt(static_cast<std::uint32_t>(body.size()));
+    writer.WriteBytes(body.data(), body.size());
+}
+
 void WriteChanged(KtSaveContext& writer, std::uint32_t uid, const std::vector<std::uint8_t>& body)
 {
     writer.WriteInt(kUndoRecordChanged);
@@ -248,6 +269,7 @@ int KtDwg::UndoClear()
     KtUndoJournal& j = Journal(m_undo);
     RedoClear();
     j.recorded.clear();
+    j.variablesRecorded = false;
     j.undo.clear();
     j.writer.reset();
     j.file.reset();
@@ -283,6 +305,7 @@ int KtDwg::UndoOpen(const char* name)
     j.writer = GroupWriter(*this, *j.file);
     j.name = name ? name : "";
     j.recorded.clear();
+    j.variablesRecorded = false;
     if (wasEmpty)
         KtDwgGetHost().UpdateBarsState();
     return 1;
@@ -365,6 +388,19 @@ int KtDwg::UndoRecordDelete(KtDbEntity* entity)
     if (m_flags & kDwgUndoSuspended)
         return 1;
     return RecordInOpenGroup(*this, Journal(m_undo), entity, RecordKind::Delete);
+}
+
+int KtDwg::UndoRecordVariables()
+{
+    if (m_flags & kDwgUndoSuspended)
+        return 1;
+    KtUndoJournal& j = Journal(m_undo);
+    RedoClear();
+    if (!j.writer || j.variablesRecorded)
+        return 1;
+    j.variablesRecorded = true;
+    WriteVariables(*j.writer, VariableBytes(*this));
+    return 1;
 }
 
 // ---- Replaying -----------------------------------------------------------------------------
@@ -559,6 +595,29 @@ void ReplayRecords(KtDwg& dwg, KtLoad& load, EntityIndex& index, KtSaveContext* 
                 index.Add(added);
                 if (inverse)
                     dwg.RecordAdd(added, inverse);
+                break;
+            }
+            case kUndoRecordVariables: {
+                const std::uint32_t length = load.ReadUInt();
+                if (length > load.BytesLeft())
+                    return; // a log cut short
+                const std::uint64_t end = load.GetPosition() + length;
+                std::vector<std::uint8_t> now = VariableBytes(dwg);
+                // A record that cannot be read leaves the variables as they
+                // are: the copy is read first, then taken.
+                KtVar before = dwg.Variables();
+                bool read = false;
+                try {
+                    dwg.Variables().Load_CAD3D(load, &dwg);
+                    read = load.GetPosition() == end;
+                } catch (const PfArchiveError&) {
+                } catch (const PfFileException&) {
+                }
+                load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
+                if (!read)
+                    dwg.Variables() = before;
+                else if (inverse)
+                    WriteVariables(*inverse, now);
                 break;
             }
             case kUndoRecordDeletedAt: {

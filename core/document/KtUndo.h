@@ -13,6 +13,8 @@
 //   deleted      i32 2, the entity's framed record (kind, length, body)
 //   deleted at   i32 4, u32 uid before it in its list, u32 uid after it (0 at an end), the framed record
 //   end of group i32 3
+//   variables    i32 5, u32 length, the drawing variables as the native
+//                file's variables stream writes them
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -27,6 +29,7 @@ inline constexpr std::int32_t kUndoRecordChanged = 1;
 inline constexpr std::int32_t kUndoRecordDeleted = 2;
 inline constexpr std::int32_t kUndoRecordEnd = 3;
 inline constexpr std::int32_t kUndoRecordDeletedAt = 4; // what RecordDelete writes; 2 is still read
+inline constexpr std::int32_t kUndoRecordVariables = 5;
 inline constexpr std::uint32_t kUndoBlockSize = 16384;
 // Commands whose names title the replay's progress window.
 inline constexpr int kUndoCommandUndo = 299;
@@ -52,6 +55,8 @@ struct KtUndoJournal {
     std::string name;
     // The entities the open group already holds what is needed to restore.
     std::unordered_set<std::uint32_t> recorded;
+    // The open group already holds the variables as they were.
+    bool variablesRecorded = false;
 
     // Flushes the writer; true when the open group holds records.
     bool OpenGroupHasData();

@@ -28,6 +28,7 @@
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtVar.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtNumberSettings.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -948,6 +949,44 @@ TEST_F(KtUndoTest, ADeletedNewShapeLeavesTheAutomaticSelection)
         EXPECT_EQ(ops->GetEditBarEntity(), next);
     }
     KtIni::SetBool(kAutoSelect, before);
+}
+
+TEST_F(KtUndoTest, AStepGivesBackTheVariablesAsTheyWereWhenItOpened)
+{
+    KtVar& v = m_dwg->Variables();
+    v.DrawingScale = 1.0 / 48;
+    v.SheetOrigin = KtGePoint2d(3, 4);
+    m_dwg->UndoOpen("Change Scale");
+    m_dwg->UndoRecordVariables();
+    v.DrawingScale = 1.0 / 96;
+    v.SheetOrigin = KtGePoint2d(6, 8);
+    m_dwg->UndoRecordVariables(); // once per step: the first state holds
+    v.DrawingScale = 0.5;
+    KtDbLine* line = AddLine(0, 0, 1, 0);
+    ASSERT_TRUE(line);
+    m_dwg->UndoOpen("Next");
+    ASSERT_EQ(m_dwg->UndoIsValid(), 1);
+
+    ASSERT_EQ(m_dwg->Undo(true), 1);
+    EXPECT_EQ(v.DrawingScale, 1.0 / 48);
+    EXPECT_EQ(v.SheetOrigin.x, 3);
+    EXPECT_EQ(v.SheetOrigin.y, 4);
+    EXPECT_EQ(m_dwg->GetListMain()->GetCount(), 0u);
+
+    ASSERT_EQ(m_dwg->Redo(true), 1);
+    EXPECT_EQ(v.DrawingScale, 0.5);
+    EXPECT_EQ(v.SheetOrigin.x, 6);
+    EXPECT_EQ(v.SheetOrigin.y, 8);
+    EXPECT_EQ(m_dwg->GetListMain()->GetCount(), 1u);
+}
+
+TEST_F(KtUndoTest, VariablesAreNotRecordedWithoutAGroupOrWhileSuspended)
+{
+    KtDwg suspended(nullptr, kDwgUndoSuspended);
+    ASSERT_TRUE(suspended.Create());
+    suspended.UndoOpen("Scale");
+    suspended.UndoRecordVariables();
+    EXPECT_EQ(suspended.UndoIsValid(), 0);
 }
 
 } // namespace
