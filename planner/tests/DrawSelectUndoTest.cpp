@@ -55,10 +55,6 @@ constexpr double kWheelZoom = 1.2;
 // in a new drawing.
 constexpr double kSketchUnit = 8;
 
-struct Point {
-    double x = 0, y = 0;
-};
-
 // The foot of p on the line through a in direction d.
 Point Foot(Point p, Point a, Point d)
 {
@@ -112,17 +108,6 @@ protected:
             int(std::lround(zoomCentre.y + (py - zoomCentre.y) * zoom)) };
     }
 
-    bool Click(Pixel p, int button = 1) { return input.Click(main, p.x, p.y, button) && input.Sync(main); }
-    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
-    bool Keys(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
-                return false;
-            std::this_thread::sleep_for(250ms);
-        }
-        return input.Sync(main);
-    }
     // Whether every point of shown shows ink and every point of gone none,
     // waited for (a capture in the middle of a repaint may show less).
     bool Shows(const std::vector<Pixel>& shown, const std::vector<Pixel>& gone = {})
@@ -171,8 +156,6 @@ protected:
         return PickFromMenu("Alt+D", path, shot) && MenusClosed();
     }
 
-    KtGeBox3d paper;
-    double perPixelX = 0, perPixelY = 0;
     Pixel zoomCentre;
     double zoom = 1;
 };

@@ -48,15 +48,6 @@ constexpr double kFirstAngle = std::numbers::pi / 3;
 // ... in that order.
 constexpr int kBlue = 2;
 
-struct Point {
-    double x = 0, y = 0;
-};
-
-// The caption's green, RGB(0, 128, 0), and the text's edge pixels blended
-// with the face.
-bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && p.b <= 60; }
-bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
-
 // The line of the drawing whose start is at start, or null.
 KtDbLine* LineFrom(KtDwg& dwg, Point start)
 {
@@ -68,39 +59,6 @@ KtDbLine* LineFrom(KtDwg& dwg, Point start)
 }
 
 double Length(const KtDbLine& line) { return line.startPoint().distanceTo(line.endPoint()); }
-
-// The edit bar on the screen: the band of its face around the green caption
-// above the sheet, from the window's left to the caption's end; found false
-// when no caption shows.
-struct Band {
-    Box box;
-    int captionRight = -1;
-    bool found = false;
-};
-
-Band EditBar(const PfImage& shot, int aboveY)
-{
-    int right = -1, top = 1 << 30, bottom = -1;
-    for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
-        for (int x = 0; x < shot.Width(); ++x)
-            if (IsCaptionGreen(shot.Pixel(x, y))) {
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (right < 0)
-        return {};
-    // The face runs on from the caption's end; up and down it ends at the
-    // bar's edges.
-    const int column = std::min(shot.Width() - 1, right + 4), row = (top + bottom) / 2;
-    const PfRgba face = shot.Pixel(column, row);
-    int y0 = row, y1 = row;
-    while (y0 > 0 && shot.Pixel(column, y0 - 1) == face)
-        --y0;
-    while (y1 + 1 < shot.Height() && shot.Pixel(column, y1 + 1) == face)
-        ++y1;
-    return { { 0, y0, right + 1, y1 - y0 + 1 }, right, true };
-}
 
 // The white text areas of the fields of band, left to right: runs of at
 // least 20 white pixels along the band's row that is whitest (one above or
@@ -194,31 +152,6 @@ protected:
 
     std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
     std::filesystem::path Drawing() const { return Documents() / "twolines.vdn"; }
-
-    bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
-    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
-    bool Keys(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
-                return false;
-            std::this_thread::sleep_for(250ms);
-        }
-        return input.Sync(main);
-    }
-    void MapSheet(const KtGeBox3d& box)
-    {
-        paper = box;
-        const Box& in = sheet.inside;
-        perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
-        perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
-    }
-    Pixel Screen(Point w) const
-    {
-        const Box& in = sheet.inside;
-        return { int(std::lround((w.x - paper.Min().x) / perPixelX + in.x - 1)),
-            int(std::lround((paper.Max().y - w.y) / perPixelY + in.y - 1)) };
-    }
 
     // The drawing of the test: two lines on the sheet of a new drawing, the
     // first level and 10 long, the second upright and longer; its current
@@ -336,24 +269,7 @@ protected:
         ASSERT_TRUE(input.Click(list, red.x, red.y) && input.Sync(main) && Away()) << input.Error();
     }
 
-    // Keeps the box of shot as name in the output folder.
-    void KeepPart(const PfImage& shot, const Box& b, const char* name)
-    {
-        const char* out = std::getenv("VERDIGO_TEST_OUTPUT");
-        if (!out)
-            return;
-        PfImage part(b.width, b.height);
-        for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x)
-                part.SetPixel(x, y, shot.Pixel(b.x + x, b.y + y));
-        std::vector<uint8_t> png;
-        EXPECT_TRUE(PfEncodePng(part, png));
-        std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    }
-
-    KtGeBox3d paper, sheetBox;
-    double perPixelX = 0, perPixelY = 0;
+    KtGeBox3d sheetBox;
     Point first0, first1, second0, second1;
     int firstColour = 0;
     std::string layerName;

@@ -75,44 +75,6 @@ constexpr double kPaverListPrice = 4.25, kEdgingListPrice = 3.5;
 constexpr double kGrid = 12, kWidth = 120, kDepth = 96;
 constexpr double kEdgingWidth = 6, kSoldierDistance = 8;
 
-struct Point {
-    double x = 0, y = 0;
-};
-
-// The edit bar's green caption, RGB(0, 128, 0), and its blended edges.
-bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && p.b <= 60; }
-bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
-
-// The edit bar on the screen: the band of its face around the green caption
-// above the sheet, from the window's left to the caption; found false when
-// no caption shows.
-struct Band {
-    Box box;
-    bool found = false;
-};
-
-Band EditBar(const PfImage& shot, int aboveY)
-{
-    int right = -1, top = 1 << 30, bottom = -1;
-    for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
-        for (int x = 0; x < shot.Width(); ++x)
-            if (IsCaptionGreen(shot.Pixel(x, y))) {
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (right < 0)
-        return {};
-    const int column = std::min(shot.Width() - 1, right + 4), row = (top + bottom) / 2;
-    const PfRgba face = shot.Pixel(column, row);
-    int y0 = row, y1 = row;
-    while (y0 > 0 && shot.Pixel(column, y0 - 1) == face)
-        --y0;
-    while (y1 + 1 < shot.Height() && shot.Pixel(column, y1 + 1) == face)
-        ++y1;
-    return { { 0, y0, right + 1, y1 - y0 + 1 }, true };
-}
-
 // The white runs along the middle row of the bar, left to right, each as
 // high as the white reaches up and down its middle column.
 std::vector<Box> WhiteRuns(const PfImage& shot, const Box& band)
@@ -295,31 +257,6 @@ protected:
         }
     }
 
-    void MapSheet(const KtGeBox3d& box)
-    {
-        paper = box;
-        const Box& in = sheet.inside;
-        perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
-        perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
-    }
-    Pixel Screen(Point w) const
-    {
-        const Box& in = sheet.inside;
-        return { int(std::lround((w.x - paper.Min().x) / perPixelX + in.x - 1)),
-            int(std::lround((paper.Max().y - w.y) / perPixelY + in.y - 1)) };
-    }
-    bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
-    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
-    bool Keys(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
-                return false;
-            std::this_thread::sleep_for(250ms);
-        }
-        return input.Sync(main);
-    }
-
     // A click in the field, its text marked and replaced by text, applied
     // by Enter.
     void TypeInto(const Box& field, const std::string& text)
@@ -350,21 +287,6 @@ protected:
         EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
         const PfXRect box = input.Geometry(list);
         ASSERT_TRUE(input.Click(list, box.width / 2, box.height * 3 / 4) && input.Sync(main) && Away()) << input.Error();
-    }
-    // Keeps the box of shot as name in the output folder.
-    void KeepPart(const PfImage& shot, const Box& b, const char* name)
-    {
-        const char* out = std::getenv("VERDIGO_TEST_OUTPUT");
-        if (!out)
-            return;
-        PfImage part(b.width, b.height);
-        for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x)
-                part.SetPixel(x, y, shot.Pixel(b.x + x, b.y + y));
-        std::vector<uint8_t> png;
-        EXPECT_TRUE(PfEncodePng(part, png));
-        std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }
 
     // G snaps the clicks to the drawing's grid of a foot; the wheel over the
@@ -534,20 +456,6 @@ protected:
             + file.string() + ".big.png' && tesseract '" + file.string() + ".big.png' stdout --psm 6 2>/dev/null");
     }
 
-    // File > Exit by its keys; the planner ends by itself.
-    void Exit()
-    {
-        ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-        ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
-    }
-
-    static std::vector<KtDbEntity*> Entities(KtDwg& dwg)
-    {
-        std::vector<KtDbEntity*> out;
-        for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
-            out.push_back(e);
-        return out;
-    }
     static std::vector<Point> Points(KtDbPoly& poly)
     {
         KtGePoly shape;
@@ -749,8 +657,6 @@ protected:
         EXPECT_EQ(items[1].volume, 0.0);
     }
 
-    KtGeBox3d paper;
-    double perPixelX = 0, perPixelY = 0;
     std::string schemaBase;
     std::vector<std::string> schemas;
     // The patio's lower left corner.

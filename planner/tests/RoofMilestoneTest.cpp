@@ -62,24 +62,7 @@ constexpr double kPlannerScale = 192.0;
 constexpr double kWhiteOverhang = 1.0;
 const char* const kMessage10592 = "Can't create a roof unless you select a closed polygon.";
 
-struct Point {
-    double x = 0, y = 0;
-};
-
-// Letters and digits only, lower case: what OCR reads compared without its
-// guesses at spaces, quotes and line breaks.
-std::string Letters(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text)
-        if (std::isalnum(c))
-            out += char(std::tolower(c));
-    return out;
-}
-
 bool Paper(PfRgba c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; }
-bool CaptionGreen(PfRgba c) { return c.g >= 100 && c.r <= 60 && c.b <= 60; }
-bool White(PfRgba c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 // The white number fields of the edit bar, left to right: the bar is the
 // band of its green caption above the sheet; a field is a run of at least
@@ -90,7 +73,7 @@ std::vector<Box> EditBarFields(const PfImage& shot, int aboveY)
     int left = 1 << 30, top = 1 << 30, bottom = -1;
     for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
         for (int x = 0; x < shot.Width(); ++x)
-            if (CaptionGreen(shot.Pixel(x, y))) {
+            if (IsCaptionGreen(shot.Pixel(x, y))) {
                 left = std::min(left, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
@@ -102,13 +85,13 @@ std::vector<Box> EditBarFields(const PfImage& shot, int aboveY)
     for (int y = std::max(0, top - 3); y <= std::min(shot.Height() - 1, bottom + 3); ++y) {
         int white = 0;
         for (int x = 0; x < left; ++x)
-            white += White(shot.Pixel(x, y));
+            white += IsWhite(shot.Pixel(x, y));
         if (white > most)
             most = white, row = y;
     }
     for (int x = 0; x < left;) {
         int end = x;
-        while (end < left && White(shot.Pixel(end, row)))
+        while (end < left && IsWhite(shot.Pixel(end, row)))
             ++end;
         if (end - x >= 20)
             fields.push_back({ x, row, end - x, 1 });
@@ -137,59 +120,13 @@ protected:
     }
     std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
 
-    // The mapping of the sheet found last: the drawing's sheet box on the
-    // sheet's pixels, y up.
-    void MapSheet(const KtGeBox3d& box)
-    {
-        paper = box;
-        const Box& in = sheet.inside;
-        perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
-        perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
-    }
-    Point World(Pixel p) const
-    {
-        const Box& in = sheet.inside;
-        return { paper.Min().x + (p.x - in.x + 1) * perPixelX, paper.Max().y - (p.y - in.y + 1) * perPixelY };
-    }
-    Pixel Screen(Point w) const
-    {
-        const Box& in = sheet.inside;
-        return { int(std::lround((w.x - paper.Min().x) / perPixelX + in.x - 1)),
-            int(std::lround((paper.Max().y - w.y) / perPixelY + in.y - 1)) };
-    }
-
-    bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
-    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
-    bool Keys(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
-                return false;
-            std::this_thread::sleep_for(250ms);
-        }
-        return input.Sync(main);
-    }
     bool Draw(const std::vector<MenuRow>& rows, const char* shot)
     {
         std::vector<MenuRow> path{ kEntityPopup };
         path.insert(path.end(), rows.begin(), rows.end());
         return PickFromMenu("Alt+D", path, shot) && MenusClosed();
     }
-    // File > Exit by its keys; the planner ends by itself.
-    void Exit()
-    {
-        ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-        ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
-    }
 
-    // The entities of the drawing's main list.
-    static std::vector<KtDbEntity*> Entities(KtDwg& dwg)
-    {
-        std::vector<KtDbEntity*> out;
-        for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
-            out.push_back(e);
-        return out;
-    }
     static std::vector<KtGePoint3d> Points(KtDbPoly& poly)
     {
         KtGePoly shape;
@@ -304,8 +241,6 @@ protected:
             EXPECT_EQ(used[k], k < 4 ? 2 : 3) << "hip point " << k;
     }
 
-    KtGeBox3d paper;
-    double perPixelX = 0, perPixelY = 0;
 };
 
 TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneAndAWhiteRoofOpensInFourShades)

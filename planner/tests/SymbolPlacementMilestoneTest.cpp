@@ -61,19 +61,6 @@ const char* const kNames[3] = { "Shrub", "Bench", "Tree" };
 const int kColours[3] = { 3, 5, 1 };
 constexpr int kTree = 2;
 
-struct Point {
-    double x = 0, y = 0;
-};
-
-std::string Letters(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text)
-        if (std::isalnum(c))
-            out += char(std::tolower(c));
-    return out;
-}
-
 // One word tesseract read, with its box in the picture it was given.
 struct Word {
     std::string text;
@@ -292,42 +279,6 @@ protected:
         }
     }
 
-    // The mapping of the sheet found last: the drawing's sheet box on the
-    // sheet's pixels, y up.
-    void MapSheet(const KtGeBox3d& box)
-    {
-        paper = box;
-        const Box& in = sheet.inside;
-        perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
-        perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
-    }
-    Point World(Pixel p) const
-    {
-        const Box& in = sheet.inside;
-        return { paper.Min().x + (p.x - in.x + 1) * perPixelX, paper.Max().y - (p.y - in.y + 1) * perPixelY };
-    }
-    Pixel Screen(Point w) const
-    {
-        const Box& in = sheet.inside;
-        return { int(std::lround((w.x - paper.Min().x) / perPixelX + in.x - 1)),
-            int(std::lround((paper.Max().y - w.y) / perPixelY + in.y - 1)) };
-    }
-    bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
-    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
-    bool Keys(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
-                return false;
-            std::this_thread::sleep_for(250ms);
-        }
-        return input.Sync(main);
-    }
-    void Exit()
-    {
-        ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-        ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
-    }
     // Opens the explorer by its menu entry; its window once it has settled.
     PfXWindow OpenExplorer(const char* shot)
     {
@@ -366,8 +317,6 @@ protected:
 
     PfColorRef rgb[3] = { 0, 0, 0 };
     PfImage previews[3];
-    KtGeBox3d paper;
-    double perPixelX = 0, perPixelY = 0;
 };
 
 TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAndShownAgain)

@@ -1,6 +1,8 @@
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -161,6 +163,58 @@ Place FindImage(const PfImage& shot, const PfImage& image)
                 return { x, y, true };
         }
     return {};
+}
+
+} // namespace vozuruz_tests
+
+namespace vozuruz_tests {
+
+Band EditBar(const PfImage& shot, int aboveY)
+{
+    int right = -1, top = 1 << 30, bottom = -1;
+    for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (IsCaptionGreen(shot.Pixel(x, y))) {
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    // The face runs on from the caption's end; up and down it ends at the
+    // bar's edges.
+    const int column = std::min(shot.Width() - 1, right + 4), row = (top + bottom) / 2;
+    const PfRgba face = shot.Pixel(column, row);
+    int y0 = row, y1 = row;
+    while (y0 > 0 && shot.Pixel(column, y0 - 1) == face)
+        --y0;
+    while (y1 + 1 < shot.Height() && shot.Pixel(column, y1 + 1) == face)
+        ++y1;
+    return { { 0, y0, right + 1, y1 - y0 + 1 }, right, true };
+}
+
+std::string Letters(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text)
+        if (std::isalnum(c))
+            out += char(std::tolower(c));
+    return out;
+}
+
+void KeepPart(const PfImage& shot, const Box& b, const char* name)
+{
+    const char* out = std::getenv("VERDIGO_TEST_OUTPUT");
+    if (!out)
+        return;
+    PfImage part(b.width, b.height);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            part.SetPixel(x, y, shot.Pixel(b.x + x, b.y + y));
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(PfEncodePng(part, png));
+    std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
 }
 
 } // namespace vozuruz_tests

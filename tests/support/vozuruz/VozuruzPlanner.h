@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,12 +16,17 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbList.h"
+#include "geometry/primitives/KtGeBox.h"
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -82,6 +89,34 @@ int ShapeInkNear(const PfImage& shot, int x, int y, int reach = 3);
 struct Pixel {
     int x = 0, y = 0;
 };
+
+// A point of the drawing's plane.
+struct Point {
+    double x = 0, y = 0;
+};
+
+// The edit bar's green caption, RGB(0, 128, 0), and its blended edges.
+inline bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && p.b <= 60; }
+inline bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+
+// The edit bar on the screen: the band of its face around the green caption
+// above the sheet (above the row aboveY), from the window's left to the
+// caption's end; found false when no caption shows.
+struct Band {
+    Box box;
+    int captionRight = -1;
+    bool found = false;
+};
+
+Band EditBar(const PfImage& shot, int aboveY);
+
+// Letters and digits only, lower case: what OCR reads compared without its
+// guesses at spaces, quotes and line breaks.
+std::string Letters(const std::string& text);
+
+// Keeps the box b of shot as the PNG file name in the folder
+// VERDIGO_TEST_OUTPUT names; nothing when it names none.
+void KeepPart(const PfImage& shot, const Box& b, const char* name);
 
 // The button image of command at 16 pixels (the ButtonSize of a first
 // start), cut from the core's image sheet as the resources hold it.
@@ -351,6 +386,57 @@ protected:
             return selected > 20;
         }, 20000);
     }
+    // The mapping of the sheet found last: the drawing's sheet box on the
+    // sheet's pixels, y up.
+    void MapSheet(const KtGeBox3d& box)
+    {
+        paper = box;
+        const Box& in = sheet.inside;
+        perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
+        perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
+    }
+    Point World(Pixel p) const
+    {
+        const Box& in = sheet.inside;
+        return { paper.Min().x + (p.x - in.x + 1) * perPixelX, paper.Max().y - (p.y - in.y + 1) * perPixelY };
+    }
+    Pixel Screen(Point w) const
+    {
+        const Box& in = sheet.inside;
+        return { int(std::lround((w.x - paper.Min().x) / perPixelX + in.x - 1)),
+            int(std::lround((paper.Max().y - w.y) / perPixelY + in.y - 1)) };
+    }
+
+    // A click of button at p in the main window, once the planner has
+    // answered it.
+    bool Click(Pixel p, int button = 1) { return input.Click(main, p.x, p.y, button) && input.Sync(main); }
+    // The pointer off the drawing, on the status bar.
+    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
+    // The keys one after another, a quarter of a second apart, as typed.
+    bool Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (!input.Key(key))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return input.Sync(main);
+    }
+    // File > Exit by its keys; the planner ends by itself.
+    void Exit()
+    {
+        ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+        ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+    }
+    // The entities of the drawing's main list, in its order.
+    static std::vector<KtDbEntity*> Entities(KtDwg& dwg)
+    {
+        std::vector<KtDbEntity*> out;
+        for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
+            out.push_back(e);
+        return out;
+    }
+
     // Waits until the menus are closed again.
     bool MenusClosed()
     {
@@ -364,6 +450,10 @@ protected:
     PfXWindow main = 0;
     // The sheet FindStillSheet found last.
     Sheet sheet;
+    // The drawing's sheet box MapSheet took, and the drawing units a
+    // screen pixel spans across and up.
+    KtGeBox3d paper;
+    double perPixelX = 0, perPixelY = 0;
 };
 
 } // namespace vozuruz_tests
