@@ -1,0 +1,268 @@
+// The boolean trim of regions: areas against Clipper 6.4 on straight
+// regions and against closed forms with arcs, the second region's property,
+// all or nothing on refusals, and one Undo back.
+#include <clipper.hpp>
+
+#include <cmath>
+
+#include "core/geomops/CAD_TrimBool.h"
+#include "core/trim/tests/KtTrimTestDrawing.h"
+#include "geometry/poly/KtGePolygon.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kScale = 1048576.0; // 2^20: the test points are exact in Clipper's integers
+
+// Whether p lies inside the loop's chords (even-odd).
+bool InsideChords(const std::vector<KtTrimTestVertex>& vs, std::size_t from, std::size_t to, double x, double y)
+{
+    bool in = false;
+    for (std::size_t i = from, j = to - 1; i < to; j = i++) {
+        const KtTrimTestVertex& a = vs[i];
+        const KtTrimTestVertex& b = vs[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
+    }
+    return in;
+}
+
+// The area of a polyline record worked out here: each loop's shoelace with
+// the circular segment of every bulge; loops combine even-odd (a loop
+// inside an odd number of others is a hole, a loop apart from the others
+// another piece).
+double RecordArea(const std::vector<KtTrimTestVertex>& vs, const std::vector<bool>& loopStarts)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> loops;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < vs.size(); ++i)
+        if (loopStarts[i]) {
+            loops.emplace_back(start, i);
+            start = i;
+        }
+    loops.emplace_back(start, vs.size());
+    double area = 0;
+    for (const auto& [from, to] : loops) {
+        double a = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const KtTrimTestVertex& p = vs[i];
+            const KtTrimTestVertex& q = vs[i + 1 < to ? i + 1 : from];
+            a += (p.x * q.y - q.x * p.y) / 2;
+            if (p.bulge != 0) {
+                const double c = std::hypot(q.x - p.x, q.y - p.y);
+                const double theta = 4 * std::atan(p.bulge);
+                const double r = c / (2 * std::sin(theta / 2));
+                a += r * r / 2 * (theta - std::sin(theta));
+            }
+        }
+        int depth = 0;
+        for (const auto& [f2, t2] : loops)
+            if (f2 != from && InsideChords(vs, f2, t2, vs[from].x, vs[from].y))
+                ++depth;
+        area += depth % 2 ? -std::fabs(a) : std::fabs(a);
+    }
+    return area;
+}
+
+class TrimBoolTest : public KtTrimTestDrawing {
+protected:
+    double AreaOf(KtDbEntity* e)
+    {
+        KtGePoly p;
+        EXPECT_EQ(CAD_EntGetPoly(nullptr, e, &p), KT_STATUS_OK);
+        std::vector<bool> starts(p.m_count, false);
+        if (p.hasVertexData())
+            for (std::uint32_t i = 0; i < p.m_count; ++i)
+                starts[i] = (p.m_vertices[i].flags & 4) != 0;
+        return RecordArea(Read(e), starts);
+    }
+    static bool AnyBulge(const std::vector<KtTrimTestVertex>& vs)
+    {
+        for (const KtTrimTestVertex& v : vs)
+            if (std::fabs(v.bulge) > 1e-3)
+                return true;
+        return false;
+    }
+    // A circle as a closed polyline of four quarter arcs.
+    KtDbPoly* Disc(double cx, double cy, double r)
+    {
+        const double q = std::tan(kPi / 8);
+        return Poly({{cx + r, cy, q}, {cx, cy + r, q}, {cx - r, cy, q}, {cx, cy - r, q}}, true);
+    }
+};
+
+ClipperLib::Path Path(const std::vector<KtTrimTestVertex>& vs)
+{
+    ClipperLib::Path p;
+    for (const KtTrimTestVertex& v : vs)
+        p.emplace_back(static_cast<ClipperLib::cInt>(std::llround(v.x * kScale)),
+            static_cast<ClipperLib::cInt>(std::llround(v.y * kScale)));
+    return p;
+}
+
+double ClipperArea(const std::vector<KtTrimTestVertex>& first, const std::vector<KtTrimTestVertex>& second,
+    ClipperLib::ClipType type)
+{
+    ClipperLib::Clipper c;
+    // The second region is the one the first is cut out of.
+    c.AddPath(Path(second), ClipperLib::ptSubject, true);
+    c.AddPath(Path(first), ClipperLib::ptClip, true);
+    ClipperLib::Paths out;
+    c.Execute(type, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    double a = 0;
+    for (const ClipperLib::Path& p : out)
+        a += ClipperLib::Area(p);
+    return std::fabs(a) / (kScale * kScale);
+}
+
+TEST_F(TrimBoolTest, StraightRegionsAgreeWithClipperAndTakeTheSecondProperty)
+{
+    // A square and an arrow-shaped hexagon crossing one of its sides, with
+    // a slanted edge crossing another; every crossing lies on Clipper's grid.
+    const std::vector<KtTrimTestVertex> a = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const std::vector<KtTrimTestVertex> b = {{2, 1}, {6, 1}, {7, 2}, {6, 3}, {2.5, 3}, {1.5, 5}, {1.5, 2}};
+    struct Case {
+        int command;
+        ClipperLib::ClipType clip;
+    } cases[] = {{kCmdTrimUnion, ClipperLib::ctUnion}, {kCmdTrimIntersect, ClipperLib::ctIntersection},
+        {kCmdTrimDifference, ClipperLib::ctDifference}};
+    for (const Case& c : cases) {
+        for (KtDbEntity* e : Entities())
+            e->Delete(0);
+        KtDbPoly* first = Poly(a, true, false);
+        KtDbPoly* second = Poly(b, true, false);
+        KtProperty pen = second->Property();
+        pen.SetPen(pen.Pen() + 1);
+        second->SetProperty(pen);
+        pen = second->Property();
+        const std::int32_t firstPen = first->Property().Pen();
+        ASSERT_NE(pen.Pen(), firstPen);
+        OpenStep();
+        KtDbEntity* made = nullptr;
+        ASSERT_NE(CAD_TrimBoolMath(dwg.get(), first, second, c.command, &made), 0) << c.command;
+        ASSERT_EQ(Count(), 1u);
+        ASSERT_EQ(Entities()[0], made);
+        EXPECT_EQ(made->Property().Pen(), pen.Pen());
+        EXPECT_NE(made->Property().Pen(), firstPen);
+        const double want = ClipperArea(a, b, c.clip);
+        EXPECT_NEAR(AreaOf(made), want, 1e-9 * want) << c.command;
+        std::uint32_t flags = 0;
+        Read(made, &flags);
+        EXPECT_TRUE(flags & KtGePoly::kClosed);
+    }
+}
+
+TEST_F(TrimBoolTest, TheLensOfTwoCirclesHasItsClosedFormAreaAndArcs)
+{
+    KtDbPoly* first = Disc(0, 0, 1);
+    KtDbPoly* second = Disc(1, 0, 1);
+    OpenStep();
+    KtDbEntity* made = nullptr;
+    ASSERT_NE(CAD_TrimBoolMath(dwg.get(), first, second, kCmdTrimIntersect, &made), 0);
+    // 2 r^2 acos(d / 2r) - (d / 2) sqrt(4 r^2 - d^2) with r = d = 1.
+    EXPECT_NEAR(AreaOf(made), 2 * kPi / 3 - std::sqrt(3.0) / 2, 1e-3);
+    EXPECT_TRUE(AnyBulge(Read(made)));
+}
+
+TEST_F(TrimBoolTest, ASquareLessAHalfDisc)
+{
+    KtDbPoly* disc = Disc(2, 0, 1);
+    KtDbPoly* square = Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true, false);
+    OpenStep();
+    KtDbEntity* made = nullptr;
+    ASSERT_NE(CAD_TrimBoolMath(dwg.get(), disc, square, kCmdTrimDifference, &made), 0);
+    EXPECT_NEAR(AreaOf(made), 16 - kPi / 2, 1e-3);
+    EXPECT_TRUE(AnyBulge(Read(made)));
+}
+
+TEST_F(TrimBoolTest, AHoleCutOutOfARegion)
+{
+    KtDbPoly* inner = Poly({{1, 1}, {2, 1}, {2, 2}, {1, 2}}, true, false);
+    KtDbPoly* outer = Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true, false);
+    OpenStep();
+    KtDbEntity* made = nullptr;
+    ASSERT_NE(CAD_TrimBoolMath(dwg.get(), inner, outer, kCmdTrimDifference, &made), 0);
+    EXPECT_NEAR(AreaOf(made), 15, 1e-9);
+    std::uint32_t flags = 0;
+    Read(made, &flags);
+    EXPECT_TRUE(flags & 0x800);
+}
+
+TEST_F(TrimBoolTest, RefusalsLeaveBothRegions)
+{
+    KtDbPoly* a = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true, false);
+    KtDbPoly* b = Poly({{5, 5}, {6, 5}, {6, 6}, {5, 6}}, true, false);
+    OpenStep();
+    const std::string before = Picture();
+    KtDbEntity* made = nullptr;
+    EXPECT_EQ(CAD_TrimBoolMath(dwg.get(), a, a, kCmdTrimUnion, &made), 0);
+    EXPECT_EQ(CAD_TrimBoolMath(dwg.get(), a, b, 184, &made), 0);
+    EXPECT_EQ(CAD_TrimBoolMath(dwg.get(), a, b, kCmdTrimIntersect, &made), 0);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(TrimBoolTest, AResultBeyondTheVertexLimitLeavesBothRegions)
+{
+    const int limit = 400;
+    KtIni::SetIndex(kMaxVertices, limit);
+    // Two combs of 299 vertices each, overlapping in a band between their
+    // straight edges: the union keeps both toothed edges, about 600 vertices.
+    std::vector<KtTrimTestVertex> c1, c2;
+    for (int i = 0; i < 297; ++i) {
+        c1.push_back({0.5 * i, 2.0 + 0.5 * (i % 2)});
+        c2.push_back({0.25 + 0.5 * i, -1.0 - 0.5 * (i % 2)});
+    }
+    c1.push_back({148, 0});
+    c1.push_back({0, 0});
+    c2.push_back({148.25, 1});
+    c2.push_back({0.25, 1});
+    KtDbPoly* a = Poly(c1, true, false);
+    KtDbPoly* b = Poly(c2, true, false);
+    OpenStep();
+    const std::string before = Picture();
+    KtDbEntity* made = nullptr;
+    EXPECT_EQ(CAD_TrimBoolMath(dwg.get(), a, b, kCmdTrimUnion, &made), 0);
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(TrimBoolTest, OneUndoGivesBothRegionsBack)
+{
+    KtDbPoly* a = Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true, false);
+    KtDbPoly* b = Poly({{2, 2}, {6, 2}, {6, 6}, {2, 6}}, true, false);
+    OpenStep();
+    const std::string before = Picture();
+    ASSERT_NE(CAD_TrimBoolMath(dwg.get(), a, b, kCmdTrimUnion, nullptr), 0);
+    const std::string after = Picture();
+    dwg->UndoOpen("next");
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(Picture(), before);
+    ASSERT_EQ(dwg->Redo(true), 1);
+    EXPECT_EQ(Picture(), after);
+}
+
+TEST_F(TrimBoolTest, TheRecordEntryOwnsNewArrays)
+{
+    std::vector<KtGePoint3d> p1 = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    std::vector<KtGePoint3d> p2 = {{2, 2, 0}, {6, 2, 0}, {6, 6, 0}, {2, 6, 0}};
+    KtGePoly a, b;
+    a.m_flags = b.m_flags = KtGePoly::kClosed;
+    a.m_count = b.m_count = 4;
+    a.m_points = p1.data();
+    b.m_points = p2.data();
+    KtGePoly out;
+    ASSERT_EQ(CAD_GeoPolyBooleanToPoly(dwg.get(), a, b, kTrimBoolIntersect, &out), 1);
+    ASSERT_NE(out.m_points, nullptr);
+    double area = 0;
+    for (std::uint32_t i = 0; i < out.m_count; ++i) {
+        const KtGePoint3d& p = out.m_points[i];
+        const KtGePoint3d& q = out.m_points[(i + 1) % out.m_count];
+        area += (p.x * q.y - q.x * p.y) / 2;
+    }
+    EXPECT_NEAR(std::fabs(area), 4, 1e-9);
+    EXPECT_TRUE((out.m_flags & 0x400) || (out.m_flags & 0x800));
+    delete[] out.m_points;
+    delete[] out.m_vertices;
+}
+
+} // namespace
