@@ -532,22 +532,42 @@ void KtDbPoly::Load_CAD3D(KtLoad& load)
     ClearCache();
 }
 
-bool KtDbPoly::GetSegment(int index, AcGeLineSeg3d& segment, double& bulge) const
+int KtDbPoly::NextVertex(int index) const
 {
     const int count = static_cast<int>(std::min<std::size_t>(m_count, m_points.size()));
-    const int segments = IsClosed() ? count : count - 1;
-    if (index < 0 || index >= segments || count < 2)
-        return false;
-    segment = AcGeLineSeg3d(m_points[index], m_points[(index + 1) % count]);
+    if (index < 0 || index >= count)
+        return -1;
+    // The loop walk reads the records only when there is one for every point.
+    KtGePoly walk;
+    walk.m_flags = m_flags & ~kHasVertexData;
+    walk.m_count = static_cast<std::uint32_t>(count);
+    if (HasVertexData() && m_vertices.size() >= std::size_t(count)) {
+        walk.m_flags |= kHasVertexData;
+        walk.m_vertices = const_cast<KtGeVertex*>(m_vertices.data());
+    }
+    walk.m_points = const_cast<KtGePoint3d*>(m_points.data());
+    const int next = walk.findNextVertex(index);
+    return next >= 0 && next < count ? next : -1;
+}
+
+int KtDbPoly::GetSegment(int index, AcGeLineSeg3d& segment, double& bulge) const
+{
+    const int count = static_cast<int>(std::min<std::size_t>(m_count, m_points.size()));
+    if (index < 0 || index > count - 1 || (!IsClosed() && index == count - 1))
+        return 0;
+    // A segment runs to the next vertex of its loop: the following one, or
+    // at the end of a loop of a closed poly back to that loop's first.
+    if (const int next = NextVertex(index); next >= 0)
+        segment = AcGeLineSeg3d(m_points[index], m_points[next]);
     bulge = HasVertexData() && std::size_t(index) < m_vertices.size() ? m_vertices[index].bulge : 0.0;
-    return true;
+    return 1;
 }
 
 int KtDbPoly::GetBulge(int index, KtGeCircArc2d& arc) const
 {
     AcGeLineSeg3d segment;
     double bulge = 0;
-    if (!GetSegment(index, segment, bulge) || !(std::fabs(bulge) > KtGeVertex::kBulgeTol))
+    if (!GetSegment(index, segment, bulge) || NextVertex(index) < 0 || !(std::fabs(bulge) > KtGeVertex::kBulgeTol))
         return 0;
     const AcGePoint3d a = segment.startPoint(), b = segment.endPoint();
     return CAD_GeoBulgeToArc(KtGePoint3d(a.x, a.y, a.z), KtGePoint3d(b.x, b.y, b.z), bulge, &arc) == KT_STATUS_OK

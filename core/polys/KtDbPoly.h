@@ -110,10 +110,14 @@ public:
     std::int32_t PolyType() const { return m_polyType; }
     const KtGePoint3d* Points() const { return m_points.empty() ? nullptr : m_points.data(); }
     const KtGeVertex* Vertices() const { return HasVertexData() ? m_vertices.data() : nullptr; }
-    // Segment index: from point index to the next one (the last of a closed
-    // poly back to the first) with the bulge stored at its start; false for
-    // an index the poly has no segment at.
-    bool GetSegment(int index, AcGeLineSeg3d& segment, double& bulge) const;
+    // Segment index: from point index to the next vertex of its loop (at a
+    // loop's end of a closed poly back to the loop's first point) with the
+    // bulge stored at its start; 1 for an index of a point (not the last of
+    // an open poly), 0 otherwise with nothing written. An index without a
+    // next vertex leaves segment as it was.
+    int GetSegment(int index, AcGeLineSeg3d& segment, double& bulge) const;
+    // The vertex index's segment runs to; -1 when there is none.
+    int NextVertex(int index) const;
     // Nonzero with the segment's arc when it bulges.
     int GetBulge(int index, KtGeCircArc2d& arc) const;
     double thickness() const { return m_thickness; }

@@ -32,17 +32,17 @@ TEST(KtDbPolySegment, SegmentsByIndex)
     struct Case {
         bool closed;
         int index;
-        bool exists;
+        int exists;
         KtGePoint3d start, end;
         double bulge;
     };
     const Case cases[] = {
-        {false, 0, true, {0, 0, 0}, {10, 0, 0}, 1.0},
-        {false, 2, true, {10, 10, 0}, {0, 10, 0}, 0.0},
-        {false, 3, false, {}, {}, 0},
-        {false, -1, false, {}, {}, 0},
-        {true, 3, true, {0, 10, 0}, {0, 0, 0}, 0.0},
-        {true, 4, false, {}, {}, 0},
+        {false, 0, 1, {0, 0, 0}, {10, 0, 0}, 1.0},
+        {false, 2, 1, {10, 10, 0}, {0, 10, 0}, 0.0},
+        {false, 3, 0, {}, {}, 0},
+        {false, -1, 0, {}, {}, 0},
+        {true, 3, 1, {0, 10, 0}, {0, 0, 0}, 0.0},
+        {true, 4, 0, {}, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.closed ? "closed " : "open ") << c.index);
@@ -57,6 +57,49 @@ TEST(KtDbPolySegment, SegmentsByIndex)
         EXPECT_EQ(segment.startPoint().y, c.start.y);
         EXPECT_EQ(segment.endPoint().x, c.end.x);
         EXPECT_EQ(segment.endPoint().y, c.end.y);
+        EXPECT_EQ(bulge, c.bulge);
+    }
+}
+
+// A closed poly with a hole: the outer square 0-3, then the triangle 4-6
+// (its first vertex starts the loop). The last segment of each loop closes
+// that loop, not the next one; the hole's closing arc keeps its bulge.
+TEST(KtDbPolySegment, EachLoopClosesOnItsOwnFirstVertex)
+{
+    KtGePoint3d points[7] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {2, 2, 0}, {4, 2, 0}, {3, 4, 0}};
+    KtGeVertex vertices[7] = {};
+    vertices[4].flags = KtGeVertex::kLoopHeader;
+    vertices[6].bulge = -0.5;
+    KtGePoly p;
+    p.m_flags = KtGePoly::kHasVertexData | KtGePoly::kClosed;
+    p.m_count = 7;
+    p.m_points = points;
+    p.m_vertices = vertices;
+    KtDbPoly poly;
+    ASSERT_EQ(poly.SetPOLY(p), KT_STATUS_OK);
+    struct Case {
+        int index;
+        int exists;
+        int start, end;
+        double bulge;
+    };
+    const Case cases[] = {
+        {2, 1, 2, 3, 0.0}, {3, 1, 3, 0, 0.0}, {4, 1, 4, 5, 0.0}, {6, 1, 6, 4, -0.5}, {7, 0, 0, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "segment " << c.index);
+        AcGeLineSeg3d segment(AcGePoint3d(-1, -1, 0), AcGePoint3d(-2, -2, 0));
+        double bulge = 99;
+        ASSERT_EQ(poly.GetSegment(c.index, segment, bulge), c.exists);
+        if (!c.exists) {
+            EXPECT_EQ(bulge, 99);
+            EXPECT_EQ(segment.startPoint().x, -1);
+            continue;
+        }
+        EXPECT_EQ(segment.startPoint().x, points[c.start].x);
+        EXPECT_EQ(segment.startPoint().y, points[c.start].y);
+        EXPECT_EQ(segment.endPoint().x, points[c.end].x);
+        EXPECT_EQ(segment.endPoint().y, points[c.end].y);
         EXPECT_EQ(bulge, c.bulge);
     }
 }
