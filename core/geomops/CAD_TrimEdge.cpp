@@ -11,7 +11,6 @@
 #include "core/geomops/CAD_Poly.h"
 #include "core/geomops/CAD_TrimCut.h"
 #include "core/geomops/CAD_TrimEngine.h"
-#include "core/geomops/CAD_TrimPolyCopy.h"
 #include "core/geomops/CAD_TrimSubdivide.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
@@ -46,6 +45,15 @@ struct Boundary {
     AcGeLineSeg3d line;
     KtGeCircArc2d circle;
     KtGeEllipArc3d ellipse;
+};
+
+// The target pointer held by the entity's id: after a rollback it names the
+// target again (a rollback may have made it anew), or null when it is gone.
+struct Held {
+    KtDbEntity** slot;
+    std::uint32_t uid;
+    const KtTrimPass* pass;
+    void Restore() const { *slot = pass->Find(uid); }
 };
 
 bool Equal(const AcGePoint3d& a, const AcGePoint3d& b) { return a.isEqualTo(b, AcGeContext::gTol); }
@@ -187,7 +195,7 @@ bool PairEllipse(const Boundary& b, KtGeEllipArc3d& e, const KtGePoint3d& pick, 
 }
 
 // A closed polyline opened at the cut: one open polyline from or to S'/E'.
-bool OpenClosed(KtTrimPolyCopy& copy, int i, const KtGePoint3d& s, const KtGePoint3d& e, double bulge, bool bulged)
+bool OpenClosed(KtTrimWorkPoly& copy, int i, const KtGePoint3d& s, const KtGePoint3d& e, double bulge, bool bulged)
 {
     KtGePoly& poly = copy.Poly();
     const int n = static_cast<int>(poly.m_count);
@@ -213,7 +221,7 @@ bool OpenClosed(KtTrimPolyCopy& copy, int i, const KtGePoint3d& s, const KtGePoi
 }
 
 int TrimPoly(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int i, const KtGePoint3d& pick,
-    KtGePoint3dArray* list, KtTrimPass& pass, KtTrimHeld& held)
+    KtGePoint3dArray* list, KtTrimPass& pass, Held& held)
 {
     auto* entity = dynamic_cast<KtDbPoly*>(*target);
     if (!entity || entity->NumberHoles() != 0 || i < 0)
@@ -244,7 +252,7 @@ int TrimPoly(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int i, const Kt
         return 0;
 
     const KtProperty property = CAD_TrimSourceProperty(entity);
-    KtTrimPolyCopy copy;
+    KtTrimWorkPoly copy;
     if (!copy.Read(entity, 1) || CAD_TrimWouldExceed(copy.Poly().m_count))
         return 0;
     KtGePoly& poly = copy.Poly();
@@ -342,7 +350,7 @@ int Dispatch(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int segment, co
     KtTrimPass pass(dwg);
     if (!pass.CanRollBack())
         return 0;
-    KtTrimHeld held(dwg, target);
+    Held held{target, (*target)->GetUID(), &pass};
     KtDbEntity* entity = *target;
     KtDwgAddDrawing add(*dwg);
     const auto fail = [&] {

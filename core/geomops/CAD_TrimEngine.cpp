@@ -8,7 +8,9 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 KtTrimPass::KtTrimPass(KtDwg* dwg) : m_dwg(dwg)
 {
@@ -104,3 +106,29 @@ std::int64_t CAD_TrimMaxVertices()
 bool CAD_TrimWouldExceed(std::int64_t count) { return count > CAD_TrimMaxVertices(); }
 
 bool CAD_TrimIsFinite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+bool KtTrimWorkPoly::Read(const KtDbEntity* entity, std::uint32_t room)
+{
+    m_poly = KtGePoly();
+    m_points.clear();
+    m_vertices.clear();
+    KtGePoly source;
+    if (!entity || !entity->GetPOLY(source) || !source.m_points || source.m_count == 0)
+        return false;
+    const std::size_t size = static_cast<std::size_t>(source.m_count) + room;
+    try {
+        m_points.assign(source.m_points, source.m_points + source.m_count);
+        m_points.resize(size);
+        m_vertices.assign(size, KtGeVertex());
+        if (source.hasVertexData())
+            std::copy(source.m_vertices, source.m_vertices + source.m_count, m_vertices.begin());
+    } catch (const std::bad_alloc&) {
+        m_points.clear();
+        m_vertices.clear();
+        return false;
+    }
+    m_poly = source;
+    m_poly.m_points = m_points.data();
+    m_poly.m_vertices = m_vertices.data();
+    return true;
+}

@@ -18,6 +18,10 @@
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtProperty.h"
 #include "geometry/primitives/KtGePoint.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
+
+#include <vector>
 
 class KtDbEntity;
 class KtDwg;
@@ -75,3 +79,21 @@ bool CAD_TrimWouldExceed(std::int64_t count);
 // True when every coordinate of the point is finite: nothing else is written
 // back into a drawing.
 bool CAD_TrimIsFinite(const KtGePoint3d& p);
+
+// A polyline's geometry in arrays of its own with room for more vertices,
+// for an engine to edit with the CAD_Poly operations (their capacity is
+// Capacity()) before writing it back. The vertex array is always there
+// (zero records when the polyline has none; its flag 0x20 tells).
+class KtTrimWorkPoly {
+public:
+    // False (the copy empty) for an entity without polyline geometry or
+    // room that cannot be had.
+    bool Read(const KtDbEntity* entity, std::uint32_t room);
+    KtGePoly& Poly() { return m_poly; }
+    std::uint32_t Capacity() const { return static_cast<std::uint32_t>(m_points.size()); }
+
+private:
+    std::vector<KtGePoint3d> m_points;
+    std::vector<KtGeVertex> m_vertices;
+    KtGePoly m_poly;
+};

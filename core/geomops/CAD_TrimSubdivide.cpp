@@ -10,7 +10,6 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/geomops/CAD_Geo.h"
 #include "core/geomops/CAD_TrimEngine.h"
-#include "core/geomops/CAD_TrimPolyCopy.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -43,7 +42,7 @@ int PieceCount(KtDwg* dwg)
 
 // A piece the polyline layer refused: an error box for the errors, and the
 // pass fails either way (the source stays whole).
-bool Added(KtStatus status, KtDbEntity* piece)
+bool Added(KtStatus status, const KtDbEntity* piece)
 {
     if (status == KT_STATUS_OK && piece)
         return true;
@@ -82,7 +81,8 @@ int SubdivideLine(KtDwg* dwg, KtDbEntity* entity, int k, KtTrimPass& pass)
     poly.m_count = static_cast<std::uint32_t>(points.size());
     poly.m_points = points.data();
     KtDbEntity* added = nullptr;
-    if (!Added(CAD_EntAddPoly(&add, &poly, nullptr, &property, &added), added))
+    const KtStatus status = CAD_EntAddPoly(&add, &poly, nullptr, &property, &added);
+    if (!Added(status, added))
         return pass.Fail();
     CAD_TrimRender(dwg, added);
     return pass.Commit();
@@ -120,7 +120,8 @@ int SubdivideArc(KtDwg* dwg, KtDbEntity* entity, std::int32_t type, int k, KtTri
         const double to = j + 1 == k ? start + k * delta : start + (j + 1) * delta;
         piece.SetAngles(from, to);
         KtDbEntity* added = nullptr;
-        if (!Added(CAD_EntAddArc(&add, &piece, nullptr, &property, &added), added))
+        const KtStatus status = CAD_EntAddArc(&add, &piece, nullptr, &property, &added);
+        if (!Added(status, added))
             return pass.Fail();
         CAD_TrimRender(dwg, added);
     }
@@ -161,7 +162,8 @@ int SubdivideEllipse(KtDwg* dwg, KtDbEntity* entity, int k, KtTrimPass& pass)
         KtGeEllipArc3d piece(ellipse);
         piece.setAngles(bounds[j], bounds[j + 1]);
         KtDbEntity* added = nullptr;
-        if (!Added(CAD_EntAddEllipse(&add, &piece, nullptr, &property, &added), added))
+        const KtStatus status = CAD_EntAddEllipse(&add, &piece, nullptr, &property, &added);
+        if (!Added(status, added))
             return pass.Fail();
         CAD_TrimRender(dwg, added);
     }
@@ -184,7 +186,7 @@ int SubdividePolySegment(KtDwg* dwg, KtDbEntity* entity, std::int32_t type, int 
     const KtGePoint3d e(seg.endPoint());
     if (!CAD_TrimIsFinite(s) || !CAD_TrimIsFinite(e) || !std::isfinite(b))
         return 0;
-    KtTrimPolyCopy copy;
+    KtTrimWorkPoly copy;
     if (!copy.Read(entity, static_cast<std::uint32_t>(k - 1)))
         return 0;
     KtGePoly& work = copy.Poly();

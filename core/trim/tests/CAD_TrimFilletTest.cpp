@@ -1,0 +1,434 @@
+// The fillet engine: the pair solvers against closed forms (two lines at
+// 90 and 60 degrees, a line and a circle, two circles), Ctrl's major arc and
+// Shift's sides, the fillet written into the drawing (two lines, a circle
+// that becomes an arc, two segments of one polyline, the closing fillet of
+// an open polyline), the refusals leaving the drawing as it was, and one
+// Undo giving back the entities from before.
+#include "core/geomops/CAD_TrimFillet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/trim/tests/KtTrimCornersFixture.h"
+#include "geometry/ge/AcGeLinear.h"
+#include "geometry/primitives/KtGeAngle.h"
+#include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeEllipArc.h"
+
+namespace {
+
+constexpr double kPi = KtGeAngle::kPi;
+constexpr double kTol = 1e-9;
+const double kSqrt3 = std::sqrt(3.0);
+const double kTan225 = std::tan(kPi / 8.0); // the bulge of a quarter circle
+
+AcGeLineSeg3d Seg(double x0, double y0, double x1, double y1)
+{
+    return AcGeLineSeg3d(AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y1, 0));
+}
+
+KtGePoint3d At(const KtGeCircArc2d& arc, double angle)
+{
+    return KtGePoint3d(arc.Center().x + arc.Radius() * std::cos(angle),
+        arc.Center().y + arc.Radius() * std::sin(angle), 0);
+}
+
+// The arc's two ends, in either order, are the points a and b.
+void ExpectEnds(const KtGeCircArc2d& arc, KtTrimXY a, KtTrimXY b)
+{
+    const KtGePoint3d s = At(arc, arc.StartAng());
+    const KtGePoint3d e = At(arc, arc.EndAng());
+    const bool forward = std::hypot(s.x - a.x, s.y - a.y) < 1e-6;
+    const KtGePoint3d& first = forward ? s : e;
+    const KtGePoint3d& second = forward ? e : s;
+    EXPECT_NEAR(first.x, a.x, kTol);
+    EXPECT_NEAR(first.y, a.y, kTol);
+    EXPECT_NEAR(second.x, b.x, kTol);
+    EXPECT_NEAR(second.y, b.y, kTol);
+}
+
+// ---- Pair solvers ------------------------------------------------------------------------
+
+// Two lines from a corner at angle theta: the centre lies r / sin(theta/2)
+// from the corner on the bisector and the tangent points r / tan(theta/2)
+// from it on each line.
+struct LineLineCase {
+    const char* name;
+    double theta; // the angle between the two lines at the corner (0, 0)
+    double r;
+};
+const LineLineCase kLineLineCases[] = {
+    {"right angle", kPi / 2, 1.0},
+    {"sixty degrees", kPi / 3, 1.0},
+    {"sixty degrees, radius 2.5", kPi / 3, 2.5},
+    {"120 degrees", 2 * kPi / 3, 0.5},
+};
+
+TEST(CAD_FilletSolverTest, TwoLinesAtAnyAngleHaveTheBisectorCentreAndTangentPointsOfTheClosedForm)
+{
+    for (const LineLineCase& c : kLineLineCases) {
+        SCOPED_TRACE(c.name);
+        const AcGeLineSeg3d s1 = Seg(0, 0, 10, 0);
+        const AcGeLineSeg3d s2 = Seg(0, 0, 10 * std::cos(c.theta), 10 * std::sin(c.theta));
+        const KtGePoint3d pick1(5, 0, 0);
+        const KtGePoint3d pick2(5 * std::cos(c.theta), 5 * std::sin(c.theta), 0);
+        KtGeCircArc2d arc;
+        KtGePoint3d corner(99, 99, 0);
+        ASSERT_EQ(CAD_FilletLineLine(s1, s2, pick1, pick2, c.r, &arc, false, &corner), 1);
+        const double d = c.r / std::sin(c.theta / 2);
+        EXPECT_NEAR(arc.Center().x, d * std::cos(c.theta / 2), kTol);
+        EXPECT_NEAR(arc.Center().y, d * std::sin(c.theta / 2), kTol);
+        EXPECT_NEAR(arc.Radius(), c.r, kTol);
+        const double t = c.r / std::tan(c.theta / 2);
+        ExpectEnds(arc, {t, 0}, {t * std::cos(c.theta), t * std::sin(c.theta)});
+        // The two tangent directions are pi - theta apart, one way round or
+        // the other (the engine takes the minor or major arc afterwards).
+        const double sweep = double(arc.IncludedAng());
+        EXPECT_NEAR(std::min(sweep, 2 * kPi - sweep), kPi - c.theta, kTol);
+        EXPECT_NEAR(corner.x, 0, kTol);
+        EXPECT_NEAR(corner.y, 0, kTol);
+    }
+}
+
+TEST(CAD_FilletSolverTest, ShiftTakesEachLinesOwnPickAsItsSide)
+{
+    // Crossing axes: without Shift each line is offset towards the other's
+    // pick (the quadrant of both picks); with Shift towards its own pick.
+    const AcGeLineSeg3d s1 = Seg(-10, 0, 10, 0);
+    const AcGeLineSeg3d s2 = Seg(0, -10, 0, 10);
+    KtGeCircArc2d arc;
+    ASSERT_EQ(CAD_FilletLineLine(s1, s2, KtGePoint3d(5, 0, 0), KtGePoint3d(0, 5, 0), 1, &arc, false, nullptr), 1);
+    EXPECT_NEAR(arc.Center().x, 1, kTol);
+    EXPECT_NEAR(arc.Center().y, 1, kTol);
+    // With Shift, picks just below the x axis and left of the y axis put the
+    // fillet into the third quadrant.
+    ASSERT_EQ(CAD_FilletLineLine(s1, s2, KtGePoint3d(5, -0.1, 0), KtGePoint3d(-0.1, 5, 0), 1, &arc, true, nullptr),
+        1);
+    EXPECT_NEAR(arc.Center().x, -1, kTol);
+    EXPECT_NEAR(arc.Center().y, -1, kTol);
+}
+
+TEST(CAD_FilletSolverTest, ParallelLinesAndNonFiniteRadiiHaveNoFillet)
+{
+    KtGeCircArc2d arc(AcGePoint2d(7, 7), 3);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(CAD_FilletLineLine(Seg(0, 0, 10, 0), Seg(0, 2, 10, 2), KtGePoint3d(5, 0, 0), KtGePoint3d(5, 2, 0), 1,
+                  &arc, false, nullptr),
+        0);
+    for (double r : {nan, inf, -inf})
+        EXPECT_EQ(CAD_FilletLineLine(Seg(0, 0, 10, 0), Seg(0, 0, 0, 10), KtGePoint3d(5, 0, 0),
+                      KtGePoint3d(0, 5, 0), r, &arc, false, nullptr),
+            0);
+    EXPECT_EQ(arc.Center().x, 7);
+    EXPECT_EQ(arc.Radius(), 3);
+}
+
+TEST(CAD_FilletSolverTest, ALineAndACircleFromOutside)
+{
+    // The line y = 0 and the circle about (5, 2.5) of radius 1, r = 1: the
+    // centre lies on y = 1 at distance 2 from (5, 2.5), x = 5 - sqrt(1.75)
+    // on the side of the circle's pick; it touches the circle halfway to
+    // its centre and the line straight below.
+    const KtGeCircArc2d circle(AcGePoint2d(5, 2.5), 1);
+    KtGeCircArc2d arc;
+    ASSERT_EQ(CAD_FilletLineArc(Seg(0, 0, 10, 0), circle, KtGePoint3d(2, 0, 0), KtGePoint3d(4, 2.5, 0), 1, &arc,
+                  false),
+        1);
+    const double x = 5 - std::sqrt(1.75);
+    EXPECT_NEAR(arc.Center().x, x, kTol);
+    EXPECT_NEAR(arc.Center().y, 1, kTol);
+    EXPECT_NEAR(arc.Radius(), 1, kTol);
+    ExpectEnds(arc, {(x + 5) / 2, 1.75}, {x, 0});
+    // The circle's pick on the other side takes the other crossing.
+    ASSERT_EQ(CAD_FilletLineArc(Seg(0, 0, 10, 0), circle, KtGePoint3d(2, 0, 0), KtGePoint3d(6, 2.5, 0), 1, &arc,
+                  false),
+        1);
+    EXPECT_NEAR(arc.Center().x, 5 + std::sqrt(1.75), kTol);
+}
+
+TEST(CAD_FilletSolverTest, ALineTooFarFromTheCircleIsRefusedAtExactlyRPlusTwoR)
+{
+    // Centre distance R + 2r is still tried (the fillet touches both in one
+    // point); one unit more gives 0.
+    const KtGeCircArc2d atLimit(AcGePoint2d(0, 3), 1);
+    KtGeCircArc2d arc;
+    ASSERT_EQ(CAD_FilletLineArc(Seg(-10, 0, 10, 0), atLimit, KtGePoint3d(-5, 0, 0), KtGePoint3d(0, 2, 0), 1, &arc,
+                  false),
+        1);
+    EXPECT_NEAR(arc.Center().x, 0, 1e-6);
+    EXPECT_NEAR(arc.Center().y, 1, kTol);
+    const KtGeCircArc2d beyond(AcGePoint2d(0, 4), 1);
+    EXPECT_EQ(CAD_FilletLineArc(Seg(-10, 0, 10, 0), beyond, KtGePoint3d(-5, 0, 0), KtGePoint3d(0, 3, 0), 1, &arc,
+                  false),
+        0);
+}
+
+TEST(CAD_FilletSolverTest, TwoCirclesFromOutside)
+{
+    // Circles of radius 1 about (0, 0) and (4, 0), r = 1: the centre is 2
+    // from both, (2, +-sqrt(0)) ... at distance 2 from each: (2, 0) lies 2
+    // from both, a single touching point; with r = 1.5 the centre is 2.5
+    // from both: (2, 1.5) nearer the second pick above.
+    const KtGeCircArc2d c1(AcGePoint2d(0, 0), 1);
+    const KtGeCircArc2d c2(AcGePoint2d(4, 0), 1);
+    KtGeCircArc2d arc;
+    ASSERT_EQ(CAD_FilletArcArc(c1, c2, KtGePoint3d(0, 1, 0), KtGePoint3d(4, 1, 0), 1.5, &arc, false), 1);
+    EXPECT_NEAR(arc.Center().x, 2, kTol);
+    EXPECT_NEAR(arc.Center().y, 1.5, kTol);
+    // Tangent points: 1 from each centre towards (2, 1.5): (0.8, 0.6) and
+    // (3.2, 0.6).
+    ExpectEnds(arc, {0.8, 0.6}, {3.2, 0.6});
+    EXPECT_EQ(CAD_FilletArcArc(c1, KtGeCircArc2d(AcGePoint2d(10, 0), 1), KtGePoint3d(0, 1, 0),
+                  KtGePoint3d(10, 1, 0), 1, &arc, false),
+        0);
+}
+
+// ---- The engine in a drawing --------------------------------------------------------------
+
+class CAD_TrimFilletTest : public KtTrimCornersTest {
+protected:
+    int Fillet(KtDbEntity*& a, int sa, KtDbEntity*& b, int sb, KtTrimXY p1, KtTrimXY p2)
+    {
+        KtGePoint3d q1(p1.x, p1.y, 0), q2(p2.x, p2.y, 0);
+        return CAD_TrimFilletMath(dwg.get(), &a, sa, &b, sb, &q1, &q2);
+    }
+};
+
+TEST_F(CAD_TrimFilletTest, TwoPerpendicularLinesEndAtTheTangentPointsAndAQuarterArcJoinsThem)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* a = Line(0, 0, 12, 0);
+    KtDbEntity* b = Line(10, -2, 10, 10);
+    const auto before = Picture();
+    OpenStep();
+    ASSERT_EQ(Fillet(a, 0, b, 0, {5, 0}, {10, 5}), 1);
+    const auto after = Picture();
+    const std::vector<std::string> expected = {
+        "Line " + Pt(0, 0) + "-" + Pt(9, 0),
+        "Line " + Pt(10, 1) + "-" + Pt(10, 10),
+        "Arc c=" + Pt(9, 1) + " r=" + Num(1) + " a=" + Num(1.5 * kPi) + ".." + Num(2 * kPi),
+    };
+    EXPECT_EQ(after, expected);
+    ExpectOneUndoStep(before, after);
+}
+
+TEST_F(CAD_TrimFilletTest, LinesThatStopShortAreLengthenedAndCtrlGivesTheMajorArc)
+{
+    dwg->SetFilletRadius(1);
+    host.ctrl = true;
+    KtDbEntity* a = Line(0, 0, 5, 0);
+    KtDbEntity* b = Line(10, 4, 10, 10);
+    OpenStep();
+    ASSERT_EQ(Fillet(a, 0, b, 0, {2, 0}, {10, 8}), 1);
+    // Same tangent points; the arc runs the other three quarters round.
+    EXPECT_EQ(Picture(), (std::vector<std::string>{
+                             "Line " + Pt(0, 0) + "-" + Pt(9, 0),
+                             "Line " + Pt(10, 1) + "-" + Pt(10, 10),
+                             "Arc c=" + Pt(9, 1) + " r=" + Num(1) + " a=" + Num(0) + ".." + Num(1.5 * kPi),
+                         }));
+}
+
+TEST_F(CAD_TrimFilletTest, SixtyDegreeLines)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* a = Line(0, 0, 10, 0);
+    KtDbEntity* b = Line(0, 0, 5, 5 * kSqrt3);
+    OpenStep();
+    ASSERT_EQ(Fillet(a, 0, b, 0, {6, 0}, {3, 3 * kSqrt3}), 1);
+    // Centre (sqrt3, 1), tangent points (sqrt3, 0) and (sqrt3/2, 3/2), seen
+    // from the centre at 270 and 150 degrees: the minor arc turns 120
+    // degrees from 150 to 270.
+    EXPECT_EQ(Picture(), (std::vector<std::string>{
+                             "Line " + Pt(kSqrt3, 0) + "-" + Pt(10, 0),
+                             "Line " + Pt(kSqrt3 / 2, 1.5) + "-" + Pt(5, 5 * kSqrt3),
+                             "Arc c=" + Pt(kSqrt3, 1) + " r=" + Num(1) + " a=" + Num(5 * kPi / 6) + ".." +
+                                 Num(1.5 * kPi),
+                         }));
+}
+
+TEST_F(CAD_TrimFilletTest, RadiusZeroMeetsAtTheCornerWithoutAnArc)
+{
+    dwg->SetFilletRadius(0);
+    KtDbEntity* a = Line(0, 0, 12, 0);
+    KtDbEntity* b = Line(10, -2, 10, 10);
+    OpenStep();
+    ASSERT_EQ(Fillet(a, 0, b, 0, {5, 0}, {10, 5}), 1);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Line " + Pt(0, 0) + "-" + Pt(10, 0),
+                             "Line " + Pt(10, 0) + "-" + Pt(10, 10)}));
+}
+
+TEST_F(CAD_TrimFilletTest, ACircleFilletedWithALineBecomesAnArcStartingAtItsTangentPoint)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* line = Line(0, 0, 10, 0);
+    KtDbEntity* circle = Circle(5, 2.5, 1);
+    const auto before = Picture();
+    OpenStep();
+    ASSERT_EQ(Fillet(line, 0, circle, 0, {2, 0}, {4, 2.5}), 1);
+    const double x = 5 - std::sqrt(1.75);
+    const auto after = Picture();
+    ASSERT_EQ(after.size(), 3u);
+    // The line keeps its start side up to the tangent point below the
+    // fillet's centre.
+    EXPECT_EQ(after[0], "Line " + Pt(0, 0) + "-" + Pt(x, 0));
+    // The circle is gone; an arc of the same circle runs a full turn from
+    // the tangent point (x + 5) / 2, 1.75.
+    const double t = std::atan2(1.75 - 2.5, (x + 5) / 2 - 5) + 2 * kPi;
+    EXPECT_EQ(after[1], "Arc c=" + Pt(5, 2.5) + " r=" + Num(1) + " a=" + Num(t) + ".." + Num(t + 2 * kPi));
+    EXPECT_EQ(after[2].substr(0, 4), "Arc ");
+    EXPECT_EQ(CAD_EntGetType(circle), 2);
+    ExpectOneUndoStep(before, after);
+}
+
+TEST_F(CAD_TrimFilletTest, TwoAdjacentSegmentsOfAPolylineGetOneVertexMoreCarryingTheBulge)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* poly = Poly({{0, 0}, {10, 0}, {10, 10}});
+    KtDbEntity* same = poly;
+    const auto before = Picture();
+    OpenStep();
+    ASSERT_EQ(Fillet(poly, 0, same, 1, {5, 0}, {10, 5}), 1);
+    const auto after = Picture();
+    EXPECT_EQ(after, (std::vector<std::string>{"Poly4 " + Pt(0, 0) + " " + Pt(9, 0) + "b" + Num(kTan225) + " " +
+                         Pt(10, 1) + " " + Pt(10, 10)}));
+    ExpectOneUndoStep(before, after);
+}
+
+TEST_F(CAD_TrimFilletTest, PickedInTheOtherOrderTheSameVertexAppears)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* poly = Poly({{0, 0}, {10, 0}, {10, 10}});
+    KtDbEntity* same = poly;
+    OpenStep();
+    ASSERT_EQ(Fillet(poly, 1, same, 0, {10, 5}, {5, 0}), 1);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Poly4 " + Pt(0, 0) + " " + Pt(9, 0) + "b" + Num(kTan225) +
+                             " " + Pt(10, 1) + " " + Pt(10, 10)}));
+}
+
+TEST_F(CAD_TrimFilletTest, TheFirstAndLastSegmentsOfAnOpenPolylineCloseItThroughTheFillet)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* poly = Poly({{1, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}});
+    KtDbEntity* same = poly;
+    OpenStep();
+    ASSERT_EQ(Fillet(poly, 0, same, 3, {5, 0}, {0, 5}), 1);
+    // The fillet about (1, 1) from (0, 1) to (1, 0) leads the closed
+    // outline; the former last vertex is gone.
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Poly6 closed " + Pt(0, 1) + "b" + Num(kTan225) + " " +
+                             Pt(1, 0) + " " + Pt(10, 0) + " " + Pt(10, 10) + " " + Pt(0, 10)}));
+}
+
+TEST_F(CAD_TrimFilletTest, AClosedTrianglesFirstAndLastSidesMeetAtItsFirstVertex)
+{
+    // The right triangle (0,0), (10,0), (0,10): its first and last sides
+    // meet at (0, 0), where the fillet about (1, 1) goes.
+    dwg->SetFilletRadius(1);
+    KtDbEntity* poly = Poly({{0, 0}, {10, 0}, {0, 10}}, KtGePoly::kClosed);
+    KtDbEntity* same = poly;
+    OpenStep();
+    ASSERT_EQ(Fillet(poly, 0, same, 2, {5, 0}, {0, 5}), 1);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Poly6 closed " + Pt(0, 1) + "b" + Num(kTan225) + " " +
+                             Pt(1, 0) + " " + Pt(10, 0) + " " + Pt(0, 10)}));
+}
+
+TEST_F(CAD_TrimFilletTest, ACornerOfARegularPolygonLeavesAnIrregularOne)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* poly = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, KtGePoly::kClosed | KtGePoly::kCircumscribed);
+    ASSERT_EQ(CAD_EntGetType(poly), 5);
+    KtDbEntity* same = poly;
+    OpenStep();
+    ASSERT_EQ(Fillet(poly, 0, same, 1, {5, 0}, {10, 5}), 1);
+    EXPECT_EQ(CAD_EntGetType(poly), 6);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Poly6 closed " + Pt(0, 0) + " " + Pt(9, 0) + "b" +
+                             Num(kTan225) + " " + Pt(10, 1) + " " + Pt(10, 10) + " " + Pt(0, 10)}));
+}
+
+TEST_F(CAD_TrimFilletTest, TwoOpenPolylinesGetASeparateTwoPointBulgedPolyline)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* a = Poly({{0, 0}, {12, 0}});
+    KtDbEntity* b = Poly({{10, -2}, {10, 10}});
+    OpenStep();
+    ASSERT_EQ(Fillet(a, 0, b, 0, {5, 0}, {10, 5}), 1);
+    const auto after = Picture();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], "Poly4 " + Pt(0, 0) + " " + Pt(9, 0));
+    EXPECT_EQ(after[1], "Poly4 " + Pt(10, 1) + " " + Pt(10, 10));
+    EXPECT_EQ(after[2], "Poly4 " + Pt(9, 0) + "b" + Num(kTan225) + " " + Pt(10, 1));
+}
+
+TEST_F(CAD_TrimFilletTest, RefusedPairsLeaveTheDrawingAsItWas)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* l1 = Line(0, 0, 10, 0);
+    KtDbEntity* l2 = Line(0, 2, 10, 2);
+    KtDbEntity* square = Poly({{20, 0}, {30, 0}, {30, 10}, {20, 10}}, KtGePoly::kClosed);
+    KtDbEntity* open = Poly({{40, 0}, {50, 0}, {50, 10}, {60, 10}});
+    const auto before = Picture();
+    OpenStep();
+    const int steps = dwg->UndoIsValid();
+    struct Case {
+        const char* name;
+        KtDbEntity* a;
+        int sa;
+        KtDbEntity* b;
+        int sb;
+        KtTrimXY p1, p2;
+    };
+    const Case cases[] = {
+        {"parallel lines", l1, 0, l2, 0, {5, 0}, {5, 2}},
+        {"a closed polygon and a line", square, 0, l1, 0, {25, 0}, {5, 0}},
+        {"a line and a closed polygon", l1, 0, square, 0, {5, 0}, {25, 0}},
+        {"segments that are not neighbours", open, 0, open, 2, {45, 0}, {55, 10}},
+        {"the same segment twice", open, 1, open, 1, {50, 2}, {50, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbEntity* a = c.a;
+        KtDbEntity* b = c.b;
+        EXPECT_EQ(Fillet(a, c.sa, b, c.sb, c.p1, c.p2), 0);
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+        EXPECT_EQ(Picture(), before);
+    }
+    // No step of the refused passes is left to undo.
+    EXPECT_EQ(dwg->UndoIsValid(), steps);
+}
+
+TEST_F(CAD_TrimFilletTest, RadiiThatAreNotNumbersChangeNothing)
+{
+    KtDbEntity* a = Line(0, 0, 12, 0);
+    KtDbEntity* b = Line(10, -2, 10, 10);
+    const auto before = Picture();
+    OpenStep();
+    for (double r : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+             -std::numeric_limits<double>::infinity()}) {
+        dwg->SetFilletRadius(r);
+        EXPECT_EQ(Fillet(a, 0, b, 0, {5, 0}, {10, 5}), 0);
+        EXPECT_EQ(Picture(), before);
+    }
+}
+
+TEST_F(CAD_TrimFilletTest, APolylineAtTheVertexLimitIsRefusedWhole)
+{
+    dwg->SetFilletRadius(1);
+    KtIni::SetIndex(kMaxVertices, 3);
+    KtDbEntity* poly = Poly({{0, 0}, {10, 0}, {10, 10}});
+    KtDbEntity* same = poly;
+    const auto before = Picture();
+    OpenStep();
+    EXPECT_EQ(Fillet(poly, 0, same, 1, {5, 0}, {10, 5}), 0);
+    EXPECT_EQ(poly, same);
+    EXPECT_EQ(Picture(), before);
+    KtIni::SetIndex(kMaxVertices, 4);
+    EXPECT_EQ(Fillet(poly, 0, same, 1, {5, 0}, {10, 5}), 1);
+}
+
+} // namespace
