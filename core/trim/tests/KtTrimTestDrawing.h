@@ -13,6 +13,7 @@
 #include "core/document/KtDwg.h"
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
