@@ -1,0 +1,749 @@
+// The trim commands as the view drives them: the classes the factory makes
+// for the trim ids, the edit-bar control each command shows, the picks and
+// prompts of the pick-two commands, the refusals (an empty pick, a full
+// polyline, the same polygon twice, a closed ellipse), Escape with a pick
+// held, the pick held by its id, the divide command's Ctrl, the slice, and
+// the five input-bar controls' checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/KtCmdRegistry.h"
+#include "core/app/KtCommandTable.h"
+#include "core/app/KtCtlRegistry.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/edit/KtCmd_Trim.h"
+#include "core/edit/KtCtl_Trim.h"
+#include "core/edit/tests/KtEditDrawingTest.h"
+#include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtDbEllipse.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtSet.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/KtCmdFlags.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "resources/kt2/Kt2CommandIds.h"
+
+namespace {
+
+constexpr double kDegree = 3.141592653589793 / 180.0;
+
+// A bar that records the sets a command opens and makes its controls, as
+// the edit bar does.
+class TrimBar : public KtControlBarFace {
+public:
+    bool BeginControlSet(int id) override
+    {
+        calls.push_back("begin " + std::to_string(id));
+        controls.clear();
+        return open;
+    }
+    bool AddControl(int id, unsigned, bool) override
+    {
+        calls.push_back(std::to_string(id));
+        std::unique_ptr<KtCtl> control(KtTrimControlObject(id));
+        if (!control || !control->Init())
+            return false;
+        controls.push_back(std::move(control));
+        return true;
+    }
+    bool EndControlSet() override
+    {
+        calls.push_back("end");
+        return true;
+    }
+    KtCtl* FindData(int id) override { return Find(id); }
+    KtCtl* Find(int id)
+    {
+        for (auto& c : controls)
+            if (c->GetControlID() == id)
+                return c.get();
+        return nullptr;
+    }
+
+    bool open = true;
+    std::vector<std::string> calls;
+    std::vector<std::unique_ptr<KtCtl>> controls;
+};
+
+// A line that the slice command may pick: its Slice records the plane and
+// fills the set with the piece that stays (a line of half its length on the
+// side opposite the plane's normal), as a solid would.
+class SliceableLine : public KtDbLine {
+public:
+    SliceableLine(const KtGePoint3d& a, const KtGePoint3d& b) : KtDbLine(a, b) {}
+    int IsSelectable(std::int32_t commandId, int flag) override
+    {
+        return commandId == kCmdTrimSlice ? 1 : KtDbLine::IsSelectable(commandId, flag);
+    }
+    int Slice(const AcGePlane& plane, KtSet& set) override
+    {
+        ++slices;
+        planes.push_back(plane);
+        if (!answer)
+            return 0;
+        if (fills)
+            set.Add(new KtDbLine(KtGePoint3d(10, 10, 0), KtGePoint3d(20, 10, 0)));
+        return 1;
+    }
+    int answer = 1;
+    bool fills = true;
+    int slices = 0;
+    std::vector<AcGePlane> planes;
+};
+
+class KtCmdTrimTest : public KtEditDrawingTest {
+protected:
+    void SetUp() override
+    {
+        KtEditDrawingTest::SetUp();
+        m_barBefore = KtSetEditBarFace(&bar);
+        dwg->UndoClear();
+        for (int id : {178, 179, 180, 181, 184, 185, 186, 187, 195, 197, 1733})
+            commands.rows[id].flags = CMF_EDIT | CMF_PRIMARY;
+        commands.rows[179].name = "Trim Fillet";
+        commands.rows[180].name = "Trim Chamfer";
+        commands.rows[197].name = "Trim Subdivide";
+        KtIni::SetIndex(kMaxVertices, 4096);
+        stack = std::make_unique<KtCmdStack>();
+        ASSERT_TRUE(stack->Create(1, 1, new KtLogCmd, 1, 0, 0));
+    }
+    void TearDown() override
+    {
+        stack.reset();
+        KtIni::SetIndex(kMaxVertices, 4096);
+        KtSetEditBarFace(m_barBefore);
+        KtEditDrawingTest::TearDown();
+    }
+    // The command of id pushed onto the stack as the road pushes it.
+    template <class C>
+    C* Begin(int id)
+    {
+        auto* cmd = new C;
+        cmd->SetView(view.get());
+        cmd->SetDwg(dwg.get());
+        if (!stack->Create(id, id, cmd, 0, 0, 0))
+            return nullptr;
+        return stack->GetActiveCommand() == cmd ? cmd : nullptr;
+    }
+    // The command of id made by the factory from its class name and pushed.
+    KtCmd* BeginId(int id)
+    {
+        const KtCommandRow* row = KtCommandTableRow(id);
+        const KtCmdCreator make = row && row->className ? KtFindCommandClass(row->className) : nullptr;
+        KtCmd* cmd = make ? make() : nullptr;
+        if (!cmd)
+            return nullptr;
+        cmd->SetView(view.get());
+        cmd->SetDwg(dwg.get());
+        if (!stack->Create(id, id, cmd, 0, 0, 0))
+            return nullptr;
+        return stack->GetActiveCommand() == cmd ? cmd : nullptr;
+    }
+    bool Active(const KtCmd* cmd) const { return stack->GetActiveCommand() == cmd; }
+    // The active command ended as the road ends it for another command.
+    void EndActive()
+    {
+        if (KtCmd* active = stack->GetActiveCommand(); active && stack->GetCount() > 1)
+            active->End(0, 0);
+    }
+    // A click at world (x, y): the view shows it at pixel (x, 100 - y).
+    static KtEvent ClickAt(KtView* v, double x, double y, unsigned keys = 0)
+    {
+        KtEvent event(v, kEvtWorldPoint);
+        event.SetMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100 - y)), keys);
+        event.SetWorldPoint(KtGePoint3d(x, y, 0));
+        return event;
+    }
+    void Click(KtCmd& cmd, double x, double y, unsigned keys = 0)
+    {
+        KtEvent event = ClickAt(view.get(), x, y, keys);
+        cmd.LBUp(&event);
+    }
+    void Escape(KtCmd& cmd)
+    {
+        KtEvent event(view.get(), 0);
+        event.SetCharacter(27, 0);
+        cmd.Character(&event);
+    }
+    KtDbPoly* Poly(std::vector<KtGePoint3d> pts, bool closed)
+    {
+        KtGePoly record;
+        record.m_count = static_cast<std::uint32_t>(pts.size());
+        record.m_points = pts.data();
+        record.m_flags = closed ? KtGePoly::kClosed : 0u;
+        auto* poly = new KtDbPoly;
+        EXPECT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+        return Add(poly);
+    }
+    // A square of side 20 at (x, y).
+    KtDbPoly* Square(double x, double y) { return Poly({{x, y, 0}, {x + 20, y, 0}, {x + 20, y + 20, 0}, {x, y + 20, 0}}, true); }
+    std::vector<KtDbEntity*> InDrawing() const
+    {
+        std::vector<KtDbEntity*> out;
+        if (KtDbList* list = dwg->GetListMain())
+            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
+                out.push_back(e);
+        return out;
+    }
+    int Beeps() const
+    {
+        int n = 0;
+        for (const std::string& s : m_out.sounds)
+            n += s == "WarningBeep";
+        return n;
+    }
+    std::vector<std::string> BoxTexts()
+    {
+        std::vector<std::string> out;
+        for (const PfMessageRequest& r : Ui().boxes)
+            out.push_back(r.text);
+        return out;
+    }
+    KtCtlData* Data(int id) { return dynamic_cast<KtCtlData*>(bar.Find(id)); }
+    static KtGePoint3d Numbers(KtCtlData& c)
+    {
+        double x = 0, y = 0, z = 0;
+        EXPECT_NE(c.GetNumber(&x, &y, &z), 0);
+        return KtGePoint3d(x, y, z);
+    }
+
+    TrimBar bar;
+    std::unique_ptr<KtCmdStack> stack;
+
+private:
+    KtControlBarFace* m_barBefore = nullptr;
+};
+
+TEST_F(KtCmdTrimTest, TheFactoryMakesEachTrimClassByItsIdAndLeavesTheLaterOnesOut)
+{
+    struct Case {
+        int id;
+        bool made;
+        bool (*is)(KtCmd*);
+    };
+    const Case cases[] = {
+        {178, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimCorner*>(c) != nullptr; }},
+        {179, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimFillet*>(c) != nullptr; }},
+        {180, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimChamfer*>(c) != nullptr; }},
+        {181, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimEdge*>(c) != nullptr; }},
+        {184, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimDivide*>(c) != nullptr; }},
+        {185, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimBool*>(c) != nullptr; }},
+        {186, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimBool*>(c) != nullptr; }},
+        {187, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimBool*>(c) != nullptr; }},
+        {195, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimJoin*>(c) != nullptr; }},
+        {197, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimSubdivide*>(c) != nullptr; }},
+        {1733, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimSlice*>(c) != nullptr; }},
+        // Break, channel and alcove come later: no class, the road refuses them.
+        {182, false, nullptr},
+        {183, false, nullptr},
+        {196, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const KtCommandRow* row = KtCommandTableRow(c.id);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->className, nullptr);
+        const KtCmdCreator make = KtFindCommandClass(row->className);
+        if (!c.made) {
+            EXPECT_EQ(make, nullptr);
+            continue;
+        }
+        ASSERT_NE(make, nullptr);
+        std::unique_ptr<KtCmd> command(make());
+        EXPECT_TRUE(c.is(command.get()));
+    }
+}
+
+TEST_F(KtCmdTrimTest, EachCommandOpensAnEmptySetThenItsOwnWithItsOneControl)
+{
+    struct Case {
+        int id;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {179, {"begin 0", "begin 179", "2422", "end"}},
+        {180, {"begin 0", "begin 180", "2419", "end"}},
+        {197, {"begin 0", "begin 197", "2423", "end"}},
+        {178, {"begin 0", "begin 178", "end"}},
+        {181, {"begin 0", "begin 181", "end"}},
+        {195, {"begin 0", "begin 195", "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        bar.calls.clear();
+        bar.open = true;
+        std::unique_ptr<KtCmd> cmd(KtFindCommandClass(KtCommandTableRow(c.id)->className)());
+        cmd->SetCommandID(c.id);
+        cmd->SetView(view.get());
+        cmd->SetDwg(dwg.get());
+        EXPECT_EQ(cmd->Init(0, 0), 1);
+        EXPECT_EQ(bar.calls, c.calls);
+    }
+    // The break and alcove ids have their controls too (for their commands
+    // to come); a bar that refuses the set refuses the start.
+    bar.calls.clear();
+    EXPECT_EQ(CAD_TrimInitControls(182), 1);
+    EXPECT_EQ(bar.calls, (std::vector<std::string>{"begin 182", "2418", "end"}));
+    bar.calls.clear();
+    EXPECT_EQ(CAD_TrimInitControls(196), 1);
+    EXPECT_EQ(bar.calls, (std::vector<std::string>{"begin 196", "2417", "end"}));
+    bar.open = false;
+    KtCmd_TrimCorner corner;
+    corner.SetCommandID(178);
+    EXPECT_EQ(corner.Init(0, 0), 0);
+}
+
+TEST_F(KtCmdTrimTest, PickTwoCommandsShowTheirPromptsAndAnEmptyPickDoesNotCount)
+{
+    struct Case {
+        int id;
+        unsigned first, second;
+    };
+    const Case cases[] = {
+        {178, 50094, 50095}, {179, 50090, 50091}, {180, 50092, 50093}, {181, 50029, 50030},
+        {184, 50019, 50091}, {195, 50126, 50095},
+    };
+    Line(10, 50, 90, 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        KtCmd* trim = BeginId(c.id);
+        ASSERT_NE(trim, nullptr);
+        EXPECT_EQ(trim->GetPrompt(), c.first);
+        EXPECT_EQ(trim->GetMaxSave(), 2u);
+        Click(*trim, 50, 20); // nothing there
+        EXPECT_EQ(trim->NumPointsEntered(), 0u);
+        EXPECT_EQ(trim->GetPrompt(), c.first);
+        Click(*trim, 50, 50); // the line
+        EXPECT_EQ(trim->NumPointsEntered(), 1u);
+        EXPECT_EQ(trim->GetPrompt(), c.second);
+        Click(*trim, 50, 80); // nothing there
+        EXPECT_EQ(trim->NumPointsEntered(), 1u);
+        EXPECT_EQ(trim->GetPrompt(), c.second);
+        EndActive();
+    }
+}
+
+TEST_F(KtCmdTrimTest, TheFirstPickIsHighlightedAndEscapeEndsAPickTwoCommandWithoutIt)
+{
+    KtDbLine* line = Line(10, 50, 90, 50);
+    for (int id : {178, 195, 184}) {
+        SCOPED_TRACE(id);
+        KtCmd* cmd = BeginId(id);
+        ASSERT_NE(cmd, nullptr);
+        Click(*cmd, 40, 50);
+        ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+        EXPECT_NE(line->IsHighlighted(), 0u);
+        Escape(*cmd);
+        EXPECT_EQ(line->IsHighlighted(), 0u);
+        EXPECT_FALSE(Active(cmd)) << "Escape ends the command";
+    }
+}
+
+TEST_F(KtCmdTrimTest, EscapeOrARightClickWithAPickHeldDropsThePickOfEdgeAndBoolean)
+{
+    KtDbLine* line = Line(10, 50, 90, 50);
+    KtDbPoly* square = Square(10, 10);
+    struct Case {
+        int id;
+        double x, y;
+        KtDbEntity* picked;
+        unsigned prompt;
+        bool rightClick;
+    };
+    const Case cases[] = {
+        {181, 40, 50, line, 50029, false},
+        {181, 40, 50, line, 50029, true},
+        {185, 20, 10, square, 50084, false},
+        {187, 20, 10, square, 50123, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << (c.rightClick ? " right click" : " Escape"));
+        KtCmd* cmd = BeginId(c.id);
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_EQ(cmd->GetPrompt(), c.prompt);
+        Click(*cmd, c.x, c.y);
+        ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+        EXPECT_NE(c.picked->IsHighlighted(), 0u);
+        if (c.rightClick) {
+            KtEvent event = ClickAt(view.get(), 50, 90);
+            cmd->RBUp(&event);
+        } else {
+            Escape(*cmd);
+        }
+        EXPECT_TRUE(Active(cmd)) << "the command stays";
+        EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+        EXPECT_EQ(cmd->GetPrompt(), c.prompt);
+        EXPECT_EQ(c.picked->IsHighlighted(), 0u);
+        // With nothing picked the same end ends it.
+        Escape(*cmd);
+        EXPECT_FALSE(Active(cmd));
+    }
+}
+
+TEST_F(KtCmdTrimTest, AnotherCommandTakingOverEndsTheEdgeCommandWithItsPick)
+{
+    KtDbLine* line = Line(10, 50, 90, 50);
+    auto* cmd = Begin<KtCmd_TrimEdge>(181);
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 40, 50);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    // The road ends the active command itself, not through its keys.
+    EndActive();
+    EXPECT_FALSE(Active(cmd));
+    EXPECT_EQ(line->IsHighlighted(), 0u);
+}
+
+TEST_F(KtCmdTrimTest, TheBooleanRefusesTheSamePolygonTwiceAndAnOpenPolyline)
+{
+    KtDbPoly* square = Square(10, 10);
+    KtDbPoly* open = Poly({{50, 70, 0}, {90, 70, 0}, {90, 90, 0}}, false);
+    auto* cmd = Begin<KtCmd_TrimBool>(185);
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 70, 70); // the open polyline: no region
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    EXPECT_EQ(open->IsHighlighted(), 0u);
+    Click(*cmd, 20, 10);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    EXPECT_EQ(cmd->FirstEntity(), square);
+    EXPECT_EQ(cmd->FirstSegment(), kTrimNoSegment);
+    Click(*cmd, 30, 30); // the same square's far corner
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u) << "the same polygon is refused";
+    EXPECT_EQ(cmd->GetPrompt(), 50085u);
+    EXPECT_NE(square->IsHighlighted(), 0u);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(KtCmdTrimTest, TheJoinRefusesAClosedEllipseAtEitherPick)
+{
+    auto* ellipse = Add(new KtDbEllipse(KtGePoint3d(50, 80, 0), 0.5, AcGeVector3d(10, 0, 0), AcGeVector3d(0, 0, 1),
+                                        0.0, KtGeAngle::kTwoPi, 0));
+    ASSERT_NE(ellipse->isClosed(), 0);
+    Line(10, 20, 90, 20);
+    auto* cmd = Begin<KtCmd_TrimJoin>(195);
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 60, 80);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    Click(*cmd, 50, 20);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    Click(*cmd, 60, 80);
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u);
+    EXPECT_EQ(cmd->GetPrompt(), 50095u);
+}
+
+TEST_F(KtCmdTrimTest, FilletChamferAndSubdivideRefuseAPolylineThatIsFull)
+{
+    // MaxVertices 4: the square is full, the triangle has room for one more.
+    KtIni::SetIndex(kMaxVertices, 4);
+    Square(10, 10);
+    Poly({{50, 60, 0}, {90, 60, 0}, {90, 90, 0}}, true);
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {179, "Cannot perform Trim Fillet, too many vertices"},
+        {180, "Cannot perform Trim Chamfer, too many vertices"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Ui().boxes.clear();
+        KtCmd* cmd = BeginId(c.id);
+        ASSERT_NE(cmd, nullptr);
+        Click(*cmd, 20, 10);
+        EXPECT_EQ(cmd->NumPointsEntered(), 0u) << "the full polyline is refused";
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text});
+        Click(*cmd, 70, 60);
+        EXPECT_EQ(cmd->NumPointsEntered(), 1u) << "one vertex fewer is taken";
+        EXPECT_EQ(BoxTexts().size(), 1u);
+        EndActive();
+    }
+    // Subdivide: the message and the beep; the square keeps its 4 vertices.
+    Ui().boxes.clear();
+    const int beeps = Beeps();
+    auto* sub = Begin<KtCmd_TrimSubdivide>(197);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetPrompt(), 50096u);
+    Click(*sub, 20, 10);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Cannot perform Trim Subdivide, too many vertices"});
+    EXPECT_EQ(Beeps(), beeps + 1);
+    auto* square = dynamic_cast<KtDbPoly*>(InDrawing()[0]);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->VertexCount(), 4u);
+}
+
+TEST_F(KtCmdTrimTest, PolyFullComparesTheCountWithTheSetting)
+{
+    KtDbPoly* square = Square(10, 10);
+    struct Case {
+        std::int32_t maxVertices;
+        int full;
+    };
+    // 4 vertices: full at a limit of 4 or less (0 and below read as no room).
+    const Case cases[] = {{5, 0}, {4, 1}, {3, 1}, {0, 1}, {-1, 1}, {4096, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxVertices);
+        KtIni::SetIndex(kMaxVertices, c.maxVertices);
+        Ui().boxes.clear();
+        EXPECT_EQ(CAD_TrimPolyFull(dwg.get(), square, 179), c.full);
+        EXPECT_EQ(BoxTexts().size(), c.full ? 1u : 0u);
+    }
+    EXPECT_EQ(CAD_TrimPolyFull(dwg.get(), nullptr, 179), 0);
+}
+
+TEST_F(KtCmdTrimTest, TheFirstPickGoneBeforeTheSecondIsDroppedAndAskedForAgain)
+{
+    KtDbLine* first = Line(10, 50, 90, 50);
+    Line(50, 10, 50, 40);
+    auto* cmd = Begin<KtCmd_TrimCorner>(178);
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 30, 50);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    // The first line goes (an undo from the keyboard would do the same).
+    first->Delete(0);
+    Click(*cmd, 50, 20);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    EXPECT_EQ(cmd->GetPrompt(), 50094u);
+    EXPECT_EQ(cmd->FirstEntity(), nullptr);
+}
+
+TEST_F(KtCmdTrimTest, DivideShowsTheFirstOnlyPromptWhileCtrlIsHeldAndPassesTheFlag)
+{
+    Line(10, 50, 90, 50);
+    auto* cmd = Begin<KtCmd_TrimDivide>(184);
+    ASSERT_NE(cmd, nullptr);
+    struct Step {
+        unsigned keys;
+        unsigned prompt;
+    };
+    const Step steps[] = {{kEvtKeyCtrl, 50020}, {kEvtKeyCtrl, 50020}, {0, 50019}, {kEvtKeyCtrl, 50020}};
+    for (const Step& s : steps) {
+        KtEvent move = ClickAt(view.get(), 30, 80, s.keys);
+        cmd->SendMove(&move);
+        EXPECT_EQ(cmd->GetPrompt(), s.prompt) << s.keys;
+    }
+    Click(*cmd, 30, 50, kEvtKeyCtrl);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    EXPECT_EQ(cmd->FirstOnly(), 8);
+    // After the first pick the moves leave the prompt alone.
+    KtEvent move = ClickAt(view.get(), 30, 80, 0);
+    cmd->SendMove(&move);
+    EXPECT_EQ(cmd->GetPrompt(), 50091u);
+    EndActive();
+    auto* plain = Begin<KtCmd_TrimDivide>(184);
+    ASSERT_NE(plain, nullptr);
+    Click(*plain, 30, 50);
+    EXPECT_EQ(plain->FirstOnly(), 0);
+}
+
+TEST_F(KtCmdTrimTest, SliceCutsByTheUcsPlaneKeepingThePickedSide)
+{
+    // A vertical UCS plane x = 50: its normal is +x.
+    ASSERT_TRUE(dwg->SetUCS(AcGePoint3d(50, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0)));
+    for (double x : {30.0, 70.0}) {
+        SCOPED_TRACE(x);
+        Add(new SliceableLine(KtGePoint3d(x - 5, 50, 0), KtGePoint3d(x + 5, 50, 0)));
+        const std::size_t before = InDrawing().size();
+        auto* cmd = Begin<KtCmd_TrimSlice>(1733);
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_EQ(cmd->GetPrompt(), 50087u);
+        Click(*cmd, x, 50);
+        const std::vector<KtDbEntity*> after = InDrawing();
+        EXPECT_EQ(after.size(), before) << "the solid replaced by its piece";
+        int pieces = 0, solids = 0;
+        for (KtDbEntity* e : after) {
+            solids += dynamic_cast<SliceableLine*>(e) != nullptr;
+            if (auto* l = dynamic_cast<KtDbLine*>(e); l && !dynamic_cast<SliceableLine*>(e))
+                pieces += l->startPoint().x == 10 && l->endPoint().x == 20;
+        }
+        EXPECT_EQ(solids, 0);
+        EXPECT_EQ(pieces, x < 50 ? 1 : 2);
+        EndActive();
+    }
+}
+
+TEST_F(KtCmdTrimTest, SliceHandsTheNormalPointingAwayFromThePick)
+{
+    ASSERT_TRUE(dwg->SetUCS(AcGePoint3d(50, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0)));
+    struct Case {
+        double x;
+        double normalX;
+    };
+    const Case cases[] = {{30, 1}, {70, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        auto* solid = Add(new SliceableLine(KtGePoint3d(c.x - 5, 50, 0), KtGePoint3d(c.x + 5, 50, 0)));
+        solid->fills = false; // cut in place: the entity stays
+        auto* cmd = Begin<KtCmd_TrimSlice>(1733);
+        ASSERT_NE(cmd, nullptr);
+        Click(*cmd, c.x, 50);
+        ASSERT_EQ(solid->planes.size(), 1u);
+        const AcGeVector3d n = solid->planes[0].normal();
+        EXPECT_NEAR(n.x, c.normalX, 1e-12);
+        EXPECT_NEAR(n.y, 0, 1e-12);
+        EXPECT_NEAR(n.z, 0, 1e-12);
+        EXPECT_NEAR(solid->planes[0].pointOnPlane().x, 50, 1e-12);
+        EndActive();
+        solid->Delete(0);
+    }
+}
+
+TEST_F(KtCmdTrimTest, SliceThatCannotCutBeepsAndKeepsTheEntity)
+{
+    auto* solid = Add(new SliceableLine(KtGePoint3d(25, 50, 0), KtGePoint3d(35, 50, 0)));
+    solid->answer = 0;
+    auto* cmd = Begin<KtCmd_TrimSlice>(1733);
+    ASSERT_NE(cmd, nullptr);
+    const int beeps = Beeps();
+    Click(*cmd, 30, 50);
+    EXPECT_EQ(solid->slices, 1);
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(InDrawing(), std::vector<KtDbEntity*>{solid});
+    // Nothing under the cursor: the beep, Slice not asked.
+    Click(*cmd, 80, 80);
+    EXPECT_EQ(solid->slices, 1);
+    EXPECT_EQ(Beeps(), beeps + 2);
+}
+
+// ---- The input-bar controls ----
+
+TEST_F(KtCmdTrimTest, TheBoxAngleTakesOnlyAnglesStrictlyBetween20And160Degrees)
+{
+    KtVar& vars = dwg->Variables();
+    vars.TrimBoxAngle = KtGeAngle(90 * kDegree);
+    ASSERT_EQ(CAD_TrimInitControls(196), 1);
+    KtCtlData* field = Data(KtCtl_TrmBoxAngle::kId);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetDataClass(), 0x4030103u);
+    EXPECT_DOUBLE_EQ(Numbers(*field).x, 90 * kDegree);
+    struct Case {
+        double value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {20 * kDegree, false},      {160 * kDegree, false},     {20.001 * kDegree, true},
+        {159.999 * kDegree, true},  {5 * kDegree, false},       {std::numeric_limits<double>::quiet_NaN(), false},
+        {std::numeric_limits<double>::infinity(), false},       {45 * kDegree, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value / kDegree);
+        const double before = vars.TrimBoxAngle;
+        field->ApplyNumber(0x4030103, c.value);
+        if (c.taken) {
+            EXPECT_DOUBLE_EQ(double(vars.TrimBoxAngle), c.value);
+        } else {
+            EXPECT_DOUBLE_EQ(double(vars.TrimBoxAngle), before);
+            EXPECT_DOUBLE_EQ(Numbers(*field).x, before) << "the field shows the stored angle again";
+        }
+    }
+}
+
+TEST_F(KtCmdTrimTest, AnAcceptedBoxAngleTakesTheActiveCommandsRubberBandOff)
+{
+    // A test command with its rubber band shown stands for the alcove.
+    auto* cmd = new KtLogCmd;
+    cmd->SetView(view.get());
+    cmd->SetDwg(dwg.get());
+    ASSERT_TRUE(stack->Create(196, 196, cmd, 0, 0, 0));
+    host.activeCommand = cmd;
+    struct ActiveHost : KtEditDrawingHost {
+        KtCmd* ActiveCommand() override { return active; }
+        KtCmd* active = nullptr;
+    } activeHost;
+    activeHost.dwg = dwg.get();
+    activeHost.activeView = view.get();
+    activeHost.active = cmd;
+    KtCmdHost* before = KtSetCmdHost(&activeHost);
+    KtControlBarFace* barBefore = KtSetEditBarFace(&bar);
+    ASSERT_EQ(CAD_TrimInitControls(196), 1);
+    cmd->Rubberband(view.get(), 0);
+    ASSERT_NE(cmd->IsRubberbandShown(), 0);
+    Data(KtCtl_TrmBoxAngle::kId)->ApplyNumber(0x4030103, 10 * kDegree);
+    EXPECT_NE(cmd->IsRubberbandShown(), 0) << "a refused angle leaves it";
+    Data(KtCtl_TrmBoxAngle::kId)->ApplyNumber(0x4030103, 60 * kDegree);
+    EXPECT_EQ(cmd->IsRubberbandShown(), 0);
+    KtSetEditBarFace(barBefore);
+    KtSetCmdHost(before);
+}
+
+TEST_F(KtCmdTrimTest, SubdivisionsAreCutToAWholeNumberWithin2To64)
+{
+    KtVar& vars = dwg->Variables();
+    vars.Subdivisions = 5;
+    ASSERT_EQ(CAD_TrimInitControls(197), 1);
+    KtCtlData* field = Data(KtCtl_TrmSubdivisions::kId);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetMinimum(), 2);
+    EXPECT_EQ(field->GetMaximum(), 64);
+    EXPECT_DOUBLE_EQ(Numbers(*field).x, 5);
+    struct Case {
+        double typed;
+        int stored;
+    };
+    const Case cases[] = {{1, 2},     {65, 64},        {7.9, 7}, {2, 2},   {64, 64},
+                          {-3, 2},    {1e300, 64},     {0, 2},   {2147483647.0, 64}, {12, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->ApplyNumber(0x10101, c.typed);
+        EXPECT_EQ(vars.Subdivisions, c.stored);
+        // A corrected number is shown in the field (a kept one is what the
+        // user typed there).
+        if (c.typed != c.stored) {
+            EXPECT_DOUBLE_EQ(Numbers(*field).x, c.stored) << "the field shows the stored number";
+        }
+    }
+    field->ApplyNumber(0x10101, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(vars.Subdivisions, 12);
+}
+
+TEST_F(KtCmdTrimTest, RadiusLengthAndDistancesAreStoredAsTypedButNeverANonNumber)
+{
+    KtVar& vars = dwg->Variables();
+    vars.FilletRadius = 0.5;
+    vars.BreakDistance = 0.25;
+    vars.ChamferDistance1 = 0.25;
+    vars.ChamferDistance2 = 0.25;
+    ASSERT_EQ(CAD_TrimInitControls(179), 1);
+    KtCtlData* radius = Data(KtCtl_TrmFilletRadius::kId);
+    ASSERT_NE(radius, nullptr);
+    EXPECT_EQ(radius->GetDataClass(), 0x4020103u);
+    EXPECT_DOUBLE_EQ(Numbers(*radius).x, 0.5);
+    for (double typed : {1.0, -1.0, 0.0, 1e300}) {
+        radius->ApplyNumber(0x4020103, typed);
+        EXPECT_EQ(vars.FilletRadius, typed);
+    }
+    radius->ApplyNumber(0x4020103, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(vars.FilletRadius, 1e300);
+    radius->ApplyNumber(0x4020103, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(vars.FilletRadius, 1e300);
+
+    ASSERT_EQ(CAD_TrimInitControls(182), 1);
+    KtCtlData* gap = Data(KtCtl_TrmBreakLen::kId);
+    ASSERT_NE(gap, nullptr);
+    EXPECT_DOUBLE_EQ(Numbers(*gap).x, 0.25);
+    gap->ApplyNumber(0x4020103, 3.5);
+    EXPECT_EQ(vars.BreakDistance, 3.5);
+    gap->ApplyNumber(0x4020103, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(vars.BreakDistance, 3.5);
+
+    ASSERT_EQ(CAD_TrimInitControls(180), 1);
+    KtCtlData* chamfer = Data(KtCtl_TrmChamfer::kId);
+    ASSERT_NE(chamfer, nullptr);
+    EXPECT_EQ(chamfer->GetNumberCount(), 2);
+    chamfer->ApplyXYZ(0x4020103, KtGePoint3d(3, 4, 0));
+    EXPECT_EQ(vars.ChamferDistance1, 3);
+    EXPECT_EQ(vars.ChamferDistance2, 4);
+    chamfer->ApplyXYZ(0x4020103, KtGePoint3d(std::numeric_limits<double>::quiet_NaN(), 5, 0));
+    EXPECT_EQ(vars.ChamferDistance1, 3);
+    EXPECT_EQ(vars.ChamferDistance2, 4);
+}
+
+} // namespace
