@@ -638,9 +638,27 @@ void KtDwg::UpdateLimits()
     m_var->GridLimits = KtGeBox3d(x0, y0, z0, x1, y1, z1);
 }
 
+namespace {
+KtDwgPrintCalls g_printCalls;
+} // namespace
+
+KtDwgPrintCalls KtDwgSetPrintCalls(const KtDwgPrintCalls& calls)
+{
+    const KtDwgPrintCalls before = g_printCalls;
+    g_printCalls = calls;
+    return before;
+}
+
+const KtDwgPrintCalls& KtDwgPrintCallsInstalled()
+{
+    return g_printCalls;
+}
+
 void KtDwg::UpdatePrinterValues()
 {
-    // No printer record yet: the sheet size stays as it is.
+    // Without the printing layer the values and the sheet size stay as they are.
+    if (g_printCalls.updatePrinterValues)
+        g_printCalls.updatePrinterValues(*this);
 }
 
 // ---- Repeat transform --------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/KtDwgPrintValues.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/app/CAD_DocFile.h"
 #include "core/entities/KtPickRecord.h"
@@ -242,7 +243,13 @@ public:
     void ClearExtentDirty() { m_flags &= ~kDwgExtentDirty; }
     // Grows the grid limits to the drawing's extent (3D programs only).
     void UpdateLimits();
+    // Reads the printer's values again through the printing layer (its
+    // settings rebuilt from the drawing's page variables) and, for a sheet
+    // that follows the printer's page or pages, the sheet size.
     virtual void UpdatePrinterValues();
+    // The printer values the printing layer keeps for the drawing.
+    KtDwgPrintValues& PrintValues() { return m_printValues; }
+    const KtDwgPrintValues& PrintValues() const { return m_printValues; }
 
     // ---- Repeat transform ------------------------------------------------------------
     virtual bool CanRepeat() { return m_repeat.valid; }
@@ -523,6 +530,7 @@ private:
     std::vector<AddContext> m_addStack;
     Marquee m_marquee;
     Repeat m_repeat;
+    KtDwgPrintValues m_printValues;
     KtGeGuides m_guides;
     std::vector<AcGePoint3d> m_spots;
     std::unique_ptr<KtDwgSelection> m_selectionSets;

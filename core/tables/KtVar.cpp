@@ -311,9 +311,19 @@ void KtVarApplyTableDefaults(KtVar& v, bool us, bool threeD, bool planner)
 #include "core/tables/KtVarDefaults.inc"
 }
 
+namespace {
+KtVarSheetDefaultsCall g_sheetDefaults = nullptr;
+} // namespace
+
+KtVarSheetDefaultsCall KtVarSetSheetDefaultsCall(KtVarSheetDefaultsCall call)
+{
+    const KtVarSheetDefaultsCall before = g_sheetDefaults;
+    g_sheetDefaults = call;
+    return before;
+}
+
 void KtVar::SetToDefaults(KtTblDrawing& drawing, unsigned flags, const char* paperName)
 {
-    (void)paperName; // names a paper of the current printer; without one the sheet is 17 x 11
     const bool threeD = ThreeD();
     Zero(kVarZeroAll);
     drawing.SetCurrentLayer(Hv::kidNotInTable);
@@ -353,7 +363,10 @@ void KtVar::SetToDefaults(KtTblDrawing& drawing, unsigned flags, const char* pap
     PageLength = 0;
     PageWidth = 0;
 
-    if (!(flags & kVarKeepSheet)) {
+    // The printer's sheet is that of the drawing's own variables.
+    if (!(flags & kVarKeepSheet) && g_sheetDefaults && &drawing.Variables() == this) {
+        g_sheetDefaults(drawing, paperName);
+    } else if (!(flags & kVarKeepSheet)) {
         PrintView = kSheetPrintView;
         PrintSizingMethod = kPrintSizingFit;
         DrawingScale = 1.0;

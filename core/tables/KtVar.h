@@ -27,6 +27,13 @@ inline constexpr int32_t kVarNoTable = int32_t(0x80000000u);
 inline constexpr int kVarZeroAll = 32767;
 // SetToDefaults flag: keep the sheet fields as cleared.
 inline constexpr unsigned kVarKeepSheet = 0x1;
+// The default sheet of a new drawing from the printer's page (or the paper
+// named), installed by the printing layer: it sets the sheet and page
+// fields and answers 1, or 0 when it took the fallback sheet. Without it a
+// new drawing gets the 17 x 11 inch landscape sheet.
+using KtVarSheetDefaultsCall = int (*)(KtTblDrawing& drawing, const char* paperName);
+// Installs the call and returns the one installed before.
+KtVarSheetDefaultsCall KtVarSetSheetDefaultsCall(KtVarSheetDefaultsCall call);
 // The escape a variables stream may hold in place of an id: a 16-bit count
 // of bytes to skip follows.
 inline constexpr uint32_t kVarSkipEscape = 0x80000000u;

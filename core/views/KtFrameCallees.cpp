@@ -17,7 +17,23 @@ void CAD_AppUpdateUIColors()
     KtDockReadLook();
 }
 
+namespace {
+KtFramePrintCalls g_printCalls;
+} // namespace
+
+KtFramePrintCalls KtFrameSetPrintCalls(const KtFramePrintCalls& calls)
+{
+    const KtFramePrintCalls before = g_printCalls;
+    g_printCalls = calls;
+    return before;
+}
+
 bool CAD_PrintReadDevice()
 {
-    return false;
+    return g_printCalls.readDevice && g_printCalls.readDevice();
+}
+
+std::string CAD_PrintDeviceName()
+{
+    return g_printCalls.deviceName ? g_printCalls.deviceName() : std::string();
 }

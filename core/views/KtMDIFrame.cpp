@@ -25,6 +25,7 @@
 #include "core/views/CMfcView.h"
 #include "core/views/KtBars.h"
 #include "core/views/KtChildFrame.h"
+#include "core/document/KtDwg.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDockBarsWx.h"
 #include "core/views/KtFrameCallees.h"
@@ -241,14 +242,16 @@ void KtMDIFrame::OnUpdateFrameTitle(bool addToTitle)
 
 void KtMDIFrame::UpdatePrintValues()
 {
-    // The drawings' printer values come with the printer layer; the views
-    // are redrawn as they would be after it.
+    // Every open drawing reads the printer's values again; its views are
+    // refreshed once for each document.
     KtApp* app = KtGetApp();
-    if (!app)
-        return;
     for (KtDocTemplate* docTemplate : KtViews().templates)
-        for (size_t n = docTemplate->GetDocuments().size(); n > 0; --n)
-            app->PostCommand(kCmdRedrawAll, kCmdCodeProgram, kPostToMainFrame);
+        for (KtDoc* doc : docTemplate->GetDocuments()) {
+            if (KtDwg* dwg = doc->GetDwg())
+                dwg->UpdatePrinterValues();
+            if (app)
+                app->PostCommand(kCmdRedrawAll, kCmdCodeProgram, kPostToMainFrame);
+        }
 }
 
 void KtMDIFrame::SetStatus(const std::string& text)
@@ -704,11 +707,12 @@ void KtMDIFrame::OnWinIniChange(const char* section)
     CAD_AppUpdateUIColors();
 }
 
-void KtMDIFrame::OnDevModeChange(const char* /*device*/)
+void KtMDIFrame::OnDevModeChange(const char* device)
 {
-    // The printer record and its device name come with the printer layer:
-    // until then no device is the printer's.
     CAD_PrintReadDevice();
+    const std::string name = CAD_PrintDeviceName();
+    if (device && !name.empty() && wxString::FromUTF8(device).IsSameAs(wxString::FromUTF8(name), false))
+        UpdatePrintValues();
 }
 
 long KtMDIFrame::OnPowerBroadcast(int event)

@@ -1,0 +1,43 @@
+// The printing layer installed into the folders below it.
+#include "core/print/KtPrintInstall.h"
+
+#include "core/document/KtDwgPrintValues.h"
+#include "core/print/CAD_PrintValues.h"
+#include "core/print/CAD_Sheet.h"
+#include "core/print/KtPrinter.h"
+#include "core/tables/KtVar.h"
+#include "core/views/KtFrameCallees.h"
+
+namespace {
+
+bool ReadDevice()
+{
+    return KtThePrinter().ReadDevice() != 0;
+}
+
+std::string DeviceName()
+{
+    return KtThePrinter().device;
+}
+
+} // namespace
+
+void KtPrintInstall()
+{
+    KtDwgPrintCalls dwg;
+    dwg.updatePrinterValues = &CAD_PrintUpdatePrinterValues;
+    KtDwgSetPrintCalls(dwg);
+    KtVarSetSheetDefaultsCall(&CAD_SheetSetDefaultsForTables);
+    KtFramePrintCalls frame;
+    frame.readDevice = &ReadDevice;
+    frame.deviceName = &DeviceName;
+    KtFrameSetPrintCalls(frame);
+    ReadDevice();
+}
+
+void KtPrintUninstall()
+{
+    KtDwgSetPrintCalls(KtDwgPrintCalls());
+    KtVarSetSheetDefaultsCall(nullptr);
+    KtFrameSetPrintCalls(KtFramePrintCalls());
+}
