@@ -8,27 +8,6 @@
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
 
-bool KtTrimPolyCopy::Read(const KtDbEntity* entity, std::uint32_t room)
-{
-    KtGePoly source;
-    m_points.clear();
-    m_vertices.clear();
-    m_poly = KtGePoly();
-    if (!entity || CAD_EntGetPoly(nullptr, entity, &source) != KT_STATUS_OK || !source.m_points)
-        return false;
-    const std::uint32_t n = source.m_count;
-    m_points.assign(source.m_points, source.m_points + n);
-    m_points.resize(static_cast<size_t>(n) + room);
-    m_vertices.assign(static_cast<size_t>(n) + room, KtGeVertex());
-    if (source.hasVertexData())
-        for (std::uint32_t i = 0; i < n; ++i)
-            m_vertices[i] = source.m_vertices[i];
-    m_poly = source;
-    m_poly.m_points = m_points.data();
-    m_poly.m_vertices = m_vertices.data();
-    return true;
-}
-
 bool CAD_TrimWritePoly(KtDwg* dwg, KtDbEntity* entity, KtGePoly& poly)
 {
     if (!dwg || !entity)

@@ -1,12 +1,10 @@
 #pragma once
-// A polyline's geometry copied out of its entity into arrays of its own, so
-// that a trim engine can edit it in place and write it back (or throw it
-// away) without touching the entity until then. The arrays hold the
-// polyline's points plus room for a few more; the vertex records are always
-// there (all zero when the polyline has none, which its flag 0x20 tells).
+// What the corner, chamfer and fillet engines share beyond the pass: the
+// working copy of a polyline reached by index, its write back, and the
+// picked entities held by id across a roll-back.
 #include <cstdint>
-#include <vector>
 
+#include "core/geomops/CAD_TrimEngine.h"
 #include "geometry/primitives/KtGePoint.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
@@ -14,21 +12,14 @@
 class KtDbEntity;
 class KtDwg;
 
-class KtTrimPolyCopy {
+// The engines' working copy of a polyline (KtTrimWorkPoly) with its points
+// and vertex records reached by index; the records are always there (all
+// zero when the polyline has none, which its flag 0x20 tells).
+class KtTrimPolyCopy : public KtTrimWorkPoly {
 public:
-    // False (the copy empty) for an entity without polyline geometry.
-    bool Read(const KtDbEntity* entity, std::uint32_t room);
-    KtGePoly& Poly() { return m_poly; }
-    const KtGePoly& Poly() const { return m_poly; }
-    std::uint32_t Capacity() const { return static_cast<std::uint32_t>(m_points.size()); }
-    int Count() const { return static_cast<int>(m_poly.m_count); }
-    KtGePoint3d& Point(int i) { return m_points[static_cast<size_t>(i)]; }
-    KtGeVertex& Vertex(int i) { return m_vertices[static_cast<size_t>(i)]; }
-
-private:
-    std::vector<KtGePoint3d> m_points;
-    std::vector<KtGeVertex> m_vertices;
-    KtGePoly m_poly;
+    int Count() { return static_cast<int>(Poly().m_count); }
+    KtGePoint3d& Point(int i) { return Poly().m_points[i]; }
+    KtGeVertex& Vertex(int i) { return Poly().m_vertices[i]; }
 };
 
 // Writes the copy into entity (erased from the screen first, drawn again on
