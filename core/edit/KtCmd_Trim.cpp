@@ -14,7 +14,16 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtSet.h"
 #include "core/entities/KtSnap.h"
-#include "core/edit/KtTrimEngines.h"
+#include "core/geomops/CAD_CleanPoly.h"
+#include "core/geomops/CAD_TrimBool.h"
+#include "core/geomops/CAD_TrimChamfer.h"
+#include "core/geomops/CAD_TrimCorner.h"
+#include "core/geomops/CAD_TrimDivide.h"
+#include "core/geomops/CAD_TrimEdge.h"
+#include "core/geomops/CAD_TrimEngine.h"
+#include "core/geomops/CAD_TrimFillet.h"
+#include "core/geomops/CAD_TrimJoin.h"
+#include "core/geomops/CAD_TrimSubdivide.h"
 #include "core/polys/CAD_Find.h"
 #include "core/polys/CAD_PickPolySeg.h"
 #include "core/polys/KtDbPoly.h"
@@ -371,13 +380,19 @@ int KtCmd_TrimCorner::RunEngine()
 {
     KtDbEntity* first = m_entity1;
     KtDbEntity* second = m_entity2;
-    const int done =
-        KtTrimCornerEngine(m_dwg, first, m_segment1, second, m_segment2, SavedPoint(0), SavedPoint(1));
+    const int done = CAD_TrimCornerMath(m_dwg, &first, m_segment1, &second, m_segment2, SavedPoint(0), SavedPoint(1));
     if (done) {
         m_entity1 = first;
         m_entity2 = second;
     }
     return done;
+}
+
+void KtCmd_TrimCorner::Failed()
+{
+    // Only the picked segment of a polyline lights up again.
+    HighlightFirst(true);
+    DropLastPoint();
 }
 
 // ---- Fillet and chamfer ----
@@ -404,7 +419,7 @@ int KtCmd_TrimFillet::RunEngine()
     KtDbEntity* first = m_entity1;
     KtDbEntity* second = m_entity2;
     KtGePoint3d p1 = SavedPoint(0), p2 = SavedPoint(1);
-    const int done = KtTrimFilletEngine(m_dwg, first, m_segment1, second, m_segment2, p1, p2);
+    const int done = CAD_TrimFilletMath(m_dwg, &first, m_segment1, &second, m_segment2, &p1, &p2);
     if (done) {
         m_entity1 = first;
         m_entity2 = second;
@@ -433,7 +448,7 @@ unsigned KtCmd_TrimChamfer::SecondPrompt() const { return kIdsSelect2ndLine; }
 
 int KtCmd_TrimChamfer::RunEngine()
 {
-    return KtTrimChamferEngine(m_dwg, m_entity1, m_segment1, m_entity2, m_segment2, SavedPoint(0), SavedPoint(1));
+    return CAD_TrimChamferMath(m_dwg, m_entity1, m_segment1, m_entity2, m_segment2, SavedPoint(0), SavedPoint(1));
 }
 
 void KtCmd_TrimChamfer::Failed()
@@ -451,7 +466,7 @@ int KtCmd_TrimEdge::RunEngine()
 {
     m_trimmedEdge = m_entity2 == m_entity1;
     KtDbEntity* target = m_entity2;
-    const int done = KtTrimEdgeEngine(m_dwg, m_entity1, m_segment1, target, m_segment2, SavedPoint(1));
+    const int done = CAD_TrimEdgeMath(m_dwg, m_entity1, m_segment1, &target, m_segment2, SavedPoint(1), nullptr);
     if (done)
         m_entity2 = target;
     return done;
@@ -525,8 +540,8 @@ bool KtCmd_TrimDivide::TakeFirst(KtEvent* event, KtDbEntity* picked, int type)
 
 int KtCmd_TrimDivide::RunEngine()
 {
-    return KtTrimDivideEngine(m_dwg, m_entity1, m_segment1, m_entity2, m_segment2, SavedPoint(0), SavedPoint(1),
-                              m_firstOnly);
+    return CAD_TrimDivide(m_dwg, m_entity1, m_segment1, m_entity2, m_segment2, SavedPoint(0), SavedPoint(1),
+                          m_firstOnly);
 }
 
 void KtCmd_TrimDivide::Succeeded()
@@ -559,7 +574,7 @@ bool KtCmd_TrimJoin::TakeFirst(KtEvent* event, KtDbEntity* picked, int type)
         bool joined = false;
         {
             const PfWaitCursor wait;
-            joined = KtTrimJoinChainEngine(m_dwg, picked);
+            joined = CAD_TrimJoinChain(m_dwg, picked);
         }
         if (joined) {
             MarkModified();
@@ -578,7 +593,7 @@ bool KtCmd_TrimJoin::AcceptSecond(KtDbEntity* picked, int) { return !IsClosedEll
 int KtCmd_TrimJoin::RunEngine()
 {
     m_result = nullptr;
-    return KtTrimJoinEngine(m_dwg, m_entity1, m_entity2, m_result);
+    return CAD_TrimJoin(m_dwg, m_entity1, m_entity2, &m_result, 1);
 }
 
 // ---- Boolean ----
@@ -617,8 +632,11 @@ int KtCmd_TrimBool::RunEngine()
     m_segment2 = kTrimNoSegment;
     m_result = nullptr;
     const PfWaitCursor wait;
-    return KtTrimBoolEngine(m_dwg, dynamic_cast<KtDbPoly*>(m_entity1), dynamic_cast<KtDbPoly*>(m_entity2),
-                            m_commandId, m_result);
+    auto* first = dynamic_cast<KtDbPoly*>(m_entity1);
+    auto* second = dynamic_cast<KtDbPoly*>(m_entity2);
+    if (!first || !second)
+        return 0;
+    return CAD_TrimBoolMath(m_dwg, first, second, m_commandId, &m_result);
 }
 
 void KtCmd_TrimBool::Succeeded() { KtCmd_TrimPair::Succeeded(); }
@@ -663,7 +681,7 @@ void KtCmd_TrimSubdivide::LBUp(KtEvent* event)
     SetEntity1(event->WorldPoint(), m_dwg, entity, 0, nullptr, nullptr, nullptr);
     if (CAD_TrimPolyFull(m_dwg, dynamic_cast<KtDbPoly*>(entity), m_commandId)) {
         Beep();
-    } else if (!KtTrimSubdivideEngine(m_dwg, m_entity1, m_segment1)) {
+    } else if (!CAD_TrimSubdivide(m_dwg, m_entity1, m_segment1)) {
         Beep();
     } else {
         MarkModified();

@@ -134,6 +134,7 @@ protected:
     unsigned FirstPrompt() const override;
     unsigned SecondPrompt() const override;
     int RunEngine() override;
+    void Failed() override;
 };
 
 class KtCmd_TrimFillet : public KtCmd_TrimPair {
