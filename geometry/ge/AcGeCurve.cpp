@@ -287,6 +287,67 @@ AcGePoint2d AcGeCurve2d::closestPointTo(const AcGePoint2d& p, const AcGeTol& tol
     return evalPoint(paramOf(p, tol));
 }
 
+bool AcGeCurve2d::getNormalPoint(const AcGePoint2d& p, double& param, const AcGeTol& tol) const
+{
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(param))
+        return false;
+    AcGeInterval range;
+    getInterval(range);
+    const double lo = range.lowerBound(), hi = range.upperBound();
+    const bool bounded = range.isBounded() && std::isfinite(lo) && std::isfinite(hi) && lo <= hi && !isClosed(tol);
+    // f(t) = (C(t) - p) . C'(t); f'(t) = C'.C' + (C(t) - p) . C''(t).
+    const auto f = [&](double t, double* df) {
+        AcGePoint2d c;
+        AcGeVector2d d1, d2;
+        evaluate(t, c, &d1, &d2);
+        const AcGeVector2d r = c - p;
+        if (df)
+            *df = d1.dotProduct(d1) + r.dotProduct(d2);
+        return r.dotProduct(d1);
+    };
+    double t = param;
+    if (bounded)
+        t = std::clamp(t, lo, hi);
+    constexpr int kSteps = 100;
+    for (int i = 0; i < kSteps; ++i) {
+        double df = 0.0;
+        const double ft = f(t, &df);
+        if (!std::isfinite(ft) || !std::isfinite(df))
+            return false;
+        AcGePoint2d c;
+        AcGeVector2d d1;
+        evaluate(t, c, &d1, nullptr);
+        const double scale = std::max(1.0, d1.length() * std::max((c - p).length(), 1.0));
+        if (std::fabs(ft) <= 1e-13 * scale) {
+            param = t;
+            return true;
+        }
+        if (df == 0.0)
+            return false;
+        double step = ft / df;
+        // Damped: a step must make |f| smaller, else it is halved.
+        double next = t;
+        bool smaller = false;
+        for (int h = 0; h < 40 && !smaller; ++h, step *= 0.5) {
+            next = t - step;
+            if (bounded)
+                next = std::clamp(next, lo, hi);
+            const double fn = f(next, nullptr);
+            smaller = std::isfinite(fn) && std::fabs(fn) < std::fabs(ft);
+        }
+        if (!smaller || next == t) {
+            // No smaller |f| to be had: a foot only where f is as small as
+            // rounding allows.
+            if (std::fabs(ft) > 1e-9 * scale)
+                return false;
+            param = t;
+            return true;
+        }
+        t = next;
+    }
+    return false;
+}
+
 double AcGeCurve2d::distanceTo(const AcGePoint2d& p, const AcGeTol& tol) const
 {
     return p.distanceTo(closestPointTo(p, tol));

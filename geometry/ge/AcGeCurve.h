@@ -39,6 +39,11 @@ public:
     // The parameter of the curve point closest to p.
     virtual double paramOf(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
     virtual AcGePoint2d closestPointTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+    // The foot of the normal from p: the parameter near param (in: where the
+    // search starts) at which p - C(t) is perpendicular to the tangent.
+    // Bounded Newton steps; false, param untouched, when they do not settle
+    // (or a value is not finite). A bounded curve's foot lies on it.
+    bool getNormalPoint(const AcGePoint2d& p, double& param, const AcGeTol& tol = AcGeContext::gTol) const;
     double distanceTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isOn(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isOn(const AcGePoint2d& p, double& param, const AcGeTol& tol = AcGeContext::gTol) const;

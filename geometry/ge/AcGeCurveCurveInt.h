@@ -1,6 +1,9 @@
 #pragma once
 // The isolated common points of two curves (lines, segments, circular and
-// elliptical arcs), computed when the object is made. Curves that overlap
+// elliptical arcs, and in the plane offset curves of these), computed when
+// the object is made. An offset line or arc is a line or arc; other offset
+// curves are followed numerically, so a crossing where they only touch may
+// be missed. Curves that overlap
 // along a stretch report only the isolated end points of the overlap that
 // are ends of an arc.
 #include <vector>
