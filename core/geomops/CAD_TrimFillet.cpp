@@ -45,6 +45,12 @@ double direction(const AcGePoint3d& from, const AcGePoint3d& to)
     return KtGeAngle::Angle(AcGePoint2d(from.x, from.y), AcGePoint2d(to.x, to.y));
 }
 
+KtGePoint3d At2(const KtGeCircArc2d& arc, double angle)
+{
+    const KtGePoint2d& c = arc.Center();
+    return KtGePoint3d(c.x + arc.Radius() * std::cos(angle), c.y + arc.Radius() * std::sin(angle), 0.0);
+}
+
 // The fillet arc about p from the direction of t1 to that of t2.
 void setFillet(KtGeCircArc2d* arc, const KtGePoint3d& p, double r, const KtGePoint3d& t1, const KtGePoint3d& t2)
 {
@@ -490,6 +496,21 @@ bool onLine(const AcGeLineSeg3d& seg, const KtGePoint3d& p)
     return line.isOn(AcGePoint3d(p.x, p.y, s.z), AcGeContext::gTol);
 }
 
+// The end of the fillet arc that touches the curve.
+KtGePoint3d touchingPoint(const Curve& c, const KtGeCircArc2d& arc)
+{
+    const KtGePoint3d s = At2(arc, arc.StartAng());
+    const KtGePoint3d e = At2(arc, arc.EndAng());
+    auto away = [&c](const KtGePoint3d& p) {
+        if (c.kind == kStraight)
+            return CAD_GeoDistToSegLine(p, c.seg);
+        if (c.kind == kCircular)
+            return std::fabs(dist2d(p, KtGePoint3d(c.circle.Center())) - c.circle.Radius());
+        return fullEllipse(c.ellipse).distanceTo(AcGePoint2d(p.x, p.y), AcGeContext::gTol);
+    };
+    return away(e) < away(s) ? e : s;
+}
+
 // Two segments of one polyline: the fillet becomes a bulged vertex.
 int filletInPoly(KtTrimPass& pass, KtDbEntity* entity, int i1, int i2, const Curve& first, const Curve& second,
     const KtGeCircArc2d& arc)
@@ -732,6 +753,17 @@ int CAD_TrimFilletMath(KtDwg* dwg, KtDbEntity** first, int firstSegment, KtDbEnt
             list2.Add(t);
             useList2 = true;
         }
+    }
+    // A curve without its kept end is cut where the fillet touches it: the
+    // touching point is the one crossing of the two carriers, handed over
+    // so that no rounding loses it or makes it two.
+    if (!useList1) {
+        list1.Add(touchingPoint(c1, arc));
+        useList1 = true;
+    }
+    if (!useList2) {
+        list2.Add(touchingPoint(c2, arc));
+        useList2 = true;
     }
     const KtProperty property = CAD_TrimSourceProperty(*first);
     if (!CAD_TrimToArc(dwg, arc, first, firstSegment, *pick1, useList1 ? &list1 : nullptr) || !*first)

@@ -286,6 +286,43 @@ TEST_F(CAD_TrimFilletTest, ACircleFilletedWithALineBecomesAnArcStartingAtItsTang
     ExpectOneUndoStep(before, after);
 }
 
+TEST_F(CAD_TrimFilletTest, AnArcKeepsItsPickedSideUpToTheTangentPoint)
+{
+    // The left half of the circle of radius 1 about (5, 2.5), from 90 to 270
+    // degrees, picked at its leftmost point: it is cut where the fillet of
+    // the line-and-circle case touches it and keeps its start side.
+    dwg->SetFilletRadius(1);
+    KtDbEntity* line = Line(0, 0, 10, 0);
+    KtDbEntity* arc = Arc(5, 2.5, 1, kPi / 2, 1.5 * kPi);
+    OpenStep();
+    ASSERT_EQ(Fillet(line, 0, arc, 0, {2, 0}, {4, 2.5}), 1);
+    const double x = 5 - std::sqrt(1.75);
+    const double t = std::atan2(1.75 - 2.5, (x + 5) / 2 - 5) + 2 * kPi;
+    const auto after = Picture();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], "Line " + Pt(0, 0) + "-" + Pt(x, 0));
+    EXPECT_EQ(after[1], "Arc c=" + Pt(5, 2.5) + " r=" + Num(1) + " a=" + Num(kPi / 2) + ".." + Num(t));
+    // The fillet: centre (x, 1), from the circle's tangent direction round
+    // to straight down.
+    const double a = std::atan2(0.75, (5 - x) / 2);
+    EXPECT_EQ(after[2], "Arc c=" + Pt(x, 1) + " r=" + Num(1) + " a=" + Num(1.5 * kPi) + ".." + Num(a + 2 * kPi));
+}
+
+TEST_F(CAD_TrimFilletTest, WithShiftTheFilletGoesToTheSidesOfThePicksAndEachLineKeepsItsPickedPart)
+{
+    dwg->SetFilletRadius(1);
+    host.shift = true;
+    KtDbEntity* a = Line(-10, 0, 10, 0);
+    KtDbEntity* b = Line(0, -10, 0, 10);
+    OpenStep();
+    ASSERT_EQ(Fillet(a, 0, b, 0, {5, -0.1}, {-0.1, 5}), 1);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{
+                             "Line " + Pt(-1, 0) + "-" + Pt(10, 0),
+                             "Line " + Pt(0, -1) + "-" + Pt(0, 10),
+                             "Arc c=" + Pt(-1, -1) + " r=" + Num(1) + " a=" + Num(0) + ".." + Num(kPi / 2),
+                         }));
+}
+
 TEST_F(CAD_TrimFilletTest, TwoAdjacentSegmentsOfAPolylineGetOneVertexMoreCarryingTheBulge)
 {
     dwg->SetFilletRadius(1);
