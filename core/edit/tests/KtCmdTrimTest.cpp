@@ -20,6 +20,7 @@
 #include "core/edit/KtCtl_Trim.h"
 #include "core/edit/tests/KtEditDrawingTest.h"
 #include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbLine.h"
@@ -744,6 +745,255 @@ TEST_F(KtCmdTrimTest, RadiusLengthAndDistancesAreStoredAsTypedButNeverANonNumber
     chamfer->ApplyXYZ(0x4020103, KtGePoint3d(std::numeric_limits<double>::quiet_NaN(), 5, 0));
     EXPECT_EQ(vars.ChamferDistance1, 3);
     EXPECT_EQ(vars.ChamferDistance2, 4);
+}
+
+// ---- Passes through the engines: each one undo step ----
+
+// A line's ends, in either order.
+bool LineIs(const KtDbEntity* e, double x0, double y0, double x1, double y1)
+{
+    auto* line = dynamic_cast<const KtDbLine*>(e);
+    if (!line)
+        return false;
+    const KtGePoint3d a = line->startPoint(), b = line->endPoint();
+    auto near = [](const KtGePoint3d& p, double x, double y) {
+        return std::fabs(p.x - x) < 1e-9 && std::fabs(p.y - y) < 1e-9;
+    };
+    return (near(a, x0, y0) && near(b, x1, y1)) || (near(a, x1, y1) && near(b, x0, y0));
+}
+
+// The area of a polyline's straight outline (shoelace).
+double Area(const KtDbPoly& poly)
+{
+    double twice = 0;
+    const std::uint32_t n = poly.VertexCount();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const KtGePoint3d& p = poly.Points()[i];
+        const KtGePoint3d& q = poly.Points()[(i + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
+TEST_F(KtCmdTrimTest, TheEdgeTrimsAndExtendsSeveralEntitiesToOneEdgeEachItsOwnUndoStep)
+{
+    KtDbLine* edge = Line(50, 10, 50, 90);
+    KtDbLine* across = Line(10, 30, 90, 30);
+    KtDbLine* shortLine = Line(10, 70, 40, 70);
+    auto* cmd = dynamic_cast<KtCmd_TrimEdge*>(BeginId(181));
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 50, 50);
+    ASSERT_EQ(cmd->FirstEntity(), edge);
+    // The left part of the crossing line stays: it ends at the edge.
+    Click(*cmd, 30, 30);
+    EXPECT_TRUE(LineIs(across, 10, 30, 50, 30));
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u) << "the edge stays picked";
+    EXPECT_EQ(cmd->GetPrompt(), 50030u);
+    EXPECT_NE(edge->IsHighlighted(), 0u);
+    // The short line reaches it.
+    Click(*cmd, 20, 70);
+    EXPECT_TRUE(LineIs(shortLine, 10, 70, 50, 70));
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u);
+    // One Undo takes back the last trim only, a second the first.
+    ASSERT_EQ(dwg->Undo(true), 1);
+    std::vector<KtDbEntity*> now = InDrawing();
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_TRUE(LineIs(now[2], 10, 70, 40, 70));
+    EXPECT_TRUE(LineIs(now[1], 10, 30, 50, 30));
+    ASSERT_EQ(dwg->Undo(true), 1);
+    now = InDrawing();
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_TRUE(LineIs(now[1], 10, 30, 90, 30));
+    EXPECT_TRUE(LineIs(now[0], 50, 10, 50, 90));
+    // And Redo brings the first back.
+    ASSERT_EQ(dwg->Redo(true), 1);
+    EXPECT_TRUE(LineIs(InDrawing()[1], 10, 30, 50, 30));
+}
+
+TEST_F(KtCmdTrimTest, TrimmingTheEdgeItselfSendsTheUserBackToPickAnEdge)
+{
+    // An open polyline whose last segment crosses its first at (70, 30):
+    // the last segment is the edge, the first is trimmed to it.
+    KtDbPoly* poly = Poly({{10, 30, 0}, {90, 30, 0}, {70, 10, 0}, {70, 90, 0}}, false);
+    auto* cmd = dynamic_cast<KtCmd_TrimEdge*>(BeginId(181));
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 70, 60);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    EXPECT_EQ(cmd->FirstSegment(), 2);
+    Click(*cmd, 30, 30);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u) << "a new edge is asked for";
+    EXPECT_EQ(cmd->GetPrompt(), 50029u);
+    EXPECT_EQ(cmd->FirstEntity(), nullptr);
+    // The polyline changed in that pass, and one Undo gives it back.
+    const std::vector<KtDbEntity*> now = InDrawing();
+    bool changed = now.size() != 1 || now[0] != poly || poly->VertexCount() != 4 || poly->Points()[1].x != 90;
+    EXPECT_TRUE(changed);
+    ASSERT_EQ(dwg->Undo(true), 1);
+    const std::vector<KtDbEntity*> back = InDrawing();
+    ASSERT_EQ(back.size(), 1u);
+    auto* again = dynamic_cast<KtDbPoly*>(back[0]);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->VertexCount(), 4u);
+    EXPECT_EQ(again->Points()[1].x, 90);
+    EXPECT_EQ(again->Points()[3].y, 90);
+}
+
+TEST_F(KtCmdTrimTest, FilletOfTwoPerpendicularLinesMeetsThemWithAnArcOfTheTypedRadius)
+{
+    dwg->Variables().FilletRadius = 1;
+    Line(20, 20, 60, 20);
+    Line(20, 20, 20, 60);
+    auto* cmd = dynamic_cast<KtCmd_TrimFillet*>(BeginId(179));
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 40, 20);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    Click(*cmd, 20, 40);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u) << "the pass is done";
+    EXPECT_EQ(cmd->GetPrompt(), 50090u);
+    // The arc's centre lies 1 from both lines, inside the corner; the lines
+    // end at its tangent points (21, 20) and (20, 21).
+    const std::vector<KtDbEntity*> now = InDrawing();
+    int arcs = 0, lines = 0;
+    for (KtDbEntity* e : now) {
+        if (auto* arc = dynamic_cast<KtDbArc*>(e)) {
+            ++arcs;
+            EXPECT_NEAR(arc->center().x, 21, 1e-9);
+            EXPECT_NEAR(arc->center().y, 21, 1e-9);
+            EXPECT_NEAR(arc->radius(), 1, 1e-9);
+        } else if (dynamic_cast<KtDbLine*>(e)) {
+            ++lines;
+            EXPECT_TRUE(LineIs(e, 21, 20, 60, 20) || LineIs(e, 20, 21, 20, 60));
+        }
+    }
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(lines, 2);
+    // One Undo: the two lines exactly as they were, no arc.
+    ASSERT_EQ(dwg->Undo(true), 1);
+    const std::vector<KtDbEntity*> back = InDrawing();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_TRUE(LineIs(back[0], 20, 20, 60, 20));
+    EXPECT_TRUE(LineIs(back[1], 20, 20, 20, 60));
+}
+
+TEST_F(KtCmdTrimTest, AFilletThatCannotBeMadeKeepsTheFirstPickAndLeavesNoStep)
+{
+    dwg->Variables().FilletRadius = 1;
+    KtDbLine* first = Line(10, 30, 90, 30);
+    Line(10, 60, 90, 60); // parallel: no fillet
+    auto* cmd = dynamic_cast<KtCmd_TrimFillet*>(BeginId(179));
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 40, 30);
+    Click(*cmd, 40, 60);
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u) << "the user picks the second again";
+    EXPECT_EQ(cmd->GetPrompt(), 50091u);
+    EXPECT_NE(first->IsHighlighted(), 0u);
+    const std::vector<KtDbEntity*> now = InDrawing();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_TRUE(LineIs(now[0], 10, 30, 90, 30));
+    EXPECT_TRUE(LineIs(now[1], 10, 60, 90, 60));
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+}
+
+TEST_F(KtCmdTrimTest, JoinMakesOnePolylineOfTwoTouchingLinesInOneStep)
+{
+    Line(10, 50, 40, 50);
+    Line(40, 50, 70, 60);
+    auto* cmd = dynamic_cast<KtCmd_TrimJoin*>(BeginId(195));
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 20, 50);
+    Click(*cmd, 55, 55);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    const std::vector<KtDbEntity*> now = InDrawing();
+    ASSERT_EQ(now.size(), 1u);
+    auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->VertexCount(), 3u);
+    EXPECT_FALSE(poly->IsClosed());
+    const KtGePoint3d want[3] = {{10, 50, 0}, {40, 50, 0}, {70, 60, 0}};
+    const bool forward = std::fabs(poly->Points()[0].x - 10) < 1e-9;
+    for (int i = 0; i < 3; ++i) {
+        const KtGePoint3d& p = poly->Points()[forward ? i : 2 - i];
+        EXPECT_NEAR(p.x, want[i].x, 1e-9);
+        EXPECT_NEAR(p.y, want[i].y, 1e-9);
+    }
+    ASSERT_EQ(dwg->Undo(true), 1);
+    const std::vector<KtDbEntity*> back = InDrawing();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_TRUE(LineIs(back[0], 10, 50, 40, 50));
+    EXPECT_TRUE(LineIs(back[1], 40, 50, 70, 60));
+}
+
+TEST_F(KtCmdTrimTest, SubdivideCutsALineIntoTheCurrentNumberOfPieces)
+{
+    dwg->Variables().Subdivisions = 4;
+    Line(10, 50, 90, 50);
+    auto* cmd = dynamic_cast<KtCmd_TrimSubdivide*>(BeginId(197));
+    ASSERT_NE(cmd, nullptr);
+    const int beeps = Beeps();
+    Click(*cmd, 30, 50);
+    EXPECT_EQ(Beeps(), beeps);
+    const std::vector<KtDbEntity*> now = InDrawing();
+    ASSERT_EQ(now.size(), 1u);
+    auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->VertexCount(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(poly->Points()[i].x, 10 + 20 * i, 1e-9);
+        EXPECT_NEAR(poly->Points()[i].y, 50, 1e-9);
+    }
+    ASSERT_EQ(dwg->Undo(true), 1);
+    ASSERT_EQ(InDrawing().size(), 1u);
+    EXPECT_TRUE(LineIs(InDrawing()[0], 10, 50, 90, 50));
+    // Nothing under the cursor: the beep.
+    Click(*cmd, 50, 90);
+    EXPECT_EQ(Beeps(), beeps + 1);
+}
+
+TEST_F(KtCmdTrimTest, TheBooleanReplacesTwoOverlappingSquaresByTheirUnionOrIntersection)
+{
+    struct Case {
+        int id;
+        double area;
+    };
+    // Two squares of side 20 overlapping in a 10 x 10 square.
+    const Case cases[] = {{185, 700}, {186, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (KtDbEntity* e : InDrawing())
+            e->Delete(0);
+        dwg->UndoClear();
+        Square(10, 10);
+        Square(20, 20);
+        auto* cmd = dynamic_cast<KtCmd_TrimBool*>(BeginId(c.id));
+        ASSERT_NE(cmd, nullptr);
+        Click(*cmd, 15, 10);
+        Click(*cmd, 40, 35);
+        EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+        EXPECT_TRUE(BoxTexts().empty());
+        const std::vector<KtDbEntity*> now = InDrawing();
+        ASSERT_EQ(now.size(), 1u);
+        auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
+        ASSERT_NE(poly, nullptr);
+        EXPECT_NEAR(Area(*poly), c.area, 1e-6);
+        ASSERT_EQ(dwg->Undo(true), 1);
+        EXPECT_EQ(InDrawing().size(), 2u);
+        EndActive();
+    }
+}
+
+TEST_F(KtCmdTrimTest, BooleanOfRegionsThatDoNotMeetSaysSoAndRestarts)
+{
+    Square(10, 10);
+    Square(60, 60);
+    auto* cmd = dynamic_cast<KtCmd_TrimBool*>(BeginId(186));
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 15, 10);
+    Click(*cmd, 65, 60);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Can't perform boolean (union, intersection, difference) operation "
+                                                   "since entities do not intersect or are too complex."});
+    EXPECT_EQ(InDrawing().size(), 2u);
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
 }
 
 } // namespace
