@@ -140,32 +140,14 @@ bool nearestCandidate(const std::vector<KtGePoint3d>& candidates, const KtGePoin
 }
 
 // The foot of the normal from p on the curve, searched from the parameter
-// of the pick: Newton steps on (C(t) - p) . C'(t) = 0, a bounded number of
-// them; false when they do not settle. The foot must lie r from p.
+// of the pick; it must lie r from p.
 bool normalFoot(const AcGeCurve2d& curve, const KtGePoint3d& p, const KtGePoint3d& pick, double r, KtGePoint3d* out)
 {
     const AcGePoint2d p2(p.x, p.y);
-    double t = curve.paramOf(AcGePoint2d(pick.x, pick.y), AcGeContext::gTol);
-    bool settled = false;
-    for (int i = 0; i < 64 && std::isfinite(t); ++i) {
-        AcGePoint2d c;
-        AcGeVector2d d1, d2;
-        curve.evaluate(t, c, &d1, &d2);
-        const AcGeVector2d w = c - p2;
-        const double f = w.dotProduct(d1);
-        const double df = d1.dotProduct(d1) + w.dotProduct(d2);
-        if (!std::isfinite(f) || !std::isfinite(df) || df == 0.0)
-            break;
-        const double step = f / df;
-        t -= step;
-        if (std::fabs(step) < 1e-13 * (1.0 + std::fabs(t))) {
-            settled = true;
-            break;
-        }
-    }
-    if (!settled)
+    double param = curve.paramOf(AcGePoint2d(pick.x, pick.y), AcGeContext::gTol);
+    if (!curve.getNormalPoint(p2, param, AcGeContext::gTol))
         return false;
-    const AcGePoint2d foot = curve.evalPoint(t);
+    const AcGePoint2d foot = curve.evalPoint(param);
     if (!std::isfinite(foot.x) || !std::isfinite(foot.y) || !KtGe::IsEqualTo(foot.distanceTo(p2), r))
         return false;
     *out = KtGePoint3d(foot.x, foot.y, 0.0);

@@ -189,6 +189,89 @@ TEST(CAD_FilletSolverTest, TwoCirclesFromOutside)
         0);
 }
 
+// A point of the ellipse x^2/16 + y^2/4 = 1 where the fillet circle about p
+// touches it: on the ellipse, r from p, and p - t along the ellipse's
+// normal (x/16, y/4) there.
+void ExpectTouchesEllipse(const KtGePoint3d& t, const AcGePoint2d& p, double r)
+{
+    EXPECT_NEAR(t.x * t.x / 16 + t.y * t.y / 4, 1.0, 1e-9);
+    EXPECT_NEAR(std::hypot(t.x - p.x, t.y - p.y), r, 1e-9);
+    const double nx = t.x / 16, ny = t.y / 4;
+    EXPECT_NEAR((p.x - t.x) * ny - (p.y - t.y) * nx, 0.0, 1e-9);
+}
+
+TEST(CAD_FilletSolverTest, AnEllipseAndALineGetACircleTouchingBoth)
+{
+    // The line x = 4.2 cuts the ellipse x^2/16 + y^2/4 = 1; picked above the
+    // x axis, left of the line and outside the ellipse, the fillet of 0.5
+    // has its centre on x = 3.7 and touches the line at (4.2, y).
+    const KtGeEllipArc3d ellipse(KtGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 4, 2, 0,
+        2 * kPi);
+    KtGeCircArc2d arc;
+    ASSERT_EQ(CAD_FilletEllipseLine(ellipse, Seg(4.2, -5, 4.2, 5), KtGePoint3d(3.3, 1.3, 0),
+                  KtGePoint3d(4.1, 1.6, 0), 0.5, false, &arc),
+        1);
+    const AcGePoint2d p = arc.Center();
+    EXPECT_NEAR(p.x, 3.7, 1e-9);
+    EXPECT_GT(p.y, 0);
+    EXPECT_NEAR(arc.Radius(), 0.5, kTol);
+    const KtGePoint3d s = At(arc, arc.StartAng());
+    const KtGePoint3d e = At(arc, arc.EndAng());
+    const KtGePoint3d& onLine = std::fabs(s.x - 4.2) < 1e-9 ? s : e;
+    const KtGePoint3d& onEllipse = &onLine == &s ? e : s;
+    EXPECT_NEAR(onLine.x, 4.2, 1e-9);
+    EXPECT_NEAR(onLine.y, p.y, 1e-9);
+    ExpectTouchesEllipse(onEllipse, p, 0.5);
+    // The shorter of the two arcs.
+    EXPECT_LE(double(arc.IncludedAng()), kPi);
+}
+
+TEST(CAD_FilletSolverTest, AnEllipseAndACircleAndTwoEllipses)
+{
+    const KtGeEllipArc3d ellipse(KtGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 4, 2, 0,
+        2 * kPi);
+    // A circle of radius 1 about (8, 0), both picked from outside: a fillet
+    // of 2 has its centre 3 from the circle's centre and touches the
+    // ellipse.
+    const KtGeCircArc2d circle(AcGePoint2d(8, 0), 1);
+    KtGeCircArc2d arc;
+    ASSERT_EQ(CAD_FilletEllipseArc(ellipse, circle, KtGePoint3d(3.5, 1.2, 0), KtGePoint3d(7.2, 0.8, 0), 2, false,
+                  &arc),
+        1);
+    AcGePoint2d p = arc.Center();
+    EXPECT_NEAR(std::hypot(p.x - 8, p.y), 3, 1e-9);
+    EXPECT_GT(p.y, 0);
+    const KtGePoint3d s = At(arc, arc.StartAng());
+    const KtGePoint3d e = At(arc, arc.EndAng());
+    const bool sOnCircle = std::fabs(std::hypot(s.x - 8, s.y) - 1) < 1e-9;
+    EXPECT_NEAR(std::hypot((sOnCircle ? s : e).x - 8, (sOnCircle ? s : e).y), 1, 1e-9);
+    ExpectTouchesEllipse(sOnCircle ? e : s, p, 2);
+
+    // The same ellipse and its mirror about x = 5: the fillet above both
+    // sits on the mirror line and touches each.
+    const KtGeEllipArc3d mirror(KtGePoint3d(10, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 4, 2, 0,
+        2 * kPi);
+    ASSERT_EQ(CAD_FilletEllipseEllipse(ellipse, mirror, KtGePoint3d(3.5, 1.2, 0), KtGePoint3d(6.5, 1.2, 0), 1.5,
+                  false, &arc),
+        1);
+    p = arc.Center();
+    EXPECT_NEAR(p.x, 5, 1e-9);
+    EXPECT_GT(p.y, 0);
+    const KtGePoint3d a = At(arc, arc.StartAng());
+    const KtGePoint3d b = At(arc, arc.EndAng());
+    const KtGePoint3d& left = a.x < b.x ? a : b;
+    const KtGePoint3d& right = a.x < b.x ? b : a;
+    ExpectTouchesEllipse(left, p, 1.5);
+    ExpectTouchesEllipse(KtGePoint3d(right.x - 10, right.y, 0), AcGePoint2d(p.x - 10, p.y), 1.5);
+    EXPECT_NEAR(left.x + right.x, 10, 1e-9);
+    EXPECT_NEAR(left.y, right.y, 1e-9);
+    // Too far apart for a fillet of 0.5: 2 * 4 + 2 * 0.5 < 20.
+    const KtGeEllipArc3d far(KtGePoint3d(20, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 4, 2, 0, 2 * kPi);
+    EXPECT_EQ(CAD_FilletEllipseEllipse(ellipse, far, KtGePoint3d(3.5, 1.2, 0), KtGePoint3d(16.5, 1.2, 0), 0.5, false,
+                  &arc),
+        0);
+}
+
 // ---- The engine in a drawing --------------------------------------------------------------
 
 class CAD_TrimFilletTest : public KtTrimCornersTest {
@@ -321,6 +404,40 @@ TEST_F(CAD_TrimFilletTest, WithShiftTheFilletGoesToTheSidesOfThePicksAndEachLine
                              "Line " + Pt(0, -1) + "-" + Pt(0, 10),
                              "Arc c=" + Pt(-1, -1) + " r=" + Num(1) + " a=" + Num(0) + ".." + Num(kPi / 2),
                          }));
+}
+
+TEST_F(CAD_TrimFilletTest, ALineAndAnEllipseEndAtTheTouchingPoints)
+{
+    // The line x = 4.2 and the ellipse x^2/16 + y^2/4 = 1, as in the solver
+    // case: the line keeps its upper part from the fillet's tangent point,
+    // the ellipse runs a full turn from its touching point, and the fillet
+    // of radius 0.5 about (3.7, y) joins them.
+    dwg->SetFilletRadius(0.5);
+    KtDbEntity* line = Line(4.2, -5, 4.2, 5);
+    KtDwgAddDrawing add(*dwg);
+    const AcGeEllipArc3d whole(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 4, 2, 0, 2 * kPi);
+    KtDbEntity* ellipse = nullptr;
+    ASSERT_EQ(CAD_EntAddEllipse(&add, &whole, nullptr, nullptr, &ellipse), KT_STATUS_OK);
+    const auto before = Picture();
+    OpenStep();
+    ASSERT_EQ(Fillet(ellipse, 0, line, 0, {3.3, 1.3}, {4.2, 3}), 1);
+    KtDbEntity* made = nullptr;
+    for (KtDbEntity* e : *dwg->GetListMain())
+        made = e;
+    KtGeCircArc2d fillet;
+    ASSERT_EQ(CAD_EntGetArc(&add, made, &fillet), KT_STATUS_OK);
+    const AcGePoint2d p = fillet.Center();
+    EXPECT_NEAR(p.x, 3.7, 1e-9);
+    AcGeLineSeg3d seg;
+    ASSERT_EQ(CAD_EntGetLine(&add, line, &seg), KT_STATUS_OK);
+    EXPECT_NEAR(seg.startPoint().x, 4.2, 1e-9);
+    EXPECT_NEAR(seg.startPoint().y, p.y, 1e-9);
+    EXPECT_NEAR(seg.endPoint().y, 5, 1e-9);
+    KtGeEllipArc3d cut;
+    ASSERT_EQ(CAD_EntGetEllipse(&add, ellipse, &cut), KT_STATUS_OK);
+    ExpectTouchesEllipse(KtGePoint3d(cut.startPoint()), p, 0.5);
+    EXPECT_NEAR(cut.includedAngle(), 2 * kPi, 1e-9);
+    ExpectOneUndoStep(before, Picture());
 }
 
 TEST_F(CAD_TrimFilletTest, TwoAdjacentSegmentsOfAPolylineGetOneVertexMoreCarryingTheBulge)
