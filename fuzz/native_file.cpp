@@ -9,7 +9,9 @@
 // tested under clicks in a plan view fitted to it, and picked as a command
 // picks it. Last, a box around everything selects what was read, the
 // selection is deleted in one undo step, and one undo brings every entity
-// back.
+// back. Then the trim engines run on pairs of the first entities read, each
+// call inside an undo step of its own: the call changes nothing or one Undo
+// gives back the file's bytes.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <algorithm>
@@ -40,6 +42,14 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtWalkDrawing.h"
+#include "core/geomops/CAD_TrimBool.h"
+#include "core/geomops/CAD_TrimChamfer.h"
+#include "core/geomops/CAD_TrimCorner.h"
+#include "core/geomops/CAD_TrimDivide.h"
+#include "core/geomops/CAD_TrimEdge.h"
+#include "core/geomops/CAD_TrimFillet.h"
+#include "core/geomops/CAD_TrimJoin.h"
+#include "core/geomops/CAD_TrimSubdivide.h"
 #include "core/polys/CAD_Find.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/render/KtDC.h"
@@ -57,6 +67,8 @@
 #include "core/text/KtTextFragment.h"
 #include "fuzz/support/FuzzKtApp.h"
 #include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include "geometry/primitives/KtGePointArray.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/records/KtGeInsert.h"
 #include "platform/PfArchive.h"
@@ -226,6 +238,83 @@ void BoxDeleteUndo(Drawing& dwg)
     }
     KtSetCmdHost(before);
     host.drawing = nullptr;
+}
+
+std::string Saved(Drawing& dwg);
+
+// A point to pick an entity by: its extent's centre, or the origin.
+KtGePoint3d PickOf(KtDbEntity* e)
+{
+    KtGeExtent extent;
+    if (e && e->GetExtent(extent) && !extent.IsEmpty())
+        return extent.Center();
+    return KtGePoint3d(0, 0, 0);
+}
+
+// Each engine on each ordered pair of the first entities (the same entity
+// twice too), one undo step per call: what a call changed one Undo takes
+// back to the same bytes, and a call that answered 0 changed nothing.
+void TrimPairs(Drawing& dwg)
+{
+    constexpr std::size_t kPairEntities = 3;
+    std::vector<uint32_t> uids;
+    for (KtDbEntity* e : dwg.GetListMain()->Entities())
+        if (e && uids.size() < kPairEntities)
+            uids.push_back(e->GetUID());
+    KtDbDrawing* host = dwg.EntityHost();
+    dwg.UndoClear();
+    // Every call ends with the drawing as it was here.
+    const std::string before = Saved(dwg);
+    const uint32_t lastUid = host->DBLastUID();
+    for (std::size_t i = 0; i < uids.size(); ++i) {
+        for (std::size_t j = 0; j < uids.size(); ++j) {
+            for (int engine = 0; engine < 10; ++engine) {
+                KtDbEntity* a = host->FindEntityByUID(uids[i]);
+                KtDbEntity* b = host->FindEntityByUID(uids[j]);
+                if (!a || !b)
+                    return;
+                const uint32_t callUid = host->DBLastUID();
+                dwg.UndoOpen("trim");
+                const int steps = dwg.UndoIsValid();
+                KtGePoint3d pa = PickOf(a), pb = PickOf(b);
+                KtDbEntity* ta = a;
+                KtDbEntity* tb = b;
+                KtDbEntity* out = nullptr;
+                int done = 0;
+                switch (engine) {
+                case 0: done = CAD_TrimSubdivide(&dwg, a, static_cast<int>(j)); break;
+                case 1: done = CAD_TrimEdgeMath(&dwg, a, 0, &tb, 0, pb, nullptr); break;
+                case 2: done = CAD_TrimCornerMath(&dwg, &ta, 0, &tb, 1, pa, pb); break;
+                case 3: done = CAD_TrimChamferMath(&dwg, a, 0, b, 1, pa, pb); break;
+                case 4: done = CAD_TrimFilletMath(&dwg, &ta, 0, &tb, 0, &pa, &pb); break;
+                case 5: done = CAD_TrimDivide(&dwg, a, 0, b, 0, pa, pb, 0); break;
+                case 6: done = CAD_TrimJoin(&dwg, a, b, &out, 1); break;
+                case 7:
+                case 8:
+                case 9: {
+                    auto* pa2 = dynamic_cast<KtDbPoly*>(a);
+                    auto* pb2 = dynamic_cast<KtDbPoly*>(b);
+                    if (pa2 && pb2)
+                        done = CAD_TrimBoolMath(&dwg, pa2, pb2, 185 + (engine - 7), &out);
+                    break;
+                }
+                }
+                const bool recorded = dwg.UndoIsValid() > steps;
+                if (!done && recorded)
+                    std::abort();
+                if (recorded && dwg.Undo(true) != 1)
+                    std::abort();
+                // The unique-id counter stays past the ids the undone step
+                // handed out (a redo brings them back): all else is as before.
+                const uint32_t counter = host->DBLastUID();
+                host->SetDBLastUID(lastUid);
+                const bool same = Saved(dwg) == before;
+                host->SetDBLastUID(counter);
+                if (!same || (!recorded && counter != callUid))
+                    std::abort();
+            }
+        }
+    }
 }
 
 std::string Saved(Drawing& dwg)
@@ -417,6 +506,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         Exercise(dwg);
         BoxDeleteUndo(dwg);
+        TrimPairs(dwg);
 
         KtMemFile file(bytes);
         KtLoad load(nullptr, &file, 0);
