@@ -160,8 +160,11 @@ KtGeBox2d SheetBox(const KtDwg& dwg)
     return box;
 }
 
-// The print page layout kept for the drawing: no margins, one page the size
-// of the sheet at the drawing's scale. False when there is no page.
+// The print page layout of the drawing: per side the margin beyond the
+// printer's border (first) and the border (second), the printer's page in
+// inches, the sheet as the area and the pages it takes across and down.
+// Without printer values (no printing layer) one page the size of the sheet
+// at the drawing's scale, without margins. False when there is no page.
 struct PageLayout {
     double margin[4][2] = {}; // left, bottom, right, top: first and second amounts
     double width = 0, height = 0;
@@ -169,13 +172,39 @@ struct PageLayout {
     unsigned long across = 1, down = 1;
 };
 
+unsigned long PagesFor(double length, double tile)
+{
+    if (!(tile > 0) || !Finite(length / tile))
+        return 1;
+    const double pages = std::ceil(length / tile - 1e-6);
+    return pages < 1 ? 1 : pages > 4294967295.0 ? 4294967295ul : (unsigned long)pages;
+}
+
 bool UpdatePageLayout(const KtDwg& dwg, PageLayout& page)
 {
     const KtGeBox2d sheet = SheetBox(dwg);
     const double scale = dwg.DrawingScale();
     page.area = sheet;
-    page.width = (sheet.Max().x - sheet.Min().x) * scale;
-    page.height = (sheet.Max().y - sheet.Min().y) * scale;
+    const double sheetW = (sheet.Max().x - sheet.Min().x) * scale;
+    const double sheetH = (sheet.Max().y - sheet.Min().y) * scale;
+    if (!Finite(sheetW) || !Finite(sheetH) || !(sheetW > 0) || !(sheetH > 0))
+        return false;
+    const KtDwgPrintValues& pv = dwg.PrintValues();
+    if (pv.pixelsPerInch[0] <= 0 || pv.pixelsPerInch[1] <= 0) {
+        page.width = sheetW;
+        page.height = sheetH;
+        return true;
+    }
+    for (int side = 0; side < 4; ++side) {
+        page.margin[side][0] = pv.extraMargins[side];
+        page.margin[side][1] = pv.unprintable[side];
+    }
+    page.width = double(pv.pageSize[0]) / pv.pixelsPerInch[0];
+    page.height = double(pv.pageSize[1]) / pv.pixelsPerInch[1];
+    const double tileW = page.width - page.margin[0][1] - page.margin[2][1];
+    const double tileH = page.height - page.margin[1][1] - page.margin[3][1];
+    page.across = PagesFor(sheetW + page.margin[0][0] + page.margin[2][0], tileW);
+    page.down = PagesFor(sheetH + page.margin[1][0] + page.margin[3][0], tileH);
     return Finite(page.width) && Finite(page.height) && page.width > 0 && page.height > 0;
 }
 

@@ -1,6 +1,7 @@
 // A drawing's printer values.
 #include "core/print/CAD_PrintValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 

@@ -534,6 +534,48 @@ TEST_F(KtBackgroundDrawTest, TilingNoticesWaitForThePaintAndTheSizingMethodFalls
     EXPECT_LT(InColumn(20, kMajor), 80) << "dotted";
 }
 
+TEST_F(KtBackgroundDrawTest, PageLinesFollowThePrintersPageAndBorders)
+{
+    KtIni::SetBool(kDisplayTiling, true);
+    KtIni::SetBool(kDisplayGrid, false);
+    KtIni::SetIndex(kTooManyPages, 20);
+    dwg.Variables().DrawingSheet = KtGeBox3d(KtGePoint3d(2, 1, 0), KtGePoint3d(18, 9, 0));
+    dwg.Variables().DrawingScale = 1;
+    dwg.Variables().PrintSizingMethod = 1;
+    // A column's pixels between the sheet's top and bottom outlines (device
+    // rows 10 and 90).
+    auto Inside = [&](int x) {
+        int n = 0;
+        for (int y = 15; y <= 85; ++y)
+            n += Pixel(x, y) == kMajor;
+        return n;
+    };
+    // Without printer values the sheet is one page: no line inside it.
+    Paint();
+    EXPECT_EQ(Inside(100), 0);
+    // A printer page of 10 x 9 inches with a 1-inch border left and right:
+    // pages 8 inches (world units at scale 1) wide from the sheet's left
+    // edge at x 2, so a page line at x 10, device column 100.
+    KtDwgPrintValues& pv = dwg.PrintValues();
+    pv.pixelsPerInch[0] = pv.pixelsPerInch[1] = 100;
+    pv.pageSize[0] = 1000;
+    pv.pageSize[1] = 900;
+    pv.unprintable[kSideLeft] = pv.unprintable[kSideRight] = 1;
+    pane.front->FillRect(PfRect{0, 0, 200, 100}, kWhite);
+    Paint();
+    EXPECT_FALSE(KtBackgroundHasNotices());
+    EXPECT_GT(Inside(100), 10);
+    EXPECT_LT(Inside(100), 80) << "dotted";
+    EXPECT_EQ(Inside(90), 0);
+    // A margin of 2 inches beyond the left border starts the pages 2 units
+    // left of the sheet: the line moves to x 8, device column 80.
+    pv.extraMargins[kSideLeft] = 2;
+    pane.front->FillRect(PfRect{0, 0, 200, 100}, kWhite);
+    Paint();
+    EXPECT_GT(Inside(80), 10);
+    EXPECT_EQ(Inside(100), 0);
+}
+
 } // namespace
 
 namespace {
