@@ -2,15 +2,19 @@
 // and a circle meeting at the crossing the line's pick chose, the closing
 // corner of one open polyline (straight, and with a bulged first segment),
 // the choice between two crossings on an arc, and every refusal or failed
-// second cut leaving the drawing as it was.
+// second cut leaving the drawing as it was; bad input for the corner,
+// chamfer and fillet engines alike.
 #include "core/geomops/CAD_TrimCorner.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/geomops/CAD_TrimChamfer.h"
+#include "core/geomops/CAD_TrimFillet.h"
 #include "core/trim/tests/KtTrimCornersFixture.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeCircArc.h"
@@ -206,6 +210,82 @@ TEST(CAD_CornerChoosePointTest, TheCrossingThePickReachesFirstWins)
         EXPECT_NEAR(out.x, want.x, 1e-12);
         EXPECT_NEAR(out.y, want.y, 1e-12);
     }
+}
+
+} // namespace
+
+// ---- Bad input, for the corner, chamfer and fillet engines alike ---------------------------
+
+namespace {
+
+class CAD_TrimCornersBadInputTest : public KtTrimCornersTest {
+protected:
+    // Each engine on the two entities with the two picks; its results.
+    std::vector<int> RunAll(KtDbEntity* a, KtDbEntity* b, KtGePoint3d p1, KtGePoint3d p2)
+    {
+        std::vector<int> results;
+        KtDbEntity* x = a;
+        KtDbEntity* y = b;
+        results.push_back(CAD_TrimCornerMath(dwg.get(), &x, 0, &y, 0, p1, p2));
+        x = a;
+        y = b;
+        results.push_back(CAD_TrimChamferMath(dwg.get(), x, 0, y, 0, p1, p2));
+        KtGePoint3d q1 = p1, q2 = p2;
+        results.push_back(CAD_TrimFilletMath(dwg.get(), &x, 0, &y, 0, &q1, &q2));
+        return results;
+    }
+    static bool AllFinite(const std::vector<std::string>& picture)
+    {
+        for (const std::string& s : picture)
+            if (s.find("nan") != std::string::npos || s.find("inf") != std::string::npos)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(CAD_TrimCornersBadInputTest, PicksThatAreNotNumbersAreRefusedWithTheDrawingUnchanged)
+{
+    dwg->SetFilletRadius(1);
+    dwg->SetChamferDistance1(1);
+    dwg->SetChamferDistance2(1);
+    KtDbEntity* a = Line(0, 0, 12, 0);
+    KtDbEntity* b = Line(10, -2, 10, 10);
+    const auto before = Picture();
+    OpenStep();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {nan, inf, -inf}) {
+        SCOPED_TRACE(bad);
+        const std::vector<int> results = RunAll(a, b, KtGePoint3d(bad, 0, 0), KtGePoint3d(10, bad, 0));
+        EXPECT_EQ(results, (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(Picture(), before);
+    }
+}
+
+TEST_F(CAD_TrimCornersBadInputTest, HugeCoordinatesStoreNothingThatIsNotAFiniteNumber)
+{
+    dwg->SetFilletRadius(1e300);
+    dwg->SetChamferDistance1(1e300);
+    dwg->SetChamferDistance2(1e300);
+    KtDbEntity* a = Line(-1e300, 0, 1e300, 1e-300);
+    KtDbEntity* b = Line(1e300, -1e300, 1e300, 1e300);
+    const auto before = Picture();
+    ASSERT_TRUE(AllFinite(before));
+    OpenStep();
+    const std::vector<int> results = RunAll(a, b, KtGePoint3d(1e299, 0, 0), KtGePoint3d(1e300, 1e299, 0));
+    EXPECT_TRUE(AllFinite(Picture()));
+    for (int r : results)
+        EXPECT_TRUE(r == 0 || r == 1);
+}
+
+TEST_F(CAD_TrimCornersBadInputTest, TheSameLineTwiceIsRefused)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* a = Line(0, 0, 12, 0);
+    const auto before = Picture();
+    OpenStep();
+    EXPECT_EQ(RunAll(a, a, KtGePoint3d(2, 0, 0), KtGePoint3d(8, 0, 0)), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Picture(), before);
 }
 
 } // namespace
