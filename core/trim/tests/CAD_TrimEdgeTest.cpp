@@ -75,6 +75,73 @@ TEST_F(TrimEdgeTest, ACircleBoundaryCutsALineAtTheCrossingBesideThePick)
     EXPECT_NEAR(points[1].x, 2, 1e-9);
 }
 
+TEST_F(TrimEdgeTest, EveryBoundaryKindIsIntersectedAsItsWholeCarrier)
+{
+    // The target runs along y = 0 from (-5, 0) to (1, 0), picked at (-4, 0):
+    // each boundary's carrier crosses y = 0 at x = -2 (and beyond the end),
+    // so the target ends at (-2, 0), whether the boundary itself reaches
+    // there or not.
+    struct Case {
+        const char* what;
+        int kind;
+    } cases[] = {{"open arc, first quadrant", 0}, {"full-turn arc", 1}, {"circle", 2}, {"ellipse", 3},
+        {"elliptical arc, first quadrant", 4}, {"straight polyline segment", 5}, {"bulged polyline segment", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        KtDbEntity* boundary = nullptr;
+        int segment = 0;
+        switch (c.kind) {
+        case 0: boundary = Arc(0, 0, 2, 0, kPi / 2); break;
+        case 1: boundary = Arc(0, 0, 2, 0, 2 * kPi); break;
+        case 2: boundary = Circle(0, 0, 2); break;
+        case 3:
+        case 4:
+            boundary = Add(new KtDbEllipse(KtGeEllipArc3d(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0),
+                AcGeVector3d(0, 1, 0), 2, 1, 0, c.kind == 3 ? 2 * kPi : kPi / 2)));
+            break;
+        case 5:
+            boundary = Poly({{3, 5}, {-2, 5}, {-2, -5}});
+            segment = 1;
+            break;
+        case 6: boundary = Poly({{2, 0, 1}, {-2, 0}}); break;
+        }
+        KtDbEntity* target = Line(-5, 0, 1, 0);
+        OpenStep();
+        const std::string boundaryBefore = Picture().substr(0, Picture().find('\n'));
+        ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, segment, &target, 0, P(-4, 0), nullptr), 1);
+        ExpectLine(target, -5, 0, -2, 0);
+        // The boundary is not changed.
+        EXPECT_EQ(Picture().substr(0, Picture().find('\n')), boundaryBefore);
+    }
+}
+
+TEST_F(TrimEdgeTest, AnArcTargetIsCutOrLengthenedByTheRuleOfItsPick)
+{
+    // The upper half of the unit circle against the line x = 0.5, which
+    // crosses the circle at 60 and 300 degrees.
+    struct Case {
+        double pickDegrees;
+        double start, end;
+    } cases[] = {
+        {80, kPi / 3, kPi},         // cut at 60 degrees, the end side stays
+        {150, 0, 5 * kPi / 3},      // the end is nearer: lengthened on to 300
+    };
+    for (const Case& c : cases) {
+        Clear();
+        KtDbLine* boundary = Line(0.5, -5, 0.5, 5);
+        KtDbEntity* target = Arc(0, 0, 1, 0, kPi);
+        OpenStep();
+        const double a = c.pickDegrees * kPi / 180;
+        ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, 0, &target, 0, P(std::cos(a), std::sin(a)), nullptr), 1);
+        KtDwgAddDrawing add(*dwg);
+        KtGeCircArc2d arc;
+        ASSERT_EQ(CAD_EntGetArc(&add, target, &arc), KT_STATUS_OK);
+        EXPECT_NEAR(double(arc.StartAng()), c.start, 1e-9) << c.pickDegrees;
+        EXPECT_NEAR(double(arc.EndAng()), c.end, 1e-9) << c.pickDegrees;
+    }
+}
+
 TEST_F(TrimEdgeTest, AListHoldingAPointCutsThereWhateverTheCarriers)
 {
     KtDbCircle* boundary = Circle(0, 0, 2);

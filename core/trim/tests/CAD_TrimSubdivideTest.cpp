@@ -242,6 +242,9 @@ TEST_F(TrimSubdivideTest, RefusedEntitiesLeaveTheDrawingAsItWas)
     ASSERT_EQ(curve->SetPOLY(record), KT_STATUS_OK);
     ASSERT_EQ(CAD_EntGetType(curve), 7);
     KtDbPoly* open = Poly({{0, 0}, {1, 0}, {1, 1}});
+    KtDbLine* rising = Line(0, 0, 4, 4);
+    rising->SetLINE(AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 4, 3)));
+    ASSERT_TRUE(rising->Is3D());
     dwg->SetSubdivisions(4);
     OpenStep();
     const std::string before = Picture();
@@ -250,6 +253,7 @@ TEST_F(TrimSubdivideTest, RefusedEntitiesLeaveTheDrawingAsItWas)
     EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), notFinite, 0), 0);
     EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), flat, 0), 0);
     EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), curve, 0), 0);
+    EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), rising, 0), 0);
     // The last vertex of an open polyline starts no segment; nor does -1.
     EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), open, 2), 0);
     EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), open, -1), 0);
