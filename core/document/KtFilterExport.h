@@ -5,6 +5,7 @@
 #include <string>
 
 class KtDbDrawing;
+class KtSaveContext;
 class PfWindow;
 
 struct KtExchangeExport {
@@ -14,6 +15,11 @@ struct KtExchangeExport {
     std::function<int(KtDbDrawing* drawing, const std::string& path, int filterId)> exportDrawing;
     // The Export Options dialog over parent.
     std::function<void(PfWindow* parent)> options;
+    // Writes the save context's drawing as DWF into its file: 1 written. A
+    // failure throws KtFileException.
+    std::function<int(KtSaveContext& save)> exportDwf;
+    // The DWF Export Options dialog over parent.
+    std::function<void(PfWindow* parent)> dwfOptions;
 };
 // Installs the export code and answers what was installed before.
 KtExchangeExport KtFilterSetExport(KtExchangeExport exportCode);

@@ -42,7 +42,8 @@ constexpr const char* kNoDxfExport =
 constexpr const char* kNoDxfImport =
     "DXF files are read by the drawing exchange, which this program has not installed.";
 constexpr const char* kNoDxfPath = "A DXF file is read from its place on disk: this one has no path.";
-constexpr const char* kNoDwf = "Saving a drawing as DWF is not built yet.";
+constexpr const char* kNoDwf =
+    "DWF files are written by the drawing exchange, which this program has not installed.";
 constexpr const char* kNoPicture = "Saving a drawing as a picture is not built yet.";
 constexpr const char* kNoPdfConverter =
     "PDF drawings cannot be imported here: there is no PDF-to-DXF converter on this system. Open the PDF as a "
@@ -363,7 +364,17 @@ KtFilter_DWF::KtFilter_DWF(int32_t id) : KtFilterObject(id, RowOfClass("KtFilter
 
 int KtFilter_DWF::ExportDrawing(KtDbDrawing* /*drawing*/, KtSaveContext& save)
 {
-    Refuse(save.GetName(), kNoDwf);
+    const KtExchangeExport& code = KtFilterGetExport();
+    if (!code.exportDwf)
+        Refuse(save.GetName(), kNoDwf);
+    return code.exportDwf(save);
+}
+
+void KtFilter_DWF::OptionsDlg(PfWindow* window, int kind)
+{
+    const KtExchangeExport& code = KtFilterGetExport();
+    if (kind == 0 && code.dwfOptions)
+        code.dwfOptions(window);
 }
 
 KtFilterPictureExport::KtFilterPictureExport(int32_t id, const char* className, int type)

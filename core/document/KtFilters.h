@@ -183,6 +183,7 @@ public:
     int ExportDrawing(KtDbDrawing* drawing, KtSaveContext& save) override;
     uint32_t IsValid(KtDocFileInfo* /*info*/) override { return kFilterIsType; }
     int SupportOptions(int kind) override { return kind == 0; }
+    void OptionsDlg(PfWindow* window, int kind) override;
 };
 
 // A drawing saved as a picture of the given type (0 BMP, 1 JPEG, 2 GIF,

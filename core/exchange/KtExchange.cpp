@@ -4,6 +4,7 @@
 #include "core/document/KtDwg.h"
 #include "core/document/KtFilterCAD.h"
 #include "core/document/KtFilters.h"
+#include "core/exchange/DwfExport.h"
 #include "core/exchange/DwgExport.h"
 #include "core/exchange/KtDbHostApplicationServices.h"
 #include "core/exchange/KtDwgImport.h"
@@ -37,6 +38,7 @@ void KtExchangeInstall()
     steps.cleanUp = &DwgLibraryCleanUp;
     KtApp::SetDrawingLibrarySteps(steps);
     DwgExportInstall();
+    DwfExportInstall();
 }
 
 void KtExchangeRemove()
@@ -47,6 +49,7 @@ void KtExchangeRemove()
         held.init != &DwgLibraryInit)
         KtApp::SetDrawingLibrarySteps(held);
     DwgExportRemove();
+    DwfExportRemove();
     KtExchangeImport held = KtFilterSetImport(KtExchangeImport());
     using ImportCall = bool (*)(KtDbDrawing*, const std::string&, int, bool);
     const ImportCall* ours = held.import.target<ImportCall>();

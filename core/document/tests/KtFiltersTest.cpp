@@ -546,7 +546,7 @@ TEST_F(KtFiltersTest, KindsWithoutTheirCodeRefuseWithTheirReason)
         int id;
         const char* words;
     } writes[] = {{39, "DXF instead"}, {40, "DWG library"}, {58, "DWG library"}, {41, "DXF"}, {59, "DXF"},
-        {35, "DWF is not built yet"}, {45, "picture is not built yet"}, {46, "picture"}, {48, "picture"},
+        {35, "DWF files are written by the drawing exchange"}, {45, "picture is not built yet"}, {46, "picture"}, {48, "picture"},
         {49, "picture"}, {50, "picture"}};
     for (const auto& c : writes) {
         SCOPED_TRACE(c.id);

@@ -1,0 +1,769 @@
+// The DWF export driver (extent, mapping, header, attributes, the walk) and
+// the writers of each entity kind. Writers read the drawing only: arcs,
+// circles and ellipses become points here, never temporary entities.
+#include "core/exchange/DwfExport.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <new>
+
+#include "core/app/CAD_Get.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtFilterCAD.h"
+#include "core/document/KtFilterExport.h"
+#include "core/dialogs/CAD_Dlg.h"
+#include "core/util/KtDlgRunner.h"
+#include "platform/PfUi.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbEllipse.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/settings/KtIni.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/tables/KtTblPen.h"
+#include "core/tables/KtTblScene.h"
+#include "core/util/CAD_Fmt.h"
+#include "geometry/primitives/KtGeEllipArc.h"
+#include "geometry/primitives/KtGeVertex.h"
+
+namespace {
+
+double g_range = kDwfRangeFull;
+
+constexpr std::int32_t kTypeLine = 1;
+constexpr std::int32_t kTypeArc = 2;
+constexpr std::int32_t kTypeCircle = 3;
+constexpr std::int32_t kTypePolyFirst = 4;
+constexpr std::int32_t kTypePolyLast = 7;
+constexpr std::int32_t kTypeDimensionFirst = 10;
+constexpr std::int32_t kTypeDimensionLast = 13;
+constexpr std::int32_t kTypeInsert = 14;
+constexpr std::int32_t kTypeEllipse = 18;
+constexpr std::int32_t kTypeGroup = 19;
+constexpr int kGroupMembers = 0;
+constexpr int kDimensionParts = 1;
+// The table of linear units.
+constexpr int kTblLinearUnits = 22;
+// Points asked of an ellipse's or a circle's outline.
+constexpr int kOutlinePoints = 36;
+constexpr double kBulgeStep = 5.0 * KtGeAngle::kPi / 180.0;
+constexpr double kMinSide = 1e-6;
+constexpr int kMaxNameChars = 32;
+
+struct UnitRow {
+    int type;
+    int base;
+    const char* name;
+    double inches;
+};
+// Each linear unit, the unit it is reduced to and that unit's inches.
+constexpr UnitRow kUnits[] = {
+    {0, 0, "Inches", 1}, {1, 1, "Feet", 12}, {2, 1, "Feet", 12}, {3, 3, "Meters", 39.37007874015748},
+    {4, 4, "Centimeters", 0.39370078740157477}, {5, 5, "Millimeters", 0.03937007874015748},
+    {6, 0, "Inches", 1}, {7, 1, "Feet", 12}, {8, 1, "Feet", 12},
+};
+
+WT_RGBA32 FromColorRef(PfColorRef c)
+{
+    return WT_RGBA32(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), 255);
+}
+
+std::string Cut(const std::string& text, std::size_t chars) { return text.substr(0, chars); }
+
+bool Fits(double v)
+{
+    return std::isfinite(v) && v > double(std::numeric_limits<std::int32_t>::min()) - 1.0 &&
+           v < double(std::numeric_limits<std::int32_t>::max()) + 1.0;
+}
+
+KtDbList* SubList(KtDbEntity* entity, int which)
+{
+    return entity ? entity->GetEntList(which) : nullptr;
+}
+
+} // namespace
+
+double DwfCoordinateRange() { return g_range; }
+
+int DwfLinePatternOfStyle(int style)
+{
+    static constexpr int kPatterns[] = {WT_Line_Pattern::Solid, WT_Line_Pattern::Short_Dash,
+        WT_Line_Pattern::Long_Dash, WT_Line_Pattern::Long_Dash_Short_Dash,
+        WT_Line_Pattern::Medium_Dash_Short_Dash_Short_Dash, WT_Line_Pattern::Dotted, WT_Line_Pattern::Dash_Dot,
+        WT_Line_Pattern::Long_Dash_Dot_Dot, WT_Line_Pattern::Medium_Dash_Dot_Short_Dash_Dot};
+    return style >= 0 && style < 9 ? kPatterns[style] : WT_Line_Pattern::Solid;
+}
+
+DwfExport::DwfExport(KtDwg* dwg) : m_dwg(dwg) {}
+
+DwfExport::~DwfExport() = default;
+
+// ---- Mapping ------------------------------------------------------------------------
+
+WT_Logical_Point DwfExport::MapPoint(const KtGePoint3d& p)
+{
+    KtGePoint3d w = p;
+    m_transform.MapXYZ_LCtoWC(w);
+    const double x = std::trunc((w.x - m_origin.x) * m_scale), y = std::trunc((w.y - m_origin.y) * m_scale);
+    if (!Fits(x) || !Fits(y)) {
+        m_outOfRange = true;
+        return WT_Logical_Point{};
+    }
+    return WT_Logical_Point{std::int32_t(x), std::int32_t(y)};
+}
+
+WT_Logical_Point DwfExport::MapPoint2d(const KtGePoint2d& p) { return MapPoint(KtGePoint3d(p.x, p.y, 0)); }
+
+std::int32_t DwfExport::MapLength(double length)
+{
+    const double v = std::trunc(length * m_scale * m_transform.matrix3d().getScale());
+    if (!Fits(v)) {
+        m_outOfRange = true;
+        return 0;
+    }
+    return std::int32_t(v);
+}
+
+std::uint16_t DwfExport::MapAngle(double radians) const
+{
+    double a = radians + double(m_transform.matrix3d().getRotation());
+    if (!std::isfinite(a))
+        return 0;
+    a = std::fmod(a, KtGeAngle::kTwoPi);
+    if (a < 0)
+        a += KtGeAngle::kTwoPi;
+    const double v = std::trunc(a / KtGeAngle::kTwoPi * 65535.0);
+    return std::uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v);
+}
+
+WT_Logical_Box DwfExport::MapBox(const KtGeBox2d& box)
+{
+    return WT_Logical_Box{MapPoint2d(box.Min()), MapPoint2d(box.Max())};
+}
+
+// ---- Header ---------------------------------------------------------------------------
+
+KtGeBox2d DwfExport::Extent(bool withScenes) const
+{
+    const KtGeBox3d sheet = m_dwg->DrawingSheet();
+    KtGeBox2d extent(sheet.Min().x, sheet.Min().y, sheet.Max().x, sheet.Max().y);
+    KtGeBox2d entities;
+    if (m_dwg->GetExtent(entities, false) && std::isfinite(entities.Min().x) && std::isfinite(entities.Max().y) &&
+        entities.Max().x >= entities.Min().x && entities.Max().y >= entities.Min().y)
+        extent = entities;
+    // A zero extent takes the sheet.
+    if (!(extent.Max().x - extent.Min().x > 0) && !(extent.Max().y - extent.Min().y > 0))
+        extent = KtGeBox2d(sheet.Min().x, sheet.Min().y, sheet.Max().x, sheet.Max().y);
+    if (withScenes) {
+        if (auto* scenes = dynamic_cast<KtTbl_SCENE*>(m_dwg->GetScenePtr())) {
+            for (int row = 0; row < scenes->GetCount(); ++row) {
+                KtGeBox2d box;
+                if (!scenes->GetRowRect(row, box) || !std::isfinite(box.Min().x) || !std::isfinite(box.Max().x) ||
+                    !std::isfinite(box.Min().y) || !std::isfinite(box.Max().y))
+                    continue;
+                extent.set(std::min(extent.Min().x, std::min(box.Min().x, box.Max().x)),
+                    std::min(extent.Min().y, std::min(box.Min().y, box.Max().y)),
+                    std::max(extent.Max().x, std::max(box.Min().x, box.Max().x)),
+                    std::max(extent.Max().y, std::max(box.Min().y, box.Max().y)));
+            }
+        }
+    }
+    return extent;
+}
+
+bool DwfExport::GrowAndMap(KtGeBox2d& box) const
+{
+    // Each side at least 1e-6, then grown by the percentage, half on each
+    // side. A percentage below 0 or past 1000 is taken as its limit.
+    double percent = double(KtIni::GetIndex(kIniEnlargePercentage));
+    percent = std::isfinite(percent) ? std::min(1000.0, std::max(0.0, percent)) : 0.0;
+    double w = box.Max().x - box.Min().x, h = box.Max().y - box.Min().y;
+    double x0 = box.Min().x, y0 = box.Min().y;
+    if (!(w >= kMinSide))
+        w = kMinSide;
+    if (!(h >= kMinSide))
+        h = kMinSide;
+    const double gx = w * percent / 100.0, gy = h * percent / 100.0;
+    x0 -= gx / 2;
+    y0 -= gy / 2;
+    box.set(x0, y0, x0 + w + gx, y0 + h + gy);
+    return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(w + gx) && std::isfinite(h + gy);
+}
+
+int DwfExport::WriteHeader(KtSaveContext* context)
+{
+    const bool binary = KtIni::GetBool(kIniDwfWriteBinary);
+    const bool compressed = KtIni::GetBool(kIniDwfWriteCompressed);
+    m_invertPen = KtIni::GetBool(kIniInvertPenColor);
+    m_invertPattern = KtIni::GetBool(kIniInvertPatternColor);
+    m_hiddenLayers = KtIni::GetBool(kIniDwfWriteHiddenLayers);
+
+    KtGeBox2d extent = Extent(true);
+    set_binary(binary);
+    if (!GrowAndMap(extent))
+        return 0;
+    m_origin = extent.Min();
+    g_range = KtIni::GetBool(kIniDwfUseCoordSpace) ? kDwfRangeSmall : kDwfRangeFull;
+    const double side = std::max(extent.Max().x - extent.Min().x, extent.Max().y - extent.Min().y);
+    m_scale = g_range / side;
+    if (!std::isfinite(m_scale) || !(m_scale > 0))
+        return 0;
+
+    // The bytes go to the save context's file.
+    set_write_action([context](const void* data, std::size_t size) {
+        context->WriteBytes(data, size);
+        return true;
+    });
+    open();
+
+    WT_Drawing_Info info;
+    info.m_author = program_invocation_short_name ? program_invocation_short_name : "";
+    info.m_comments = m_dwg->ProjectKeywords();
+    info.m_creator = m_dwg->ProjectDraftsman();
+    info.m_description = m_dwg->ProjectTitle();
+    info.m_source_filename = m_dwg->FileInfo().path;
+    info.m_source_creation_time.m_text = "Unknown";
+    info.m_source_modification_time.m_text = "Unknown";
+    char date[33] = {};
+    CAD_FmtCurrentDateTime(1 | 4, 0, date, sizeof date);
+    const auto now = std::int32_t(std::time(nullptr));
+    info.m_creation_time = {now, date};
+    info.m_modification_time = {now, date};
+    if (auto* scenes = dynamic_cast<KtTbl_SCENE*>(m_dwg->GetScenePtr())) {
+        for (int row = 0; row < scenes->GetCount(); ++row) {
+            const std::string name = Cut(scenes->GetRowName(row), kMaxNameChars);
+            KtGeBox2d box;
+            if (name.empty() || !scenes->GetRowRect(row, box))
+                continue;
+            ClearOutOfRange();
+            const WT_Logical_Box mapped = MapBox(box);
+            if (!OutOfRange())
+                info.m_named_views.push_back(WT_Named_View{mapped, name});
+        }
+    }
+    // Units: the linear unit reduced to its base, its name and inches.
+    const int type = m_dwg->UnitLinearType();
+    const UnitRow* unit = &kUnits[0];
+    for (const UnitRow& row : kUnits)
+        if (row.type == type)
+            unit = &kUnits[row.base];
+    info.m_units.m_text = unit->name;
+    if (KtTbl* units = m_dwg->GetTablePtr(kTblLinearUnits)) {
+        const std::string name = units->GetRowName(unit->type);
+        if (!name.empty())
+            info.m_units.m_text = Cut(name, 256);
+    }
+    double* m = info.m_units.m_matrix;
+    m[0] = m[5] = m_scale * unit->inches;
+    m[10] = m[15] = 1;
+    m[12] = -m_origin.x * m_scale;
+    m[13] = -m_origin.y * m_scale;
+    write_drawing_info(info);
+
+    KtGeBox2d view = Extent(false);
+    GrowAndMap(view);
+    ClearOutOfRange();
+    write_view(MapBox(view));
+
+    m_background = FromColorRef(CAD_GetSheetColor());
+    write_background(m_background);
+    set_compressed(binary && compressed);
+
+    WT_Color_Map map;
+    if (auto* palette = dynamic_cast<KtTbl_PALETTE*>(m_dwg->GetPalettePtr()))
+        for (int row = 0; row < palette->GetCount(); ++row)
+            map.add(FromColorRef(palette->GetRGB(row)));
+    if (map.size() == 0)
+        map.add(WT_RGBA32(0, 0, 0));
+    set_color_map(map);
+    return 1;
+}
+
+// ---- Attributes and the walk -------------------------------------------------------
+
+void DwfExport::SetColor(int index, bool invert)
+{
+    WT_RGBA32 colour = color_map().map(index);
+    int chosen = index;
+    if (invert && colour == m_background) {
+        const WT_RGBA32 inverted(255 - m_background.m_r, 255 - m_background.m_g, 255 - m_background.m_b, 255);
+        chosen = color_map().closest_index(inverted);
+    }
+    set_color_index(chosen);
+}
+
+void DwfExport::SetPenColor(KtDbEntity* entity)
+{
+    KtPen pen;
+    auto* pens = dynamic_cast<KtTbl_PEN*>(m_dwg->GetPenPtr());
+    if (pens && pens->GetPEN(entity->Pen(), entity->Layer(), &m_inserts, &pen))
+        SetColor(KtTbl_COLOR::COLORtoPAL(pen.colourIndex), m_invertPen);
+}
+
+int DwfExport::WriteEntities(KtDbList* list)
+{
+    WriteEntitiesOf(list, m_inserts.empty());
+    return 1;
+}
+
+void DwfExport::WriteEntitiesOf(KtDbList* list, bool topLevel)
+{
+    if (!list)
+        return;
+    auto* layers = dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+    auto* pens = dynamic_cast<KtTbl_PEN*>(m_dwg->GetPenPtr());
+    for (KtDbEntity* entity = list->Head(); entity; entity = list->Next(entity)) {
+        std::int32_t layer = entity->Layer();
+        if (layer == kNoLayer || layer < 0)
+            layer = m_defaultLayer;
+        const bool depth0 = m_inserts.empty();
+        if (!m_hiddenLayers && depth0 && layers && layer != kNoLayer && layer >= 0 && layers->IsLayerMasked(layer))
+            continue;
+        if (layer != kNoLayer && layer >= 0) {
+            desired_rendition().m_layer = layer + 1;
+            desired_rendition().m_layer_name = Cut(layers ? layers->GetRowName(layer) : std::string(), kMaxNameChars);
+        }
+        KtPen pen;
+        if (pens && pens->GetPEN(entity->Pen(), entity->Layer(), &m_inserts, &pen)) {
+            SetColor(KtTbl_COLOR::COLORtoPAL(pen.colourIndex), m_invertPen);
+            write_line_pattern(DwfLinePatternOfStyle(pen.lineStyle));
+        }
+        if (depth0 || desired_rendition().m_urls.empty()) {
+            const std::string link = entity->GetHyperlink();
+            desired_rendition().m_urls = {WT_URL_Item{0, link, link}};
+        }
+        (void)topLevel;
+        WriteEntity(entity);
+    }
+}
+
+int DwfExport::WriteEntity(KtDbEntity* entity)
+{
+    if (!entity)
+        return 1;
+    const std::int32_t type = entity->GetTYPE();
+    if (type == kTypeLine) {
+        WriteLine(entity);
+    } else if (type == kTypeArc) {
+        if (const auto* arc = dynamic_cast<const KtDbArc*>(entity))
+            WriteArcPoints(entity, arc->center(), arc->radius(), double(arc->startAngle()), double(arc->endAngle()),
+                false);
+    } else if (type == kTypeCircle) {
+        if (const auto* circle = dynamic_cast<const KtDbCircle*>(entity))
+            WriteArcPoints(entity, circle->center(), circle->radius(), 0.0, KtGeAngle::kTwoPi, true);
+    } else if (type >= kTypePolyFirst && type <= kTypePolyLast) {
+        WritePoly(entity);
+    } else if (type == kTypeEllipse) {
+        WriteEllipse(entity);
+    } else if (type >= kTypeDimensionFirst && type <= kTypeDimensionLast) {
+        // The parts take the dimension's own colour and line pattern.
+        if (KtDbList* parts = SubList(entity, kDimensionParts))
+            for (KtDbEntity* part = parts->Head(); part; part = parts->Next(part))
+                WriteEntity(part);
+    } else if (type == kTypeInsert) {
+        auto* insert = dynamic_cast<KtDbInsert*>(entity);
+        KtDbSymbol* symbol = insert ? insert->GetDefinition() : nullptr;
+        KtDbList* list = symbol ? symbol->GetEntList(kSymListCurrent) : nullptr;
+        if (!list)
+            return 1;
+        if (m_inserts.empty())
+            m_defaultLayer = entity->Layer();
+        m_transform.push(insert->Placement());
+        m_inserts.insert(m_inserts.begin(), entity);
+        WriteEntitiesOf(list, false);
+        m_inserts.erase(m_inserts.begin());
+        m_transform.pop();
+    } else if (type == kTypeGroup) {
+        WriteEntitiesOf(SubList(entity, kGroupMembers), m_inserts.empty());
+    }
+    // Containers, details, pictures, texts, markers and unknown kinds write
+    // nothing here.
+    return 1;
+}
+
+// ---- Writers --------------------------------------------------------------------------
+
+void DwfExport::WritePoints(const std::vector<KtGePoint3d>& points, KtLinePattern* pattern)
+{
+    if (points.size() < 2)
+        return;
+    if (pattern && !pattern->IsPlain()) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            pattern->WalkLine(points[i - 1], points[i]);
+        return;
+    }
+    ClearOutOfRange();
+    std::vector<WT_Logical_Point> mapped;
+    mapped.reserve(points.size());
+    for (const KtGePoint3d& p : points)
+        mapped.push_back(MapPoint(p));
+    // A drawable with a point beyond 32 bits is skipped.
+    if (!OutOfRange())
+        write_polyline(mapped);
+}
+
+void DwfExport::WriteLine(KtDbEntity* entity)
+{
+    const auto* line = dynamic_cast<const KtDbLine*>(entity);
+    if (!line)
+        return;
+    DwfPattern pattern;
+    pattern.Init(m_dwg, entity, this);
+    pattern.WalkLine(line->startPoint(), line->endPoint());
+}
+
+void DwfExport::WriteArcPoints(KtDbEntity* entity, const KtGePoint3d& centre, double radius, double start,
+    double end, bool closed)
+{
+    if (!std::isfinite(radius) || !(radius > 0) || !std::isfinite(start) || !std::isfinite(end))
+        return;
+    const KtGeEllipArc3d arc(centre, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), radius, radius, start, end);
+    KtGePoint3dArray outline;
+    const int n = arc.GetEllipseOutline(outline, kOutlinePoints);
+    std::vector<KtGePoint3d> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back(outline[i]);
+    if (closed && !points.empty())
+        points.push_back(points.front());
+    DwfPattern pattern;
+    pattern.Init(m_dwg, entity, this);
+    WritePoints(points, &pattern);
+}
+
+void DwfExport::WriteEllipse(KtDbEntity* entity)
+{
+    const auto* ellipse = dynamic_cast<const KtDbEllipse*>(entity);
+    KtGeEllipArc3d arc;
+    if (!ellipse || ellipse->get(arc) != KT_STATUS_OK)
+        return;
+    KtGePoint3dArray outline;
+    const int n = arc.GetEllipseOutline(outline, kOutlinePoints);
+    std::vector<KtGePoint3d> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back(outline[i]);
+    const bool closed = arc.isClosed();
+    if (closed && !points.empty())
+        points.push_back(points.front());
+    if (closed) {
+        WriteClosedPoly(entity, points, true);
+        return;
+    }
+    DwfPattern pattern;
+    pattern.Init(m_dwg, entity, this);
+    WritePoints(points, &pattern);
+}
+
+void DwfExport::FlattenPoly(const KtDbPoly& poly, std::vector<KtGePoint3d>& points, bool closed, int first, int last)
+{
+    const int count = int(poly.VertexCount());
+    const KtGePoint3d* p = poly.Points();
+    const KtGeVertex* v = poly.Vertices();
+    if (!p || count <= 0)
+        return;
+    if (last < 0 || last >= count)
+        last = count - 1;
+    if (first < 0 || first > last)
+        return;
+    for (int i = first; i <= last; ++i) {
+        const int next = i + 1 > last ? first : i + 1;
+        const double bulge = v ? v[i].bulge : 0.0;
+        if (std::fabs(bulge) <= KtGeVertex::kBulgeTol || (!closed && i == last) || !std::isfinite(bulge)) {
+            points.push_back(p[i]);
+            continue;
+        }
+        const KtGeCircArc2d arc(AcGePoint2d(p[i].x, p[i].y), AcGePoint2d(p[next].x, p[next].y), bulge);
+        const double r = arc.Radius();
+        if (!(r > 0) || !std::isfinite(r)) {
+            points.push_back(p[i]);
+            continue;
+        }
+        const double s = double(arc.StartAng()), e = double(arc.EndAng());
+        const KtGePoint2d c = arc.Center();
+        // At most a turn in 5 degree steps.
+        if (bulge > 0) {
+            for (double a = s; a <= e + 1e-12 && a - s <= KtGeAngle::kTwoPi + 1e-9; a += kBulgeStep)
+                points.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a), p[i].z);
+        } else {
+            for (double a = e; a >= s - 1e-12 && e - a <= KtGeAngle::kTwoPi + 1e-9; a -= kBulgeStep)
+                points.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a), p[i].z);
+        }
+    }
+    if (closed && !points.empty())
+        points.push_back(points.front());
+}
+
+void DwfExport::WritePoly(KtDbEntity* entity)
+{
+    auto* poly = dynamic_cast<KtDbPoly*>(entity);
+    if (!poly)
+        return;
+    std::vector<KtGePoint3d> points;
+    if (!poly->IsClosed()) {
+        FlattenPoly(*poly, points, false, 0, -1);
+        WriteOpenPoly(entity, points);
+        return;
+    }
+    if (poly->NumberHoles() > 0) {
+        WriteRegion(poly);
+        return;
+    }
+    FlattenPoly(*poly, points, true, 0, -1);
+    // The outline is drawn unless every vertex is a hidden edge.
+    bool outline = true;
+    if (const KtGeVertex* v = poly->Vertices()) {
+        outline = false;
+        for (std::uint32_t i = 0; i < poly->VertexCount(); ++i)
+            if (!(v[i].flags & KtGeVertex::kHidden))
+                outline = true;
+    }
+    WriteClosedPoly(entity, points, outline);
+}
+
+void DwfExport::WriteOpenPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points)
+{
+    DwfPattern pattern;
+    pattern.Init(m_dwg, entity, this);
+    WritePoints(points, &pattern);
+}
+
+void DwfExport::WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline)
+{
+    if (points.size() < 2)
+        return;
+    DwfPattern pattern;
+    pattern.Init(m_dwg, entity, this);
+    ClearOutOfRange();
+    std::vector<WT_Logical_Point> mapped;
+    for (const KtGePoint3d& p : points)
+        mapped.push_back(MapPoint(p));
+    if (OutOfRange())
+        return;
+    WriteFill(entity, mapped);
+    if (!outline)
+        return;
+    SetPenColor(entity);
+    WritePoints(points, &pattern);
+}
+
+void DwfExport::WriteFill(KtDbEntity* entity, const std::vector<WT_Logical_Point>& mapped)
+{
+    if (mapped.size() <= 2)
+        return;
+    // Solid fills only: hatch lines come with the hatch computation.
+    if (entity->Property().PatternMethod() != 1)
+        return;
+    SetColor(entity->Property().Solid(), m_invertPattern);
+    write_polygon(mapped);
+}
+
+void DwfExport::WriteRegion(KtDbPoly* poly)
+{
+    const KtGeVertex* v = poly->Vertices();
+    const int count = int(poly->VertexCount());
+    std::vector<std::int32_t> counts;
+    std::vector<KtGePoint3d> all;
+    std::vector<std::vector<KtGePoint3d>> rings;
+    int first = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (i == count || (v && (v[i].flags & KtGeVertex::kLoopHeader))) {
+            std::vector<KtGePoint3d> ring;
+            FlattenPoly(*poly, ring, true, first, i - 1);
+            counts.push_back(std::int32_t(ring.size()));
+            all.insert(all.end(), ring.begin(), ring.end());
+            rings.push_back(std::move(ring));
+            first = i;
+        }
+    }
+    ClearOutOfRange();
+    std::vector<WT_Logical_Point> mapped;
+    for (const KtGePoint3d& p : all)
+        mapped.push_back(MapPoint(p));
+    if (OutOfRange())
+        return;
+    if (poly->Property().PatternMethod() == 1 && !mapped.empty()) {
+        std::vector<std::int32_t> nonEmpty;
+        for (std::int32_t n : counts)
+            if (n > 0)
+                nonEmpty.push_back(n);
+        SetColor(poly->Property().Solid(), m_invertPattern);
+        write_contour_set(nonEmpty, mapped);
+    }
+    SetPenColor(poly);
+    desired_rendition().m_fill = false;
+    DwfPattern pattern;
+    pattern.Init(m_dwg, poly, this);
+    for (const auto& ring : rings)
+        if (ring.size() > 1)
+            WritePoints(ring, &pattern);
+}
+
+// ---- The walker's output ---------------------------------------------------------------
+
+int DwfPattern::Init(KtDwg* dwg, KtDbEntity* entity, DwfExport* exporter)
+{
+    m_exporter = exporter;
+    const double s = exporter ? exporter->Transform().matrix3d().getScale() : 1.0;
+    return KtLinePattern::Init(dwg, entity, s);
+}
+
+int DwfPattern::EmitLine(const KtGePoint3d& from, const KtGePoint3d& to)
+{
+    if (!m_exporter)
+        return 0;
+    m_exporter->ClearOutOfRange();
+    const WT_Logical_Point a = m_exporter->MapPoint(from), b = m_exporter->MapPoint(to);
+    if (m_exporter->OutOfRange())
+        return 0;
+    ++m_emitted;
+    if (a == b)
+        m_exporter->write_polymarker({a});
+    else
+        m_exporter->write_polyline({a, b});
+    return 1;
+}
+
+int DwfPattern::EmitArc(const KtGeCircArc2d& arc)
+{
+    if (!m_exporter)
+        return 0;
+    const std::uint16_t start = m_exporter->MapAngle(double(arc.StartAng()));
+    const std::uint16_t end = m_exporter->MapAngle(double(arc.EndAng()));
+    m_exporter->ClearOutOfRange();
+    const WT_Logical_Point centre = m_exporter->MapPoint2d(arc.Center());
+    const std::int32_t radius = m_exporter->MapLength(arc.Radius());
+    const double a = double(arc.StartAng());
+    const WT_Logical_Point startPoint = m_exporter->MapPoint2d(
+        KtGePoint2d(arc.Center().x + arc.Radius() * std::cos(a), arc.Center().y + arc.Radius() * std::sin(a)));
+    if (m_exporter->OutOfRange() || radius < 0)
+        return 0;
+    ++m_emitted;
+    const auto r = std::uint32_t(radius);
+    if (start == end) {
+        m_exporter->write_polymarker({startPoint});
+    } else if (end < start) {
+        m_exporter->write_outline_ellipse(centre, r, r, start, 65535, 0);
+        m_exporter->write_outline_ellipse(centre, r, r, 0, end, 0);
+    } else {
+        m_exporter->write_outline_ellipse(centre, r, r, start, end, 0);
+    }
+    return 1;
+}
+
+// ---- The export ------------------------------------------------------------------------
+
+int DwfWriteDrawing(KtSaveContext* context)
+{
+    KtDwg* dwg = context ? KtFilter_CAD::DrawingOf(context->GetDrawing()) : nullptr;
+    if (!dwg)
+        return 0;
+    const std::string name = context->GetName();
+    try {
+        DwfExport file(dwg);
+        if (!file.WriteHeader(context))
+            return 0;
+        file.WriteEntities(dwg->GetListMain());
+        file.write_end_of_dwf();
+        file.close();
+        return 1;
+    } catch (const WT_Exception& error) {
+        const std::string reason = std::string("The DWF file could not be written: ") + error.what() + ".";
+        throw KtFileException(PfFileCause::Generic, 0, name.c_str(), reason.c_str());
+    } catch (const std::bad_alloc&) {
+        throw KtFileException(PfFileCause::Generic, 0, name.c_str(),
+            "The DWF file could not be written: there is not enough memory.");
+    }
+}
+
+// ---- Dialog 137 ------------------------------------------------------------------------
+
+namespace {
+
+intptr_t DwfOptionsDlgProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    if (const intptr_t answer = CAD_DlgDefProc(dialog, message, wParam, lParam))
+        return answer;
+    PfUi& ui = PfGetUi();
+    auto check = [&](int id, bool on) {
+        if (PfWindow* button = ui.GetDlgItem(dialog, id))
+            ui.SetCheck(button, on ? 1 : 0);
+    };
+    auto checked = [&](int id) {
+        PfWindow* button = ui.GetDlgItem(dialog, id);
+        return button && ui.GetCheck(button) == 1;
+    };
+    switch (message) {
+    case KtDlgMsg::InitDialog: {
+        const bool binary = KtIni::GetBool(kIniDwfWriteBinary);
+        const bool compressed = KtIni::GetBool(kIniDwfWriteCompressed);
+        const int chosen = !binary ? kDwfOptionsAscii : compressed ? kDwfOptionsCompressed : kDwfOptionsBinary;
+        for (int id : {kDwfOptionsAscii, kDwfOptionsBinary, kDwfOptionsCompressed})
+            check(id, id == chosen);
+        CAD_DlgInitialize(dialog, kDlgCenterOnParent);
+        return 1;
+    }
+    case KtDlgMsg::Command: {
+        const int id = int(wParam & 0xFFFF);
+        if (id == kDlgIdOk) {
+            const bool binary = !checked(kDwfOptionsAscii);
+            const bool compressed = binary && !checked(kDwfOptionsBinary);
+            KtIni::SetBoolean(kIniDwfWriteBinary, binary ? 1 : 0, true);
+            KtIni::SetBoolean(kIniDwfWriteCompressed, compressed ? 1 : 0, true);
+            CAD_DlgEnd(dialog, kDlgIdOk);
+            return 1;
+        }
+        if (id == kDlgIdCancel) {
+            CAD_DlgEnd(dialog, kDlgIdCancel);
+            return 1;
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int ExportDwf(KtSaveContext& save) { return DwfWriteDrawing(&save); }
+
+void DwfOptions(PfWindow* parent) { DwfExportOptionsDlg(parent); }
+
+} // namespace
+
+void DwfExportOptionsDlg(PfWindow* parent)
+{
+    KtDialog request;
+    request.idTemplate = kDlgDwfExportOptions;
+    request.dlgProc = &DwfOptionsDlgProc;
+    request.hwndOwner = parent;
+    KtDlgRun(request);
+}
+
+void DwfExportInstall()
+{
+    KtExchangeExport code = KtFilterGetExport();
+    code.exportDwf = &ExportDwf;
+    code.dwfOptions = &DwfOptions;
+    KtFilterSetExport(code);
+}
+
+void DwfExportRemove()
+{
+    KtExchangeExport code = KtFilterGetExport();
+    using ExportCall = int (*)(KtSaveContext&);
+    const ExportCall* ours = code.exportDwf.target<ExportCall>();
+    if (ours && *ours == &ExportDwf) {
+        code.exportDwf = nullptr;
+        code.dwfOptions = nullptr;
+        KtFilterSetExport(code);
+    }
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The DWF export: the active drawing as a classic stand-alone 2D DWF file.
+// The exporter maps drawing inches into the file's integer space (the longer
+// side of the grown extent spans 0 to the coordinate range), writes the
+// header (drawing information, named views, view, units, background, colour
+// map) and then every entity with its layer, colour, line pattern and
+// hyperlink, through the writers of each kind. Custom line styles are cut
+// into dashes by a DwfPattern.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/dwf/WT_File.h"
+#include "core/exchange/KtLinePattern.h"
+#include "core/render/KtDCHosts.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGePoint.h"
+#include "geometry/primitives/KtTransform.h"
+
+class KtDbEntity;
+class KtDbList;
+class KtDbPoly;
+class KtDwg;
+class KtSaveContext;
+class PfWindow;
+
+// Settings the export reads.
+inline constexpr int kIniEnlargePercentage = 77;
+inline constexpr int kIniInvertPenColor = 102;
+inline constexpr int kIniInvertPatternColor = 103;
+inline constexpr int kIniDwfWriteBinary = 291;
+inline constexpr int kIniDwfWriteCompressed = 292;
+inline constexpr int kIniDwfUseCoordSpace = 308;
+inline constexpr int kIniDwfWriteHiddenLayers = 341;
+
+// Dialog 137 and its radio buttons.
+inline constexpr int kDlgDwfExportOptions = 137;
+inline constexpr int kDwfOptionsAscii = 3628;
+inline constexpr int kDwfOptionsBinary = 3629;
+inline constexpr int kDwfOptionsCompressed = 3630;
+
+// The coordinate range: the whole 31-bit space, or 65535 with
+// DWFUseCoordSpace. Set by every export before the scale is computed.
+inline constexpr double kDwfRangeFull = 536870912.0;
+inline constexpr double kDwfRangeSmall = 65535.0;
+double DwfCoordinateRange();
+
+// The DWF line pattern of a built-in line style (0 to 8); Solid for any
+// other.
+int DwfLinePatternOfStyle(int style);
+
+class DwfExport : public WT_File {
+public:
+    static constexpr std::int32_t kNoLayer = std::int32_t(0x80000000u);
+
+    explicit DwfExport(KtDwg* dwg);
+    ~DwfExport() override;
+
+    // Header, then entities; 0 when the header could not be written.
+    int WriteHeader(KtSaveContext* context);
+    int WriteEntities(KtDbList* list);
+    int WriteEntity(KtDbEntity* entity);
+
+    // ---- Mapping into DWF integer space (truncated toward zero) ----------------
+    // A value outside 32 bits marks the mapping out of range (OutOfRange):
+    // the writers then skip the drawable.
+    WT_Logical_Point MapPoint(const KtGePoint3d& p);
+    WT_Logical_Point MapPoint2d(const KtGePoint2d& p);
+    std::int32_t MapLength(double length);
+    std::uint16_t MapAngle(double radians) const;
+    WT_Logical_Box MapBox(const KtGeBox2d& box);
+    bool OutOfRange() const { return m_outOfRange; }
+    void ClearOutOfRange() { m_outOfRange = false; }
+
+    // Colour-map entry index; with invert on, an entry equal to the
+    // background becomes the entry closest to the inverted sheet colour.
+    void SetColor(int index, bool invert);
+
+    // ---- The writers of each kind --------------------------------------------------
+    void WriteLine(KtDbEntity* entity);
+    void WriteArcPoints(KtDbEntity* entity, const KtGePoint3d& centre, double radius, double start, double end,
+        bool closed);
+    void WriteEllipse(KtDbEntity* entity);
+    void WritePoly(KtDbEntity* entity);
+    void WriteOpenPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points);
+    void WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline);
+    void WriteRegion(KtDbPoly* poly);
+    void WriteFill(KtDbEntity* entity, const std::vector<WT_Logical_Point>& mapped);
+    // Vertices first..last (last -1: to the end) as points, bulges sampled
+    // every 5 degrees, a closed range repeating its first point.
+    static void FlattenPoly(const KtDbPoly& poly, std::vector<KtGePoint3d>& points, bool closed, int first, int last);
+
+    // Points through the transform and the mapping as one polyline, or
+    // segment by segment through pattern; nothing for fewer than 2 points or
+    // a point out of range.
+    void WritePoints(const std::vector<KtGePoint3d>& points, KtLinePattern* pattern);
+
+    KtDwg* Drawing() const { return m_dwg; }
+    KtTransform& Transform() { return m_transform; }
+    const KtDCParentList& Inserts() const { return m_inserts; }
+    const KtGePoint2d& Origin() const { return m_origin; }
+    double MapScale() const { return m_scale; }
+    const WT_RGBA32& Background() const { return m_background; }
+
+private:
+    void WriteEntitiesOf(KtDbList* list, bool topLevel);
+    void SetPenColor(KtDbEntity* entity);
+    KtGeBox2d Extent(bool withScenes) const;
+    bool GrowAndMap(KtGeBox2d& box) const;
+
+    KtDwg* m_dwg;
+    KtTransform m_transform{2};
+    KtGePoint2d m_origin;
+    double m_scale = 1;
+    KtDCParentList m_inserts;
+    WT_RGBA32 m_background;
+    std::int32_t m_defaultLayer = kNoLayer;
+    bool m_outOfRange = false;
+    bool m_invertPen = true;
+    bool m_invertPattern = true;
+    bool m_hiddenLayers = false;
+};
+
+// The walker of the DWF export: dashes as polylines, points and arcs.
+class DwfPattern : public KtLinePattern {
+public:
+    int Init(KtDwg* dwg, KtDbEntity* entity, DwfExport* exporter);
+    int EmitArc(const KtGeCircArc2d& arc) override;
+    int EmitLine(const KtGePoint3d& from, const KtGePoint3d& to) override;
+    // How many dashes went to the file.
+    int Emitted() const { return m_emitted; }
+
+private:
+    using KtLinePattern::Init;
+    DwfExport* m_exporter = nullptr;
+    int m_emitted = 0;
+};
+
+// Writes the save context's drawing as DWF into the context's file: 1
+// written, 0 failed. A failure of the writer (memory, a usage error, a write
+// the file refused) is caught: the file error tells it once, and the save
+// that called leaves the old file in place.
+int DwfWriteDrawing(KtSaveContext* context);
+
+// Dialog 137, "Export Options": the file format (ASCII, binary
+// uncompressed, binary compressed); OK stores DWFWriteBinary and
+// DWFWriteCompressed.
+void DwfExportOptionsDlg(PfWindow* parent);
+
+// Installs the export into the DWF filter (KtFilterSetDwfExport).
+void DwfExportInstall();
+void DwfExportRemove();

@@ -1,0 +1,392 @@
+// The DWF export of real drawings, read back by the DWF reader: the extent
+// and the mapping worked out by hand, the header (views, units, background,
+// colour map), layers, colours, inverted pens, line patterns, the three file
+// forms, the writers of each kind, masked layers, the installed filter and a
+// failure of the writer that keeps the drawing and reports once.
+#include "core/exchange/DwfExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/document/KtFilters.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/dwf/DwfReader.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/exchange/KtExchange.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/settings/KtIni.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtNullFile.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblPalette.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "tests/support/kt2/KtDrawingBytes.h"
+
+namespace {
+
+class DwfExportTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        m_dwg = NewDrawing();
+        for (int id : {kIniDwfWriteBinary, kIniDwfWriteCompressed, kIniDwfUseCoordSpace, kIniDwfWriteHiddenLayers,
+                 kIniEnlargePercentage, kIniInvertPenColor})
+            m_saved.push_back(KtIni::GetIndex(id));
+    }
+    void TearDown() override
+    {
+        int i = 0;
+        for (int id : {kIniDwfWriteBinary, kIniDwfWriteCompressed, kIniDwfUseCoordSpace, kIniDwfWriteHiddenLayers,
+                 kIniEnlargePercentage, kIniInvertPenColor})
+            KtIni::SetIndex(id, m_saved[std::size_t(i++)]);
+        m_dwg.reset();
+        KtDwgFileFixture::TearDown();
+    }
+    template <class E> E* Add(E* entity, int layer = -1)
+    {
+        if (layer != -1)
+            entity->SetLayer(layer);
+        entity->AddToDwg(m_dwg->EntityHost(), m_dwg->GetListMain(), 0);
+        return entity;
+    }
+    KtDbPoly* AddPoly(std::vector<KtGePoint3d> points, bool closed, std::vector<KtGeVertex> vertices = {})
+    {
+        auto* poly = new KtDbPoly;
+        KtGePoly record;
+        record.m_count = std::uint32_t(points.size());
+        record.m_points = points.data();
+        if (!vertices.empty()) {
+            record.m_vertices = vertices.data();
+            record.m_flags |= KtGePoly::kHasVertexData;
+        }
+        if (closed)
+            record.m_flags |= KtGePoly::kClosed;
+        EXPECT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+        return Add(poly);
+    }
+    // The export into memory and the reader's view of it.
+    DwfDocument Export(std::string* bytes = nullptr)
+    {
+        KtMemFile file;
+        KtSaveContext save(m_dwg->EntityHost(), &file);
+        EXPECT_EQ(DwfWriteDrawing(&save), 1);
+        save.Flush();
+        const std::vector<std::uint8_t>& data = file.GetData();
+        if (bytes)
+            bytes->assign(data.begin(), data.end());
+        DwfDocument doc;
+        std::string why;
+        EXPECT_TRUE(DwfRead(data.data(), data.size(), doc, &why)) << why;
+        return doc;
+    }
+    // The mapping of a point for an extent x0..x1, y0..y1 grown by 6 %.
+    static WT_Logical_Point Expected(double x, double y, double x0, double y0, double x1, double y1,
+        double range = 536870912.0)
+    {
+        const double w = x1 - x0, h = y1 - y0;
+        const double ox = x0 - w * 0.03, oy = y0 - h * 0.03;
+        const double scale = range / std::max(w * 1.06, h * 1.06);
+        return WT_Logical_Point{std::int32_t(std::trunc((x - ox) * scale)), std::int32_t(std::trunc((y - oy) * scale))};
+    }
+
+    std::unique_ptr<KtDwg> m_dwg;
+    std::vector<int> m_saved;
+};
+
+TEST_F(DwfExportTest, AnEmptyDrawingExportsTheSheetGrownBySixPercent)
+{
+    const KtGeBox3d sheet = m_dwg->DrawingSheet();
+    const DwfDocument doc = Export();
+    EXPECT_EQ(doc.version, "06.00");
+    EXPECT_TRUE(doc.ended);
+    EXPECT_TRUE(doc.drawables.empty());
+    const double x0 = sheet.Min().x, y0 = sheet.Min().y, x1 = sheet.Max().x, y1 = sheet.Max().y;
+    EXPECT_EQ(doc.view.m_min, (WT_Logical_Point{0, 0}));
+    EXPECT_EQ(doc.view.m_max, Expected(x1 + (x1 - x0) * 0.03, y1 + (y1 - y0) * 0.03, x0, y0, x1, y1));
+    // The longer side spans the whole range.
+    EXPECT_NEAR(double(std::max(doc.view.m_max.m_x, doc.view.m_max.m_y)), 536870912.0, 1.0);
+}
+
+TEST_F(DwfExportTest, TheLongerSideOfTheGrownExtentSpansTheRange)
+{
+    Add(new KtDbLine(KtGePoint3d(2, 1, 0), KtGePoint3d(12, 6, 0)));
+    for (const bool small : {false, true}) {
+        KtIni::SetBoolean(kIniDwfUseCoordSpace, small ? 1 : 0);
+        const double range = small ? 65535.0 : 536870912.0;
+        const DwfDocument doc = Export();
+        ASSERT_EQ(doc.drawables.size(), 1u);
+        const DwfDrawable& line = doc.drawables[0];
+        ASSERT_EQ(line.kind, DwfDrawable::Kind::Polyline);
+        ASSERT_EQ(line.points.size(), 2u);
+        EXPECT_EQ(line.points[0], Expected(2, 1, 2, 1, 12, 6, range));
+        EXPECT_EQ(line.points[1], Expected(12, 6, 2, 1, 12, 6, range));
+        EXPECT_EQ(doc.view.m_min, (WT_Logical_Point{0, 0}));
+        EXPECT_NEAR(double(doc.view.m_max.m_x), range, 1.0);
+        EXPECT_EQ(DwfCoordinateRange(), range);
+    }
+}
+
+TEST_F(DwfExportTest, UnitsNameTheBaseUnitAndMapItsPointsIntoTheFile)
+{
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(24, 12, 0)));
+    const struct {
+        int type;
+        const char* name;
+        double inches;
+    } rows[] = {{0, "Inches", 1}, {1, "Feet", 12}, {2, "Feet", 12}, {3, "Meters", 39.37007874015748},
+        {4, "Centimeters", 0.39370078740157477}, {5, "Millimeters", 0.03937007874015748}, {6, "Inches", 1},
+        {7, "Feet", 12}, {8, "Feet", 12}};
+    for (const auto& row : rows) {
+        m_dwg->SetUnitLinearType(row.type);
+        const DwfDocument doc = Export();
+        SCOPED_TRACE(row.type);
+        EXPECT_EQ(doc.info.m_units.m_text, row.name);
+        const double* m = doc.info.m_units.m_matrix;
+        // (2 units, 1 unit) in the named unit lands where the inches land.
+        const double x = 2 * m[0] + 1 * m[4] + m[12], y = 2 * m[1] + 1 * m[5] + m[13];
+        const WT_Logical_Point at = Expected(2 * row.inches, 1 * row.inches, 0, 0, 24, 12);
+        EXPECT_NEAR(x, at.m_x, 1.0);
+        EXPECT_NEAR(y, at.m_y, 1.0);
+        EXPECT_EQ(m[10], 1.0);
+        EXPECT_EQ(m[15], 1.0);
+        EXPECT_EQ(m[2], 0.0);
+    }
+}
+
+TEST_F(DwfExportTest, TheColourMapIsThePaletteAndPensAreItsIndices)
+{
+    auto* palette = dynamic_cast<KtTbl_PALETTE*>(m_dwg->GetPalettePtr());
+    ASSERT_NE(palette, nullptr);
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.color_map.size(), palette->GetCount());
+    for (int row = 0; row < palette->GetCount(); ++row) {
+        const PfColorRef c = palette->GetRGB(row);
+        EXPECT_EQ(doc.color_map.map(row), WT_RGBA32(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)))
+            << row;
+    }
+    ASSERT_EQ(doc.drawables.size(), 1u);
+    EXPECT_GE(doc.drawables[0].color_index, 0);
+}
+
+TEST_F(DwfExportTest, APenOfTheSheetColourIsWrittenInverted)
+{
+    // The sheet is white: a white pen becomes the entry nearest black.
+    KtIni::SetIndex(kIniInvertPenColor, 1);
+    auto* palette = dynamic_cast<KtTbl_PALETTE*>(m_dwg->GetPalettePtr());
+    ASSERT_NE(palette, nullptr);
+    KtDbLine* line = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    // The first palette row that is white, as a colour index.
+    int white = -1;
+    for (int index = 0; index < 256 && white < 0; ++index) {
+        const int row = KtTbl_COLOR::COLORtoPAL(index);
+        if (row >= 0 && row < palette->GetCount() && palette->GetRGB(row) == 0xFFFFFF)
+            white = index;
+    }
+    ASSERT_GE(white, 0);
+    line->SetPenColor(white);
+    DwfDocument doc = Export();
+    ASSERT_EQ(doc.background, WT_RGBA32(255, 255, 255));
+    ASSERT_EQ(doc.drawables.size(), 1u);
+    EXPECT_EQ(doc.drawables[0].color, WT_RGBA32(0, 0, 0));
+    KtIni::SetIndex(kIniInvertPenColor, 0);
+    doc = Export();
+    EXPECT_EQ(doc.drawables[0].color, WT_RGBA32(255, 255, 255));
+}
+
+TEST_F(DwfExportTest, ThreeFormsReadBackTheSameAndAsciiNeverCompresses)
+{
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 3, 0)));
+    Add(new KtDbCircle(KtGePoint3d(5, 5, 0), 2));
+    const struct {
+        int binary, compressed;
+        bool isBinary, isCompressed;
+    } forms[] = {{0, 0, false, false}, {0, 1, false, false}, {1, 0, true, false}, {1, 1, true, true}};
+    std::vector<DwfDrawable> first;
+    for (const auto& f : forms) {
+        KtIni::SetBoolean(kIniDwfWriteBinary, f.binary);
+        KtIni::SetBoolean(kIniDwfWriteCompressed, f.compressed);
+        std::string bytes;
+        const DwfDocument doc = Export(&bytes);
+        SCOPED_TRACE(f.binary * 2 + f.compressed);
+        EXPECT_EQ(doc.binary, f.isBinary);
+        EXPECT_EQ(doc.compressed, f.isCompressed);
+        EXPECT_EQ(bytes.substr(0, 12), "(DWF V06.00)");
+        EXPECT_EQ(bytes.substr(bytes.size() - 10), "(EndOfDWF)");
+        ASSERT_EQ(doc.drawables.size(), 2u);
+        if (first.empty())
+            first = doc.drawables;
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(doc.drawables[i].points, first[i].points);
+    }
+}
+
+TEST_F(DwfExportTest, CirclesAndArcsArePolylinesOfTheirOutline)
+{
+    Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1));
+    Add(new KtDbArc(KtGePoint3d(0, 0, 0), 1, KtGeAngle(0.0), KtGeAngle(KtGeAngle::kPi / 2)));
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 2u);
+    const DwfDrawable& circle = doc.drawables[0];
+    EXPECT_EQ(circle.kind, DwfDrawable::Kind::Polyline);
+    // 36 outline points and the first again.
+    ASSERT_EQ(circle.points.size(), 37u);
+    EXPECT_EQ(circle.points.front(), circle.points.back());
+    // Every point lies on the mapped circle (the extent is -1..1 square).
+    const WT_Logical_Point c = Expected(0, 0, -1, -1, 1, 1);
+    const double r = 536870912.0 / 2.12;
+    for (const WT_Logical_Point& p : circle.points)
+        EXPECT_NEAR(std::hypot(p.m_x - c.m_x, p.m_y - c.m_y), r, 2.0);
+    const DwfDrawable& arc = doc.drawables[1];
+    EXPECT_EQ(arc.kind, DwfDrawable::Kind::Polyline);
+    EXPECT_EQ(arc.points.front(), Expected(1, 0, -1, -1, 1, 1));
+    EXPECT_NEAR(arc.points.back().m_x, c.m_x, 2.0);
+}
+
+TEST_F(DwfExportTest, BulgesAreSampledEveryFiveDegrees)
+{
+    // A half circle bulge (1) from (0,0) to (2,0): 180 / 5 + 1 points on the
+    // arc, then the end vertex.
+    std::vector<KtGeVertex> vertices(2);
+    vertices[0].bulge = 1.0;
+    KtDbPoly* poly = AddPoly({{0, 0, 0}, {2, 0, 0}}, false, vertices);
+    std::vector<KtGePoint3d> points;
+    DwfExport::FlattenPoly(*poly, points, false, 0, -1);
+    ASSERT_EQ(points.size(), 38u);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        EXPECT_NEAR(std::hypot(points[i].x - 1, points[i].y), 1.0, 1e-9) << i;
+    EXPECT_NEAR(points.back().x, 2.0, 1e-12);
+    // A closed range repeats its first point.
+    points.clear();
+    KtDbPoly* square = AddPoly({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
+    DwfExport::FlattenPoly(*square, points, true, 0, -1);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points.back().x, 0.0);
+    EXPECT_EQ(points.back().y, 0.0);
+}
+
+TEST_F(DwfExportTest, AFilledPolyIsAPolygonThenItsOutline)
+{
+    KtDbPoly* square = AddPoly({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true);
+    square->SetPattern(1, 0);
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 2u);
+    EXPECT_EQ(doc.drawables[0].kind, DwfDrawable::Kind::Polygon);
+    EXPECT_EQ(doc.drawables[0].points.size(), 5u);
+    EXPECT_EQ(doc.drawables[1].kind, DwfDrawable::Kind::Polyline);
+    EXPECT_EQ(doc.drawables[1].points[2], Expected(4, 4, 0, 0, 4, 4));
+}
+
+TEST_F(DwfExportTest, LayersAreNumberedOnePastTheHandleAndMaskedOnesAreLeftOut)
+{
+    auto* layers = static_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+    const int trees = layers->AddLAY("B\xC3\xA4ume", "", KtLayer::kEditable, 3, 0, 0, 0);
+    const int hidden = layers->AddLAY("Hidden", "", KtLayer::kMasked, 1, 0, 0, 0);
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)), trees);
+    Add(new KtDbLine(KtGePoint3d(0, 1, 0), KtGePoint3d(1, 0, 0)), hidden);
+    KtIni::SetBoolean(kIniDwfWriteHiddenLayers, 0);
+    DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 1u);
+    EXPECT_EQ(doc.drawables[0].layer, trees + 1);
+    EXPECT_EQ(doc.layers.at(trees + 1), "B\xC3\xA4ume");
+    KtIni::SetBoolean(kIniDwfWriteHiddenLayers, 1);
+    doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 2u);
+    EXPECT_EQ(doc.drawables[1].layer, hidden + 1);
+}
+
+TEST_F(DwfExportTest, BuiltInStylesWriteTheirNamedPatterns)
+{
+    const int expected[] = {1, 5, 7, 13, 12, 3, 4, 14, 16};
+    for (int style = 0; style < 9; ++style)
+        EXPECT_EQ(DwfLinePatternOfStyle(style), expected[style]) << style;
+    EXPECT_EQ(DwfLinePatternOfStyle(9), 1);
+    EXPECT_EQ(DwfLinePatternOfStyle(-1), 1);
+    KtDbLine* line = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    line->SetPenStyle(2);
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 1u);
+    EXPECT_EQ(doc.drawables[0].line_pattern, WT_Line_Pattern::Long_Dash);
+}
+
+TEST_F(DwfExportTest, TheExportLeavesTheDrawingAsItWas)
+{
+    Add(new KtDbCircle(KtGePoint3d(5, 5, 0), 2));
+    Add(new KtDbArc(KtGePoint3d(0, 0, 0), 1, KtGeAngle(0.0), KtGeAngle(1.0)));
+    AddPoly({{0, 0, 0}, {0, 0, 0}, {2, 0, 0}}, false);
+    const auto before = KtDrawingBytes(*m_dwg);
+    const std::size_t count = m_dwg->GetListMain()->GetCount();
+    Export();
+    EXPECT_EQ(m_dwg->GetListMain()->GetCount(), count);
+    EXPECT_EQ(KtDrawingBytes(*m_dwg), before);
+}
+
+TEST_F(DwfExportTest, ExtremeEnlargementsStayFinite)
+{
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)));
+    for (const int percent : {-200, 0, 1000000000}) {
+        KtIni::SetIndex(kIniEnlargePercentage, percent);
+        const DwfDocument doc = Export();
+        ASSERT_EQ(doc.drawables.size(), 1u) << percent;
+        EXPECT_GE(doc.drawables[0].points[0].m_x, 0) << percent;
+        EXPECT_LE(doc.drawables[0].points[1].m_x, 536870912) << percent;
+    }
+}
+
+TEST_F(DwfExportTest, AWriterFailureIsOneFileErrorAndTheDrawingStays)
+{
+    // A fill colour outside the colour map is the writer's usage error.
+    KtDbPoly* square = AddPoly({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true);
+    KtProperty property = square->Property();
+    property.SetPattern(m_dwg.get(), 1, 100000, 0, 1.0, 0);
+    square->SetProperty(property);
+    ASSERT_EQ(square->Property().Solid(), 100000);
+    const auto before = KtDrawingBytes(*m_dwg);
+    KtMemFile file;
+    KtSaveContext save(m_dwg->EntityHost(), &file);
+    try {
+        DwfWriteDrawing(&save);
+        ADD_FAILURE() << "the failed export passed";
+    } catch (const KtFileException& e) {
+        EXPECT_NE(std::string(e.GetReason()).find("DWF"), std::string::npos) << e.GetReason();
+    }
+    EXPECT_EQ(KtDrawingBytes(*m_dwg), before);
+}
+
+TEST_F(DwfExportTest, TheFilterWritesThroughTheInstalledExportOnly)
+{
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(3, 4, 0)));
+    KtFilter_DWF filter(35);
+    auto save = [&](std::vector<std::uint8_t>& out) {
+        KtMemFile file;
+        KtSaveContext context(m_dwg->EntityHost(), &file);
+        const int result = filter.ExportDrawing(m_dwg->EntityHost(), context);
+        context.Flush();
+        out = file.GetData();
+        return result;
+    };
+    std::vector<std::uint8_t> bytes;
+    try {
+        save(bytes);
+        ADD_FAILURE() << "a DWF save without the export passed";
+    } catch (const KtFileException& e) {
+        EXPECT_NE(std::string(e.GetReason()).find("DWF"), std::string::npos);
+    }
+    KtExchangeInstall();
+    EXPECT_EQ(save(bytes), 1);
+    KtExchangeRemove();
+    DwfDocument doc;
+    ASSERT_TRUE(DwfRead(bytes.data(), bytes.size(), doc));
+    EXPECT_EQ(doc.drawables.size(), 1u);
+}
+
+} // namespace
