@@ -556,6 +556,28 @@ TEST_F(CAD_TrimFilletTest, RefusedPairsLeaveTheDrawingAsItWas)
     EXPECT_EQ(dwg->UndoIsValid(), steps);
 }
 
+TEST_F(CAD_TrimFilletTest, ASecondTrimThatFailsTakesTheFirstBack)
+{
+    // The line is cut to the fillet first; the polyline carries a loop mark
+    // (as a file may give it), which the edge engine refuses to cut: the
+    // line is given back as it was and no fillet stays.
+    dwg->SetFilletRadius(1);
+    KtDbEntity* line = Line(0, 0, 12, 0);
+    KtDbEntity* marked = Poly({{10, -2}, {10, 10}, {20, 10}}, 0, 2);
+    const auto before = Picture();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_NE(before[1].find("h"), std::string::npos);
+    OpenStep();
+    const int steps = dwg->UndoIsValid();
+    KtDbEntity* a = line;
+    KtDbEntity* b = marked;
+    EXPECT_EQ(Fillet(a, 0, b, 0, {5, 0}, {10, 5}), 0);
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(a, line);
+    EXPECT_EQ(b, marked);
+    EXPECT_EQ(dwg->UndoIsValid(), steps);
+}
+
 TEST_F(CAD_TrimFilletTest, RadiiThatAreNotNumbersChangeNothing)
 {
     KtDbEntity* a = Line(0, 0, 12, 0);
