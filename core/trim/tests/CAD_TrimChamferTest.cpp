@@ -133,6 +133,19 @@ TEST_F(CAD_TrimChamferTest, TwoOpenPolylinesGetATwoPointPolylineChamfer)
                          }));
 }
 
+TEST_F(CAD_TrimChamferTest, APolylineAndALineGetALineChamfer)
+{
+    KtDbEntity* a = Poly({{0, 0}, {12, 0}});
+    KtDbEntity* b = Line(10, -2, 10, 10);
+    OpenStep();
+    ASSERT_EQ(Chamfer(a, 0, b, 0, {5, 0}, {10, 5}), 1);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{
+                             "Poly4 " + Pt(0, 0) + " " + Pt(9.75, 0),
+                             "Line " + Pt(10, 0.25) + "-" + Pt(10, 10),
+                             "Line " + Pt(9.75, 0) + "-" + Pt(10, 0.25),
+                         }));
+}
+
 TEST_F(CAD_TrimChamferTest, NeighbouringSegmentsOfAPolylineReplaceTheirCornerByTwoVertices)
 {
     dwg->SetChamferDistance1(1);

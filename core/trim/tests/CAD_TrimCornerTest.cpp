@@ -88,6 +88,36 @@ TEST_F(CAD_TrimCornerTest, ALineAndACircleMeetWhereTheLineChoseAndTheCircleBecom
     ExpectOneUndoStep(before, after);
 }
 
+TEST_F(CAD_TrimCornerTest, APolylineSegmentAndALineMeetAtTheirCrossingInEitherPickOrder)
+{
+    // The first segment of (0,0), (10,0), (10,10) is cut at x = 5 on its
+    // picked start side: the polyline keeps (0,0)-(5,0) and the rest beyond
+    // its old vertex (10,0) becomes a polyline of its own. The line, which
+    // stops short, is lengthened to the segment's line.
+    const std::vector<std::string> expected = {
+        "Poly4 " + Pt(0, 0) + " " + Pt(5, 0),
+        "Line " + Pt(5, -5) + "-" + Pt(5, 0),
+        "Poly4 " + Pt(10, 0) + " " + Pt(10, 10),
+    };
+    for (bool polyFirst : {true, false}) {
+        SCOPED_TRACE(polyFirst ? "polyline first" : "line first");
+        dwg->UndoClear();
+        for (KtDbEntity* e : std::vector<KtDbEntity*>(dwg->GetListMain()->begin(), dwg->GetListMain()->end()))
+            e->Delete(KtDbEntity::kAddNoUndo);
+        KtDbEntity* poly = Poly({{0, 0}, {10, 0}, {10, 10}});
+        KtDbEntity* line = Line(5, -5, 5, -1);
+        const auto before = Picture();
+        OpenStep();
+        if (polyFirst)
+            ASSERT_EQ(Corner(poly, 0, line, 0, {2, 0}, {5, -3}), 1);
+        else
+            ASSERT_EQ(Corner(line, 0, poly, 0, {5, -3}, {2, 0}), 1);
+        const auto after = Picture();
+        EXPECT_EQ(after, expected);
+        ExpectOneUndoStep(before, after);
+    }
+}
+
 TEST_F(CAD_TrimCornerTest, TheFirstAndLastSegmentsOfAnOpenPolylineCloseItAtTheirCrossing)
 {
     KtDbEntity* poly = Poly({{2, 0}, {10, 0}, {0, 10}, {0, 2}});
