@@ -3,16 +3,31 @@
 #include "core/util/CAD_Msg.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
-int CAD_PrintCommand(int)
+namespace {
+
+KtViewsPrintCalls g_calls;
+
+} // namespace
+
+KtViewsPrintCalls KtViewsSetPrintCalls(const KtViewsPrintCalls& calls)
 {
-    // Stands for the printing layer until it lands.
-    CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), "Print", "it is not built yet");
+    const KtViewsPrintCalls before = g_calls;
+    g_calls = calls;
+    return before;
+}
+
+int CAD_PrintCommand(int mode)
+{
+    if (g_calls.printCommand)
+        return g_calls.printCommand(mode);
+    CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), "Print",
+        "no printing is installed in this program");
     return 0;
 }
 
 int CAD_PrintPreviewBegin(PfWindow* mainWindow, KtDwg*)
 {
-    // Stands for the print preview until the printing layer lands.
+    // The print preview is not part of the program yet.
     CAD_MsgBox(mainWindow, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), "Print Preview", "it is not built yet");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/commands/KtCmdStack.h"
 #include "core/commands/KtCmd_SimpleAction.h"
 #include "core/render/KtView.h"
+#include "core/views/CAD_Print.h"
 #include "core/util/KtCmdFlags.h"
 
 #include <wx/app.h>
@@ -242,6 +243,9 @@ std::vector<int> KtViewsRoadHost::ProvidedActions()
     // Undo and Redo take a step of the active drawing.
     ids.push_back(kCmdUndo);
     ids.push_back(kCmdRedo);
+    // Print and print direct of the active drawing.
+    ids.push_back(kCmdFilePrint);
+    ids.push_back(kCmdCommand283);
     KtApp* app = KtGetApp();
     if (!app)
         return ids;
@@ -253,6 +257,15 @@ std::vector<int> KtViewsRoadHost::ProvidedActions()
             ids.push_back(id);
     }
     return ids;
+}
+
+bool KtViewsRoadHost::SimpleAction(int id, unsigned code, long value)
+{
+    if (id != kCmdFilePrint && id != kCmdCommand283)
+        return KtWxFrameHost::SimpleAction(id, code, value);
+    // The command's code is the print mode: 0 shows the Print dialog.
+    CAD_PrintCommand(int(code));
+    return true;
 }
 
 long KtViewsRoadHost::ViewCommandExec(int id, long value)

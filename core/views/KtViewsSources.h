@@ -72,6 +72,9 @@ public:
     void PostFrameCommand(KtFrameCommand command) override;
     // The view commands that run as simple commands, performed here.
     std::vector<int> ProvidedActions() override;
+    // Print (117, Ctrl+P) and print direct (283) reach the print command
+    // with the mode the simple command hands on.
+    bool SimpleAction(int id, unsigned code, long value) override;
     // The view command id on the view value names, else on the active
     // pane of the active child frame, else on the application's current
     // view; 1 without one.

@@ -24,6 +24,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtEvent.h"
 #include "core/render/KtView.h"
+#include "core/views/CAD_Print.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDwgViewDrawing.h"
@@ -360,15 +361,38 @@ TEST_F(CMfcViewGuiTest, CreateMakesTheActive2DViewAndFailsWithoutAParent)
     EXPECT_TRUE(doc->GetViews().empty());
 }
 
-TEST_F(CMfcViewGuiTest, PrintingSaysItIsNotBuiltYet)
+namespace {
+std::vector<int> g_printModes;
+int RecordPrintMode(int mode)
+{
+    g_printModes.push_back(mode);
+    return 1;
+}
+} // namespace
+
+TEST_F(CMfcViewGuiTest, PrintReachesThePrintingLayerAndPreviewIsNotBuiltYet)
 {
     CMfcView* pane = MakePane();
     m_out.boxes.clear();
+    // Without a printing layer the command says it cannot print.
+    const KtViewsPrintCalls before = KtViewsSetPrintCalls(KtViewsPrintCalls());
     pane->OnFilePrint();
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text,
+        "Can't execute the 'Print' command because no printing is installed in this program");
+    // Installed, Print asks for the dialog (mode 0), print direct for none (3).
+    KtViewsPrintCalls calls;
+    calls.printCommand = &RecordPrintMode;
+    KtViewsSetPrintCalls(calls);
+    g_printModes.clear();
+    pane->OnFilePrint();
+    pane->OnFilePrintDirect();
+    EXPECT_EQ(g_printModes, (std::vector<int>{0, 3}));
+    KtViewsSetPrintCalls(before);
+    m_out.boxes.clear();
     pane->OnFilePrintPreview();
-    ASSERT_EQ(m_out.boxes.size(), 2u);
-    EXPECT_EQ(m_out.boxes[0].text, "Can't execute the 'Print' command because it is not built yet");
-    EXPECT_EQ(m_out.boxes[1].text, "Can't execute the 'Print Preview' command because it is not built yet");
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Can't execute the 'Print Preview' command because it is not built yet");
 }
 
 class CMfcViewAppTest : public CMfcViewGuiTest {
