@@ -454,6 +454,26 @@ TEST_F(CAD_TrimFilletTest, TwoAdjacentSegmentsOfAPolylineGetOneVertexMoreCarryin
     ExpectOneUndoStep(before, after);
 }
 
+TEST_F(CAD_TrimFilletTest, AnArcSegmentOfAPolylineEndsAtItsTangentPointAndKeepsItsTurn)
+{
+    // The clockwise quarter of the circle of radius 5 about the origin from
+    // (0, 5) to (5, 0), then straight on to (10, 0); r = 1 outside the
+    // circle and above the line: the centre is (sqrt 35, 1), 6 from the
+    // origin; the fillet touches the line below it and the circle at 5/6 of
+    // the way to it.
+    dwg->SetFilletRadius(1);
+    KtDbEntity* poly = Poly({{0, 5, -std::tan(kPi / 8)}, {5, 0}, {10, 0}});
+    KtDbEntity* same = poly;
+    OpenStep();
+    ASSERT_EQ(Fillet(poly, 0, same, 1, {5 * std::sqrt(0.5), 5 * std::sqrt(0.5)}, {8, 0}), 1);
+    const double x = std::sqrt(35.0);
+    const double theta = std::atan2(1, x);
+    const double sweep = kPi / 2 - theta; // what is left of the quarter, and the fillet's turn
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Poly4 " + Pt(0, 5) + "b" + Num(-std::tan(sweep / 4)) + " " +
+                             Pt(5 * x / 6, 5.0 / 6) + "b" + Num(std::tan(sweep / 4)) + " " + Pt(x, 0) + " " +
+                             Pt(10, 0)}));
+}
+
 TEST_F(CAD_TrimFilletTest, PickedInTheOtherOrderTheSameVertexAppears)
 {
     dwg->SetFilletRadius(1);
