@@ -182,6 +182,20 @@ TEST_F(TrimEdgeTest, ACircleTargetBecomesANewArcWithTheCirclesProperty)
     EXPECT_NEAR(arc.Radius(), 1, 1e-12);
 }
 
+TEST_F(TrimEdgeTest, ACircleTouchedOnceBecomesAFullTurnArcFromTheTouchingPoint)
+{
+    KtDbLine* boundary = Line(-5, 1, 5, 1);
+    KtDbEntity* target = Circle(0, 0, 1);
+    OpenStep();
+    ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, 0, &target, 0, P(0, -1), nullptr), 1);
+    ASSERT_EQ(CAD_EntGetType(target), 2);
+    KtDwgAddDrawing add(*dwg);
+    KtGeCircArc2d arc;
+    ASSERT_EQ(CAD_EntGetArc(&add, target, &arc), KT_STATUS_OK);
+    EXPECT_NEAR(double(arc.StartAng()), kPi / 2, 1e-6);
+    EXPECT_NEAR(double(arc.EndAng()), kPi / 2 + 2 * kPi, 1e-6);
+}
+
 TEST_F(TrimEdgeTest, AnEllipseTargetKeepsThePickedSide)
 {
     KtDbLine* boundary = Line(0, -5, 0, 5);
