@@ -301,6 +301,26 @@ TEST_F(CAD_TrimFilletTest, TwoPerpendicularLinesEndAtTheTangentPointsAndAQuarter
     ExpectOneUndoStep(before, after);
 }
 
+TEST_F(CAD_TrimFilletTest, TheFilletTakesTheFirstPicksProperty)
+{
+    dwg->SetFilletRadius(1);
+    KtDbEntity* a = Line(0, 0, 12, 0);
+    KtDbEntity* b = Line(10, -2, 10, 10);
+    KtProperty own = a->Property();
+    own.SetPen(a->Property().Pen() + 3);
+    own.SetLayer(b->Property().Layer() + 1);
+    a->SetProperty(own);
+    ASSERT_NE(a->Property(), b->Property());
+    OpenStep();
+    KtDbEntity* first = a;
+    ASSERT_EQ(Fillet(first, 0, b, 0, {5, 0}, {10, 5}), 1);
+    KtDbEntity* made = nullptr;
+    for (KtDbEntity* e : *dwg->GetListMain())
+        made = e;
+    ASSERT_EQ(CAD_EntGetType(made), 2);
+    EXPECT_EQ(made->Property(), own);
+}
+
 TEST_F(CAD_TrimFilletTest, LinesThatStopShortAreLengthenedAndCtrlGivesTheMajorArc)
 {
     dwg->SetFilletRadius(1);
