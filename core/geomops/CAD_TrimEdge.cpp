@@ -253,7 +253,7 @@ int TrimPoly(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int i, const Kt
 
     const KtProperty property = CAD_TrimSourceProperty(entity);
     KtTrimWorkPoly copy;
-    if (!copy.Read(entity, 1) || CAD_TrimWouldExceed(copy.Poly().m_count))
+    if (!copy.Read(entity, 1))
         return 0;
     KtGePoly& poly = copy.Poly();
     const int n = static_cast<int>(poly.m_count);
