@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -10,6 +11,7 @@
 
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgWindow.h"
+#include "core/exchange/DwfExport.h"
 #include "core/exchange/KtDwgExportOptions.h"
 #include "core/exchange/KtDwgImportErrors.h"
 #include "core/exchange/KtDwgImportOptions.h"
@@ -73,6 +75,26 @@ bool exportOptionsLayout(PfWindow* dialog)
     return true;
 }
 
+// Dialog 137: the DWF file format, one of three radio buttons in the group
+// "File Format", over OK and Cancel.
+bool dwfExportOptionsLayout(PfWindow* dialog)
+{
+    wxWindow* w = KtWx(dialog);
+    w->SetLabel("Export Options");
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, w, "File Format");
+    wxWindow* box = group->GetStaticBox();
+    group->Add(new wxRadioButton(box, kDwfOptionsAscii, "&ASCII", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
+        wxALL, 6);
+    group->Add(new wxRadioButton(box, kDwfOptionsBinary, "&Binary Uncompressed"), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    group->Add(new wxRadioButton(box, kDwfOptionsCompressed, "Binary &Compressed"), 0, wxLEFT | wxRIGHT | wxBOTTOM,
+        6);
+    top->Add(group, 0, wxALL | wxEXPAND, 8);
+    top->Add(okCancel(w, true), 0, wxALIGN_RIGHT | wxALL, 4);
+    w->SetSizer(top);
+    return true;
+}
+
 // Dialog 132: the log in a read-only field of several lines, OK under it.
 bool importErrorsLayout(PfWindow* dialog)
 {
@@ -98,4 +120,5 @@ void KtDwgRegisterDialogLayouts()
     KtDlgRegisterLayout(nullptr, kDlgImportOptions, importOptionsLayout);
     KtDlgRegisterLayout(nullptr, kDlgExportOptions, exportOptionsLayout);
     KtDlgRegisterLayout(nullptr, kDlgImportErrors, importErrorsLayout);
+    KtDlgRegisterLayout(nullptr, kDlgDwfExportOptions, dwfExportOptionsLayout);
 }
