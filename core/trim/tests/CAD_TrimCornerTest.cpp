@@ -150,6 +150,23 @@ TEST_F(CAD_TrimCornerTest, AClosingCornerWithABulgedFirstSegmentMovesTheArcsOute
                              Pt(4, 0) + " " + Pt(4, 8) + " " + Pt(1, 8)}));
 }
 
+TEST_F(CAD_TrimCornerTest, AClosingCornerWithABulgedLastSegmentLengthensTheArcToTheLinesCrossing)
+{
+    // The same outline run the other way: the first segment is the line
+    // x = 1 from (1, 1) up to (1, 8), the last the clockwise half circle
+    // from (4, 0) to (0, 0) about (2, 0). The line's pick at (1, 4) keeps
+    // it from its crossing (1, sqrt 3) upwards; the arc keeps (4, 0) and
+    // now runs on past (0, 0) to that crossing: 240 degrees clockwise, the
+    // bulge -tan(60) = -sqrt 3.
+    const double s3 = std::sqrt(3.0);
+    KtDbEntity* poly = Poly({{1, 1}, {1, 8}, {4, 8}, {4, 0, -1}, {0, 0}});
+    KtDbEntity* same = poly;
+    OpenStep();
+    ASSERT_EQ(Corner(poly, 0, same, 3, {1, 4}, {2, -2}), 1);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Poly6 closed " + Pt(1, s3) + " " + Pt(1, 8) + " " + Pt(4, 8) +
+                             " " + Pt(4, 0) + "b" + Num(-s3)}));
+}
+
 TEST_F(CAD_TrimCornerTest, RefusedPicksLeaveTheDrawingAsItWas)
 {
     KtDbEntity* l1 = Line(0, 0, 10, 0);
