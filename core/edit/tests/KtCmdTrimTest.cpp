@@ -996,4 +996,27 @@ TEST_F(KtCmdTrimTest, BooleanOfRegionsThatDoNotMeetSaysSoAndRestarts)
     EXPECT_EQ(dwg->UndoIsValid(), 0);
 }
 
+TEST_F(KtCmdTrimTest, TheSameLinePickedTwiceLeavesTheDrawingAsItWas)
+{
+    dwg->Variables().FilletRadius = 1;
+    dwg->Variables().ChamferDistance1 = 1;
+    dwg->Variables().ChamferDistance2 = 1;
+    for (int id : {178, 179, 180, 184, 195}) {
+        SCOPED_TRACE(id);
+        for (KtDbEntity* e : InDrawing())
+            e->Delete(0);
+        dwg->UndoClear();
+        Line(10, 50, 90, 50);
+        KtCmd* cmd = BeginId(id);
+        ASSERT_NE(cmd, nullptr);
+        Click(*cmd, 30, 50);
+        Click(*cmd, 70, 50);
+        const std::vector<KtDbEntity*> now = InDrawing();
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_TRUE(LineIs(now[0], 10, 50, 90, 50));
+        EXPECT_EQ(dwg->UndoIsValid(), 0) << "no step for a pass that changed nothing";
+        EndActive();
+    }
+}
+
 } // namespace
