@@ -118,7 +118,16 @@ int chamferInPoly(KtTrimPass& pass, KtDbEntity* entity, int i, int j, const AcGe
     // The chamfer adds a vertex; closing an open polyline gives one back.
     if (CAD_TrimWouldExceed(static_cast<std::int64_t>(n) + (closes ? 0 : 1)))
         return pass.Fail();
-    if (consecutive) {
+    if (p1.isEqualTo(p2)) {
+        // Both distances 0: a sharp corner needs no vertex pair. Only the
+        // first and last segment of an open polyline change: it closes at
+        // their crossing.
+        if (!closes)
+            return pass.Fail();
+        copy.Point(r) = p1;
+        poly.m_count -= 1;
+        poly.m_flags |= KtGePoly::kClosed;
+    } else if (consecutive) {
         const KtGeVertex record = copy.Vertex(s);
         if (!CAD_PolyInsertPoint(&poly, s, p1, &record, copy.Capacity()))
             return pass.Fail();
@@ -203,9 +212,12 @@ int CAD_TrimChamferMath(KtDwg* dwg, KtDbEntity* first, int firstSegment, KtDbEnt
     const bool withRecords = bothPolys && (carriesVertexData(first) || carriesVertexData(second));
     KtDbEntity* one = first;
     KtDbEntity* two = second;
-    if (!CAD_TrimToLine(dwg, chamfer, &one, firstSegment, pick1, nullptr) || !one)
+    // Both distances 0: the chamfer shrinks to the corner, and each piece is
+    // cut there by the other's line, as two lines meeting in a corner.
+    const bool atCorner = chamfer.startPoint().isEqualTo(chamfer.endPoint());
+    if (!CAD_TrimToLine(dwg, atCorner ? seg2 : chamfer, &one, firstSegment, pick1, nullptr) || !one)
         return pass.Fail();
-    if (!CAD_TrimToLine(dwg, chamfer, &two, secondSegment, pick2, nullptr) || !two)
+    if (!CAD_TrimToLine(dwg, atCorner ? seg1 : chamfer, &two, secondSegment, pick2, nullptr) || !two)
         return pass.Fail();
     if (!addChamfer(dwg, bothPolys, withRecords, chamfer, property))
         return pass.Fail();

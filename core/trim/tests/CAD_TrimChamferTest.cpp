@@ -120,6 +120,35 @@ TEST_F(CAD_TrimChamferTest, LinesThatStopShortAreLengthenedToTheChamfer)
                          }));
 }
 
+TEST_F(CAD_TrimChamferTest, DistancesOfZeroMeetAtTheCornerWithoutAChamfer)
+{
+    dwg->SetChamferDistance1(0);
+    dwg->SetChamferDistance2(0);
+    KtDbEntity* a = Line(0, 0, 12, 0);
+    KtDbEntity* b = Line(10, -2, 10, 10);
+    OpenStep();
+    // The chamfer has no length: no line is added, and the two lines meet
+    // at their corner, each on its picked side.
+    EXPECT_EQ(Chamfer(a, 0, b, 0, {5, 0}, {10, 5}), 1);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Line " + Pt(0, 0) + "-" + Pt(10, 0),
+                             "Line " + Pt(10, 0) + "-" + Pt(10, 10)}));
+}
+
+TEST_F(CAD_TrimChamferTest, DistancesOfZeroInsideAPolylineCloseItAtTheCornerOrChangeNothing)
+{
+    dwg->SetChamferDistance1(0);
+    dwg->SetChamferDistance2(0);
+    KtDbEntity* open = Poly({{2, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 2}});
+    KtDbEntity* bent = Poly({{20, 0}, {30, 0}, {30, 10}});
+    OpenStep();
+    const auto before = Picture();
+    // Neighbouring segments already meet in a sharp corner.
+    EXPECT_EQ(Chamfer(bent, 0, bent, 1, {25, 0}, {30, 5}), 0);
+    EXPECT_EQ(Picture(), before);
+    ASSERT_EQ(Chamfer(open, 0, open, 3, {5, 0}, {0, 5}), 1);
+    EXPECT_EQ(Picture()[0], "Poly6 closed " + Pt(0, 0) + " " + Pt(10, 0) + " " + Pt(10, 10) + " " + Pt(0, 10));
+}
+
 TEST_F(CAD_TrimChamferTest, TwoOpenPolylinesGetATwoPointPolylineChamfer)
 {
     KtDbEntity* a = Poly({{0, 0}, {12, 0}});
