@@ -336,7 +336,7 @@ TEST_F(KtCmdTrimTest, PickTwoCommandsShowTheirPromptsAndAnEmptyPickDoesNotCount)
 TEST_F(KtCmdTrimTest, TheFirstPickIsHighlightedAndEscapeEndsAPickTwoCommandWithoutIt)
 {
     KtDbLine* line = Line(10, 50, 90, 50);
-    for (int id : {178, 195, 184}) {
+    for (int id : {178, 179, 180, 195, 184}) {
         SCOPED_TRACE(id);
         KtCmd* cmd = BeginId(id);
         ASSERT_NE(cmd, nullptr);
