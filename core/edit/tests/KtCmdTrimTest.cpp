@@ -380,7 +380,7 @@ TEST_F(KtCmdTrimTest, EscapeOrARightClickWithAPickHeldDropsThePickOfEdgeAndBoole
         } else {
             Escape(*cmd);
         }
-        EXPECT_TRUE(Active(cmd)) << "the command stays";
+        ASSERT_TRUE(Active(cmd)) << "the command stays";
         EXPECT_EQ(cmd->NumPointsEntered(), 0u);
         EXPECT_EQ(cmd->GetPrompt(), c.prompt);
         EXPECT_EQ(c.picked->IsHighlighted(), 0u);
