@@ -203,58 +203,57 @@ void WT_File::Raw(const void* data, std::size_t size)
 
 void WT_File::Put(const void* data, std::size_t size)
 {
-    if (!m_compressing) {
-        Raw(data, size);
+    m_buffer.append(static_cast<const char*>(data), size);
+    if (m_buffer.size() >= kWT_BufferBytes)
+        flush();
+}
+
+void WT_File::flush()
+{
+    if (m_buffer.empty())
         return;
-    }
+    std::string held;
+    held.swap(m_buffer);
+    if (m_compressing)
+        Deflate(held.data(), held.size(), Z_NO_FLUSH);
+    else
+        Raw(held.data(), held.size());
+}
+
+void WT_File::Deflate(const void* data, std::size_t size, int flush)
+{
     z_stream& z = m_deflater->stream;
     z.next_in = static_cast<Bytef*>(const_cast<void*>(data));
     z.avail_in = static_cast<uInt>(size);
     unsigned char out[kWT_CompressedChunk];
-    while (z.avail_in > 0) {
+    int status = Z_OK;
+    do {
         z.next_out = out;
         z.avail_out = sizeof out;
-        if (deflate(&z, Z_NO_FLUSH) == Z_STREAM_ERROR)
+        status = deflate(&z, flush);
+        if (status == Z_STREAM_ERROR)
             throw WT_Exception(WT_Result::Out_Of_Memory_Error, "the DWF data could not be compressed");
         const std::size_t made = sizeof out - z.avail_out;
         if (made > 0) {
-            m_compressing = false;
-            PutByte('{');
-            PutU32(std::uint32_t(made + 3));
-            PutU16(kWT_OpcodeCompressed);
+            // One extended binary block: '{', the size of what follows it,
+            // the opcode, the compressed bytes, '}'.
+            const auto blockSize = std::uint32_t(made + 3);
+            const std::uint8_t head[7] = {'{', std::uint8_t(blockSize), std::uint8_t(blockSize >> 8),
+                std::uint8_t(blockSize >> 16), std::uint8_t(blockSize >> 24), std::uint8_t(kWT_OpcodeCompressed & 0xFF),
+                std::uint8_t(kWT_OpcodeCompressed >> 8)};
+            Raw(head, sizeof head);
             Raw(out, made);
-            PutByte('}');
-            m_compressing = true;
+            Raw("}", 1);
         }
-    }
+    } while (z.avail_in > 0 || z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
 }
 
 void WT_File::EndCompressedBlock()
 {
     if (!m_compressing)
         return;
-    z_stream& z = m_deflater->stream;
-    z.next_in = nullptr;
-    z.avail_in = 0;
-    unsigned char out[kWT_CompressedChunk];
-    int status = Z_OK;
-    do {
-        z.next_out = out;
-        z.avail_out = sizeof out;
-        status = deflate(&z, Z_FINISH);
-        if (status == Z_STREAM_ERROR)
-            throw WT_Exception(WT_Result::Out_Of_Memory_Error, "the DWF data could not be compressed");
-        const std::size_t made = sizeof out - z.avail_out;
-        m_compressing = false;
-        if (made > 0) {
-            PutByte('{');
-            PutU32(std::uint32_t(made + 3));
-            PutU16(kWT_OpcodeCompressed);
-            Raw(out, made);
-            PutByte('}');
-        }
-        m_compressing = true;
-    } while (status != Z_STREAM_END);
+    flush();
+    Deflate(nullptr, 0, Z_FINISH);
     m_compressing = false;
     m_deflater.reset();
 }
@@ -312,6 +311,7 @@ void WT_File::set_compressed(bool compressed)
     if (!m_binary || m_compressing)
         return;
     RequireOpen();
+    flush();
     m_deflater = std::make_unique<Deflater>();
     if (deflateInit(&m_deflater->stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
         m_deflater.reset();
@@ -334,6 +334,7 @@ void WT_File::close()
     if (!m_open)
         return;
     EndCompressedBlock();
+    flush();
     m_open = false;
 }
 
@@ -617,5 +618,6 @@ void WT_File::write_end_of_dwf()
 {
     RequireOpen();
     EndCompressedBlock();
+    flush();
     Raw(kWT_End, std::strlen(kWT_End));
 }

@@ -56,6 +56,9 @@ public:
     bool is_open() const { return m_open; }
     // Ends a compressed block still open; no end marker is added.
     void close();
+    // Hands what the writer holds to the sink (compressed data: to the
+    // compressor, which may still hold some until the block ends).
+    void flush();
 
     WT_Rendition& desired_rendition() { return m_desired; }
     // Writes every attribute that differs from what the file holds now.
@@ -103,12 +106,14 @@ private:
     void PutRelative(const WT_Logical_Point& point);
     void PutAsciiPoints(const std::vector<WT_Logical_Point>& points);
     void Raw(const void* data, std::size_t size);
+    void Deflate(const void* data, std::size_t size, int flush);
     void EndCompressedBlock();
     void BeforeDrawable();
     void PointsOpcode(char ascii, std::uint8_t binary, const std::vector<WT_Logical_Point>& points);
     void RequireOpen() const;
 
     Write_Action m_write;
+    std::string m_buffer;
     bool m_binary = false;
     bool m_open = false;
     bool m_compressing = false;

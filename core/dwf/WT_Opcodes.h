@@ -15,3 +15,5 @@ constexpr std::uint16_t kWT_OpcodeImageBase = 0x0100; // plus the image format
 constexpr std::size_t kWT_MaxPoints = 255 + 65536;
 // Compressed bytes per extended block.
 constexpr std::size_t kWT_CompressedChunk = 16384;
+// Bytes the writer gathers before it hands them on.
+constexpr std::size_t kWT_BufferBytes = 65536;

@@ -330,7 +330,8 @@ void DwfExport::WriteEntitiesOf(KtDbList* list, bool topLevel)
         const bool depth0 = m_inserts.empty();
         if (!m_hiddenLayers && depth0 && layers && layer != kNoLayer && layer >= 0 && layers->IsLayerMasked(layer))
             continue;
-        if (layer != kNoLayer && layer >= 0) {
+        // The layer's name is looked up when the layer changes.
+        if (layer != kNoLayer && layer >= 0 && desired_rendition().m_layer != layer + 1) {
             desired_rendition().m_layer = layer + 1;
             desired_rendition().m_layer_name = Cut(layers ? layers->GetRowName(layer) : std::string(), kMaxNameChars);
         }
@@ -341,7 +342,9 @@ void DwfExport::WriteEntitiesOf(KtDbList* list, bool topLevel)
         }
         if (depth0 || desired_rendition().m_urls.empty()) {
             const std::string link = entity->GetHyperlink();
-            desired_rendition().m_urls = {WT_URL_Item{0, link, link}};
+            std::vector<WT_URL_Item>& urls = desired_rendition().m_urls;
+            if (urls.size() != 1 || urls[0].m_index != 0 || urls[0].m_address != link || urls[0].m_name != link)
+                urls = {WT_URL_Item{0, link, link}};
         }
         (void)topLevel;
         WriteEntity(entity);

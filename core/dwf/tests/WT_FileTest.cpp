@@ -79,6 +79,7 @@ TEST(WT_File, BinaryPolylinePointsAreRelativeToThePointBefore)
     file.set_binary(true);
     file.open();
     file.set_color_map(WT_Color_Map({WT_RGBA32(255, 0, 0), WT_RGBA32(0, 0, 255)}));
+    file.flush();
     const std::size_t afterMap = sink.bytes.size();
     file.set_color_index(1);
     file.write_polyline({{10, 20}, {15, 5}});
@@ -104,8 +105,10 @@ TEST(WT_File, CountsAboveOneByteTakeAZeroAndTwoMoreBytes)
     std::vector<WT_Logical_Point> points(300);
     for (int i = 0; i < 300; ++i)
         points[std::size_t(i)] = {i, -i};
+    file.flush();
     const std::size_t before = sink.bytes.size();
     file.write_polymarker(points);
+    file.flush();
     // Colour first (0x03 and four bytes), then the opcode, 0, 300 - 256 = 44.
     ASSERT_GE(sink.bytes.size(), before + 9);
     EXPECT_EQ(sink.bytes.substr(before + 5, 4), Bytes({0x8D, 0, 44, 0}));
@@ -186,8 +189,10 @@ TEST(WT_File, AttributesAreWrittenOnlyWhenTheyChange)
     file.desired_rendition().m_layer_name = "Trees and shrubs";
     file.desired_rendition().m_urls = {WT_URL_Item{0, "http://example.org/a", "http://example.org/a"}};
     file.write_polyline({{0, 0}, {1, 1}});
+    file.flush();
     const std::size_t mark = sink.bytes.size();
     file.write_polyline({{2, 2}, {3, 3}});
+    file.flush();
     EXPECT_EQ(sink.bytes.substr(mark), "P 2 2,2 3,3\n");
     file.set_color_index(1);
     file.write_polyline({{2, 2}, {3, 3}});
