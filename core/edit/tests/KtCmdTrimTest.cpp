@@ -6,6 +6,7 @@
 // the five input-bar controls' checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -975,6 +976,11 @@ TEST_F(KtCmdTrimTest, TheBooleanReplacesTwoOverlappingSquaresByTheirUnionOrInter
         auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
         ASSERT_NE(poly, nullptr);
         EXPECT_NEAR(Area(*poly), c.area, 1e-6);
+        // The wait cursor showed while the regions were combined.
+        ASSERT_GE(Ui().waitCursor.size(), 2u);
+        EXPECT_EQ(Ui().waitCursor.front(), true);
+        EXPECT_EQ(Ui().waitCursor.back(), false);
+        Ui().waitCursor.clear();
         ASSERT_EQ(dwg->Undo(true), 1);
         EXPECT_EQ(InDrawing().size(), 2u);
         EndActive();
@@ -1017,6 +1023,32 @@ TEST_F(KtCmdTrimTest, TheSameLinePickedTwiceLeavesTheDrawingAsItWas)
         EXPECT_EQ(dwg->UndoIsValid(), 0) << "no step for a pass that changed nothing";
         EndActive();
     }
+}
+
+TEST_F(KtCmdTrimTest, JoinWithCtrlAtTheFirstPickJoinsTheWholeChainInOneStep)
+{
+    Line(10, 50, 30, 50);
+    Line(30, 50, 50, 60);
+    Line(50, 60, 70, 50);
+    auto* cmd = dynamic_cast<KtCmd_TrimJoin*>(BeginId(195));
+    ASSERT_NE(cmd, nullptr);
+    Ui().status.clear();
+    Click(*cmd, 20, 50, kEvtKeyCtrl);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u) << "the chain is joined at the first pick";
+    EXPECT_EQ(cmd->GetPrompt(), 50126u);
+    EXPECT_NE(std::find(Ui().status.begin(), Ui().status.end(), "Searching for next entity to join..."),
+              Ui().status.end());
+    ASSERT_GE(Ui().waitCursor.size(), 2u);
+    EXPECT_EQ(Ui().waitCursor.front(), true);
+    EXPECT_EQ(Ui().waitCursor.back(), false);
+    const std::vector<KtDbEntity*> now = InDrawing();
+    ASSERT_EQ(now.size(), 1u);
+    auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(poly->VertexCount(), 4u);
+    // One Undo gives the three lines back.
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(InDrawing().size(), 3u);
 }
 
 } // namespace
