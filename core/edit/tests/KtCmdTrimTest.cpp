@@ -1051,4 +1051,66 @@ TEST_F(KtCmdTrimTest, JoinWithCtrlAtTheFirstPickJoinsTheWholeChainInOneStep)
     EXPECT_EQ(InDrawing().size(), 3u);
 }
 
+TEST_F(KtCmdTrimTest, CornerChamferAndDivideThroughTheirCommands)
+{
+    // Corner: two lines that fall short of each other meet at (60, 30).
+    Line(10, 30, 40, 30);
+    Line(60, 10, 60, 25);
+    KtCmd* corner = BeginId(178);
+    ASSERT_NE(corner, nullptr);
+    Click(*corner, 20, 30);
+    Click(*corner, 60, 15);
+    EXPECT_EQ(corner->NumPointsEntered(), 0u);
+    std::vector<KtDbEntity*> now = InDrawing();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_TRUE(LineIs(now[0], 10, 30, 60, 30));
+    EXPECT_TRUE(LineIs(now[1], 60, 10, 60, 30));
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EndActive();
+    for (KtDbEntity* e : InDrawing())
+        e->Delete(0);
+    dwg->UndoClear();
+
+    // Chamfer of distances 5 and 5 at the corner (20, 20): the lines end 5
+    // from it and a line joins those ends.
+    dwg->Variables().ChamferDistance1 = 5;
+    dwg->Variables().ChamferDistance2 = 5;
+    Line(20, 20, 60, 20);
+    Line(20, 20, 20, 60);
+    KtCmd* chamfer = BeginId(180);
+    ASSERT_NE(chamfer, nullptr);
+    Click(*chamfer, 40, 20);
+    Click(*chamfer, 20, 40);
+    EXPECT_EQ(chamfer->NumPointsEntered(), 0u);
+    now = InDrawing();
+    ASSERT_EQ(now.size(), 3u);
+    int found = 0;
+    for (KtDbEntity* e : now)
+        found += LineIs(e, 25, 20, 60, 20) + LineIs(e, 20, 25, 20, 60) + LineIs(e, 25, 20, 20, 25);
+    EXPECT_EQ(found, 3);
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(InDrawing().size(), 2u);
+    EndActive();
+    for (KtDbEntity* e : InDrawing())
+        e->Delete(0);
+    dwg->UndoClear();
+
+    // Divide: two crossing lines are each cut at the crossing (50, 50).
+    Line(10, 50, 90, 50);
+    Line(50, 10, 50, 90);
+    KtCmd* divide = BeginId(184);
+    ASSERT_NE(divide, nullptr);
+    Click(*divide, 30, 50);
+    Click(*divide, 50, 30);
+    now = InDrawing();
+    ASSERT_EQ(now.size(), 4u);
+    found = 0;
+    for (KtDbEntity* e : now)
+        found += LineIs(e, 10, 50, 50, 50) + LineIs(e, 50, 50, 90, 50) + LineIs(e, 50, 10, 50, 50) +
+                 LineIs(e, 50, 50, 50, 90);
+    EXPECT_EQ(found, 4);
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(InDrawing().size(), 2u);
+}
+
 } // namespace
