@@ -127,7 +127,7 @@ WT_Logical_Point DwfExport::MapPoint2d(const KtGePoint2d& p) { return MapPoint(K
 
 std::int32_t DwfExport::MapLength(double length)
 {
-    const double v = std::trunc(length * m_scale * m_transform.matrix3d().getScale());
+    const double v = std::trunc(length * m_scale * m_transformScale);
     if (!Fits(v)) {
         m_outOfRange = true;
         return 0;
@@ -137,7 +137,7 @@ std::int32_t DwfExport::MapLength(double length)
 
 std::uint16_t DwfExport::MapAngle(double radians) const
 {
-    double a = radians + double(m_transform.matrix3d().getRotation());
+    double a = radians + m_transformRotation;
     if (!std::isfinite(a))
         return 0;
     a = std::fmod(a, KtGeAngle::kTwoPi);
@@ -145,6 +145,22 @@ std::uint16_t DwfExport::MapAngle(double radians) const
         a += KtGeAngle::kTwoPi;
     const double v = std::trunc(a / KtGeAngle::kTwoPi * 65535.0);
     return std::uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v);
+}
+
+void DwfExport::PushTransform(const KtGeInstance& placement)
+{
+    m_transform.push(placement);
+    const KtGeMatrix3d top = m_transform.matrix3d();
+    m_transformScale = top.getScale();
+    m_transformRotation = double(top.getRotation());
+}
+
+void DwfExport::PopTransform()
+{
+    m_transform.pop();
+    const KtGeMatrix3d top = m_transform.matrix3d();
+    m_transformScale = top.getScale();
+    m_transformRotation = double(top.getRotation());
 }
 
 WT_Logical_Box DwfExport::MapBox(const KtGeBox2d& box)
@@ -382,11 +398,11 @@ int DwfExport::WriteEntity(KtDbEntity* entity)
             return 1;
         if (m_inserts.empty())
             m_defaultLayer = entity->Layer();
-        m_transform.push(insert->Placement());
+        PushTransform(insert->Placement());
         m_inserts.insert(m_inserts.begin(), entity);
         WriteEntitiesOf(list, false);
         m_inserts.erase(m_inserts.begin());
-        m_transform.pop();
+        PopTransform();
     } else if (type == kTypeGroup) {
         WriteEntitiesOf(SubList(entity, kGroupMembers), m_inserts.empty());
     }
@@ -616,7 +632,7 @@ void DwfExport::WriteRegion(KtDbPoly* poly)
 int DwfPattern::Init(KtDwg* dwg, KtDbEntity* entity, DwfExport* exporter)
 {
     m_exporter = exporter;
-    const double s = exporter ? exporter->Transform().matrix3d().getScale() : 1.0;
+    const double s = exporter ? exporter->TransformScale() : 1.0;
     return KtLinePattern::Init(dwg, entity, s);
 }
 

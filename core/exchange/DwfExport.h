@@ -96,7 +96,13 @@ public:
     void WritePoints(const std::vector<KtGePoint3d>& points, KtLinePattern* pattern);
 
     KtDwg* Drawing() const { return m_dwg; }
-    KtTransform& Transform() { return m_transform; }
+    const KtTransform& Transform() const { return m_transform; }
+    // The placement of an insert entered (pushed) and left (popped).
+    void PushTransform(const KtGeInstance& placement);
+    void PopTransform();
+    // The scale factor and the rotation of the current transform.
+    double TransformScale() const { return m_transformScale; }
+    double TransformRotation() const { return m_transformRotation; }
     const KtDCParentList& Inserts() const { return m_inserts; }
     const KtGePoint2d& Origin() const { return m_origin; }
     double MapScale() const { return m_scale; }
@@ -109,7 +115,9 @@ private:
     bool GrowAndMap(KtGeBox2d& box) const;
 
     KtDwg* m_dwg;
-    KtTransform m_transform{2};
+    KtTransform m_transform{3};
+    double m_transformScale = 1;
+    double m_transformRotation = 0;
     KtGePoint2d m_origin;
     double m_scale = 1;
     KtDCParentList m_inserts;

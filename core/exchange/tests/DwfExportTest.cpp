@@ -17,6 +17,8 @@
 #include "core/dwf/DwfReader.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/KtExchange.h"
@@ -316,6 +318,31 @@ TEST_F(DwfExportTest, BuiltInStylesWriteTheirNamedPatterns)
     const DwfDocument doc = Export();
     ASSERT_EQ(doc.drawables.size(), 1u);
     EXPECT_EQ(doc.drawables[0].line_pattern, WT_Line_Pattern::Long_Dash);
+}
+
+TEST_F(DwfExportTest, AnInsertMapsItsSymbolThroughItsPlacement)
+{
+    auto* symbol = new KtDbSymbol;
+    symbol->SetName("Shrub");
+    ASSERT_GE(symbol->AddToDwg(m_dwg->EntityHost(), nullptr, 0), 0);
+    symbol->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    auto* insert = new KtDbInsert;
+    ASSERT_TRUE(insert->SetDefinition(symbol));
+    insert->setPosition(KtGePoint3d(10, 5, 0));
+    insert->setScaleFactors(AcGeScale3d(2, 2, 1));
+    insert->setRotation(KtGeAngle(KtGeAngle::kPi / 2));
+    Add(insert);
+    // A second line fixes the extent: 0..20 by 0..10.
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 10, 0)));
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 2u);
+    // The symbol's line, doubled and turned a quarter: (10,5) to (10,7).
+    ASSERT_EQ(doc.drawables[0].points.size(), 2u);
+    const WT_Logical_Point a = Expected(10, 5, 0, 0, 20, 10), b = Expected(10, 7, 0, 0, 20, 10);
+    EXPECT_NEAR(doc.drawables[0].points[0].m_x, a.m_x, 2);
+    EXPECT_NEAR(doc.drawables[0].points[0].m_y, a.m_y, 2);
+    EXPECT_NEAR(doc.drawables[0].points[1].m_x, b.m_x, 2);
+    EXPECT_NEAR(doc.drawables[0].points[1].m_y, b.m_y, 2);
 }
 
 TEST_F(DwfExportTest, TheExportLeavesTheDrawingAsItWas)
