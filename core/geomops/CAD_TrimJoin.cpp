@@ -3,8 +3,12 @@
 #include "core/geomops/CAD_TrimJoin.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/document/KtDwg.h"
@@ -25,7 +29,6 @@
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGeEllipArc.h"
-#include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
 #include "platform/PfUi.h"
@@ -44,9 +47,6 @@ constexpr unsigned kChainWalk = KtDbEntities::kSkipMaskedLayers;
 // The conversion of an elliptical arc into a polyline with arc segments.
 constexpr int kEllipseToPoly = kConvertCurveToPoly;
 constexpr unsigned kMsgPointsFlags = 0x1610;
-// Half the side of the box an end's neighbours are looked for in: wider
-// than the 1e-6 of the end test on each coordinate.
-constexpr double kEndBox = 1e-5;
 
 // A polyline's geometry in arrays of its own.
 struct PolyBuf {
@@ -561,33 +561,111 @@ bool CAD_TrimJoinEnds(KtDwg* dwg, KtDbEntity* entity, KtGePoint3d* end0, KtGePoi
 
 namespace {
 
-// The one entity other than head that has an end at point; null when none
-// or when two do (a branch, then branch is set).
-KtDbEntity* OnlyNeighbour(KtDwg* dwg, KtDbEntity* head, const KtGePoint3d& point, bool& branch)
-{
-    branch = false;
-    KtDbEntities* entities = dwg->Entities();
-    if (!entities)
-        return nullptr;
-    const KtGeExtent box(KtGePoint3d(point.x - kEndBox, point.y - kEndBox, 0.0),
-        KtGePoint3d(point.x + kEndBox, point.y + kEndBox, 0.0));
-    KtGet walker;
-    if (!entities->GetReset(kChainWalk, walker, &box))
-        return nullptr;
-    KtDbEntity* found = nullptr;
-    for (KtDbEntity* e = entities->GetNext(walker); e; e = entities->GetNext(walker)) {
-        if (e == head || !e->IsSelectable(kCmdJoin, 0))
-            continue;
-        if (!CAD_TrimJoinTouches(dwg, e, point))
-            continue;
-        if (found) {
-            branch = true;
-            return nullptr;
-        }
-        found = e;
+// The ends of the entities a chain may take, found once by a walk of the
+// drawing (masked layers left out, only what the join command may select)
+// and kept up to date as the chain grows: a lookup asks the few entities
+// with an end in the cells around a point, however often the drawing's
+// list changed (the drawing's spatial index is rebuilt after every change
+// of the list, which a chain makes at every join). The end test itself is
+// CAD_TrimJoinTouches, as on a walk.
+class ChainEnds {
+public:
+    explicit ChainEnds(KtDwg* dwg) : m_dwg(dwg)
+    {
+        KtDbEntities* entities = dwg->Entities();
+        KtGet walker;
+        if (!entities || !entities->GetReset(kChainWalk, walker))
+            return;
+        for (KtDbEntity* e = entities->GetNext(walker); e; e = entities->GetNext(walker))
+            if (e->IsSelectable(kCmdJoin, 0))
+                Insert(e);
     }
-    return found;
-}
+
+    void Insert(KtDbEntity* e)
+    {
+        KtGePoint3d a, b;
+        if (!CAD_TrimJoinEnds(m_dwg, e, &a, &b))
+            return;
+        for (const KtGePoint3d& p : {a, b}) {
+            long long key = 0;
+            if (Key(p, key))
+                m_cells.emplace(key, e);
+            else
+                m_far.push_back(e);
+        }
+        m_ends.emplace(e, std::make_pair(a, b));
+    }
+
+    void Remove(KtDbEntity* e)
+    {
+        auto found = m_ends.find(e);
+        if (found == m_ends.end())
+            return;
+        for (const KtGePoint3d& p : {found->second.first, found->second.second}) {
+            long long key = 0;
+            if (!Key(p, key))
+                continue;
+            auto range = m_cells.equal_range(key);
+            for (auto it = range.first; it != range.second;)
+                it = it->second == e ? m_cells.erase(it) : std::next(it);
+        }
+        m_far.erase(std::remove(m_far.begin(), m_far.end(), e), m_far.end());
+        m_ends.erase(found);
+    }
+
+    // The one entity other than head with an end at point; null when none,
+    // or when two have (a branch: branch set).
+    KtDbEntity* Only(KtDbEntity* head, const KtGePoint3d& point, bool& branch) const
+    {
+        branch = false;
+        KtDbEntity* found = nullptr;
+        auto consider = [&](KtDbEntity* e) {
+            if (e == head || e == found || !CAD_TrimJoinTouches(m_dwg, e, point))
+                return false;
+            if (found) {
+                branch = true;
+                return true;
+            }
+            found = e;
+            return false;
+        };
+        long long key = 0;
+        if (Key(point, key)) {
+            const long long x = Cell(point.x), y = Cell(point.y);
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy) {
+                    auto range = m_cells.equal_range(Pack(x + dx, y + dy));
+                    for (auto it = range.first; it != range.second; ++it)
+                        if (consider(it->second))
+                            return nullptr;
+                }
+        }
+        for (KtDbEntity* e : m_far)
+            if (consider(e))
+                return nullptr;
+        return found;
+    }
+
+private:
+    // Cells of 1e-4, wider than the end test's 1e-6; coordinates too large
+    // for a cell number are kept apart and asked one by one.
+    static constexpr double kCellsPerUnit = 1e4;
+    static constexpr double kLargest = 1e13;
+    static long long Cell(double v) { return static_cast<long long>(std::floor(v * kCellsPerUnit)); }
+    static long long Pack(long long x, long long y) { return x * 1000003LL ^ (y + 0x9e3779b97f4a7c15LL); }
+    static bool Key(const KtGePoint3d& p, long long& key)
+    {
+        if (!(std::fabs(p.x) < kLargest) || !(std::fabs(p.y) < kLargest))
+            return false;
+        key = Pack(Cell(p.x), Cell(p.y));
+        return true;
+    }
+
+    KtDwg* m_dwg;
+    std::unordered_multimap<long long, KtDbEntity*> m_cells;
+    std::vector<KtDbEntity*> m_far;
+    std::unordered_map<KtDbEntity*, std::pair<KtGePoint3d, KtGePoint3d>> m_ends;
+};
 
 } // namespace
 
@@ -596,15 +674,16 @@ bool CAD_TrimJoinChain(KtDwg* dwg, KtDbEntity* picked)
     if (!dwg || !picked)
         return false;
     PfWaitCursor wait;
+    ChainEnds ends(dwg);
     bool joined = false;
     KtDbEntity* head = picked;
     bool again = true;
-    KtGePoint3d ends[2];
-    while (again && head && CAD_TrimJoinEnds(dwg, head, &ends[0], &ends[1])) {
+    KtGePoint3d headEnds[2];
+    while (again && head && CAD_TrimJoinEnds(dwg, head, &headEnds[0], &headEnds[1])) {
         again = false;
-        for (const KtGePoint3d& end : ends) {
+        for (const KtGePoint3d& end : headEnds) {
             bool branch = false;
-            KtDbEntity* next = OnlyNeighbour(dwg, head, end, branch);
+            KtDbEntity* next = ends.Only(head, end, branch);
             if (branch) {
                 again = false;
                 continue;
@@ -612,8 +691,13 @@ bool CAD_TrimJoinChain(KtDwg* dwg, KtDbEntity* picked)
             if (!next)
                 continue;
             KtDbEntity* made = nullptr;
+            // The two go only when the join was made.
+            KtDbEntity* const joinedHead = head;
             if (!CAD_TrimJoin(dwg, head, next, &made, 0) || !made)
                 break;
+            ends.Remove(joinedHead);
+            ends.Remove(next);
+            ends.Insert(made);
             head = made;
             joined = true;
             again = true;

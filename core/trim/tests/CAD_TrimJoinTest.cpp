@@ -219,6 +219,38 @@ TEST_F(TrimJoinTest, AChainStopsAtABranch)
     EXPECT_EQ(Count(), 3u);
 }
 
+TEST_F(TrimJoinTest, AChainKeepsItsJoinsBeforeTheVertexLimitStopsIt)
+{
+    const int limit = 400;
+    KtIni::SetIndex(kMaxVertices, limit);
+    const int pieces = 450;
+    KtDbLine* first = Line(0, 0, 1, 0.5);
+    for (int k = 1; k < pieces; ++k)
+        Line(k, 0.5 * (k % 2), k + 1, 0.5 * ((k + 1) % 2));
+    OpenStep();
+    const std::string before = Picture();
+    ASSERT_TRUE(CAD_TrimJoinChain(dwg.get(), first));
+    // One polyline of limit vertices (limit - 1 pieces), the other pieces
+    // still lines.
+    std::size_t polys = 0, lines = 0;
+    for (KtDbEntity* e : Entities()) {
+        if (CAD_EntGetType(e) == 4) {
+            ++polys;
+            const std::vector<KtTrimTestVertex> vs = Read(e);
+            ASSERT_EQ(vs.size(), std::size_t(limit));
+            EXPECT_NEAR(vs.front().x, 0, 1e-12);
+            EXPECT_NEAR(vs.back().x, limit - 1, 1e-12);
+        } else if (CAD_EntGetType(e) == 1) {
+            ++lines;
+        }
+    }
+    EXPECT_EQ(polys, 1u);
+    EXPECT_EQ(lines, std::size_t(pieces - (limit - 1)));
+    dwg->UndoOpen("next");
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(Picture(), before);
+}
+
 TEST_F(TrimJoinTest, TouchesAndEndsByKind)
 {
     KtDbLine* l = Line(0, 0, 5, 0);
