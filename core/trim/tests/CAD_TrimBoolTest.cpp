@@ -241,6 +241,30 @@ TEST_F(TrimBoolTest, OneUndoGivesBothRegionsBack)
     EXPECT_EQ(Picture(), after);
 }
 
+TEST_F(TrimBoolTest, TheResultLiesAtTheHeightOfTheSecondRegionsFirstPoint)
+{
+    auto region = [&](double x0, double z) {
+        std::vector<KtGePoint3d> points = {{x0, 0, z}, {x0 + 4, 0, z}, {x0 + 4, 4, z}, {x0, 4, z}};
+        KtGePoly record;
+        record.m_flags = KtGePoly::kClosed;
+        record.m_count = 4;
+        record.m_points = points.data();
+        auto* poly = new KtDbPoly;
+        EXPECT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+        return Add(poly);
+    };
+    KtDbPoly* low = region(0, 0.0);
+    KtDbPoly* high = region(2, 5.0);
+    OpenStep();
+    KtDbEntity* made = nullptr;
+    ASSERT_NE(CAD_TrimBoolMath(dwg.get(), low, high, kCmdTrimUnion, &made), 0);
+    KtGePoly p;
+    ASSERT_EQ(CAD_EntGetPoly(nullptr, made, &p), KT_STATUS_OK);
+    ASSERT_GT(p.m_count, 0u);
+    for (std::uint32_t i = 0; i < p.m_count; ++i)
+        EXPECT_NEAR(p.m_points[i].z, 5.0, 1e-12) << i;
+}
+
 TEST_F(TrimBoolTest, TheRecordEntryOwnsNewArrays)
 {
     std::vector<KtGePoint3d> p1 = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
