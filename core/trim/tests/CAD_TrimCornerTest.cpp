@@ -167,6 +167,27 @@ TEST_F(CAD_TrimCornerTest, AClosingCornerWithABulgedLastSegmentLengthensTheArcTo
                              " " + Pt(4, 0) + "b" + Num(-s3)}));
 }
 
+TEST_F(CAD_TrimCornerTest, AClosingCornerOfTwoArcsMeetsAtTheCrossingOfTheirCircles)
+{
+    // The first segment runs counter-clockwise on the circle of radius 5
+    // about the origin from (4, 3) to (0, 5); the last on the circle of
+    // radius 5 about (6, 0) from (6, 5) to (1, 0). The circles cross at
+    // (3, 4) and (3, -4); picked between the inner vertices and (3, 4), both
+    // arcs now end there: 53.13 to 90 degrees on the first circle, 90 to
+    // 126.87 on the second, each a sweep of asin(0.6).
+    const double rad = kPi / 180;
+    KtDbEntity* poly = Poly({{4, 3, std::tan(std::atan2(4.0, 3.0) / 4)}, {0, 5}, {0, 10}, {6, 10},
+        {6, 5, std::tan(kPi / 8)}, {1, 0}});
+    KtDbEntity* same = poly;
+    OpenStep();
+    ASSERT_EQ(Corner(poly, 0, same, 4, {5 * std::cos(63 * rad), 5 * std::sin(63 * rad)},
+                  {6 + 5 * std::cos(108 * rad), 5 * std::sin(108 * rad)}),
+        1);
+    const double t = std::tan(std::asin(0.6) / 4);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"Poly6 closed " + Pt(3, 4) + "b" + Num(t) + " " + Pt(0, 5) + " " +
+                             Pt(0, 10) + " " + Pt(6, 10) + " " + Pt(6, 5) + "b" + Num(t)}));
+}
+
 TEST_F(CAD_TrimCornerTest, RefusedPicksLeaveTheDrawingAsItWas)
 {
     KtDbEntity* l1 = Line(0, 0, 10, 0);
