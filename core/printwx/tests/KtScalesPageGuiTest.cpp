@@ -1,0 +1,216 @@
+// The Scales page on a sheet of its own, driven through real input: a custom
+// scale typed and added is kept in the settings and becomes the drawing's
+// scale on OK; a custom scale picked by the keyboard is deleted after the
+// question, leaving Delete disabled and both lengths empty.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgBridge.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/print/KtDlg_Scales.h"
+#include "core/printwx/KtScalesPageLayout.h"
+#include "core/settings/CAD_Reg.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtRegistry.h"
+#include "core/tables/KtCustomScales.h"
+#include "core/tables/KtVar.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+class RecordingBridge : public KtDlgBridge {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        boxes.push_back(request.text);
+        return request.buttons == PfMessageButtons::YesNo ? PfMessageAnswer::Yes : PfMessageAnswer::Ok;
+    }
+    std::vector<std::string> boxes;
+};
+
+class FrameHost : public KtDlgHost {
+public:
+    PfWindow* MainWindow() override { return mainWindow; }
+    KtDwg* ActiveDrawing() override { return drawing; }
+    PfWindow* mainWindow = nullptr;
+    KtDwg* drawing = nullptr;
+};
+
+constexpr const char* kTitle = "Drawing Options";
+
+// The toolkit runs once for the program and is cleaned up at its end.
+const testing::Environment* const kWx =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_printwx_tests"));
+
+class KtScalesPageGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        ASSERT_TRUE(PfWxTestStart("kt2_printwx_tests")) << "no display: run under xvfb-run -a";
+        KtIni::ResetToDefaults();
+        m_previousUi = PfSetUi(&m_bridge);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame("Scales harness"));
+        m_dwg = NewDrawing();
+        KtTblDrawing::SetActive(m_dwg.get());
+        m_dwg->Variables().UnitLinearType = 0; // inches
+        m_dwg->Variables().DrawingScale = 1.0 / 48;
+        m_host.mainWindow = KtPf(frame);
+        m_host.drawing = m_dwg.get();
+        KtSetDlgHost(&m_host);
+        KtScalesPageInstallLayout();
+    }
+    void TearDown() override
+    {
+        KtSetDlgHost(nullptr);
+        CloseFrame();
+        KtTblDrawing::SetActive(nullptr);
+        m_dwg.reset();
+        PfSetUi(m_previousUi);
+        KtIni::ResetToDefaults();
+        KtDwgFileFixture::TearDown();
+    }
+    static void AddCustom(const std::string& subkey, const std::string& name, const char* factor)
+    {
+        const std::string key = KtRegKeyPath(kRegCurrentUser, {"Scales", "Custom", subkey});
+        ASSERT_TRUE(KtRegSettings().SetString(key, "Name", name));
+        ASSERT_TRUE(KtRegSettings().SetString(key, "Factor", factor));
+    }
+    // Runs the one-page sheet while steps drive it; the sheet's answer.
+    int RunSheet(const std::function<void(PfXWindow)>& steps)
+    {
+        KtPropSheetPage page;
+        page.idTemplate = kDlgScalesPage;
+        page.dlgProc = &KtDlg_ScalesProc;
+        KtPropSheetHeader header;
+        header.caption = kTitle;
+        header.pages = &page;
+        header.pageCount = 1;
+        KtDialog request;
+        request.dwg = m_dwg.get();
+        int result = -1;
+        const bool shown = DriveDialog(kTitle, steps, [&] { result = CAD_DlgRunPropSheet(&request, &header, 0); });
+        EXPECT_TRUE(shown);
+        return result;
+    }
+    static std::string Text(int id)
+    {
+        auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(id));
+        return field ? field->GetValue().ToStdString() : std::string("<none>");
+    }
+    static bool Enabled(int id)
+    {
+        wxWindow* w = wxWindow::FindWindowById(id);
+        return w && w->IsEnabled();
+    }
+    static int Selection()
+    {
+        auto* list = dynamic_cast<wxListBox*>(wxWindow::FindWindowById(kScalesList));
+        return list ? list->GetSelection() : -2;
+    }
+    static std::string Item(int position)
+    {
+        auto* list = dynamic_cast<wxListBox*>(wxWindow::FindWindowById(kScalesList));
+        return list && position >= 0 && unsigned(position) < list->GetCount() ? list->GetString(unsigned(position)).ToStdString()
+                                                                           : std::string();
+    }
+
+    RecordingBridge m_bridge;
+    PfUi* m_previousUi = nullptr;
+    FrameHost m_host;
+    std::unique_ptr<KtDwg> m_dwg;
+};
+
+TEST_F(KtScalesPageGuiTest, ACustomScaleTypedAndAddedBecomesTheDrawingScaleOnOk)
+{
+    std::string paperAtStart, worldAtStart, selectedAtStart;
+    bool addAtStart = true;
+    std::string added;
+    int addedAt = -1;
+    const int result = RunSheet([&](PfXWindow sheet) {
+        paperAtStart = Text(kScalesPaper);
+        worldAtStart = Text(kScalesWorld);
+        selectedAtStart = Item(Selection());
+        addAtStart = Enabled(kScalesAdd);
+        input.KeepScreenshot(sheet, "scales-page-open.png");
+        TypeInto(kScalesName, "Bed");
+        TypeInto(kScalesWorld, "60");
+        ClickCentreOf(kScalesAdd);
+        PfWxPump(10, 20);
+        addedAt = Selection();
+        added = Item(addedAt);
+        input.KeepScreenshot(sheet, "scales-page-added.png");
+        ClickCentreOf(wxID_OK);
+    });
+    (void)result; // a sheet answers what its pages set, not the button
+    // 1/48 with inches: one inch of paper for 48, the standard row selected.
+    EXPECT_EQ(paperAtStart, "1\"");
+    EXPECT_EQ(worldAtStart, "48\"");
+    EXPECT_EQ(selectedAtStart, "1/4\" = 1'");
+    EXPECT_FALSE(addAtStart);
+    EXPECT_EQ(added, "Bed");
+    EXPECT_EQ(addedAt, 1); // right after "Custom Scale", the first custom scale
+    // Kept as the settings hold it, and the scale on OK: 1 / 60.
+    const std::vector<KtCustomScales::Entry> custom = KtCustomScales::List();
+    ASSERT_EQ(custom.size(), 1u);
+    EXPECT_EQ(custom[0].name, "Bed");
+    ASSERT_TRUE(custom[0].factor);
+    EXPECT_DOUBLE_EQ(*custom[0].factor, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(m_dwg->Variables().DrawingScale, 1.0 / 60);
+    EXPECT_TRUE(m_bridge.boxes.empty());
+}
+
+TEST_F(KtScalesPageGuiTest, TheLastCustomScaleDeletedLeavesDeleteDisabledAndNoLengths)
+{
+    AddCustom("0", "Site", "0.005");
+    m_tables->SetCustomScales(1);
+    std::string picked;
+    bool deleteEnabled = false;
+    bool deleteAfter = true;
+    std::string paperAfter = "x", worldAfter = "x", firstAfter;
+    const int result = RunSheet([&](PfXWindow sheet) {
+        // Into the list, to its first entry and one down: "Site".
+        ClickCentreOf(kScalesList);
+        input.Key("Home");
+        input.Key("Down");
+        PfWxPump(10, 20);
+        picked = Item(Selection());
+        deleteEnabled = Enabled(kScalesDelete);
+        ClickCentreOf(kScalesDelete);
+        PfWxPump(10, 20);
+        deleteAfter = Enabled(kScalesDelete);
+        paperAfter = Text(kScalesPaper);
+        worldAfter = Text(kScalesWorld);
+        firstAfter = Item(1);
+        input.KeepScreenshot(sheet, "scales-page-deleted.png");
+        ClickCentreOf(wxID_CANCEL);
+    });
+    (void)result;
+    EXPECT_EQ(picked, "Site");
+    EXPECT_TRUE(deleteEnabled);
+    ASSERT_EQ(m_bridge.boxes.size(), 1u);
+    EXPECT_EQ(m_bridge.boxes[0], "Do you really want to delete 'Site'?");
+    EXPECT_FALSE(deleteAfter);
+    EXPECT_EQ(paperAfter, "");
+    EXPECT_EQ(worldAfter, "");
+    EXPECT_NE(firstAfter, "Site");
+    EXPECT_TRUE(KtCustomScales::List().empty());
+    EXPECT_EQ(m_tables->CustomScales(), 0);
+    EXPECT_DOUBLE_EQ(m_dwg->Variables().DrawingScale, 1.0 / 48); // Cancel keeps the scale
+}
+
+} // namespace
