@@ -25,6 +25,11 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtDbText.h"
+#include "core/tables/KtTblFonts.h"
+#include "core/text/KtTextFragment.h"
+#include "core/text/KtTextFragmentArray.h"
+#include "geometry/records/KtGeFontRecord.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/stream/KtFileException.h"
@@ -46,6 +51,7 @@ constexpr std::int32_t kTypeArc = 2;
 constexpr std::int32_t kTypeCircle = 3;
 constexpr std::int32_t kTypePolyFirst = 4;
 constexpr std::int32_t kTypePolyLast = 7;
+constexpr std::int32_t kTypeText = 9;
 constexpr std::int32_t kTypeDimensionFirst = 10;
 constexpr std::int32_t kTypeDimensionLast = 13;
 constexpr std::int32_t kTypeInsert = 14;
@@ -55,6 +61,8 @@ constexpr int kGroupMembers = 0;
 constexpr int kDimensionParts = 1;
 // The table of linear units.
 constexpr int kTblLinearUnits = 22;
+// The table of fonts.
+constexpr int kTblFonts = 12;
 // Points asked of an ellipse's or a circle's outline.
 constexpr int kOutlinePoints = 36;
 constexpr double kBulgeStep = 5.0 * KtGeAngle::kPi / 180.0;
@@ -385,6 +393,8 @@ int DwfExport::WriteEntity(KtDbEntity* entity)
         WritePoly(entity);
     } else if (type == kTypeEllipse) {
         WriteEllipse(entity);
+    } else if (type == kTypeText) {
+        WriteText(entity);
     } else if (type >= kTypeDimensionFirst && type <= kTypeDimensionLast) {
         // The parts take the dimension's own colour and line pattern.
         if (KtDbList* parts = SubList(entity, kDimensionParts))
@@ -625,6 +635,66 @@ void DwfExport::WriteRegion(KtDbPoly* poly)
     for (const auto& ring : rings)
         if (ring.size() > 1)
             WritePoints(ring, &pattern);
+}
+
+void DwfExport::WriteText(KtDbEntity* entity)
+{
+    auto* text = dynamic_cast<KtDbText*>(entity);
+    if (!text)
+        return;
+    // Formulas are evaluated for the innermost enclosing insert.
+    KtDbEntity* context = m_inserts.empty() ? nullptr : m_inserts.front();
+    KtTextFragmentArray runs;
+    text->fragments(runs, 1, context);
+    std::vector<KtGePoint3d> at;
+    text->fragmentPoints(at, 1, context);
+    if (runs.GetSize() == 0 || (runs.GetSize() == 1 && !*runs[0].Text()))
+        return;
+    const double angle = double(text->rotation());
+    const std::uint16_t rotation = MapAngle(angle);
+    auto* fonts = dynamic_cast<KtTbl_FONT*>(m_dwg->GetTablePtr(kTblFonts));
+    auto* pens = dynamic_cast<KtTbl_PEN*>(m_dwg->GetPenPtr());
+    for (int i = 0; i < runs.GetSize(); ++i) {
+        KtTextFragment& run = runs[i];
+        KtGeFontRecord record;
+        double heightFactor = 1.0;
+        WT_Font font;
+        if (fonts && fonts->GetFontRecord(int(run.Font()), record)) {
+            font.m_name = std::string(record.faceName, strnlen(record.faceName, sizeof record.faceName));
+            heightFactor = record.HeightFactor();
+            font.m_charset = record.charSet;
+        }
+        font.m_bold = (run.Flags() & 0x1) != 0;
+        font.m_italic = (run.Flags() & 0x2) != 0;
+        font.m_underline = (run.Flags() & 0x4) != 0;
+        ClearOutOfRange();
+        font.m_height = MapLength(run.Height() * heightFactor);
+        font.m_rotation = rotation;
+        const double widthScale = std::trunc(text->widthFactor() * 1024.0 * heightFactor);
+        font.m_width_scale = std::uint16_t(std::isfinite(widthScale) ? std::min(65535.0, std::max(0.0, widthScale)) : 1024);
+        font.m_spacing = 1024;
+        desired_rendition().m_font = font;
+        // By layer (-1) and by block (-2) resolve through a pen of that colour.
+        std::int32_t colour = run.Color();
+        if ((colour == -1 || colour == -2) && pens) {
+            KtPen pen;
+            const int merged = pens->Merge(colour, 0, 0);
+            if (pens->GetPEN(merged, text->Layer(), &m_inserts, &pen))
+                colour = pen.colourIndex;
+        }
+        SetColor(KtTbl_COLOR::COLORtoPAL(colour), m_invertPen);
+        if (!*run.Text())
+            continue;
+        const KtGePoint3d p0 = i < int(at.size()) ? at[std::size_t(i)] : text->position();
+        const double w = run.Width(), h = run.Height();
+        const AcGeVector3d along(std::cos(angle), std::sin(angle), 0);
+        const AcGeVector3d up(std::cos(angle + KtGeAngle::kPi / 2), std::sin(angle + KtGeAngle::kPi / 2), 0);
+        const KtGePoint3d p1 = p0 + along * w, p2 = p1 + up * h, p3 = p0 + up * h;
+        const WT_Logical_Point bounds[4] = {MapPoint(p0), MapPoint(p1), MapPoint(p2), MapPoint(p3)};
+        if (OutOfRange())
+            continue;
+        write_text(bounds[0], run.WText(), bounds);
+    }
 }
 
 // ---- The walker's output ---------------------------------------------------------------

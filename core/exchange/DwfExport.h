@@ -81,6 +81,9 @@ public:
     void WriteArcPoints(KtDbEntity* entity, const KtGePoint3d& centre, double radius, double start, double end,
         bool closed);
     void WriteEllipse(KtDbEntity* entity);
+    // Each run in its font and colour at its insertion point, with the four
+    // corners of its bounds; an empty run sets font and colour only.
+    void WriteText(KtDbEntity* entity);
     void WritePoly(KtDbEntity* entity);
     void WriteOpenPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points);
     void WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline);

@@ -19,6 +19,8 @@
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtDbText.h"
+#include "core/text/KtTextFragment.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/KtExchange.h"
@@ -343,6 +345,33 @@ TEST_F(DwfExportTest, AnInsertMapsItsSymbolThroughItsPlacement)
     EXPECT_NEAR(doc.drawables[0].points[0].m_y, a.m_y, 2);
     EXPECT_NEAR(doc.drawables[0].points[1].m_x, b.m_x, 2);
     EXPECT_NEAR(doc.drawables[0].points[1].m_y, b.m_y, 2);
+}
+
+TEST_F(DwfExportTest, ATextIsItsRunAtItsPointWithItsBounds)
+{
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 10, 0)));
+    auto* text = new KtDbText;
+    text->AddToDwg(m_dwg->EntityHost(), m_dwg->GetListMain(), 0);
+    KtTextFragment run;
+    run.SetHeight(0.5);
+    text->SetTextString("Ahorn \xC3\xA4", run);
+    text->setPosition(KtGePoint3d(4, 3, 0));
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 2u);
+    const DwfDrawable& t = doc.drawables[1];
+    ASSERT_EQ(t.kind, DwfDrawable::Kind::Text);
+    EXPECT_EQ(t.text, u"Ahorn \u00E4");
+    ASSERT_EQ(t.points.size(), 5u);
+    // Unrotated: the bounds run right along x and up along y from the
+    // insertion point, the height 0.5 inch mapped.
+    const double scale = 536870912.0 / (20 * 1.06);
+    EXPECT_EQ(t.points[0], t.points[1]);
+    EXPECT_EQ(t.points[1].m_y, t.points[2].m_y);
+    EXPECT_GT(t.points[2].m_x, t.points[1].m_x);
+    EXPECT_EQ(t.points[4].m_x, t.points[1].m_x);
+    EXPECT_NEAR(double(t.points[4].m_y - t.points[1].m_y), 0.5 * scale, 2.0);
+    EXPECT_EQ(t.font.m_rotation, 0);
+    EXPECT_GT(t.font.m_height, 0);
 }
 
 TEST_F(DwfExportTest, TheExportLeavesTheDrawingAsItWas)
