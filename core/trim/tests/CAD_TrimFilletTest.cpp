@@ -389,6 +389,29 @@ TEST_F(CAD_TrimFilletTest, ACircleFilletedWithALineBecomesAnArcStartingAtItsTang
     ExpectOneUndoStep(before, after);
 }
 
+TEST_F(CAD_TrimFilletTest, TwoCirclesBecomeFullTurnArcsFromTheirTouchingPoints)
+{
+    // The two-circle case of the solver: the fillet of 1.5 about (2, 1.5)
+    // touches the circles at (0.8, 0.6) and (3.2, 0.6); each circle becomes
+    // an arc of a full turn starting there.
+    dwg->SetFilletRadius(1.5);
+    KtDbEntity* c1 = Circle(0, 0, 1);
+    KtDbEntity* c2 = Circle(4, 0, 1);
+    const auto before = Picture();
+    OpenStep();
+    ASSERT_EQ(Fillet(c1, 0, c2, 0, {0, 1}, {4, 1}), 1);
+    const double a1 = std::atan2(0.6, 0.8);
+    const double a2 = std::atan2(0.6, -0.8);
+    const auto after = Picture();
+    EXPECT_EQ(after, (std::vector<std::string>{
+                         "Arc c=" + Pt(0, 0) + " r=" + Num(1) + " a=" + Num(a1) + ".." + Num(a1 + 2 * kPi),
+                         "Arc c=" + Pt(4, 0) + " r=" + Num(1) + " a=" + Num(a2) + ".." + Num(a2 + 2 * kPi),
+                         "Arc c=" + Pt(2, 1.5) + " r=" + Num(1.5) + " a=" + Num(kPi + a1) + ".." +
+                             Num(2 * kPi - a1),
+                     }));
+    ExpectOneUndoStep(before, after);
+}
+
 TEST_F(CAD_TrimFilletTest, AnArcKeepsItsPickedSideUpToTheTangentPoint)
 {
     // The left half of the circle of radius 1 about (5, 2.5), from 90 to 270
