@@ -22,6 +22,7 @@
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPicture.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/print/CAD_Scale.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/landscape/LvBmp.h"
 #include "geometry/primitives/KtGeExtent.h"
@@ -161,9 +162,16 @@ int LvPlannerDwg::InitVariables(const char* /*paperName*/)
 {
     const Defaults d = ReadDefaults();
     const bool us = KtIni::GetIndex(kSettingMeasurementSystem) != 0;
-    // The named default scale is the printing layer's (Scale_FromName), which
-    // is not here yet: the standard scale of the measurement system holds.
-    const double scale = us ? 1.0 / 192.0 : 1.0 / 100.0;
+    // The standard scale of the measurement system, unless the planner's
+    // defaults name one: then the factor the name gives (1 for a name no
+    // list knows).
+    double scale = us ? 1.0 / 192.0 : 1.0 / 100.0;
+    if (!d.scaleName.empty()) {
+        KtScaleRecord named;
+        Scale_FromName(&named, nullptr, d.scaleName.c_str());
+        if (std::isfinite(named.factor) && named.factor > 0)
+            scale = named.factor;
+    }
 
     KtDwg::InitVariables(d.sheetName.empty() ? nullptr : d.sheetName.c_str());
 

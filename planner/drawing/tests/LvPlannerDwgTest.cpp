@@ -75,6 +75,8 @@ const Variable kVariables[] = {
 
 TEST_F(LvPlannerDwgVariablesTest, ANewDrawingTakesTheDefaultsOfTheUsersMeasurementSystem)
 {
+    // Without a named default scale the measurement system's scale holds.
+    app->m_DrawingScale.clear();
     for (const bool us : {true, false}) {
         SCOPED_TRACE(us ? "U.S." : "metric");
         Make(us);
@@ -107,6 +109,7 @@ TEST_F(LvPlannerDwgVariablesTest, TheSheetOfANewDrawingIsItsPaperAtTheDrawingSca
 {
     // The default paper without a printer is 17 x 11 in, landscape; at
     // 1/192 it spans 272 ft x 176 ft of the garden, at 1/100 1700 x 1100 in.
+    app->m_DrawingScale.clear();
     for (const auto& [us, factor] : {std::pair{true, 192.0}, std::pair{false, 100.0}}) {
         SCOPED_TRACE(us ? "U.S." : "metric");
         Make(us);
@@ -121,6 +124,31 @@ TEST_F(LvPlannerDwgVariablesTest, TheSheetOfANewDrawingIsItsPaperAtTheDrawingSca
         // 432) of them across.
         EXPECT_NEAR((sheet.Max().x - sheet.Min().x) / dwg->GridSnap().x, us ? 272.0 : 17.0 * 100 / (10 / 2.54),
             1e-6);
+        KtTblDrawing::SetActive(nullptr);
+        dwg.reset();
+    }
+}
+
+TEST_F(LvPlannerDwgVariablesTest, ANamedDefaultScaleIsTheScaleOfThatName)
+{
+    const struct {
+        const char* name;
+        bool us;
+        double scale;
+    } cases[] = {
+        {"1/16\" = 1'", true, 1.0 / 192},  // the factory default
+        {"1/16\" = 1'", false, 1.0 / 192}, // a name holds in metric programs too
+        {"1:200", false, 0.005},
+        {"1/8\" = 1'", true, 1.0 / 96},
+        {"no such scale", true, 1.0},     // the look-up's answer for a name it does not know
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->m_DrawingScale = c.name;
+        Make(c.us);
+        EXPECT_DOUBLE_EQ(dwg->DrawingScale(), c.scale);
+        // Paper sizes follow: a quarter-inch text is 0.25 / scale in the world.
+        EXPECT_NEAR(dwg->TextHeight(), app->m_TextHeight / c.scale, 1e-9 / c.scale);
         KtTblDrawing::SetActive(nullptr);
         dwg.reset();
     }
