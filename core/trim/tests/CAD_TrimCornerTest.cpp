@@ -346,6 +346,22 @@ TEST_F(CAD_TrimCornersBadInputTest, HugeCoordinatesStoreNothingThatIsNotAFiniteN
         EXPECT_TRUE(r == 0 || r == 1);
 }
 
+TEST_F(CAD_TrimCornersBadInputTest, NegativeRadiiAndDistancesAreTakenAsTheyAreAndStoreOnlyNumbers)
+{
+    // Unchecked, as the input bar leaves them: whatever comes of them, no
+    // point or bulge that is not a number is stored.
+    dwg->SetFilletRadius(-1);
+    dwg->SetChamferDistance1(-1);
+    dwg->SetChamferDistance2(-1);
+    KtDbEntity* a = Line(0, 0, 12, 0);
+    KtDbEntity* b = Line(10, -2, 10, 10);
+    OpenStep();
+    const std::vector<int> results = RunAll(a, b, KtGePoint3d(5, 0, 0), KtGePoint3d(10, 5, 0));
+    EXPECT_TRUE(AllFinite(Picture()));
+    for (int r : results)
+        EXPECT_TRUE(r == 0 || r == 1);
+}
+
 TEST_F(CAD_TrimCornersBadInputTest, TheSameLineTwiceIsRefused)
 {
     dwg->SetFilletRadius(1);
