@@ -23,6 +23,8 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/tables/KtMkrGeometry.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
@@ -51,6 +53,7 @@ constexpr std::int32_t kTypeArc = 2;
 constexpr std::int32_t kTypeCircle = 3;
 constexpr std::int32_t kTypePolyFirst = 4;
 constexpr std::int32_t kTypePolyLast = 7;
+constexpr std::int32_t kTypeMarker = 8;
 constexpr std::int32_t kTypeText = 9;
 constexpr std::int32_t kTypeDimensionFirst = 10;
 constexpr std::int32_t kTypeDimensionLast = 13;
@@ -61,6 +64,8 @@ constexpr int kGroupMembers = 0;
 constexpr int kDimensionParts = 1;
 // The table of linear units.
 constexpr int kTblLinearUnits = 22;
+// The table of marker types.
+constexpr int kTblMarkers = 28;
 // The table of fonts.
 constexpr int kTblFonts = 12;
 // Points asked of an ellipse's or a circle's outline.
@@ -395,6 +400,8 @@ int DwfExport::WriteEntity(KtDbEntity* entity)
         WriteEllipse(entity);
     } else if (type == kTypeText) {
         WriteText(entity);
+    } else if (type == kTypeMarker) {
+        WriteMarker(entity);
     } else if (type >= kTypeDimensionFirst && type <= kTypeDimensionLast) {
         // The parts take the dimension's own colour and line pattern.
         if (KtDbList* parts = SubList(entity, kDimensionParts))
@@ -635,6 +642,92 @@ void DwfExport::WriteRegion(KtDbPoly* poly)
     for (const auto& ring : rings)
         if (ring.size() > 1)
             WritePoints(ring, &pattern);
+}
+
+namespace {
+
+// The outline of a marker's arc: 36 points to the turn, a closed arc
+// repeating its first point.
+std::vector<KtGePoint3d> ArcOutline(const KtMkrCurve& curve)
+{
+    std::vector<KtGePoint3d> points;
+    if (!(curve.radius > 0) || !std::isfinite(curve.radius))
+        return points;
+    const KtGeEllipArc3d arc(KtGePoint3d(curve.centre.x, curve.centre.y, 0), AcGeVector3d(1, 0, 0),
+        AcGeVector3d(0, 1, 0), curve.radius, curve.radius, curve.startAngle, curve.endAngle);
+    KtGePoint3dArray outline;
+    const int n = arc.GetEllipseOutline(outline, kOutlinePoints);
+    for (int i = 0; i < n; ++i)
+        points.push_back(outline[i]);
+    if (arc.isClosed() && !points.empty())
+        points.push_back(points.front());
+    return points;
+}
+
+} // namespace
+
+int DwfExport::WriteMarker(KtDbEntity* entity)
+{
+    auto* marker = dynamic_cast<KtDbMarker*>(entity);
+    KtTbl* table = marker ? m_dwg->GetTablePtr(kTblMarkers) : nullptr;
+    const auto* geometry = table ? dynamic_cast<const KtMkrGeometry*>(table->GetRowObjectPtr(marker->MarkerType()))
+                                 : nullptr;
+    if (!geometry)
+        return 0;
+    const KtMkrShape& shape = geometry->Shape();
+    desired_rendition().m_line_pattern = WT_Line_Pattern::Solid;
+    PushTransform(marker->Placement());
+    auto mapped = [this](const std::vector<KtGePoint3d>& points) {
+        ClearOutOfRange();
+        std::vector<WT_Logical_Point> out;
+        for (const KtGePoint3d& p : points)
+            out.push_back(MapPoint(p));
+        return OutOfRange() ? std::vector<WT_Logical_Point>() : out;
+    };
+    if (shape.flags & KtMkrShape::kPolygon) {
+        std::vector<KtGePoint3d> corners;
+        for (const KtGePoint2d& p : shape.points)
+            corners.emplace_back(p.x, p.y, 0);
+        const bool filled = (shape.flags & KtMkrShape::kFilled) != 0;
+        if (filled)
+            desired_rendition().m_fill = true;
+        const std::vector<WT_Logical_Point> points = mapped(corners);
+        if (!points.empty())
+            write_polygon(points);
+        if (filled) {
+            desired_rendition().m_fill = false;
+            sync_fill();
+        }
+    } else if (shape.type == 7) {
+        desired_rendition().m_fill = true;
+        sync_fill();
+        for (const KtMkrCurve& curve : shape.curves) {
+            if (!curve.arc)
+                continue;
+            const std::vector<WT_Logical_Point> points = mapped(ArcOutline(curve));
+            if (!points.empty())
+                write_polygon(points);
+            break;
+        }
+        desired_rendition().m_fill = false;
+        sync_fill();
+    } else if (shape.type == 23) {
+        const std::vector<WT_Logical_Point> origin = mapped({KtGePoint3d(0, 0, 0)});
+        if (!origin.empty())
+            write_polymarker(origin);
+    } else {
+        desired_rendition().m_fill = false;
+        sync_fill();
+        for (const KtMkrCurve& curve : shape.curves) {
+            const std::vector<WT_Logical_Point> points =
+                curve.arc ? mapped(ArcOutline(curve))
+                          : mapped({KtGePoint3d(curve.start.x, curve.start.y, 0), KtGePoint3d(curve.end.x, curve.end.y, 0)});
+            if (points.size() >= 2)
+                write_polyline(points);
+        }
+    }
+    PopTransform();
+    return 1;
 }
 
 void DwfExport::WriteText(KtDbEntity* entity)

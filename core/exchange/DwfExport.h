@@ -84,6 +84,10 @@ public:
     // Each run in its font and colour at its insertion point, with the four
     // corners of its bounds; an empty run sets font and colour only.
     void WriteText(KtDbEntity* entity);
+    // The shape of the marker's type through its placement: a polygon
+    // (filled between fill on and off), a filled circle, a point, or its
+    // lines and arcs one by one; 0 for a type without a shape.
+    int WriteMarker(KtDbEntity* entity);
     void WritePoly(KtDbEntity* entity);
     void WriteOpenPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points);
     void WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline);

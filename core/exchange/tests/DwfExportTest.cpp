@@ -22,6 +22,10 @@
 #include "core/entities/KtDbText.h"
 #include "core/text/KtTextFragment.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/tables/KtMkrGeometry.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTblCodedLists.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/KtExchange.h"
 #include "core/polys/KtDbPoly.h"
@@ -372,6 +376,63 @@ TEST_F(DwfExportTest, ATextIsItsRunAtItsPointWithItsBounds)
     EXPECT_NEAR(double(t.points[4].m_y - t.points[1].m_y), 0.5 * scale, 2.0);
     EXPECT_EQ(t.font.m_rotation, 0);
     EXPECT_GT(t.font.m_height, 0);
+}
+
+TEST_F(DwfExportTest, MarkersAreTheirShapesThroughTheirPlacement)
+{
+    // The marker rows own their shapes when the tables are made with the
+    // programs' maker installed.
+    const KtTblRowObjects before = KtTblSetRowObjects(KtTblRowObjects());
+    KtTblRowObjects makers = before;
+    makers.markerGeometry = &KtMkrGeometryMake;
+    KtTblSetRowObjects(makers);
+    m_dwg.reset();
+    m_tables = KtTablesInitTables();
+    // Each type, in a drawing of its own: what its shape says it becomes.
+    int shapes = 0;
+    for (int type = 0; type < 24; ++type) {
+        m_dwg = NewDrawing();
+        Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 10, 0)));
+        KtTbl* table = m_dwg->GetTablePtr(28);
+        ASSERT_NE(table, nullptr);
+        const auto* geometry = dynamic_cast<const KtMkrGeometry*>(table->GetRowObjectPtr(type));
+        if (!geometry)
+            continue;
+        ++shapes;
+        SCOPED_TRACE(type);
+        auto* marker = new KtDbMarker;
+        marker->setMarkerType(type);
+        marker->setPosition(KtGePoint3d(10, 5, 0));
+        marker->setSize(KtGeSize2d(1, 1));
+        Add(marker);
+        const DwfDocument doc = Export();
+        const KtMkrShape& shape = geometry->Shape();
+        ASSERT_GE(doc.drawables.size(), 2u);
+        const DwfDrawable& first = doc.drawables[1];
+        if (shape.flags & KtMkrShape::kPolygon) {
+            EXPECT_EQ(first.kind, DwfDrawable::Kind::Polygon);
+            EXPECT_EQ(first.fill, (shape.flags & KtMkrShape::kFilled) != 0);
+            EXPECT_EQ(first.points.size(), shape.points.size());
+        } else if (shape.type == 23) {
+            EXPECT_EQ(first.kind, DwfDrawable::Kind::Polymarker);
+            // Within one unit: the placement's matrix rounds apart from the
+            // closed form.
+            EXPECT_NEAR(first.points[0].m_x, Expected(10, 5, 0, 0, 20, 10).m_x, 1);
+            EXPECT_NEAR(first.points[0].m_y, Expected(10, 5, 0, 0, 20, 10).m_y, 1);
+        } else if (shape.type == 7) {
+            EXPECT_EQ(first.kind, DwfDrawable::Kind::Polygon);
+            EXPECT_TRUE(first.fill);
+        } else {
+            EXPECT_EQ(doc.drawables.size(), 1 + shape.curves.size());
+            EXPECT_EQ(first.kind, DwfDrawable::Kind::Polyline);
+            EXPECT_FALSE(first.fill);
+        }
+        // After the marker the fill is off again.
+        EXPECT_FALSE(doc.drawables.back().fill && !(shape.flags & KtMkrShape::kPolygon) && shape.type != 7);
+    }
+    EXPECT_GT(shapes, 10);
+    m_dwg.reset();
+    KtTblSetRowObjects(before);
 }
 
 TEST_F(DwfExportTest, TheExportLeavesTheDrawingAsItWas)
