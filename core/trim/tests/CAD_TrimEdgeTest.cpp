@@ -158,6 +158,98 @@ TEST_F(TrimEdgeTest, AListHoldingAPointCutsThereWhateverTheCarriers)
     ExpectLine(other, -1, 0, -1, 4);
 }
 
+TEST_F(TrimEdgeTest, AnEmptyListReceivesEveryCrossingWithTheUsedOneFirst)
+{
+    // The circle of radius 2 crosses y = 0 at x = -2 and x = 2; the pick at
+    // (-4, 0) keeps the left part, so (-2, 0) is used and comes first.
+    KtDbCircle* boundary = Circle(0, 0, 2);
+    KtDbEntity* target = Line(-5, 0, 1, 0);
+    OpenStep();
+    KtGePoint3dArray points;
+    ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, 0, &target, 0, P(-4, 0), &points), 1);
+    ExpectLine(target, -5, 0, -2, 0);
+    ASSERT_EQ(points.GetSize(), 2);
+    EXPECT_NEAR(points[0].x, -2, 1e-12);
+    EXPECT_NEAR(points[0].y, 0, 1e-12);
+    EXPECT_NEAR(points[1].x, 2, 1e-12);
+    EXPECT_NEAR(points[1].y, 0, 1e-12);
+    // A line that misses the circle: nothing changes and the list stays empty.
+    KtDbEntity* miss = Line(-5, 3, 5, 3);
+    const std::string before = Picture();
+    KtGePoint3dArray none;
+    EXPECT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, 0, &miss, 0, P(0, 3), &none), 0);
+    EXPECT_EQ(none.GetSize(), 0);
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(TrimEdgeTest, TheSecondPieceOfASplitPolylineCarriesItsProperty)
+{
+    KtDbLine* boundary = Line(0, 5, 30, 5);
+    KtDbPoly* poly = Poly({{0, 0}, {10, 0}, {10, 10}, {20, 10}});
+    poly->SetLayer(5);
+    KtDbEntity* target = poly;
+    OpenStep();
+    ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, 0, &target, 1, P(10, 8), nullptr), 1);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target, poly);
+    EXPECT_EQ(CAD_EntGetType(target), 4);
+    EXPECT_EQ(target->Layer(), 5);
+    EXPECT_EQ(poly->Layer(), 5);
+}
+
+TEST_F(TrimEdgeTest, AClockwiseSegmentLengthenedToALineStaysClockwise)
+{
+    // The clockwise quarter from (0,0) to (1,1) about (1,0) reaches the line
+    // x = 1.5 at (1.5, sqrt(3)/2), 60 degrees round from its end: the new
+    // segment turns 120 degrees clockwise, bulge -tan(30 degrees).
+    KtDbLine* boundary = Line(1.5, -5, 1.5, 5);
+    KtDbPoly* poly = Poly({{0, 0, -std::tan(kPi / 8)}, {1, 1}});
+    KtDbEntity* target = poly;
+    OpenStep();
+    const double a = 100 * kPi / 180;
+    ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, 0, &target, 0, P(1 + std::cos(a), std::sin(a)), nullptr), 1);
+    EXPECT_EQ(target, poly);
+    ExpectVertices(Read(poly), {{0, 0, -std::tan(kPi / 6)}, {1.5, std::sqrt(3.0) / 2}});
+}
+
+TEST_F(TrimEdgeTest, AClosedPolylineCutInItsArcSegmentOpensWithTheArcsPart)
+{
+    // A closed outline whose first side is the half circle from (0,0) below
+    // (1,-1) to (2,0) about (1,0); the line x = 1 cuts it at (1,-1). The
+    // quarter that stays has the bulge tan(pi/8) on the vertex that starts it.
+    const double q = std::tan(kPi / 8);
+    struct Case {
+        double pickDegrees;
+        std::vector<KtTrimTestVertex> want;
+    } cases[] = {
+        // Picked nearer the crossing than the arc's start: the start side
+        // stays, the outline runs from (2,0) round to (0,0) and ends with the
+        // quarter to (1,-1).
+        {240, {{2, 0}, {2, 4}, {0, 4}, {0, 0, q}, {1, -1}}},
+        // Nearer the crossing than the arc's end: the end side stays, the
+        // outline starts with the quarter from (1,-1).
+        {300, {{1, -1, q}, {2, 0}, {2, 4}, {0, 4}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pickDegrees);
+        Clear();
+        KtDbLine* boundary = Line(1, -5, 1, 5);
+        KtDbPoly* poly = Poly({{0, 0, 1}, {2, 0}, {2, 4}, {0, 4}}, true);
+        KtDbEntity* target = poly;
+        OpenStep();
+        const double a = c.pickDegrees * kPi / 180;
+        ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, 0, &target, 0, P(1 + std::cos(a), std::sin(a)), nullptr), 1);
+        EXPECT_EQ(target, poly);
+        EXPECT_EQ(CAD_EntGetType(poly), 4);
+        std::vector<KtTrimTestVertex> got = Read(poly);
+        // The last vertex of an open polyline starts no segment: its bulge
+        // says nothing.
+        if (!got.empty())
+            got.back().bulge = 0;
+        ExpectVertices(got, c.want);
+    }
+}
+
 TEST_F(TrimEdgeTest, ACircleTargetBecomesANewArcWithTheCirclesProperty)
 {
     KtDbLine* boundary = Line(0, -5, 0, 5);

@@ -291,6 +291,74 @@ TEST_F(TrimSubdivideTest, OneUndoGivesBackTheExactOldEntitiesAndRedoTheNewOnes)
     }
 }
 
+TEST_F(TrimSubdivideTest, NewVerticesInAPolylineWithAHoleBelongToThePickedSegmentsLoop)
+{
+    // The square (0,0)..(4,4) with the hole (1,1)..(3,3) starting at vertex 4.
+    // Each case halves one segment; the new vertex is the segment's midpoint
+    // and no new vertex starts a loop, so the hole keeps its first vertex.
+    struct Case {
+        int segment;
+        std::vector<KtTrimTestVertex> want;
+        int header; // the index of the hole's first vertex afterwards
+    } cases[] = {
+        // The hole's first side.
+        {4, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {2, 1}, {3, 1}, {3, 3}, {1, 3}}, 4},
+        // The hole's closing side, from (1,3) back to its first vertex (1,1).
+        {7, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 2}}, 4},
+        // The outer loop's closing side, from (0,4) back to (0,0).
+        {3, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}, {1, 1}, {3, 1}, {3, 3}, {1, 3}}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        for (KtDbEntity* e : Entities())
+            e->Delete(KtDbEntity::kAddNoUndo);
+        KtDbPoly* poly = Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1}, {3, 3}, {1, 3}}, true);
+        {
+            KtGePoly record;
+            ASSERT_TRUE(poly->GetPOLY(record));
+            std::vector<KtGePoint3d> points(record.m_points, record.m_points + record.m_count);
+            std::vector<KtGeVertex> vertices(record.m_count);
+            vertices[4].flags = KtGeVertex::kLoopHeader;
+            record.m_points = points.data();
+            record.m_vertices = vertices.data();
+            record.m_flags |= KtGePoly::kHasVertexData;
+            ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+            ASSERT_EQ(poly->NumberHoles(), 1);
+        }
+        dwg->SetSubdivisions(2);
+        OpenStep();
+        ASSERT_EQ(CAD_TrimSubdivide(dwg.get(), poly, c.segment), 1);
+        ExpectVertices(Read(poly), c.want);
+        KtGePoly after;
+        ASSERT_EQ(CAD_EntGetPoly(nullptr, poly, &after), KT_STATUS_OK);
+        ASSERT_TRUE(after.hasVertexData());
+        for (std::uint32_t i = 0; i < after.m_count; ++i)
+            EXPECT_EQ(after.m_vertices[i].isLoopHeader(), static_cast<int>(i) == c.header) << "vertex " << i;
+        EXPECT_EQ(poly->NumberHoles(), 1);
+    }
+}
+
+TEST_F(TrimSubdivideTest, AFlatEllipseWhosePiecesAreRefusedLeavesTheDrawingAsItWas)
+{
+    // Long enough to cut, but no piece of it is a valid ellipse: the first
+    // refused piece ends the pass with the source whole and nothing added.
+    const KtGeEllipArc3d flat(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 5, 1e-14, 0, 2 * kPi);
+    KtDbEllipse* ellipse = Add(new KtDbEllipse(flat));
+    Line(0, 0, 3, 3);
+    KtDwgAddDrawing add(*dwg);
+    KtGeEllipArc3d read;
+    ASSERT_EQ(CAD_EntGetEllipse(&add, ellipse, &read), KT_STATUS_OK);
+    ASSERT_GE(read.length(), 19.0);
+    dwg->SetSubdivisions(3);
+    OpenStep();
+    const std::string before = Picture();
+    const int steps = dwg->UndoIsValid();
+    EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), ellipse, 0), 0);
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(dwg->UndoIsValid(), steps);
+    EXPECT_EQ(Count(), 2u);
+}
+
 TEST(CAD_GeoArcToBulgeOriented, RunsTheArcTheWayTheBulgeAsks)
 {
     const KtGeCircArc2d quarter(AcGePoint2d(0, 0), 1, KtGeAngle(0.0), KtGeAngle(kPi / 2), AcGeVector2d(1, 0), false);
