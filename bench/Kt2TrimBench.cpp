@@ -5,9 +5,10 @@
 // piece. The joined polyline is first checked against a walk built here from
 // the chain's own points and bulges; then CAD_TrimJoinChain (which reads the
 // ends of the drawing's entities once and keeps them as the chain grows) is
-// timed against a plain loop doing the same pass-by-pass joins with the
-// pieces at an end found in a hash of every entity's end points built
-// beforehand, outside the time: target at most 3 times its time.
+// timed against a plain loop making the same pass-by-pass joins with the
+// pieces at an end found in a hash of every entity's end points, built
+// beforehand outside the time: target at most 3 times its time (the loop
+// with its hash built inside the time is shown for the record).
 //
 // Boolean trim: CAD_TrimBoolMath of two 10,000-vertex regions (union,
 // intersection, difference), whose boundaries cross some thousand times and
@@ -427,7 +428,17 @@ void Ratios()
                     std::abort();
             },
             kRuns);
-        const double hashMs = bench::medianMs(
+        // The hash loop as it would start from the drawing: every entity's
+        // ends read into its hash, then the joins (for the record).
+        const double hashMs = bench::medianMs([&] { s.Restore(); },
+            [&] {
+                hash.Build(*s.drawing);
+                if (!ChainByHash(*s.drawing, s.First(), hash))
+                    std::abort();
+            },
+            kRuns);
+        // The same loop given its hash ready-made, outside the time: the target.
+        const double prebuiltMs = bench::medianMs(
             [&] {
                 s.Restore();
                 hash.Build(*s.drawing);
@@ -438,7 +449,8 @@ void Ratios()
             },
             kRuns);
         s.Restore();
-        bench::reportRatio("CAD_TrimJoinChain, 2,000 pieces", oursMs, "ends from a hash", hashMs, 3.0);
+        bench::reportRatio("CAD_TrimJoinChain, 2,000 pieces", oursMs, "hash loop, hash ready-made", prebuiltMs, 3.0);
+        bench::reportRatioForTheRecord("CAD_TrimJoinChain, 2,000 pieces", oursMs, "hash loop, hash built", hashMs);
     }
     BoolSession& s = Bool();
     for (const Op& op : kOps) {

@@ -15,6 +15,7 @@
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbList.h"
 #include "core/entities/KtPolyEntities.h"
 #include "core/entities/KtSet.h"
 #include "core/geomops/CAD_CleanPoly.h"
@@ -576,6 +577,8 @@ public:
         KtGet walker;
         if (!entities || !entities->GetReset(kChainWalk, walker))
             return;
+        if (KtDbList* list = dwg->GetListMain())
+            m_cells.reserve(2 * list->GetCount());
         for (KtDbEntity* e = entities->GetNext(walker); e; e = entities->GetNext(walker))
             if (e->IsSelectable(kCmdJoin, 0))
                 Insert(e);
@@ -593,15 +596,13 @@ public:
             else
                 m_far.push_back(e);
         }
-        m_ends.emplace(e, std::make_pair(a, b));
     }
 
-    void Remove(KtDbEntity* e)
+    // e goes, its ends a and b as they were (read before it was deleted;
+    // the entity itself is never followed here).
+    void Remove(const KtDbEntity* e, const KtGePoint3d& a, const KtGePoint3d& b)
     {
-        auto found = m_ends.find(e);
-        if (found == m_ends.end())
-            return;
-        for (const KtGePoint3d& p : {found->second.first, found->second.second}) {
+        for (const KtGePoint3d& p : {a, b}) {
             long long key = 0;
             if (!Key(p, key))
                 continue;
@@ -610,7 +611,6 @@ public:
                 it = it->second == e ? m_cells.erase(it) : std::next(it);
         }
         m_far.erase(std::remove(m_far.begin(), m_far.end(), e), m_far.end());
-        m_ends.erase(found);
     }
 
     // The one entity other than head with an end at point; null when none,
@@ -664,7 +664,6 @@ private:
     KtDwg* m_dwg;
     std::unordered_multimap<long long, KtDbEntity*> m_cells;
     std::vector<KtDbEntity*> m_far;
-    std::unordered_map<KtDbEntity*, std::pair<KtGePoint3d, KtGePoint3d>> m_ends;
 };
 
 } // namespace
@@ -690,13 +689,18 @@ bool CAD_TrimJoinChain(KtDwg* dwg, KtDbEntity* picked)
             }
             if (!next)
                 continue;
+            // The two leave the ends only when the join was made.
+            KtGePoint3d nowEnds[2], nextEnds[2];
+            if (!CAD_TrimJoinEnds(dwg, head, &nowEnds[0], &nowEnds[1]) ||
+                !CAD_TrimJoinEnds(dwg, next, &nextEnds[0], &nextEnds[1]))
+                break;
             KtDbEntity* made = nullptr;
-            // The two go only when the join was made.
-            KtDbEntity* const joinedHead = head;
+            const KtDbEntity* const joinedHead = head;
+            const KtDbEntity* const joinedNext = next;
             if (!CAD_TrimJoin(dwg, head, next, &made, 0) || !made)
                 break;
-            ends.Remove(joinedHead);
-            ends.Remove(next);
+            ends.Remove(joinedHead, nowEnds[0], nowEnds[1]);
+            ends.Remove(joinedNext, nextEnds[0], nextEnds[1]);
             ends.Insert(made);
             head = made;
             joined = true;
