@@ -32,6 +32,7 @@
 #include "core/text/KtTextFragment.h"
 #include "core/text/KtTextFragmentArray.h"
 #include "geometry/records/KtGeFontRecord.h"
+#include "core/polys/KtDbPicture.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/stream/KtFileException.h"
@@ -58,6 +59,7 @@ constexpr std::int32_t kTypeText = 9;
 constexpr std::int32_t kTypeDimensionFirst = 10;
 constexpr std::int32_t kTypeDimensionLast = 13;
 constexpr std::int32_t kTypeInsert = 14;
+constexpr std::int32_t kTypePicture = 16;
 constexpr std::int32_t kTypeEllipse = 18;
 constexpr std::int32_t kTypeGroup = 19;
 constexpr int kGroupMembers = 0;
@@ -402,6 +404,8 @@ int DwfExport::WriteEntity(KtDbEntity* entity)
         WriteText(entity);
     } else if (type == kTypeMarker) {
         WriteMarker(entity);
+    } else if (type == kTypePicture) {
+        WritePicture(entity);
     } else if (type >= kTypeDimensionFirst && type <= kTypeDimensionLast) {
         // The parts take the dimension's own colour and line pattern.
         if (KtDbList* parts = SubList(entity, kDimensionParts))
@@ -665,6 +669,63 @@ std::vector<KtGePoint3d> ArcOutline(const KtMkrCurve& curve)
 }
 
 } // namespace
+
+void DwfExport::WritePicture(KtDbEntity* entity)
+{
+    auto* picture = dynamic_cast<KtDbPicture*>(entity);
+    std::unique_ptr<std::vector<std::uint8_t>> dib = picture ? picture->DIBCopy() : nullptr;
+    KtPictureDibLayout layout;
+    if (!dib || !KtPictureDibCheck(dib->data(), dib->size(), &layout))
+        return;
+    // Turned pictures are not written (see WritePicture's note).
+    const double turn = double(picture->Instance().Rotation());
+    if (!std::isfinite(turn) || std::fabs(std::remainder(turn, KtGeAngle::kTwoPi)) > 1e-12)
+        return;
+    const int width = layout.width, height = layout.height, bits = layout.bitCount;
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
+        return;
+    const bool mapped = bits <= 8 && layout.colours > 0;
+    if (!mapped && bits != 24 && bits != 32)
+        return;
+    const std::uint8_t* rows = dib->data() + layout.bitsOffset;
+    // Rows go out top row first: a bottom-up source reads from its last row,
+    // and a vertical mirror turns that round.
+    const bool fromTop = layout.topDown != (picture->IsFlippedV() != 0);
+    const bool mirrorH = picture->IsFlippedH() != 0;
+    std::vector<std::uint8_t> data;
+    data.reserve(std::size_t(width) * std::size_t(height) * (mapped ? 1 : 3));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rows + layout.stride * std::size_t(fromTop ? y : height - 1 - y);
+        for (int i = 0; i < width; ++i) {
+            const int x = mirrorH ? width - 1 - i : i;
+            if (mapped) {
+                const std::size_t bit = std::size_t(x) * std::size_t(bits);
+                const int value = (row[bit / 8] >> (8 - bits - int(bit % 8))) & ((1 << bits) - 1);
+                data.push_back(std::uint8_t(std::min<std::uint32_t>(std::uint32_t(value), layout.colours - 1)));
+            } else {
+                const std::uint8_t* px = row + std::size_t(x) * std::size_t(bits / 8);
+                data.push_back(px[2]);
+                data.push_back(px[1]);
+                data.push_back(px[0]);
+            }
+        }
+    }
+    WT_Color_Map map;
+    if (mapped) {
+        const std::uint8_t* table = dib->data() + layout.headerSize;
+        for (std::uint32_t i = 0; i < std::min<std::uint32_t>(layout.colours, 256); ++i)
+            map.add(WT_RGBA32(table[4 * i + 2], table[4 * i + 1], table[4 * i], 255));
+    }
+    KtGePoint3d corners[4];
+    if (!picture->GetCorners(corners, 0))
+        return;
+    ClearOutOfRange();
+    const WT_Logical_Point lowerLeft = MapPoint(corners[0]), upperRight = MapPoint(corners[2]);
+    if (OutOfRange())
+        return;
+    write_image(height, width, mapped ? WT_Image_Format::Mapped : WT_Image_Format::RGB, 0, mapped ? &map : nullptr,
+        data, lowerLeft, upperRight);
+}
 
 int DwfExport::WriteMarker(KtDbEntity* entity)
 {

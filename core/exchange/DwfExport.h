@@ -88,6 +88,11 @@ public:
     // (filled between fill on and off), a filled circle, a point, or its
     // lines and arcs one by one; 0 for a type without a shape.
     int WriteMarker(KtDbEntity* entity);
+    // An unturned picture's bitmap as an image between its mapped corners 0
+    // and 2, top row first, mirrors applied: palette bitmaps (1 to 8 bits)
+    // mapped through their own colour map, 24- and 32-bit ones as RGB.
+    // Turned pictures and 16-bit bitmaps write nothing here.
+    void WritePicture(KtDbEntity* entity);
     void WritePoly(KtDbEntity* entity);
     void WriteOpenPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points);
     void WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline);

@@ -28,6 +28,7 @@
 #include "core/tables/KtTblCodedLists.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/KtExchange.h"
+#include "core/polys/KtDbPicture.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/stream/KtFileException.h"
@@ -433,6 +434,51 @@ TEST_F(DwfExportTest, MarkersAreTheirShapesThroughTheirPlacement)
     EXPECT_GT(shapes, 10);
     m_dwg.reset();
     KtTblSetRowObjects(before);
+}
+
+// A packed bottom-up DIB of 2 x 2 pixels, 24 bits, rows padded to 4 bytes:
+// bottom row blue, green; top row red, white.
+std::vector<std::uint8_t> Dib24()
+{
+    std::vector<std::uint8_t> dib(40, 0);
+    auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int k = 0; k < n; ++k)
+            dib[at + std::size_t(k)] = std::uint8_t(v >> (8 * k));
+    };
+    put(0, 40, 4);
+    put(4, 2, 4);
+    put(8, 2, 4);
+    put(12, 1, 2);
+    put(14, 24, 2);
+    const std::uint8_t rows[] = {255, 0, 0, 0, 255, 0, 0, 0, /* bottom: blue, green (BGR) */
+        0, 0, 255, 255, 255, 255, 0, 0 /* top: red, white */};
+    dib.insert(dib.end(), std::begin(rows), std::end(rows));
+    return dib;
+}
+
+TEST_F(DwfExportTest, APictureIsItsPixelsTopRowFirstInRgb)
+{
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 10, 0)));
+    for (const bool mirror : {false, true}) {
+        m_dwg = NewDrawing();
+        Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 10, 0)));
+        auto* picture = new KtDbPicture(nullptr, KtGeInstance(2, 2, 4, 4, KtGeAngle(0.0)));
+        picture->SetDIB(std::make_unique<std::vector<std::uint8_t>>(Dib24()));
+        picture->SetFlipH(mirror ? 1 : 0);
+        Add(picture);
+        const DwfDocument doc = Export();
+        SCOPED_TRACE(mirror);
+        ASSERT_EQ(doc.drawables.size(), 2u);
+        const DwfDrawable& image = doc.drawables[1];
+        ASSERT_EQ(image.kind, DwfDrawable::Kind::Image);
+        EXPECT_EQ(image.format, WT_Image_Format::RGB);
+        EXPECT_EQ(image.rows, 2);
+        EXPECT_EQ(image.columns, 2);
+        const std::vector<std::uint8_t> plain = {255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0};
+        const std::vector<std::uint8_t> mirrored = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+        EXPECT_EQ(image.data, mirror ? mirrored : plain);
+        EXPECT_LT(image.points[0].m_x, image.points[1].m_x);
+    }
 }
 
 TEST_F(DwfExportTest, TheExportLeavesTheDrawingAsItWas)
