@@ -44,6 +44,7 @@
 #include "core/util/CAD_Fmt.h"
 #include "geometry/primitives/KtGeEllipArc.h"
 #include "geometry/primitives/KtGeVertex.h"
+#include "platform/PfImage.h"
 
 namespace {
 
@@ -670,6 +671,89 @@ std::vector<KtGePoint3d> ArcOutline(const KtMkrCurve& curve)
 
 } // namespace
 
+namespace {
+
+// Fixed point of 17.15 bits.
+constexpr std::int64_t kFixOne = 1 << 15;
+
+struct FixPoint {
+    std::int64_t x, y;
+};
+
+// The source rectangle x0..x1, y0..y1 (in pixels) mapped onto the
+// quadrilateral q (corners in 17.15 fixed point, in the order of the
+// rectangle's corners x0,y0; x1,y0; x1,y1; x0,y1): split at the sides'
+// midpoints together with the matching quarter of the rectangle while it
+// covers more than one destination pixel; then the source pixel under the
+// quarter's centre lands on the destination pixel under the quad's centre.
+template <class Plot>
+void MapQuad(const FixPoint q[4], double x0, double y0, double x1, double y1, int depth, const Plot& plot)
+{
+    std::int64_t minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q[i].x);
+        maxX = std::max(maxX, q[i].x);
+        minY = std::min(minY, q[i].y);
+        maxY = std::max(maxY, q[i].y);
+    }
+    if ((maxX - minX <= kFixOne && maxY - minY <= kFixOne) || depth >= 40) {
+        const std::int64_t cx = (q[0].x + q[1].x + q[2].x + q[3].x) / 4, cy = (q[0].y + q[1].y + q[2].y + q[3].y) / 4;
+        plot(int((x0 + x1) / 2), int((y0 + y1) / 2), int(cx / kFixOne), int(cy / kFixOne));
+        return;
+    }
+    const FixPoint top{(q[0].x + q[1].x) / 2, (q[0].y + q[1].y) / 2};
+    const FixPoint right{(q[1].x + q[2].x) / 2, (q[1].y + q[2].y) / 2};
+    const FixPoint bottom{(q[2].x + q[3].x) / 2, (q[2].y + q[3].y) / 2};
+    const FixPoint left{(q[3].x + q[0].x) / 2, (q[3].y + q[0].y) / 2};
+    const FixPoint mid{(top.x + bottom.x) / 2, (top.y + bottom.y) / 2};
+    const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+    const FixPoint a[4] = {q[0], top, mid, left};
+    const FixPoint b[4] = {top, q[1], right, mid};
+    const FixPoint c[4] = {mid, right, q[2], bottom};
+    const FixPoint d[4] = {left, mid, bottom, q[3]};
+    MapQuad(a, x0, y0, xm, ym, depth + 1, plot);
+    MapQuad(b, xm, y0, x1, ym, depth + 1, plot);
+    MapQuad(c, xm, ym, x1, y1, depth + 1, plot);
+    MapQuad(d, x0, ym, xm, y1, depth + 1, plot);
+}
+
+} // namespace
+
+bool DwfExport::RotateDib(const std::vector<std::uint8_t>& rgb, int width, int height, double angle, int& outWidth,
+    int& outHeight, std::vector<std::uint8_t>& rgba)
+{
+    // Corner 1 at the width along -angle, corner 3 at the height along
+    // -(angle - 90 degrees), corner 2 at both; truncated and shifted so that
+    // the least x and y are 0.
+    const double c1x = width * std::cos(-angle), c1y = width * std::sin(-angle);
+    const double c3x = height * std::cos(-(angle - KtGeAngle::kPi / 2)), c3y = height * std::sin(-(angle - KtGeAngle::kPi / 2));
+    double cx[4] = {0, std::trunc(c1x), std::trunc(c1x + c3x), std::trunc(c3x)};
+    double cy[4] = {0, std::trunc(c1y), std::trunc(c1y + c3y), std::trunc(c3y)};
+    const double minX = *std::min_element(cx, cx + 4), minY = *std::min_element(cy, cy + 4);
+    const double maxX = *std::max_element(cx, cx + 4), maxY = *std::max_element(cy, cy + 4);
+    const double w = maxX - minX + 1, h = maxY - minY + 1;
+    // Past the imaging layer's size limit the picture is skipped.
+    if (!(w > 0) || !(h > 0) || w > 65535 || h > 65535 || w * h > double(PfImage::kMaxPixels))
+        return false;
+    outWidth = int(w);
+    outHeight = int(h);
+    rgba.assign(std::size_t(outWidth) * std::size_t(outHeight) * 4, 0);
+    FixPoint quad[4];
+    for (int i = 0; i < 4; ++i)
+        quad[i] = FixPoint{std::int64_t((cx[i] - minX) * double(kFixOne)), std::int64_t((cy[i] - minY) * double(kFixOne))};
+    MapQuad(quad, 0.0, 0.0, double(width), double(height), 0, [&](int sx, int sy, int dx, int dy) {
+        if (dx < 0 || dy < 0 || dx >= outWidth || dy >= outHeight || sx < 0 || sy < 0 || sx >= width || sy >= height)
+            return;
+        const std::uint8_t* src = rgb.data() + (std::size_t(sy) * std::size_t(width) + std::size_t(sx)) * 3;
+        std::uint8_t* dst = rgba.data() + (std::size_t(dy) * std::size_t(outWidth) + std::size_t(dx)) * 4;
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+        dst[3] = 255;
+    });
+    return true;
+}
+
 void DwfExport::WritePicture(KtDbEntity* entity)
 {
     auto* picture = dynamic_cast<KtDbPicture*>(entity);
@@ -677,17 +761,19 @@ void DwfExport::WritePicture(KtDbEntity* entity)
     KtPictureDibLayout layout;
     if (!dib || !KtPictureDibCheck(dib->data(), dib->size(), &layout))
         return;
-    // Turned pictures are not written (see WritePicture's note).
     const double turn = double(picture->Instance().Rotation());
-    if (!std::isfinite(turn) || std::fabs(std::remainder(turn, KtGeAngle::kTwoPi)) > 1e-12)
+    if (!std::isfinite(turn))
         return;
+    const bool turned = std::fabs(std::remainder(turn, KtGeAngle::kTwoPi)) > 1e-12;
     const int width = layout.width, height = layout.height, bits = layout.bitCount;
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
         return;
-    const bool mapped = bits <= 8 && layout.colours > 0;
-    if (!mapped && bits != 24 && bits != 32)
+    const bool paletted = bits <= 8 && layout.colours > 0;
+    if (!paletted && bits != 24 && bits != 32)
         return;
+    const bool mapped = paletted && !turned;
     const std::uint8_t* rows = dib->data() + layout.bitsOffset;
+    const std::uint8_t* table = dib->data() + layout.headerSize;
     // Rows go out top row first: a bottom-up source reads from its last row,
     // and a vertical mirror turns that round.
     const bool fromTop = layout.topDown != (picture->IsFlippedV() != 0);
@@ -698,10 +784,17 @@ void DwfExport::WritePicture(KtDbEntity* entity)
         const std::uint8_t* row = rows + layout.stride * std::size_t(fromTop ? y : height - 1 - y);
         for (int i = 0; i < width; ++i) {
             const int x = mirrorH ? width - 1 - i : i;
-            if (mapped) {
+            if (paletted) {
                 const std::size_t bit = std::size_t(x) * std::size_t(bits);
                 const int value = (row[bit / 8] >> (8 - bits - int(bit % 8))) & ((1 << bits) - 1);
-                data.push_back(std::uint8_t(std::min<std::uint32_t>(std::uint32_t(value), layout.colours - 1)));
+                const std::uint32_t index = std::min<std::uint32_t>(std::uint32_t(value), layout.colours - 1);
+                if (mapped) {
+                    data.push_back(std::uint8_t(index));
+                } else {
+                    data.push_back(table[4 * index + 2]);
+                    data.push_back(table[4 * index + 1]);
+                    data.push_back(table[4 * index]);
+                }
             } else {
                 const std::uint8_t* px = row + std::size_t(x) * std::size_t(bits / 8);
                 data.push_back(px[2]);
@@ -710,15 +803,32 @@ void DwfExport::WritePicture(KtDbEntity* entity)
             }
         }
     }
-    WT_Color_Map map;
-    if (mapped) {
-        const std::uint8_t* table = dib->data() + layout.headerSize;
-        for (std::uint32_t i = 0; i < std::min<std::uint32_t>(layout.colours, 256); ++i)
-            map.add(WT_RGBA32(table[4 * i + 2], table[4 * i + 1], table[4 * i], 255));
-    }
     KtGePoint3d corners[4];
     if (!picture->GetCorners(corners, 0))
         return;
+    if (turned) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        if (!RotateDib(data, width, height, turn, w, h, rgba))
+            return;
+        // The image spans the picture's extent.
+        KtGePoint3d lo = corners[0], hi = corners[0];
+        for (const KtGePoint3d& c : corners) {
+            lo.x = std::min(lo.x, c.x);
+            lo.y = std::min(lo.y, c.y);
+            hi.x = std::max(hi.x, c.x);
+            hi.y = std::max(hi.y, c.y);
+        }
+        ClearOutOfRange();
+        const WT_Logical_Point lowerLeft = MapPoint(lo), upperRight = MapPoint(hi);
+        if (!OutOfRange())
+            write_image(h, w, WT_Image_Format::RGBA, 0, nullptr, rgba, lowerLeft, upperRight);
+        return;
+    }
+    WT_Color_Map map;
+    if (mapped)
+        for (std::uint32_t i = 0; i < std::min<std::uint32_t>(layout.colours, 256); ++i)
+            map.add(WT_RGBA32(table[4 * i + 2], table[4 * i + 1], table[4 * i], 255));
     ClearOutOfRange();
     const WT_Logical_Point lowerLeft = MapPoint(corners[0]), upperRight = MapPoint(corners[2]);
     if (OutOfRange())

@@ -88,11 +88,17 @@ public:
     // (filled between fill on and off), a filled circle, a point, or its
     // lines and arcs one by one; 0 for a type without a shape.
     int WriteMarker(KtDbEntity* entity);
-    // An unturned picture's bitmap as an image between its mapped corners 0
-    // and 2, top row first, mirrors applied: palette bitmaps (1 to 8 bits)
-    // mapped through their own colour map, 24- and 32-bit ones as RGB.
-    // Turned pictures and 16-bit bitmaps write nothing here.
+    // A picture's bitmap as an image, top row first, mirrors applied.
+    // Unturned: between its mapped corners 0 and 2, palette bitmaps (1 to 8
+    // bits) through their own colour map, 24- and 32-bit ones as RGB.
+    // Turned: the bitmap turned into an RGBA image with transparent corners
+    // over the picture's extent. 16-bit bitmaps write nothing here.
     void WritePicture(KtDbEntity* entity);
+    // The RGB pixels (top row first) turned by angle into an RGBA buffer of
+    // outWidth x outHeight, transparent where no pixel lands; false past the
+    // imaging layer's size limit.
+    static bool RotateDib(const std::vector<std::uint8_t>& rgb, int width, int height, double angle, int& outWidth,
+        int& outHeight, std::vector<std::uint8_t>& rgba);
     void WritePoly(KtDbEntity* entity);
     void WriteOpenPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points);
     void WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline);

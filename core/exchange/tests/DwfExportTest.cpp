@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -479,6 +480,61 @@ TEST_F(DwfExportTest, APictureIsItsPixelsTopRowFirstInRgb)
         EXPECT_EQ(image.data, mirror ? mirrored : plain);
         EXPECT_LT(image.points[0].m_x, image.points[1].m_x);
     }
+}
+
+TEST_F(DwfExportTest, AQuarterTurnMovesEveryPixelAndFortyFiveDegreesLeavesCornersClear)
+{
+    // 3 x 2 pixels, each its own red value (10 * index).
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 6; ++i)
+        rgb.insert(rgb.end(), {std::uint8_t(10 * i), 0, 0});
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(DwfExport::RotateDib(rgb, 3, 2, KtGeAngle::kPi / 2, w, h, rgba));
+    // Corners (0,0), (0,-3), (2,-3), (2,0): spans 2 by 3, plus one.
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 4);
+    // Every source pixel lands, each on pixels of its own.
+    std::vector<int> seen;
+    for (int i = 0; i < w * h; ++i)
+        if (rgba[std::size_t(i) * 4 + 3] == 255)
+            seen.push_back(rgba[std::size_t(i) * 4] / 10);
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // The turn by hand: source x runs up the destination (-y), source y
+    // along +x; pixel (sx, sy) has its centre at (sy + 0.5, 2.5 - sx).
+    for (int sy = 0; sy < 2; ++sy)
+        for (int sx = 0; sx < 3; ++sx) {
+            const std::size_t at = (std::size_t(2 - sx) * std::size_t(w) + std::size_t(sy)) * 4;
+            EXPECT_EQ(rgba[at + 3], 255) << sx << "," << sy;
+            EXPECT_EQ(rgba[at], 10 * (sy * 3 + sx)) << sx << "," << sy;
+        }
+    // 45 degrees over a 20 x 20 bitmap: the destination's corners stay clear.
+    std::vector<std::uint8_t> square(20 * 20 * 3, 200);
+    ASSERT_TRUE(DwfExport::RotateDib(square, 20, 20, KtGeAngle::kPi / 4, w, h, rgba));
+    EXPECT_EQ(rgba[3], 0);
+    EXPECT_EQ(rgba[(std::size_t(w) - 1) * 4 + 3], 0);
+    EXPECT_EQ(rgba[((std::size_t(h) - 1) * std::size_t(w)) * 4 + 3], 0);
+    EXPECT_EQ(rgba[(std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)) * 4 + 3], 255);
+    // Past the size limit nothing is made.
+    EXPECT_FALSE(DwfExport::RotateDib(square, 65535, 65535, KtGeAngle::kPi / 4, w, h, rgba));
+}
+
+TEST_F(DwfExportTest, ATurnedPictureIsAnRgbaImageOverItsExtent)
+{
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 10, 0)));
+    auto* picture = new KtDbPicture(nullptr, KtGeInstance(8, 4, 4, 4, KtGeAngle(KtGeAngle::kPi / 4)));
+    picture->SetDIB(std::make_unique<std::vector<std::uint8_t>>(Dib24()));
+    Add(picture);
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 2u);
+    const DwfDrawable& image = doc.drawables[1];
+    ASSERT_EQ(image.kind, DwfDrawable::Kind::Image);
+    EXPECT_EQ(image.format, WT_Image_Format::RGBA);
+    EXPECT_EQ(image.data.size(), std::size_t(image.rows) * std::size_t(image.columns) * 4);
+    EXPECT_LT(image.points[0].m_x, image.points[1].m_x);
+    EXPECT_LT(image.points[0].m_y, image.points[1].m_y);
 }
 
 TEST_F(DwfExportTest, TheExportLeavesTheDrawingAsItWas)
