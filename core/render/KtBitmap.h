@@ -201,8 +201,13 @@ public:
     // The drawing core's DIB resources: the bitmap files of resources/kt2
     // that the library embeds.
     static const KtDibModule& CoreDibModule();
-    // A picture file; only BMP files are read.
-    bool Load(const std::string& path) { return LoadBMP(path); }
+    // A picture file of any kind the platform reads (BMP, PNG, JPEG, TIFF,
+    // GIF), or page 1 of a PDF file; false, the bitmap as it was, when none
+    // can be read. Transparent pixels are shown over white.
+    bool Load(const std::string& path);
+    // The same into a new DIB block (null when none was read), its header
+    // taken into the header copy; true when a DIB was made.
+    bool Load(const std::string& path, KtDib& dib);
     // Reads the file into a new DIB block with DibOpen (dib null when it
     // holds none) and takes its header into the header copy only; true once
     // the file was open.
