@@ -201,6 +201,21 @@ public:
     // The drawing core's DIB resources: the bitmap files of resources/kt2
     // that the library embeds.
     static const KtDibModule& CoreDibModule();
+    // ---- Picture files by type ---------------------------------------------------
+    enum SaveAsType : int { kSaveAsBmp = 0, kSaveAsJpeg = 1, kSaveAsGif = 2, kSaveAsTiff = 3, kSaveAsPng = 4 };
+    // The MIME type of each SaveAsType.
+    static const char* const awzSaveAsTypes[5];
+    // The position of the imaging layer's encoder whose MIME type equals
+    // mimeType exactly, its class id copied out; -1 when none has it.
+    static int GetEncoderClsid(const char* mimeType, PfClsid* clsid);
+    // Writes the DIB as a picture file of the type (one outside 0 to 4 is
+    // BMP) through the atomic file; false after message 8695 when no encoder
+    // has the type or the file cannot be written, and for an empty path or
+    // a DIB without pixels.
+    static bool SaveAs(const char* path, int type, const KtDib& dib, uint32_t flags);
+    // The same with this bitmap's pixels.
+    bool SaveAs(const char* path, int type) const;
+
     // A picture file of any kind the platform reads (BMP, PNG, JPEG, TIFF,
     // GIF), or page 1 of a PDF file; false, the bitmap as it was, when none
     // can be read. Transparent pixels are shown over white.

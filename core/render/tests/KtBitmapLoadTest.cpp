@@ -14,7 +14,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/PfImageEncoder.h"
 #include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestUi.h"
 #include "tests/support/platform/PfTestFolder.h"
 
 namespace {
@@ -132,6 +134,80 @@ TEST_F(KtBitmapLoadTest, ADamagedOrLyingFileLeavesTheBitmap)
         EXPECT_FALSE(b.Load(Path(name), dib));
         EXPECT_FALSE(dib);
     }
+}
+
+// What ImageMagick's identify says of a file: "FORMAT WIDTHxHEIGHT" (BMP3: the
+// Windows 3 header).
+std::string Identify(const std::string& path)
+{
+    std::string out;
+    const auto rc = PfRunProgram({"identify", "-format", "%m %wx%h", path}, &out);
+    return rc && *rc == 0 ? out : std::string("identify failed");
+}
+
+TEST_F(KtBitmapLoadTest, EncodersAreFoundByTheirExactMimeType)
+{
+    const struct {
+        const char* mime;
+        int position;
+    } cases[] = {
+        {"image/bmp", 0}, {"image/jpeg", 1}, {"image/gif", 2}, {"image/tiff", 3}, {"image/png", 4},
+        {"IMAGE/PNG", -1}, {"image/png ", -1}, {"image/x-icon", -1}, {"", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mime);
+        PfClsid clsid;
+        EXPECT_EQ(KtBitmap::GetEncoderClsid(c.mime, &clsid), c.position);
+        if (c.position >= 0) {
+            EXPECT_EQ(clsid, PfImageEncoders()[size_t(c.position)].clsid);
+        }
+    }
+    EXPECT_EQ(KtBitmap::GetEncoderClsid(nullptr, nullptr), -1);
+}
+
+TEST_F(KtBitmapLoadTest, SavedPicturesAreWhatTheirTypeSays)
+{
+    const std::string png = Path("four.png");
+    WritePng(png);
+    KtBitmap b;
+    ASSERT_TRUE(b.Load(png));
+    const struct {
+        int type;
+        const char* name;
+        const char* identified;
+    } cases[] = {
+        {KtBitmap::kSaveAsPng, "out.png", "PNG 4x2"},
+        {KtBitmap::kSaveAsJpeg, "out.jpg", "JPEG 4x2"},
+        {KtBitmap::kSaveAsBmp, "out.bmp", "BMP3 4x2"},
+        {KtBitmap::kSaveAsTiff, "out.tif", "TIFF 4x2"},
+        {KtBitmap::kSaveAsGif, "out.gif", "GIF 4x2"},
+        {9, "nine.bmp", "BMP3 4x2"}, // a type outside the table is BMP
+        {-1, "minus.bmp", "BMP3 4x2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(b.SaveAs(Path(c.name).c_str(), c.type));
+        EXPECT_EQ(Identify(Path(c.name)), c.identified);
+    }
+}
+
+TEST_F(KtBitmapLoadTest, AFailedSaveSaysSoAndAnswersFalse)
+{
+    PfTestUi ui;
+    KtBitmap b;
+    const std::string png = Path("four.png");
+    WritePng(png);
+    ASSERT_TRUE(b.Load(png));
+    const std::string nowhere = Path("no-such-folder/out.png");
+    EXPECT_FALSE(b.SaveAs(nowhere.c_str(), KtBitmap::kSaveAsPng));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Cannot create file " + nowhere);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    // An empty path and an empty bitmap save nothing.
+    EXPECT_FALSE(b.SaveAs("", KtBitmap::kSaveAsPng));
+    KtBitmap empty;
+    EXPECT_FALSE(empty.SaveAs(Path("empty.png").c_str(), KtBitmap::kSaveAsPng));
+    EXPECT_FALSE(std::filesystem::exists(Path("empty.png")));
 }
 
 } // namespace
