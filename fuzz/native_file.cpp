@@ -241,6 +241,7 @@ void BoxDeleteUndo(Drawing& dwg)
 }
 
 std::string Saved(Drawing& dwg);
+std::string SavedEntities(Drawing& dwg);
 
 // A point to pick an entity by: its extent's centre, or the origin.
 KtGePoint3d PickOf(KtDbEntity* e)
@@ -261,60 +262,75 @@ void TrimPairs(Drawing& dwg)
     for (KtDbEntity* e : dwg.GetListMain()->Entities())
         if (e && uids.size() < kPairEntities)
             uids.push_back(e->GetUID());
+    if (uids.empty())
+        return;
     KtDbDrawing* host = dwg.EntityHost();
     dwg.UndoClear();
     // Every call ends with the drawing as it was here.
     const std::string before = Saved(dwg);
+    const std::string beforeEntities = SavedEntities(dwg);
     const uint32_t lastUid = host->DBLastUID();
-    for (std::size_t i = 0; i < uids.size(); ++i) {
-        for (std::size_t j = 0; j < uids.size(); ++j) {
-            for (int engine = 0; engine < 10; ++engine) {
-                KtDbEntity* a = host->FindEntityByUID(uids[i]);
-                KtDbEntity* b = host->FindEntityByUID(uids[j]);
-                if (!a || !b)
-                    return;
-                const uint32_t callUid = host->DBLastUID();
-                dwg.UndoOpen("trim");
-                const int steps = dwg.UndoIsValid();
-                KtGePoint3d pa = PickOf(a), pb = PickOf(b);
-                KtDbEntity* ta = a;
-                KtDbEntity* tb = b;
-                KtDbEntity* out = nullptr;
-                int done = 0;
-                switch (engine) {
-                case 0: done = CAD_TrimSubdivide(&dwg, a, static_cast<int>(j)); break;
-                case 1: done = CAD_TrimEdgeMath(&dwg, a, 0, &tb, 0, pb, nullptr); break;
-                case 2: done = CAD_TrimCornerMath(&dwg, &ta, 0, &tb, 1, pa, pb); break;
-                case 3: done = CAD_TrimChamferMath(&dwg, a, 0, b, 1, pa, pb); break;
-                case 4: done = CAD_TrimFilletMath(&dwg, &ta, 0, &tb, 0, &pa, &pb); break;
-                case 5: done = CAD_TrimDivide(&dwg, a, 0, b, 0, pa, pb, 0); break;
-                case 6: done = CAD_TrimJoin(&dwg, a, b, &out, 1); break;
-                case 7:
-                case 8:
-                case 9: {
-                    auto* pa2 = dynamic_cast<KtDbPoly*>(a);
-                    auto* pb2 = dynamic_cast<KtDbPoly*>(b);
-                    if (pa2 && pb2)
-                        done = CAD_TrimBoolMath(&dwg, pa2, pb2, 185 + (engine - 7), &out);
-                    break;
+    [&] {
+        for (std::size_t i = 0; i < uids.size(); ++i) {
+            for (std::size_t j = 0; j < uids.size(); ++j) {
+                for (int engine = 0; engine < 10; ++engine) {
+                    KtDbEntity* a = host->FindEntityByUID(uids[i]);
+                    KtDbEntity* b = host->FindEntityByUID(uids[j]);
+                    if (!a || !b)
+                        return;
+                    const uint32_t callUid = host->DBLastUID();
+                    dwg.UndoOpen("trim");
+                    const int steps = dwg.UndoIsValid();
+                    KtGePoint3d pa = PickOf(a), pb = PickOf(b);
+                    KtDbEntity* ta = a;
+                    KtDbEntity* tb = b;
+                    KtDbEntity* out = nullptr;
+                    int done = 0;
+                    switch (engine) {
+                    case 0: done = CAD_TrimSubdivide(&dwg, a, static_cast<int>(j)); break;
+                    case 1: done = CAD_TrimEdgeMath(&dwg, a, 0, &tb, 0, pb, nullptr); break;
+                    case 2: done = CAD_TrimCornerMath(&dwg, &ta, 0, &tb, 1, pa, pb); break;
+                    case 3: done = CAD_TrimChamferMath(&dwg, a, 0, b, 1, pa, pb); break;
+                    case 4: done = CAD_TrimFilletMath(&dwg, &ta, 0, &tb, 0, &pa, &pb); break;
+                    case 5: done = CAD_TrimDivide(&dwg, a, 0, b, 0, pa, pb, 0); break;
+                    case 6: done = CAD_TrimJoin(&dwg, a, b, &out, 1); break;
+                    case 7:
+                    case 8:
+                    case 9: {
+                        auto* pa2 = dynamic_cast<KtDbPoly*>(a);
+                        auto* pb2 = dynamic_cast<KtDbPoly*>(b);
+                        if (pa2 && pb2)
+                            done = CAD_TrimBoolMath(&dwg, pa2, pb2, 185 + (engine - 7), &out);
+                        break;
+                    }
+                    }
+                    const bool recorded = dwg.UndoIsValid() > steps;
+                    if (!done && recorded)
+                        std::abort();
+                    if (recorded && dwg.Undo(true) != 1)
+                        std::abort();
+                    // The unique-id counter stays past the ids the undone step
+                    // handed out (a redo brings them back): all else is as before.
+                    const uint32_t counter = host->DBLastUID();
+                    host->SetDBLastUID(lastUid);
+                    // The entities after each call, all an engine can touch; the
+                    // whole file once at the end (each time it would make the
+                    // pass ten times slower).
+                    const bool same = SavedEntities(dwg) == beforeEntities;
+                    host->SetDBLastUID(counter);
+                    if (!same || (!recorded && counter != callUid))
+                        std::abort();
                 }
-                }
-                const bool recorded = dwg.UndoIsValid() > steps;
-                if (!done && recorded)
-                    std::abort();
-                if (recorded && dwg.Undo(true) != 1)
-                    std::abort();
-                // The unique-id counter stays past the ids the undone step
-                // handed out (a redo brings them back): all else is as before.
-                const uint32_t counter = host->DBLastUID();
-                host->SetDBLastUID(lastUid);
-                const bool same = Saved(dwg) == before;
-                host->SetDBLastUID(counter);
-                if (!same || (!recorded && counter != callUid))
-                    std::abort();
             }
         }
-    }
+    }();
+    // Every call undone: the whole file as it was, tables and all.
+    const uint32_t counter = host->DBLastUID();
+    host->SetDBLastUID(lastUid);
+    const bool same = Saved(dwg) == before;
+    host->SetDBLastUID(counter);
+    if (!same)
+        std::abort();
 }
 
 std::string Saved(Drawing& dwg)
@@ -323,6 +339,18 @@ std::string Saved(Drawing& dwg)
     {
         KtSaveContext save(dwg.EntityHost(), &file, 0);
         dwg.Save_CAD3D(save);
+        save.Flush();
+    }
+    const std::vector<uint8_t>& d = file.GetData();
+    return std::string(d.begin(), d.end());
+}
+
+std::string SavedEntities(Drawing& dwg)
+{
+    PfMemFile file;
+    {
+        KtSaveContext save(dwg.EntityHost(), &file, 0);
+        dwg.GetListMain()->Save_CAD3D(save);
         save.Flush();
     }
     const std::vector<uint8_t>& d = file.GetData();
