@@ -537,6 +537,56 @@ TEST_F(DwfExportTest, ATurnedPictureIsAnRgbaImageOverItsExtent)
     EXPECT_LT(image.points[0].m_y, image.points[1].m_y);
 }
 
+TEST_F(DwfExportTest, DashedArcsAreOutlineEllipsesSplitAtAngleZero)
+{
+    KtDbLine* line = Add(new KtDbLine(KtGePoint3d(-2, -2, 0), KtGePoint3d(2, 2, 0)));
+    KtMemFile file;
+    KtSaveContext save(m_dwg->EntityHost(), &file);
+    {
+        DwfExport exporter(m_dwg.get());
+        ASSERT_EQ(exporter.WriteHeader(&save), 1);
+        DwfPattern pattern;
+        pattern.Init(m_dwg.get(), line, &exporter);
+        ASSERT_TRUE(pattern.IsPlain());
+        // From 300 to 60 degrees: across angle 0, two ellipses.
+        pattern.WalkArc(KtGeCircArc2d(AcGePoint2d(0, 0), 1.0, KtGeAngle(5 * KtGeAngle::kPi / 3),
+            KtGeAngle(KtGeAngle::kPi / 3 + KtGeAngle::kTwoPi), AcGeVector2d(1, 0), false));
+        // From 30 to 90 degrees: one.
+        pattern.WalkArc(KtGeCircArc2d(AcGePoint2d(0, 0), 1.0, KtGeAngle(KtGeAngle::kPi / 6), KtGeAngle(KtGeAngle::kPi / 2),
+            AcGeVector2d(1, 0), false));
+        exporter.write_end_of_dwf();
+        exporter.close();
+    }
+    save.Flush();
+    DwfDocument doc;
+    ASSERT_TRUE(DwfRead(file.GetData().data(), file.GetData().size(), doc));
+    ASSERT_EQ(doc.drawables.size(), 3u);
+    for (const DwfDrawable& d : doc.drawables) {
+        EXPECT_EQ(d.kind, DwfDrawable::Kind::Ellipse);
+        EXPECT_EQ(d.major, d.minor);
+        EXPECT_EQ(d.points[0], Expected(0, 0, -2, -2, 2, 2));
+        EXPECT_NEAR(double(d.major), 536870912.0 / 4.24, 1.0);
+    }
+    EXPECT_EQ(doc.drawables[0].start, std::uint16_t(65535.0 * 5 / 6));
+    EXPECT_EQ(doc.drawables[0].end, 65535);
+    EXPECT_EQ(doc.drawables[1].start, 0);
+    EXPECT_EQ(doc.drawables[1].end, std::uint16_t(65535.0 / 6));
+    EXPECT_EQ(doc.drawables[2].start, std::uint16_t(65535.0 / 12));
+    EXPECT_EQ(doc.drawables[2].end, std::uint16_t(65535.0 / 4));
+}
+
+TEST_F(DwfExportTest, AClosedPolyWithEveryEdgeHiddenWritesOnlyItsFill)
+{
+    std::vector<KtGeVertex> hidden(4);
+    for (KtGeVertex& v : hidden)
+        v.flags = KtGeVertex::kHidden;
+    KtDbPoly* square = AddPoly({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true, hidden);
+    square->SetPattern(1, 0);
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 1u);
+    EXPECT_EQ(doc.drawables[0].kind, DwfDrawable::Kind::Polygon);
+}
+
 TEST_F(DwfExportTest, TheExportLeavesTheDrawingAsItWas)
 {
     Add(new KtDbCircle(KtGePoint3d(5, 5, 0), 2));
