@@ -51,13 +51,19 @@ std::vector<std::string> VerdigoFuzzSeeds()
     return {
         Pdf(144, 72, 1),
         Pdf(612, 792, 3),
-        Pdf(14400, 14400, 1), // 200 x 200 inches
         Pdf(1, 20000, 1),
         truncated,
         "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
         "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n",
         "%PDF-1.7\n",
     };
+}
+
+// A page of 200 x 200 inches: rendered within the pixel limit, but slow
+// enough to be run once rather than mutated.
+std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
+{
+    return {{"huge_page", [] { return Pdf(14400, 14400, 1); }}};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
