@@ -110,7 +110,10 @@ int chamferInPoly(KtTrimPass& pass, KtDbEntity* entity, int i, int j, const AcGe
     const int n = copy.Count();
     const bool closed = poly.isClosed();
     const int last = closed ? n - 1 : n - 2;
-    const bool ends = r == 0 && s == last && n >= 4;
+    // The first and last segment of an open polyline meet where it would
+    // close. In a closed one they are neighbours anyway, unless the last is
+    // a hole's closing side: then they lie on different loops.
+    const bool ends = !closed && r == 0 && s == last && n >= 4;
     if (!ends && !poly.areSegmentsAdjacent(r, s))
         return pass.Fail();
     const bool consecutive = s == r + 1 && poly.findNextVertex(r) == s;

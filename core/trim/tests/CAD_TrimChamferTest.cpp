@@ -218,6 +218,32 @@ TEST_F(CAD_TrimChamferTest, AClosedPolygonsCornerAtItsFirstVertexAndARegularOneB
                              Pt(10, 0) + " " + Pt(10, 10) + " " + Pt(0, 10)}));
 }
 
+TEST_F(CAD_TrimChamferTest, InARegionWithAHoleOnlyNeighbouringSidesOfOneLoopAreChamfered)
+{
+    // The square (0,0)..(10,10) with the hole (3,3), (7,3), (7,7), (3,7) from
+    // vertex 4. The hole's first and last sides meet at (3,3): the chamfer
+    // becomes the hole's first side and only its first vertex starts the loop.
+    const std::vector<KtTrimVertex> region{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 3}, {7, 3}, {7, 7}, {3, 7}};
+    const std::string outer = "Poly6 closed " + Pt(0, 0) + " " + Pt(10, 0) + " " + Pt(10, 10) + " " + Pt(0, 10);
+    KtDbEntity* poly = Poly(region, KtGePoly::kClosed, 4);
+    OpenStep();
+    ASSERT_EQ(Chamfer(poly, 4, poly, 7, {5, 3}, {3, 5}), 1);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{outer + " " + Pt(3, 3.25) + "h " + Pt(3.25, 3) + " " + Pt(7, 3) +
+                             " " + Pt(7, 7) + " " + Pt(3, 7)}));
+    EXPECT_EQ(dynamic_cast<KtDbPoly*>(poly)->NumberHoles(), 1);
+    poly->Delete(KtDbEntity::kAddNoUndo);
+    // The outline's first side (segment 0) and the hole's last side (the
+    // region's last segment) are no neighbours, though their lines cross at
+    // (3, 0): nothing is joined across the two loops.
+    poly = Poly(region, KtGePoly::kClosed, 4);
+    const auto before = Picture();
+    OpenStep();
+    const int steps = dwg->UndoIsValid();
+    EXPECT_EQ(Chamfer(poly, 0, poly, 7, {5, 0}, {3, 5}), 0);
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(dwg->UndoIsValid(), steps);
+}
+
 TEST_F(CAD_TrimChamferTest, RefusedPicksLeaveTheDrawingAsItWas)
 {
     KtDbEntity* line = Line(0, 0, 10, 0);

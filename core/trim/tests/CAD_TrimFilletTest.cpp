@@ -554,6 +554,52 @@ TEST_F(CAD_TrimFilletTest, AClosedTrianglesFirstAndLastSidesMeetAtItsFirstVertex
                              Pt(1, 0) + " " + Pt(10, 0) + " " + Pt(0, 10)}));
 }
 
+TEST_F(CAD_TrimFilletTest, ACornerOfAHoleIsRoundedInsideTheHoleWhichKeepsItsOneLoopStart)
+{
+    // The square (0,0)..(10,10) with the hole (3,3), (7,3), (7,7), (3,7),
+    // which runs counter-clockwise from vertex 4. Radius 1 at a hole corner
+    // touches its two sides 1 from the corner, about the point (1, 1) inside.
+    dwg->SetFilletRadius(1);
+    const std::vector<KtTrimVertex> region{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 3}, {7, 3}, {7, 7}, {3, 7}};
+    const std::string outer = "Poly6 closed " + Pt(0, 0) + " " + Pt(10, 0) + " " + Pt(10, 10) + " " + Pt(0, 10);
+    {
+        // The corner (7,3) between the hole's first two sides.
+        KtDbEntity* poly = Poly(region, KtGePoly::kClosed, 4);
+        KtDbEntity* same = poly;
+        OpenStep();
+        ASSERT_EQ(Fillet(poly, 4, same, 5, {5, 3}, {7, 5}), 1);
+        EXPECT_EQ(Picture(), (std::vector<std::string>{outer + " " + Pt(3, 3) + "h " + Pt(6, 3) + "b" + Num(kTan225) +
+                                 " " + Pt(7, 4) + " " + Pt(7, 7) + " " + Pt(3, 7)}));
+        EXPECT_EQ(dynamic_cast<KtDbPoly*>(poly)->NumberHoles(), 1);
+        poly->Delete(KtDbEntity::kAddNoUndo);
+    }
+    {
+        // The corner (3,3) where the hole closes, between its first and its
+        // last side: the fillet becomes the hole's first segment, from the
+        // tangent point on the last side, and only it starts the loop.
+        KtDbEntity* poly = Poly(region, KtGePoly::kClosed, 4);
+        KtDbEntity* same = poly;
+        OpenStep();
+        ASSERT_EQ(Fillet(poly, 4, same, 7, {5, 3}, {3, 5}), 1);
+        EXPECT_EQ(Picture(), (std::vector<std::string>{outer + " " + Pt(3, 4) + "b" + Num(kTan225) + "h " + Pt(4, 3) +
+                                 " " + Pt(7, 3) + " " + Pt(7, 7) + " " + Pt(3, 7)}));
+        EXPECT_EQ(dynamic_cast<KtDbPoly*>(poly)->NumberHoles(), 1);
+        poly->Delete(KtDbEntity::kAddNoUndo);
+    }
+    {
+        // The outline's first side and the hole's last side are no
+        // neighbours, though their lines cross at (3, 0): refused.
+        KtDbEntity* poly = Poly(region, KtGePoly::kClosed, 4);
+        KtDbEntity* same = poly;
+        const auto before = Picture();
+        OpenStep();
+        const int steps = dwg->UndoIsValid();
+        EXPECT_EQ(Fillet(poly, 0, same, 7, {5, 0}, {3, 5}), 0);
+        EXPECT_EQ(Picture(), before);
+        EXPECT_EQ(dwg->UndoIsValid(), steps);
+    }
+}
+
 TEST_F(CAD_TrimFilletTest, ACornerOfARegularPolygonLeavesAnIrregularOne)
 {
     dwg->SetFilletRadius(1);
