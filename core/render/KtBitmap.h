@@ -101,6 +101,8 @@ struct KtDibModule {
     const KtDibResource* Find(uint16_t id) const;
 };
 
+struct GLRGBABITMAP;
+
 class KtBitmap {
 public:
     // Room of a header block the bitmap makes: the header and 256 colours.
@@ -201,6 +203,16 @@ public:
     // The drawing core's DIB resources: the bitmap files of resources/kt2
     // that the library embeds.
     static const KtDibModule& CoreDibModule();
+    // ---- Texture pictures (core/render/KtGLImage.h) -------------------------------
+    // The pixels as red, green, blue and alpha (0 where useKey is set and the
+    // colour is the COLORREF key), from 4-, 8- and 24-bit bitmaps. Into the
+    // caller's buffer when image has one (true); else into a new one, with
+    // the size stored and checked: false when the check dropped it. False
+    // for an empty bitmap and a failed allocation.
+    bool ConvertToGLImage(GLRGBABITMAP& image, int useKey, uint32_t key) const;
+    // The DIB copied into this bitmap first.
+    bool ConvertDibToGLImage(const KtDib& dib, GLRGBABITMAP& image, int useKey, uint32_t key);
+
     // ---- Picture files by type ---------------------------------------------------
     enum SaveAsType : int { kSaveAsBmp = 0, kSaveAsJpeg = 1, kSaveAsGif = 2, kSaveAsTiff = 3, kSaveAsPng = 4 };
     // The MIME type of each SaveAsType.
