@@ -303,6 +303,43 @@ TEST_F(TrimEdgeTest, AnEllipseTargetKeepsThePickedSide)
     EXPECT_NEAR(e.endAngle(), 3 * kPi / 2, 1e-9);
 }
 
+TEST_F(TrimEdgeTest, AnEllipseTargetIsCutWhereACircleOrAnotherEllipseCrossesIt)
+{
+    // The target x^2/4 + y^2 = 1, picked at (2, 0), keeps the piece from the
+    // lower crossing on its left round through (2, 0) to the upper one. Both
+    // boundaries are centred at (-2, 0) and cross it twice at x = x0 (the
+    // other root of the quadratic lies outside), at the parameters +-t1 with
+    // 2 cos t1 = x0:
+    //   the circle (x+2)^2 + y^2 = 1:        3/4 x^2 + 4x + 4 = 0, x0 = -4/3;
+    //   the ellipse (x+2)^2 + y^2/4 = 1:     15/16 x^2 + 4x + 13/4 = 0.
+    struct Case {
+        const char* what;
+        bool ellipse;
+        double x0;
+    } cases[] = {
+        {"a circle", false, -4.0 / 3},
+        {"an ellipse", true, (-4 + std::sqrt(16 - 4 * 15.0 / 16 * 13 / 4)) / (2 * 15.0 / 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        KtDbEntity* boundary = c.ellipse ? static_cast<KtDbEntity*>(Add(new KtDbEllipse(KtGeEllipArc3d(
+                                               AcGePoint3d(-2, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0), 2, 1,
+                                               0, 2 * kPi))))
+                                         : Circle(-2, 0, 1);
+        KtDbEntity* target = Add(new KtDbEllipse(
+            KtGeEllipArc3d(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 2, 1, 0, 2 * kPi)));
+        OpenStep();
+        ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), boundary, 0, &target, 0, P(2, 0), nullptr), 1);
+        KtDwgAddDrawing add(*dwg);
+        KtGeEllipArc3d e;
+        ASSERT_EQ(CAD_EntGetEllipse(&add, target, &e), KT_STATUS_OK);
+        const double t1 = std::acos(c.x0 / 2);
+        EXPECT_NEAR(std::remainder(e.startAngle() - (2 * kPi - t1), 2 * kPi), 0, 1e-8);
+        EXPECT_NEAR(e.endAngle() - e.startAngle(), 2 * t1, 1e-8);
+    }
+}
+
 TEST_F(TrimEdgeTest, OpenPolylineSegmentsAreCutMovedOrSplit)
 {
     struct Case {
