@@ -3,6 +3,7 @@
 // the piece count's range, the vertex limit, refusals that leave the drawing
 // as it was, and one Undo back to the exact old entities.
 #include <cmath>
+#include <cstdint>
 
 #include "core/entities/KtDbCircle.h"
 #include "core/geomops/CAD_TrimSubdivide.h"
@@ -223,6 +224,38 @@ TEST_F(TrimSubdivideTest, TheVertexLimitRefusesAPolylineThatWouldExceedIt)
     dwg->SetSubdivisions(2);
     ASSERT_EQ(CAD_TrimSubdivide(dwg.get(), poly, 0), 1);
     EXPECT_EQ(Read(poly).size(), static_cast<std::size_t>(limit));
+}
+
+TEST_F(TrimSubdivideTest, AVertexLimitOfNothingRefusesEveryPolylineAndAHugeOneRefusesNone)
+{
+    // A limit of 0 or below leaves no room for any polyline: a segment is
+    // not subdivided and a line does not become a polyline. The largest
+    // limit holds any polyline.
+    struct Case {
+        std::int32_t limit;
+        int done;
+    } cases[] = {{0, 0}, {-1, 0}, {INT32_MIN, 0}, {INT32_MAX, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        for (KtDbEntity* e : Entities())
+            e->Delete(KtDbEntity::kAddNoUndo);
+        KtDbPoly* poly = Poly({{0, 0}, {6, 0}, {6, 6}});
+        KtDbLine* line = Line(0, 10, 8, 10);
+        KtIni::SetIndex(kMaxVertices, c.limit);
+        dwg->SetSubdivisions(3);
+        OpenStep();
+        const std::string before = Picture();
+        const int steps = dwg->UndoIsValid();
+        EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), poly, 0), c.done);
+        EXPECT_EQ(CAD_TrimSubdivide(dwg.get(), line, 0), c.done);
+        if (c.done) {
+            EXPECT_EQ(Read(poly).size(), 5u);
+            EXPECT_EQ(Count(), 2u);
+        } else {
+            EXPECT_EQ(Picture(), before);
+            EXPECT_EQ(dwg->UndoIsValid(), steps);
+        }
+    }
 }
 
 TEST_F(TrimSubdivideTest, RefusedEntitiesLeaveTheDrawingAsItWas)
