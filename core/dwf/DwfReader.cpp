@@ -142,7 +142,6 @@ private:
             case '(': Extended(s); break;
             case '{': ExtendedBinary(s, outer); break;
             case 'P': AsciiPoints(s, DwfDrawable::Kind::Polyline); break;
-            case 'Y': AsciiPoints(s, DwfDrawable::Kind::Polygon); break;
             case 'M': AsciiPoints(s, DwfDrawable::Kind::Polymarker); break;
             case 'E': AsciiEllipse(s); break;
             case 'C': {
@@ -165,7 +164,6 @@ private:
                 break;
             }
             case kWT_OpcodePolyline: BinaryPoints(s, DwfDrawable::Kind::Polyline); break;
-            case kWT_OpcodePolygon: BinaryPoints(s, DwfDrawable::Kind::Polygon); break;
             case kWT_OpcodePolymarker: BinaryPoints(s, DwfDrawable::Kind::Polymarker); break;
             case kWT_OpcodeContourSet: BinaryContours(s); break;
             case 'e': BinaryEllipse(s); break;
@@ -204,6 +202,7 @@ private:
         d.points.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
             d.points.push_back(Relative(s));
+        PolygonWhenFilled(d);
     }
 
     void BinaryContours(Span& s)
@@ -260,8 +259,8 @@ private:
             Inflate(body, bodySize, s);
             return;
         }
-        if (op > kWT_OpcodeImageBase && op <= kWT_OpcodeImageBase + WT_Image_Format::RGBA) {
-            Image(Span{body, bodySize}, op - kWT_OpcodeImageBase);
+        if (op == WT_Image_Format::Mapped || op == WT_Image_Format::RGB || op == WT_Image_Format::RGBA) {
+            Image(Span{body, bodySize}, op);
             return;
         }
         // Other extended binary opcodes are skipped by their size.
@@ -324,7 +323,8 @@ private:
 
     void Image(Span s, int format)
     {
-        const int rows = s.U16(), columns = s.U16();
+        const int columns = s.U16();
+        const int rows = s.U16();
         WT_Logical_Point ll, ur;
         ll.m_x = s.I32();
         ll.m_y = s.I32();
@@ -333,7 +333,9 @@ private:
         const std::int32_t id = s.I32();
         WT_Color_Map map;
         if (format == WT_Image_Format::Mapped) {
-            const std::size_t n = s.U16();
+            // 256 entries are counted as 0.
+            const std::size_t byte = s.Byte();
+            const std::size_t n = byte == 0 ? 256 : byte;
             if (n < 1 || n > 256)
                 Fail("a DWF image's colour map of " + std::to_string(n) + " entries");
             s.Need(n * 4);
@@ -418,6 +420,14 @@ private:
         for (std::int64_t i = 0; i < n; ++i)
             d.points.push_back(AsciiPoint(s));
         m_point = d.points.back();
+        PolygonWhenFilled(d);
+    }
+
+    // A polyline of three points or more drawn with fill on is a polygon.
+    void PolygonWhenFilled(DwfDrawable& d)
+    {
+        if (d.kind == DwfDrawable::Kind::Polyline && d.fill && d.points.size() >= 3)
+            d.kind = DwfDrawable::Kind::Polygon;
     }
 
     void AsciiEllipse(Span& s)
@@ -713,7 +723,7 @@ private:
             d.text = t.raw16;
             d.font = m_font;
             m_point = d.points[0];
-        } else if (name == "Contour") {
+        } else if (name == "ContourSet") {
             const std::int64_t rings = Number(n, 1, 1, std::int64_t(kWT_MaxPoints));
             std::vector<std::int32_t> counts;
             std::size_t total = 0;

@@ -169,6 +169,8 @@ int WT_Line_Pattern::FromName(const std::string& name)
 struct WT_File::Deflater {
     z_stream stream{};
     bool started = false;
+    // The compressed bytes of the block, written with its size at its end.
+    std::string packed;
     ~Deflater()
     {
         if (started)
@@ -234,17 +236,7 @@ void WT_File::Deflate(const void* data, std::size_t size, int flush)
         if (status == Z_STREAM_ERROR)
             throw WT_Exception(WT_Result::Out_Of_Memory_Error, "the DWF data could not be compressed");
         const std::size_t made = sizeof out - z.avail_out;
-        if (made > 0) {
-            // One extended binary block: '{', the size of what follows it,
-            // the opcode, the compressed bytes, '}'.
-            const auto blockSize = std::uint32_t(made + 3);
-            const std::uint8_t head[7] = {'{', std::uint8_t(blockSize), std::uint8_t(blockSize >> 8),
-                std::uint8_t(blockSize >> 16), std::uint8_t(blockSize >> 24), std::uint8_t(kWT_OpcodeCompressed & 0xFF),
-                std::uint8_t(kWT_OpcodeCompressed >> 8)};
-            Raw(head, sizeof head);
-            Raw(out, made);
-            Raw("}", 1);
-        }
+        m_deflater->packed.append(reinterpret_cast<const char*>(out), made);
     } while (z.avail_in > 0 || z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
 }
 
@@ -255,7 +247,19 @@ void WT_File::EndCompressedBlock()
     flush();
     Deflate(nullptr, 0, Z_FINISH);
     m_compressing = false;
+    // One extended binary block: '{', the size of what follows it (the
+    // opcode, the zlib stream and '}'), the opcode, the stream, '}'.
+    const std::string packed = std::move(m_deflater->packed);
     m_deflater.reset();
+    if (packed.size() > 0xFFFFFFF0u)
+        throw WT_Exception(WT_Result::Toolkit_Usage_Error, "compressed DWF data too large for one block");
+    const auto blockSize = std::uint32_t(packed.size() + 3);
+    const std::uint8_t head[7] = {'{', std::uint8_t(blockSize), std::uint8_t(blockSize >> 8),
+        std::uint8_t(blockSize >> 16), std::uint8_t(blockSize >> 24), std::uint8_t(kWT_OpcodeCompressed & 0xFF),
+        std::uint8_t(kWT_OpcodeCompressed >> 8)};
+    Raw(head, sizeof head);
+    Raw(packed.data(), packed.size());
+    Raw("}", 1);
 }
 
 void WT_File::PutU16(std::uint16_t value)
@@ -511,7 +515,24 @@ void WT_File::write_polyline(const std::vector<WT_Logical_Point>& points)
 
 void WT_File::write_polygon(const std::vector<WT_Logical_Point>& points)
 {
-    PointsOpcode('Y', kWT_OpcodePolygon, points);
+    // A polygon is a polyline drawn with fill on: the switch is turned on
+    // around it when the file does not fill already.
+    if (points.empty())
+        return;
+    RequireOpen();
+    sync_rendition();
+    const bool around = !m_current.m_fill;
+    if (around) {
+        PutByte('F');
+        if (!m_binary)
+            PutByte('\n');
+    }
+    PointsOpcode('P', kWT_OpcodePolyline, points);
+    if (around) {
+        PutByte('f');
+        if (!m_binary)
+            PutByte('\n');
+    }
 }
 
 void WT_File::write_polymarker(const std::vector<WT_Logical_Point>& points)
@@ -557,7 +578,7 @@ void WT_File::write_contour_set(const std::vector<std::int32_t>& counts, const s
         for (const WT_Logical_Point& p : points)
             PutRelative(p);
     } else {
-        std::string text = "(Contour " + Int(std::int64_t(counts.size()));
+        std::string text = "(ContourSet " + Int(std::int64_t(counts.size()));
         for (std::int32_t n : counts)
             text += " " + Int(n);
         Put(text);
@@ -585,23 +606,24 @@ void WT_File::write_image(int rows, int columns, int format, std::int32_t identi
         data.size() != std::size_t(rows) * std::size_t(columns) * per ||
         (format == WT_Image_Format::Mapped && (!map || map->size() < 1 || map->size() > 256)))
         throw WT_Exception(WT_Result::Toolkit_Usage_Error, "an image whose size, format or map do not agree");
-    const std::size_t mapBytes = format == WT_Image_Format::Mapped ? 2 + std::size_t(map->size()) * 4 : 0;
+    const std::size_t mapBytes = format == WT_Image_Format::Mapped ? 1 + std::size_t(map->size()) * 4 : 0;
     const std::size_t body = 2 + 2 + 2 + 16 + 4 + mapBytes + 4 + data.size() + 1;
     if (body > 0xFFFFFFF0u)
         throw WT_Exception(WT_Result::Toolkit_Usage_Error, "an image too large for one DWF opcode");
     BeforeDrawable();
     PutByte('{');
     PutU32(std::uint32_t(body));
-    PutU16(std::uint16_t(kWT_OpcodeImageBase + format));
-    PutU16(std::uint16_t(rows));
+    PutU16(std::uint16_t(format));
     PutU16(std::uint16_t(columns));
+    PutU16(std::uint16_t(rows));
     PutI32(lower_left.m_x);
     PutI32(lower_left.m_y);
     PutI32(upper_right.m_x);
     PutI32(upper_right.m_y);
     PutI32(identifier);
     if (format == WT_Image_Format::Mapped) {
-        PutU16(std::uint16_t(map->size()));
+        // 256 entries are counted as 0.
+        PutByte(std::uint8_t(map->size() & 0xFF));
         for (const WT_RGBA32& e : map->entries()) {
             const std::uint8_t b[4] = {e.m_r, e.m_g, e.m_b, e.m_a};
             Put(b, 4);

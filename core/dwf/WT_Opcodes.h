@@ -4,13 +4,15 @@
 #include <cstdint>
 
 constexpr std::uint8_t kWT_OpcodeSetColorRGBA = 0x03;
-constexpr std::uint8_t kWT_OpcodeContourSet = 0x0B;
-constexpr std::uint8_t kWT_OpcodePolyline = 0x10;
-constexpr std::uint8_t kWT_OpcodePolygon = 0x14;
-constexpr std::uint8_t kWT_OpcodePolymarker = 0x8D;
-// Extended binary opcodes ('{' size opcode ... '}').
-constexpr std::uint16_t kWT_OpcodeCompressed = 0x0200;
-constexpr std::uint16_t kWT_OpcodeImageBase = 0x0100; // plus the image format
+// The point opcodes with 32-bit relative points ('k', 'p', 'm'); their
+// control-key forms (0x0B, 0x10, 0x8D) carry 16-bit points and are not
+// written. A polygon is a polyline drawn while fill is on.
+constexpr std::uint8_t kWT_OpcodeContourSet = 'k';
+constexpr std::uint8_t kWT_OpcodePolyline = 'p';
+constexpr std::uint8_t kWT_OpcodePolymarker = 'm';
+// Extended binary opcodes ('{' size opcode ... '}'). The zlib stream runs in
+// one block; an image's opcode is its format.
+constexpr std::uint16_t kWT_OpcodeCompressed = 0x0011;
 // Points of one drawable at most (a count of 0 and 65535 more than 256).
 constexpr std::size_t kWT_MaxPoints = 255 + 65536;
 // Compressed bytes per extended block.

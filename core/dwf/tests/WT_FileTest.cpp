@@ -85,14 +85,54 @@ TEST(WT_File, BinaryPolylinePointsAreRelativeToThePointBefore)
     file.write_polyline({{10, 20}, {15, 5}});
     file.write_polyline({{16, 6}, {16, 7}});
     file.write_end_of_dwf();
-    const std::string expected = Bytes({'c', 1}) + Bytes({0x10, 2}) + Le32(10) + Le32(20) + Le32(5) + Le32(-15) +
-                                 Bytes({0x10, 2}) + Le32(1) + Le32(1) + Le32(0) + Le32(1) + "(EndOfDWF)";
+    // 'p' (0x70): a count byte, then 32-bit points relative to the point
+    // before (0x10 would carry 16-bit points).
+    const std::string expected = Bytes({'c', 1}) + Bytes({0x70, 2}) + Le32(10) + Le32(20) + Le32(5) + Le32(-15) +
+                                 Bytes({0x70, 2}) + Le32(1) + Le32(1) + Le32(0) + Le32(1) + "(EndOfDWF)";
     EXPECT_EQ(sink.bytes.substr(afterMap), expected);
     const DwfDocument doc = Read(sink.bytes);
     ASSERT_EQ(doc.drawables.size(), 2u);
     EXPECT_EQ(doc.drawables[1].points, (std::vector<WT_Logical_Point>{{16, 6}, {16, 7}}));
     EXPECT_EQ(doc.drawables[1].color, WT_RGBA32(0, 0, 255));
     EXPECT_EQ(doc.drawables[1].color_index, 1);
+}
+
+TEST(WT_File, PolygonsContourSetsAndImagesTakeThePublishedBinaryForms)
+{
+    Sink sink;
+    WT_File file;
+    file.set_write_action(sink.Action());
+    file.set_binary(true);
+    file.open();
+    file.desired_rendition().m_color = WT_RGBA32(1, 2, 3, 255);
+    file.sync_rendition();
+    file.flush();
+    const std::size_t before = sink.bytes.size();
+    // A polygon: fill on, a 'p' polyline, fill off again.
+    file.write_polygon({{0, 0}, {10, 0}, {10, 10}});
+    // A contour set: 'k', the ring count, each ring's count, 32-bit points.
+    file.write_contour_set({3}, {{0, 0}, {4, 0}, {4, 4}});
+    // A colour-mapped image: '{', the size of the rest, opcode 0x0005,
+    // columns, rows, the corners, the identifier, the map's count byte and
+    // entries, the data size and the indices, '}'.
+    WT_Color_Map map({WT_RGBA32(1, 2, 3), WT_RGBA32(4, 5, 6)});
+    file.write_image(2, 3, WT_Image_Format::Mapped, 7, &map, {0, 1, 0, 1, 0, 1}, {0, 0}, {30, 20});
+    file.flush();
+    const std::string polygon = Bytes({'F', 0x70, 3}) + Le32(0) + Le32(0) + Le32(10) + Le32(0) + Le32(0) +
+                                Le32(10) + "f";
+    const std::string contour = Bytes({0x6B, 1, 3}) + Le32(-10) + Le32(-10) + Le32(4) + Le32(0) + Le32(0) + Le32(4);
+    const std::string image = "{" + Le32(46) + Bytes({0x05, 0x00, 3, 0, 2, 0}) + Le32(0) + Le32(0) + Le32(30) +
+                              Le32(20) + Le32(7) + Bytes({2, 1, 2, 3, 255, 4, 5, 6, 255}) + Le32(6) +
+                              Bytes({0, 1, 0, 1, 0, 1}) + "}";
+    EXPECT_EQ(sink.bytes.substr(before), polygon + contour + image);
+    file.write_end_of_dwf();
+    const DwfDocument doc = Read(sink.bytes);
+    ASSERT_EQ(doc.drawables.size(), 3u);
+    EXPECT_EQ(doc.drawables[0].kind, DwfDrawable::Kind::Polygon);
+    EXPECT_EQ(doc.drawables[1].kind, DwfDrawable::Kind::ContourSet);
+    EXPECT_EQ(doc.drawables[2].kind, DwfDrawable::Kind::Image);
+    EXPECT_EQ(doc.drawables[2].columns, 3);
+    EXPECT_EQ(doc.drawables[2].rows, 2);
 }
 
 TEST(WT_File, CountsAboveOneByteTakeAZeroAndTwoMoreBytes)
@@ -109,9 +149,10 @@ TEST(WT_File, CountsAboveOneByteTakeAZeroAndTwoMoreBytes)
     const std::size_t before = sink.bytes.size();
     file.write_polymarker(points);
     file.flush();
-    // Colour first (0x03 and four bytes), then the opcode, 0, 300 - 256 = 44.
+    // Colour first (0x03 and four bytes), then 'm' (0x6D, 32-bit points),
+    // 0, 300 - 256 = 44.
     ASSERT_GE(sink.bytes.size(), before + 9);
-    EXPECT_EQ(sink.bytes.substr(before + 5, 4), Bytes({0x8D, 0, 44, 0}));
+    EXPECT_EQ(sink.bytes.substr(before + 5, 4), Bytes({0x6D, 0, 44, 0}));
     file.write_end_of_dwf();
     const DwfDocument doc = Read(sink.bytes);
     ASSERT_EQ(doc.drawables.size(), 1u);
@@ -135,8 +176,8 @@ TEST(WT_File, CompressedDataInflatesToTheSameOpcodes)
     };
     const std::string plain = write(false), packed = write(true);
     ASSERT_LT(packed.size(), plain.size() / 4);
-    // The compressed file: the same start, then one or more '{' blocks of
-    // opcode 0x0200 whose payload zlib inflates to the plain file's opcodes.
+    // The compressed file: the same start, then one '{' block of opcode
+    // 0x0011 whose payload zlib inflates to the plain file's opcodes.
     const std::string head = "(DWF V06.00)(Background 255,255,255,255)\n";
     ASSERT_EQ(packed.substr(0, head.size()), head);
     ASSERT_EQ(packed.substr(packed.size() - 10), "(EndOfDWF)");
@@ -146,7 +187,7 @@ TEST(WT_File, CompressedDataInflatesToTheSameOpcodes)
         ASSERT_EQ(packed[at], '{');
         std::uint32_t size = 0;
         std::memcpy(&size, packed.data() + at + 1, 4);
-        ASSERT_EQ(Bytes({0x00, 0x02}), packed.substr(at + 5, 2));
+        ASSERT_EQ(Bytes({0x11, 0x00}), packed.substr(at + 5, 2));
         stream += packed.substr(at + 7, size - 3);
         ASSERT_EQ(packed[at + 5 + size - 1], '}');
         at += 5 + size;
@@ -340,9 +381,9 @@ TEST(DwfRead, DamagedFilesAreRefused)
         head + "P 99999999999 1,2 (EndOfDWF)",      // a count out of range
         head + "P 1 4294967296,0\n(EndOfDWF)",      // beyond 32 bits
         head + "C 0\n(EndOfDWF)",                   // no colour map
-        head + Bytes({0x10, 2}) + Le32(1) + "(EndOfDWF)",
+        head + Bytes({0x70, 2}) + Le32(1) + "(EndOfDWF)",
         head + "{" + Le32(1000) + "(EndOfDWF)",
-        head + "{" + Le32(5) + Bytes({0, 2}) + "xy}(EndOfDWF)", // not zlib
+        head + "{" + Le32(5) + Bytes({0x11, 0}) + "xy}(EndOfDWF)", // not zlib
         head + std::string(100, '(') + "(EndOfDWF)", // nested too deep
         head + "(LinePattern Wavy)(EndOfDWF)",
         head + "(EndOfDWF)P 1 0,0\n",
@@ -364,7 +405,7 @@ TEST(DwfRead, ACompressedBombIsRefused)
     std::string file = "(DWF V06.00)";
     for (uLongf at = 0; at < size; at += 16000) {
         const uLongf n = std::min<uLongf>(16000, size - at);
-        file += "{" + Le32(std::int32_t(n + 3)) + Bytes({0, 2}) +
+        file += "{" + Le32(std::int32_t(n + 3)) + Bytes({0x11, 0}) +
                 std::string(reinterpret_cast<char*>(packed.data()) + at, n) + "}";
     }
     file += "(EndOfDWF)";
