@@ -23,6 +23,7 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwgHost.h"
+#include "core/printwx/KtPrintDlgWx.h"
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -157,6 +158,8 @@ public:
         if (KtIni::GetString(kNativeFilter).empty())
             KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
+        // The print command with its Print dialog (Ctrl+P, File > Print).
+        KtPrintWxInstall();
         LvInstallDialogLayouts();
         LvInstallPaverCommands();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});

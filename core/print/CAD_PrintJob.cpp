@@ -10,6 +10,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/commands/KtBackgroundDraw.h"
+#include "core/dialogs/CAD_DlgFile.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
@@ -19,7 +20,9 @@
 #include "core/render/KtDC.h"
 #include "core/render/KtDCHosts.h"
 #include "core/render/KtView.h"
+#include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtRegistry.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblPaintOrder.h"
 #include "core/tables/KtTblScene.h"
@@ -110,15 +113,21 @@ std::string AskOutputFile(PfWindow* parent, const std::string& proposed)
 {
     if (g_host.askOutputFile)
         return g_host.askOutputFile(parent, proposed);
-    PfFileRequest request;
-    request.parent = parent;
-    request.title = Text(kIdsPrintFile);
-    request.fileName = proposed + ".pdf";
-    request.filter = "PDF files (*.pdf)|*.pdf|All files|*";
-    request.save = true;
-    request.defaultExtension = ".pdf";
-    request.overwritePrompt = true;
-    return PfGetUi().ChooseFile(request);
+    // The kit's save dialog titled "Print File", for a file of the printer's
+    // output, a PDF.
+    KtFileInfo info;
+    info.path = proposed + ".pdf";
+    KtFileDlgRequest request;
+    request.fileInfo = &info;
+    request.requestFlags = kFileDlgSave | kFileDlgGiveExtension;
+    request.titleId = int32_t(kIdsPrintFile);
+    request.filterText = "PDF files (*.pdf)|*.pdf|";
+    request.hwndOwner = parent;
+    request.initialFolder = KtRegistry::DocumentsFolder();
+    request.initialName = info.path;
+    if (!CAD_DlgFileSave(&request) || info.path.empty())
+        return {};
+    return info.path;
 }
 
 int AskOrientation(int id)
@@ -186,7 +195,8 @@ public:
         // The next print rebuilds the settings from the drawing's variables.
         m_drawing.PrintValues().devMode.reset();
         m_context = m_drawing.PrintValues().context;
-        m_process = std::make_unique<KtProcess>((Text(kIdsPrinting9461) + title).c_str(), "", m_parent);
+        // The progress row shows in the main frame's status bar.
+        m_process = std::make_unique<KtProcess>((Text(kIdsPrinting9461) + title).c_str(), "");
         if (m_parent) {
             PfGetUi().EnableWindow(m_parent, false);
             m_disabled = true;
@@ -574,9 +584,11 @@ int CAD_PrintDrawing(PfWindow* parent, KtDwg& drawing, int copies)
         CPoint low, high;
         view.MapXYZ_WCtoDC(KtGePoint2d(pv.printArea.Min().x, pv.printArea.Min().y), low, 0);
         view.MapXYZ_WCtoDC(KtGePoint2d(pv.printArea.Max().x, pv.printArea.Max().y), high, 0);
-        PfRect clip{std::max(0, std::min(low.x, high.x)), std::max(0, std::min(low.y, high.y)),
-            std::min(right, std::max(low.x, high.x)) + std::max(1, pv.scalingFactor[0]),
-            std::min(bottom, std::max(low.y, high.y)) + std::max(1, pv.scalingFactor[1])};
+        const int clipLeft = std::max(0, std::min(low.x, high.x)), clipTop = std::max(0, std::min(low.y, high.y));
+        const int clipRight = std::min(right, std::max(low.x, high.x)) + std::max(1, pv.scalingFactor[0]);
+        const int clipBottom = std::min(bottom, std::max(low.y, high.y)) + std::max(1, pv.scalingFactor[1]);
+        // The target's clip is a corner and a size.
+        PfRect clip{clipLeft, clipTop, std::max(0, clipRight - clipLeft), std::max(0, clipBottom - clipTop)};
 
         char message[64];
         std::snprintf(message, sizeof message, Text(kIdsPageOf9462).c_str(), int(index + 1), pages);

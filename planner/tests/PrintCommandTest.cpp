@@ -1,0 +1,216 @@
+// Ctrl+P in the planner opens the Print dialog over the PDF printer, the one
+// printer a machine without a print server has; OK asks for the file in
+// "Print File", and the typed name receives a PDF that qpdf checks and
+// pdftoppm renders with the drawn rectangle on it. Cancel prints nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "platform/PfProcess.h"
+#include "platform/PfSettings.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kMainTitle = "Verdigo Vozuruz";
+constexpr int kStartAnswerMs = 60000;
+
+class VozuruzPrintCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        PfTestUsePrivateUserFolders(folder.Path());
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        PfSettings settings(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+        ASSERT_TRUE(settings.SetNumber("Software\\Halvern\\Common\\Settings", "Virgin", 0));
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    std::vector<PfXWindow> Shown() const
+    {
+        std::vector<PfXWindow> shown;
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w))
+                shown.push_back(w);
+        return shown;
+    }
+    // The shown top-level window titled title, other than the main one; 0
+    // when none shows within timeoutMs.
+    PfXWindow WaitForTitled(const std::string& title, int timeoutMs)
+    {
+        PfXWindow found = 0;
+        input.WaitFor([&] {
+            for (PfXWindow w : Shown())
+                if (w != main && input.Title(w) == title)
+                    found = w;
+            return found != 0;
+        }, timeoutMs);
+        return found;
+    }
+    // Starts the planner and closes the Beginner-mode notice by its OK
+    // button, then clicks the main window's status bar.
+    void Start()
+    {
+        const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        const std::string withDrawing = std::string(kMainTitle) + " - ";
+        std::vector<PfXWindow> shown;
+        ASSERT_TRUE(input.WaitFor([&] {
+            shown.clear();
+            for (PfXWindow w : input.TopLevels()) {
+                const std::string title = input.Title(w);
+                if ((title == kMainTitle || title.rfind(withDrawing, 0) == 0) && input.TopLevel(w) == w
+                    && input.IsMapped(w))
+                    shown.push_back(w);
+            }
+            return shown.size() >= 2;
+        }, 60000)) << "the main window and the Beginner-mode notice did not both show";
+        const auto area = [&](PfXWindow w) {
+            const PfXRect r = input.Geometry(w);
+            return long(r.width) * r.height;
+        };
+        std::sort(shown.begin(), shown.end(), [&](PfXWindow a, PfXWindow b) { return area(a) > area(b); });
+        main = shown[0];
+        const PfXWindow notice = shown[1];
+        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
+        const PfXRect box = input.Geometry(notice);
+        ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(notice); }, 10000)) << "the notice stays";
+        ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).rfind(withDrawing, 0) == 0; }, 20000))
+            << "no drawing open: " << input.Title(main);
+    }
+    bool Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (!input.Key(key))
+                return false;
+            std::this_thread::sleep_for(250ms);
+        }
+        return input.Sync(main);
+    }
+    // A rectangle about the window's middle by Draw > Drawing > Polygons >
+    // Polygon Rectangle and two clicks, so that the drawing has an extent.
+    void DrawRectangle()
+    {
+        ASSERT_TRUE(Keys({ "Alt+D", "d", "o", "p", "Return" })) << input.Error();
+        const PfXRect box = input.Geometry(main);
+        ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40)) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    }
+    static bool Run(const std::vector<std::string>& argv, std::string& out)
+    {
+        const std::string log = argv.back() + ".log";
+        std::string command;
+        for (const std::string& a : argv)
+            command += "'" + a + "' ";
+        command += "> '" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return status == 0;
+    }
+
+    PfTestFolder folder{ "vozuruz-print-command" };
+    PfXInput input;
+    pid_t pid = 0;
+    PfXWindow main = 0;
+};
+
+TEST_F(VozuruzPrintCommand, CtrlPPrintsToThePdfPrinterIntoTheTypedFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle());
+
+    ASSERT_TRUE(Keys({ "Ctrl+p" })) << input.Error();
+    const PfXWindow dialog = WaitForTitled("Print", 20000);
+    ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog";
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(input.KeepScreenshot(dialog, "printing-print-dialog.png")) << input.Error();
+    // OK stands left of Cancel at the dialog's foot.
+    const PfXRect at = input.Geometry(dialog);
+    ASSERT_TRUE(input.Click(dialog, at.width - 142, at.height - 26)) << input.Error();
+    const PfXWindow chooser = WaitForTitled("Print File", 20000);
+    if (!chooser)
+        for (PfXWindow w : Shown())
+            ADD_FAILURE() << "shown instead: " << input.Title(w);
+    ASSERT_NE(chooser, 0u) << "OK on the PDF printer asks for no file";
+    ASSERT_TRUE(input.Sync(chooser)) << input.Error();
+    std::this_thread::sleep_for(700ms);
+    EXPECT_TRUE(input.KeepScreenshot(chooser, "printing-print-file.png")) << input.Error();
+    // The name field under the file list (264, 277 of the box) takes the
+    // typed name; the file goes to the user's documents, where the box opens.
+    const std::filesystem::path pdf = folder.Path() / "home" / "Documents" / "plan-print.pdf";
+    ASSERT_TRUE(input.Click(chooser, 264, 277) && input.Key("Ctrl+A") && input.Type("plan-print")
+        && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        std::error_code error;
+        return std::filesystem::file_size(pdf, error) > 0 && !error;
+    }, 30000)) << "no PDF was written at " << pdf;
+    std::this_thread::sleep_for(500ms);
+
+    std::string out;
+    EXPECT_TRUE(Run({ "qpdf", "--check", pdf.string() }, out)) << out;
+    const std::string png = (folder.Path() / "page").string();
+    ASSERT_TRUE(Run({ "pdftoppm", "-r", "30", "-png", "-singlefile", pdf.string(), png }, out)) << out;
+    std::ifstream file(png + ".png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    PfImage page;
+    ASSERT_EQ(PfDecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), page), PfCodecStatus::Ok)
+        << png;
+    int ink = 0;
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const PfRgba c = page.Pixel(x, y);
+            ink += c.r < 200 || c.g < 200 || c.b < 200;
+        }
+    EXPECT_GT(ink, 20) << "the printed page is blank";
+
+    // The planner goes on with its drawing.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended after printing";
+}
+
+TEST_F(VozuruzPrintCommand, CancelInThePrintDialogPrintsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle());
+    ASSERT_TRUE(Keys({ "Ctrl+p" })) << input.Error();
+    const PfXWindow dialog = WaitForTitled("Print", 20000);
+    ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog";
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(dialog); }, 10000)) << "the dialog stays";
+    EXPECT_EQ(WaitForTitled("Print File", 2000), 0u) << "Cancel asked for a file";
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended on Cancel";
+}
+
+} // namespace
