@@ -1,21 +1,27 @@
 // The planner's Trim menu, used as a person uses it: past the first boxes
-// the designer draws a boundary line and a line across it with real clicks,
-// starts Trim Edge from Edit > Trim, clicks the boundary and then the
-// crossing line on the part to keep. The crossing line ends at the
-// boundary; Ctrl+Z brings its cut-off part back, Ctrl+Y takes it away
-// again. A second drawing gets a fillet of a radius typed into the edit
-// bar between two perpendicular lines, and two chained lines joined into
-// one polyline. The drawings saved by typed keys are read by the native
-// reader and checked against the closed forms of what the file holds.
+// the designer draws lines with real clicks and saves the drawing under a
+// typed name. From Edit > Trim, Trim Edge ends a crossing line at a
+// boundary, Trim Fillet with 1 typed into the edit bar rounds the corner of
+// two perpendicular lines, and Trim Join makes one polyline of two touching
+// lines. After each of the three, Ctrl+Z and Ctrl+Y are pressed, and Ctrl+S
+// saves each state: the native reader finds the entities before the pass
+// after Ctrl+Z and those after it after Ctrl+Y, exactly. The planner is then
+// started again and the drawing opened by File > Open; it shows the line,
+// the arc and the polyline, and the file holds them at the points the lines
+// drawn first give in closed form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "core/entities/KtDbArc.h"
@@ -42,8 +48,15 @@ constexpr MenuRow kTrimEdge{ 3, 0 };
 constexpr MenuRow kLineMultiple{ 2, 0 };
 constexpr MenuRow kTrimFillet{ 1, 0 };
 constexpr MenuRow kTrimJoin{ 11, 2 };
-// The fillet radius typed: ten feet, 120 drawing inches.
-constexpr double kTypedRadius = 120;
+constexpr MenuRow kOpen{ 1, 0 };
+// The fillet radius typed into the edit bar is a bare 1: a length without
+// a unit mark is in the drawing's linear unit, which in the first start's
+// U.S. units is one of the rows of the linear unit table counted in feet
+// (1 Feet, 2 Feet-Inches, 7 Feet/Fraction, 8 Feet-Inch/Fraction), 12
+// drawing inches each. So the arc's radius is 12.
+constexpr const char* kTypedRadiusText = "1";
+constexpr double kTypedRadius = 12;
+constexpr double kTol = 1e-9;
 
 // The white text areas of the fields of band, left to right: runs of at
 // least 20 white pixels along the band's whitest row, as high as the white
@@ -70,9 +83,137 @@ std::vector<Box> WhiteFields(const PfImage& shot, const Box& band)
     return fields;
 }
 
+// A line's two ends.
+struct Seg {
+    KtGePoint3d a, b;
+};
+
+Seg Of(const KtDbLine* l) { return { l->startPoint(), l->endPoint() }; }
+
+std::vector<Seg> OfAll(const std::vector<const KtDbLine*>& lines)
+{
+    std::vector<Seg> out;
+    for (const KtDbLine* l : lines)
+        out.push_back(Of(l));
+    return out;
+}
+
+bool Near(const KtGePoint3d& p, const KtGePoint3d& q)
+{
+    return std::fabs(p.x - q.x) <= kTol && std::fabs(p.y - q.y) <= kTol && std::fabs(p.z - q.z) <= kTol;
+}
+
+// The same ends, in either order.
+bool SameSeg(const Seg& s, const Seg& t) { return (Near(s.a, t.a) && Near(s.b, t.b)) || (Near(s.a, t.b) && Near(s.b, t.a)); }
+
+// Whether lines are expected, each once, in any order.
+bool SameLines(const std::vector<const KtDbLine*>& lines, std::vector<Seg> expected)
+{
+    if (lines.size() != expected.size())
+        return false;
+    for (const KtDbLine* l : lines) {
+        const auto found = std::find_if(expected.begin(), expected.end(), [&](const Seg& e) { return SameSeg(Of(l), e); });
+        if (found == expected.end())
+            return false;
+        expected.erase(found);
+    }
+    return true;
+}
+
+std::string Number(double d)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", d);
+    return text;
+}
+
+std::string Number(const KtGePoint3d& p) { return "(" + Number(p.x) + ", " + Number(p.y) + ", " + Number(p.z) + ")"; }
+
+// An entity of the drawing as its kind and its numbers to the last bit.
+std::string Describe(const KtDbEntity* e)
+{
+    if (auto* line = dynamic_cast<const KtDbLine*>(e))
+        return "line " + Number(line->startPoint()) + " " + Number(line->endPoint());
+    if (auto* arc = dynamic_cast<const KtDbArc*>(e))
+        return "arc " + Number(arc->center()) + " r " + Number(arc->radius()) + " from " + Number(double(arc->startAngle()))
+            + " to " + Number(double(arc->endAngle()));
+    if (auto* poly = dynamic_cast<const KtDbPoly*>(e)) {
+        std::string text = std::string("polyline") + (poly->IsClosed() ? " closed" : " open");
+        const KtGePoint3d* pts = poly->Points();
+        const KtGeVertex* vx = poly->Vertices();
+        for (std::uint32_t i = 0; i < poly->VertexCount(); ++i) {
+            text += " " + Number(pts[i]);
+            if (vx)
+                text += " w " + Number(vx[i].startWidth) + " " + Number(vx[i].endWidth) + " b " + Number(vx[i].bulge);
+        }
+        return text;
+    }
+    return std::string("other ") + typeid(*e).name();
+}
+
 class VozuruzTrimEdgeMenu : public VozuruzPlanner {
 protected:
     VozuruzTrimEdgeMenu() : VozuruzPlanner("vozuruz-trim-edge-menu") {}
+
+    // A saved drawing as the native reader makes it, and its entities
+    // described, sorted: equal lists are the same entities.
+    struct Saved {
+        std::unique_ptr<KtDwg> dwg;
+        std::vector<std::string> entities;
+    };
+    Saved Read()
+    {
+        Saved s;
+        s.dwg = ReadDrawing(saved);
+        if (s.dwg) {
+            for (KtDbEntity* e : Entities(*s.dwg))
+                s.entities.push_back(Describe(e));
+            std::sort(s.entities.begin(), s.entities.end());
+        }
+        return s;
+    }
+    // Ctrl+S, and the drawing saved once it is read as done accepts (the
+    // last one read when none is in time).
+    Saved SaveWhen(const std::function<bool(const Saved&)>& done)
+    {
+        Saved s;
+        if (!Keys({ "Ctrl+s" }))
+            return s;
+        input.WaitFor([&] {
+            s = Read();
+            return s.dwg && done(s);
+        }, 20000);
+        return s;
+    }
+    // Saved when it differs from before: a pass done.
+    Saved SaveUnlike(const Saved& before)
+    {
+        return SaveWhen([&](const Saved& s) { return s.entities != before.entities; });
+    }
+    // Saved when it holds what was: an undo or redo.
+    Saved SaveAs(const Saved& was)
+    {
+        return SaveWhen([&](const Saved& s) { return s.entities == was.entities; });
+    }
+    static std::string Listed(const Saved& s)
+    {
+        std::string text = "the saved drawing holds:";
+        for (const std::string& e : s.entities)
+            text += "\n  " + e;
+        return text;
+    }
+    template <class T>
+    static std::vector<const T*> All(const Saved& s)
+    {
+        std::vector<const T*> out;
+        for (KtDbEntity* e : Entities(*s.dwg))
+            if (auto* t = dynamic_cast<const T*>(e))
+                out.push_back(t);
+        return out;
+    }
+    static std::vector<const KtDbLine*> Lines(const Saved& s) { return All<KtDbLine>(s); }
+    static std::vector<const KtDbArc*> Arcs(const Saved& s) { return All<KtDbArc>(s); }
+    static std::vector<const KtDbPoly*> Polys(const Saved& s) { return All<KtDbPoly>(s); }
 
     // Whether every point of shown shows ink and every point of gone none,
     // waited for (a capture in the middle of a repaint may show less).
@@ -89,204 +230,336 @@ protected:
             return true;
         }, 20000);
     }
+    // A pause between two clicks longer than a double click's, as a person
+    // moving the mouse to the next point makes.
+    static bool Pause()
+    {
+        std::this_thread::sleep_for(700ms);
+        return true;
+    }
+    static Pixel Middle(Pixel a, Pixel b) { return { (a.x + b.x) / 2, (a.y + b.y) / 2 }; }
     bool Trim(const MenuRow& row, const char* shot)
     {
         return PickFromMenu("Alt+E", { kTrimPopup, row }, shot) && MenusClosed();
     }
+    // A single line from a to b; the line shows before Escape ends the
+    // command.
     bool DrawLine(Pixel a, Pixel b, const char* shot)
     {
-        return PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, shot) && MenusClosed() && Click(a)
-            && Click(b) && Away() && Keys({ "Escape" });
+        return PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, shot) && MenusClosed() && Pause()
+            && Click(a) && Pause() && Click(b) && Away() && Shows({ Middle(a, b) }) && Keys({ "Escape" });
     }
+
+    // Edit > Trim opened with the pointer on the Edit popup's Trim row, so
+    // that no row of the Trim popup is under it: the darkest level (the
+    // mean of red, green and blue) of each row's words in the order rows
+    // gives, the popup kept as name; then Escape closes the menus.
+    std::vector<int> RowLevels(const std::vector<MenuRow>& rows, const char* name)
+    {
+        std::vector<int> levels;
+        if (!input.Key("Alt+E") || !input.Sync(main))
+            return levels;
+        const PfXRect edit = NewPopup({});
+        if (!input.MoveTo(input.Root(), edit.x + 40, edit.y + kTrimPopup.Centre()) || !input.Sync(main))
+            return levels;
+        const PfXRect popup = NewPopup(edit);
+        std::this_thread::sleep_for(700ms);
+        const PfImage shot = input.Capture(input.Root());
+        KeepPart(shot, { popup.x, popup.y, popup.width, popup.height }, name);
+        for (const MenuRow& row : rows) {
+            const int top = popup.y + row.index * kMenuRow + row.separators * kMenuSeparator;
+            int darkest = 255;
+            for (int y = top + 4; y < top + kMenuRow - 4; ++y)
+                for (int x = popup.x + 24; x < popup.x + popup.width - 40; ++x) {
+                    const PfRgba c = shot.Pixel(x, y);
+                    darkest = std::min(darkest, (c.r + c.g + c.b) / 3);
+                }
+            levels.push_back(darkest);
+        }
+        if (!Keys({ "Escape", "Escape", "Escape" }) || !MenusClosed())
+            levels.clear();
+        return levels;
+    }
+
+    // The drawing's file, named when it was first saved.
+    std::filesystem::path saved;
 };
 
-TEST_F(VozuruzTrimEdgeMenu, TrimEdgeFromTheMenuEndsACrossingLineAtTheBoundaryInOneUndoStep)
+TEST_F(VozuruzTrimEdgeMenu, TrimEdgeFilletAndJoinFromTheMenuEachOneUndoStepSavedAndReopened)
 {
     StartPastTheFirstBoxes();
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
 
-    // A vertical boundary and a horizontal line across it.
-    const Pixel b0 = At(0.50, 0.20), b1 = At(0.50, 0.60);
-    const Pixel c0 = At(0.30, 0.40), c1 = At(0.70, 0.40);
+    // For Trim Edge a vertical boundary and a horizontal line across it; for
+    // the fillet two lines from one corner, to the right and up; for the
+    // join two lines of one multiple line, touching at j1.
+    const Pixel b0 = At(0.25, 0.10), b1 = At(0.25, 0.45);
+    const Pixel c0 = At(0.08, 0.30), c1 = At(0.40, 0.30);
+    const Pixel corner = At(0.40, 0.85), right = At(0.62, 0.85), up = At(0.40, 0.58);
+    const Pixel j0 = At(0.62, 0.15), j1 = At(0.74, 0.35), j2 = At(0.86, 0.15);
     ASSERT_TRUE(DrawLine(b0, b1, "vozuruz-trim-menu-line.png")) << input.Error();
     ASSERT_TRUE(DrawLine(c0, c1, "vozuruz-trim-menu-line-2.png")) << input.Error();
-    const Pixel keep = At(0.40, 0.40), cut = At(0.62, 0.40);
-    ASSERT_TRUE(Shows({ keep, cut, At(0.50, 0.30) })) << "the two lines do not show";
+    ASSERT_TRUE(DrawLine(corner, right, "vozuruz-fillet-line-1.png")) << input.Error();
+    ASSERT_TRUE(DrawLine(corner, up, "vozuruz-fillet-line-2.png")) << input.Error();
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineMultiple }, "vozuruz-join-lines.png")
+        && MenusClosed() && Pause() && Click(j0) && Pause() && Click(j1) && Pause() && Click(j2) && Away()
+        && Keys({ "Escape" }))
+        << input.Error();
+    const Pixel keep = At(0.15, 0.30), cut = At(0.33, 0.30), edge = At(0.25, 0.20);
+    const Pixel onRight = At(0.55, 0.85), onUp = At(0.40, 0.70);
+    const Pixel join1 = Middle(j0, j1), join2 = Middle(j1, j2);
+    ASSERT_TRUE(Shows({ keep, cut, edge, onRight, onUp, join1, join2 })) << "the lines drawn do not show";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-trim-lines.png")) << input.Error();
 
-    // Edit > Trim > Trim Edge: the boundary, then the crossing line left of it.
-    ASSERT_TRUE(PickFromMenu("Alt+E", { kTrimPopup, kTrimEdge }, "vozuruz-trim-menu.png") && MenusClosed())
-        << input.Error();
-    ASSERT_TRUE(Click(At(0.50, 0.30)) && Click(At(0.35, 0.40)) && Away()) << input.Error();
-    EXPECT_TRUE(Shows({ keep, At(0.50, 0.50) }, { cut })) << "the crossing line was not trimmed at the boundary";
+    // The Trim popup, as resources/vozuruz/menus.txt lists it: corner,
+    // fillet, chamfer, edge; intersection, union, difference; break,
+    // channel, divide, subdivide, join, alcove. Break, channel and alcove
+    // are greyed, every other row lit.
+    {
+        const std::vector<MenuRow> rows{ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 1 }, { 5, 1 }, { 6, 1 },
+            { 7, 2 }, { 8, 2 }, { 9, 2 }, { 10, 2 }, { 11, 2 }, { 12, 2 } };
+        const std::vector<int> greyed{ 7, 8, 12 };
+        const std::vector<int> levels = RowLevels(rows, "vozuruz-trim-popup.png");
+        ASSERT_EQ(levels.size(), rows.size()) << input.Error();
+        int litDarkest = 0, greyedDarkest = 255;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            const bool grey = std::find(greyed.begin(), greyed.end(), i) != greyed.end();
+            if (grey)
+                greyedDarkest = std::min(greyedDarkest, levels[i]);
+            else
+                litDarkest = std::max(litDarkest, levels[i]);
+        }
+        std::string seen;
+        for (int l : levels)
+            seen += " " + std::to_string(l);
+        EXPECT_LT(litDarkest + 40, greyedDarkest) << "the rows' darkest levels:" << seen;
+    }
+
+    // File > Save by its keys and a typed name: the six lines as drawn.
+    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("trimmed", saved));
+    const Saved drawn = Read();
+    ASSERT_TRUE(drawn.dwg) << "the native reader refuses " << saved;
+    const std::vector<const KtDbLine*> six = Lines(drawn);
+    ASSERT_EQ(six.size(), 6u) << "the six lines drawn";
+    ASSERT_EQ(drawn.entities.size(), 6u) << "the drawing holds only the six lines";
+    {
+        const int unit = drawn.dwg->UnitLinearType();
+        ASSERT_TRUE(unit == 1 || unit == 2 || unit == 7 || unit == 8) << "the drawing's linear unit " << unit << " is not in feet";
+    }
+    // The lines told apart by their directions and places: the boundary and
+    // the fillet's upward line are the vertical ones, the boundary the
+    // higher; the crossing line and the fillet's other line the horizontal
+    // ones, the crossing line the higher; the join's two the slanted ones.
+    std::vector<const KtDbLine*> vertical, horizontal, slanted;
+    for (const KtDbLine* l : six) {
+        if (std::fabs(l->startPoint().x - l->endPoint().x) < kTol)
+            vertical.push_back(l);
+        else if (std::fabs(l->startPoint().y - l->endPoint().y) < kTol)
+            horizontal.push_back(l);
+        else
+            slanted.push_back(l);
+    }
+    ASSERT_EQ(vertical.size(), 2u);
+    ASSERT_EQ(horizontal.size(), 2u);
+    ASSERT_EQ(slanted.size(), 2u);
+    auto top = [](const KtDbLine* l) { return std::max(l->startPoint().y, l->endPoint().y); };
+    auto left = [](const KtDbLine* l) { return std::min(l->startPoint().x, l->endPoint().x); };
+    if (top(vertical[0]) < top(vertical[1]))
+        std::swap(vertical[0], vertical[1]);
+    if (top(horizontal[0]) < top(horizontal[1]))
+        std::swap(horizontal[0], horizontal[1]);
+    if (left(slanted[0]) > left(slanted[1]))
+        std::swap(slanted[0], slanted[1]);
+    const Seg boundary = Of(vertical[0]), crossing = Of(horizontal[0]);
+    const Seg filletUp = Of(vertical[1]), filletRight = Of(horizontal[1]);
+    const Seg join1Line = Of(slanted[0]), join2Line = Of(slanted[1]);
+
+    // Edit > Trim > Trim Edge: the boundary, then the crossing line on its
+    // left part, which ends at the boundary.
+    ASSERT_TRUE(Trim(kTrimEdge, "vozuruz-trim-menu.png")) << input.Error();
+    ASSERT_TRUE(Pause() && Click(edge) && Pause() && Click(At(0.12, 0.30)) && Away()) << input.Error();
+    EXPECT_TRUE(Shows({ keep, At(0.25, 0.40) }, { cut })) << "the crossing line was not trimmed at the boundary";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-trim-edge-done.png")) << input.Error();
     // Escape drops the held boundary, a second Escape ends the command.
     ASSERT_TRUE(Keys({ "Escape", "Escape" })) << input.Error();
-
-    // One Ctrl+Z gives the cut-off part back, Ctrl+Y takes it again.
+    const Saved trimmed = SaveUnlike(drawn);
+    ASSERT_TRUE(trimmed.dwg) << "Ctrl+S saved no trimmed drawing";
+    {
+        // The crossing line from its left end to the boundary's point at
+        // its height; every other line as drawn.
+        const KtGePoint3d l = crossing.a.x < crossing.b.x ? crossing.a : crossing.b;
+        const double x = boundary.a.x + (l.y - boundary.a.y) * (boundary.b.x - boundary.a.x) / (boundary.b.y - boundary.a.y);
+        std::vector<Seg> expected{ boundary, { l, { x, l.y, l.z } }, filletUp, filletRight, join1Line, join2Line };
+        EXPECT_TRUE(SameLines(Lines(trimmed), expected)) << Listed(trimmed);
+        EXPECT_EQ(trimmed.entities.size(), 6u) << Listed(trimmed);
+    }
+    // Ctrl+Z gives back exactly the lines drawn, Ctrl+Y the trimmed ones.
     ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
     EXPECT_TRUE(Shows({ keep, cut })) << "Ctrl+Z did not bring the trimmed part back";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-trim-edge-undone.png")) << input.Error();
+    EXPECT_EQ(SaveAs(drawn).entities, drawn.entities) << "Ctrl+Z after Trim Edge";
     ASSERT_TRUE(Keys({ "Ctrl+y" }) && Away()) << input.Error();
     EXPECT_TRUE(Shows({ keep }, { cut })) << "Ctrl+Y did not trim it again";
-    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-trim-edge-redone.png")) << input.Error();
+    EXPECT_EQ(SaveAs(trimmed).entities, trimmed.entities) << "Ctrl+Y after Trim Edge";
 
-    // File > Save by its keys and a typed name, then File > Exit.
-    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
-    std::filesystem::path saved;
-    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("trimmed", saved));
-    ASSERT_NO_FATAL_FAILURE(Exit());
-
-    std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
-    ASSERT_NE(dwg, nullptr) << "the native reader refuses " << saved;
-    std::vector<const KtDbLine*> lines;
-    for (KtDbEntity* e : Entities(*dwg))
-        if (auto* line = dynamic_cast<const KtDbLine*>(e))
-            lines.push_back(line);
-    ASSERT_EQ(lines.size(), 2u);
-    // The boundary is the nearly vertical one; the other keeps its left end.
-    const KtDbLine* boundary = lines[0];
-    const KtDbLine* trimmed = lines[1];
-    auto steep = [](const KtDbLine* l) {
-        return std::fabs(l->endPoint().x - l->startPoint().x) < std::fabs(l->endPoint().y - l->startPoint().y);
-    };
-    if (!steep(boundary))
-        std::swap(boundary, trimmed);
-    ASSERT_TRUE(steep(boundary));
-    const KtGePoint3d p = boundary->startPoint(), q = boundary->endPoint();
-    KtGePoint3d left = trimmed->startPoint(), end = trimmed->endPoint();
-    if (left.x > end.x)
-        std::swap(left, end);
-    // The kept end lies on the boundary (its distance from the boundary's
-    // line, by the cross product, is zero), between the boundary's ends;
-    // both clicks of the crossing line were on one pixel row, so it is the
-    // boundary's point at the height of the left end.
-    const double cross = (q.x - p.x) * (end.y - p.y) - (q.y - p.y) * (end.x - p.x);
-    const double length = std::hypot(q.x - p.x, q.y - p.y);
-    EXPECT_NEAR(cross / length, 0, 1e-9) << "the trimmed end is not on the boundary";
-    EXPECT_GT(end.x, left.x);
-    EXPECT_LE(std::min(p.y, q.y) - 1e-9, end.y);
-    EXPECT_GE(std::max(p.y, q.y) + 1e-9, end.y);
-    EXPECT_NEAR(end.y, left.y, 1e-9);
-    EXPECT_NEAR(end.x, p.x + (left.y - p.y) * (q.x - p.x) / (q.y - p.y), 1e-9);
-}
-
-TEST_F(VozuruzTrimEdgeMenu, FilletOfATypedRadiusAndJoinFromTheMenuEachOneUndoStep)
-{
-    StartPastTheFirstBoxes();
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
-
-    // Two perpendicular lines that meet at a corner, and two chained lines.
-    const Pixel corner = At(0.30, 0.60);
-    ASSERT_TRUE(DrawLine(corner, At(0.55, 0.60), "vozuruz-fillet-line-1.png")) << input.Error();
-    ASSERT_TRUE(DrawLine(corner, At(0.30, 0.30), "vozuruz-fillet-line-2.png")) << input.Error();
-    const Pixel j0 = At(0.65, 0.30), j1 = At(0.75, 0.40), j2 = At(0.85, 0.30);
-    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineMultiple }, "vozuruz-join-lines.png")
-        && MenusClosed() && Click(j0) && Click(j1) && Click(j2) && Away() && Keys({ "Escape" }))
-        << input.Error();
-    ASSERT_TRUE(Shows({ At(0.45, 0.60), At(0.30, 0.45), At(0.70, 0.35), At(0.80, 0.35) }));
-
-    // Edit > Trim > Trim Fillet: its one field on the edit bar takes 10'.
+    // Edit > Trim > Trim Fillet: its one field on the edit bar takes 1.
     ASSERT_TRUE(Trim(kTrimFillet, "vozuruz-trim-fillet-menu.png")) << input.Error();
-    Band edit;
+    Band bar;
     std::vector<Box> fields;
     ASSERT_TRUE(input.WaitFor([&] {
         const PfImage shot = input.Capture(main);
-        edit = EditBar(shot, sheet.inside.y);
-        fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
+        bar = EditBar(shot, sheet.inside.y);
+        fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
         return fields.size() == 1;
     }, 20000)) << "the fillet's edit bar shows " << fields.size() << " fields";
     ASSERT_TRUE(Click({ fields[0].CentreX(), fields[0].CentreY() })) << input.Error();
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type("10'") && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type(kTypedRadiusText) && input.Sync(main)) << input.Error();
     ASSERT_TRUE(Keys({ "Return" })) << input.Error();
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-fillet-radius-typed.png")) << input.Error();
+    KeepPart(input.Capture(main), bar.box, "vozuruz-fillet-radius-typed.png");
     // The two lines, each picked on the part that stays.
-    ASSERT_TRUE(Click(At(0.45, 0.60)) && Click(At(0.30, 0.40)) && Away()) << input.Error();
-    // The corner itself is cut off: no ink there any more.
-    EXPECT_TRUE(Shows({ At(0.45, 0.60), At(0.30, 0.40) }, { corner })) << "no fillet replaced the corner";
+    ASSERT_TRUE(Pause() && Click(onRight) && Pause() && Click(onUp) && Away() && Keys({ "Escape" })) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-fillet-done.png")) << input.Error();
-    // Ctrl+Z: the corner again; Ctrl+Y: the fillet again.
-    ASSERT_TRUE(Keys({ "Escape", "Ctrl+z" }) && Away()) << input.Error();
-    EXPECT_TRUE(Shows({ corner })) << "Ctrl+Z did not bring the corner back";
+    const Saved filleted = SaveUnlike(trimmed);
+    ASSERT_TRUE(filleted.dwg) << "Ctrl+S saved no filleted drawing";
+    // The corner (v, h) of the two lines; the arc of radius r (1 foot) touches
+    // the line to the right at (v + r, h) and the upward one at (v, h + r),
+    // its centre (v + r, h + r), its quarter from 180 to 270 degrees.
+    const double r = kTypedRadius;
+    const double v = filletUp.a.x, h = filletRight.a.y;
+    const KtGePoint3d farRight = std::fabs(filletRight.a.x - v) > std::fabs(filletRight.b.x - v) ? filletRight.a : filletRight.b;
+    const KtGePoint3d farUp = std::fabs(filletUp.a.y - h) > std::fabs(filletUp.b.y - h) ? filletUp.a : filletUp.b;
+    ASSERT_GT(farRight.x, v);
+    ASSERT_GT(farUp.y, h);
+    const double z = farRight.z;
+    auto checkFillet = [&](const Saved& s, const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<const KtDbArc*> arcs = Arcs(s);
+        ASSERT_EQ(arcs.size(), 1u) << Listed(s);
+        const KtDbArc* arc = arcs[0];
+        EXPECT_NEAR(arc->radius(), r, kTol);
+        EXPECT_NEAR(arc->center().x, v + r, kTol);
+        EXPECT_NEAR(arc->center().y, h + r, kTol);
+        const double a0 = double(arc->startAngle()), a1 = double(arc->endAngle());
+        const KtGePoint3d e0{ arc->center().x + r * std::cos(a0), arc->center().y + r * std::sin(a0), z };
+        const KtGePoint3d e1{ arc->center().x + r * std::cos(a1), arc->center().y + r * std::sin(a1), z };
+        // Counter-clockwise from the foot on the upward line to the foot on
+        // the line to the right.
+        EXPECT_NEAR(e0.x, v, kTol);
+        EXPECT_NEAR(e0.y, h + r, kTol);
+        EXPECT_NEAR(e1.x, v + r, kTol);
+        EXPECT_NEAR(e1.y, h, kTol);
+    };
+    {
+        std::vector<Seg> expected = OfAll(Lines(trimmed));
+        std::erase_if(expected, [&](const Seg& s) { return SameSeg(s, filletUp) || SameSeg(s, filletRight); });
+        ASSERT_EQ(expected.size(), 4u);
+        expected.push_back({ { v + r, h, z }, farRight });
+        expected.push_back({ { v, h + r, z }, farUp });
+        EXPECT_TRUE(SameLines(Lines(filleted), expected)) << Listed(filleted);
+        checkFillet(filleted, "the fillet");
+        EXPECT_EQ(filleted.entities.size(), 7u) << Listed(filleted);
+    }
+    ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    EXPECT_EQ(SaveAs(trimmed).entities, trimmed.entities) << "Ctrl+Z after the fillet";
     ASSERT_TRUE(Keys({ "Ctrl+y" }) && Away()) << input.Error();
-    EXPECT_TRUE(Shows({ At(0.45, 0.60) }, { corner })) << "Ctrl+Y did not make the fillet again";
+    EXPECT_EQ(SaveAs(filleted).entities, filleted.entities) << "Ctrl+Y after the fillet";
 
-    // Edit > Trim > Trim Join: the two chained lines become one polyline.
+    // Edit > Trim > Trim Join: the two touching lines become one open
+    // polyline j0, j1, j2 of straight segments.
     ASSERT_TRUE(Trim(kTrimJoin, "vozuruz-trim-join-menu.png")) << input.Error();
-    ASSERT_TRUE(Click(At(0.70, 0.35)) && Click(At(0.80, 0.35)) && Away() && Keys({ "Escape" })) << input.Error();
+    ASSERT_TRUE(Pause() && Click(join1) && Pause() && Click(join2) && Away() && Keys({ "Escape" })) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-join-done.png")) << input.Error();
-
-    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
-    std::filesystem::path saved;
-    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("filleted", saved));
+    const Saved joined = SaveUnlike(filleted);
+    ASSERT_TRUE(joined.dwg) << "Ctrl+S saved no joined drawing";
+    // The shared point is the end of the first line that is an end of the
+    // second.
+    const KtGePoint3d shared = (Near(join1Line.a, join2Line.a) || Near(join1Line.a, join2Line.b)) ? join1Line.a : join1Line.b;
+    const KtGePoint3d outer1 = Near(shared, join1Line.a) ? join1Line.b : join1Line.a;
+    const KtGePoint3d outer2 = Near(shared, join2Line.a) ? join2Line.b : join2Line.a;
+    ASSERT_TRUE(Near(shared, join2Line.a) || Near(shared, join2Line.b)) << "the join's lines do not touch";
+    auto checkJoin = [&](const Saved& s) {
+        std::vector<Seg> expected = OfAll(Lines(filleted));
+        std::erase_if(expected, [&](const Seg& e) { return SameSeg(e, join1Line) || SameSeg(e, join2Line); });
+        ASSERT_EQ(expected.size(), 4u);
+        EXPECT_TRUE(SameLines(Lines(s), expected)) << Listed(s);
+        checkFillet(s, "after the join");
+        const std::vector<const KtDbPoly*> polys = Polys(s);
+        ASSERT_EQ(polys.size(), 1u) << Listed(s);
+        const KtDbPoly* poly = polys[0];
+        ASSERT_EQ(poly->VertexCount(), 3u);
+        EXPECT_FALSE(poly->IsClosed());
+        const KtGePoint3d* pts = poly->Points();
+        const bool forward = Near(pts[0], outer1);
+        EXPECT_TRUE(Near(pts[0], forward ? outer1 : outer2)) << pts[0].x << ", " << pts[0].y;
+        EXPECT_TRUE(Near(pts[1], shared)) << pts[1].x << ", " << pts[1].y;
+        EXPECT_TRUE(Near(pts[2], forward ? outer2 : outer1)) << pts[2].x << ", " << pts[2].y;
+        if (const KtGeVertex* vx = poly->Vertices()) {
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(vx[i].bulge, 0) << "segment " << i << " is straight";
+            }
+        }
+        EXPECT_EQ(s.entities.size(), 6u) << Listed(s);
+    };
+    checkJoin(joined);
+    ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    EXPECT_EQ(SaveAs(filleted).entities, filleted.entities) << "Ctrl+Z after the join";
+    ASSERT_TRUE(Keys({ "Ctrl+y" }) && Away()) << input.Error();
+    EXPECT_EQ(SaveAs(joined).entities, joined.entities) << "Ctrl+Y after the join";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-trim-all-done.png")) << input.Error();
     ASSERT_NO_FATAL_FAILURE(Exit());
 
-    std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
-    ASSERT_NE(dwg, nullptr) << "the native reader refuses " << saved;
-    std::vector<const KtDbLine*> lines;
-    std::vector<const KtDbArc*> arcs;
-    std::vector<const KtDbPoly*> polys;
-    for (KtDbEntity* e : Entities(*dwg)) {
-        if (auto* line = dynamic_cast<const KtDbLine*>(e))
-            lines.push_back(line);
-        else if (auto* arc = dynamic_cast<const KtDbArc*>(e))
-            arcs.push_back(arc);
-        else if (auto* poly = dynamic_cast<const KtDbPoly*>(e))
-            polys.push_back(poly);
+    // The planner again, the drawing opened by File > Open and its typed
+    // name: it shows the trimmed line, the fillet's lines and arc and the
+    // polyline, and not the part cut off.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_TRUE(PickFromMenu("Alt+F", { kOpen }, "vozuruz-trim-file-open.png")) << input.Error();
+    const PfXWindow open = WaitForOpenBox();
+    ASSERT_NE(open, 0u) << "no open box";
+    ASSERT_TRUE(input.Sync(open)) << input.Error();
+    ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the name field does not take the typing";
+    ASSERT_TRUE(input.Type(saved.filename().string()) && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("trimmed") != std::string::npos; }, 30000))
+        << "the drawing did not open: " << input.Title(main);
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
+    EXPECT_TRUE(Shows({ keep, edge, onRight, onUp, corner, join1, join2 }, { cut }))
+        << "the opened drawing does not show the trimmed, filleted and joined entities";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-trim-reopened.png")) << input.Error();
+    // The arc of 1 foot spans a few pixels at the sheet's size: wheel
+    // notches at the corner zoom in about it (each by the first start's
+    // WheelZoomFactor, 1.2) until the radius spans some 60 pixels. The
+    // screen's units a pixel spans come from the lines drawn: the boundary
+    // and the fillet's upward line lie on the pixel columns of b0 and the
+    // corner, the crossing line and the fillet's other line on the rows of
+    // c0 and the corner. Zoomed, the corner itself is bare, the arc's middle
+    // and the lines past the tangent points show.
+    {
+        const double perPixelX = std::fabs((v - boundary.a.x) / double(corner.x - b0.x));
+        const double perPixelY = std::fabs((crossing.a.y - h) / double(corner.y - c0.y));
+        ASSERT_GT(perPixelX, 0);
+        const int notches = std::max(1, int(std::lround(std::log(60 * perPixelX / r) / std::log(1.2))));
+        const double zoom = std::pow(1.2, notches);
+        ASSERT_TRUE(input.Wheel(main, corner.x, corner.y, notches) && Away()) << input.Error();
+        auto at = [&](double wx, double wy) {
+            return Pixel{ int(std::lround(corner.x + (wx - v) / perPixelX * zoom)),
+                int(std::lround(corner.y - (wy - h) / perPixelY * zoom)) };
+        };
+        const double m = r * (1 - std::sqrt(0.5));
+        EXPECT_TRUE(Shows({ at(v + m, h + m), at(v + 2 * r, h), at(v, h + 2 * r) }, { at(v, h) }))
+            << "zoomed in " << zoom << " times about the corner, the fillet arc does not show in its place";
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-trim-reopened-fillet.png")) << input.Error();
     }
-    ASSERT_EQ(lines.size(), 2u) << "the fillet's two lines";
-    ASSERT_EQ(arcs.size(), 1u) << "the fillet arc";
-    ASSERT_EQ(polys.size(), 1u) << "the joined polyline";
-
-    // The fillet: the horizontal line lies at y = h, the vertical at x = v
-    // (each drawn along one pixel row or column). The arc of the typed
-    // radius touches both: its centre is the radius from each, and each
-    // line now ends at the arc's foot on it.
-    const KtDbLine* horizontal = lines[0];
-    const KtDbLine* vertical = lines[1];
-    if (std::fabs(horizontal->startPoint().y - horizontal->endPoint().y) > 1e-9)
-        std::swap(horizontal, vertical);
-    ASSERT_NEAR(horizontal->startPoint().y, horizontal->endPoint().y, 1e-9);
-    ASSERT_NEAR(vertical->startPoint().x, vertical->endPoint().x, 1e-9);
-    const double h = horizontal->startPoint().y, v = vertical->startPoint().x;
-    const KtGePoint3d c = arcs[0]->center();
-    EXPECT_NEAR(arcs[0]->radius(), kTypedRadius, 1e-9);
-    EXPECT_NEAR(std::fabs(c.y - h), kTypedRadius, 1e-9);
-    EXPECT_NEAR(std::fabs(c.x - v), kTypedRadius, 1e-9);
-    // The lines' ends nearest the centre are the tangent points (c.x, h)
-    // and (v, c.y).
-    auto nearEnd = [&](const KtDbLine* l) {
-        const KtGePoint3d a = l->startPoint(), b = l->endPoint();
-        return a.distanceTo(c) < b.distanceTo(c) ? a : b;
-    };
-    const KtGePoint3d th = nearEnd(horizontal), tv = nearEnd(vertical);
-    EXPECT_NEAR(th.x, c.x, 1e-9);
-    EXPECT_NEAR(th.y, h, 1e-9);
-    EXPECT_NEAR(tv.x, v, 1e-9);
-    EXPECT_NEAR(tv.y, c.y, 1e-9);
-
-    // The join: one open polyline of three vertices, its middle one the
-    // chain's shared point, with straight segments.
-    const KtDbPoly* poly = polys[0];
-    ASSERT_EQ(poly->VertexCount(), 3u);
-    EXPECT_FALSE(poly->IsClosed());
-    const KtGePoint3d* pts = poly->Points();
-    // The chain's outer ends were clicked on one pixel row, its shared
-    // point below them.
-    EXPECT_NEAR(pts[0].y, pts[2].y, 1e-9);
-    EXPECT_LT(pts[1].y, pts[0].y) << "the middle vertex is the chain's shared point";
-    EXPECT_GT(std::fabs(pts[2].x - pts[0].x), std::fabs(pts[1].x - pts[0].x));
-    if (const KtGeVertex* v = poly->Vertices()) {
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(v[i].bulge, 0) << "segment " << i << " is straight";
-        }
-    }
+    // The opened file holds them as saved, at the closed-form points.
+    const Saved reopened = Read();
+    ASSERT_TRUE(reopened.dwg) << "the native reader refuses " << saved;
+    EXPECT_EQ(reopened.entities, joined.entities);
+    checkJoin(reopened);
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 } // namespace
