@@ -383,6 +383,22 @@ TEST_F(TrimEdgeTest, OpenPolylineSegmentsAreCutMovedOrSplit)
     }
 }
 
+TEST_F(TrimEdgeTest, ASegmentOfTheSamePolylineIsABoundaryForAnother)
+{
+    // The last segment runs down the line x = 4 and crosses the first at
+    // (4, 0); picked at (2, 0) the first segment keeps its start side, so
+    // the polyline is split there and the piece from (10, 0) on is new.
+    KtDbPoly* poly = Poly({{0, 0}, {10, 0}, {10, 10}, {4, 10}, {4, -5}});
+    KtDbEntity* target = poly;
+    OpenStep();
+    ASSERT_EQ(CAD_TrimEdgeMath(dwg.get(), poly, 3, &target, 0, P(2, 0), nullptr), 1);
+    ExpectVertices(Read(poly), {{0, 0}, {4, 0}});
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target, poly);
+    ExpectVertices(Read(target), {{10, 0}, {10, 10}, {4, 10}, {4, -5}});
+    EXPECT_EQ(Count(), 2u);
+}
+
 TEST_F(TrimEdgeTest, AClosedPolylineOpensAtTheCut)
 {
     const std::vector<KtTrimTestVertex> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
