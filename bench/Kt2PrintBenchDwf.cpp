@@ -1,7 +1,7 @@
 // The print benchmark's DWF case: a compressed binary DWF export of a
 // 100,000-line plan against a loop that writes the same polyline opcodes
-// (the file's header, 0x10, the count and relative 32-bit points) through
-// zlib into compressed blocks and the end marker, with nothing else. Before
+// (the file's header, 'p', the count and relative 32-bit points) through
+// zlib into one compressed block and the end marker, with nothing else. Before
 // timing: both files read back to the same polylines, and those are the
 // plan's lines mapped by hand from the grown extent.
 //
@@ -49,7 +49,8 @@ std::vector<std::uint8_t> Export(KtDwg& dwg)
     return file.GetData();
 }
 
-// The peer: the same polylines as opcodes through zlib, in the same blocks.
+// The peer: the same polylines as opcodes through zlib, in one block of
+// opcode 0x0011 ('{', its size, the opcode, the zlib stream, '}').
 std::vector<std::uint8_t> PeerWrite(const std::vector<DwfDrawable>& lines)
 {
     std::vector<std::uint8_t> out;
@@ -60,6 +61,7 @@ std::vector<std::uint8_t> PeerWrite(const std::vector<DwfDrawable>& lines)
     put("(DWF V06.00)", 12);
     z_stream z{};
     deflateInit(&z, Z_DEFAULT_COMPRESSION);
+    std::vector<std::uint8_t> packed;
     unsigned char chunk[16384];
     auto drain = [&](int flush) {
         int status = Z_OK;
@@ -67,21 +69,13 @@ std::vector<std::uint8_t> PeerWrite(const std::vector<DwfDrawable>& lines)
             z.next_out = chunk;
             z.avail_out = sizeof chunk;
             status = deflate(&z, flush);
-            const std::uint32_t made = std::uint32_t(sizeof chunk - z.avail_out);
-            if (made > 0) {
-                const std::uint32_t size = made + 3;
-                const std::uint8_t head[7] = {'{', std::uint8_t(size), std::uint8_t(size >> 8), std::uint8_t(size >> 16),
-                    std::uint8_t(size >> 24), 0x00, 0x02};
-                put(head, 7);
-                put(chunk, made);
-                put("}", 1);
-            }
+            packed.insert(packed.end(), chunk, chunk + (sizeof chunk - z.avail_out));
         } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     };
     std::vector<std::uint8_t> ops;
     std::int32_t cx = 0, cy = 0;
     for (const DwfDrawable& d : lines) {
-        ops.push_back(0x10);
+        ops.push_back('p');
         ops.push_back(std::uint8_t(d.points.size()));
         for (const WT_Logical_Point& p : d.points) {
             const std::uint32_t dx = std::uint32_t(p.m_x) - std::uint32_t(cx), dy = std::uint32_t(p.m_y) - std::uint32_t(cy);
@@ -103,6 +97,12 @@ std::vector<std::uint8_t> PeerWrite(const std::vector<DwfDrawable>& lines)
     z.avail_in = uInt(ops.size());
     drain(Z_FINISH);
     deflateEnd(&z);
+    const auto size = std::uint32_t(packed.size() + 3);
+    const std::uint8_t head[7] = {'{', std::uint8_t(size), std::uint8_t(size >> 8), std::uint8_t(size >> 16),
+        std::uint8_t(size >> 24), 0x11, 0x00};
+    put(head, 7);
+    put(packed.data(), packed.size());
+    put("}", 1);
     put("(EndOfDWF)", 10);
     return out;
 }

@@ -34,6 +34,8 @@
 #include "geometry/records/KtGeFontRecord.h"
 #include "core/polys/KtDbPicture.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/KtGeFacelist2d.h"
+#include "geometry/primitives/KtGePoly.h"
 #include "core/settings/KtIni.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtSaveContext.h"
@@ -571,19 +573,106 @@ void DwfExport::WritePoly(KtDbEntity* entity)
     WriteClosedPoly(entity, points, outline);
 }
 
+namespace {
+
+// The face list of the detail the drawing draws, when the polyline is wide
+// (faces, not the plain runs of a polyline with arcs or hidden segments).
+constexpr unsigned kFaceListLevel = 2;
+
+KtGeFacelist2d* WideFaces(KtDbEntity* entity)
+{
+    auto* poly = dynamic_cast<KtDbPoly*>(entity);
+    if (!poly)
+        return nullptr;
+    KtGeFacelist2d* faces = poly->GetFaceList(kFaceListLevel);
+    if (!faces || !faces->IsBuilt() || faces->IsSimple() || faces->Faces().empty())
+        return nullptr;
+    return faces;
+}
+
+} // namespace
+
+void DwfExport::WriteFaceList(const KtGeFacelist2d& faces, KtLinePattern* pattern)
+{
+    const std::vector<KtGePoint3d>& pts = faces.Points();
+    const bool walk = pattern && !pattern->IsPlain();
+    if (faces.IsSimple()) {
+        std::size_t at = 0;
+        for (std::int32_t n : faces.RunCounts()) {
+            if (n <= 0 || at + std::size_t(n) > pts.size())
+                break;
+            if (n >= 2) {
+                if (walk) {
+                    for (std::int32_t k = 1; k < n; ++k)
+                        pattern->WalkLine(pts[at + std::size_t(k)], pts[at + std::size_t(k) - 1]);
+                } else {
+                    WritePoints(std::vector<KtGePoint3d>(pts.begin() + std::ptrdiff_t(at),
+                                    pts.begin() + std::ptrdiff_t(at + std::size_t(n))),
+                        nullptr);
+                }
+            }
+            at += std::size_t(n);
+        }
+        return;
+    }
+    auto in = [&](std::int16_t i) { return i >= 0 && std::size_t(i) < pts.size(); };
+    for (const KtGeFace2d& f : faces.Faces()) {
+        std::vector<std::int16_t> corners;
+        switch (f.Shape()) {
+        case KtGeFace2d::kLine: corners = {f.startRight, f.endRight}; break;
+        case KtGeFace2d::kQuad: corners = {f.startRight, f.endRight, f.endLeft, f.startLeft}; break;
+        default: corners = {f.startRight, f.endRight, f.endLeft}; break;
+        }
+        bool good = true;
+        for (std::int16_t c : corners)
+            good = good && in(c);
+        if (!good)
+            continue;
+        ClearOutOfRange();
+        std::vector<WT_Logical_Point> mapped;
+        for (std::int16_t c : corners)
+            mapped.push_back(MapPoint(pts[std::size_t(c)]));
+        if (OutOfRange())
+            continue;
+        if (mapped.size() == 2)
+            write_polyline(mapped);
+        else
+            write_polygon(mapped);
+    }
+}
+
 void DwfExport::WriteOpenPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points)
 {
     DwfPattern pattern;
     pattern.Init(m_dwg, entity, this);
+    if (KtGeFacelist2d* faces = WideFaces(entity)) {
+        WriteFaceList(*faces, &pattern);
+        return;
+    }
     WritePoints(points, &pattern);
 }
 
 void DwfExport::WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline)
 {
-    if (points.size() < 2)
-        return;
     DwfPattern pattern;
     pattern.Init(m_dwg, entity, this);
+    if (KtGeFacelist2d* faces = WideFaces(entity)) {
+        // The fill takes the union of the faces, the outline the faces.
+        KtGePoly fill;
+        if (faces->GetFillPOLY(fill, false, kFaceListLevel, true) && fill.m_points) {
+            ClearOutOfRange();
+            std::vector<WT_Logical_Point> mapped;
+            for (std::uint32_t i = 0; i < fill.m_count; ++i)
+                mapped.push_back(MapPoint(fill.m_points[i]));
+            if (!OutOfRange())
+                WriteFill(entity, mapped);
+        }
+        SetPenColor(entity);
+        WriteFaceList(*faces, &pattern);
+        return;
+    }
+    if (points.size() < 2)
+        return;
     ClearOutOfRange();
     std::vector<WT_Logical_Point> mapped;
     for (const KtGePoint3d& p : points)
@@ -644,6 +733,10 @@ void DwfExport::WriteRegion(KtDbPoly* poly)
     desired_rendition().m_fill = false;
     DwfPattern pattern;
     pattern.Init(m_dwg, poly, this);
+    if (KtGeFacelist2d* faces = WideFaces(poly)) {
+        WriteFaceList(*faces, &pattern);
+        return;
+    }
     for (const auto& ring : rings)
         if (ring.size() > 1)
             WritePoints(ring, &pattern);

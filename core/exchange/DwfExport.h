@@ -17,6 +17,8 @@
 #include "geometry/primitives/KtGePoint.h"
 #include "geometry/primitives/KtTransform.h"
 
+class KtGeFacelist2d;
+
 class KtDbEntity;
 class KtDbList;
 class KtDbPoly;
@@ -104,6 +106,10 @@ public:
     void WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline);
     void WriteRegion(KtDbPoly* poly);
     void WriteFill(KtDbEntity* entity, const std::vector<WT_Logical_Point>& mapped);
+    // A wide polyline's outlines or faces: an outline as one polyline (or
+    // walked by an active pattern), an edge face as a line, a triangle or
+    // four-cornered face as a polygon.
+    void WriteFaceList(const KtGeFacelist2d& faces, KtLinePattern* pattern);
     // Vertices first..last (last -1: to the end) as points, bulges sampled
     // every 5 degrees, a closed range repeating its first point.
     static void FlattenPoly(const KtDbPoly& poly, std::vector<KtGePoint3d>& points, bool closed, int first, int last);

@@ -18,6 +18,7 @@
 #include "core/dwf/DwfReader.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
@@ -49,14 +50,14 @@ protected:
         KtDwgFileFixture::SetUp();
         m_dwg = NewDrawing();
         for (int id : {kIniDwfWriteBinary, kIniDwfWriteCompressed, kIniDwfUseCoordSpace, kIniDwfWriteHiddenLayers,
-                 kIniEnlargePercentage, kIniInvertPenColor})
+                 kIniEnlargePercentage, kIniInvertPenColor, kIniInvertPatternColor})
             m_saved.push_back(KtIni::GetIndex(id));
     }
     void TearDown() override
     {
         int i = 0;
         for (int id : {kIniDwfWriteBinary, kIniDwfWriteCompressed, kIniDwfUseCoordSpace, kIniDwfWriteHiddenLayers,
-                 kIniEnlargePercentage, kIniInvertPenColor})
+                 kIniEnlargePercentage, kIniInvertPenColor, kIniInvertPatternColor})
             KtIni::SetIndex(id, m_saved[std::size_t(i++)]);
         m_dwg.reset();
         KtDwgFileFixture::TearDown();
@@ -351,6 +352,125 @@ TEST_F(DwfExportTest, AnInsertMapsItsSymbolThroughItsPlacement)
     EXPECT_NEAR(doc.drawables[0].points[0].m_y, a.m_y, 2);
     EXPECT_NEAR(doc.drawables[0].points[1].m_x, b.m_x, 2);
     EXPECT_NEAR(doc.drawables[0].points[1].m_y, b.m_y, 2);
+}
+
+// A dimension for the walk: a group whose kind is a linear dimension, its
+// members the dimension's parts.
+class TestDimension : public KtDbGroup {
+public:
+    std::int32_t GetTYPE() const override { return 10; }
+    using KtDbGroup::GetTYPE;
+};
+
+TEST_F(DwfExportTest, DimensionPartsTakeTheDimensionsColourAndPattern)
+{
+    KtIni::SetIndex(kIniInvertPenColor, 0);
+    auto* dimension = new TestDimension;
+    std::vector<KtDbLine*> parts;
+    for (int i = 0; i < 2; ++i) {
+        parts.push_back(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 5, 0)));
+        dimension->GetEntList()->Add(parts.back());
+    }
+    Add(dimension);
+    // Pens are set once the entities are in the drawing: the dimension's
+    // own (a group's setters reach its members only), then the parts' own
+    // colour and style.
+    dimension->KtDbEntity::SetPenColor(1);
+    dimension->KtDbEntity::SetPenStyle(2); // DASHED
+    for (KtDbLine* part : parts) {
+        part->SetPenColor(2);
+        part->SetPenStyle(0);
+        ASSERT_NE(part->Pen(), dimension->Pen());
+    }
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)));
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 3u);
+    ASSERT_NE(KtTbl_COLOR::COLORtoPAL(1), KtTbl_COLOR::COLORtoPAL(2));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(doc.drawables[std::size_t(i)].color_index, KtTbl_COLOR::COLORtoPAL(1)) << i;
+        EXPECT_EQ(doc.drawables[std::size_t(i)].line_pattern, WT_Line_Pattern::Long_Dash) << i;
+        EXPECT_EQ(doc.drawables[std::size_t(i)].points[0], Expected(i, 0, 0, 0, 10, 10)) << i;
+    }
+    EXPECT_EQ(doc.drawables[2].line_pattern, WT_Line_Pattern::Solid);
+}
+
+TEST_F(DwfExportTest, EntitiesWithoutALayerTakeTheLayerOfTheLastTopLevelInsert)
+{
+    auto* layers = static_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+    const int hedges = layers->AddLAY("Hedges", "", KtLayer::kEditable, 3, 0, 0, 0);
+    constexpr std::int32_t kNone = static_cast<std::int32_t>(0x80000000u);
+    auto* symbol = new KtDbSymbol;
+    symbol->SetName("Hedge");
+    ASSERT_GE(symbol->AddToDwg(m_dwg->EntityHost(), nullptr, 0), 0);
+    auto* inside = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    inside->SetLayer(kNone);
+    symbol->GetEntList(kSymList2D)->Add(inside);
+    auto* insert = new KtDbInsert;
+    ASSERT_TRUE(insert->SetDefinition(symbol));
+    insert->setPosition(KtGePoint3d(2, 2, 0));
+    Add(insert, hedges);
+    // After the insert: a line of its own layer, then one without a layer,
+    // which keeps the insert's (the default is not reset).
+    const int path = layers->AddLAY("Path", "", KtLayer::kEditable, 1, 0, 0, 0);
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)), path);
+    KtDbLine* loose = Add(new KtDbLine(KtGePoint3d(0, 10, 0), KtGePoint3d(10, 0, 0)));
+    loose->SetLayer(kNone);
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 3u);
+    EXPECT_EQ(doc.drawables[0].layer, hedges + 1);
+    EXPECT_EQ(doc.drawables[1].layer, path + 1);
+    EXPECT_EQ(doc.drawables[2].layer, hedges + 1);
+    EXPECT_EQ(doc.layers.at(hedges + 1), "Hedges");
+}
+
+TEST_F(DwfExportTest, AWidePolylineIsItsFaces)
+{
+    KtIni::SetIndex(kIniInvertPenColor, 0);
+    // A line fixes the extent: -10..20 both ways.
+    Add(new KtDbLine(KtGePoint3d(-10, -10, 0), KtGePoint3d(20, 20, 0)));
+    KtDbPoly* wide = AddPoly({{0, 0, 0}, {10, 0, 0}}, false);
+    wide->SetWidth(1.0);
+    const DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), 2u);
+    // One face of four corners, right side first: a polygon, not the
+    // centre line.
+    const DwfDrawable& face = doc.drawables[1];
+    EXPECT_EQ(face.kind, DwfDrawable::Kind::Polygon);
+    auto at = [](double x, double y) { return Expected(x, y, -10, -10, 20, 20); };
+    const std::vector<WT_Logical_Point> corners = {at(0, -0.5), at(10, -0.5), at(10, 0.5), at(0, 0.5)};
+    ASSERT_EQ(face.points.size(), corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_NEAR(face.points[i].m_x, corners[i].m_x, 1) << i;
+        EXPECT_NEAR(face.points[i].m_y, corners[i].m_y, 1) << i;
+    }
+    // The polygon is drawn between fill on and fill off: what follows is
+    // not filled.
+    std::string bytes;
+    KtIni::SetBoolean(kIniDwfWriteBinary, 0);
+    Export(&bytes);
+    EXPECT_NE(bytes.find("F\nP 4 "), std::string::npos);
+    EXPECT_NE(bytes.find("\nf\n"), std::string::npos);
+}
+
+TEST_F(DwfExportTest, AFilledWidePolylineIsItsFillThenItsFacesInThePen)
+{
+    KtIni::SetIndex(kIniInvertPenColor, 0);
+    KtIni::SetIndex(kIniInvertPatternColor, 0);
+    Add(new KtDbLine(KtGePoint3d(-10, -10, 0), KtGePoint3d(20, 20, 0)));
+    KtDbPoly* square = AddPoly({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true);
+    square->SetWidth(0.5);
+    square->SetPenColor(1);
+    square->SetPattern(1, 0);
+    const DwfDocument doc = Export();
+    // The line, the fill, then one face per side at least.
+    ASSERT_GE(doc.drawables.size(), 2u + 4u);
+    EXPECT_EQ(doc.drawables[1].kind, DwfDrawable::Kind::Polygon);
+    EXPECT_EQ(doc.drawables[1].color_index, square->Property().Solid());
+    ASSERT_NE(square->Property().Solid(), KtTbl_COLOR::COLORtoPAL(1));
+    for (std::size_t i = 2; i < doc.drawables.size(); ++i) {
+        EXPECT_EQ(doc.drawables[i].color_index, KtTbl_COLOR::COLORtoPAL(1)) << i;
+        EXPECT_NE(doc.drawables[i].kind, DwfDrawable::Kind::Polyline) << i;
+    }
 }
 
 TEST_F(DwfExportTest, ATextIsItsRunAtItsPointWithItsBounds)
