@@ -862,8 +862,35 @@ void DwfExport::WritePicture(KtDbEntity* entity)
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
         return;
     const bool paletted = bits <= 8 && layout.colours > 0;
-    if (!paletted && bits != 24 && bits != 32)
+    if (!paletted && bits != 16 && bits != 24 && bits != 32)
         return;
+    // 16- and 32-bit pixels by their channel masks: the header's bit fields,
+    // else 5-5-5 and 8-8-8.
+    std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    if (bits == 32) {
+        masks[0] = 0xFF0000;
+        masks[1] = 0xFF00;
+        masks[2] = 0xFF;
+    }
+    auto u32 = [&](std::size_t at) {
+        const std::uint8_t* b = dib->data() + at;
+        return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+               (std::uint32_t(b[3]) << 24);
+    };
+    constexpr std::uint32_t kBitFields = 3;
+    if ((bits == 16 || bits == 32) && u32(16) == kBitFields && dib->size() >= 52) {
+        for (int c = 0; c < 3; ++c)
+            masks[c] = u32(40 + std::size_t(c) * 4);
+        if (!masks[0] || !masks[1] || !masks[2])
+            return;
+    }
+    auto channel = [&](std::uint32_t px, std::uint32_t mask) {
+        int shift = 0;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        const std::uint32_t top = mask >> shift;
+        return std::uint8_t(std::uint64_t((px & mask) >> shift) * 255 / top);
+    };
     const bool mapped = paletted && !turned;
     const std::uint8_t* rows = dib->data() + layout.bitsOffset;
     const std::uint8_t* table = dib->data() + layout.headerSize;
@@ -888,11 +915,18 @@ void DwfExport::WritePicture(KtDbEntity* entity)
                     data.push_back(table[4 * index + 1]);
                     data.push_back(table[4 * index]);
                 }
-            } else {
-                const std::uint8_t* px = row + std::size_t(x) * std::size_t(bits / 8);
+            } else if (bits == 24) {
+                const std::uint8_t* px = row + std::size_t(x) * 3;
                 data.push_back(px[2]);
                 data.push_back(px[1]);
                 data.push_back(px[0]);
+            } else {
+                const std::uint8_t* b = row + std::size_t(x) * std::size_t(bits / 8);
+                std::uint32_t px = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8);
+                if (bits == 32)
+                    px |= (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+                for (int c = 0; c < 3; ++c)
+                    data.push_back(channel(px, masks[c]));
             }
         }
     }

@@ -602,6 +602,59 @@ TEST_F(DwfExportTest, APictureIsItsPixelsTopRowFirstInRgb)
     }
 }
 
+TEST_F(DwfExportTest, SixteenBitPicturesAreTheirChannelsInRgb)
+{
+    // 2 x 1 pixels of 16 bits: 5-5-5 by default, 5-6-5 by bit fields.
+    // Values: red full, green half-ish; blue full.
+    struct Case {
+        bool fields;
+        std::uint16_t a, b;
+        std::vector<std::uint8_t> rgb;
+    };
+    const Case cases[] = {
+        // 5-5-5: 0x7C00 red; 0x0010 blue 16 of 31 -> 131; 0x03E0 green.
+        {false, 0x7C00 | 0x0010, 0x03E0, {255, 0, 131, 0, 255, 0}},
+        // 5-6-5: 0xF800 red, 0x001F blue; 0x0400 green 32 of 63 -> 129.
+        {true, 0xF800 | 0x001F, 0x0400, {255, 0, 255, 0, 129, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        m_dwg = NewDrawing();
+        Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 10, 0)));
+        std::vector<std::uint8_t> dib(40, 0);
+        auto put = [&](std::size_t at, std::uint32_t v, int n) {
+            for (int k = 0; k < n; ++k)
+                dib[at + std::size_t(k)] = std::uint8_t(v >> (8 * k));
+        };
+        put(0, 40, 4);
+        put(4, 2, 4);
+        put(8, 1, 4);
+        put(12, 1, 2);
+        put(14, 16, 2);
+        if (c.fields) {
+            put(16, 3, 4);
+            for (std::uint32_t m : {0xF800u, 0x07E0u, 0x001Fu})
+                for (int k = 0; k < 4; ++k)
+                    dib.push_back(std::uint8_t(m >> (8 * k)));
+        }
+        for (std::uint16_t px : {c.a, c.b}) {
+            dib.push_back(std::uint8_t(px));
+            dib.push_back(std::uint8_t(px >> 8));
+        }
+        auto* picture = new KtDbPicture(nullptr, KtGeInstance(2, 2, 4, 2, KtGeAngle(0.0)));
+        picture->SetDIB(std::make_unique<std::vector<std::uint8_t>>(dib));
+        Add(picture);
+        const DwfDocument doc = Export();
+        ASSERT_EQ(doc.drawables.size(), 2u);
+        const DwfDrawable& image = doc.drawables[1];
+        ASSERT_EQ(image.kind, DwfDrawable::Kind::Image);
+        EXPECT_EQ(image.format, WT_Image_Format::RGB);
+        EXPECT_EQ(image.columns, 2);
+        EXPECT_EQ(image.rows, 1);
+        EXPECT_EQ(image.data, c.rgb);
+    }
+}
+
 TEST_F(DwfExportTest, AQuarterTurnMovesEveryPixelAndFortyFiveDegreesLeavesCornersClear)
 {
     // 3 x 2 pixels, each its own red value (10 * index).
