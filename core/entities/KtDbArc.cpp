@@ -310,7 +310,7 @@ bool KtDbArc::GetExtent(KtGeExtent& extent)
 void KtDbArc::SetExtentDirty()
 {
     if (m_list)
-        m_list->SetExtentDirty();
+        m_list->SetExtentDirty(this);
     m_extent.SetDirty(true);
 }
 

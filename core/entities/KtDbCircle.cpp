@@ -268,7 +268,7 @@ bool KtDbCircle::GetExtent(KtGeExtent& extent)
 void KtDbCircle::SetExtentDirty()
 {
     if (m_list)
-        m_list->SetExtentDirty();
+        m_list->SetExtentDirty(this);
     m_extent.SetDirty(true);
 }
 

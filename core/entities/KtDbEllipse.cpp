@@ -458,7 +458,7 @@ bool KtDbEllipse::GetExtent(KtGeExtent& extent)
 void KtDbEllipse::SetExtentDirty()
 {
     if (m_list)
-        m_list->SetExtentDirty();
+        m_list->SetExtentDirty(this);
     m_extent.SetDirty(true);
 }
 

@@ -93,6 +93,8 @@ public:
     // flags, only the entities whose extent meets it (and those without an
     // extent), as the spatial index of the main list gives them.
     virtual int GetReset(unsigned flags, KtGet& walker, const KtGeExtent* box = nullptr);
+    // The spatial index of the main list behind the boxed walks.
+    const KtEntityIndex& MainIndex() const { return m_mainIndex; }
     virtual void Highlight(KtDbEntity* entity, int flag, std::int32_t vertex);
     virtual int IsMenuEnabled(KtDbEntity* entity, std::int32_t command);
     virtual void ListAdd(KtDbEntity* entity);

@@ -251,7 +251,7 @@ void KtDbEntity::AddExtent(KtGeExtent& extent)
 void KtDbEntity::SetExtentDirty()
 {
     if (m_list)
-        m_list->SetExtentDirty();
+        m_list->SetExtentDirty(this);
 }
 
 void KtDbEntity::ClearCache()
@@ -352,7 +352,7 @@ void KtDbEntity::EndChange()
     ClearCache();
     // Whatever the kind's cache does, an index of the list hears of it.
     if (m_list)
-        m_list->NoteChange();
+        m_list->NoteChange(this, KtDbList::Touch::Changed);
 }
 
 void KtDbEntity::AbortChange(KtUndoState& state)

@@ -325,7 +325,7 @@ bool KtDbInsert::GetExtent(KtGeExtent& extent, eSymList kind)
 void KtDbInsert::SetExtentDirty()
 {
     if (KtDbList* list = GetList())
-        list->SetExtentDirty();
+        list->SetExtentDirty(this);
     m_extent2D.SetDirty(true);
     m_extent3D.SetDirty(true);
 }

@@ -264,7 +264,7 @@ bool KtDbLine::GetExtent(KtGeExtent& extent)
 void KtDbLine::SetExtentDirty()
 {
     if (m_list)
-        m_list->SetExtentDirty();
+        m_list->SetExtentDirty(this);
 }
 
 void KtDbLine::ClearCache()

@@ -90,7 +90,9 @@ void KtDbList::Add(KtDbEntity* entity, bool atEnd)
     }
     ++m_count;
     entity->SetList(this);
-    SetExtentDirty();
+    // An entity added at the front comes before every other: an index
+    // keeping the list's order reads the list again.
+    Dirty(atEnd ? entity : nullptr, Touch::Added);
 }
 
 // Inline, as MoveWalkersOff: a removal during a walk runs both for every
@@ -119,7 +121,7 @@ bool KtDbList::Remove(KtDbEntity* entity)
     MoveWalkersOff(entity);
     Unlink(entity);
     entity->SetList(nullptr);
-    SetExtentDirty();
+    Dirty(entity, Touch::Removed);
     return true;
 }
 
@@ -207,11 +209,41 @@ bool KtDbList::GetVisibleExtent(KtGeExtent& extent) const
 
 void KtDbList::SetExtentDirty()
 {
+    Dirty(nullptr, Touch::Changed);
+}
+
+void KtDbList::SetExtentDirty(const KtDbEntity* touched)
+{
+    Dirty(touched, Touch::Changed);
+}
+
+void KtDbList::NoteChange(const KtDbEntity* entity, Touch touch)
+{
+    if (!entity || m_kind != kKindMain) {
+        NoteChange();
+        return;
+    }
+    // The latest changes are kept; an index further behind reads the list.
+    constexpr std::size_t kKeptTouches = 8192;
+    m_changes = NextStamp();
+    if (m_touches.size() >= kKeptTouches) {
+        const std::size_t dropped = kKeptTouches / 2;
+        m_touchesFrom = m_touches[dropped - 1].stamp;
+        m_touches.erase(m_touches.begin(), m_touches.begin() + static_cast<std::ptrdiff_t>(dropped));
+    }
+    m_touches.push_back({m_changes, entity, touch});
+}
+
+void KtDbList::Dirty(const KtDbEntity* touched, Touch touch)
+{
     // Up the owners without recursion: a file may nest groups deeply.
     for (KtDbList* list = this; list; list = list->m_owner ? list->m_owner->GetList() : nullptr) {
-        list->NoteChange();
+        list->NoteChange(touched, touch);
         if (!list->m_extentDirty)
             list->MarkExtentDirty();
+        // The owner's list sees its owner changed in place.
+        touched = list->m_owner;
+        touch = Touch::Changed;
     }
 }
 

@@ -121,12 +121,39 @@ public:
     // that owns this one (a group's) changes with it: the owner's extent is
     // this list's.
     void SetExtentDirty();
+    // The same for a change of the one entity touched (held in this list):
+    // an index of the list then reads that entity again instead of the list.
+    void SetExtentDirty(const KtDbEntity* touched);
     // A stamp that every add, removal, reorder and change of an entity's
     // extent (and every recorded change) renews: what keeps an index of the
     // list knows by it when it is stale. Stamps are drawn from one counter of
     // all lists, so a list made where another was never repeats its stamp.
     std::uint64_t Changes() const { return m_changes; }
-    void NoteChange() { m_changes = s_changeStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // A change that names no entity: what follows the list reads it afresh.
+    void NoteChange()
+    {
+        m_changes = NextStamp();
+        m_touches.clear();
+        m_touchesFrom = m_changes;
+    }
+
+    // What the drawing's own list keeps for an index that follows it without
+    // reading it afresh: its changes since the stamp TouchesFrom(), each with
+    // the one entity it touched (an entity added at the end, removed, or
+    // changed in place). The pointer of a removed entity is a name only: the
+    // entity may be gone. A change that names no entity (a reorder, an add
+    // at the front, a layer's state, the list cleared) starts the record
+    // afresh, and so does a change of any other list; the record keeps its
+    // latest changes only, so an index far behind reads the list again.
+    enum class Touch : std::uint8_t { Added, Removed, Changed };
+    struct TouchNote {
+        std::uint64_t stamp;
+        const KtDbEntity* entity;
+        Touch touch;
+    };
+    const std::vector<TouchNote>& Touches() const { return m_touches; }
+    std::uint64_t TouchesFrom() const { return m_touchesFrom; }
+    void NoteChange(const KtDbEntity* entity, Touch touch);
 
     // The list record: the count, then each entity's framed record; with the
     // writer's selection-only flag just the entities of the user's selection.
@@ -147,6 +174,11 @@ private:
     void MoveWalkersOff(KtDbEntity* entity);
     // SetExtentDirty on a clean extent.
     void MarkExtentDirty();
+    // The change of this list (touched and touch, or one naming no entity
+    // when touched is null), then of the owners' lists up, each of which sees
+    // its owning entity changed.
+    void Dirty(const KtDbEntity* touched, Touch touch);
+    static std::uint64_t NextStamp() { return s_changeStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 
     KtDbDrawing* m_drawing;
     std::int32_t m_kind;
@@ -159,5 +191,7 @@ private:
     // Lists may be read in a worker (a preview, a file opened aside).
     inline static std::atomic<std::uint64_t> s_changeStamps{0};
     std::uint64_t m_changes = s_changeStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    std::vector<TouchNote> m_touches;
+    std::uint64_t m_touchesFrom = m_changes;
     std::uint32_t m_skipped = 0;
 };

@@ -18,13 +18,99 @@ constexpr std::size_t kFanOut = 16;
 
 void KtEntityIndex::Refresh(KtDbList& list)
 {
-    if (!m_built || m_list != &list || m_changes != list.Changes())
+    if (m_built && m_list == &list && m_changes == list.Changes())
+        return;
+    if (!m_built || m_list != &list || !Follow(list))
         Build(list);
+}
+
+std::int64_t KtEntityIndex::RankOf(const KtDbEntity* entity) const
+{
+    const auto placed = m_placed.find(entity);
+    if (placed != m_placed.end())
+        return placed->second;
+    const auto at = std::lower_bound(m_sorted.begin(), m_sorted.end(), entity,
+        [](const std::pair<const KtDbEntity*, std::uint32_t>& a, const KtDbEntity* b) {
+            return std::less<const KtDbEntity*>()(a.first, b);
+        });
+    if (at == m_sorted.end() || at->first != entity)
+        return -1;
+    return at->second;
 }
 
 bool KtEntityIndex::Holds(const KtDbEntity* entity) const
 {
-    return std::binary_search(m_sorted.begin(), m_sorted.end(), entity, std::less<const KtDbEntity*>());
+    const std::int64_t rank = RankOf(entity);
+    return rank >= 0 && m_state[static_cast<std::size_t>(rank)] != kGone;
+}
+
+bool KtEntityIndex::Follow(KtDbList& list)
+{
+    // Changes older than the list's record, or that named no entity.
+    if (m_changes < list.TouchesFrom())
+        return false;
+    const std::vector<KtDbList::TouchNote>& touches = list.Touches();
+    auto next = std::upper_bound(touches.begin(), touches.end(), m_changes,
+        [](std::uint64_t stamp, const KtDbList::TouchNote& note) { return stamp < note.stamp; });
+    // Many entities beside the tree cost more on every answer than one
+    // reading of the list.
+    const auto pending = static_cast<std::size_t>(touches.end() - next);
+    if (m_aside.size() + pending > 64 + m_treeItems / 8)
+        return false;
+    // The pointers are followed only once every change is taken in: an
+    // entity removed after a change may be gone.
+    std::vector<std::uint32_t> rebox;
+    for (; next != touches.end(); ++next) {
+        const KtDbEntity* entity = next->entity;
+        const std::int64_t rank = RankOf(entity);
+        const bool held = rank >= 0 && m_state[static_cast<std::size_t>(rank)] != kGone;
+        switch (next->touch) {
+        case KtDbList::Touch::Added: {
+            if (held)
+                return false;
+            const auto place = static_cast<std::uint32_t>(m_byRank.size());
+            m_byRank.push_back(const_cast<KtDbEntity*>(entity));
+            m_state.push_back(kAside);
+            m_placed[entity] = place;
+            rebox.push_back(place);
+            break;
+        }
+        case KtDbList::Touch::Removed:
+            if (held)
+                m_state[static_cast<std::size_t>(rank)] = kGone;
+            break;
+        case KtDbList::Touch::Changed:
+            if (!held)
+                return false;
+            m_state[static_cast<std::size_t>(rank)] = kAside;
+            rebox.push_back(static_cast<std::uint32_t>(rank));
+            break;
+        }
+    }
+    for (std::uint32_t rank : rebox)
+        if (m_state[rank] != kGone)
+            Rebox(rank);
+    // As after a build: asking the extents may count as a change.
+    m_changes = list.Changes();
+    return true;
+}
+
+void KtEntityIndex::Rebox(std::uint32_t rank)
+{
+    KtGeExtent extent;
+    const bool has = m_byRank[rank]->GetExtent(extent) && !extent.IsEmpty();
+    Aside aside{{extent.Min().x, extent.Min().y, extent.Max().x, extent.Max().y}, rank, has};
+    const Box& b = aside.box;
+    if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY) ||
+        b.minX > b.maxX || b.minY > b.maxY)
+        aside.boxed = false;
+    const auto at = m_asideAt.find(rank);
+    if (at != m_asideAt.end()) {
+        m_aside[at->second] = aside;
+    } else {
+        m_asideAt.emplace(rank, m_aside.size());
+        m_aside.push_back(aside);
+    }
 }
 
 void KtEntityIndex::Build(KtDbList& list)
@@ -32,6 +118,10 @@ void KtEntityIndex::Build(KtDbList& list)
     m_list = &list;
     m_changes = list.Changes();
     m_built = true;
+    ++m_builds;
+    m_placed.clear();
+    m_aside.clear();
+    m_asideAt.clear();
     m_byRank.clear();
     m_unboxed.clear();
     m_items.clear();
@@ -53,8 +143,16 @@ void KtEntityIndex::Build(KtDbList& list)
     // Asking the extents may not change the list, but a kind's cache may
     // count as a change: the index stands for the list as it is now.
     m_changes = list.Changes();
-    m_sorted.assign(m_byRank.begin(), m_byRank.end());
-    std::sort(m_sorted.begin(), m_sorted.end(), std::less<const KtDbEntity*>());
+    m_treeItems = m_byRank.size();
+    m_state.assign(m_byRank.size(), kInTree);
+    m_sorted.clear();
+    m_sorted.reserve(m_byRank.size());
+    for (std::size_t rank = 0; rank < m_byRank.size(); ++rank)
+        m_sorted.emplace_back(m_byRank[rank], static_cast<std::uint32_t>(rank));
+    std::sort(m_sorted.begin(), m_sorted.end(),
+        [](const std::pair<const KtDbEntity*, std::uint32_t>& a, const std::pair<const KtDbEntity*, std::uint32_t>& b) {
+            return std::less<const KtDbEntity*>()(a.first, b.first);
+        });
 
     // Sort-tile-recursive packing: items in vertical slices by centre x, each
     // slice by centre y, then runs of kFanOut become the leaves.
@@ -112,7 +210,10 @@ void KtEntityIndex::Query(KtDbList& list, const KtGeExtent& box, std::vector<KtD
     auto meets = [&](const Box& b) {
         return b.minX <= want.maxX && want.minX <= b.maxX && b.minY <= want.maxY && want.minY <= b.maxY;
     };
-    std::vector<std::uint32_t> ranks(m_unboxed);
+    std::vector<std::uint32_t> ranks;
+    for (std::uint32_t rank : m_unboxed)
+        if (m_state[rank] == kInTree)
+            ranks.push_back(rank);
     if (!m_nodes.empty()) {
         std::vector<std::uint32_t> stack{static_cast<std::uint32_t>(m_nodes.size() - 1)};
         while (!stack.empty()) {
@@ -123,11 +224,14 @@ void KtEntityIndex::Query(KtDbList& list, const KtGeExtent& box, std::vector<KtD
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
                 if (!node.leaf)
                     stack.push_back(i);
-                else if (meets(m_items[i].box))
+                else if (m_state[m_items[i].rank] == kInTree && meets(m_items[i].box))
                     ranks.push_back(m_items[i].rank);
             }
         }
     }
+    for (const Aside& aside : m_aside)
+        if (m_state[aside.rank] == kAside && (!aside.boxed || meets(aside.box)))
+            ranks.push_back(aside.rank);
     std::sort(ranks.begin(), ranks.end());
     found.reserve(ranks.size());
     for (std::uint32_t rank : ranks)

@@ -357,7 +357,7 @@ void KtDbPoly::SetExtentDirty()
 {
     m_extent.SetDirty(true);
     if (m_list)
-        m_list->SetExtentDirty();
+        m_list->SetExtentDirty(this);
 }
 
 void KtDbPoly::ClearCurvePts()

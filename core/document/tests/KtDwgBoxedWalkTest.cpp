@@ -260,4 +260,81 @@ TEST_F(KtDwgBoxedWalkTest, AgreesWithAskingEveryEntityOnARandomPlan)
     }
 }
 
+// Adds at the end, deletions (recorded and for good) and recorded changes are
+// followed entity by entity: the walk agrees with asking every entity after
+// each of them, and the list is not read whole again. A change naming no
+// entity (a reorder) has it read whole once, and still agrees.
+TEST_F(KtDwgBoxedWalkTest, FollowsNamedChangesWithoutReadingTheListAgain)
+{
+    std::mt19937 random(75);
+    std::uniform_real_distribution<double> at(0, 1000), size(0, 40);
+    for (int i = 0; i < 2000; ++i) {
+        const double x = at(random), y = at(random);
+        Line(x, y, x + size(random) - 20, y + size(random) - 20);
+    }
+    KtDbList* main = dwg->GetListMain();
+    const KtEntityIndex& index = dwg->Entities()->MainIndex();
+    auto expected = [&](const KtGeExtent& box) {
+        Seen seen;
+        for (KtDbEntity* e : main->Entities()) {
+            KtGeExtent extent;
+            if (!e->GetExtent(extent) || (extent.Min().x <= box.Max().x && box.Min().x <= extent.Max().x &&
+                                             extent.Min().y <= box.Max().y && box.Min().y <= extent.Max().y))
+                seen.push_back(e);
+        }
+        return seen;
+    };
+    auto someBox = [&]() {
+        const double x = at(random), y = at(random), w = 5 + size(random);
+        return Box(x - w, y - w, x + w, y + w);
+    };
+    const KtGeExtent first = someBox();
+    ASSERT_EQ(Walk(&first), expected(first));
+    const std::uint64_t builds = index.Builds();
+    dwg->UndoOpen("Edits");
+    for (int step = 0; step < 150; ++step) {
+        std::vector<KtDbEntity*> all(main->Entities().begin(), main->Entities().end());
+        std::uniform_int_distribution<std::size_t> pick(0, all.size() - 1);
+        auto* line = dynamic_cast<KtDbLine*>(all[pick(random)]);
+        ASSERT_NE(line, nullptr);
+        const double x = at(random), y = at(random);
+        switch (step % 4) {
+        case 0: // a new line at the end, recorded
+            Line(x, y, x + 3, y + 3, 0);
+            break;
+        case 1: // moved by a recorded change
+        {
+            KtEntityChange change(*line);
+            line->setStartPoint(KtGePoint3d(x, y, 0));
+            line->setEndPoint(KtGePoint3d(x + 2, y - 2, 0));
+        } break;
+        case 2: // deleted, recorded
+            line->Delete(0);
+            break;
+        default: // gone for good
+            line->Delete(KtDbEntity::kAddNoUndo);
+            break;
+        }
+        const KtGeExtent box = step % 4 == 1 ? Box(x - 1, y - 3, x + 3, y + 1) : someBox();
+        ASSERT_EQ(Walk(&box), expected(box)) << "step " << step;
+    }
+    EXPECT_EQ(index.Builds(), builds);
+    // Undone: the list comes back as it was, and the walk with it.
+    ASSERT_EQ(dwg->Undo(true), 1);
+    for (int i = 0; i < 20; ++i) {
+        const KtGeExtent box = someBox();
+        ASSERT_EQ(Walk(&box), expected(box)) << "after the undo, box " << i;
+    }
+    // A reorder names no entity: the list is read whole, once.
+    std::vector<KtDbEntity*> order(main->Entities().begin(), main->Entities().end());
+    std::reverse(order.begin(), order.end());
+    const std::uint64_t beforeReorder = index.Builds();
+    ASSERT_TRUE(main->Reorder(order));
+    for (int i = 0; i < 20; ++i) {
+        const KtGeExtent box = someBox();
+        ASSERT_EQ(Walk(&box), expected(box)) << "after the reorder, box " << i;
+    }
+    EXPECT_EQ(index.Builds(), beforeReorder + 1);
+}
+
 } // namespace
