@@ -153,7 +153,7 @@ PfRgba PfOverWhite(PfRgba c)
     return PfRgba::Opaque(mix(c.r), mix(c.g), mix(c.b));
 }
 
-bool PfEncodeJpeg(const PfImage& image, std::vector<uint8_t>& out)
+bool PfEncodeJpeg(const PfImage& image, std::vector<uint8_t>& out, int quality)
 {
     out.clear();
     if (image.IsEmpty())
@@ -178,7 +178,7 @@ bool PfEncodeJpeg(const PfImage& image, std::vector<uint8_t>& out)
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);

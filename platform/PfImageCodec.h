@@ -32,10 +32,11 @@ PfCodecStatus PfDecodeTiff(const uint8_t* data, size_t size, PfImage& out);
 PfCodecStatus PfDecodeImage(const uint8_t* data, size_t size, PfImage& out);
 
 // Each encoder replaces out with the file's bytes; false (out empty) for an
-// empty image or a failure of the library. JPEG is written at quality 90, with
-// every pixel shown over white as PfOverWhite does.
+// empty image or a failure of the library. JPEG is written at the quality
+// given (1 to 100, 90 unless told), with every pixel shown over white as
+// PfOverWhite does.
 bool PfEncodePng(const PfImage& image, std::vector<uint8_t>& out);
-bool PfEncodeJpeg(const PfImage& image, std::vector<uint8_t>& out);
+bool PfEncodeJpeg(const PfImage& image, std::vector<uint8_t>& out, int quality = 90);
 
 // The colour over white, opaque: how an image without alpha shows a
 // transparent pixel.

@@ -152,7 +152,7 @@ const PfImageEncoderInfo* PfFindImageEncoder(const PfClsid& clsid)
     return nullptr;
 }
 
-bool PfEncodeBitmap(const PfBitmap& bitmap, PfImageFormat format, std::vector<uint8_t>& out)
+bool PfEncodeBitmap(const PfBitmap& bitmap, PfImageFormat format, std::vector<uint8_t>& out, int jpegQuality)
 {
     out.clear();
     bitmap.Flush();
@@ -163,7 +163,7 @@ bool PfEncodeBitmap(const PfBitmap& bitmap, PfImageFormat format, std::vector<ui
     case PfImageFormat::Tiff: ok = EncodeTiff(bitmap, out); break;
     case PfImageFormat::Jpeg: {
         PfImage image = bitmap.ToImage();
-        ok = PfEncodeJpeg(image, out);
+        ok = PfEncodeJpeg(image, out, jpegQuality);
         break;
     }
     case PfImageFormat::Png: {
@@ -181,13 +181,14 @@ bool PfEncodeBitmap(const PfBitmap& bitmap, PfImageFormat format, std::vector<ui
     return ok;
 }
 
-PfStatus PfSaveBitmap(const PfBitmap& bitmap, const std::string& path, const PfClsid& clsid, std::string* errorText)
+PfStatus PfSaveBitmap(
+    const PfBitmap& bitmap, const std::string& path, const PfClsid& clsid, std::string* errorText, int jpegQuality)
 {
     const PfImageEncoderInfo* encoder = PfFindImageEncoder(clsid);
     if (!encoder)
         return PfStatus::UnknownImageFormat;
     std::vector<uint8_t> bytes;
-    if (!PfEncodeBitmap(bitmap, encoder->format, bytes)) {
+    if (!PfEncodeBitmap(bitmap, encoder->format, bytes, jpegQuality)) {
         if (errorText)
             *errorText = std::string("the picture could not be encoded as ") + encoder->mimeType;
         return PfStatus::GenericError;

@@ -28,12 +28,13 @@ const PfImageEncoderInfo* PfFindImageEncoder(const PfClsid& clsid);
 
 // The bitmap in the format, replacing out; false (out empty) for a failure of
 // the format's library. Pictures are written as 24-bit colour, each pixel
-// shown over white; GIF reduces them to a palette of 256 colours.
-bool PfEncodeBitmap(const PfBitmap& bitmap, PfImageFormat format, std::vector<uint8_t>& out);
+// shown over white; GIF reduces them to a palette of 256 colours. JPEG is
+// written at jpegQuality (1 to 100).
+bool PfEncodeBitmap(const PfBitmap& bitmap, PfImageFormat format, std::vector<uint8_t>& out, int jpegQuality = 90);
 
 // Encodes with the encoder of clsid and writes the file through the atomic
 // file. UnknownImageFormat for a class id not in the list, GenericError when
 // encoding fails, Win32Error when the file cannot be written (errorText then
-// says what failed, on which file, and why).
+// says what failed, on which file, and why). JPEG is written at jpegQuality.
 PfStatus PfSaveBitmap(const PfBitmap& bitmap, const std::string& path, const PfClsid& clsid,
-    std::string* errorText = nullptr);
+    std::string* errorText = nullptr, int jpegQuality = 90);

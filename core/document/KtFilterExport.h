@@ -20,6 +20,12 @@ struct KtExchangeExport {
     std::function<int(KtSaveContext& save)> exportDwf;
     // The DWF Export Options dialog over parent.
     std::function<void(PfWindow* parent)> dwfOptions;
+    // Writes drawing to path as a picture of type (0 BMP, 1 JPEG, 2 GIF,
+    // 3 TIFF, 4 PNG): 1 written. A failure throws KtFileException, the old
+    // file kept.
+    std::function<int(KtDbDrawing* drawing, const std::string& path, int type)> exportPicture;
+    // The Export Options dialog of the picture filter filterId over parent.
+    std::function<void(PfWindow* parent, int filterId)> pictureOptions;
 };
 // Installs the export code and answers what was installed before.
 KtExchangeExport KtFilterSetExport(KtExchangeExport exportCode);

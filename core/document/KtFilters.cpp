@@ -382,9 +382,19 @@ KtFilterPictureExport::KtFilterPictureExport(int32_t id, const char* className, 
 {
 }
 
-int KtFilterPictureExport::ExportDrawing(KtDbDrawing* /*drawing*/, KtSaveContext& save)
+int KtFilterPictureExport::ExportDrawing(KtDbDrawing* drawing, KtSaveContext& save)
 {
-    Refuse(save.GetName(), kNoPicture);
+    const KtExchangeExport& code = KtFilterGetExport();
+    if (!code.exportPicture)
+        Refuse(save.GetName(), kNoPicture);
+    return code.exportPicture(drawing ? drawing : save.GetDrawing(), save.GetPath(), m_type);
+}
+
+void KtFilterPictureExport::OptionsDlg(PfWindow* window, int kind)
+{
+    const KtExchangeExport& code = KtFilterGetExport();
+    if (kind == 0 && code.pictureOptions)
+        code.pictureOptions(window, GetFilterId());
 }
 
 KtFilter_PDFtoDXF::KtFilter_PDFtoDXF(int32_t id) : KtFilterObject(id, RowOfClass("KtFilter_PDFtoDXF"))

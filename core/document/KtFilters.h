@@ -192,6 +192,7 @@ class KtFilterPictureExport : public KtFilterObject {
 public:
     int ExportDrawing(KtDbDrawing* drawing, KtSaveContext& save) override;
     int SupportOptions(int kind) override { return kind == 0; }
+    void OptionsDlg(PfWindow* window, int kind) override;
     int PictureType() const { return m_type; }
 
 protected:

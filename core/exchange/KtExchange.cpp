@@ -6,6 +6,7 @@
 #include "core/document/KtFilters.h"
 #include "core/exchange/DwfExport.h"
 #include "core/exchange/DwgExport.h"
+#include "core/exchange/KtImageExport.h"
 #include "core/exchange/KtDbHostApplicationServices.h"
 #include "core/exchange/KtDwgImport.h"
 #include "core/exchange/KtDwgImportOptions.h"
@@ -39,6 +40,7 @@ void KtExchangeInstall()
     KtApp::SetDrawingLibrarySteps(steps);
     DwgExportInstall();
     DwfExportInstall();
+    ImageExportInstall();
 }
 
 void KtExchangeRemove()
@@ -50,6 +52,7 @@ void KtExchangeRemove()
         KtApp::SetDrawingLibrarySteps(held);
     DwgExportRemove();
     DwfExportRemove();
+    ImageExportRemove();
     KtExchangeImport held = KtFilterSetImport(KtExchangeImport());
     using ImportCall = bool (*)(KtDbDrawing*, const std::string&, int, bool);
     const ImportCall* ours = held.import.target<ImportCall>();

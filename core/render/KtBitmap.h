@@ -225,8 +225,19 @@ public:
     // has the type or the file cannot be written, and for an empty path or
     // a DIB without pixels.
     static bool SaveAs(const char* path, int type, const KtDib& dib, uint32_t flags);
+    // The same without a message: false with the reason in errorText.
+    static bool SaveAs(const char* path, int type, const KtDib& dib, uint32_t flags, std::string* errorText);
     // The same with this bitmap's pixels.
     bool SaveAs(const char* path, int type) const;
+    // Saves by the path's type: BMP by the bitmap's own writer, JPEG, GIF,
+    // TIFF and PNG through SaveAs, object images (".vdi") as PNG. False for
+    // an empty bitmap or DIB, an empty path or an extension of no picture
+    // type that can be written.
+    bool Save(const char* path) const;
+    static bool Save(const char* path, const KtDib& dib, uint32_t flags);
+    // The header of a picture file of any kind Load reads, the picture not
+    // kept; false when nothing could be read.
+    static bool DibFileInfo(const char* path, PfDibInfoHeader* out);
 
     // A picture file of any kind the platform reads (BMP, PNG, JPEG, TIFF,
     // GIF), or page 1 of a PDF file; false, the bitmap as it was, when none

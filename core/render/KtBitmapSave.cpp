@@ -1,16 +1,56 @@
 // Picture files written by type through the imaging layer's encoders.
 #include "core/render/KtBitmap.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "platform/PfBitmap.h"
+#include "platform/PfDib.h"
 #include "platform/PfImageEncoder.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
 constexpr unsigned kErrorBox = 0x9820;
+
+// The JPEG quality of setting 317: low, medium and high; any other value
+// is medium.
+int jpegQuality()
+{
+    switch (KtIni::GetIndex(kJpegImageQuality)) {
+    case 0: return 40;
+    case 2: return 95;
+    default: return 75;
+    }
+}
+
+// How a path's extension is written: BMP by the bitmap's own writer, the
+// rest by type through the encoders (object images as PNG); -2 for an
+// extension of no picture type.
+constexpr int kWrittenAsBmpFile = -1;
+constexpr int kNotWritten = -2;
+
+int writtenAs(const char* path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext == ".bmp" || ext == ".dib")
+        return kWrittenAsBmpFile;
+    if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif")
+        return KtBitmap::kSaveAsJpeg;
+    if (ext == ".png" || ext == ".vdi")
+        return KtBitmap::kSaveAsPng;
+    if (ext == ".tif" || ext == ".tiff")
+        return KtBitmap::kSaveAsTiff;
+    if (ext == ".gif")
+        return KtBitmap::kSaveAsGif;
+    return kNotWritten;
+}
 
 } // namespace
 
@@ -31,22 +71,81 @@ int KtBitmap::GetEncoderClsid(const char* mimeType, PfClsid* clsid)
     return -1;
 }
 
-bool KtBitmap::SaveAs(const char* path, int type, const KtDib& dib, uint32_t /*flags*/)
+bool KtBitmap::SaveAs(const char* path, int type, const KtDib& dib, uint32_t flags)
 {
     if (!path || !*path)
         return false;
-    if (type < kSaveAsBmp || type > kSaveAsPng)
-        type = kSaveAsBmp;
-    const std::unique_ptr<PfBitmap> bitmap = dib ? DibCvtDibToBitmap(dib.get(), nullptr, 0) : nullptr;
-    PfClsid clsid;
-    const bool saved = bitmap && GetEncoderClsid(awzSaveAsTypes[type], &clsid) >= 0 &&
-        PfSaveBitmap(*bitmap, path, clsid) == PfStatus::Ok;
+    std::string why;
+    const bool saved = SaveAs(path, type, dib, flags, &why);
     if (!saved)
         CAD_MsgDispatch(kErrorBox, int(kIdsCannotCreateFile), path);
     return saved;
 }
 
+bool KtBitmap::SaveAs(const char* path, int type, const KtDib& dib, uint32_t /*flags*/, std::string* errorText)
+{
+    auto fail = [&](const std::string& why) {
+        if (errorText)
+            *errorText = why;
+        return false;
+    };
+    if (!path || !*path)
+        return fail("there is no file name");
+    if (type < kSaveAsBmp || type > kSaveAsPng)
+        type = kSaveAsBmp;
+    const std::unique_ptr<PfBitmap> bitmap = dib ? DibCvtDibToBitmap(dib.get(), nullptr, 0) : nullptr;
+    if (!bitmap)
+        return fail("the picture holds no pixels");
+    PfClsid clsid;
+    if (GetEncoderClsid(awzSaveAsTypes[type], &clsid) < 0)
+        return fail(std::string("there is no encoder for ") + awzSaveAsTypes[type]);
+    std::string why;
+    const int quality = type == kSaveAsJpeg ? jpegQuality() : 90;
+    if (PfSaveBitmap(*bitmap, path, clsid, &why, quality) != PfStatus::Ok)
+        return fail(why.empty() ? std::string("the file could not be written") : why);
+    return true;
+}
+
 bool KtBitmap::SaveAs(const char* path, int type) const
 {
     return SaveAs(path, type, GetDib(), 0);
+}
+
+bool KtBitmap::Save(const char* path) const
+{
+    if (!path || !*path || m_bits.empty())
+        return false;
+    const int as = writtenAs(path);
+    if (as == kNotWritten)
+        return false;
+    if (as == kWrittenAsBmpFile)
+        return SaveBMP(std::string(path));
+    return SaveAs(path, as);
+}
+
+bool KtBitmap::Save(const char* path, const KtDib& dib, uint32_t flags)
+{
+    if (!dib || !path || !*path)
+        return false;
+    const int as = writtenAs(path);
+    if (as == kNotWritten)
+        return false;
+    if (as == kWrittenAsBmpFile)
+        return SaveBMP(std::string(path), dib.get());
+    return SaveAs(path, as, dib, flags);
+}
+
+bool KtBitmap::DibFileInfo(const char* path, PfDibInfoHeader* out)
+{
+    if (!path || !*path || !out)
+        return false;
+    KtBitmap scratch;
+    KtDib dib;
+    if (!scratch.Load(std::string(path), dib) || !dib)
+        return false;
+    const std::optional<PfDibInfoHeader> header = PfReadDibInfoHeader(*dib);
+    if (!header)
+        return false;
+    *out = *header;
+    return true;
 }
