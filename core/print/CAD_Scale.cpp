@@ -40,7 +40,6 @@ constexpr int kTextSize = 256;
 // Entity types whose sizes follow the scale: markers, texts and the four
 // dimension kinds; groups are looked into.
 constexpr int32_t kTypeMarker = 8;
-constexpr int32_t kTypeText = 9;
 constexpr int32_t kTypeLastDimension = 13;
 
 // The Scales page's length fields.

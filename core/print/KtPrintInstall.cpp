@@ -3,10 +3,12 @@
 
 #include "core/document/KtDwgPrintValues.h"
 #include "core/print/CAD_PrintValues.h"
+#include "core/print/CAD_Scale.h"
 #include "core/print/CAD_Sheet.h"
 #include "core/print/KtPrinter.h"
 #include "core/tables/KtVar.h"
 #include "core/views/KtFrameCallees.h"
+#include "core/views/KtViewsScaleNamer.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ void KtPrintInstall()
     frame.readDevice = &ReadDevice;
     frame.deviceName = &DeviceName;
     KtFrameSetPrintCalls(frame);
+    KtViewsSetScaleNamer(static_cast<KtViewsScaleNamer>(&Scale_ToName));
     ReadDevice();
 }
 
@@ -40,4 +43,5 @@ void KtPrintUninstall()
     KtDwgSetPrintCalls(KtDwgPrintCalls());
     KtVarSetSheetDefaultsCall(nullptr);
     KtFrameSetPrintCalls(KtFramePrintCalls());
+    KtViewsSetScaleNamer(nullptr);
 }

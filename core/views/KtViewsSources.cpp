@@ -43,7 +43,18 @@ uint32_t KindFlags(const CMfcView* view)
     return (view->m_viewFlags & kViewFlag3D) ? kViewFlag3D : kViewFlag2DSetUp;
 }
 
+KtViewsScaleNamer g_scaleNamer = nullptr;
+
 } // namespace
+
+KtViewsScaleNamer KtViewsSetScaleNamer(KtViewsScaleNamer namer)
+{
+    const KtViewsScaleNamer before = g_scaleNamer;
+    g_scaleNamer = namer;
+    return before;
+}
+
+KtViewsScaleNamer KtViewsGetScaleNamer() { return g_scaleNamer; }
 
 bool KtViewsDrawingSource::HasDrawing() { return KtViews().activeDrawing != nullptr; }
 
@@ -72,6 +83,14 @@ bool KtViewsDrawingSource::RedoIsValid()
 {
     KtDwg* drawing = KtViews().activeDrawing;
     return drawing && drawing->RedoIsValid() > 0;
+}
+
+std::string KtViewsDrawingSource::ScaleText()
+{
+    KtDwg* drawing = KtViews().activeDrawing;
+    if (!drawing || !g_scaleNamer)
+        return {};
+    return g_scaleNamer(*drawing, drawing->Variables().DrawingScale);
 }
 
 bool KtViewsViewSource::HasActiveView() { return KtViews().activeView != nullptr; }

@@ -11,6 +11,7 @@
 #include "core/appwx/KtAppWx.h"
 #include "core/settings/CAD_View.h"
 #include "core/views/CAD_ViewCommands.h"
+#include "core/views/KtViewsScaleNamer.h"
 
 class KtViewsDrawingSource : public KtCmdDrawingSource {
 public:
@@ -20,6 +21,8 @@ public:
     // Whether the active drawing has a step to undo or redo.
     bool UndoIsValid() override;
     bool RedoIsValid() override;
+    // The active drawing's scale by the installed namer.
+    std::string ScaleText() override;
 };
 
 class KtViewsViewSource : public KtCmdViewSource {

@@ -15,11 +15,16 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
+#include "core/print/KtPrintInstall.h"
+#include "core/print/KtPrinter.h"
+#include "core/print/KtPrinterDevice.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "core/tables/KtCustomScales.h"
 #include "core/tables/KtTblUnits.h"
 #include "core/tables/KtVar.h"
+#include "core/views/KtViewsSources.h"
+#include "core/views/KtViewsState.h"
 #include "platform/PfSettings.h"
 
 namespace {
@@ -355,3 +360,30 @@ TEST_F(CAD_ScaleTest, LooksScalesUpByName)
 }
 
 } // namespace
+
+// The command texts (the drawing-scale control and the sheet information)
+// read the active drawing's scale through the views' source, which names it
+// once the printing layer is installed, and says nothing before.
+TEST_F(CAD_ScaleTest, TheCommandTextsNameTheActiveDrawingsScaleOnceThePrintingLayerIsInstalled)
+{
+    KtViewsState& views = KtViews();
+    KtDwg* const before = views.activeDrawing;
+    views.activeDrawing = m_dwg.get();
+    Var().DrawingScale = 1.0 / 96;
+    KtViewsDrawingSource source;
+    const KtViewsScaleNamer old = KtViewsSetScaleNamer(nullptr);
+    EXPECT_EQ(source.ScaleText(), "");
+
+    KtPrinterDevices::Clear();
+    KtPrintInstall();
+    EXPECT_EQ(source.ScaleText(), "1/8\" = 1'");
+    Var().DrawingScale = 1.0 / 49; // no standard row: its lengths
+    EXPECT_EQ(source.ScaleText(), "1\" = 49\"");
+    KtPrintUninstall();
+    EXPECT_EQ(source.ScaleText(), "");
+
+    KtPrinterDevices::Clear();
+    KtThePrinter() = KtPrinter();
+    KtViewsSetScaleNamer(old);
+    views.activeDrawing = before;
+}
