@@ -281,6 +281,32 @@ protected:
         return levels;
     }
 
+    // The one white field of the edit bar, once it shows; an empty box when
+    // it shows none or several in time.
+    Box OneField()
+    {
+        std::vector<Box> fields;
+        input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            const Band bar = EditBar(shot, sheet.inside.y);
+            fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
+            return fields.size() == 1;
+        }, 20000);
+        return fields.size() == 1 ? fields[0] : Box{};
+    }
+    // A click into field, its text marked by Home and Shift+End, text typed
+    // over it and Return.
+    bool TypeIntoField(const Box& field, const std::string& text)
+    {
+        if (!Click({ field.CentreX(), field.CentreY() }))
+            return false;
+        std::this_thread::sleep_for(300ms);
+        if (!Keys({ "Home", "Shift+End" }) || !input.Type(text) || !input.Sync(main) || !Keys({ "Return" }))
+            return false;
+        std::this_thread::sleep_for(300ms);
+        return true;
+    }
+
     // The drawing's file, named when it was first saved.
     std::filesystem::path saved;
 };
@@ -337,6 +363,24 @@ TEST_F(VozuruzTrimEdgeMenu, TrimEdgeFilletAndJoinFromTheMenuEachOneUndoStepSaved
         EXPECT_LT(litDarkest + 40, greyedDarkest) << "the rows' darkest levels:" << seen;
     }
 
+    // Trim Fillet's field refuses a typed 1e400, a number beyond doubles:
+    // the drawing keeps its fillet radius, the planner drawing's U.S.
+    // default of 12 feet (144 inches), as the save below shows. A box that
+    // says the value is wrong is closed by its default button.
+    {
+        ASSERT_TRUE(Trim(kTrimFillet, "vozuruz-trim-fillet-menu-1e400.png")) << input.Error();
+        const Box field = OneField();
+        ASSERT_GT(field.width, 0) << "the fillet's edit bar shows no single field";
+        ASSERT_TRUE(TypeIntoField(field, "1e400")) << input.Error();
+        if (input.WaitFor([&] { return !Boxes().empty(); }, 2000)) {
+            EXPECT_TRUE(input.KeepScreenshot(Boxes().front(), "vozuruz-fillet-1e400-box.png")) << input.Error();
+            ASSERT_TRUE(input.Key("Return") && input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the box stays";
+        }
+        KeepPart(input.Capture(main), { 0, field.y - 12, field.x + field.width + 40, field.height + 24 },
+            "vozuruz-fillet-1e400-typed.png");
+        ASSERT_TRUE(Away() && Keys({ "Escape" })) << input.Error();
+    }
+
     // File > Save by its keys and a typed name: the six lines as drawn.
     ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
     ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("trimmed", saved));
@@ -345,6 +389,7 @@ TEST_F(VozuruzTrimEdgeMenu, TrimEdgeFilletAndJoinFromTheMenuEachOneUndoStepSaved
     const std::vector<const KtDbLine*> six = Lines(drawn);
     ASSERT_EQ(six.size(), 6u) << "the six lines drawn";
     ASSERT_EQ(drawn.entities.size(), 6u) << "the drawing holds only the six lines";
+    EXPECT_EQ(drawn.dwg->FilletRadius(), 144) << "the typed 1e400 changed the fillet radius";
     {
         const int unit = drawn.dwg->UnitLinearType();
         ASSERT_TRUE(unit == 1 || unit == 2 || unit == 7 || unit == 8) << "the drawing's linear unit " << unit << " is not in feet";
@@ -407,20 +452,11 @@ TEST_F(VozuruzTrimEdgeMenu, TrimEdgeFilletAndJoinFromTheMenuEachOneUndoStepSaved
 
     // Edit > Trim > Trim Fillet: its one field on the edit bar takes 1.
     ASSERT_TRUE(Trim(kTrimFillet, "vozuruz-trim-fillet-menu.png")) << input.Error();
-    Band bar;
-    std::vector<Box> fields;
-    ASSERT_TRUE(input.WaitFor([&] {
-        const PfImage shot = input.Capture(main);
-        bar = EditBar(shot, sheet.inside.y);
-        fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
-        return fields.size() == 1;
-    }, 20000)) << "the fillet's edit bar shows " << fields.size() << " fields";
-    ASSERT_TRUE(Click({ fields[0].CentreX(), fields[0].CentreY() })) << input.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type(kTypedRadiusText) && input.Sync(main)) << input.Error();
-    ASSERT_TRUE(Keys({ "Return" })) << input.Error();
-    std::this_thread::sleep_for(300ms);
-    KeepPart(input.Capture(main), bar.box, "vozuruz-fillet-radius-typed.png");
+    const Box field = OneField();
+    ASSERT_GT(field.width, 0) << "the fillet's edit bar shows no single field";
+    ASSERT_TRUE(TypeIntoField(field, kTypedRadiusText)) << input.Error();
+    KeepPart(input.Capture(main), { 0, field.y - 12, field.x + field.width + 40, field.height + 24 },
+        "vozuruz-fillet-radius-typed.png");
     // The two lines, each picked on the part that stays.
     ASSERT_TRUE(Pause() && Click(onRight) && Pause() && Click(onUp) && Away() && Keys({ "Escape" })) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-fillet-done.png")) << input.Error();
@@ -462,6 +498,7 @@ TEST_F(VozuruzTrimEdgeMenu, TrimEdgeFilletAndJoinFromTheMenuEachOneUndoStepSaved
         expected.push_back({ { v, h + r, z }, farUp });
         EXPECT_TRUE(SameLines(Lines(filleted), expected)) << Listed(filleted);
         checkFillet(filleted, "the fillet");
+        EXPECT_EQ(filleted.dwg->FilletRadius(), r) << "the drawing keeps the typed radius";
         EXPECT_EQ(filleted.entities.size(), 7u) << Listed(filleted);
     }
     ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
