@@ -16,6 +16,7 @@
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
 #include "core/print/CAD_PrintValues.h"
+#include "core/views/KtViewsDCApp.h"
 #include "core/print/KtPrinter.h"
 #include "core/print/KtPrinterDevice.h"
 #include "core/settings/KtIni.h"
@@ -368,6 +369,46 @@ TEST_F(CAD_PrintJobTest, AViewPastTheScenesPrintsTheExtentEnlarged)
         const double grow = KtIni::GetIndex(kEnlargePercentage) / 100.0;
         EXPECT_NEAR(area.Size().width, 10 * (1 + grow), 1e-9) << view;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The rows of column x that carry ink, counted.
+int InkedRows(const PfDrawTarget& page, int x)
+{
+    int rows = 0;
+    for (int y = 0; y < page.Height(); ++y)
+        rows += Inked(page, x, y) ? 1 : 0;
+    return rows;
+}
+
+TEST_F(CAD_PrintJobTest, HairlinesPrintAsWideAsTheChosenWidthRowSays)
+{
+    // A hairline pen (width row 0, 1 pixel) printed with the hairline width
+    // of a metric row is that many hundredths of a millimetre wide: at 100
+    // pixels an inch, 0.05 mm is 0.2 pixel (drawn 1), 1.00 mm 3.94 (3),
+    // 2.00 mm 7.87 (7), 2.11 mm 8.31 (8). "Default" keeps 1 pixel.
+    struct Case {
+        int row;
+        int pixels;
+    };
+    const Case cases[] = {{0, 1}, {5, 1}, {21, 3}, {26, 7}, {27, 8}};
+    KtViewsDCApp dcapp;
+    Marquee(0, 0, 30, 20);
+    Line(2, 10, 14, 10);
+    for (const Case& c : cases) {
+        m_jobs.pages.clear();
+        KtIni::SetIndex(kHairlinePrintWidth, c.row, false);
+        ASSERT_EQ(CAD_PrintDrawing(nullptr, *m_dwg, 1), 1) << c.row;
+        ASSERT_EQ(m_jobs.pages.size(), 2u) << c.row;
+        // World x = 8 is column 400 of page 1; y = 10 is row 549.
+        const PfDrawTarget& first = *m_jobs.pages[0];
+        EXPECT_EQ(InkedRows(first, 400), c.pixels) << c.row;
+        EXPECT_TRUE(Inked(first, 400, 549)) << c.row;
+    }
+    KtIni::SetIndex(kHairlinePrintWidth, 0, false);
 }
 
 } // namespace
