@@ -892,7 +892,32 @@ void PfDrawTarget::LineTo(int x, int y)
         double x0, y0, x1, y1;
         Ends(m_pos.x, m_pos.y, x, y, x0, y0, x1, y1);
         const double pad = m_penWidth + 2.0;
-        if (Inside(x0) && Inside(y0) && Inside(x1) && Inside(y1)) {
+        // On a page the document keeps a line that comes near the clip box's
+        // edge under the clip narrowed to the line's extent rounded out to
+        // whole points, which readers rasterising at a low resolution may
+        // round to nothing: the line vanished whole. Such a thin line is cut
+        // at the clip box itself (half its width inside) and stroked with
+        // the clip lifted.
+        const bool clipped = m_kind != PfTargetKind::Screen && m_penWidth == 1
+            && (m_clip.x > 0 || m_clip.y > 0 || m_clip.width < m_width || m_clip.height < m_height);
+        const double near = m_dpi / 72.0 + 2.0;
+        const bool nearEdge = clipped
+            && (std::min(x0, x1) < m_clip.x + near || std::max(x0, x1) > m_clip.Right() - near
+                || std::min(y0, y1) < m_clip.y + near || std::max(y0, y1) > m_clip.Bottom() - near);
+        if (nearEdge) {
+            constexpr double kIn = 0.55;
+            if (ClipSegment(x0, y0, x1, y1, m_clip.x + kIn, m_clip.y + kIn, m_clip.Right() - kIn, m_clip.Bottom() - kIn)) {
+                StrokeBatch();
+                // The pen goes on outside the saved state, which keeps it.
+                ApplyPen();
+                cairo_save(m_cr);
+                cairo_reset_clip(m_cr);
+                cairo_move_to(m_cr, x0, y0);
+                cairo_line_to(m_cr, x1, y1);
+                Stroke();
+                cairo_restore(m_cr);
+            }
+        } else if (Inside(x0) && Inside(y0) && Inside(x1) && Inside(y1)) {
             StrokeLine(x0, y0, x1, y1);
         } else if (ClipSegment(x0, y0, x1, y1, -pad, -pad, m_width + pad, m_height + pad)) {
             StrokeLine(x0, y0, x1, y1);
