@@ -315,7 +315,7 @@ intptr_t ImageOptionsDlgProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam
             KtIni::SetIndex(kImageSaveViewType, view, true);
             KtIni::SetBoolean(kImageSaveIncludePage, checked(kImageIncludePage) ? 1 : 0, true);
             if (PfWindow* list = item(kImageColour))
-                KtIni::SetIndex(kImageSaveBackgroundColor, ui.GetListIndex(list) - 1, true);
+                KtIni::SetIndex(kImageSaveBackgroundColor, std::max(ui.GetListIndex(list), 0) - 1, true);
             if (item(kImageQualityLow)) {
                 const int quality = checked(kImageQualityHigh) ? 2 : checked(kImageQualityLow) ? 0 : 1;
                 KtIni::SetIndex(kJpegImageQuality, quality, true);

@@ -12,6 +12,7 @@
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/exchange/DwfExport.h"
+#include "core/exchange/KtImageExport.h"
 #include "core/exchange/KtDwgExportOptions.h"
 #include "core/exchange/KtDwgImportErrors.h"
 #include "core/exchange/KtDwgImportOptions.h"
@@ -95,6 +96,70 @@ bool dwfExportOptionsLayout(PfWindow* dialog)
     return true;
 }
 
+// Dialogs 148 and 149: the picture's size (the view window's or one typed
+// in, kept proportional), the view it shows, its background colour and
+// whether the page is drawn; 148 adds the JPEG quality. An edit field
+// losing the focus reaches the procedure as its command with the code
+// kDlgCodeKillFocus.
+bool imageExportOptionsLayout(PfWindow* dialog, bool jpeg)
+{
+    wxWindow* w = KtWx(dialog);
+    w->SetLabel("Export Options");
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* size = new wxStaticBoxSizer(wxVERTICAL, w, "Size");
+    wxWindow* sizeBox = size->GetStaticBox();
+    size->Add(new wxRadioButton(sizeBox, kImageWindowSize, "&Drawing Window", wxDefaultPosition, wxDefaultSize,
+                  wxRB_GROUP),
+        0, wxALL, 6);
+    size->Add(new wxRadioButton(sizeBox, kImageSelectSize, "&Select Size"), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    auto* fields = new wxFlexGridSizer(2, 4, 6);
+    fields->Add(new wxStaticText(sizeBox, kImageWidthLabel, "&Width:"), 0, wxALIGN_CENTER_VERTICAL);
+    auto* width = new wxTextCtrl(sizeBox, kImageWidth, wxString(), wxDefaultPosition, wxSize(90, -1));
+    fields->Add(width, 0);
+    fields->Add(new wxStaticText(sizeBox, kImageHeightLabel, "&Height:"), 0, wxALIGN_CENTER_VERTICAL);
+    auto* height = new wxTextCtrl(sizeBox, kImageHeight, wxString(), wxDefaultPosition, wxSize(90, -1));
+    fields->Add(height, 0);
+    size->Add(fields, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    size->Add(new wxCheckBox(sizeBox, kImageKeepProportional, "&Keep Proportional"), 0, wxLEFT | wxRIGHT | wxBOTTOM,
+        12);
+    top->Add(size, 0, wxALL | wxEXPAND, 8);
+    auto* view = new wxStaticBoxSizer(wxHORIZONTAL, w, "View");
+    wxWindow* viewBox = view->GetStaticBox();
+    view->Add(new wxRadioButton(viewBox, kImageViewCurrent, "&Current", wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
+        0, wxALL, 6);
+    view->Add(new wxRadioButton(viewBox, kImageViewExtent, "&Extent"), 0, wxALL, 6);
+    view->Add(new wxRadioButton(viewBox, kImageViewMarquee, "Mar&quee"), 0, wxALL, 6);
+    top->Add(view, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 8);
+    auto* colour = new wxBoxSizer(wxHORIZONTAL);
+    colour->Add(new wxStaticText(w, wxID_ANY, "C&olor:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    colour->Add(new wxChoice(w, kImageColour, wxDefaultPosition, wxSize(160, -1)), 0);
+    colour->Add(new wxCheckBox(w, kImageIncludePage, "&Include Page"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
+    top->Add(colour, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    if (jpeg) {
+        auto* quality = new wxStaticBoxSizer(wxHORIZONTAL, w, "JPEG Quality");
+        wxWindow* qualityBox = quality->GetStaticBox();
+        quality->Add(new wxRadioButton(qualityBox, kImageQualityLow, "&Low", wxDefaultPosition, wxDefaultSize,
+                         wxRB_GROUP),
+            0, wxALL, 6);
+        quality->Add(new wxRadioButton(qualityBox, kImageQualityMedium, "&Medium"), 0, wxALL, 6);
+        quality->Add(new wxRadioButton(qualityBox, kImageQualityHigh, "Hi&gh"), 0, wxALL, 6);
+        top->Add(quality, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 8);
+    }
+    top->Add(okCancel(w, true), 0, wxALIGN_RIGHT | wxALL, 4);
+    w->SetSizer(top);
+    for (wxTextCtrl* field : {width, height}) {
+        const int id = field->GetId();
+        field->Bind(wxEVT_KILL_FOCUS, [dialog, id](wxFocusEvent& event) {
+            KtDlgSend(dialog, KtDlgMsg::Command, id | (kDlgCodeKillFocus << 16), 0);
+            event.Skip();
+        });
+    }
+    return true;
+}
+
+bool imageExportJpegLayout(PfWindow* dialog) { return imageExportOptionsLayout(dialog, true); }
+bool imageExportOtherLayout(PfWindow* dialog) { return imageExportOptionsLayout(dialog, false); }
+
 // Dialog 132: the log in a read-only field of several lines, OK under it.
 bool importErrorsLayout(PfWindow* dialog)
 {
@@ -121,4 +186,6 @@ void KtDwgRegisterDialogLayouts()
     KtDlgRegisterLayout(nullptr, kDlgExportOptions, exportOptionsLayout);
     KtDlgRegisterLayout(nullptr, kDlgImportErrors, importErrorsLayout);
     KtDlgRegisterLayout(nullptr, kDlgDwfExportOptions, dwfExportOptionsLayout);
+    KtDlgRegisterLayout(nullptr, kDlgImageExportJpeg, imageExportJpegLayout);
+    KtDlgRegisterLayout(nullptr, kDlgImageExportOptions, imageExportOtherLayout);
 }

@@ -1,0 +1,380 @@
+// The picture Export Options dialogs (148 for JPEG, 149 for the other
+// types) as a person uses them: opened from a harness button, the size typed
+// in or taken from the view window, Keep Proportional filling the other
+// field when a field is left, the view, the page and the JPEG quality
+// clicked; OK stores them all, Cancel nothing.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/dialogs/KtDlgBridge.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/exchange/KtImageExport.h"
+#include "core/services/KtDwgDialogLayouts.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+// The harness window, the dialog on the screen and the script guard, as the
+// landscape windows' tests have them.
+namespace image_gui {
+
+// The window's bridge, keeping the message boxes off the screen.
+class QuietBridge : public KtDlgBridge {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        boxes.push_back(request.text);
+        return PfMessageAnswer::Ok;
+    }
+    std::vector<std::string> boxes;
+};
+
+// The entries of list id of dialog, in their order.
+inline std::vector<std::string> Entries(wxWindow* dialog, int id)
+{
+    std::vector<std::string> out;
+    if (auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(id)))
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            out.push_back(list->GetString(i).utf8_string());
+    return out;
+}
+
+// The window of that title while it is on the screen; null otherwise.
+inline wxWindow* Shown(const char* title)
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShownOnScreen() && w->GetLabel() == title)
+            return w;
+    return nullptr;
+}
+
+inline wxPoint Centre(wxWindow* control)
+{
+    const wxRect r = control->GetScreenRect();
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// True on the ticks a script step runs (every fifth). A window that ignores
+// the clicks would hold the loop for ever: at the 150th tick a click on its
+// Cancel ends it, and rescued tells the test.
+inline bool ScriptTick(PfXInput& input, wxWindow* dialog, int& ticks, bool& rescued)
+{
+    if (++ticks == 150) {
+        rescued = true;
+        const wxPoint c = Centre(dialog->FindWindow(kDlgIdCancel));
+        input.Click(input.Root(), c.x, c.y);
+        return false;
+    }
+    return ticks % 5 == 0;
+}
+
+// The harness window: its button calls open, and closed tells when open
+// came back.
+class Harness {
+public:
+    Harness(const char* title, const char* buttonLabel, std::function<void()> open)
+        : m_frame(new wxFrame(nullptr, wxID_ANY, title, wxPoint(60, 60), wxSize(300, 160))),
+          m_button(new wxButton(m_frame, wxID_ANY, buttonLabel, wxPoint(20, 20), wxSize(140, 30))),
+          m_open(std::move(open))
+    {
+        m_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_open();
+            closed = true;
+        });
+        wxFrame* frame = m_frame;
+        m_frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
+                frame->Close();
+            else
+                event.Skip();
+        });
+        m_frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == frame)
+                m_frameGone = true;
+            event.Skip();
+        });
+        m_frame->Show();
+    }
+
+    // Starts the script's timer, clicks the button and waits up to 10 s for
+    // the window to close; then ends the harness by Ctrl+Q over it.
+    void Run(PfXInput& input, wxTimer& timer)
+    {
+        timer.Start(40);
+        const wxPoint b = Centre(m_button);
+        ASSERT_TRUE(input.Click(input.Root(), b.x, b.y)) << input.Error();
+        for (int i = 0; i < 1000 && !closed; ++i) {
+            PfWxPump(1);
+            wxMilliSleep(10);
+        }
+        timer.Stop();
+        const wxPoint f = Centre(m_frame);
+        EXPECT_TRUE(input.MoveTo(input.Root(), f.x, f.y + 30)) << input.Error();
+        EXPECT_TRUE(input.Key("Ctrl+q")) << input.Error();
+        input.WaitFor([&] { return m_frameGone; }, 5000);
+        EXPECT_TRUE(m_frameGone) << "the harness window stays after Ctrl+Q";
+    }
+
+    bool closed = false;
+
+private:
+    wxFrame* m_frame;
+    wxButton* m_button;
+    std::function<void()> m_open;
+    bool m_frameGone = false;
+};
+
+} // namespace image_gui
+
+namespace {
+
+const testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_services_image_gui_tests"));
+
+// One step of a script: true once it is done (a step may wait for what
+// the one before did to show).
+using Step = std::function<bool(wxWindow* dialog, PfXInput& input)>;
+
+bool On(wxWindow* dialog, int id)
+{
+    if (auto* radio = dynamic_cast<wxRadioButton*>(dialog->FindWindow(id)))
+        return radio->GetValue();
+    if (auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id)))
+        return box->GetValue();
+    return false;
+}
+
+std::string Text(wxWindow* dialog, int id)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+    return field ? field->GetValue().utf8_string() : std::string("(none)");
+}
+
+bool Enabled(wxWindow* dialog, int id)
+{
+    wxWindow* w = dialog->FindWindow(id);
+    return w && w->IsEnabled();
+}
+
+// Clicks a radio button or check box on its box and waits until it shows
+// checked (or unchecked for a check box clicked off).
+Step Click(int id, bool becomes = true)
+{
+    auto clicked = std::make_shared<bool>(false);
+    return [=](wxWindow* dialog, PfXInput& input) {
+        if (!*clicked) {
+            const wxRect r = dialog->FindWindow(id)->GetScreenRect();
+            input.Click(input.Root(), r.x + 8, r.y + r.height / 2);
+            *clicked = true;
+            return false;
+        }
+        return On(dialog, id) == becomes;
+    };
+}
+
+// Clicks into a field, selects its text and types text over it.
+Step TypeInto(int id, std::string text)
+{
+    auto stage = std::make_shared<int>(0);
+    return [=](wxWindow* dialog, PfXInput& input) {
+        if (*stage == 0) {
+            const wxPoint c = image_gui::Centre(dialog->FindWindow(id));
+            input.Click(input.Root(), c.x, c.y);
+            ++*stage;
+            return false;
+        }
+        if (*stage == 1) {
+            input.Key("ctrl+a");
+            input.Type(text);
+            ++*stage;
+            return false;
+        }
+        return Text(dialog, id) == text;
+    };
+}
+
+// Waits until cond holds of the dialog.
+Step Until(std::function<bool(wxWindow*)> cond)
+{
+    return [=](wxWindow* dialog, PfXInput&) { return cond(dialog); };
+}
+
+class KtImageOptionsGui : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtDwgRegisterDialogLayouts();
+        m_uiBefore = PfSetUi(&m_ui);
+        for (int id : kSettings)
+            m_saved.push_back(KtIni::GetIndex(id));
+    }
+    void TearDown() override
+    {
+        size_t i = 0;
+        for (int id : kSettings)
+            KtIni::SetIndex(id, m_saved[i++], true);
+        PfSetUi(m_uiBefore);
+        KtUtilTest::TearDown();
+    }
+
+    // Opens the dialog of filterId from the harness, checks at on opening,
+    // runs the steps, keeps a screenshot and clicks the button end.
+    void Run(int filterId, std::function<void(wxWindow*)> atOpening, std::vector<Step> steps, int end,
+        const char* screenshot)
+    {
+        image_gui::Harness harness(
+            "Picture options harness", "Options...", [filterId] { CAD_ImageExportOptions(nullptr, filterId); });
+        PfXInput input;
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        EXPECT_NE(input.WaitForWindow("Picture options harness", 5000), 0u) << input.Error();
+        PfWxPump(10, 20);
+        size_t step = 0;
+        int ticks = 0;
+        bool rescued = false, opened = false, ended = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxWindow* dialog = image_gui::Shown("Export Options");
+            if (!dialog || ended || !image_gui::ScriptTick(input, dialog, ticks, rescued))
+                return;
+            if (!opened) {
+                atOpening(dialog);
+                opened = true;
+                return;
+            }
+            if (step < steps.size()) {
+                if (steps[step](dialog, input))
+                    ++step;
+                return;
+            }
+            if (const PfXWindow top = input.WaitForWindow("Export Options", 1000))
+                input.KeepScreenshot(top, screenshot);
+            const wxPoint c = image_gui::Centre(dialog->FindWindow(end));
+            input.Click(input.Root(), c.x, c.y);
+            ended = true;
+        });
+        harness.Run(input, timer);
+        EXPECT_TRUE(harness.closed) << "the dialog did not close";
+        EXPECT_FALSE(rescued) << "the dialog ignored the input at step " << step;
+    }
+
+    static constexpr int kSettings[] = {kImageSaveWidth, kImageSaveHeight, kImageSaveSizeProp, kImageSaveViewType,
+        kImageSaveBackgroundColor, kImageSaveIncludePage, kJpegImageQuality};
+    image_gui::QuietBridge m_ui;
+
+private:
+    PfUi* m_uiBefore = nullptr;
+    std::vector<int> m_saved;
+};
+
+TEST_F(KtImageOptionsGui, JpegOptionsTypedAndClickedAreStoredByOk)
+{
+    KtIni::SetIndex(kImageSaveWidth, -1, true);
+    KtIni::SetIndex(kImageSaveHeight, -1, true);
+    KtIni::SetBoolean(kImageSaveSizeProp, 0, true);
+    KtIni::SetIndex(kImageSaveViewType, 7, true);
+    KtIni::SetIndex(kJpegImageQuality, 1, true);
+    KtIni::SetIndex(kImageSaveBackgroundColor, -1, true);
+    KtIni::SetBoolean(kImageSaveIncludePage, 0, true);
+    Run(
+        kFilterJpgExportId,
+        [](wxWindow* dialog) {
+            // Width -1: the drawing window's size, the fields disabled; a
+            // view type of 7 shows Current; the quality Medium.
+            EXPECT_TRUE(On(dialog, kImageWindowSize));
+            EXPECT_FALSE(On(dialog, kImageSelectSize));
+            EXPECT_FALSE(Enabled(dialog, kImageWidth));
+            EXPECT_FALSE(Enabled(dialog, kImageKeepProportional));
+            EXPECT_TRUE(On(dialog, kImageViewCurrent));
+            EXPECT_TRUE(On(dialog, kImageQualityMedium));
+            auto* colours = dynamic_cast<wxChoice*>(dialog->FindWindow(kImageColour));
+            ASSERT_TRUE(colours);
+            ASSERT_GE(colours->GetCount(), 1u);
+            EXPECT_EQ(colours->GetString(0).utf8_string(), "Standard");
+        },
+        {Click(kImageSelectSize), Until([](wxWindow* d) { return Enabled(d, kImageWidth); }),
+            TypeInto(kImageWidth, "640"), TypeInto(kImageHeight, "480"), Click(kImageViewExtent),
+            Click(kImageQualityHigh), Click(kImageIncludePage)},
+        kDlgIdOk, "image-options-jpeg-ok.png");
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveWidth), 640);
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveHeight), 480);
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveViewType), 1);
+    EXPECT_EQ(KtIni::GetIndex(kJpegImageQuality), 2);
+    EXPECT_EQ(KtIni::GetBoolean(kImageSaveIncludePage), 1);
+    EXPECT_EQ(KtIni::GetBoolean(kImageSaveSizeProp), 0);
+    // "Standard" stays chosen: the sheet colour, -1.
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveBackgroundColor), -1);
+}
+
+TEST_F(KtImageOptionsGui, KeepProportionalFillsTheOtherFieldWhenOneIsLeft)
+{
+    // No view window here: its proportions are those of a square.
+    KtIni::SetIndex(kImageSaveWidth, 300, true);
+    KtIni::SetIndex(kImageSaveHeight, 200, true);
+    KtIni::SetBoolean(kImageSaveSizeProp, 1, true);
+    KtIni::SetIndex(kImageSaveViewType, 2, true);
+    Run(
+        kFilterJpgExportId + 1,
+        [](wxWindow* dialog) {
+            EXPECT_TRUE(On(dialog, kImageSelectSize));
+            EXPECT_EQ(Text(dialog, kImageWidth), "300");
+            EXPECT_EQ(Text(dialog, kImageHeight), "200");
+            EXPECT_TRUE(On(dialog, kImageKeepProportional));
+            EXPECT_TRUE(On(dialog, kImageViewMarquee));
+            // Dialog 149 has no quality.
+            EXPECT_EQ(dialog->FindWindow(kImageQualityLow), nullptr);
+        },
+        {TypeInto(kImageWidth, "512"), TypeInto(kImageHeight, "512"),
+            Until([](wxWindow* d) { return Text(d, kImageHeight) == "512"; }), TypeInto(kImageHeight, "250"),
+            // Leaving the height field for a radio button fills the width.
+            Click(kImageViewCurrent), Until([](wxWindow* d) { return Text(d, kImageWidth) == "250"; })},
+        kDlgIdOk, "image-options-proportional.png");
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveWidth), 250);
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveHeight), 250);
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveViewType), 0);
+}
+
+TEST_F(KtImageOptionsGui, DrawingWindowStoresMinusOneAndCancelStoresNothing)
+{
+    KtIni::SetIndex(kImageSaveWidth, 800, true);
+    KtIni::SetIndex(kImageSaveHeight, 600, true);
+    KtIni::SetIndex(kImageSaveViewType, 0, true);
+    KtIni::SetBoolean(kImageSaveIncludePage, 0, true);
+    // Drawing Window, Marquee and Include Page, then Cancel: nothing stored.
+    Run(
+        kFilterJpgExportId + 2, [](wxWindow* dialog) { EXPECT_TRUE(On(dialog, kImageSelectSize)); },
+        {Click(kImageWindowSize), Until([](wxWindow* d) { return !Enabled(d, kImageWidth); }),
+            Click(kImageViewMarquee), Click(kImageIncludePage)},
+        kDlgIdCancel, "image-options-cancelled.png");
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveWidth), 800);
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveHeight), 600);
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveViewType), 0);
+    EXPECT_EQ(KtIni::GetBoolean(kImageSaveIncludePage), 0);
+    // Drawing Window and OK: both -1.
+    Run(
+        kFilterJpgExportId + 2, [](wxWindow* dialog) { EXPECT_TRUE(On(dialog, kImageSelectSize)); },
+        {Click(kImageWindowSize), Until([](wxWindow* d) { return !Enabled(d, kImageHeight); })}, kDlgIdOk,
+        "image-options-window.png");
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveWidth), -1);
+    EXPECT_EQ(KtIni::GetIndex(kImageSaveHeight), -1);
+}
+
+} // namespace
