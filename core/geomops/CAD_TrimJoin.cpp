@@ -565,9 +565,11 @@ namespace {
 // The ends of the entities a chain may take, found once by a walk of the
 // drawing (masked layers left out, only what the join command may select)
 // and kept up to date as the chain grows: a lookup asks the few entities
-// with an end in the cells around a point, however often the drawing's
-// list changed (the drawing's spatial index is rebuilt after every change
-// of the list, which a chain makes at every join). The end test itself is
+// with an end in the cells around a point. The drawing's spatial index
+// follows the joins too, but it boxes every polyline a join makes, and the
+// box of a polyline is read from its outline with every arc laid out: a
+// chain of n pieces would pay for n outlines of up to n vertices, where the
+// chain needs only the two ends of each. The end test itself is
 // CAD_TrimJoinTouches, as on a walk.
 class ChainEnds {
 public:

@@ -289,4 +289,60 @@ TEST_F(TrimBoolTest, TheRecordEntryOwnsNewArrays)
     delete[] out.m_vertices;
 }
 
+// A spline or fitted region counts by its computed curve as a point
+// outline: the intersection with a square holding it whole is that curve,
+// whose area is the shoelace of the curve's points as the polyline gives
+// them (unlike its control square's 100), with no bulge along it. A curve
+// whose points the polyline cannot give (curves are not sampled yet: they
+// are drawn by their control polygon) is refused, both regions kept as
+// they were, the first region on either side.
+TEST_F(TrimBoolTest, ASplineOrFittedRegionCountsByItsCurve)
+{
+    for (const std::uint32_t curveFlag : {KtGePoly::kSpline, KtGePoly::kFittedCurve})
+        for (const bool curveFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "flag " << curveFlag << (curveFirst ? " first" : " second"));
+            std::vector<KtGePoint3d> points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+            KtGePoly record;
+            record.m_flags = KtGePoly::kClosed | curveFlag;
+            record.m_count = 4;
+            record.m_points = points.data();
+            auto* curve = new KtDbPoly;
+            ASSERT_EQ(curve->SetPOLY(record), KT_STATUS_OK);
+            Add(curve);
+            ASSERT_EQ(CAD_EntGetType(curve), 7);
+            KtDbPoly* holder = Poly({{-20, -20}, {30, -20}, {30, 30}, {-20, 30}}, true, false);
+            std::uint32_t count = 0;
+            const KtGePoint3d* pts = curve->GetCurvePts(0.0, count);
+            double curveArea = 0;
+            for (std::uint32_t i = 0; pts && i < count; ++i) {
+                const KtGePoint3d& p = pts[i];
+                const KtGePoint3d& q = pts[(i + 1) % count];
+                curveArea += (p.x * q.y - q.x * p.y) / 2;
+            }
+            curveArea = std::fabs(curveArea);
+            curve->ClearCurvePts();
+            OpenStep();
+            const std::string before = Picture();
+            KtDbEntity* made = nullptr;
+            const int r = curveFirst ? CAD_TrimBoolMath(dwg.get(), curve, holder, kCmdTrimIntersect, &made)
+                                     : CAD_TrimBoolMath(dwg.get(), holder, curve, kCmdTrimIntersect, &made);
+            if (!pts || count == 0) {
+                EXPECT_EQ(r, 0);
+                EXPECT_EQ(made, nullptr);
+                EXPECT_EQ(Picture(), before);
+                EXPECT_EQ(curve->GetList(), dwg->GetListMain());
+                EXPECT_EQ(holder->GetList(), dwg->GetListMain());
+                curve->Delete(KtDbEntity::kAddNoUndo);
+                holder->Delete(KtDbEntity::kAddNoUndo);
+                continue;
+            }
+            ASSERT_GT(std::fabs(curveArea - 100), 1.0);
+            ASSERT_NE(r, 0);
+            ASSERT_NE(made, nullptr);
+            EXPECT_NEAR(AreaOf(made), curveArea, 1e-9 * curveArea);
+            EXPECT_FALSE(AnyBulge(Read(made)));
+            made->Delete(KtDbEntity::kAddNoUndo);
+        }
+}
+
 } // namespace
