@@ -69,7 +69,10 @@ std::vector<std::uint8_t> PeerWrite(const std::vector<DwfDrawable>& lines)
             z.next_out = chunk;
             z.avail_out = sizeof chunk;
             status = deflate(&z, flush);
-            packed.insert(packed.end(), chunk, chunk + (sizeof chunk - z.avail_out));
+            const std::size_t made = sizeof chunk - z.avail_out, at = packed.size();
+            packed.resize(at + made);
+            if (made > 0)
+                std::memcpy(packed.data() + at, chunk, made);
         } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     };
     std::vector<std::uint8_t> ops;

@@ -203,23 +203,34 @@ void WT_File::Raw(const void* data, std::size_t size)
         throw WT_Exception(WT_Result::File_Write_Error, "the DWF data could not be written");
 }
 
-void WT_File::Put(const void* data, std::size_t size)
+void WT_File::PutLarge(const void* data, std::size_t size)
 {
-    m_buffer.append(static_cast<const char*>(data), size);
-    if (m_buffer.size() >= kWT_BufferBytes)
+    // What does not fit: the buffer is handed on, then the bytes fill it
+    // block by block.
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        if (m_held == kBufferBytes)
+            flush();
+        const std::size_t take = std::min(size, kBufferBytes - m_held);
+        std::memcpy(m_buffer.get() + m_held, at, take);
+        m_held += take;
+        at += take;
+        size -= take;
+    }
+    if (m_held == kBufferBytes)
         flush();
 }
 
 void WT_File::flush()
 {
-    if (m_buffer.empty())
+    if (m_held == 0)
         return;
-    std::string held;
-    held.swap(m_buffer);
+    // Neither path below adds to the buffer.
     if (m_compressing)
-        Deflate(held.data(), held.size(), Z_NO_FLUSH);
+        Deflate(m_buffer.get(), m_held, Z_NO_FLUSH);
     else
-        Raw(held.data(), held.size());
+        Raw(m_buffer.get(), m_held);
+    m_held = 0;
 }
 
 void WT_File::Deflate(const void* data, std::size_t size, int flush)
@@ -468,7 +479,10 @@ void WT_File::write_line_pattern(int id)
     const char* name = WT_Line_Pattern::Name(id);
     if (!name)
         throw WT_Exception(WT_Result::Toolkit_Usage_Error, "line pattern " + Int(id) + " has no name");
-    Put(std::string("(LinePattern ") + name + ")\n");
+    // The pattern the file draws with already (Solid from the start) is not
+    // written again.
+    if (id != m_current.m_line_pattern)
+        Put(std::string("(LinePattern ") + name + ")\n");
     m_current.m_line_pattern = id;
     m_desired.m_line_pattern = id;
 }

@@ -11,6 +11,7 @@
 // relative to the one before; ASCII opcodes write absolute points.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,7 +97,19 @@ public:
     std::int64_t drawable_count() const { return m_drawables; }
 
 private:
-    void Put(const void* data, std::size_t size);
+    // Gathers bytes in the buffer, handing them on when it is full.
+    void Put(const void* data, std::size_t size)
+    {
+        if (m_held + size <= kBufferBytes) {
+            std::memcpy(m_buffer.get() + m_held, data, size);
+            m_held += size;
+            if (m_held == kBufferBytes)
+                flush();
+            return;
+        }
+        PutLarge(data, size);
+    }
+    void PutLarge(const void* data, std::size_t size);
     void Put(const std::string& text) { Put(text.data(), text.size()); }
     void PutByte(std::uint8_t value) { Put(&value, 1); }
     void PutU16(std::uint16_t value);
@@ -112,8 +125,10 @@ private:
     void PointsOpcode(char ascii, std::uint8_t binary, const std::vector<WT_Logical_Point>& points);
     void RequireOpen() const;
 
+    static constexpr std::size_t kBufferBytes = 65536;
     Write_Action m_write;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer{new char[kBufferBytes]};
+    std::size_t m_held = 0;
     bool m_binary = false;
     bool m_open = false;
     bool m_compressing = false;

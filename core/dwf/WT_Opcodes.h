@@ -17,5 +17,3 @@ constexpr std::uint16_t kWT_OpcodeCompressed = 0x0011;
 constexpr std::size_t kWT_MaxPoints = 255 + 65536;
 // Compressed bytes per extended block.
 constexpr std::size_t kWT_CompressedChunk = 16384;
-// Bytes the writer gathers before it hands them on.
-constexpr std::size_t kWT_BufferBytes = 65536;

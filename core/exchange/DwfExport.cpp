@@ -43,6 +43,7 @@
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblPen.h"
 #include "core/tables/KtTblScene.h"
+#include "core/tables/KtTblStyle.h"
 #include "core/util/CAD_Fmt.h"
 #include "geometry/primitives/KtGeEllipArc.h"
 #include "geometry/primitives/KtGeVertex.h"
@@ -67,6 +68,8 @@ constexpr std::int32_t kTypeEllipse = 18;
 constexpr std::int32_t kTypeGroup = 19;
 constexpr int kGroupMembers = 0;
 constexpr int kDimensionParts = 1;
+// The drawing's line styles ("Style").
+constexpr int kTblStyleTable = 9;
 // The table of linear units.
 constexpr int kTblLinearUnits = 22;
 // The table of marker types.
@@ -132,7 +135,9 @@ DwfExport::~DwfExport() = default;
 WT_Logical_Point DwfExport::MapPoint(const KtGePoint3d& p)
 {
     KtGePoint3d w = p;
-    m_transform.MapXYZ_LCtoWC(w);
+    // Outside every placement the point is already in world coordinates.
+    if (m_transformDepth > 0)
+        m_transform.MapXYZ_LCtoWC(w);
     const double x = std::trunc((w.x - m_origin.x) * m_scale), y = std::trunc((w.y - m_origin.y) * m_scale);
     if (!Fits(x) || !Fits(y)) {
         m_outOfRange = true;
@@ -168,6 +173,7 @@ std::uint16_t DwfExport::MapAngle(double radians) const
 void DwfExport::PushTransform(const KtGeInstance& placement)
 {
     m_transform.push(placement);
+    ++m_transformDepth;
     const KtGeMatrix3d top = m_transform.matrix3d();
     m_transformScale = top.getScale();
     m_transformRotation = double(top.getRotation());
@@ -176,6 +182,7 @@ void DwfExport::PushTransform(const KtGeInstance& placement)
 void DwfExport::PopTransform()
 {
     m_transform.pop();
+    --m_transformDepth;
     const KtGeMatrix3d top = m_transform.matrix3d();
     m_transformScale = top.getScale();
     m_transformRotation = double(top.getRotation());
@@ -242,6 +249,8 @@ int DwfExport::WriteHeader(KtSaveContext* context)
     m_invertPen = KtIni::GetBool(kIniInvertPenColor);
     m_invertPattern = KtIni::GetBool(kIniInvertPatternColor);
     m_hiddenLayers = KtIni::GetBool(kIniDwfWriteHiddenLayers);
+    m_pens = dynamic_cast<KtTbl_PEN*>(m_dwg->GetPenPtr());
+    m_styles = dynamic_cast<KtTbl_STYLE*>(m_dwg->GetTablePtr(kTblStyleTable));
 
     KtGeBox2d extent = Extent(true);
     set_binary(binary);
@@ -337,10 +346,28 @@ void DwfExport::SetColor(int index, bool invert)
     set_color_index(chosen);
 }
 
+bool DwfExport::PatternStyle(KtDbEntity* entity, int& style)
+{
+    if (entity && entity == m_penEntity) {
+        style = m_penStyle;
+        return m_penResolved;
+    }
+    KtPen pen;
+    if (!entity || !m_pens || !m_pens->GetPEN(entity->Pen(), entity->Layer(), nullptr, &pen))
+        return false;
+    style = pen.lineStyle;
+    return true;
+}
+
+const KtLineStyle* DwfExport::UserStyle(int style)
+{
+    return m_styles ? m_styles->UserStyle(style) : nullptr;
+}
+
 void DwfExport::SetPenColor(KtDbEntity* entity)
 {
     KtPen pen;
-    auto* pens = dynamic_cast<KtTbl_PEN*>(m_dwg->GetPenPtr());
+    KtTbl_PEN* pens = m_pens;
     if (pens && pens->GetPEN(entity->Pen(), entity->Layer(), &m_inserts, &pen))
         SetColor(KtTbl_COLOR::COLORtoPAL(pen.colourIndex), m_invertPen);
 }
@@ -356,7 +383,7 @@ void DwfExport::WriteEntitiesOf(KtDbList* list, bool topLevel)
     if (!list)
         return;
     auto* layers = dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
-    auto* pens = dynamic_cast<KtTbl_PEN*>(m_dwg->GetPenPtr());
+    KtTbl_PEN* pens = m_pens;
     for (KtDbEntity* entity = list->Head(); entity; entity = list->Next(entity)) {
         std::int32_t layer = entity->Layer();
         if (layer == kNoLayer || layer < 0)
@@ -370,10 +397,15 @@ void DwfExport::WriteEntitiesOf(KtDbList* list, bool topLevel)
             desired_rendition().m_layer_name = Cut(layers ? layers->GetRowName(layer) : std::string(), kMaxNameChars);
         }
         KtPen pen;
-        if (pens && pens->GetPEN(entity->Pen(), entity->Layer(), &m_inserts, &pen)) {
+        const bool resolved = pens && pens->GetPEN(entity->Pen(), entity->Layer(), &m_inserts, &pen);
+        if (resolved) {
             SetColor(KtTbl_COLOR::COLORtoPAL(pen.colourIndex), m_invertPen);
             write_line_pattern(DwfLinePatternOfStyle(pen.lineStyle));
         }
+        // Outside inserts the walker's resolution (without inserts) is this.
+        m_penEntity = depth0 ? entity : nullptr;
+        m_penResolved = resolved;
+        m_penStyle = resolved ? pen.lineStyle : 0;
         if (depth0 || desired_rendition().m_urls.empty()) {
             const std::string link = entity->GetHyperlink();
             std::vector<WT_URL_Item>& urls = desired_rendition().m_urls;
@@ -1094,7 +1126,14 @@ int DwfPattern::Init(KtDwg* dwg, KtDbEntity* entity, DwfExport* exporter)
 {
     m_exporter = exporter;
     const double s = exporter ? exporter->TransformScale() : 1.0;
-    return KtLinePattern::Init(dwg, entity, s);
+    if (!exporter || !dwg || !entity)
+        return KtLinePattern::Init(dwg, entity, s);
+    // As the walker's own Init, with the exporter's tables and the pen the
+    // walk resolved already.
+    int style = 0;
+    if (!exporter->PatternStyle(entity, style) || style < kFirstUserStyle)
+        return InitStyle(nullptr, 0.0);
+    return InitStyle(exporter->UserStyle(style), entity->Property().StyleScale() * dwg->GlobalLineScaleFactor() * s);
 }
 
 int DwfPattern::EmitLine(const KtGePoint3d& from, const KtGePoint3d& to)

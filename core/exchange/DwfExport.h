@@ -18,6 +18,9 @@
 #include "geometry/primitives/KtTransform.h"
 
 class KtGeFacelist2d;
+class KtLineStyle;
+class KtTbl_PEN;
+class KtTbl_STYLE;
 
 class KtDbEntity;
 class KtDbList;
@@ -131,6 +134,12 @@ public:
     const KtGePoint2d& Origin() const { return m_origin; }
     double MapScale() const { return m_scale; }
     const WT_RGBA32& Background() const { return m_background; }
+    // The line style of entity's pen resolved without the inserts (what the
+    // pattern walker cuts by); false when the pen cannot be resolved. The
+    // walk's own resolution of a top-level entity is taken again.
+    bool PatternStyle(KtDbEntity* entity, int& style);
+    // The row of a user style in the drawing's style table; null without.
+    const KtLineStyle* UserStyle(int style);
 
 private:
     void WriteEntitiesOf(KtDbList* list, bool topLevel);
@@ -142,6 +151,8 @@ private:
     KtTransform m_transform{3};
     double m_transformScale = 1;
     double m_transformRotation = 0;
+    // Placements pushed and not popped yet.
+    int m_transformDepth = 0;
     KtGePoint2d m_origin;
     double m_scale = 1;
     KtDCParentList m_inserts;
@@ -151,6 +162,13 @@ private:
     bool m_invertPen = true;
     bool m_invertPattern = true;
     bool m_hiddenLayers = false;
+    // The drawing's pen and style tables, looked up once.
+    KtTbl_PEN* m_pens = nullptr;
+    KtTbl_STYLE* m_styles = nullptr;
+    // The entity whose pen the walk resolved last at depth 0, and its style.
+    KtDbEntity* m_penEntity = nullptr;
+    int m_penStyle = 0;
+    bool m_penResolved = false;
 };
 
 // The walker of the DWF export: dashes as polylines, points and arcs.

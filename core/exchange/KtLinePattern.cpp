@@ -77,9 +77,13 @@ void KtLinePattern::Advance()
 
 int KtLinePattern::WalkLine(const KtGePoint3d& from, const KtGePoint3d& to)
 {
+    if ((m_flags & kPlain) || !m_style) {
+        EmitLine(from, to);
+        return 1;
+    }
     const AcGeVector3d delta = to - from;
     const double length = delta.length();
-    if ((m_flags & kPlain) || !m_style || !std::isfinite(length) ||
+    if (!std::isfinite(length) ||
         length / LoopLength(*m_style, m_scale) > kMaxPiecesPerWalk) {
         EmitLine(from, to);
         return 1;

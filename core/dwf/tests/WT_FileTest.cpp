@@ -135,6 +135,33 @@ TEST(WT_File, PolygonsContourSetsAndImagesTakeThePublishedBinaryForms)
     EXPECT_EQ(doc.drawables[2].rows, 2);
 }
 
+TEST(WT_File, ALinePatternIsWrittenWhenItChanges)
+{
+    Sink sink;
+    WT_File file;
+    file.set_write_action(sink.Action());
+    file.open();
+    file.write_line_pattern(WT_Line_Pattern::Solid); // what the file starts with
+    file.write_line_pattern(WT_Line_Pattern::Long_Dash);
+    file.write_line_pattern(WT_Line_Pattern::Long_Dash);
+    file.write_polyline({{0, 0}, {1, 1}});
+    file.write_line_pattern(WT_Line_Pattern::Solid);
+    file.write_polyline({{1, 1}, {2, 2}});
+    file.write_end_of_dwf();
+    auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = sink.bytes.find(text); at != std::string::npos; at = sink.bytes.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("(LinePattern Long_Dash)"), 1u);
+    EXPECT_EQ(count("(LinePattern Solid)"), 1u);
+    const DwfDocument doc = Read(sink.bytes);
+    ASSERT_EQ(doc.drawables.size(), 2u);
+    EXPECT_EQ(doc.drawables[0].line_pattern, WT_Line_Pattern::Long_Dash);
+    EXPECT_EQ(doc.drawables[1].line_pattern, WT_Line_Pattern::Solid);
+}
+
 TEST(WT_File, CountsAboveOneByteTakeAZeroAndTwoMoreBytes)
 {
     Sink sink;
