@@ -15,6 +15,9 @@
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
+#include "core/landscape/LvDwg.h"
+#include "core/landscape/LvLayers.h"
+#include "core/tables/KtTblLayer.h"
 #include "core/print/CAD_PrintValues.h"
 #include "core/views/KtViewsDCApp.h"
 #include "core/print/KtPrinter.h"
@@ -409,6 +412,87 @@ TEST_F(CAD_PrintJobTest, HairlinesPrintAsWideAsTheChosenWidthRowSays)
         EXPECT_TRUE(Inked(first, 400, 549)) << c.row;
     }
     KtIni::SetIndex(kHairlinePrintWidth, 0, false);
+}
+
+} // namespace
+
+namespace {
+
+// A planner drawing: its layers paint in levels, and a layer that is off or
+// not printed is left out of the print.
+class CAD_PrintPlannerTest : public CAD_PrintJobTest {
+protected:
+    void SetUp() override
+    {
+        CAD_PrintJobTest::SetUp();
+        auto planner = std::make_unique<LvDwg>(nullptr, nullptr, 0);
+        ASSERT_TRUE(planner->Create());
+        m_layers = dynamic_cast<KtTbl_LAYER*>(planner->GetLayerPtr());
+        ASSERT_NE(m_layers, nullptr);
+        m_layers->ZeroContents();
+        ASSERT_TRUE(planner->InitLayers(2, LvLayers::kMiscellaneous));
+        m_planner = planner.get();
+        m_dwg = std::move(planner);
+        m_dwg->SetDrawingScale(0.5);
+        m_dwg->SetPrintSizingMethod(kPrintScaled);
+        m_dwg->SetPageOrient(0);
+        m_dwg->SetSheetMargin(KtGeBox3d());
+        Marquee(0, 0, 30, 20);
+    }
+    int Handle(int kind) { return m_planner->Layers()->Handle(kind); }
+    void LineOn(int kind, double x)
+    {
+        auto* line = new KtDbLine(KtGePoint3d(x, 2, 0), KtGePoint3d(x, 18, 0));
+        line->SetLayer(Handle(kind));
+        line->AddToDwg(m_dwg->EntityHost(), m_dwg->GetListMain(), 0);
+    }
+    // Every layer but those kept: off (masked) or not printed, by turns.
+    void HideAllBut(std::vector<int> kept)
+    {
+        for (int kind = 0; kind < LvLayers::kKinds; ++kind) {
+            if (std::find(kept.begin(), kept.end(), kind) != kept.end())
+                continue;
+            const int handle = Handle(kind);
+            KtLayer layer;
+            ASSERT_TRUE(m_layers->GetLayer(handle, layer)) << kind;
+            const uint32_t hide = kind % 2 ? KtLayer::kMasked : KtLayer::kFurther;
+            m_layers->SetState(handle, KtLayer::eLayerState((layer.state & KtLayer::kCurrent) | hide));
+        }
+    }
+
+    LvDwg* m_planner = nullptr;
+    KtTbl_LAYER* m_layers = nullptr;
+};
+
+TEST_F(CAD_PrintPlannerTest, OnlyLinesOfPrintedLayersReachThePage)
+{
+    // x = 4 is column 200 of page 1, x = 8 column 400, x = 12 column 600.
+    LineOn(LvLayers::kTree, 4);
+    LineOn(LvLayers::kShrub, 8);
+    LineOn(LvLayers::kGrass, 12);
+    HideAllBut({LvLayers::kTree, LvLayers::kGrass});
+    ASSERT_EQ(CAD_PrintDrawing(nullptr, *m_dwg, 1), 1);
+    ASSERT_EQ(m_jobs.pages.size(), 2u);
+    const PfDrawTarget& first = *m_jobs.pages[0];
+    EXPECT_TRUE(Inked(first, 200, 549));
+    EXPECT_FALSE(Inked(first, 400, 549));
+    EXPECT_TRUE(Inked(first, 600, 549));
+}
+
+TEST_F(CAD_PrintPlannerTest, EveryLayerOffOrNotPrintedSaysThereIsNothingToPrint)
+{
+    LineOn(LvLayers::kTree, 4);
+    LineOn(LvLayers::kShrub, 8);
+    HideAllBut({});
+    for (int level : m_planner->PaintOrder(true))
+        ASSERT_EQ(level, -1);
+    EXPECT_EQ(CAD_PrintDrawing(nullptr, *m_dwg, 1), 0);
+    EXPECT_TRUE(m_jobs.pages.empty());
+    EXPECT_EQ(m_jobs.ended, 0);
+    EXPECT_EQ(m_jobs.aborted, 1);
+    EXPECT_TRUE(Said("There is nothing to print"));
+    EXPECT_FALSE(CAD_PrintIsPrinting());
+    EXPECT_EQ(m_dwg->PrintValues().context, nullptr);
 }
 
 } // namespace
