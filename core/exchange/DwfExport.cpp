@@ -396,16 +396,30 @@ void DwfExport::WriteEntitiesOf(KtDbList* list, bool topLevel)
             desired_rendition().m_layer = layer + 1;
             desired_rendition().m_layer_name = Cut(layers ? layers->GetRowName(layer) : std::string(), kMaxNameChars);
         }
-        KtPen pen;
-        const bool resolved = pens && pens->GetPEN(entity->Pen(), entity->Layer(), &m_inserts, &pen);
+        // Outside inserts a pen resolves by its index and layer alone: the
+        // last resolution is taken again for the same two.
+        bool resolved = false;
+        int colour = 0, style = 0;
+        if (depth0 && m_lastPen.valid && m_lastPen.pen == entity->Pen() && m_lastPen.layer == entity->Layer()) {
+            resolved = m_lastPen.resolved;
+            colour = m_lastPen.colour;
+            style = m_lastPen.style;
+        } else {
+            KtPen pen;
+            resolved = pens && pens->GetPEN(entity->Pen(), entity->Layer(), &m_inserts, &pen);
+            colour = resolved ? pen.colourIndex : 0;
+            style = resolved ? pen.lineStyle : 0;
+            if (depth0)
+                m_lastPen = LastPen{true, entity->Pen(), entity->Layer(), resolved, colour, style};
+        }
         if (resolved) {
-            SetColor(KtTbl_COLOR::COLORtoPAL(pen.colourIndex), m_invertPen);
-            write_line_pattern(DwfLinePatternOfStyle(pen.lineStyle));
+            SetColor(KtTbl_COLOR::COLORtoPAL(colour), m_invertPen);
+            write_line_pattern(DwfLinePatternOfStyle(style));
         }
         // Outside inserts the walker's resolution (without inserts) is this.
         m_penEntity = depth0 ? entity : nullptr;
         m_penResolved = resolved;
-        m_penStyle = resolved ? pen.lineStyle : 0;
+        m_penStyle = style;
         if (depth0 || desired_rendition().m_urls.empty()) {
             const std::string link = entity->GetHyperlink();
             std::vector<WT_URL_Item>& urls = desired_rendition().m_urls;

@@ -169,6 +169,14 @@ private:
     KtDbEntity* m_penEntity = nullptr;
     int m_penStyle = 0;
     bool m_penResolved = false;
+    // The last pen resolved outside inserts, by its index and layer.
+    struct LastPen {
+        bool valid = false;
+        std::int32_t pen = 0, layer = 0;
+        bool resolved = false;
+        int colour = 0, style = 0;
+    };
+    LastPen m_lastPen;
 };
 
 // The walker of the DWF export: dashes as polylines, points and arcs.
