@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/geomops/CAD_TrimJoin.h"
+#include "core/tables/KtTblLayer.h"
 #include "core/trim/tests/KtTrimTestDrawing.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 
@@ -217,6 +218,28 @@ TEST_F(TrimJoinTest, AChainStopsAtABranch)
     Line(5, 0, 5, 4);
     ASSERT_TRUE(CAD_TrimJoinChain(dwg.get(), first));
     EXPECT_EQ(Count(), 3u);
+}
+
+// A chain passes over the pieces on a masked layer: the straight run
+// (0,0)-(5,0)-(10,0)-(15,0) stops where its third piece lies masked, and
+// that piece stays as it was.
+TEST_F(TrimJoinTest, AChainLeavesOutPiecesOnAMaskedLayer)
+{
+    auto* layers = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
+    ASSERT_NE(layers, nullptr);
+    const int masked = layers->AddLAY("Masked", "", KtLayer::kMasked, 1, 1, 0, 2);
+    KtDbLine* first = Line(0, 0, 5, 0);
+    Line(5, 0, 10, 0);
+    KtDbLine* hidden = Line(10, 0, 15, 0);
+    hidden->SetLayer(masked);
+    OpenStep();
+    ASSERT_TRUE(CAD_TrimJoinChain(dwg.get(), first));
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_EQ(hidden->GetList(), dwg->GetListMain());
+    EXPECT_EQ(hidden->startPoint(), KtGePoint3d(10, 0, 0));
+    for (KtDbEntity* e : Entities())
+        if (e != hidden)
+            ExpectVertices(Read(e), {{0, 0}, {5, 0}, {10, 0}});
 }
 
 TEST_F(TrimJoinTest, AChainKeepsItsJoinsBeforeTheVertexLimitStopsIt)
