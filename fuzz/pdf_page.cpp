@@ -1,13 +1,16 @@
 // Page 1 of a PDF held in the bytes, rendered as a PNG: either false with
 // no file left, or a PNG that Cairo's reader decodes, within the pixel limit.
+// The pages are rendered small (a few pixels an inch, a small pixel budget)
+// so that a page the mutations make huge costs no more than a small one: the
+// reading of the file is what is fuzzed, the full resolution is the tests'.
 #include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "core/render/KtPdfPage.h"
-#include "platform/PfImage.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,6 +45,9 @@ std::string Pdf(double width, double height, int pages)
     return out;
 }
 
+constexpr double kFuzzPpi = 24;
+constexpr uint64_t kFuzzMaxPixels = 1 << 16;
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -52,18 +58,12 @@ std::vector<std::string> VerdigoFuzzSeeds()
         Pdf(144, 72, 1),
         Pdf(612, 792, 3),
         Pdf(1, 20000, 1),
+        Pdf(14400, 14400, 1), // 200 x 200 inches
         truncated,
         "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
         "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n",
         "%PDF-1.7\n",
     };
-}
-
-// A page of 200 x 200 inches: rendered within the pixel limit, but slow
-// enough to be run once rather than mutated.
-std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
-{
-    return {{"huge_page", [] { return Pdf(14400, 14400, 1); }}};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::error_code ec;
     std::filesystem::create_directories(FuzzFolder(), ec);
     std::filesystem::remove(png, ec);
-    if (!KtPdfPageToPng(reinterpret_cast<const char*>(data), size, png)) {
+    if (!KtPdfPageToPng(reinterpret_cast<const char*>(data), size, png, kFuzzPpi, kFuzzMaxPixels)) {
         if (std::filesystem::exists(png))
             std::abort();
         return 0;
@@ -80,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
         std::abort();
-    const double pixels = double(cairo_image_surface_get_width(image)) * cairo_image_surface_get_height(image);
-    if (pixels <= 0 || pixels > double(PfImage::kMaxPixels))
+    // The budget, with one more row and column for the rounding of the sides.
+    const double width = cairo_image_surface_get_width(image);
+    const double height = cairo_image_surface_get_height(image);
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 ||
+        width * height > double(kFuzzMaxPixels) + width + height + 1)
         std::abort();
     cairo_surface_destroy(image);
     std::filesystem::remove(png, ec);

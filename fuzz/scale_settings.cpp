@@ -52,13 +52,22 @@ std::vector<std::string> VerdigoFuzzSeeds()
     // Gaps, a binary factor of 8 bytes, one of 3 and one that is NaN.
     seeds.push_back(Scale("2", "Gap", "binary:000000000000B03F") + Scale("9", "Short", "binary:010203") +
         Scale("11", "NaN", "binary:000000000000F87F") + Scale("1023", "Last", "number:5"));
-    std::string full;
-    for (int i = 0; i < 1024; ++i)
-        full += Scale(std::to_string(i), "S" + std::to_string(i), "string:" + std::to_string(1.0 / (i + 1)));
-    seeds.push_back(full);
     seeds.push_back(kSection + "0]\n=string:\xff\xfe\nName=string:\xc3\x28\xe2\x82\nFactor=string:4\n");
     seeds.push_back(kSection + "0]\nName=string:%zz\nFactor=string:%00\n[Software\\Halvern\\VerdigoFuzz\\18.0\\Scales]\n");
     return seeds;
+}
+
+// The full list of 1024 keys: every look-up reads all of them from the
+// settings, so it is run once within its time and memory caps rather than
+// mutated over and over.
+std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
+{
+    return {{"full_list", [] {
+        std::string full;
+        for (int i = 0; i < 1024; ++i)
+            full += Scale(std::to_string(i), "S" + std::to_string(i), "string:" + std::to_string(1.0 / (i + 1)));
+        return full;
+    }}};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

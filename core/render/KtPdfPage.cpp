@@ -24,17 +24,30 @@ namespace {
 
 constexpr double kPointsPerInch = 72;
 constexpr double kMaxSide = 32767;
+static_assert(kPdfPageMaxPixels == PfImage::kMaxPixels, "the page keeps within the imaging layer's limit");
 
 void quiet(const std::string&, void*) {}
+
+// A one-page document of one point square, kept open for the program's
+// life: the library sets up its shared tables with its first open document
+// and drops them with its last, so that without one kept open every page
+// read would build them again.
+constexpr char kKeptOpen[] = "%PDF-1.4\n"
+                             "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                             "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                             "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >> endobj\n"
+                             "trailer << /Root 1 0 R >>\n%%EOF\n";
 
 // The library's complaints about damaged files go nowhere: the answer says it.
 void silenceLibrary()
 {
     static const bool done = (poppler::set_debug_error_function(&quiet, nullptr), true);
     (void)done;
+    static const std::unique_ptr<poppler::document> keptOpen(
+        poppler::document::load_from_raw_data(kKeptOpen, int(sizeof kKeptOpen - 1)));
 }
 
-bool render(poppler::document* doc, const std::string& pngPath)
+bool render(poppler::document* doc, const std::string& pngPath, double wantedPpi, uint64_t maxPixels)
 {
     if (!doc || doc->is_locked() || doc->pages() < 1)
         return false;
@@ -46,7 +59,7 @@ bool render(poppler::document* doc, const std::string& pngPath)
     double h = box.height() / kPointsPerInch;
     if (page->orientation() == poppler::page::landscape || page->orientation() == poppler::page::seascape)
         std::swap(w, h);
-    const double ppi = KtPdfPagePpi(w, h);
+    const double ppi = KtPdfPagePpi(w, h, wantedPpi, maxPixels);
     if (ppi <= 0)
         return false;
     poppler::page_renderer renderer;
@@ -77,13 +90,14 @@ std::string privateTempFile()
 
 } // namespace
 
-double KtPdfPagePpi(double widthInches, double heightInches)
+double KtPdfPagePpi(double widthInches, double heightInches, double wantedPpi, uint64_t maxPixels)
 {
-    if (!std::isfinite(widthInches) || !std::isfinite(heightInches) || widthInches <= 0 || heightInches <= 0)
+    if (!std::isfinite(widthInches) || !std::isfinite(heightInches) || widthInches <= 0 || heightInches <= 0 ||
+        !std::isfinite(wantedPpi) || wantedPpi <= 0)
         return 0;
-    double ppi = kPdfPagePpi;
+    double ppi = wantedPpi;
     ppi = std::min(ppi, kMaxSide / std::max(widthInches, heightInches));
-    const double pixels = double(PfImage::kMaxPixels);
+    const double pixels = double(std::min(maxPixels, uint64_t(PfImage::kMaxPixels)));
     ppi = std::min(ppi, std::sqrt(pixels / (widthInches * heightInches)));
     // A page that would not give one whole pixel a side is no picture.
     if (widthInches * ppi < 1 || heightInches * ppi < 1)
@@ -91,13 +105,13 @@ double KtPdfPagePpi(double widthInches, double heightInches)
     return std::floor(ppi * 1000) / 1000;
 }
 
-bool KtPdfPageToPng(const char* data, size_t size, const std::string& pngPath)
+bool KtPdfPageToPng(const char* data, size_t size, const std::string& pngPath, double ppi, uint64_t maxPixels)
 {
     silenceLibrary();
     if (!data || size == 0 || size > size_t(INT_MAX))
         return false;
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_raw_data(data, int(size)));
-    const bool ok = render(doc.get(), pngPath);
+    const bool ok = render(doc.get(), pngPath, ppi, maxPixels);
     if (!ok) {
         std::error_code ec;
         std::filesystem::remove(pngPath, ec);
@@ -116,7 +130,7 @@ extern "C" bool ConvertPDFtoPNG(const char* pdfPath, HvFile* png)
     const std::string path = privateTempFile();
     if (path.empty())
         return false;
-    if (!render(doc.get(), path)) {
+    if (!render(doc.get(), path, kPdfPagePpi, kPdfPageMaxPixels)) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
         return false;

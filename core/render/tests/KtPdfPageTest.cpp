@@ -12,9 +12,11 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/hv/HvFile.h"
@@ -155,6 +157,32 @@ TEST_F(KtPdfPageTest, AHugePageStaysWithinThePixelLimit)
     EXPECT_GT(pixels, 1e6);
     cairo_surface_destroy(image);
     std::filesystem::remove(png.Text());
+}
+
+// A caller asking for less: the resolution asked for, or less to keep within
+// its own pixel budget (sqrt(65536 / (20 x 20)) = 12.8 pixels an inch); a
+// budget above the imaging layer's limit does not pass that limit.
+TEST_F(KtPdfPageTest, ASmallerResolutionOrPixelBudgetIsKept)
+{
+    EXPECT_EQ(KtPdfPagePpi(10, 10, 24, 65536), 24);
+    EXPECT_EQ(KtPdfPagePpi(20, 20, 24, 65536), 12.8);
+    EXPECT_EQ(KtPdfPagePpi(2, 1, 0, 65536), 0);
+    EXPECT_EQ(KtPdfPagePpi(2, 1, std::nan(""), 65536), 0);
+    EXPECT_EQ(KtPdfPagePpi(200, 200, 150, uint64_t(1) << 40), KtPdfPagePpi(200, 200));
+
+    const std::string pdf = Path("letter.pdf");
+    WritePdf(pdf, 8.5, 11);
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    const std::string png = Path("small.png");
+    ASSERT_TRUE(KtPdfPageToPng(bytes.data(), bytes.size(), png, 24, 65536));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    // 8.5 x 24 = 204 and 11 x 24 = 264 pixels (within the budget of 65536).
+    EXPECT_EQ(cairo_image_surface_get_width(image), 204);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 264);
+    cairo_surface_destroy(image);
 }
 
 } // namespace
