@@ -345,4 +345,65 @@ TEST_F(TrimBoolTest, ASplineOrFittedRegionCountsByItsCurve)
         }
 }
 
+// Bad regions: two identical squares unite and intersect into the square
+// itself (area 16) and leave nothing to cut (0, both kept); a self-crossing
+// bow tie and regions at 1e300 either give a finite result or are refused
+// with the drawing as it was; nothing stored is not a number.
+TEST_F(TrimBoolTest, BadRegionsGiveTheirAnswerWithoutLoss)
+{
+    auto finite = [&]() {
+        for (KtDbEntity* e : Entities())
+            for (const KtTrimTestVertex& v : Read(e))
+                if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.bulge))
+                    return false;
+        return true;
+    };
+    auto clear = [&]() {
+        for (KtDbEntity* e : Entities())
+            e->Delete(KtDbEntity::kAddNoUndo);
+    };
+    const std::vector<KtTrimTestVertex> square = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    for (const int command : {kCmdTrimUnion, kCmdTrimIntersect}) {
+        SCOPED_TRACE(command);
+        KtDbPoly* a = Poly(square, true, false);
+        KtDbPoly* b = Poly(square, true, false);
+        OpenStep();
+        KtDbEntity* made = nullptr;
+        ASSERT_NE(CAD_TrimBoolMath(dwg.get(), a, b, command, &made), 0);
+        ASSERT_EQ(Count(), 1u);
+        EXPECT_NEAR(AreaOf(made), 16.0, 1e-9);
+        clear();
+    }
+    {
+        KtDbPoly* a = Poly(square, true, false);
+        KtDbPoly* b = Poly(square, true, false);
+        OpenStep();
+        const std::string before = Picture();
+        EXPECT_EQ(CAD_TrimBoolMath(dwg.get(), a, b, kCmdTrimDifference, nullptr), 0);
+        EXPECT_EQ(Picture(), before);
+        clear();
+    }
+    const std::vector<std::vector<KtTrimTestVertex>> odd = {
+        {{0, 0}, {4, 4}, {4, 0}, {0, 4}},                 // a bow tie
+        {{0, 0}, {4e300, 0}, {4e300, 4e300}, {0, 4e300}}, // beyond any sum of its coordinates
+    };
+    for (const auto& region : odd)
+        for (const int command : {kCmdTrimUnion, kCmdTrimIntersect, kCmdTrimDifference}) {
+            SCOPED_TRACE(testing::Message() << command << " at " << region[1].x);
+            KtDbPoly* a = Poly(region, true, false);
+            KtDbPoly* b = Poly({{1, 1}, {3, 1}, {3, 3}, {1, 3}}, true, false);
+            OpenStep();
+            const std::string before = Picture();
+            KtDbEntity* made = nullptr;
+            if (CAD_TrimBoolMath(dwg.get(), a, b, command, &made) == 0) {
+                EXPECT_EQ(Picture(), before);
+            } else {
+                ASSERT_NE(made, nullptr);
+                EXPECT_EQ(Count(), 1u);
+            }
+            EXPECT_TRUE(finite());
+            clear();
+        }
+}
+
 } // namespace
