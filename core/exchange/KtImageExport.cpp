@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 #include <string>
 
 #include "core/app/CAD_Get.h"
@@ -165,6 +169,23 @@ bool SaveDrawingAsQuiet(KtDwg* drawing, int type, const char* path, bool selecti
     if (!KtBitmap::SaveAs(path, type, dib, 1, &why))
         return fail(why.c_str());
     return true;
+}
+
+std::string ImageExportTempFile(const char* suffix)
+{
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        folder = "/tmp";
+    const std::string tail = suffix ? suffix : "";
+    const std::string pattern = (folder / ("verdigo-picture-XXXXXX" + tail)).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemps(name.data(), int(tail.size()));
+    if (fd < 0)
+        return {};
+    close(fd);
+    return name.data();
 }
 
 bool SelectImagefile(std::string& path)

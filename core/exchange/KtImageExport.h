@@ -75,6 +75,11 @@ bool SaveDrawingAs(KtDwg* drawing, int type, const char* path, bool selection);
 // The same without a message: false with the reason in errorText.
 bool SaveDrawingAsQuiet(KtDwg* drawing, int type, const char* path, bool selection, std::string* errorText);
 
+// A new empty file only the user can read, in the temporary folder, its name
+// ending in suffix (".jpg"): where a picture of the drawing is made for a
+// moment. Empty when none could be made; the caller removes it.
+std::string ImageExportTempFile(const char* suffix);
+
 // The Export Options dialog of the picture filter filterId (148 for the
 // JPEG filter, 149 for the others) over parent. Always true.
 bool CAD_ImageExportOptions(PfWindow* parent, int filterId);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "base/lexifile/Lexifile.h"
@@ -10,6 +11,7 @@
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
+#include "core/exchange/KtImageExport.h"
 #include "core/landscape/LvApp.h"
 #include "core/landscape/LvDbObject.h"
 #include "core/landscape/LvDwg.h"
@@ -200,9 +202,24 @@ int LvGreenhouse::Save()
 
 int LvGreenhouse::SaveAll()
 {
-    // The greenhouse carries no picture of the drawing: the drawing's
-    // picture export is not there yet.
-    const std::string picture;
+    // A JPEG picture of the drawing by the picture export's settings, in a
+    // private temporary file removed once the greenhouse and its views hold
+    // it; without one the greenhouse is saved without a picture.
+    std::string picture = ImageExportTempFile(".jpg");
+    if (!picture.empty() && !SaveDrawingAs(m_drawing, KtBitmap::kSaveAsJpeg, picture.c_str(), false)) {
+        std::error_code ec;
+        std::filesystem::remove(picture, ec);
+        picture.clear();
+    }
+    struct RemovedAtEnd {
+        const std::string& path;
+        ~RemovedAtEnd()
+        {
+            std::error_code ec;
+            if (!path.empty())
+                std::filesystem::remove(path, ec);
+        }
+    } removed{picture};
     int projectTime = m_drawing->AccumulatedTime();
     const std::string name = DrawingName();
     const int id = createGreenhouse(name.c_str(), picture.c_str(), kVozuruz, &projectTime, DrawingPath());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/print/CAD_Scale.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/exchange/KtImageExport.h"
 #include "core/landscape/LvBmp.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGeInstance.h"
@@ -565,9 +567,16 @@ KtDbEntity* LvPlannerDwg::PlaceCatalogueImage(int objectId, bool large, const Kt
     return picture;
 }
 
-bool LvPlannerDwg::MakeThumbnail(LvBmp& /*image*/, int /*flag*/)
+bool LvPlannerDwg::MakeThumbnail(LvBmp& image, int flag)
 {
-    return false;
+    // Through a private temporary JPEG file, removed once read.
+    const std::string path = ImageExportTempFile(".jpg");
+    if (path.empty())
+        return false;
+    const bool made = SaveDrawingAs(this, KtBitmap::kSaveAsJpeg, path.c_str(), flag != 0) && image.load(path);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return made;
 }
 
 void LvPlannerDwg::TranslatePicture(KtDbEntity* picture, double dx, double dy, double dz)

@@ -126,9 +126,9 @@ public:
     // application's active drawing; the picture, or null (object id -1, no
     // image file, no active drawing).
     KtDbEntity* PlaceCatalogueImage(int objectId, bool large, const KtGePoint3d& anchor);
-    // The drawing rendered into image. The drawing's picture export belongs
-    // to the printing layer, which is not here yet: nothing is rendered, no
-    // file is made and the answer is false.
+    // The drawing (with flag, its selection) rendered by the picture
+    // export's settings into image as a JPEG picture; false when none could
+    // be made or read.
     bool MakeThumbnail(LvBmp& image, int flag);
     void TranslatePicture(KtDbEntity* picture, double dx, double dy, double dz);
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,8 @@
 #include "core/landscape/tests/LvGreenhouseFixture.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -455,6 +460,50 @@ TEST_P(LvGreenhouseSaveTest, EachNamedViewGetsAGreenhouseOfItsOwn)
     // A second save replaces all three.
     ASSERT_NE(dwg->SaveToGreenhouse(false), -1);
     EXPECT_EQ(Greenhouses().size(), 3u);
+}
+
+// The greenhouse holds the 350-pixel JPEG thumbnail of the drawing's
+// picture, which is made in a private temporary file and removed.
+TEST_P(LvGreenhouseSaveTest, TheGreenhouseHoldsAPictureOfTheDrawing)
+{
+    KtDbPoly* patio = Rectangle(*dwg, 0, 0, 200, 100, "Paver");
+    dwg->Layers()->MoveToLayer(patio, LvLayers::kPaver);
+    patio->SetObjectID(21);
+    patio->SetPriceID(501);
+    const int saved[] = {KtIni::GetIndex(kImageSaveWidth), KtIni::GetIndex(kImageSaveHeight),
+        KtIni::GetIndex(kImageSaveViewType)};
+    KtIni::SetIndex(kImageSaveWidth, 400);
+    KtIni::SetIndex(kImageSaveHeight, 200);
+    KtIni::SetIndex(kImageSaveViewType, 1);
+    auto pictures = [] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+            if (e.path().filename().string().rfind("verdigo-picture-", 0) == 0)
+                ++n;
+        return n;
+    };
+    const int picturesBefore = pictures();
+    const int id = dwg->SaveToGreenhouse(false);
+    KtIni::SetIndex(kImageSaveWidth, saved[0]);
+    KtIni::SetIndex(kImageSaveHeight, saved[1]);
+    KtIni::SetIndex(kImageSaveViewType, saved[2]);
+    ASSERT_NE(id, -1);
+    EXPECT_EQ(pictures(), picturesBefore) << "the temporary picture stays";
+    CSqlConnection db = Open(HvDbSchema::eDatabase::Greenhouse);
+    CSqlCommand cmd("select ProjectThumbnail from Greenhouses where GreenhouseID = @Id", db);
+    cmd.AddParameter("@Id", id);
+    CSqlDataReader r = cmd.ExecuteQuery();
+    ASSERT_TRUE(r.Read());
+    ASSERT_FALSE(r.IsDBNull(0));
+    const std::vector<uint8_t> bytes = r.GetBinary(0);
+    PfTestFolder out("greenhouse-thumbnail");
+    const std::string file = (out.Path() / "thumbnail.jpg").string();
+    { std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())); }
+    std::string identified;
+    const auto rc = PfRunProgram({"identify", "-format", "%m %w", file}, &identified);
+    ASSERT_TRUE(rc && *rc == 0);
+    EXPECT_EQ(identified, "JPEG 350");
 }
 
 DB_TEST_ENGINES(LvGreenhouseSaveTest);

@@ -14,8 +14,11 @@
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/landscape/LvBmp.h"
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvLayers.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
 #include "platform/PfFile.h"
@@ -555,6 +558,30 @@ TEST_F(LvPlannerSymbolsTest, OnlyAPictureOrABitmapHatchIsAPictureFill)
     // No definition and no catalogue object: no picture.
     EXPECT_FALSE(dwg->HasPictureFill(insert));
     EXPECT_FALSE(dwg->HasPictureFill(nullptr));
+}
+
+// The thumbnail: the drawing as a JPEG picture of the picture export's
+// size, read back into the image; a size of none makes no thumbnail.
+class LvPlannerThumbnailTest : public LvPlannerDwgFixture {};
+
+TEST_F(LvPlannerThumbnailTest, TheThumbnailIsThePictureOfTheExportSize)
+{
+    Make(true);
+    Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 50, 0)));
+    const int saved[] = {KtIni::GetIndex(kImageSaveWidth), KtIni::GetIndex(kImageSaveHeight)};
+    KtIni::SetIndex(kImageSaveWidth, 96);
+    KtIni::SetIndex(kImageSaveHeight, 40);
+    LvBmp image;
+    EXPECT_TRUE(dwg->MakeThumbnail(image, 0));
+    EXPECT_TRUE(image.isImage());
+    EXPECT_EQ(image.Width(), 96);
+    EXPECT_EQ(image.Height(), 40);
+    // No view window to take the size of: nothing is made, the image kept.
+    KtIni::SetIndex(kImageSaveWidth, -1);
+    EXPECT_FALSE(dwg->MakeThumbnail(image, 0));
+    EXPECT_EQ(image.Width(), 96);
+    KtIni::SetIndex(kImageSaveWidth, saved[0]);
+    KtIni::SetIndex(kImageSaveHeight, saved[1]);
 }
 
 } // namespace
