@@ -16,6 +16,7 @@
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/print/KtPrinter.h"
 #include "core/print/KtPrinterDevice.h"
+#include "core/printwx/KtScalesPageLayout.h"
 
 namespace {
 
@@ -287,4 +288,5 @@ void KtPrintWxInstall()
 {
     KtPrintCommandInstall();
     KtPrintSetDlgRunner(&KtPrintDlgRun);
+    KtScalesPageInstallLayout();
 }

@@ -51,6 +51,6 @@ private:
 
 // Shows the dialog for request over its owner; 1 for OK, 0 for Cancel.
 int KtPrintDlgRun(KtPrintDlgRequest& request);
-// Installs the dialog as the print command's (every program that prints,
-// at start-up).
+// Installs the dialog as the print command's and the Scales page's window
+// (every program that prints, at start-up).
 void KtPrintWxInstall();
