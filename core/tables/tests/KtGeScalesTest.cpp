@@ -317,4 +317,138 @@ TEST_F(KtGeScalesTest, FactorTextsRoundTrip)
     EXPECT_EQ(KtCustomScales::ReadFactor("3").value_or(-1), 0.0625);
 }
 
+// The sheet length per real length a standard name stands for, read from the
+// name itself: A" = 1' (architectural, A in inches, 1-1/2 read as 1.5) is
+// A / 12; 1" = 1" is 1; 1" = N' is 1 / (12 N); 1" = N Mile is 1 / (63360 N);
+// 1" = 25000" is 1 / 25000; 1:N is 1 / N; N:1 is N.
+double FactorOfName(const std::string& name)
+{
+    auto number = [](std::string t) {
+        double whole = 0;
+        const size_t dash = t.find('-');
+        if (dash != std::string::npos) {
+            whole = std::stod(t.substr(0, dash));
+            t = t.substr(dash + 1);
+        }
+        const size_t slash = t.find('/');
+        if (slash == std::string::npos)
+            return whole + std::stod(t);
+        return whole + std::stod(t.substr(0, slash)) / std::stod(t.substr(slash + 1));
+    };
+    const size_t colon = name.find(':');
+    if (colon != std::string::npos) {
+        const double left = std::stod(name.substr(0, colon));
+        const double right = std::stod(name.substr(colon + 1));
+        return left == 1 ? 1 / right : left;
+    }
+    const size_t equals = name.find(" = ");
+    const std::string sheet = name.substr(0, equals);
+    const std::string real = name.substr(equals + 3);
+    if (real == "1'")
+        return number(sheet.substr(0, sheet.size() - 1)) / 12;
+    if (real.size() > 5 && real.substr(real.size() - 5) == " Mile")
+        return 1 / (63360 * number(real.substr(0, real.size() - 5)));
+    if (real.back() == '\'')
+        return 1 / (12 * number(real.substr(0, real.size() - 1)));
+    return 1 / number(real.substr(0, real.size() - 1)); // inches
+}
+
+// Every standard scale of the scale table, with the type the table of
+// standard scales gives it and the factor its name stands for.
+TEST_F(KtGeScalesTest, EveryStandardScaleHasTheTypeAndTheFactorOfItsName)
+{
+    const struct {
+        const char* name;
+        int32_t type;
+    } table[] = {
+        {"1/128\" = 1'", 2},
+        {"1/64\" = 1'", 2},
+        {"1/32\" = 1'", 2},
+        {"1/16\" = 1'", 2},
+        {"3/32\" = 1'", 2},
+        {"1/8\" = 1'", 2},
+        {"3/16\" = 1'", 2},
+        {"1/4\" = 1'", 2},
+        {"3/8\" = 1'", 2},
+        {"1/2\" = 1'", 2},
+        {"3/4\" = 1'", 2},
+        {"1\" = 1'", 2},
+        {"1-1/2\" = 1'", 2},
+        {"3\" = 1'", 2},
+        {"1\" = 1\"", 2},
+        {"1\" = 100000'", 3},
+        {"1\" = 10000'", 3},
+        {"1\" = 1000'", 3},
+        {"1\" = 660'", 3},
+        {"1\" = 500'", 3},
+        {"1\" = 400'", 3},
+        {"1\" = 100'", 3},
+        {"1\" = 60'", 3},
+        {"1\" = 50'", 3},
+        {"1\" = 40'", 3},
+        {"1\" = 30'", 3},
+        {"1\" = 20'", 3},
+        {"1\" = 10'", 3},
+        {"1\" = 6'", 3},
+        {"1\" = 5'", 3},
+        {"1\" = 4'", 3},
+        {"1\" = 3'", 3},
+        {"1\" = 2'", 3},
+        {"1\" = 1'", 3},
+        {"1\" = 500 Mile", 4},
+        {"1\" = 400 Mile", 4},
+        {"1\" = 200 Mile", 4},
+        {"1\" = 100 Mile", 4},
+        {"1\" = 50 Mile", 4},
+        {"1\" = 10 Mile", 4},
+        {"1\" = 1 Mile", 4},
+        {"1\" = 1/2 Mile", 4},
+        {"1\" = 25000\"", 4},
+        {"1\" = 2000'", 4},
+        {"1\" = 1/4 Mile", 4},
+        {"1\" = 1000'", 4},
+        {"1:25000", 5},
+        {"1:12500", 5},
+        {"1:10000", 5},
+        {"1:5000", 5},
+        {"1:2500", 5},
+        {"1:1250", 5},
+        {"1:1000", 5},
+        {"1:500", 5},
+        {"1:250", 5},
+        {"1:200", 5},
+        {"1:100", 5},
+        {"1:50", 5},
+        {"1:40", 5},
+        {"1:30", 5},
+        {"1:25", 5},
+        {"1:20", 5},
+        {"1:10", 5},
+        {"1:5", 5},
+        {"1:4", 5},
+        {"1:3", 5},
+        {"1:2", 5},
+        {"1:1", 5},
+        {"10:1", 5},
+        {"100:1", 5},
+        {"1000:1", 5},
+        {"10000:1", 5},
+    };
+    static_assert(sizeof table / sizeof table[0] == 72);
+    KtGeScales list;
+    ASSERT_EQ(list.Update(), 1);
+    ASSERT_EQ(list.Count(), 72);
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        // Some names stand twice in the table, under two types.
+        const KtGeScaleEntry* found = nullptr;
+        for (const KtGeScaleEntry& e : list.Entries())
+            if (e.name == row.name && e.scaleType == row.type)
+                found = &e;
+        ASSERT_NE(found, nullptr);
+        EXPECT_DOUBLE_EQ(found->factor, FactorOfName(row.name));
+        EXPECT_EQ(found->zero, 0);
+    }
+}
+
 } // namespace
