@@ -560,6 +560,25 @@ PolyArrays OpenedAt(const PolyArrays& a, int d)
     return out;
 }
 
+// The split's end: the entity keeps the first piece, the second is added
+// with the source's property, and both are drawn.
+template <class Geometry, class Set, class Add>
+int KeepFirstAddSecond(KtDwg* dwg, KtDbEntity* entity, KtTrimPass& pass, const Geometry& first,
+    const Geometry& second, Set set, Add add)
+{
+    KtDwgAddDrawing adder(*dwg);
+    CAD_TrimErase(dwg, entity);
+    if (set(&adder, entity, &first) != KT_STATUS_OK)
+        return pass.Fail();
+    const KtProperty property = CAD_TrimSourceProperty(entity);
+    KtDbEntity* made = nullptr;
+    if (add(&adder, &second, nullptr, &property, &made) != KT_STATUS_OK || !made)
+        return pass.Fail();
+    CAD_TrimRender(dwg, entity);
+    CAD_TrimRender(dwg, made);
+    return pass.Commit();
+}
+
 } // namespace
 
 // ---- Splits ---------------------------------------------------------------------------
@@ -579,17 +598,8 @@ int CAD_TrimSplitLine(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& x)
     if (x == s || x == e)
         return pass.Fail();
     const KtGePoint3d at(x.x, x.y, s.z);
-    CAD_TrimErase(dwg, entity);
     const AcGeLineSeg3d first(s, at), second(at, e);
-    if (CAD_EntSetLine(&adder, entity, &first) != KT_STATUS_OK)
-        return pass.Fail();
-    const KtProperty property = CAD_TrimSourceProperty(entity);
-    KtDbEntity* made = nullptr;
-    if (CAD_EntAddLine(&adder, &second, nullptr, &property, &made) != KT_STATUS_OK || !made)
-        return pass.Fail();
-    CAD_TrimRender(dwg, entity);
-    CAD_TrimRender(dwg, made);
-    return pass.Commit();
+    return KeepFirstAddSecond(dwg, entity, pass, first, second, CAD_EntSetLine, CAD_EntAddLine);
 }
 
 int CAD_TrimSplitArc(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& x)
@@ -617,16 +627,7 @@ int CAD_TrimSplitArc(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& x)
     first.SetIncludedAngle(s - start);
     second.SetStartAngle(s);
     second.SetIncludedAngle(start + included - s);
-    CAD_TrimErase(dwg, entity);
-    if (CAD_EntSetArc(&adder, entity, &first) != KT_STATUS_OK)
-        return pass.Fail();
-    const KtProperty property = CAD_TrimSourceProperty(entity);
-    KtDbEntity* made = nullptr;
-    if (CAD_EntAddArc(&adder, &second, nullptr, &property, &made) != KT_STATUS_OK || !made)
-        return pass.Fail();
-    CAD_TrimRender(dwg, entity);
-    CAD_TrimRender(dwg, made);
-    return pass.Commit();
+    return KeepFirstAddSecond(dwg, entity, pass, first, second, CAD_EntSetArc, CAD_EntAddArc);
 }
 
 int CAD_TrimSplitCircle(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& x)
@@ -674,8 +675,8 @@ int CAD_TrimSplitEllipse(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& x)
     const double r = e.angleOf(x, start);
     if (!std::isfinite(r))
         return pass.Fail();
-    CAD_TrimErase(dwg, entity);
     if (full) {
+        CAD_TrimErase(dwg, entity);
         KtGeEllipArc3d turned(e);
         turned.setAngles(r, r + kTwoPi);
         if (CAD_EntSetEllipse(&adder, entity, &turned) != KT_STATUS_OK)
@@ -686,15 +687,7 @@ int CAD_TrimSplitEllipse(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& x)
     KtGeEllipArc3d first(e), second(e);
     first.setAngles(start, r);
     second.setAngles(r, end);
-    if (CAD_EntSetEllipse(&adder, entity, &first) != KT_STATUS_OK)
-        return pass.Fail();
-    const KtProperty property = CAD_TrimSourceProperty(entity);
-    KtDbEntity* made = nullptr;
-    if (CAD_EntAddEllipse(&adder, &second, nullptr, &property, &made) != KT_STATUS_OK || !made)
-        return pass.Fail();
-    CAD_TrimRender(dwg, entity);
-    CAD_TrimRender(dwg, made);
-    return pass.Commit();
+    return KeepFirstAddSecond(dwg, entity, pass, first, second, CAD_EntSetEllipse, CAD_EntAddEllipse);
 }
 
 int CAD_TrimSplitPoly(KtDwg* dwg, KtDbEntity* entity, int segment, const KtGePoint3d& x)
