@@ -212,15 +212,21 @@ void CAD_CornerRefitArc(KtGeCircArc2d& arc, const KtGePoint3d& pick, const KtGeP
     }
 }
 
-int CAD_CornerFitArcToLine(const AcGeLineSeg3d& line, KtGeCircArc2d& arc, const KtGePoint3d& pick,
-    const KtGePoint3d& inner, const KtGePoint3d* given, KtGePoint3d* corner)
+namespace {
+
+// The arc refitted to the corner: the given one, else the crossing of the
+// carriers (cross gives their count and points) nearer the pick. 0 when
+// the carriers do not cross.
+template <class Cross>
+int FitArc(KtGeCircArc2d& arc, const KtGePoint3d& pick, const KtGePoint3d& inner, const KtGePoint3d* given,
+    KtGePoint3d* corner, Cross cross)
 {
     KtGePoint3d x;
     if (given) {
         x = *given;
     } else {
         KtGePoint3d a, b;
-        const int n = CAD_GeoIntersectLineCircle(line, KtGeCircArc2d(arc.Center(), arc.Radius()), &a, &b);
+        const int n = cross(&a, &b);
         if (n <= 0)
             return 0;
         x = a;
@@ -233,26 +239,23 @@ int CAD_CornerFitArcToLine(const AcGeLineSeg3d& line, KtGeCircArc2d& arc, const 
     return 1;
 }
 
+} // namespace
+
+int CAD_CornerFitArcToLine(const AcGeLineSeg3d& line, KtGeCircArc2d& arc, const KtGePoint3d& pick,
+    const KtGePoint3d& inner, const KtGePoint3d* given, KtGePoint3d* corner)
+{
+    return FitArc(arc, pick, inner, given, corner, [&](KtGePoint3d* a, KtGePoint3d* b) {
+        return CAD_GeoIntersectLineCircle(line, KtGeCircArc2d(arc.Center(), arc.Radius()), a, b);
+    });
+}
+
 int CAD_CornerFitArcToArc(const KtGeCircArc2d& other, KtGeCircArc2d& arc, const KtGePoint3d& pick,
     const KtGePoint3d& inner, const KtGePoint3d* given, KtGePoint3d* corner)
 {
-    KtGePoint3d x;
-    if (given) {
-        x = *given;
-    } else {
-        KtGePoint3d a, b;
-        const int n = CAD_GeoIntersectCircles(KtGeCircArc2d(other.Center(), other.Radius()),
-            KtGeCircArc2d(arc.Center(), arc.Radius()), &a, &b);
-        if (n <= 0)
-            return 0;
-        x = a;
-        if (n > 1)
-            CAD_CornerChoosePoint(arc, pick, a, b, &x);
-    }
-    CAD_CornerRefitArc(arc, pick, inner, x);
-    if (corner)
-        *corner = x;
-    return 1;
+    return FitArc(arc, pick, inner, given, corner, [&](KtGePoint3d* a, KtGePoint3d* b) {
+        return CAD_GeoIntersectCircles(
+            KtGeCircArc2d(other.Center(), other.Radius()), KtGeCircArc2d(arc.Center(), arc.Radius()), a, b);
+    });
 }
 
 int CAD_TrimCornerPoly(KtDwg* dwg, KtDbPoly* poly, int segment, KtDbEntity** other, int otherSegment,
