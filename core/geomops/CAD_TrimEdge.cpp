@@ -28,16 +28,6 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kBulgeZero = 1e-6;
 constexpr std::uint32_t kRegularFlags = 0x300;
 
-enum : std::int32_t {
-    kTypeLine = 1,
-    kTypeArc = 2,
-    kTypeCircle = 3,
-    kTypePolyline = 4,
-    kTypePolyRegular = 5,
-    kTypePolyIrregular = 6,
-    kTypeEllipse = 18,
-};
-
 // The five boundary shapes; only the one the kind names is used.
 enum class Shape { Line, Arc, Circle, EllipArc, Ellipse };
 struct Boundary {
@@ -359,7 +349,7 @@ int Dispatch(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int segment, co
         return 0;
     };
     switch (CAD_EntGetType(entity)) {
-    case kTypeLine: {
+    case kTrimTypeLine: {
         AcGeLineSeg3d line;
         if (CAD_EntGetLine(&add, entity, &line) != KT_STATUS_OK || !Finite(line) || !PairLine(b, line, pick, list)
             || !Finite(line))
@@ -370,7 +360,7 @@ int Dispatch(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int segment, co
         CAD_TrimRender(dwg, entity);
         return pass.Commit();
     }
-    case kTypeArc: {
+    case kTrimTypeArc: {
         KtGeCircArc2d arc;
         if (CAD_EntGetArc(&add, entity, &arc) != KT_STATUS_OK || !Finite(arc)
             || !PairArc(b, arc, arc.IsClosed(), pick, list) || !Finite(arc))
@@ -381,7 +371,7 @@ int Dispatch(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int segment, co
         CAD_TrimRender(dwg, entity);
         return pass.Commit();
     }
-    case kTypeCircle: {
+    case kTrimTypeCircle: {
         const KtProperty property = CAD_TrimSourceProperty(entity);
         KtGeCircArc2d arc;
         if (CAD_EntGetCircle(&add, entity, &arc) != KT_STATUS_OK)
@@ -398,7 +388,7 @@ int Dispatch(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int segment, co
         CAD_TrimRender(dwg, added);
         return pass.Commit();
     }
-    case kTypeEllipse: {
+    case kTrimTypeEllipse: {
         KtGeEllipArc3d ellipse;
         if (CAD_EntGetEllipse(&add, entity, &ellipse) != KT_STATUS_OK || !Finite(ellipse)
             || !PairEllipse(b, ellipse, pick, list) || !Finite(ellipse))
@@ -409,15 +399,24 @@ int Dispatch(KtDwg* dwg, const Boundary& b, KtDbEntity** target, int segment, co
         CAD_TrimRender(dwg, entity);
         return pass.Commit();
     }
-    case kTypePolyline:
-    case kTypePolyRegular:
-    case kTypePolyIrregular: return TrimPoly(dwg, b, target, segment, pick, list, pass, held);
+    case kTrimTypePolyline:
+    case kTrimTypePolyRegular:
+    case kTrimTypePolyIrregular: return TrimPoly(dwg, b, target, segment, pick, list, pass, held);
     default: return 0;
     }
 }
 
-int ToShape(KtDwg* dwg, Boundary b, KtDbEntity** target, int segment, const AcGePoint3d& pick, KtGePoint3dArray* list)
+// The boundary of the shape, its geometry in the member slot; nothing is
+// done to a boundary that is not finite.
+template <class Geometry>
+int ToShape(KtDwg* dwg, Shape shape, Geometry Boundary::*slot, const Geometry& boundary, KtDbEntity** target,
+    int segment, const AcGePoint3d& pick, KtGePoint3dArray* list)
 {
+    if (!Finite(boundary))
+        return 0;
+    Boundary b;
+    b.shape = shape;
+    b.*slot = boundary;
     return Dispatch(dwg, b, target, segment, pick, list);
 }
 
@@ -426,56 +425,31 @@ int ToShape(KtDwg* dwg, Boundary b, KtDbEntity** target, int segment, const AcGe
 int CAD_TrimToLine(KtDwg* dwg, const AcGeLineSeg3d& boundary, KtDbEntity** target, int targetSegment,
     const AcGePoint3d& pick, KtGePoint3dArray* points)
 {
-    Boundary b;
-    b.shape = Shape::Line;
-    b.line = boundary;
-    if (!Finite(boundary))
-        return 0;
-    return ToShape(dwg, b, target, targetSegment, pick, points);
+    return ToShape(dwg, Shape::Line, &Boundary::line, boundary, target, targetSegment, pick, points);
 }
 
 int CAD_TrimToArc(KtDwg* dwg, const KtGeCircArc2d& boundary, KtDbEntity** target, int targetSegment,
     const AcGePoint3d& pick, KtGePoint3dArray* points)
 {
-    Boundary b;
-    b.shape = Shape::Arc;
-    b.circle = boundary;
-    if (!Finite(boundary))
-        return 0;
-    return ToShape(dwg, b, target, targetSegment, pick, points);
+    return ToShape(dwg, Shape::Arc, &Boundary::circle, boundary, target, targetSegment, pick, points);
 }
 
 int CAD_TrimToCircle(KtDwg* dwg, const KtGeCircArc2d& boundary, KtDbEntity** target, int targetSegment,
     const AcGePoint3d& pick, KtGePoint3dArray* points)
 {
-    Boundary b;
-    b.shape = Shape::Circle;
-    b.circle = boundary;
-    if (!Finite(boundary))
-        return 0;
-    return ToShape(dwg, b, target, targetSegment, pick, points);
+    return ToShape(dwg, Shape::Circle, &Boundary::circle, boundary, target, targetSegment, pick, points);
 }
 
 int CAD_TrimToEllipArc(KtDwg* dwg, const KtGeEllipArc3d& boundary, KtDbEntity** target, int targetSegment,
     const AcGePoint3d& pick, KtGePoint3dArray* points)
 {
-    Boundary b;
-    b.shape = Shape::EllipArc;
-    b.ellipse = boundary;
-    if (!Finite(boundary))
-        return 0;
-    return ToShape(dwg, b, target, targetSegment, pick, points);
+    return ToShape(dwg, Shape::EllipArc, &Boundary::ellipse, boundary, target, targetSegment, pick, points);
 }
 
 int CAD_TrimToEllipse(KtDwg* dwg, const KtGeEllipArc3d& boundary, KtDbEntity** target, int targetSegment,
     const AcGePoint3d& pick, KtGePoint3dArray* points)
 {
-    Boundary b;
-    b.shape = Shape::Ellipse;
-    b.ellipse = boundary;
-    if (!Finite(boundary))
-        return 0;
-    return ToShape(dwg, b, target, targetSegment, pick, points);
+    return ToShape(dwg, Shape::Ellipse, &Boundary::ellipse, boundary, target, targetSegment, pick, points);
 }
 
 int CAD_TrimEdgeMath(KtDwg* dwg, KtDbEntity* boundary, int boundarySegment, KtDbEntity** target,
@@ -485,7 +459,7 @@ int CAD_TrimEdgeMath(KtDwg* dwg, KtDbEntity* boundary, int boundarySegment, KtDb
         return 0;
     KtDwgAddDrawing add(*dwg);
     switch (CAD_EntGetType(boundary)) {
-    case kTypeLine: {
+    case kTrimTypeLine: {
         if (*target == boundary)
             return 0;
         AcGeLineSeg3d line;
@@ -493,7 +467,7 @@ int CAD_TrimEdgeMath(KtDwg* dwg, KtDbEntity* boundary, int boundarySegment, KtDb
             return 0;
         return CAD_TrimToLine(dwg, line, target, targetSegment, pick, points);
     }
-    case kTypeArc: {
+    case kTrimTypeArc: {
         if (*target == boundary)
             return 0;
         KtGeCircArc2d arc;
@@ -503,7 +477,7 @@ int CAD_TrimEdgeMath(KtDwg* dwg, KtDbEntity* boundary, int boundarySegment, KtDb
             return CAD_TrimToCircle(dwg, arc, target, targetSegment, pick, points);
         return CAD_TrimToArc(dwg, arc, target, targetSegment, pick, points);
     }
-    case kTypeCircle: {
+    case kTrimTypeCircle: {
         if (*target == boundary)
             return 0;
         KtGeCircArc2d circle;
@@ -512,9 +486,9 @@ int CAD_TrimEdgeMath(KtDwg* dwg, KtDbEntity* boundary, int boundarySegment, KtDb
         circle.SetAngles(0.0, kTwoPi);
         return CAD_TrimToCircle(dwg, circle, target, targetSegment, pick, points);
     }
-    case kTypePolyline:
-    case kTypePolyRegular:
-    case kTypePolyIrregular: {
+    case kTrimTypePolyline:
+    case kTrimTypePolyRegular:
+    case kTrimTypePolyIrregular: {
         auto* poly = dynamic_cast<KtDbPoly*>(boundary);
         AcGeLineSeg3d seg;
         double bulge = 0.0;
@@ -527,7 +501,7 @@ int CAD_TrimEdgeMath(KtDwg* dwg, KtDbEntity* boundary, int boundarySegment, KtDb
             return 0;
         return CAD_TrimToArc(dwg, arc, target, targetSegment, pick, points);
     }
-    case kTypeEllipse: {
+    case kTrimTypeEllipse: {
         if (*target == boundary)
             return 0;
         KtGeEllipArc3d ellipse;

@@ -26,6 +26,17 @@
 class KtDbEntity;
 class KtDwg;
 
+// The entity type codes (CAD_EntGetType) the engines tell apart.
+enum KtTrimEntityType : std::int32_t {
+    kTrimTypeLine = 1,
+    kTrimTypeArc = 2,
+    kTrimTypeCircle = 3,
+    kTrimTypePolyline = 4,
+    kTrimTypePolyRegular = 5,
+    kTrimTypePolyIrregular = 6,
+    kTrimTypeEllipse = 18,
+};
+
 class KtTrimPass {
 public:
     // Records the open undo group's position and the unique-id counter.

@@ -24,16 +24,6 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kTiny = 1e-6;
 constexpr std::uint32_t kRegularFlags = 0x300;
 
-enum : std::int32_t {
-    kTypeLine = 1,
-    kTypeArc = 2,
-    kTypeCircle = 3,
-    kTypePolyline = 4,
-    kTypePolyRegular = 5,
-    kTypePolyIrregular = 6,
-    kTypeEllipse = 18,
-};
-
 int PieceCount(KtDwg* dwg)
 {
     // A stored count outside the command's range is brought into it.
@@ -96,7 +86,7 @@ int SubdivideArc(KtDwg* dwg, KtDbEntity* entity, std::int32_t type, int k, KtTri
     KtGeCircArc2d arc;
     double a = 0.0;
     double delta = 0.0;
-    if (type == kTypeArc) {
+    if (type == kTrimTypeArc) {
         if (CAD_EntGetArc(&add, entity, &arc) != KT_STATUS_OK)
             return 0;
         a = double(arc.StartAng());
@@ -244,7 +234,7 @@ int SubdividePolySegment(KtDwg* dwg, KtDbEntity* entity, std::int32_t type, int 
         r.bulge = arc ? pieceBulge : 0.0;
         vertices[i + j] = r;
     }
-    if (type == kTypePolyRegular)
+    if (type == kTrimTypePolyRegular)
         work.m_flags &= ~kRegularFlags;
     work.m_count = static_cast<std::uint32_t>(n + k - 1);
     if (!records)
@@ -269,13 +259,13 @@ int CAD_TrimSubdivide(KtDwg* dwg, KtDbEntity* entity, int segment)
     const int k = PieceCount(dwg);
     const std::int32_t type = CAD_EntGetType(entity);
     switch (type) {
-    case kTypeLine: return SubdivideLine(dwg, entity, k, pass);
-    case kTypeArc:
-    case kTypeCircle: return SubdivideArc(dwg, entity, type, k, pass);
-    case kTypeEllipse: return SubdivideEllipse(dwg, entity, k, pass);
-    case kTypePolyline:
-    case kTypePolyRegular:
-    case kTypePolyIrregular: return SubdividePolySegment(dwg, entity, type, segment, k, pass);
+    case kTrimTypeLine: return SubdivideLine(dwg, entity, k, pass);
+    case kTrimTypeArc:
+    case kTrimTypeCircle: return SubdivideArc(dwg, entity, type, k, pass);
+    case kTrimTypeEllipse: return SubdivideEllipse(dwg, entity, k, pass);
+    case kTrimTypePolyline:
+    case kTrimTypePolyRegular:
+    case kTrimTypePolyIrregular: return SubdividePolySegment(dwg, entity, type, segment, k, pass);
     default: return 0;
     }
 }
