@@ -327,8 +327,27 @@ void apply(PfWindow* page, Page& p)
     const bool applyChange = checked(page, kScalesApplyChange);
     KtIni::SetIndex(kApplyScaleChange, applyChange ? 1 : 0, true);
 
+    v.DrawingScaleType = 0; // the page has no scale-type tabs
+    v.AutoScaleAnnotation = checked(page, kScalesAnnotation) ? 1 : 0;
+
+    // The scale first: a change of scale moves the sheet origin with it, and
+    // the origin the page shows (typed, or centred by Auto Fit for the new
+    // scale) is the one kept.
+    double paper = 0;
+    double world = 0;
+    CAD_DlgParNumber(page, kScalesPaper, kTypeLength, &paper);
+    CAD_DlgParNumber(page, kScalesWorld, kTypeLength, &world);
+    const double s = paper / world;
+    const double before = v.DrawingScale;
+    if (applyChange) {
+        CAD_CmdScaleData(&dwg, s, 1, v.AutoScaleAnnotation);
+    } else if (s != before) {
+        v.DrawingScale = s;
+        CAD_UpdateSheetView(dwg);
+    }
+    bool redraw = v.DrawingScale != before;
+
     const int origin = originChoice(page);
-    bool redraw = false;
     if (origin == kScalesOriginSelect) {
         g_selectAfterOk = true;
     } else {
@@ -348,23 +367,6 @@ void apply(PfWindow* page, Page& p)
         if (KtDbDrawing* host = dwg.EntityHost())
             host->SetDrawingModifiedFlag(true);
     }
-    v.DrawingScaleType = 0; // the page has no scale-type tabs
-    v.AutoScaleAnnotation = checked(page, kScalesAnnotation) ? 1 : 0;
-
-    double paper = 0;
-    double world = 0;
-    CAD_DlgParNumber(page, kScalesPaper, kTypeLength, &paper);
-    CAD_DlgParNumber(page, kScalesWorld, kTypeLength, &world);
-    const double s = paper / world;
-    const double before = v.DrawingScale;
-    if (applyChange) {
-        CAD_CmdScaleData(&dwg, s, 1, v.AutoScaleAnnotation);
-    } else if (s != before) {
-        v.DrawingScale = s;
-        CAD_UpdateSheetView(dwg);
-    }
-    if (v.DrawingScale != before)
-        redraw = true;
     const bool show = checked(page, kScalesShowOrigin);
     if (show != (KtIni::GetIndex(kDisplayTriad) != 0)) {
         KtIni::SetIndex(kDisplayTriad, show ? 1 : 0, true);

@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -18,6 +19,7 @@
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
 #include "core/print/KtDlg_Scales.h"
 #include "core/printwx/KtScalesPageLayout.h"
 #include "core/settings/CAD_Reg.h"
@@ -213,4 +215,43 @@ TEST_F(KtScalesPageGuiTest, TheLastCustomScaleDeletedLeavesDeleteDisabledAndNoLe
     EXPECT_DOUBLE_EQ(m_dwg->Variables().DrawingScale, 1.0 / 48); // Cancel keeps the scale
 }
 
+// Auto Fit on a line from (0, 0) to (100, 50) on a Letter sheet lying
+// across (11 x 8.5) with half-inch margins: the extent 1 % larger, 101 x 50.5
+// from (-0.5, -0.25), fits 10 x 7.5 usable inches at 10 / 101, one inch for
+// 10.1; centred, the origin is ((10 / f - 101) / 2 + 0.5 + 0.5 / f,
+// (7.5 / f - 50.5) / 2 + 0.25 + 0.5 / f) = (5.55, 17.925). OK keeps the
+// scale and the origin the page shows.
+TEST_F(KtScalesPageGuiTest, AutoFitThenOkCentresTheDrawingAtTheFittedScale)
+{
+    auto* line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 50, 0));
+    line->AddToDwg(m_dwg->EntityHost(), m_dwg->GetListMain(), 0);
+    m_dwg->Variables().SheetSize = KtGePoint2d(11, 8.5);
+    m_dwg->Variables().SheetMargin = KtGeBox3d(0.5, 0.5, 0, 0.5, 0.5, 0);
+    m_dwg->Variables().SheetOrigin = KtGePoint2d(0, 0);
+    std::string paper, world, x, y;
+    bool applyChecked = false;
+    RunSheet([&](PfXWindow sheet) {
+        ClickCentreOf(kScalesAutoFit);
+        PfWxPump(10, 20);
+        paper = Text(kScalesPaper);
+        world = Text(kScalesWorld);
+        x = Text(kScalesOriginX);
+        y = Text(kScalesOriginY);
+        auto* apply = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(kScalesApplyChange));
+        applyChecked = apply && apply->GetValue();
+        input.KeepScreenshot(sheet, "scales-page-autofit.png");
+        ClickCentreOf(wxID_OK);
+    });
+    EXPECT_EQ(paper, "1\"");
+    EXPECT_EQ(world, "10.1\"");
+    EXPECT_EQ(x, "5.55\"");
+    EXPECT_EQ(y, "17.925\"");
+    EXPECT_TRUE(applyChecked);
+    const KtVar& v = m_dwg->Variables();
+    EXPECT_NEAR(v.DrawingScale, 10.0 / 101, 1e-12);
+    EXPECT_NEAR(v.SheetOrigin.x, 5.55, 1e-9);
+    EXPECT_NEAR(v.SheetOrigin.y, 17.925, 1e-9);
+}
+
 } // namespace
+
