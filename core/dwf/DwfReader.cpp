@@ -596,13 +596,11 @@ private:
         return v;
     }
 
-    static WT_Timestamp Stamp(const Node& n)
+    static void Stamp(const Node& n, WT_Timestamp& t)
     {
-        WT_Timestamp t;
         t.m_seconds = std::int32_t(Number(n, 1, std::numeric_limits<std::int32_t>::min(),
             std::numeric_limits<std::int32_t>::max()));
         t.m_text = Word(n, 2);
-        return t;
     }
 
     void Info(const Node& block)
@@ -625,13 +623,13 @@ private:
             else if (name == "SourceFilename")
                 info.m_source_filename = Word(item, 1);
             else if (name == "SourceCreationTime")
-                info.m_source_creation_time = Stamp(item);
+                Stamp(item, info.m_source_creation_time);
             else if (name == "SourceModificationTime")
-                info.m_source_modification_time = Stamp(item);
+                Stamp(item, info.m_source_modification_time);
             else if (name == "CreationTime")
-                info.m_creation_time = Stamp(item);
+                Stamp(item, info.m_creation_time);
             else if (name == "ModificationTime")
-                info.m_modification_time = Stamp(item);
+                Stamp(item, info.m_modification_time);
             else if (name == "NamedViewList") {
                 for (std::size_t k = 1; k < item.items.size(); ++k) {
                     const Node& v = item.items[k];

@@ -129,18 +129,65 @@ struct WT_Timestamp {
     std::string m_text;
 };
 
+// The text items of the drawing information, each a text of its own kind.
+class WT_Drawing_Info_Text : public std::string {
+public:
+    using std::string::string;
+    using std::string::operator=;
+    WT_Drawing_Info_Text() = default;
+    WT_Drawing_Info_Text(const std::string& text) : std::string(text) {}
+};
+class WT_Author : public WT_Drawing_Info_Text {
+public:
+    using WT_Drawing_Info_Text::WT_Drawing_Info_Text;
+    using WT_Drawing_Info_Text::operator=;
+};
+class WT_Comments : public WT_Drawing_Info_Text {
+public:
+    using WT_Drawing_Info_Text::WT_Drawing_Info_Text;
+    using WT_Drawing_Info_Text::operator=;
+};
+class WT_Creator : public WT_Drawing_Info_Text {
+public:
+    using WT_Drawing_Info_Text::WT_Drawing_Info_Text;
+    using WT_Drawing_Info_Text::operator=;
+};
+class WT_Description : public WT_Drawing_Info_Text {
+public:
+    using WT_Drawing_Info_Text::WT_Drawing_Info_Text;
+    using WT_Drawing_Info_Text::operator=;
+};
+class WT_Source_Filename : public WT_Drawing_Info_Text {
+public:
+    using WT_Drawing_Info_Text::WT_Drawing_Info_Text;
+    using WT_Drawing_Info_Text::operator=;
+};
+
+// The time items of the drawing information: seconds since 1970 and a text.
+struct WT_Creation_Time : WT_Timestamp {};
+struct WT_Modification_Time : WT_Timestamp {};
+struct WT_Source_Creation_Time : WT_Timestamp {};
+struct WT_Source_Modification_Time : WT_Timestamp {};
+
+// The views a reader may jump to, each a box with its name.
+class WT_Named_View_List : public std::vector<WT_Named_View> {
+public:
+    using std::vector<WT_Named_View>::vector;
+    using std::vector<WT_Named_View>::operator=;
+};
+
 // The drawing information block at the start of the file.
 struct WT_Drawing_Info {
-    std::string m_author;
-    std::string m_comments;
-    std::string m_creator;
-    std::string m_description;
-    std::string m_source_filename;
-    WT_Timestamp m_source_creation_time;
-    WT_Timestamp m_source_modification_time;
-    WT_Timestamp m_creation_time;
-    WT_Timestamp m_modification_time;
-    std::vector<WT_Named_View> m_named_views;
+    WT_Author m_author;
+    WT_Comments m_comments;
+    WT_Creator m_creator;
+    WT_Description m_description;
+    WT_Source_Filename m_source_filename;
+    WT_Source_Creation_Time m_source_creation_time;
+    WT_Source_Modification_Time m_source_modification_time;
+    WT_Creation_Time m_creation_time;
+    WT_Modification_Time m_modification_time;
+    WT_Named_View_List m_named_views;
     WT_Units m_units;
 };
 

@@ -3,6 +3,8 @@
 // circles and ellipses become points here, never temporary entities.
 #include "core/exchange/DwfExport.h"
 
+#include "core/dwf/WT_Objects.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -312,15 +314,15 @@ int DwfExport::WriteHeader(KtSaveContext* context)
     m[10] = m[15] = 1;
     m[12] = -m_origin.x * m_scale;
     m[13] = -m_origin.y * m_scale;
-    write_drawing_info(info);
+    WT_Serialize(*this, info);
 
     KtGeBox2d view = Extent(false);
     GrowAndMap(view);
     ClearOutOfRange();
-    write_view(MapBox(view));
+    WT_View(MapBox(view)).serialize(*this);
 
     m_background = FromColorRef(CAD_GetSheetColor());
-    write_background(m_background);
+    WT_Background(m_background).serialize(*this);
     set_compressed(binary && compressed);
 
     WT_Color_Map map;
@@ -439,12 +441,9 @@ int DwfExport::WriteEntity(KtDbEntity* entity)
     if (type == kTypeLine) {
         WriteLine(entity);
     } else if (type == kTypeArc) {
-        if (const auto* arc = dynamic_cast<const KtDbArc*>(entity))
-            WriteArcPoints(entity, arc->center(), arc->radius(), double(arc->startAngle()), double(arc->endAngle()),
-                false);
+        WriteArc(entity);
     } else if (type == kTypeCircle) {
-        if (const auto* circle = dynamic_cast<const KtDbCircle*>(entity))
-            WriteArcPoints(entity, circle->center(), circle->radius(), 0.0, KtGeAngle::kTwoPi, true);
+        WriteCircle(entity);
     } else if (type >= kTypePolyFirst && type <= kTypePolyLast) {
         WritePoly(entity);
     } else if (type == kTypeEllipse) {
@@ -466,7 +465,9 @@ int DwfExport::WriteEntity(KtDbEntity* entity)
         KtDbList* list = symbol ? symbol->GetEntList(kSymListCurrent) : nullptr;
         if (!list)
             return 1;
-        if (m_inserts.empty())
+        // An insert of the drawing's own list (not of a symbol, group or
+        // dimension) gives entities without a layer their layer.
+        if (const KtDbList* holder = entity->GetList(); holder && holder->Kind() == KtDbList::kKindMain)
             m_defaultLayer = entity->Layer();
         PushTransform(insert->Placement());
         m_inserts.insert(m_inserts.begin(), entity);
@@ -499,7 +500,7 @@ void DwfExport::WritePoints(const std::vector<KtGePoint3d>& points, KtLinePatter
         mapped.push_back(MapPoint(p));
     // A drawable with a point beyond 32 bits is skipped.
     if (!OutOfRange())
-        write_polyline(mapped);
+        WT_Polyline(std::move(mapped)).serialize(*this);
 }
 
 void DwfExport::WriteLine(KtDbEntity* entity)
@@ -510,6 +511,18 @@ void DwfExport::WriteLine(KtDbEntity* entity)
     DwfPattern pattern;
     pattern.Init(m_dwg, entity, this);
     pattern.WalkLine(line->startPoint(), line->endPoint());
+}
+
+void DwfExport::WriteArc(KtDbEntity* entity)
+{
+    if (const auto* arc = dynamic_cast<const KtDbArc*>(entity))
+        WriteArcPoints(entity, arc->center(), arc->radius(), double(arc->startAngle()), double(arc->endAngle()), false);
+}
+
+void DwfExport::WriteCircle(KtDbEntity* entity)
+{
+    if (const auto* circle = dynamic_cast<const KtDbCircle*>(entity))
+        WriteArcPoints(entity, circle->center(), circle->radius(), 0.0, KtGeAngle::kTwoPi, true);
 }
 
 void DwfExport::WriteArcPoints(KtDbEntity* entity, const KtGePoint3d& centre, double radius, double start,
@@ -681,9 +694,9 @@ void DwfExport::WriteFaceList(const KtGeFacelist2d& faces, KtLinePattern* patter
         if (OutOfRange())
             continue;
         if (mapped.size() == 2)
-            write_polyline(mapped);
+            WT_Polyline(std::move(mapped)).serialize(*this);
         else
-            write_polygon(mapped);
+            WT_Polygon(std::move(mapped)).serialize(*this);
     }
 }
 
@@ -708,10 +721,13 @@ void DwfExport::WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3
         if (faces->GetFillPOLY(fill, false, kFaceListLevel, true) && fill.m_points) {
             ClearOutOfRange();
             std::vector<WT_Logical_Point> mapped;
-            for (std::uint32_t i = 0; i < fill.m_count; ++i)
+            std::vector<KtGePoint3d> boundary;
+            for (std::uint32_t i = 0; i < fill.m_count; ++i) {
+                boundary.push_back(fill.m_points[i]);
                 mapped.push_back(MapPoint(fill.m_points[i]));
+            }
             if (!OutOfRange())
-                WriteFill(entity, mapped);
+                WriteFill(entity, mapped, boundary);
         }
         SetPenColor(entity);
         WriteFaceList(*faces, &pattern);
@@ -725,22 +741,86 @@ void DwfExport::WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3
         mapped.push_back(MapPoint(p));
     if (OutOfRange())
         return;
-    WriteFill(entity, mapped);
+    WriteFill(entity, mapped, points);
     if (!outline)
         return;
     SetPenColor(entity);
     WritePoints(points, &pattern);
 }
 
-void DwfExport::WriteFill(KtDbEntity* entity, const std::vector<WT_Logical_Point>& mapped)
+namespace {
+
+// The exporter whose fill the hatch computation is drawing.
+DwfExport* g_hatchExporter = nullptr;
+
+using KtHatchLineSink = void (*)(const KtGePoint3d& from, const KtGePoint3d& to, std::int32_t pen,
+    std::int32_t layer);
+
+// The hatch lines of a boundary (rings of points, counts per ring) in a
+// property's hatch at a scale and angle, each with its pen handed to sink.
+// The drawing core has no hatch computation yet: it gives no lines.
+int CAD_ComputeHatchLines(const std::vector<KtGePoint3d>& /*points*/, const std::vector<std::int32_t>& /*counts*/,
+    const KtProperty& /*property*/, double /*scale*/, double /*angle*/, std::int32_t /*layer*/,
+    KtHatchLineSink /*sink*/)
+{
+    return 0;
+}
+
+} // namespace
+
+void DwfHatchLine(const KtGePoint3d& from, const KtGePoint3d& to, std::int32_t pen, std::int32_t layer)
+{
+    if (g_hatchExporter)
+        g_hatchExporter->WriteHatchLine(from, to, pen, layer);
+}
+
+void DwfExport::WriteHatchLine(const KtGePoint3d& from, const KtGePoint3d& to, std::int32_t pen, std::int32_t layer)
+{
+    ClearOutOfRange();
+    std::vector<WT_Logical_Point> mapped = {MapPoint(from), MapPoint(to)};
+    if (OutOfRange())
+        return;
+    KtPen resolved;
+    if (m_pens && m_pens->GetPEN(pen, layer, &m_inserts, &resolved)) {
+        SetColor(KtTbl_COLOR::COLORtoPAL(resolved.colourIndex), m_invertPen);
+        desired_rendition().m_line_pattern = DwfLinePatternOfStyle(resolved.lineStyle);
+    }
+    WT_Polyline(std::move(mapped)).serialize(*this);
+}
+
+void DwfExport::WriteHatch(KtDbEntity* entity, const std::vector<KtGePoint3d>& points,
+    const std::vector<std::int32_t>& counts)
+{
+    // The hatch keeps its size and direction after the mapping of the
+    // enclosing inserts.
+    const KtProperty& property = entity->Property();
+    const double scale = property.HatchScale() / (m_transformScale != 0 ? m_transformScale : 1);
+    const double angle = double(property.HatchAngle()) - m_transformRotation;
+    DwfExport* const before = g_hatchExporter;
+    g_hatchExporter = this;
+    try {
+        CAD_ComputeHatchLines(points, counts, property, scale, angle, entity->Layer(), &DwfHatchLine);
+    } catch (...) {
+        g_hatchExporter = before;
+        throw;
+    }
+    g_hatchExporter = before;
+}
+
+void DwfExport::WriteFill(KtDbEntity* entity, const std::vector<WT_Logical_Point>& mapped,
+    const std::vector<KtGePoint3d>& boundary)
 {
     if (mapped.size() <= 2)
         return;
-    // Solid fills only: hatch lines come with the hatch computation.
-    if (entity->Property().PatternMethod() != 1)
+    const int method = entity->Property().PatternMethod();
+    if (method == 2) {
+        WriteHatch(entity, boundary, {std::int32_t(boundary.size())});
+        return;
+    }
+    if (method != 1)
         return;
     SetColor(entity->Property().Solid(), m_invertPattern);
-    write_polygon(mapped);
+    WT_Polygon(mapped).serialize(*this);
 }
 
 void DwfExport::WriteRegion(KtDbPoly* poly)
@@ -774,6 +854,8 @@ void DwfExport::WriteRegion(KtDbPoly* poly)
                 nonEmpty.push_back(n);
         SetColor(poly->Property().Solid(), m_invertPattern);
         write_contour_set(nonEmpty, mapped);
+    } else if (poly->Property().PatternMethod() == 2 && !mapped.empty()) {
+        WriteHatch(poly, all, counts);
     }
     SetPenColor(poly);
     desired_rendition().m_fill = false;
@@ -858,6 +940,19 @@ void MapQuad(const FixPoint q[4], double x0, double y0, double x1, double y1, in
 
 } // namespace
 
+void DwfExport::PlotPixel(const std::vector<std::uint8_t>& rgb, int width, int height, int sx, int sy,
+    std::vector<std::uint8_t>& rgba, int outWidth, int outHeight, int dx, int dy)
+{
+    if (dx < 0 || dy < 0 || dx >= outWidth || dy >= outHeight || sx < 0 || sy < 0 || sx >= width || sy >= height)
+        return;
+    const std::uint8_t* src = rgb.data() + (std::size_t(sy) * std::size_t(width) + std::size_t(sx)) * 3;
+    std::uint8_t* dst = rgba.data() + (std::size_t(dy) * std::size_t(outWidth) + std::size_t(dx)) * 4;
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+    dst[3] = 255;
+}
+
 bool DwfExport::RotateDib(const std::vector<std::uint8_t>& rgb, int width, int height, double angle, int& outWidth,
     int& outHeight, std::vector<std::uint8_t>& rgba)
 {
@@ -881,35 +976,19 @@ bool DwfExport::RotateDib(const std::vector<std::uint8_t>& rgb, int width, int h
     for (int i = 0; i < 4; ++i)
         quad[i] = FixPoint{std::int64_t((cx[i] - minX) * double(kFixOne)), std::int64_t((cy[i] - minY) * double(kFixOne))};
     MapQuad(quad, 0.0, 0.0, double(width), double(height), 0, [&](int sx, int sy, int dx, int dy) {
-        if (dx < 0 || dy < 0 || dx >= outWidth || dy >= outHeight || sx < 0 || sy < 0 || sx >= width || sy >= height)
-            return;
-        const std::uint8_t* src = rgb.data() + (std::size_t(sy) * std::size_t(width) + std::size_t(sx)) * 3;
-        std::uint8_t* dst = rgba.data() + (std::size_t(dy) * std::size_t(outWidth) + std::size_t(dx)) * 4;
-        dst[0] = src[0];
-        dst[1] = src[1];
-        dst[2] = src[2];
-        dst[3] = 255;
+        PlotPixel(rgb, width, height, sx, sy, rgba, outWidth, outHeight, dx, dy);
     });
     return true;
 }
 
-void DwfExport::WritePicture(KtDbEntity* entity)
+bool DwfExport::PackDib(const std::vector<std::uint8_t>& dib, const KtPictureDibLayout& layout, bool mapped,
+    bool mirrorH, bool mirrorV, std::vector<std::uint8_t>& data)
 {
-    auto* picture = dynamic_cast<KtDbPicture*>(entity);
-    std::unique_ptr<std::vector<std::uint8_t>> dib = picture ? picture->DIBCopy() : nullptr;
-    KtPictureDibLayout layout;
-    if (!dib || !KtPictureDibCheck(dib->data(), dib->size(), &layout))
-        return;
-    const double turn = double(picture->Instance().Rotation());
-    if (!std::isfinite(turn))
-        return;
-    const bool turned = std::fabs(std::remainder(turn, KtGeAngle::kTwoPi)) > 1e-12;
     const int width = layout.width, height = layout.height, bits = layout.bitCount;
-    if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
-        return;
     const bool paletted = bits <= 8 && layout.colours > 0;
-    if (!paletted && bits != 16 && bits != 24 && bits != 32)
-        return;
+    if (width <= 0 || height <= 0 || (!paletted && bits != 16 && bits != 24 && bits != 32))
+        return false;
+    mapped = mapped && paletted;
     // 16- and 32-bit pixels by their channel masks: the header's bit fields,
     // else 5-5-5 and 8-8-8.
     std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
@@ -919,16 +998,16 @@ void DwfExport::WritePicture(KtDbEntity* entity)
         masks[2] = 0xFF;
     }
     auto u32 = [&](std::size_t at) {
-        const std::uint8_t* b = dib->data() + at;
+        const std::uint8_t* b = dib.data() + at;
         return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
                (std::uint32_t(b[3]) << 24);
     };
     constexpr std::uint32_t kBitFields = 3;
-    if ((bits == 16 || bits == 32) && u32(16) == kBitFields && dib->size() >= 52) {
+    if ((bits == 16 || bits == 32) && u32(16) == kBitFields && dib.size() >= 52) {
         for (int c = 0; c < 3; ++c)
             masks[c] = u32(40 + std::size_t(c) * 4);
         if (!masks[0] || !masks[1] || !masks[2])
-            return;
+            return false;
     }
     auto channel = [&](std::uint32_t px, std::uint32_t mask) {
         int shift = 0;
@@ -937,14 +1016,12 @@ void DwfExport::WritePicture(KtDbEntity* entity)
         const std::uint32_t top = mask >> shift;
         return std::uint8_t(std::uint64_t((px & mask) >> shift) * 255 / top);
     };
-    const bool mapped = paletted && !turned;
-    const std::uint8_t* rows = dib->data() + layout.bitsOffset;
-    const std::uint8_t* table = dib->data() + layout.headerSize;
+    const std::uint8_t* rows = dib.data() + layout.bitsOffset;
+    const std::uint8_t* table = dib.data() + layout.headerSize;
     // Rows go out top row first: a bottom-up source reads from its last row,
     // and a vertical mirror turns that round.
-    const bool fromTop = layout.topDown != (picture->IsFlippedV() != 0);
-    const bool mirrorH = picture->IsFlippedH() != 0;
-    std::vector<std::uint8_t> data;
+    const bool fromTop = layout.topDown != mirrorV;
+    data.clear();
     data.reserve(std::size_t(width) * std::size_t(height) * (mapped ? 1 : 3));
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rows + layout.stride * std::size_t(fromTop ? y : height - 1 - y);
@@ -976,6 +1053,39 @@ void DwfExport::WritePicture(KtDbEntity* entity)
             }
         }
     }
+    return true;
+}
+
+WT_Color_Map DwfExport::PaletteToColorMap(const std::uint8_t* table, std::uint32_t colours)
+{
+    // The palette's blue, green, red entries with alpha 255.
+    WT_Color_Map map;
+    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(colours, 256); ++i)
+        map.add(WT_RGBA32(table[4 * i + 2], table[4 * i + 1], table[4 * i], 255));
+    return map;
+}
+
+void DwfExport::WritePicture(KtDbEntity* entity)
+{
+    auto* picture = dynamic_cast<KtDbPicture*>(entity);
+    std::unique_ptr<std::vector<std::uint8_t>> dib = picture ? picture->DIBCopy() : nullptr;
+    KtPictureDibLayout layout;
+    if (!dib || !KtPictureDibCheck(dib->data(), dib->size(), &layout))
+        return;
+    const double turn = double(picture->Instance().Rotation());
+    if (!std::isfinite(turn))
+        return;
+    const bool turned = std::fabs(std::remainder(turn, KtGeAngle::kTwoPi)) > 1e-12;
+    const int width = layout.width, height = layout.height, bits = layout.bitCount;
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
+        return;
+    const bool paletted = bits <= 8 && layout.colours > 0;
+    if (!paletted && bits != 16 && bits != 24 && bits != 32)
+        return;
+    const bool mapped = paletted && !turned;
+    std::vector<std::uint8_t> data;
+    if (!PackDib(*dib, layout, mapped, picture->IsFlippedH() != 0, picture->IsFlippedV() != 0, data))
+        return;
     KtGePoint3d corners[4];
     if (!picture->GetCorners(corners, 0))
         return;
@@ -995,19 +1105,19 @@ void DwfExport::WritePicture(KtDbEntity* entity)
         ClearOutOfRange();
         const WT_Logical_Point lowerLeft = MapPoint(lo), upperRight = MapPoint(hi);
         if (!OutOfRange())
-            write_image(h, w, WT_Image_Format::RGBA, 0, nullptr, rgba, lowerLeft, upperRight);
+            WT_Image(h, w, WT_Image_Format::RGBA, 0, std::nullopt, std::move(rgba), lowerLeft, upperRight).serialize(*this);
         return;
     }
     WT_Color_Map map;
     if (mapped)
-        for (std::uint32_t i = 0; i < std::min<std::uint32_t>(layout.colours, 256); ++i)
-            map.add(WT_RGBA32(table[4 * i + 2], table[4 * i + 1], table[4 * i], 255));
+        map = PaletteToColorMap(dib->data() + layout.headerSize, layout.colours);
     ClearOutOfRange();
     const WT_Logical_Point lowerLeft = MapPoint(corners[0]), upperRight = MapPoint(corners[2]);
     if (OutOfRange())
         return;
-    write_image(height, width, mapped ? WT_Image_Format::Mapped : WT_Image_Format::RGB, 0, mapped ? &map : nullptr,
-        data, lowerLeft, upperRight);
+    WT_Image(height, width, mapped ? WT_Image_Format::Mapped : WT_Image_Format::RGB, 0,
+        mapped ? std::optional<WT_Color_Map>(std::move(map)) : std::nullopt, std::move(data), lowerLeft, upperRight)
+        .serialize(*this);
 }
 
 int DwfExport::WriteMarker(KtDbEntity* entity)
@@ -1037,7 +1147,7 @@ int DwfExport::WriteMarker(KtDbEntity* entity)
             desired_rendition().m_fill = true;
         const std::vector<WT_Logical_Point> points = mapped(corners);
         if (!points.empty())
-            write_polygon(points);
+            WT_Polygon(points).serialize(*this);
         if (filled) {
             desired_rendition().m_fill = false;
             sync_fill();
@@ -1050,7 +1160,7 @@ int DwfExport::WriteMarker(KtDbEntity* entity)
                 continue;
             const std::vector<WT_Logical_Point> points = mapped(ArcOutline(curve));
             if (!points.empty())
-                write_polygon(points);
+                WT_Polygon(points).serialize(*this);
             break;
         }
         desired_rendition().m_fill = false;
@@ -1058,7 +1168,7 @@ int DwfExport::WriteMarker(KtDbEntity* entity)
     } else if (shape.type == 23) {
         const std::vector<WT_Logical_Point> origin = mapped({KtGePoint3d(0, 0, 0)});
         if (!origin.empty())
-            write_polymarker(origin);
+            WT_Polymarker(origin).serialize(*this);
     } else {
         desired_rendition().m_fill = false;
         sync_fill();
@@ -1067,7 +1177,7 @@ int DwfExport::WriteMarker(KtDbEntity* entity)
                 curve.arc ? mapped(ArcOutline(curve))
                           : mapped({KtGePoint3d(curve.start.x, curve.start.y, 0), KtGePoint3d(curve.end.x, curve.end.y, 0)});
             if (points.size() >= 2)
-                write_polyline(points);
+                WT_Polyline(points).serialize(*this);
         }
     }
     PopTransform();
@@ -1160,9 +1270,9 @@ int DwfPattern::EmitLine(const KtGePoint3d& from, const KtGePoint3d& to)
         return 0;
     ++m_emitted;
     if (a == b)
-        m_exporter->write_polymarker({a});
+        WT_Polymarker({a}).serialize(*m_exporter);
     else
-        m_exporter->write_polyline({a, b});
+        WT_Polyline({a, b}).serialize(*m_exporter);
     return 1;
 }
 
@@ -1183,12 +1293,12 @@ int DwfPattern::EmitArc(const KtGeCircArc2d& arc)
     ++m_emitted;
     const auto r = std::uint32_t(radius);
     if (start == end) {
-        m_exporter->write_polymarker({startPoint});
+        WT_Polymarker({startPoint}).serialize(*m_exporter);
     } else if (end < start) {
-        m_exporter->write_outline_ellipse(centre, r, r, start, 65535, 0);
-        m_exporter->write_outline_ellipse(centre, r, r, 0, end, 0);
+        WT_Outline_Ellipse(centre, r, r, start, 65535, 0).serialize(*m_exporter);
+        WT_Outline_Ellipse(centre, r, r, 0, end, 0).serialize(*m_exporter);
     } else {
-        m_exporter->write_outline_ellipse(centre, r, r, start, end, 0);
+        WT_Outline_Ellipse(centre, r, r, start, end, 0).serialize(*m_exporter);
     }
     return 1;
 }
@@ -1206,7 +1316,7 @@ int DwfWriteDrawing(KtSaveContext* context)
         if (!file.WriteHeader(context))
             return 0;
         file.WriteEntities(dwg->GetListMain());
-        file.write_end_of_dwf();
+        WT_End_Of_DWF().serialize(file);
         file.close();
         return 1;
     } catch (const WT_Exception& error) {

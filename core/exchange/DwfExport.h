@@ -18,6 +18,7 @@
 #include "geometry/primitives/KtTransform.h"
 
 class KtGeFacelist2d;
+struct KtPictureDibLayout;
 class KtLineStyle;
 class KtTbl_PEN;
 class KtTbl_STYLE;
@@ -83,6 +84,10 @@ public:
 
     // ---- The writers of each kind --------------------------------------------------
     void WriteLine(KtDbEntity* entity);
+    // Arcs and circles as the outline points of their arc (36 to the turn),
+    // a circle repeating its first point; never as DWF ellipses.
+    void WriteArc(KtDbEntity* entity);
+    void WriteCircle(KtDbEntity* entity);
     void WriteArcPoints(KtDbEntity* entity, const KtGePoint3d& centre, double radius, double start, double end,
         bool closed);
     void WriteEllipse(KtDbEntity* entity);
@@ -104,11 +109,34 @@ public:
     // imaging layer's size limit.
     static bool RotateDib(const std::vector<std::uint8_t>& rgb, int width, int height, double angle, int& outWidth,
         int& outHeight, std::vector<std::uint8_t>& rgba);
+    // The pixels of a checked DIB without row padding, top row first (a
+    // vertical mirror turns that round), a horizontal mirror reversing each
+    // row: 8-bit palette indices when mapped, else red, green, blue. False
+    // for a pixel format the export does not write.
+    static bool PackDib(const std::vector<std::uint8_t>& dib, const KtPictureDibLayout& layout, bool mapped,
+        bool mirrorH, bool mirrorV, std::vector<std::uint8_t>& data);
+    // A DIB palette (blue, green, red, reserved) as an image colour map, at
+    // most 256 entries, alpha 255.
+    static WT_Color_Map PaletteToColorMap(const std::uint8_t* table, std::uint32_t colours);
+    // Source pixel (sx, sy) of the RGB pixels into destination (dx, dy) of
+    // the RGBA buffer, opaque; a pixel outside either is left.
+    static void PlotPixel(const std::vector<std::uint8_t>& rgb, int width, int height, int sx, int sy,
+        std::vector<std::uint8_t>& rgba, int outWidth, int outHeight, int dx, int dy);
     void WritePoly(KtDbEntity* entity);
     void WriteOpenPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points);
     void WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, bool outline);
     void WriteRegion(KtDbPoly* poly);
-    void WriteFill(KtDbEntity* entity, const std::vector<WT_Logical_Point>& mapped);
+    // A closed boundary's fill by its property's pattern method: 1 solid, a
+    // polygon in the pattern colour; 2 hatch, the hatch lines of the
+    // boundary (given unmapped); others nothing.
+    void WriteFill(KtDbEntity* entity, const std::vector<WT_Logical_Point>& mapped,
+        const std::vector<KtGePoint3d>& boundary);
+    // The hatch lines of rings of points (counts per ring) in the entity's
+    // hatch, the scale and angle taken back by the current transform.
+    void WriteHatch(KtDbEntity* entity, const std::vector<KtGePoint3d>& points, const std::vector<std::int32_t>& counts);
+    // One hatch line: both ends mapped, the pen resolved with the inserts
+    // giving colour and line pattern, a two-point polyline.
+    void WriteHatchLine(const KtGePoint3d& from, const KtGePoint3d& to, std::int32_t pen, std::int32_t layer);
     // A wide polyline's outlines or faces: an outline as one polyline (or
     // walked by an active pattern), an edge face as a line, a triangle or
     // four-cornered face as a polygon.
@@ -193,6 +221,9 @@ private:
     DwfExport* m_exporter = nullptr;
     int m_emitted = 0;
 };
+
+// One line of a hatch fill into the exporter whose fill is being hatched.
+void DwfHatchLine(const KtGePoint3d& from, const KtGePoint3d& to, std::int32_t pen, std::int32_t layer);
 
 // Writes the save context's drawing as DWF into the context's file: 1
 // written, 0 failed. A failure of the writer (memory, a usage error, a write

@@ -423,6 +423,44 @@ TEST_F(DwfExportTest, EntitiesWithoutALayerTakeTheLayerOfTheLastTopLevelInsert)
     EXPECT_EQ(doc.layers.at(hedges + 1), "Hedges");
 }
 
+TEST_F(DwfExportTest, OnlyAnInsertOfTheDrawingsOwnListGivesTheDefaultLayer)
+{
+    // An insert inside a group stands in the group's list, not the
+    // drawing's: entering it leaves the default layer as the insert of the
+    // drawing's list set it.
+    auto* layers = static_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+    const int hedges = layers->AddLAY("Hedges", "", KtLayer::kEditable, 3, 0, 0, 0);
+    const int beds = layers->AddLAY("Beds", "", KtLayer::kEditable, 2, 0, 0, 0);
+    constexpr std::int32_t kNone = static_cast<std::int32_t>(0x80000000u);
+    auto* symbol = new KtDbSymbol;
+    symbol->SetName("Shrub");
+    ASSERT_GE(symbol->AddToDwg(m_dwg->EntityHost(), nullptr, 0), 0);
+    auto* inside = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    inside->SetLayer(kNone);
+    symbol->GetEntList(kSymList2D)->Add(inside);
+    auto* top = new KtDbInsert;
+    ASSERT_TRUE(top->SetDefinition(symbol));
+    Add(top, hedges);
+    auto* group = new KtDbGroup;
+    auto* grouped = new KtDbInsert;
+    ASSERT_TRUE(grouped->SetDefinition(symbol));
+    grouped->setPosition(KtGePoint3d(3, 3, 0));
+    grouped->SetLayer(beds);
+    group->GetEntList()->Add(grouped);
+    Add(group, beds);
+    KtDbLine* loose = Add(new KtDbLine(KtGePoint3d(0, 10, 0), KtGePoint3d(10, 0, 0)));
+    loose->SetLayer(kNone);
+    ASSERT_EQ(m_dwg->GetListMain()->Kind(), KtDbList::kKindMain);
+    ASSERT_NE(group->GetEntList()->Kind(), KtDbList::kKindMain);
+    const DwfDocument doc = Export();
+    // The symbol's line under the top insert, under the grouped insert, then
+    // the loose line: all three on the top insert's layer.
+    ASSERT_EQ(doc.drawables.size(), 3u);
+    EXPECT_EQ(doc.drawables[0].layer, hedges + 1);
+    EXPECT_EQ(doc.drawables[1].layer, hedges + 1);
+    EXPECT_EQ(doc.drawables[2].layer, hedges + 1);
+}
+
 TEST_F(DwfExportTest, AWidePolylineIsItsFaces)
 {
     KtIni::SetIndex(kIniInvertPenColor, 0);
