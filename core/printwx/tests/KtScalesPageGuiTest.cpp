@@ -11,6 +11,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -251,6 +252,36 @@ TEST_F(KtScalesPageGuiTest, AutoFitThenOkCentresTheDrawingAtTheFittedScale)
     EXPECT_NEAR(v.DrawingScale, 10.0 / 101, 1e-12);
     EXPECT_NEAR(v.SheetOrigin.x, 5.55, 1e-9);
     EXPECT_NEAR(v.SheetOrigin.y, 17.925, 1e-9);
+}
+
+// The origin choice on opening: "Lower Left Corner" for (0, 0), "Center"
+// only when the origin is half the sheet divided by the scale in both
+// coordinates exactly (11 x 8.5 at 1/48: 264 and 204), "Custom" for a hair
+// beside it.
+TEST_F(KtScalesPageGuiTest, TheOriginChoiceOnOpeningFollowsTheOrigin)
+{
+    m_dwg->Variables().SheetSize = KtGePoint2d(11, 8.5);
+    const struct {
+        KtGePoint2d origin;
+        const char* shown;
+    } cases[] = {
+        {KtGePoint2d(0, 0), "Lower Left Corner"},
+        {KtGePoint2d(264, 204), "Center"},
+        {KtGePoint2d(264, 204 + 1e-9), "Custom"},
+        {KtGePoint2d(12, 0), "Custom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        m_dwg->Variables().SheetOrigin = c.origin;
+        std::string shown;
+        RunSheet([&](PfXWindow) {
+            auto* combo = dynamic_cast<wxControlWithItems*>(wxWindow::FindWindowById(kScalesOrigin));
+            shown = combo ? combo->GetStringSelection().ToStdString() : std::string("<none>");
+            ClickCentreOf(wxID_CANCEL);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(m_dwg->Variables().SheetOrigin.y, c.origin.y); // Cancel keeps it
+    }
 }
 
 } // namespace
