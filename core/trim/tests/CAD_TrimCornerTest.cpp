@@ -197,32 +197,17 @@ TEST_F(CAD_TrimCornerTest, RefusedPicksLeaveTheDrawingAsItWas)
     KtDbEntity* three = Poly({{70, 0}, {80, 0}, {80, 10}});
     const auto before = Picture();
     OpenStep();
-    const int steps = dwg->UndoIsValid();
-    struct Case {
-        const char* name;
-        KtDbEntity* a;
-        int sa;
-        KtDbEntity* b;
-        int sb;
-        KtTrimXY p1, p2;
-    };
-    const Case cases[] = {
-        {"parallel lines", l1, 0, l2, 0, {5, 0}, {5, 2}},
-        {"the first and second segment of one polyline", open, 0, open, 1, {25, 0}, {30, 5}},
-        {"the same segment twice", open, 1, open, 1, {30, 2}, {30, 8}},
-        {"a closing corner on a closed polyline", closed, 0, closed, 3, {55, 0}, {50, 5}},
-        {"a polyline of three vertices", three, 0, three, 1, {75, 0}, {80, 5}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KtDbEntity* a = c.a;
-        KtDbEntity* b = c.b;
-        EXPECT_EQ(Corner(a, c.sa, b, c.sb, c.p1, c.p2), 0);
-        EXPECT_EQ(a, c.a);
-        EXPECT_EQ(b, c.b);
-        EXPECT_EQ(Picture(), before);
-    }
-    EXPECT_EQ(dwg->UndoIsValid(), steps);
+    ExpectRefused(
+        {
+            {"parallel lines", l1, 0, l2, 0, {5, 0}, {5, 2}},
+            {"the first and second segment of one polyline", open, 0, open, 1, {25, 0}, {30, 5}},
+            {"the same segment twice", open, 1, open, 1, {30, 2}, {30, 8}},
+            {"a closing corner on a closed polyline", closed, 0, closed, 3, {55, 0}, {50, 5}},
+            {"a polyline of three vertices", three, 0, three, 1, {75, 0}, {80, 5}},
+        },
+        before, [&](KtDbEntity*& a, int sa, KtDbEntity*& b, int sb, KtTrimXY p1, KtTrimXY p2) {
+            return Corner(a, sa, b, sb, p1, p2);
+        });
 }
 
 TEST_F(CAD_TrimCornerTest, ASecondCutThatFailsTakesTheFirstCutBack)

@@ -636,33 +636,17 @@ TEST_F(CAD_TrimFilletTest, RefusedPairsLeaveTheDrawingAsItWas)
     KtDbEntity* open = Poly({{40, 0}, {50, 0}, {50, 10}, {60, 10}});
     const auto before = Picture();
     OpenStep();
-    const int steps = dwg->UndoIsValid();
-    struct Case {
-        const char* name;
-        KtDbEntity* a;
-        int sa;
-        KtDbEntity* b;
-        int sb;
-        KtTrimXY p1, p2;
-    };
-    const Case cases[] = {
-        {"parallel lines", l1, 0, l2, 0, {5, 0}, {5, 2}},
-        {"a closed polygon and a line", square, 0, l1, 0, {25, 0}, {5, 0}},
-        {"a line and a closed polygon", l1, 0, square, 0, {5, 0}, {25, 0}},
-        {"segments that are not neighbours", open, 0, open, 2, {45, 0}, {55, 10}},
-        {"the same segment twice", open, 1, open, 1, {50, 2}, {50, 8}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KtDbEntity* a = c.a;
-        KtDbEntity* b = c.b;
-        EXPECT_EQ(Fillet(a, c.sa, b, c.sb, c.p1, c.p2), 0);
-        EXPECT_EQ(a, c.a);
-        EXPECT_EQ(b, c.b);
-        EXPECT_EQ(Picture(), before);
-    }
-    // No step of the refused passes is left to undo.
-    EXPECT_EQ(dwg->UndoIsValid(), steps);
+    ExpectRefused(
+        {
+            {"parallel lines", l1, 0, l2, 0, {5, 0}, {5, 2}},
+            {"a closed polygon and a line", square, 0, l1, 0, {25, 0}, {5, 0}},
+            {"a line and a closed polygon", l1, 0, square, 0, {5, 0}, {25, 0}},
+            {"segments that are not neighbours", open, 0, open, 2, {45, 0}, {55, 10}},
+            {"the same segment twice", open, 1, open, 1, {50, 2}, {50, 8}},
+        },
+        before, [&](KtDbEntity*& a, int sa, KtDbEntity*& b, int sb, KtTrimXY p1, KtTrimXY p2) {
+            return Fillet(a, sa, b, sb, p1, p2);
+        });
 }
 
 TEST_F(CAD_TrimFilletTest, ASecondTrimThatFailsTakesTheFirstBack)

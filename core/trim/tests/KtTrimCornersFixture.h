@@ -164,6 +164,34 @@ protected:
         EXPECT_EQ(Picture(), after);
     }
 
+    // A pair an engine refuses: what it is, the two entities with their
+    // segments, and the two picks.
+    struct RefusedPair {
+        const char* name;
+        KtDbEntity* a;
+        int sa;
+        KtDbEntity* b;
+        int sb;
+        KtTrimXY p1, p2;
+    };
+    // In the open step: the engine answers 0 for every pair, the entities
+    // are the ones given, the drawing is before and no step is left to undo.
+    template <class Engine>
+    void ExpectRefused(const std::vector<RefusedPair>& cases, const std::vector<std::string>& before, Engine engine)
+    {
+        const int steps = dwg->UndoIsValid();
+        for (const RefusedPair& c : cases) {
+            SCOPED_TRACE(c.name);
+            KtDbEntity* a = c.a;
+            KtDbEntity* b = c.b;
+            EXPECT_EQ(engine(a, c.sa, b, c.sb, c.p1, c.p2), 0);
+            EXPECT_EQ(a, c.a);
+            EXPECT_EQ(b, c.b);
+            EXPECT_EQ(Picture(), before);
+        }
+        EXPECT_EQ(dwg->UndoIsValid(), steps);
+    }
+
 private:
     int64_t m_maxBefore = 4096;
 };
