@@ -285,6 +285,27 @@ bool RenderPosition(KtDwg& drawing, KtDC& dc, const std::vector<int>* order, int
     return true;
 }
 
+// Stretches a picture onto the page. A page that keeps no pixels of its own
+// (a PDF page) takes it as images of its pixels, a band of rows at a time so
+// that a large page needs no copy of itself.
+void PaintPicture(PfDrawTarget& page, int x, int y, int width, int height, const std::vector<uint8_t>& dib)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (page.Data()) {
+        KtBitmap::DibStretchBlt(page, x, y, width, height, &dib, 0, 0, -1, -1);
+        return;
+    }
+    constexpr int kBandRows = 256;
+    for (int top = 0; top < height; top += kBandRows) {
+        const int rows = std::min(kBandRows, height - top);
+        std::unique_ptr<PfDrawTarget> band = PfDrawTarget::Image(width, rows, page.LogPixelsX());
+        if (!band || !KtBitmap::DibStretchBlt(*band, 0, -top, width, height, &dib, 0, 0, -1, -1))
+            return;
+        page.CopyArea(*band, PfRect{0, 0, width, rows}, x, y + top);
+    }
+}
+
 } // namespace
 
 bool CAD_PrintIsPrinting() { return g_printing; }
@@ -677,8 +698,8 @@ void CAD_PrintView(KtDwg& drawing, KtView* given, int copies, unsigned flags)
         return;
     }
     COLORREF background = KtGetDCApp().SheetColor();
-    if (KtIni::GetIndex(kImageSaveBackgroundColor) >= 0)
-        background = COLORREF(KtIni::GetColor(kImageSaveBackgroundColor));
+    if (const int32_t entry = KtIni::GetIndex(kImageSaveBackgroundColor); entry >= 0)
+        background = COLORREF(KtApp::GetColor(entry));
     else if (drawing.ShowSky())
         background = drawing.crSky();
     unsigned render = kPictureRender;
@@ -702,7 +723,7 @@ void CAD_PrintView(KtDwg& drawing, KtView* given, int copies, unsigned flags)
         x = int((pv.printableSize[0] - picture->width - 1) / 2);
         y = int((pv.printableSize[1] - picture->height - 1) / 2);
     }
-    KtBitmap::DibStretchBlt(*target, x, y, int(picture->width), int(picture->height), &dib, 0, 0, -1, -1);
+    PaintPicture(*target, x, y, int(picture->width), int(picture->height), dib);
     job.Context().EndPage();
     job.EndDoc(false);
     PfGetUi().SetStatusText("");

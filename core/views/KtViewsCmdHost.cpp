@@ -11,6 +11,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/appwx/KtAppWx.h"
+#include "core/document/KtDwgRenderTables.h"
 #include "core/edit/CAD_CmdSelect.h"
 #include "core/entities/KtEvent.h"
 #include "core/polys/CAD_SnapOnEntity.h"
@@ -61,7 +62,12 @@ KtDwg* KtViewsCmdHost::DrawingOf(KtView* view)
 {
     CMfcView* window = WindowOf(view);
     KtDoc* doc = window ? window->GetDocument() : nullptr;
-    return doc ? doc->GetDwg() : nullptr;
+    if (doc)
+        return doc->GetDwg();
+    // A view of no window (the print job's) belongs to the drawing whose
+    // tables it draws with.
+    auto* tables = view ? dynamic_cast<KtDwgRenderTables*>(view->Drawing()) : nullptr;
+    return tables ? &tables->Drawing() : nullptr;
 }
 
 std::vector<KtView*> KtViewsCmdHost::DocumentViews(KtView* view)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,15 +18,20 @@
 #include "core/entities/KtDbLine.h"
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvLayers.h"
-#include "core/tables/KtTblLayer.h"
 #include "core/print/CAD_PrintValues.h"
-#include "core/views/KtViewsDCApp.h"
 #include "core/print/KtPrinter.h"
 #include "core/print/KtPrinterDevice.h"
+#include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtVar.h"
+#include "core/views/KtViewsCmdHost.h"
+#include "core/views/KtViewsDCApp.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -158,10 +164,10 @@ protected:
         KtThePrinter().ReadDevice();
         KtDwgFileFixture::TearDown();
     }
-    void UsePrinter(const std::string& port)
+    void UsePrinter(const std::string& port, const KtPrinterCaps& caps = LetterCaps())
     {
         KtPrinterDevices::Clear();
-        KtPrinterDevices::Add(std::make_shared<FakePrinter>(LetterCaps(), m_jobs, port));
+        KtPrinterDevices::Add(std::make_shared<FakePrinter>(caps, m_jobs, port));
         KtPrinterDevices::SetDefault("Fake Laser");
         ASSERT_EQ(KtThePrinter().ReadDevice(), 1);
         ASSERT_EQ(KtThePrinter().device, "Fake Laser");
@@ -493,6 +499,282 @@ TEST_F(CAD_PrintPlannerTest, EveryLayerOffOrNotPrintedSaysThereIsNothingToPrint)
     EXPECT_TRUE(Said("There is nothing to print"));
     EXPECT_FALSE(CAD_PrintIsPrinting());
     EXPECT_EQ(m_dwg->PrintValues().context, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CAD_PrintJobTest, ThePrintGridLinesLieOnTheGridOfTheTile)
+{
+    // Major lines every 5 units, no minor ones (one dot a major step): at 50
+    // pixels a unit, columns 0, 250, 500, 750 of page 1 and rows 1049 - 250 k.
+    Marquee(0, 0, 30, 20);
+    KtVar& var = m_dwg->Variables();
+    var.GridType = 0;
+    var.GridLines = KtGePoint2d(5, 5);
+    var.GridDots = KtGePoint2d(5, 5);
+    var.GridMinorStyleX = 1;
+    var.GridMinorStyleY = 1;
+    KtIni::SetIndex(kGridStyleMajor, 0, false);
+    KtIni::SetIndex(kGridStyleMinor, 0, false);
+    KtIni::SetBool(kPrintGrid, false);
+    // The drawing windows' command host, as the programs install it, tells
+    // the grid the drawing of the print's view.
+    struct InstalledHost {
+        KtViewsCmdHost host;
+        KtCmdHost* before = KtSetCmdHost(&host);
+        ~InstalledHost() { KtSetCmdHost(before); }
+    } installed;
+    ASSERT_EQ(CAD_PrintDrawing(nullptr, *m_dwg, 1), 1);
+    ASSERT_EQ(m_jobs.pages.size(), 2u);
+    // Without the grid, the middle of the page holds no ink.
+    EXPECT_TRUE(InkedColumns(*m_jobs.pages[0], 674).empty());
+
+    m_jobs.pages.clear();
+    KtIni::SetBool(kPrintGrid, true);
+    ASSERT_EQ(CAD_PrintDrawing(nullptr, *m_dwg, 1), 1);
+    KtIni::SetBool(kPrintGrid, false);
+    ASSERT_EQ(m_jobs.pages.size(), 2u);
+    const PfDrawTarget& first = *m_jobs.pages[0];
+    // Row 674 (y = 7.5) crosses the columns only.
+    const std::vector<int> columns = InkedColumns(first, 674);
+    EXPECT_EQ(columns, (std::vector<int>{0, 250, 500, 750}));
+    // Column 375 (x = 7.5) crosses the rows y = 0, 5, 10, 15, 20 only.
+    std::vector<int> rows;
+    for (int y = 0; y < first.Height(); ++y)
+        if (Inked(first, 375, y))
+            rows.push_back(y);
+    EXPECT_EQ(rows, (std::vector<int>{49, 299, 549, 799, 1049}));
+    // Page 2 starts at x = 16: columns at x = 20, 25, 30 are 200, 450, 700.
+    EXPECT_EQ(InkedColumns(*m_jobs.pages[1], 674), (std::vector<int>{200, 450, 700}));
+}
+
+TEST_F(CAD_PrintJobTest, NothingIsDrawnOutsideThePrintArea)
+{
+    // The area ends at x = 30 (column 700 of page 2, which starts at 16) and
+    // y = 20 (row 49); lines running well past both stop there.
+    Marquee(0, 0, 30, 20);
+    Line(18, 10, 45, 10);
+    Line(20, 5, 20, 40);
+    ASSERT_EQ(CAD_PrintDrawing(nullptr, *m_dwg, 1), 1);
+    ASSERT_EQ(m_jobs.pages.size(), 2u);
+    const PfDrawTarget& second = *m_jobs.pages[1];
+    const std::vector<int> row = InkedColumns(second, 549);
+    ASSERT_FALSE(row.empty());
+    EXPECT_EQ(row.front(), 100);
+    EXPECT_NEAR(row.back(), 700, 1);
+    std::vector<int> column;
+    for (int y = 0; y < second.Height(); ++y)
+        if (Inked(second, 200, y))
+            column.push_back(y);
+    ASSERT_FALSE(column.empty());
+    EXPECT_NEAR(column.front(), 49, 1);
+    EXPECT_EQ(column.back(), 799);
+    // The whole page beyond the area is blank but for the continuation
+    // marks at the left corners.
+    for (int y = 0; y < second.Height(); ++y)
+        for (int x = 702; x < second.Width(); ++x)
+            ASSERT_FALSE(Inked(second, x, y)) << x << "," << y;
+    for (int y = 0; y < 47; ++y)
+        for (int x = 1; x < second.Width(); ++x)
+            ASSERT_FALSE(Inked(second, x, y)) << x << "," << y;
+}
+
+// A page of width x height printable pixels at ppi, with no border.
+KtPrinterCaps CardCaps(int width, int height, int ppi)
+{
+    KtPrinterCaps caps;
+    caps.physicalWidth = width;
+    caps.physicalHeight = height;
+    caps.horzRes = width;
+    caps.vertRes = height;
+    caps.ppiX = caps.ppiY = ppi;
+    caps.bitsPixel = 24;
+    return caps;
+}
+
+// The box of the page's pixels of colour.
+PfRect ColourBox(const PfDrawTarget& page, PfColorRef colour)
+{
+    int x0 = page.Width(), y0 = page.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x)
+            if ((page.GetPixel(x, y) & 0xFFFFFF) == colour) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? PfRect{0, 0, 0, 0} : PfRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+class CAD_PrintViewTest : public CAD_PrintJobTest {
+protected:
+    void SetUp() override
+    {
+        CAD_PrintJobTest::SetUp();
+        // A view of aspect 2 (one without a window keeps that aspect) over
+        // 20 x 10 units; the picture's background is the sky colour.
+        m_view = std::make_unique<KtView>(m_dwg->ViewHost(), 0u, nullptr, nullptr, nullptr);
+        ASSERT_DOUBLE_EQ(m_view->Aspect(), 2.0);
+        KtGeBox2d box(0, 0, 20, 10);
+        m_view->SetView2d(CRect(0, 0, 200, 100), box, nullptr);
+        m_dwg->SetShowSky(1);
+        m_dwg->SetcrSky(kSky);
+        m_dwg->SetPrintView(kPrintViewCurrent);
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        CAD_PrintJobTest::TearDown();
+    }
+    static constexpr PfColorRef kSky = 0x30C020; // green-blue, as a COLORREF
+    std::unique_ptr<KtView> m_view;
+};
+
+TEST_F(CAD_PrintViewTest, APictureOfAspectTwoOnALandscapeAreaKeepsItsAspectAtTheCorner)
+{
+    // 10 x 7.5 printable inches at 100 pixels an inch: the rectangle is 999 x
+    // 749; 999 / 749 is below 2, so the picture is 999 wide and 499.5 high
+    // (10 x 5 inches, not 15 x 7.5), drawn from the top left corner.
+    UsePrinter("LPT1:", CardCaps(1000, 750, 100));
+    CAD_PrintView(*m_dwg, m_view.get(), 1, kPrintPictureDraft);
+    ASSERT_EQ(m_jobs.pages.size(), 1u);
+    EXPECT_EQ(m_jobs.ended, 1);
+    const PfRect box = ColourBox(*m_jobs.pages[0], PfColorRef(kSky));
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 0);
+    EXPECT_EQ(box.width, 999);
+    EXPECT_EQ(box.height, 499);
+}
+
+TEST_F(CAD_PrintViewTest, ACentredPictureStandsInTheMiddleOfThePrintableArea)
+{
+    // x = (1000 - 999 - 1) / 2 = 0, y = (750 - 499.5 - 1) / 2 = 124.75.
+    UsePrinter("LPT1:", CardCaps(1000, 750, 100));
+    CAD_PrintView(*m_dwg, m_view.get(), 1, kPrintPictureDraft | kPrintPictureCentre);
+    ASSERT_EQ(m_jobs.pages.size(), 1u);
+    const PfRect box = ColourBox(*m_jobs.pages[0], PfColorRef(kSky));
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 124);
+    EXPECT_EQ(box.width, 999);
+    EXPECT_EQ(box.height, 499);
+    // A tall area: 3 x 7.5 inches, 299 x 749 -> 299 x 149.5 at y = (750 -
+    // 149.5 - 1) / 2 = 299.75.
+    m_jobs.pages.clear();
+    UsePrinter("LPT1:", CardCaps(300, 750, 100));
+    CAD_PrintView(*m_dwg, m_view.get(), 1, kPrintPictureDraft | kPrintPictureCentre);
+    ASSERT_EQ(m_jobs.pages.size(), 1u);
+    const PfRect tall = ColourBox(*m_jobs.pages[0], PfColorRef(kSky));
+    EXPECT_EQ(tall.x, 0);
+    EXPECT_EQ(tall.y, 299);
+    EXPECT_EQ(tall.width, 299);
+    EXPECT_EQ(tall.height, 149);
+}
+
+TEST_F(CAD_PrintViewTest, ThePictureHasAHundredAndTwentyPixelsAnInch)
+{
+    // 4 x 3 inches at 600 pixels an inch: 2399 x 1199.5 page pixels, a
+    // picture of 479 x 239 pixels (120 an inch): a one-pixel line of the
+    // picture covers 1199.5 / 239, 5 or 6 page rows.
+    UsePrinter("LPT1:", CardCaps(2400, 1800, 600));
+    Line(1, 5, 19, 5);
+    CAD_PrintView(*m_dwg, m_view.get(), 1, kPrintPictureDraft);
+    ASSERT_EQ(m_jobs.pages.size(), 1u);
+    const PfDrawTarget& page = *m_jobs.pages[0];
+    int rows = 0;
+    for (int y = 0; y < 1199; ++y) {
+        const PfColorRef c = page.GetPixel(1200, y) & 0xFFFFFF;
+        rows += c != PfColorRef(kSky) && c != 0xFFFFFF ? 1 : 0;
+    }
+    EXPECT_GE(rows, 5);
+    EXPECT_LE(rows, 6);
+}
+
+TEST_F(CAD_PrintViewTest, ABigPictureIsShrunkToTwentySixHundredSquaredPixels)
+{
+    // 5200 x 2600 pixels at 120 an inch: the rectangle is 5199 x 2599, the
+    // picture 5198 x 2599 page pixels; at 120 an inch that is 13.5 million
+    // pixels, shrunk by 2600 / sqrt(5198 x 2599) to 3676 x 1838. Each of ten
+    // one-pixel lines of the picture then covers 2599 / 1838 = 1.41 page rows
+    // on average (one at 120 pixels an inch unshrunk): 14 rows, give or take
+    // the one a line may gain or lose at its ends.
+    UsePrinter("LPT1:", CardCaps(5200, 2600, 120));
+    for (int k = 0; k < 10; ++k)
+        Line(1, 0.5 + k, 19, 0.5 + k);
+    CAD_PrintView(*m_dwg, m_view.get(), 1, kPrintPictureDraft);
+    ASSERT_EQ(m_jobs.pages.size(), 1u);
+    const PfDrawTarget& page = *m_jobs.pages[0];
+    int rows = 0;
+    for (int y = 0; y < 2599; ++y) {
+        const PfColorRef c = page.GetPixel(2600, y) & 0xFFFFFF;
+        rows += c != PfColorRef(kSky) && c != 0xFFFFFF ? 1 : 0;
+    }
+    EXPECT_GE(rows, 13);
+    EXPECT_LE(rows, 15);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CAD_PrintViewTest, ABackgroundSettingTakesThatEntryOfTheColourList)
+{
+    // Entry 2 of the standard colours is blue (0xFF0000 as a COLORREF).
+    UsePrinter("LPT1:", CardCaps(1000, 750, 100));
+    KtIni::SetIndex(kImageSaveBackgroundColor, 2, false);
+    CAD_PrintView(*m_dwg, m_view.get(), 1, kPrintPictureDraft);
+    KtIni::SetIndex(kImageSaveBackgroundColor, -1, false);
+    ASSERT_EQ(m_jobs.pages.size(), 1u);
+    const PfRect box = ColourBox(*m_jobs.pages[0], PfColorRef(0xFF0000));
+    EXPECT_EQ(box.width, 999);
+    EXPECT_EQ(box.height, 499);
+}
+
+// The colour of pixel (x, y) of a binary PPM file, -1 when it has none.
+long PpmPixel(const std::string& path, int x, int y)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, most = 0;
+    in >> magic >> width >> height >> most;
+    in.get();
+    if (magic != "P6" || most != 255 || x < 0 || y < 0 || x >= width || y >= height)
+        return -1;
+    in.seekg(std::streamoff(size_t(y) * size_t(width) * 3 + size_t(x) * 3), std::ios::cur);
+    unsigned char rgb[3] = {};
+    if (!in.read(reinterpret_cast<char*>(rgb), 3))
+        return -1;
+    return long(rgb[0]) << 16 | long(rgb[1]) << 8 | long(rgb[2]);
+}
+
+TEST_F(CAD_PrintViewTest, ThePictureReachesAPageOfThePdfPrinter)
+{
+    // The PDF printer keeps no pixels of its pages: the picture still lands
+    // on the page, as pdftoppm renders it. At 20 pixels an inch the letter
+    // page is 170 x 220; the picture of aspect 2 fills the printable width
+    // and half of it down from the top left.
+    KtPrinterDevices::Clear();
+    KtPrinterDevices::SetDefault(KtPrinterDevices::kPdfName);
+    ASSERT_EQ(KtThePrinter().ReadDevice(), 1);
+    PfTestFolder folder("verdigo-print-view");
+    const std::string pdf = folder.String() + "/view.pdf";
+    m_host.askOutputFile = [&](PfWindow*, const std::string&) { return pdf; };
+    KtPrintSetJobHost(m_host);
+    CAD_PrintView(*m_dwg, m_view.get(), 1, kPrintPictureDraft);
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string out = folder.String() + "/view";
+    PfTestCommandOutput("pdftoppm -r 20 -singlefile '" + pdf + "' '" + out + "' 2>&1");
+    const std::string ppm = out + ".ppm";
+    ASSERT_TRUE(fs::exists(ppm));
+    // The sky colour 0x30C020 (a COLORREF) is red 0x20, green 0xC0, blue 0x30.
+    const long inside = PpmPixel(ppm, 85, 30);
+    ASSERT_GE(inside, 0);
+    EXPECT_NEAR((inside >> 16) & 0xFF, 0x20, 8);
+    EXPECT_NEAR((inside >> 8) & 0xFF, 0xC0, 8);
+    EXPECT_NEAR(inside & 0xFF, 0x30, 8);
+    EXPECT_EQ(PpmPixel(ppm, 85, 180), 0xFFFFFF);
 }
 
 } // namespace
