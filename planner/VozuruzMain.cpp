@@ -23,6 +23,8 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwgHost.h"
+#include "core/print/KtPrintInstall.h"
+#include "core/printwx/KtGtkPrinters.h"
 #include "core/printwx/KtPrintDlgWx.h"
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
@@ -158,6 +160,11 @@ public:
         if (KtIni::GetString(kNativeFilter).empty())
             KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
+        // The desktop print system's printers beside the PDF printer, then
+        // the printer values, the sheet a new drawing takes from the default
+        // printer's page and the frame's printer record.
+        KtGtkPrintersInstall();
+        KtPrintInstall();
         // The print command with its Print dialog (Ctrl+P, File > Print).
         KtPrintWxInstall();
         LvInstallDialogLayouts();

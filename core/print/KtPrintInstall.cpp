@@ -9,6 +9,7 @@
 #include "core/tables/KtVar.h"
 #include "core/views/KtFrameCallees.h"
 #include "core/views/KtViewsScaleNamer.h"
+#include "platform/PfServiceSlots.h"
 
 namespace {
 
@@ -21,6 +22,25 @@ std::string DeviceName()
 {
     return KtThePrinter().device;
 }
+
+// The slots below that the printing layer fills: "call" while each holds
+// this layer's own answer. The sheet and frame slots only hand theirs back
+// when set, so a probe puts the answer straight back.
+const PfServiceSlotEntry kDrawingSlot("printer values of the drawings", [] {
+    return KtDwgPrintCallsInstalled().updatePrinterValues == &CAD_PrintUpdatePrinterValues ? std::string("call")
+                                                                                           : std::string();
+});
+const PfServiceSlotEntry kSheetSlot("sheet of a new drawing from the printer's page", [] {
+    const KtVarSheetDefaultsCall installed = KtVarSetSheetDefaultsCall(nullptr);
+    KtVarSetSheetDefaultsCall(installed);
+    return installed == &CAD_SheetSetDefaultsForTables ? std::string("call") : std::string();
+});
+const PfServiceSlotEntry kFrameSlot("printer record of the main frame", [] {
+    const KtFramePrintCalls installed = KtFrameSetPrintCalls(KtFramePrintCalls());
+    KtFrameSetPrintCalls(installed);
+    return installed.readDevice == &ReadDevice && installed.deviceName == &DeviceName ? std::string("call")
+                                                                                      : std::string();
+});
 
 } // namespace
 

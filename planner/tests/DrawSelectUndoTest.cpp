@@ -167,12 +167,11 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
-    // The sheet of a new drawing: the default template's paper, as a new
-    // drawing of the native reader has it, at the planner's U.S. scale of
-    // 1/192 (192 world inches to the paper inch).
+    // The sheet of a new drawing: the default printer's page, turned to
+    // landscape as the planner turns a new drawing's, at the planner's U.S.
+    // scale of 1/192 (192 world inches to the paper inch).
     {
-        std::unique_ptr<KtDwg> fresh = NewDrawing();
-        const KtGeBox3d plain = fresh->Variables().DrawingSheet;
+        const KtGeBox3d plain = NewPlannerPaper();
         paper = KtGeBox3d(plain.Min().x * 192, plain.Min().y * 192, 0, plain.Max().x * 192, plain.Max().y * 192, 0);
     }
     const Box& in = sheet.inside;

@@ -153,12 +153,12 @@ protected:
     std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
     std::filesystem::path Drawing() const { return Documents() / "twolines.vdn"; }
 
-    // The drawing of the test: two lines on the sheet of a new drawing, the
-    // first level and 10 long, the second upright and longer; its current
-    // pen colour is row colourRow.
+    // The drawing of the test: two lines on the sheet of a new planner
+    // drawing, the first level and 10 long, the second upright and longer;
+    // its current pen colour is row colourRow.
     void WriteDrawing()
     {
-        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        std::unique_ptr<KtDwg> dwg = NewPlannerDrawing();
         ASSERT_TRUE(dwg);
         const KtGeBox3d s = dwg->Variables().DrawingSheet;
         sheetBox = s;

@@ -249,10 +249,10 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
     {
-        // The planner's new drawing has the paper of a plain one at its
-        // U.S. scale of 1/192: the sheet reaches 192 times as far.
-        std::unique_ptr<KtDwg> fresh = NewDrawing();
-        const KtGeBox3d paperBox = fresh->Variables().DrawingSheet;
+        // The planner's new drawing has the default printer's page, turned
+        // to landscape, at its U.S. scale of 1/192: the sheet reaches 192
+        // times as far.
+        const KtGeBox3d paperBox = NewPlannerPaper();
         MapSheet(KtGeBox3d(paperBox.Min().x * kPlannerScale, paperBox.Min().y * kPlannerScale, 0,
             paperBox.Max().x * kPlannerScale, paperBox.Max().y * kPlannerScale, 0));
     }
@@ -418,7 +418,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     std::vector<std::vector<Point>> faces;
     std::vector<PfColorRef> paletteRgb;
     {
-        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        std::unique_ptr<KtDwg> dwg = NewPlannerDrawing();
         const KtGeBox3d sheetBox = dwg->Variables().DrawingSheet;
         const double w = sheetBox.Max().x - sheetBox.Min().x, h = sheetBox.Max().y - sheetBox.Min().y;
         white = { sheetBox.Min().x + 0.3 * w, sheetBox.Min().y + 0.35 * h, sheetBox.Min().x + 0.7 * w,
@@ -483,10 +483,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     EXPECT_EQ(sheet.inside.y, first.inside.y);
     EXPECT_EQ(sheet.inside.width, first.inside.width);
     sheet = first;
-    {
-        std::unique_ptr<KtDwg> fresh = NewDrawing();
-        MapSheet(fresh->Variables().DrawingSheet);
-    }
+    MapSheet(NewPlannerPaper());
 
     // Each face's shade worked out by hand: its upward normal at 45 degrees
     // is (dx, dy, 1) / sqrt(2) for the side (dx, dy) it turns to, the factor

@@ -104,9 +104,8 @@ TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
     KtGeBox3d paper;
     {
-        // A plain drawing's paper at the planner's U.S. scale of 1/192.
-        std::unique_ptr<KtDwg> fresh = NewDrawing();
-        const KtGeBox3d plain = fresh->Variables().DrawingSheet;
+        // A new planner drawing's paper at the planner's U.S. scale of 1/192.
+        const KtGeBox3d plain = NewPlannerPaper();
         paper = KtGeBox3d(plain.Min().x * 192, plain.Min().y * 192, 0, plain.Max().x * 192, plain.Max().y * 192, 0);
     }
     const Box& in = sheet.inside;

@@ -216,13 +216,15 @@ protected:
     static std::vector<const KtDbPoly*> Polys(const Saved& s) { return All<KtDbPoly>(s); }
 
     // Whether every point of shown shows ink and every point of gone none,
-    // waited for (a capture in the middle of a repaint may show less).
+    // waited for (a capture in the middle of a repaint may show less). A
+    // selected line shows dashed, 4 pixels on and 8 off: a shown point looks
+    // 5 pixels about it, so that a gap never hides the line.
     bool Shows(const std::vector<Pixel>& shown, const std::vector<Pixel>& gone = {})
     {
         return input.WaitFor([&] {
             const PfImage shot = input.Capture(main);
             for (const Pixel& p : shown)
-                if (ShapeInkNear(shot, p.x, p.y) == 0)
+                if (ShapeInkNear(shot, p.x, p.y, 5) == 0)
                     return false;
             for (const Pixel& p : gone)
                 if (ShapeInkNear(shot, p.x, p.y) != 0)

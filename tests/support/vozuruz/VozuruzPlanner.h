@@ -26,6 +26,7 @@
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
+#include "core/print/KtPrintInstall.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
@@ -143,6 +144,10 @@ protected:
         PfTestUsePrivateUserFolders(folder.Path());
         data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
         config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        // The printing layer the planner installs at its start, on the same
+        // private settings: a drawing made or read here takes the sheet of
+        // the same default printer's page as the planner's drawings.
+        KtPrintInstall();
         // The toolkit's allocations at its end are not the program's.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
     }
@@ -153,6 +158,7 @@ protected:
                 ::kill(*p, SIGKILL);
                 ::waitpid(*p, nullptr, 0);
             }
+        KtPrintUninstall();
         KtDwgFileFixture::TearDown();
     }
     // The exit status of child once it has ended by itself; -1 when it did
@@ -308,6 +314,20 @@ protected:
                 return entry.path();
         return {};
     }
+    // A drawing made here as the planner makes a new one: the default
+    // printer's page for its sheet (the printing layer installed here as in
+    // the planner), turned to landscape as every new planner drawing is.
+    std::unique_ptr<KtDwg> NewPlannerDrawing()
+    {
+        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        dwg->Variables().PageOrient = 2;
+        dwg->Variables().SheetOrient = 2;
+        dwg->UpdatePrinterValues();
+        return dwg;
+    }
+    // The sheet of a new planner drawing in paper inches, its corner at the
+    // origin.
+    KtGeBox3d NewPlannerPaper() { return NewPlannerDrawing()->Variables().DrawingSheet; }
     // The drawing the native reader makes of the file at path; null when it
     // refuses the file.
     std::unique_ptr<KtDwg> ReadDrawing(const std::filesystem::path& path)
