@@ -18,6 +18,7 @@
 #include "core/edit/CAD_AddRoof2D.h"
 #include "core/edit/KtCmd_AecRoof.h"
 #include "core/edit/KtCtl_Roof.h"
+#include "core/edit/tests/KtEditControlsBar.h"
 #include "core/edit/tests/KtEditDrawingTest.h"
 #include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtDbGroup.h"
@@ -33,43 +34,10 @@ namespace {
 constexpr double kQuarter = 0.78539816339744830962;
 const char kNoRoofText[] = "Can't create a roof unless you select a closed polygon.";
 
-// A bar that records the set a command fills and makes its controls, as
-// the edit bar does, so that the command finds them by id.
-class RecordingBar : public KtControlBarFace {
+// The edit bar with the roof command's controls.
+class RecordingBar : public KtEditControlsBar {
 public:
-    bool BeginControlSet(int id) override
-    {
-        calls.push_back("begin " + std::to_string(id));
-        controls.clear();
-        return fresh;
-    }
-    bool AddControl(int id, unsigned, bool) override
-    {
-        calls.push_back(std::to_string(id));
-        std::unique_ptr<KtCtl> control(KtRoofControlObject(id));
-        if (!control || !control->Init())
-            return false;
-        controls.push_back(std::move(control));
-        return true;
-    }
-    bool EndControlSet() override
-    {
-        calls.push_back("end");
-        return true;
-    }
-    KtCtl* FindData(int id) override { return Find(id); }
-    KtCtl* FindTable(int id) override { return Find(id); }
-    KtCtl* Find(int id)
-    {
-        for (auto& c : controls)
-            if (c->GetControlID() == id)
-                return c.get();
-        return nullptr;
-    }
-
-    bool fresh = true;
-    std::vector<std::string> calls;
-    std::vector<std::unique_ptr<KtCtl>> controls;
+    RecordingBar() : KtEditControlsBar(KtRoofControlObject) {}
 };
 
 class KtCmdAecRoofTest : public KtEditDrawingTest {
@@ -236,7 +204,7 @@ TEST_F(KtCmdAecRoofTest, InitShowsTheThreeControlsInSet286)
     EXPECT_EQ(cmd->GetMaxSave(), 1u);
     // A set the bar already has is not filled again.
     bar.calls.clear();
-    bar.fresh = false;
+    bar.open = false;
     auto again = Begin();
     EXPECT_EQ(bar.calls, (std::vector<std::string>{"begin 286"}));
 }

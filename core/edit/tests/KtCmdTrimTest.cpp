@@ -19,6 +19,7 @@
 #include "core/commands/KtCmdStack.h"
 #include "core/edit/KtCmd_Trim.h"
 #include "core/edit/KtCtl_Trim.h"
+#include "core/edit/tests/KtEditControlsBar.h"
 #include "core/edit/tests/KtEditDrawingTest.h"
 #include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtDbArc.h"
@@ -38,42 +39,10 @@ namespace {
 
 constexpr double kDegree = 3.141592653589793 / 180.0;
 
-// A bar that records the sets a command opens and makes its controls, as
-// the edit bar does.
-class TrimBar : public KtControlBarFace {
+// The edit bar with the trim command's controls.
+class TrimBar : public KtEditControlsBar {
 public:
-    bool BeginControlSet(int id) override
-    {
-        calls.push_back("begin " + std::to_string(id));
-        controls.clear();
-        return open;
-    }
-    bool AddControl(int id, unsigned, bool) override
-    {
-        calls.push_back(std::to_string(id));
-        std::unique_ptr<KtCtl> control(KtTrimControlObject(id));
-        if (!control || !control->Init())
-            return false;
-        controls.push_back(std::move(control));
-        return true;
-    }
-    bool EndControlSet() override
-    {
-        calls.push_back("end");
-        return true;
-    }
-    KtCtl* FindData(int id) override { return Find(id); }
-    KtCtl* Find(int id)
-    {
-        for (auto& c : controls)
-            if (c->GetControlID() == id)
-                return c.get();
-        return nullptr;
-    }
-
-    bool open = true;
-    std::vector<std::string> calls;
-    std::vector<std::unique_ptr<KtCtl>> controls;
+    TrimBar() : KtEditControlsBar(KtTrimControlObject) {}
 };
 
 // A line that the slice command may pick: its Slice records the plane and
