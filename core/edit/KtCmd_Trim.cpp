@@ -268,6 +268,17 @@ KtDbEntity* KtCmd_Trim::Pick(KtEvent* event, unsigned long snapFlags, unsigned h
     return entity;
 }
 
+void KtCmd_Trim::StartOnePick(unsigned prompt)
+{
+    EnableLBUp(1);
+    SetMaxSave(1);
+    InitSave(0);
+    InitKeyFlags();
+    SetMsgPrompt(prompt);
+    SetCursor(kCursorPick, 0);
+    KtCmd::Start();
+}
+
 KtGePoint3d KtCmd_Trim::SavedPoint(unsigned n) const { return GetSave(n).world; }
 
 void KtCmd_Trim::DropLastPoint()
@@ -653,16 +664,7 @@ void KtCmd_TrimBool::End(unsigned wParam, long lParam) { RestartingEnd(wParam, l
 
 // ---- Subdivide ----
 
-void KtCmd_TrimSubdivide::Start()
-{
-    EnableLBUp(1);
-    SetMaxSave(1);
-    InitSave(0);
-    InitKeyFlags();
-    SetMsgPrompt(kIdsSelectLinePolylineArcOrCircle);
-    SetCursor(kCursorPick, 0);
-    KtCmd::Start();
-}
+void KtCmd_TrimSubdivide::Start() { StartOnePick(kIdsSelectLinePolylineArcOrCircle); }
 
 void KtCmd_TrimSubdivide::LBUp(KtEvent* event)
 {
@@ -691,16 +693,7 @@ void KtCmd_TrimSubdivide::LBUp(KtEvent* event)
 
 // ---- Slice ----
 
-void KtCmd_TrimSlice::Start()
-{
-    EnableLBUp(1);
-    SetMaxSave(1);
-    InitSave(0);
-    InitKeyFlags();
-    SetMsgPrompt(kIdsSelectEntity);
-    SetCursor(kCursorPick, 0);
-    KtCmd::Start();
-}
+void KtCmd_TrimSlice::Start() { StartOnePick(kIdsSelectEntity); }
 
 void KtCmd_TrimSlice::LBUp(KtEvent* event)
 {

@@ -64,6 +64,9 @@ protected:
     // under it for this command; null when there is none (a saved point is
     // dropped again). type receives the entity's type code.
     KtDbEntity* Pick(KtEvent* event, unsigned long snapFlags, unsigned hitFlags, int& type);
+    // The start of a command of one pick: the left button's release, one
+    // point, the prompt and the pick cursor.
+    void StartOnePick(unsigned prompt);
     // The saved input point n (0 the first pick).
     KtGePoint3d SavedPoint(unsigned n) const;
     // Drops the newest saved point without a sound.
