@@ -125,14 +125,6 @@ protected:
         return Poly({{20, 20}, {60, 20}, {60, 40}, {20, 40}});
     }
 
-    std::vector<KtDbEntity*> InDrawing() const
-    {
-        std::vector<KtDbEntity*> out;
-        if (KtDbList* list = dwg->GetListMain())
-            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
-                out.push_back(e);
-        return out;
-    }
     // The faces of the roof: the members of the group added last, or the
     // polys after the footprint when the roof is ungrouped.
     std::vector<KtDbPoly*> Faces(bool grouped = true) const

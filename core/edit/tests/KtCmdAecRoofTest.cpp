@@ -80,22 +80,6 @@ protected:
         cmd->Start();
         return cmd;
     }
-    // A click at world (x, y): the view shows it at pixel (x, 100 - y).
-    void Click(KtCmd& cmd, double x, double y)
-    {
-        KtEvent event(view.get(), kEvtWorldPoint);
-        event.SetMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100 - y)), 0);
-        event.SetWorldPoint(KtGePoint3d(x, y, 0));
-        cmd.LBUp(&event);
-    }
-    std::vector<KtDbEntity*> InDrawing() const
-    {
-        std::vector<KtDbEntity*> out;
-        if (KtDbList* list = dwg->GetListMain())
-            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
-                out.push_back(e);
-        return out;
-    }
     // The faces of the group added last, as their plan boxes.
     struct Box {
         double minX, minY, maxX, maxY;

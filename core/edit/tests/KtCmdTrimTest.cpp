@@ -126,19 +126,6 @@ protected:
         if (KtCmd* active = stack->GetActiveCommand(); active && stack->GetCount() > 1)
             active->End(0, 0);
     }
-    // A click at world (x, y): the view shows it at pixel (x, 100 - y).
-    static KtEvent ClickAt(KtView* v, double x, double y, unsigned keys = 0)
-    {
-        KtEvent event(v, kEvtWorldPoint);
-        event.SetMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100 - y)), keys);
-        event.SetWorldPoint(KtGePoint3d(x, y, 0));
-        return event;
-    }
-    void Click(KtCmd& cmd, double x, double y, unsigned keys = 0)
-    {
-        KtEvent event = ClickAt(view.get(), x, y, keys);
-        cmd.LBUp(&event);
-    }
     void Escape(KtCmd& cmd)
     {
         KtEvent event(view.get(), 0);
@@ -157,13 +144,13 @@ protected:
     }
     // A square of side 20 at (x, y).
     KtDbPoly* Square(double x, double y) { return Poly({{x, y, 0}, {x + 20, y, 0}, {x + 20, y + 20, 0}, {x, y + 20, 0}}, true); }
-    std::vector<KtDbEntity*> InDrawing() const
+    // The drawing's one entity as a polyline: null, and a failure, when the
+    // drawing holds more or fewer entities than one.
+    KtDbPoly* OnlyPoly() const
     {
-        std::vector<KtDbEntity*> out;
-        if (KtDbList* list = dwg->GetListMain())
-            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
-                out.push_back(e);
-        return out;
+        const std::vector<KtDbEntity*> now = InDrawing();
+        EXPECT_EQ(now.size(), 1u);
+        return now.size() == 1 ? dynamic_cast<KtDbPoly*>(now[0]) : nullptr;
     }
     int Beeps() const
     {
@@ -873,9 +860,7 @@ TEST_F(KtCmdTrimTest, JoinMakesOnePolylineOfTwoTouchingLinesInOneStep)
     Click(*cmd, 20, 50);
     Click(*cmd, 55, 55);
     EXPECT_EQ(cmd->NumPointsEntered(), 0u);
-    const std::vector<KtDbEntity*> now = InDrawing();
-    ASSERT_EQ(now.size(), 1u);
-    auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
+    auto* poly = OnlyPoly();
     ASSERT_NE(poly, nullptr);
     ASSERT_EQ(poly->VertexCount(), 3u);
     EXPECT_FALSE(poly->IsClosed());
@@ -902,9 +887,7 @@ TEST_F(KtCmdTrimTest, SubdivideCutsALineIntoTheCurrentNumberOfPieces)
     const int beeps = Beeps();
     Click(*cmd, 30, 50);
     EXPECT_EQ(Beeps(), beeps);
-    const std::vector<KtDbEntity*> now = InDrawing();
-    ASSERT_EQ(now.size(), 1u);
-    auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
+    auto* poly = OnlyPoly();
     ASSERT_NE(poly, nullptr);
     ASSERT_EQ(poly->VertexCount(), 5u);
     for (int i = 0; i < 5; ++i) {
@@ -940,9 +923,7 @@ TEST_F(KtCmdTrimTest, TheBooleanReplacesTwoOverlappingSquaresByTheirUnionOrInter
         Click(*cmd, 40, 35);
         EXPECT_EQ(cmd->NumPointsEntered(), 0u);
         EXPECT_TRUE(BoxTexts().empty());
-        const std::vector<KtDbEntity*> now = InDrawing();
-        ASSERT_EQ(now.size(), 1u);
-        auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
+        auto* poly = OnlyPoly();
         ASSERT_NE(poly, nullptr);
         EXPECT_NEAR(Area(*poly), c.area, 1e-6);
         // The wait cursor showed while the regions were combined.
@@ -1010,9 +991,7 @@ TEST_F(KtCmdTrimTest, JoinWithCtrlAtTheFirstPickJoinsTheWholeChainInOneStep)
     ASSERT_GE(Ui().waitCursor.size(), 2u);
     EXPECT_EQ(Ui().waitCursor.front(), true);
     EXPECT_EQ(Ui().waitCursor.back(), false);
-    const std::vector<KtDbEntity*> now = InDrawing();
-    ASSERT_EQ(now.size(), 1u);
-    auto* poly = dynamic_cast<KtDbPoly*>(now[0]);
+    auto* poly = OnlyPoly();
     ASSERT_NE(poly, nullptr);
     EXPECT_EQ(poly->VertexCount(), 4u);
     // One Undo gives the three lines back.

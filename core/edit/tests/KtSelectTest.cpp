@@ -109,14 +109,6 @@ protected:
         for (KtDbEntity* e : entities)
             ASSERT_TRUE(sets->UserAdd(e, false));
     }
-    std::vector<KtDbEntity*> InDrawing() const
-    {
-        std::vector<KtDbEntity*> out;
-        if (KtDbList* list = dwg->GetListMain())
-            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
-                out.push_back(e);
-        return out;
-    }
     // The lines of the drawing as their end points, in list order.
     std::vector<std::vector<double>> LineEnds() const
     {
