@@ -425,6 +425,22 @@ void keepFixedName(PfWindow* dialog)
     g_file->settingName = false;
 }
 
+// The dialog asks for a name first: the typing goes into the name field,
+// its text selected so that the first key replaces the proposed name, once
+// the dialog is on the screen and has given its first focus. A name box
+// that keeps a fixed name takes no typing.
+void focusName(PfWindow* dialog)
+{
+    wxGenericFileCtrl* ctrl = fileCtrl(dialog);
+    wxTextCtrl* name = ctrl ? nameField(ctrl) : nullptr;
+    if (!name || !name->IsEnabled())
+        return;
+    KtWx(dialog)->CallAfter([name] {
+        name->SetFocus();
+        name->SelectAll();
+    });
+}
+
 // The opening of a dialog with its own types: no drawing options, no
 // settings of the drawing programs.
 void initOwn(PfWindow* dialog)
@@ -439,6 +455,7 @@ void initOwn(PfWindow* dialog)
                 box->Disable();
     KtWx(dialog)->SetLabel(wxString::FromUTF8(g_file->title));
     CAD_DlgInitialize(dialog, kDlgCenterOnParent);
+    focusName(dialog);
 }
 
 intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
@@ -480,15 +497,7 @@ intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t 
                 && (row.flags & kFilterReadOnly)));
         KtWx(dialog)->SetLabel(wxString::FromUTF8(g_file->title));
         CAD_DlgInitialize(dialog, kDlgCenterOnParent);
-        // The dialog asks for a name first: the typing goes into the name
-        // field, once the dialog is on the screen and has given its first
-        // focus.
-        if (ctrl)
-            if (wxTextCtrl* name = nameField(ctrl))
-                KtWx(dialog)->CallAfter([name] {
-                    name->SetFocus();
-                    name->SelectAll();
-                });
+        focusName(dialog);
         return 1;
     }
     case KtDlgMsg::Command: {
