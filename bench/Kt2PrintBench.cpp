@@ -40,11 +40,21 @@ bool Kt2PrintBenchImage();
 
 namespace {
 
-constexpr int kColumns = 250, kRows = 400;
 // 40 x 30 units at 0.4 inch a unit: 16 x 12 inches on a letter page of
-// 8.5 x 11: two pages across and two down.
+// 8.5 x 11: two pages across and two down. The 100,000 lines are 50 copies
+// of 2,000 strokes, one in each cell of 50 x 40, so that the pages stay
+// mostly white and their ink can be compared place by place.
+constexpr int kColumns = 50, kRows = 40, kStrokes = kColumns * kRows, kLines = 100000;
 constexpr double kScale = 0.4;
 constexpr double kCellX = 40.0 / kColumns, kCellY = 30.0 / kRows;
+// The stroke of line i: from its cell's lower-left corner, across three
+// quarters of the cell and up half of it.
+void Stroke(int i, double& x, double& y)
+{
+    const int cell = i % kStrokes;
+    x = (cell % kColumns) * kCellX;
+    y = (cell / kColumns) * kCellY;
+}
 
 std::string Run(const std::string& command)
 {
@@ -67,7 +77,8 @@ int Pages(const std::string& pdf)
 
 PfImage FirstPage(const std::string& pdf, const std::string& base)
 {
-    Run("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + base + "' 2>/dev/null");
+    // Without smoothing every line is whole pixels, in both renderings alike.
+    Run("pdftoppm -r 40 -aa no -aaVector no -png -singlefile '" + pdf + "' '" + base + "' 2>/dev/null");
     std::ifstream in(base + ".png", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     PfImage image;
@@ -104,8 +115,9 @@ struct Plan {
                 cairo_scale(cr, pt, pt);
                 cairo_set_source_rgb(cr, 0, 0, 0);
                 cairo_set_line_width(cr, 1);
-                for (int i = 0; i < kColumns * kRows; ++i) {
-                    const double x = (i % kColumns) * kCellX, y = (i / kColumns) * kCellY;
+                for (int i = 0; i < kLines; ++i) {
+                    double x = 0, y = 0;
+                    Stroke(i, x, y);
                     cairo_move_to(cr, (x - x0) * ppu, (height - 1) - (y - y0) * ppu);
                     cairo_line_to(cr, (x + kCellX * 0.75 - x0) * ppu, (height - 1) - (y + kCellY * 0.5 - y0) * ppu);
                 }
@@ -139,8 +151,9 @@ bool PrintCase()
             std::unique_ptr<KtTables> tables = KtTablesInitTables();
             auto dwg = std::make_unique<KtDwg>();
             dwg->Create();
-            for (int i = 0; i < kColumns * kRows; ++i) {
-                const double x = (i % kColumns) * kCellX, y = (i / kColumns) * kCellY;
+            for (int i = 0; i < kLines; ++i) {
+                double x = 0, y = 0;
+                Stroke(i, x, y);
                 (new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + kCellX * 0.75, y + kCellY * 0.5, 0)))
                     ->AddToDwg(dwg->EntityHost(), dwg->GetListMain(), 0);
             }
@@ -165,21 +178,44 @@ bool PrintCase()
             const std::string peer = plan.Peer();
             const int oursPages = Pages(ours), peerPages = Pages(peer);
             const PfImage a = FirstPage(ours, folder + "/ours1"), b = FirstPage(peer, folder + "/peer1");
-            long equal = 0, total = 0, inked = 0;
-            if (a.Width() == b.Width() && a.Height() == b.Height() && a.Width() > 0)
+            // Page 1 compared place by place: each inked pixel of either has
+            // ink in the other at the same place, or within one pixel (a line
+            // ending on a pixel edge falls either way).
+            long total = 0, oursInk = 0, peerInk = 0, both = 0, oursNear = 0, peerNear = 0;
+            const bool sameSize = a.Width() == b.Width() && a.Height() == b.Height() && a.Width() > 0;
+            auto ink = [](const PfImage& image, int x, int y) {
+                return x >= 0 && y >= 0 && x < image.Width() && y < image.Height() && image.Pixel(x, y).r < 128;
+            };
+            auto near = [&](const PfImage& image, int x, int y) {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (ink(image, x + dx, y + dy))
+                            return true;
+                return false;
+            };
+            if (sameSize)
                 for (int y = 0; y < a.Height(); ++y)
                     for (int x = 0; x < a.Width(); ++x) {
-                        const PfRgba p = a.Pixel(x, y), q = b.Pixel(x, y);
                         ++total;
-                        equal += std::abs(int(p.r) - int(q.r)) < 64;
-                        inked += p.r < 250;
+                        const bool p = ink(a, x, y), q = ink(b, x, y);
+                        oursInk += p;
+                        peerInk += q;
+                        both += p && q;
+                        oursNear += p && near(b, x, y);
+                        peerNear += q && near(a, x, y);
                     }
-            const double share = total ? double(equal) / double(total) : 0;
-            std::printf("print: %d x %d tiles; pages %d and %d; page 1 %.2f %% alike at 40 ppi\n", across, down,
-                oursPages, peerPages, share * 100);
-            // Page 1 carries ink: a quarter of the plan.
-            ok = across == 2 && down == 2 && oursPages == 4 && peerPages == 4 && share >= 0.97 && inked > total / 100;
-            std::printf("print: %.1f %% of page 1 inked\n", total ? inked * 100.0 / double(total) : 0.0);
+            const double oursMatched = oursInk ? double(oursNear) / double(oursInk) : 0;
+            const double peerMatched = peerInk ? double(peerNear) / double(peerInk) : 0;
+            const long either = oursInk + peerInk - both;
+            const double inkedShare = total ? double(oursInk) / double(total) : 0;
+            std::printf("print: %d x %d tiles; pages %d and %d; page 1 at 40 ppi: %.1f %% inked (Cairo %.1f %%), "
+                        "%.1f %% of the ink in both at the same pixel, %.2f %% of ours and %.2f %% of Cairo's "
+                        "within a pixel of the other's\n",
+                across, down, oursPages, peerPages, inkedShare * 100, total ? peerInk * 100.0 / double(total) : 0.0,
+                either ? both * 100.0 / double(either) : 0.0, oursMatched * 100, peerMatched * 100);
+            // Page 1 carries a quarter of the plan, and is mostly paper.
+            ok = across == 2 && down == 2 && oursPages == 4 && peerPages == 4 && sameSize && inkedShare > 0.01
+                && inkedShare < 0.5 && oursMatched >= 0.97 && peerMatched >= 0.97;
             if (!ok) {
                 std::fprintf(stderr, "the print and the Cairo pages disagree; nothing timed\n");
             } else {
