@@ -387,3 +387,35 @@ TEST_F(CAD_ScaleTest, TheCommandTextsNameTheActiveDrawingsScaleOnceThePrintingLa
     KtViewsSetScaleNamer(old);
     views.activeDrawing = before;
 }
+
+// Damaged scales: a new scale that is no positive number changes nothing;
+// an old one that is no usable number leaves the sizes as they were; names
+// of such scales are short texts, never a number the formatter cannot show.
+TEST_F(CAD_ScaleTest, ScalesThatAreNoUsableNumbersChangeNothingAndNameShortly)
+{
+    Var().DrawingScale = 1.0 / 48;
+    Var().SheetOrigin = KtGePoint2d(6, 3);
+    KtDbText* text = AddText(6);
+    for (double s : {std::nan(""), 0.0, -1.0, -HUGE_VAL, HUGE_VAL}) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(CAD_CmdScaleData(m_dwg.get(), s, 1, 0), 0);
+        EXPECT_EQ(Var().DrawingScale, 1.0 / 48);
+        EXPECT_EQ(Var().SheetOrigin.x, 6);
+        EXPECT_EQ(text->fragments()[0].Height(), 6);
+    }
+    Var().DrawingScale = std::nan("");
+    EXPECT_EQ(CAD_CmdScaleData(m_dwg.get(), 0.5, 1, 0), 1);
+    EXPECT_EQ(Var().DrawingScale, 0.5);
+    EXPECT_EQ(Var().SheetOrigin.x, 6);
+    EXPECT_EQ(text->fragments()[0].Height(), 6);
+
+    Var().UnitLinearType = 1; // feet: 1e308 feet of paper pass the largest double in inches
+    for (double s : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, 1e308, -1.0}) {
+        SCOPED_TRACE(s);
+        const std::string name = Scale_ToName(s);
+        EXPECT_FALSE(name.empty());
+        EXPECT_LT(name.size(), 80u);
+        EXPECT_EQ(name.find("inf"), std::string::npos);
+        EXPECT_EQ(name.find("nan"), std::string::npos);
+    }
+}
