@@ -265,6 +265,11 @@ KtStatus CAD_DocWriteFile(KtDocDrawing& drawing, KtDocFileInfo& record)
         filter->ExportDrawing(save);
         filter->Complete(0);
         save.Flush();
+    } catch (const KtDocWriterFailure&) {
+        record.flags |= kDocReadOnly;
+        if (host.IsSilent())
+            return kDocFailedSilently;
+        throw;
     } catch (const PfFileException& error) {
         record.flags |= kDocReadOnly;
         // A failed save must never pass for a good one, silent or not.

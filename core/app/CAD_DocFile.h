@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/settings/KtFileServices.h"
+#include "core/stream/KtFileException.h"
 #include "core/util/KtStatus.h"
 
 class KtDbDrawing;
@@ -90,9 +91,18 @@ KtDocHost* KtSetDocHost(KtDocHost* host);
 KtStatus CAD_DocReadFile(KtDocDrawing& drawing, KtDocFileInfo& record);
 // Imports the record's file into the drawing by the placement.
 KtStatus CAD_DocMergeFile(KtDocDrawing& drawing, KtDocFileInfo& record, const void* placement);
+// A save failure its writer explained in full (what could not be written
+// and why): the save shows no box of its own and throws it on, so that the
+// document tells its reason once.
+class KtDocWriterFailure : public KtFileException {
+public:
+    using KtFileException::KtFileException;
+};
+
 // Writes the drawing through the record's filter. Outside silent mode a
-// failure reaches the user and is thrown on; in silent mode nothing is
-// shown and the failure is answered as kDocFailedSilently.
+// failure reaches the user and is thrown on (a KtDocWriterFailure is only
+// thrown on, for its caller to tell); in silent mode nothing is shown and
+// the failure is answered as kDocFailedSilently.
 KtStatus CAD_DocWriteFile(KtDocDrawing& drawing, KtDocFileInfo& record);
 
 // "%d %d %s": the writer's version, its entity flags and its file's name.

@@ -12,6 +12,7 @@
 #include <limits>
 #include <new>
 
+#include "core/app/CAD_DocFile.h"
 #include "core/app/CAD_Get.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtFilterCAD.h"
@@ -1321,9 +1322,9 @@ int DwfWriteDrawing(KtSaveContext* context)
         return 1;
     } catch (const WT_Exception& error) {
         const std::string reason = std::string("The DWF file could not be written: ") + error.what() + ".";
-        throw KtFileException(PfFileCause::Generic, 0, name.c_str(), reason.c_str());
+        throw KtDocWriterFailure(PfFileCause::Generic, 0, name.c_str(), reason.c_str());
     } catch (const std::bad_alloc&) {
-        throw KtFileException(PfFileCause::Generic, 0, name.c_str(),
+        throw KtDocWriterFailure(PfFileCause::Generic, 0, name.c_str(),
             "The DWF file could not be written: there is not enough memory.");
     }
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-enum class Throw { None, Archive, File, Other };
+enum class Throw { None, Archive, File, Other, Explained };
 
 // A filter of files that begin with its four-byte mark and hold one number.
 class FakeFilter : public KtDocFilter {
@@ -52,6 +52,7 @@ public:
         case Throw::Archive: throw PfArchiveError(PfArchiveCause::Generic, "archive broke");
         case Throw::File: throw KtFileException(PfFileCause::DiskFull, 28, "/tmp/x", "the disk is full");
         case Throw::Other: throw std::runtime_error("surprise");
+        case Throw::Explained: throw KtDocWriterFailure(PfFileCause::Generic, 0, "/tmp/x", "the writer says why");
         case Throw::None: break;
         }
         save.WriteUInt(m_mark);
@@ -478,6 +479,28 @@ TEST_P(CAD_DocWriteFailure, ReachesTheUserAndTheCaller)
     EXPECT_EQ(CAD_DocWriteFile(drawing, silent), kDocFailedSilently);
     EXPECT_TRUE(m_out.boxes.empty());
     EXPECT_TRUE(silent.flags & kDocReadOnly);
+}
+
+TEST_F(CAD_DocFileTest, AFailureItsWriterExplainedIsThrownOnWithoutABoxOfItsOwn)
+{
+    native.throwOnExport = Throw::Explained;
+    PfMemFile file;
+    KtDocFileInfo info = record("plan.vzd", 0, file);
+    std::string reason;
+    try {
+        CAD_DocWriteFile(drawing, info);
+    } catch (const KtDocWriterFailure& error) {
+        reason = error.what();
+    }
+    // The caller tells the reason; the save itself shows nothing.
+    EXPECT_EQ(reason, "the writer says why");
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_TRUE(info.flags & kDocReadOnly);
+    host.silent = true;
+    PfMemFile again;
+    KtDocFileInfo silent = record("plan.vzd", 0, again);
+    EXPECT_EQ(CAD_DocWriteFile(drawing, silent), kDocFailedSilently);
+    EXPECT_TRUE(m_out.boxes.empty());
 }
 
 const WriteFailure kWriteFailures[] = {

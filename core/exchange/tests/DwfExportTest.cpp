@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,19 @@
 #include "core/tables/KtTblCodedLists.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/KtExchange.h"
+#include "core/app/KtApp.h"
+#include "core/app/CAD_DocFile.h"
+#include "core/document/KtFilterCAD.h"
+#include "core/document/KtFilterHost.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtViewsState.h"
 #include "core/polys/KtDbPicture.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtNullFile.h"
 #include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTables.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -840,6 +849,82 @@ TEST_F(DwfExportTest, AWriterFailureIsOneFileErrorAndTheDrawingStays)
         EXPECT_NE(std::string(e.GetReason()).find("DWF"), std::string::npos) << e.GetReason();
     }
     EXPECT_EQ(KtDrawingBytes(*m_dwg), before);
+}
+
+TEST_F(DwfExportTest, AFailedDwfSaveOverAFileKeepsItByteForByteAndSaysSoOnce)
+{
+    // The program's filters, the DWF export in them; what was there before
+    // is given back at the end.
+    const KtNativeFile nativeBefore = KtFilterSetNativeFile(KtNativeFile());
+    const KtApp::NativeFilterStep stepBefore = KtApp::SetNativeFilterStep(nullptr);
+    const KtApp::FilterFactory factoryBefore = KtApp::SetFilterFactory(nullptr);
+    KtFiltersInstall();
+    KtExchangeInstall();
+    struct Restore {
+        KtNativeFile native;
+        KtApp::NativeFilterStep step;
+        KtApp::FilterFactory factory;
+        ~Restore()
+        {
+            KtExchangeRemove();
+            KtFilterSetNativeFile(native);
+            KtApp::SetNativeFilterStep(step);
+            KtApp::SetFilterFactory(factory);
+        }
+    } restore{nativeBefore, stepBefore, factoryBefore};
+    // The program's catalogue of filters as the document's host.
+    KtTbl* types = m_tables->GetTablePtr(kTblIdFilterType, nullptr);
+    ASSERT_NE(types, nullptr);
+    std::int32_t native = KtFiltersInitNative(types);
+    if (native == kNoFilter)
+        native = 29;
+    KtFilterCatalogue catalogue(types, native);
+    KtDocHost* const hostBefore = KtSetDocHost(&catalogue);
+    struct RestoreHost {
+        KtDocHost* host;
+        ~RestoreHost() { KtSetDocHost(host); }
+    } restoreHost{hostBefore};
+    constexpr int kDwfFilter = 35;
+    const std::string path = m_folder + "/Garden.dwf";
+    const std::string old = std::string("(DWF V06.00)old garden\0\x01\x02(EndOfDWF)", 35);
+    std::ofstream(path, std::ios::binary).write(old.data(), std::streamsize(old.size()));
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnNewDocument());
+    KtDwg* dwg = doc.GetDwg();
+    ASSERT_NE(dwg, nullptr);
+    // Lines enough to fill the writer's buffer before it fails, so that a
+    // save straight into the file would have changed it.
+    for (int i = 0; i < 4000; ++i) {
+        auto* line = new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 5, 0));
+        line->AddToDwg(dwg->EntityHost(), dwg->GetListMain(), 0);
+    }
+    // Then a fill colour outside the colour map: the writer's usage error.
+    auto* square = new KtDbPoly;
+    std::vector<KtGePoint3d> corners = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    KtGePoly record;
+    record.m_count = std::uint32_t(corners.size());
+    record.m_points = corners.data();
+    record.m_flags |= KtGePoly::kClosed;
+    ASSERT_EQ(square->SetPOLY(record), KT_STATUS_OK);
+    KtProperty property = square->Property();
+    property.SetPattern(dwg, 1, 100000, 0, 1.0, 0);
+    square->SetProperty(property);
+    square->AddToDwg(dwg->EntityHost(), dwg->GetListMain(), 0);
+    m_out.Clear();
+    KtViews().currentFilter = kDwfFilter;
+    const bool saved = doc.DoSave(path);
+    KtViews().currentFilter = kNoFilter;
+    EXPECT_FALSE(saved);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream now;
+    now << in.rdbuf();
+    EXPECT_EQ(now.str(), old);
+    // One message, the writer's reason.
+    std::string shown;
+    for (const auto& box : m_out.boxes)
+        shown += "[" + box.caption + "] " + box.text + "\n";
+    ASSERT_EQ(m_out.boxes.size(), 1u) << shown;
+    EXPECT_NE(m_out.boxes[0].text.find("The DWF file could not be written"), std::string::npos) << m_out.boxes[0].text;
 }
 
 TEST_F(DwfExportTest, TheFilterWritesThroughTheInstalledExportOnly)
