@@ -521,8 +521,12 @@ int CAD_PrintDrawing(PfWindow* parent, KtDwg& drawing, int copies)
     }
     if (printer.known & kPrinterKnowsOrientation) {
         const int advice = CAD_PrintAdviseOrient(drawing);
-        if (advice == kPrintAdviceCancel)
+        // A page that cannot hold the margins either way round stops the
+        // job as a page too small for the tiles does, with its message.
+        if (advice == kPrintAdviceCancel) {
+            CAD_MsgBox(parent, 0, kMsgErrorBox, int(kIdsPrinterPageTooSmallChangeMarginsOr));
             return 0;
+        }
         if (advice == kPrintAdviceYes) {
             const int page = drawing.PageOrient();
             drawing.SetPageOrient(page == 1 || (page == 0 && printer.orientation == 1) ? 2 : 1);

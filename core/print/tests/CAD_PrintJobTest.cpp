@@ -309,6 +309,60 @@ TEST_F(CAD_PrintJobTest, ScalesThatGiveNoPagesStopWithPageTooSmall)
     }
 }
 
+// The fake letter printer that reports its orientation and turns its page
+// with it.
+class TurningPrinter : public KtPrinterDevice {
+public:
+    explicit TurningPrinter(FakeJobs& jobs) : m_jobs(jobs) {}
+    std::string Name() const override { return "Fake Laser"; }
+    std::string Driver() const override { return "fakedrv"; }
+    std::string Port() const override { return "LPT1:"; }
+    int Copies() const override { return 1; }
+    bool DefaultDevMode(KtDevMode& out) const override
+    {
+        out = KtDevMode();
+        out.deviceName = Name();
+        out.fields = kDmOrientation;
+        out.orientation = 1;
+        return true;
+    }
+    bool MergeDevMode(KtDevMode&) const override { return true; }
+    std::unique_ptr<KtPrinterContext> CreateContext(const KtDevMode* mode, bool) const override
+    {
+        KtPrinterCaps caps = LetterCaps();
+        if (mode && mode->orientation == 2) {
+            std::swap(caps.physicalWidth, caps.physicalHeight);
+            std::swap(caps.offsetX, caps.offsetY);
+            std::swap(caps.horzRes, caps.vertRes);
+        }
+        return std::make_unique<FakeContext>(caps, m_jobs);
+    }
+    std::vector<KtPrinterPaper> Papers() const override { return {}; }
+    std::vector<KtPrinterBin> Bins() const override { return {}; }
+
+private:
+    FakeJobs& m_jobs;
+};
+
+TEST_F(CAD_PrintJobTest, AutoOrientOnAPageThatHoldsTheMarginsNeitherWayStopsWithPageTooSmall)
+{
+    KtPrinterDevices::Clear();
+    KtPrinterDevices::Add(std::make_shared<TurningPrinter>(m_jobs));
+    KtPrinterDevices::SetDefault("Fake Laser");
+    ASSERT_EQ(KtThePrinter().ReadDevice(), 1);
+    ASSERT_TRUE(KtThePrinter().known & kPrinterKnowsOrientation);
+    // Six inches left and right and an inch of room need 13 inches across:
+    // more than either side of the page.
+    Marquee(0, 0, 30, 20);
+    KtIni::SetBool(kPrintAutoOrient, true);
+    m_dwg->SetSheetMargin(KtGeBox3d(6, 1, 0, 6, 1, 0));
+    EXPECT_EQ(CAD_PrintDrawing(nullptr, *m_dwg, 1), 0);
+    KtIni::SetBool(kPrintAutoOrient, false);
+    EXPECT_TRUE(m_jobs.pages.empty());
+    EXPECT_TRUE(Said("Printer page too small; change margins or printer setup."));
+    EXPECT_FALSE(CAD_PrintIsPrinting());
+}
+
 TEST_F(CAD_PrintJobTest, SettingsChangedForTheJobComeBack)
 {
     Marquee(0, 0, 30, 20);
