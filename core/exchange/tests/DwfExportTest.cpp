@@ -18,6 +18,7 @@
 #include "core/document/KtFilters.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/dwf/DwfReader.h"
+#include "core/dwf/WT_Objects.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbGroup.h"
@@ -336,6 +337,37 @@ TEST_F(DwfExportTest, BuiltInStylesWriteTheirNamedPatterns)
     const DwfDocument doc = Export();
     ASSERT_EQ(doc.drawables.size(), 1u);
     EXPECT_EQ(doc.drawables[0].line_pattern, WT_Line_Pattern::Long_Dash);
+}
+
+TEST_F(DwfExportTest, AHatchLineIsATwoPointPolylineInItsPensColourAndPattern)
+{
+    // A dashed line fixes the extent (0..10 both ways) and the pen.
+    KtDbLine* line = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)));
+    line->SetPenStyle(2);
+    const DwfDocument plain = Export();
+    ASSERT_EQ(plain.drawables.size(), 1u);
+    KtMemFile file;
+    KtSaveContext save(m_dwg->EntityHost(), &file);
+    {
+        DwfExport exporter(m_dwg.get());
+        ASSERT_EQ(exporter.WriteHeader(&save), 1);
+        // Outside a hatch computation there is no exporter to write to.
+        DwfHatchLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0), line->Pen(), line->Layer());
+        exporter.WriteHatchLine(KtGePoint3d(0, 10, 0), KtGePoint3d(10, 0, 0), line->Pen(), line->Layer());
+        WT_End_Of_DWF().serialize(exporter);
+        exporter.close();
+    }
+    save.Flush();
+    DwfDocument doc;
+    std::string why;
+    ASSERT_TRUE(DwfRead(file.GetData().data(), file.GetData().size(), doc, &why)) << why;
+    ASSERT_EQ(doc.drawables.size(), 1u);
+    const DwfDrawable& hatch = doc.drawables[0];
+    EXPECT_EQ(hatch.kind, DwfDrawable::Kind::Polyline);
+    EXPECT_EQ(hatch.points,
+        (std::vector<WT_Logical_Point>{Expected(0, 10, 0, 0, 10, 10), Expected(10, 0, 0, 0, 10, 10)}));
+    EXPECT_EQ(hatch.line_pattern, WT_Line_Pattern::Long_Dash);
+    EXPECT_EQ(hatch.color_index, plain.drawables[0].color_index);
 }
 
 TEST_F(DwfExportTest, AnInsertMapsItsSymbolThroughItsPlacement)
