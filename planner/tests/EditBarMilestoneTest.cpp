@@ -60,44 +60,6 @@ KtDbLine* LineFrom(KtDwg& dwg, Point start)
 
 double Length(const KtDbLine& line) { return line.startPoint().distanceTo(line.endPoint()); }
 
-// The white text areas of the fields of band, left to right: runs of at
-// least 20 white pixels along the band's row that is whitest (one above or
-// below the texts), as high as the white reaches.
-std::vector<Box> WhiteFields(const PfImage& shot, const Box& band)
-{
-    int row = band.y, most = -1;
-    for (int y = band.y; y < band.y + band.height; ++y) {
-        int white = 0;
-        for (int x = band.x; x < band.x + band.width; ++x)
-            white += IsWhite(shot.Pixel(x, y));
-        if (white > most)
-            most = white, row = y;
-    }
-    std::vector<Box> fields;
-    for (int x = band.x; x < band.x + band.width;) {
-        int end = x;
-        while (end < band.x + band.width && IsWhite(shot.Pixel(end, row)))
-            ++end;
-        if (end - x >= 20) {
-            // As high as its tallest white column (one the text leaves
-            // white).
-            int y0 = row, y1 = row;
-            for (int at = x; at < end; ++at) {
-                int top = row, bottom = row;
-                while (top > band.y && IsWhite(shot.Pixel(at, top - 1)))
-                    --top;
-                while (bottom + 1 < band.y + band.height && IsWhite(shot.Pixel(at, bottom + 1)))
-                    ++bottom;
-                if (bottom - top > y1 - y0)
-                    y0 = top, y1 = bottom;
-            }
-            fields.push_back({ x, y0, end - x, y1 - y0 + 1 });
-        }
-        x = std::max(end, x + 1);
-    }
-    return fields;
-}
-
 // The digits of a text, in order: what is compared of OCR's reading of a
 // number field, whose unit marks it reads one way or another.
 std::string Digits(const std::string& text)

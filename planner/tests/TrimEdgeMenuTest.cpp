@@ -58,31 +58,6 @@ constexpr const char* kTypedRadiusText = "1";
 constexpr double kTypedRadius = 12;
 constexpr double kTol = 1e-9;
 
-// The white text areas of the fields of band, left to right: runs of at
-// least 20 white pixels along the band's whitest row, as high as the white
-// reaches.
-std::vector<Box> WhiteFields(const PfImage& shot, const Box& band)
-{
-    int row = band.y, most = -1;
-    for (int y = band.y; y < band.y + band.height; ++y) {
-        int white = 0;
-        for (int x = band.x; x < band.x + band.width; ++x)
-            white += IsWhite(shot.Pixel(x, y));
-        if (white > most)
-            most = white, row = y;
-    }
-    std::vector<Box> fields;
-    for (int x = band.x; x < band.x + band.width;) {
-        int end = x;
-        while (end < band.x + band.width && IsWhite(shot.Pixel(end, row)))
-            ++end;
-        if (end - x >= 20)
-            fields.push_back({ x, row - 3, end - x, 7 });
-        x = std::max(end, x + 1);
-    }
-    return fields;
-}
-
 // A line's two ends.
 struct Seg {
     KtGePoint3d a, b;

@@ -193,6 +193,41 @@ Band EditBar(const PfImage& shot, int aboveY)
     return { { 0, y0, right + 1, y1 - y0 + 1 }, right, true };
 }
 
+std::vector<Box> WhiteFields(const PfImage& shot, const Box& band)
+{
+    int row = band.y, most = -1;
+    for (int y = band.y; y < band.y + band.height; ++y) {
+        int white = 0;
+        for (int x = band.x; x < band.x + band.width; ++x)
+            white += IsWhite(shot.Pixel(x, y));
+        if (white > most)
+            most = white, row = y;
+    }
+    std::vector<Box> fields;
+    for (int x = band.x; x < band.x + band.width;) {
+        int end = x;
+        while (end < band.x + band.width && IsWhite(shot.Pixel(end, row)))
+            ++end;
+        if (end - x >= 20) {
+            // As high as its tallest white column (one the text leaves
+            // white).
+            int y0 = row, y1 = row;
+            for (int at = x; at < end; ++at) {
+                int top = row, bottom = row;
+                while (top > band.y && IsWhite(shot.Pixel(at, top - 1)))
+                    --top;
+                while (bottom + 1 < band.y + band.height && IsWhite(shot.Pixel(at, bottom + 1)))
+                    ++bottom;
+                if (bottom - top > y1 - y0)
+                    y0 = top, y1 = bottom;
+            }
+            fields.push_back({ x, y0, end - x, y1 - y0 + 1 });
+        }
+        x = std::max(end, x + 1);
+    }
+    return fields;
+}
+
 std::string Letters(const std::string& text)
 {
     std::string out;

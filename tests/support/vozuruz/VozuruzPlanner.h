@@ -111,6 +111,11 @@ struct Band {
 
 Band EditBar(const PfImage& shot, int aboveY);
 
+// The white text areas of the fields of band, left to right: runs of at
+// least 20 white pixels along the band's row that is whitest (one above or
+// below the texts), as high as the white reaches.
+std::vector<Box> WhiteFields(const PfImage& shot, const Box& band);
+
 // Letters and digits only, lower case: what OCR reads compared without its
 // guesses at spaces, quotes and line breaks.
 std::string Letters(const std::string& text);
