@@ -441,18 +441,8 @@ TEST_F(TrimEdgeTest, RefusalsLeaveTheDrawingAsItWas)
     KtDbLine* parallel = Line(1, -1, 1, 1);
     KtDbPoly* poly = Poly({{-3, 0}, {3, 0}, {3, 3}});
     KtDbPoly* holes = Poly({{-3, -1}, {3, -1}, {3, 1}, {-2, -0.5}, {2, -0.5}, {2, 0.5}}, true);
-    {
-        KtGePoly record;
-        ASSERT_TRUE(holes->GetPOLY(record));
-        std::vector<KtGePoint3d> points(record.m_points, record.m_points + record.m_count);
-        std::vector<KtGeVertex> vertices(record.m_count);
-        vertices[3].flags = KtGeVertex::kLoopHeader;
-        record.m_points = points.data();
-        record.m_vertices = vertices.data();
-        record.m_flags |= KtGePoly::kHasVertexData;
-        ASSERT_EQ(holes->SetPOLY(record), KT_STATUS_OK);
-        ASSERT_NE(holes->NumberHoles(), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(MarkLoopFrom(holes, 3));
+    ASSERT_NE(holes->NumberHoles(), 0);
     OpenStep();
     const std::string before = Picture();
     const int steps = dwg->UndoIsValid();

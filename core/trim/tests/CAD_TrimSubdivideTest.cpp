@@ -346,18 +346,8 @@ TEST_F(TrimSubdivideTest, NewVerticesInAPolylineWithAHoleBelongToThePickedSegmen
         for (KtDbEntity* e : Entities())
             e->Delete(KtDbEntity::kAddNoUndo);
         KtDbPoly* poly = Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1}, {3, 3}, {1, 3}}, true);
-        {
-            KtGePoly record;
-            ASSERT_TRUE(poly->GetPOLY(record));
-            std::vector<KtGePoint3d> points(record.m_points, record.m_points + record.m_count);
-            std::vector<KtGeVertex> vertices(record.m_count);
-            vertices[4].flags = KtGeVertex::kLoopHeader;
-            record.m_points = points.data();
-            record.m_vertices = vertices.data();
-            record.m_flags |= KtGePoly::kHasVertexData;
-            ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
-            ASSERT_EQ(poly->NumberHoles(), 1);
-        }
+        ASSERT_NO_FATAL_FAILURE(MarkLoopFrom(poly, 4));
+        ASSERT_EQ(poly->NumberHoles(), 1);
         dwg->SetSubdivisions(2);
         OpenStep();
         ASSERT_EQ(CAD_TrimSubdivide(dwg.get(), poly, c.segment), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,6 +83,21 @@ protected:
         auto* poly = new KtDbPoly;
         EXPECT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
         return Add(poly);
+    }
+    // The polyline's vertex records made anew (no bulges or widths) with a
+    // second loop from vertex from on, as a file may give a region's hole.
+    static void MarkLoopFrom(KtDbPoly* poly, std::size_t from)
+    {
+        KtGePoly record;
+        ASSERT_TRUE(poly->GetPOLY(record));
+        std::vector<KtGePoint3d> points(record.m_points, record.m_points + record.m_count);
+        std::vector<KtGeVertex> vertices(record.m_count);
+        ASSERT_LT(from, vertices.size());
+        vertices[from].flags = KtGeVertex::kLoopHeader;
+        record.m_points = points.data();
+        record.m_vertices = vertices.data();
+        record.m_flags |= KtGePoly::kHasVertexData;
+        ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
     }
 
     std::vector<KtDbEntity*> Entities() const
