@@ -41,6 +41,10 @@ const PfServiceSlotEntry kFrameSlot("printer record of the main frame", [] {
     return installed.readDevice == &ReadDevice && installed.deviceName == &DeviceName ? std::string("call")
                                                                                       : std::string();
 });
+const PfServiceSlotEntry kScaleNameSlot("scale names of the command texts", [] {
+    return KtViewsGetScaleNamer() == static_cast<KtViewsScaleNamer>(&Scale_ToName) ? std::string("call")
+                                                                                    : std::string();
+});
 
 } // namespace
 

@@ -31,11 +31,13 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
         {"catalogue layers of placed symbols", "LvApp::SymbolPlacementLink"},
-        // The printing layer: the printer values, the sheet of a new drawing
-        // and the main frame's printer record.
+        // The printing layer: the printer values, the sheet of a new drawing,
+        // the main frame's printer record and the scale names of the command
+        // texts.
         {"printer values of the drawings", "call"},
         {"sheet of a new drawing from the printer's page", "call"},
         {"printer record of the main frame", "call"},
+        {"scale names of the command texts", "call"},
     });
     const std::vector<PfTestWaitingSlot> waiting = KtTestDrawingProgramWaiting({
         {"customer chooser and editor windows", "a command that opens the customer chooser; the planner has none yet"},
