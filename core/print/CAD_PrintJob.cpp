@@ -114,9 +114,10 @@ std::string AskOutputFile(PfWindow* parent, const std::string& proposed)
     if (g_host.askOutputFile)
         return g_host.askOutputFile(parent, proposed);
     // The kit's save dialog titled "Print File", for a file of the printer's
-    // output, a PDF.
+    // output, a PDF named as the drawing, its own extension left out.
+    const size_t dot = proposed.find_last_of('.');
     KtFileInfo info;
-    info.path = proposed + ".pdf";
+    info.path = (dot == std::string::npos || dot == 0 ? proposed : proposed.substr(0, dot)) + ".pdf";
     KtFileDlgRequest request;
     request.fileInfo = &info;
     request.requestFlags = kFileDlgSave | kFileDlgGiveExtension;
