@@ -198,6 +198,58 @@ bool PfEncodeJpeg(const PfImage& image, std::vector<uint8_t>& out, int quality)
     return true;
 }
 
+namespace {
+
+void pngAppend(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void pngFlush(png_structp) {}
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWarn(png_structp, png_const_charp) {}
+
+} // namespace
+
+bool PfEncodePngBgrRows(const uint8_t* rows, int width, int height, size_t stride, bool bottomUp,
+    std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (!rows || width <= 0 || height <= 0 || stride < size_t(width) * 3)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &pngFail, &pngWarn);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return false;
+    }
+    png_set_write_fn(png, &out, &pngAppend, &pngFlush);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = 0; y < height; ++y) {
+        const size_t row = bottomUp ? size_t(height - 1 - y) : size_t(y);
+        png_write_row(png, const_cast<png_bytep>(rows + row * stride));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 bool PfEncodePng(const PfImage& image, std::vector<uint8_t>& out)
 {
     out.clear();

@@ -36,6 +36,11 @@ PfCodecStatus PfDecodeImage(const uint8_t* data, size_t size, PfImage& out);
 // given (1 to 100, 90 unless told), with every pixel shown over white as
 // PfOverWhite does.
 bool PfEncodePng(const PfImage& image, std::vector<uint8_t>& out);
+// Opaque 24-bit rows (blue, green, red bytes, stride bytes apart, the
+// bottom row first when bottomUp) as an RGB PNG in one pass; false (out
+// empty) for bad sizes or a failure of the library.
+bool PfEncodePngBgrRows(const uint8_t* rows, int width, int height, size_t stride, bool bottomUp,
+    std::vector<uint8_t>& out);
 bool PfEncodeJpeg(const PfImage& image, std::vector<uint8_t>& out, int quality = 90);
 
 // The colour over white, opaque: how an image without alpha shows a

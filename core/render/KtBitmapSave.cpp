@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
+#include "platform/PfAtomicFile.h"
 #include "platform/PfBitmap.h"
 #include "platform/PfDib.h"
+#include "platform/PfImageCodec.h"
 #include "platform/PfImageEncoder.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -34,6 +38,24 @@ int jpegQuality()
 // extension of no picture type.
 constexpr int kWrittenAsBmpFile = -1;
 constexpr int kNotWritten = -2;
+
+// A 24-bit uncompressed DIB as PNG: 1 encoded, 0 failed, -1 another kind
+// of DIB (for the general path).
+int SavePng24(const std::vector<uint8_t>& dib, std::vector<uint8_t>& png)
+{
+    const std::optional<PfDibInfoHeader> header = PfReadDibInfoHeader(dib);
+    if (!header || header->biBitCount != 24 || header->biCompression != 0 || header->biWidth <= 0 ||
+        header->biHeight == 0 || header->biHeight == INT32_MIN)
+        return -1;
+    const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    const uint64_t stride = PfDibRowBytes(header->biWidth, 24);
+    const uint64_t offset = kPfDibInfoHeaderSize + uint64_t(header->biClrUsed) * 4;
+    if (stride == 0 || offset > dib.size() || (dib.size() - offset) / stride < uint64_t(height))
+        return -1;
+    return PfEncodePngBgrRows(dib.data() + offset, header->biWidth, height, size_t(stride), header->biHeight > 0, png)
+        ? 1
+        : 0;
+}
 
 int writtenAs(const char* path)
 {
@@ -93,6 +115,20 @@ bool KtBitmap::SaveAs(const char* path, int type, const KtDib& dib, uint32_t /*f
         return fail("there is no file name");
     if (type < kSaveAsBmp || type > kSaveAsPng)
         type = kSaveAsBmp;
+    if (type == kSaveAsPng && dib) {
+        // An opaque 24-bit picture (a rendered drawing) goes to the encoder
+        // row by row, without a copy of every pixel on the way.
+        std::vector<uint8_t> png;
+        const int direct = SavePng24(*dib, png);
+        if (direct == 1) {
+            PfAtomicFile file(path);
+            if (!file.Write(png.data(), png.size()) || !file.Commit())
+                return fail(file.ErrorText());
+            return true;
+        }
+        if (direct == 0)
+            return fail("the picture could not be encoded as image/png");
+    }
     const std::unique_ptr<PfBitmap> bitmap = dib ? DibCvtDibToBitmap(dib.get(), nullptr, 0) : nullptr;
     if (!bitmap)
         return fail("the picture holds no pixels");
