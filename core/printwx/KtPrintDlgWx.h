@@ -19,6 +19,8 @@ public:
 
     // ---- KtPrintDlgWindow ----
     bool HasControl(int id) override;
+    // The window's own Enable(bool) stays beside the control's.
+    using wxDialog::Enable;
     void Enable(int id, bool on) override;
     bool GetCheck(int id) override;
     void SetCheck(int id, bool on) override;
