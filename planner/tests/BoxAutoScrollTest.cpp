@@ -19,11 +19,6 @@ namespace {
 using namespace vozuruz_tests;
 using namespace std::chrono_literals;
 
-// The rows of the Draw menu's entity popup, its line popup and the single
-// line, as resources/vozuruz/menus.txt lists them.
-constexpr MenuRow kEntityPopup{ 17, 6 };
-constexpr MenuRow kLinePopup{ 0, 0 };
-constexpr MenuRow kLineSingle{ 0, 0 };
 
 class VozuruzBoxAutoScroll : public VozuruzPlanner {
 protected:

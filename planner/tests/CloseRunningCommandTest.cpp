@@ -21,11 +21,6 @@ namespace {
 using namespace vozuruz_tests;
 using namespace std::chrono_literals;
 
-// The rows of the Draw menu's entity popup and of its line popup, as
-// resources/vozuruz/menus.txt lists them.
-constexpr MenuRow kEntityPopup{ 17, 6 };
-constexpr MenuRow kLinePopup{ 0, 0 };
-constexpr MenuRow kLineSingle{ 0, 0 };
 // The tool bar's New button.
 constexpr int kCmdFileNew = 111;
 

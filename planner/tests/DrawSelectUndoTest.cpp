@@ -36,13 +36,9 @@ namespace {
 using namespace vozuruz_tests;
 using namespace std::chrono_literals;
 
-// The rows of the Draw menu's entity popup and of its line, polyline and
-// polygon popups, as resources/vozuruz/menus.txt lists them.
-constexpr MenuRow kEntityPopup{ 17, 6 };
-constexpr MenuRow kLinePopup{ 0, 0 };
+// The rows of the Draw menu's polyline popup and of the line and polyline
+// popups' entries, as resources/vozuruz/menus.txt lists them.
 constexpr MenuRow kPolylinePopup{ 3, 1 };
-constexpr MenuRow kLineSingle{ 0, 0 };
-constexpr MenuRow kLineMultiple{ 2, 0 };
 constexpr MenuRow kLinePerpendicular{ 4, 0 };
 constexpr MenuRow kPolylineSingle{ 0, 0 };
 constexpr MenuRow kPolylineSketch{ 4, 2 };

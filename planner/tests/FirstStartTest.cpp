@@ -42,9 +42,8 @@ namespace {
 
 using namespace vozuruz_tests;
 
-// The rows of the planner's Draw menu that lead to the shapes: its entity
-// popup, that one's circle and rectangle popups, and their entries.
-constexpr MenuRow kEntityPopup{ 17, 6 };
+// The rows of the planner's Draw menu that lead to the shapes: the entity
+// popup's circle and rectangle popups, and their entries.
 constexpr MenuRow kCirclePopup{ 2, 0 };
 constexpr MenuRow kRectanglePopup{ 4, 1 };
 constexpr MenuRow kRectangle{ 0, 0 };

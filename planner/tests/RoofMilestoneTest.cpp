@@ -42,9 +42,8 @@ namespace {
 using namespace vozuruz_tests;
 using namespace std::chrono_literals;
 
-// The Draw menu's entity popup, its polygon popup and the rectangle in it,
-// as resources/vozuruz/menus.txt lists them.
-constexpr MenuRow kEntityPopup{ 17, 6 };
+// The entity popup's polygon popup and the rectangle in it, as
+// resources/vozuruz/menus.txt lists them.
 constexpr MenuRow kPolygonPopup{ 4, 1 };
 constexpr MenuRow kRectangle{ 0, 0 };
 // The overhang typed into the roof command's field, as a designer writes

@@ -38,14 +38,10 @@ namespace {
 using namespace vozuruz_tests;
 using namespace std::chrono_literals;
 
-// The rows of the Draw menu's entity and line popups, and of the Edit
-// menu's Trim popup, as resources/vozuruz/menus.txt lists them.
-constexpr MenuRow kEntityPopup{ 17, 6 };
-constexpr MenuRow kLinePopup{ 0, 0 };
-constexpr MenuRow kLineSingle{ 0, 0 };
+// The rows of the Edit menu's Trim popup and the File menu's Open, as
+// resources/vozuruz/menus.txt lists them.
 constexpr MenuRow kTrimPopup{ 10, 4 };
 constexpr MenuRow kTrimEdge{ 3, 0 };
-constexpr MenuRow kLineMultiple{ 2, 0 };
 constexpr MenuRow kTrimFillet{ 1, 0 };
 constexpr MenuRow kTrimJoin{ 11, 2 };
 constexpr MenuRow kOpen{ 1, 0 };

@@ -54,6 +54,13 @@ struct MenuRow {
     int Centre() const { return index * kMenuRow + separators * kMenuSeparator + kMenuRow / 2; }
 };
 
+// The rows of the Draw menu's entity popup and of its line popup, as
+// resources/vozuruz/menus.txt lists them.
+inline constexpr MenuRow kEntityPopup{ 17, 6 };
+inline constexpr MenuRow kLinePopup{ 0, 0 };
+inline constexpr MenuRow kLineSingle{ 0, 0 };
+inline constexpr MenuRow kLineMultiple{ 2, 0 };
+
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
     int CentreX() const { return x + width / 2; }
