@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchClipper.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
 #include "bench/Kt2GardenPlan.h"
@@ -367,21 +368,7 @@ const Op kOps[] = {
 
 ClipperLib::Paths Theirs(const BoolSession& s, ClipperLib::ClipType type)
 {
-    ClipperLib::Clipper c;
-    // The second region is the one the first is cut out of: the subject.
-    c.AddPaths(s.secondPaths, ClipperLib::ptSubject, true);
-    c.AddPaths(s.firstPaths, ClipperLib::ptClip, true);
-    ClipperLib::Paths out;
-    c.Execute(type, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-    return out;
-}
-
-double TheirArea(const ClipperLib::Paths& paths)
-{
-    double a = 0;
-    for (const ClipperLib::Path& p : paths)
-        a += ClipperLib::Area(p);
-    return std::fabs(a) / (kScale * kScale);
+    return bench::ClipperBoolean(s.firstPaths, s.secondPaths, type);
 }
 
 double OursArea(KtDbEntity* e)
@@ -408,7 +395,7 @@ bool BoolAgrees()
         const int r = CAD_TrimBoolMath(s.drawing.get(), s.Get(g_firstRegion), s.Get(g_secondRegion), op.command, &made);
         const double ours = r ? OursArea(made) : 0.0;
         s.Restore();
-        const double theirs = TheirArea(Theirs(s, op.clip));
+        const double theirs = std::fabs(bench::ClipperArea(Theirs(s, op.clip), kScale));
         const double rel = std::fabs(ours - theirs) / theirs;
         std::printf("%-32s area %.9f  Clipper %.9f  relative difference %.2e %s\n", op.name, ours, theirs, rel,
             rel <= 1e-9 ? "agree" : "DISAGREE");

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchClipper.h"
 #include "bench/BenchRatio.h"
 
 #include "geometry/poly/KtGePolyBoolean.h"
@@ -94,21 +95,7 @@ int Ours(const Operands& o, KtGePolyBoolean::EClipType type, KtGePolygon& out)
 
 ClipperLib::Paths Theirs(const Operands& o, ClipperLib::ClipType type)
 {
-    ClipperLib::Clipper c;
-    // Ours removes the first operand from the second: the second is the subject.
-    c.AddPaths(o.secondPaths, ClipperLib::ptSubject, true);
-    c.AddPaths(o.firstPaths, ClipperLib::ptClip, true);
-    ClipperLib::Paths out;
-    c.Execute(type, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-    return out;
-}
-
-double TheirArea(const ClipperLib::Paths& paths)
-{
-    double a = 0;
-    for (const ClipperLib::Path& p : paths)
-        a += ClipperLib::Area(p);
-    return a / (kScale * kScale);
+    return bench::ClipperBoolean(o.firstPaths, o.secondPaths, type);
 }
 
 int CountCrossings(const Operands& o)
@@ -141,7 +128,7 @@ bool Agree(const Operands& o)
         KtGePolygon out;
         const int r = Ours(o, op.ours, out);
         const double ours = r != 0 ? OursArea(out) : 0.0;
-        const double theirs = TheirArea(Theirs(o, op.theirs));
+        const double theirs = bench::ClipperArea(Theirs(o, op.theirs), kScale);
         const double rel = std::fabs(ours - theirs) / std::fabs(theirs);
         std::printf("%-34s area ours %.9f  Clipper %.9f  relative difference %.2e %s\n", op.name, ours, theirs, rel,
             rel <= 1e-9 ? "agree" : "DISAGREE");
