@@ -356,4 +356,74 @@ TEST_F(VozuruzPrintMilestone, APlanAtAQuarterInchToTheFootPrintsToPdfWithItsLine
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+class VozuruzPrintFile : public VozuruzPrintMilestone {
+protected:
+    // The drawing opened, Ctrl+P and Return print on the PDF printer; in
+    // "Print File" the name is typed at once (none: the proposed name kept)
+    // and Return chooses it. The PDF written is checked by qpdf.
+    void PrintInto(const std::string& name, const std::filesystem::path& pdf, const char* shot)
+    {
+        ASSERT_NO_FATAL_FAILURE(WriteDrawing());
+        ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+        ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+        ASSERT_TRUE(Keys({ "Ctrl+p" })) << input.Error();
+        const PfXWindow dialog = WaitForTitled("Print", 20000);
+        ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog" << KeepShown("vozuruz-print-no-dialog");
+        ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        const PfXWindow chooser = WaitForTitled("Print File", 20000);
+        ASSERT_NE(chooser, 0u) << "OK on the PDF printer asks for no file" << KeepShown("vozuruz-print-no-chooser");
+        ASSERT_TRUE(input.Sync(chooser)) << input.Error();
+        std::this_thread::sleep_for(700ms);
+        if (!name.empty()) {
+            ASSERT_TRUE(input.Type(name)) << input.Error();
+        }
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(input.KeepScreenshot(chooser, shot)) << input.Error();
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return WaitForTitled("Print File", 0) == 0; }, 20000))
+            << "Return left Print File open" << KeepShown("vozuruz-print-file-left");
+        ASSERT_TRUE(input.WaitFor([&] {
+            std::error_code error;
+            return std::filesystem::file_size(pdf, error) > 0 && !error;
+        }, 60000)) << "no " << pdf << Seen();
+        ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
+        const std::string check = PfTestCommandOutput("qpdf --check '" + pdf.string() + "' 2>&1; echo status=$?");
+        EXPECT_NE(check.find("status=0"), std::string::npos) << pdf << ": " << check;
+        // Nothing else was printed into the folder.
+        size_t pdfs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Documents()))
+            pdfs += entry.path().extension() == ".pdf";
+        EXPECT_EQ(pdfs, 1u) << Seen();
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended after printing";
+        ASSERT_NO_FATAL_FAILURE(Exit());
+    }
+    // The names in the Documents folder.
+    std::string Seen() const
+    {
+        std::string names = ":";
+        for (const auto& entry : std::filesystem::directory_iterator(Documents()))
+            names += " " + entry.path().filename().string();
+        return names;
+    }
+};
+
+// "Print File" proposes the drawing's name with the PDF's extension in place
+// of the drawing's own: Return at once prints printplan.vdn into
+// printplan.pdf, not printplan.vdn.pdf.
+TEST_F(VozuruzPrintFile, ReturnAtOncePrintsIntoTheDrawingsNameAsAPdf)
+{
+    ASSERT_NO_FATAL_FAILURE(PrintInto("", Documents() / "printplan.pdf", "vozuruz-print-file-proposed.png"));
+}
+
+// The name field of "Print File" has the focus with the proposed name
+// selected: a name typed at once, without a click, replaces it.
+TEST_F(VozuruzPrintFile, ANameTypedAtOnceReceivesThePages)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        PrintInto("typed-at-once", Documents() / "typed-at-once.pdf", "vozuruz-print-file-typed-at-once.png"));
+}
+
 } // namespace
