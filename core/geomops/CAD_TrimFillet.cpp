@@ -248,6 +248,17 @@ int filletWithEllipse(const KtGeEllipArc3d& ellipse, const OtherCurve& other, co
     return 1;
 }
 
+// Of the n crossings a and b of the offset carriers, the one nearer pick,
+// on the plane: the fillet's centre. False when they do not cross.
+bool nearerCrossing(int n, const KtGePoint3d& a, const KtGePoint3d& b, const KtGePoint3d& pick, KtGePoint3d* p)
+{
+    if (n <= 0)
+        return false;
+    *p = n == 2 && dist2d(b, pick) < dist2d(a, pick) ? b : a;
+    p->z = 0.0;
+    return true;
+}
+
 } // namespace
 
 int CAD_FilletLineLine(const AcGeLineSeg3d& seg1, const AcGeLineSeg3d& seg2, const KtGePoint3d& pick1,
@@ -290,14 +301,9 @@ int CAD_FilletLineArc(const AcGeLineSeg3d& seg, const KtGeCircArc2d& circle, con
     if (!CAD_GeoOffsetArc(circle, r, shift ? pickArc : pickSeg, &offCircle))
         return 0;
     const KtGeCircArc2d whole(offCircle.Center(), offCircle.Radius());
-    KtGePoint3d a, b;
-    const int n = CAD_GeoIntersectLineCircle(offLine, whole, &a, &b);
-    if (n <= 0)
+    KtGePoint3d a, b, p;
+    if (!nearerCrossing(CAD_GeoIntersectLineCircle(offLine, whole, &a, &b), a, b, pickArc, &p))
         return 0;
-    KtGePoint3d p = a;
-    if (n == 2 && dist2d(b, pickArc) < dist2d(a, pickArc))
-        p = b;
-    p.z = 0.0;
     setFillet(arc, p, r, circleTangent(circle, offCircle.Radius(), p, r), footOn(seg, p));
     return 1;
 }
@@ -316,15 +322,11 @@ int CAD_FilletArcArc(const KtGeCircArc2d& arc1, const KtGeCircArc2d& arc2, const
     if (!CAD_GeoOffsetArc(arc1, r, shift ? pick1 : pick2, &o1) ||
         !CAD_GeoOffsetArc(arc2, r, shift ? pick2 : pick1, &o2))
         return 0;
-    KtGePoint3d a, b;
-    const int n = CAD_GeoIntersectCircles(KtGeCircArc2d(o1.Center(), o1.Radius()),
-        KtGeCircArc2d(o2.Center(), o2.Radius()), &a, &b);
-    if (n <= 0)
+    KtGePoint3d a, b, p;
+    const int n = CAD_GeoIntersectCircles(
+        KtGeCircArc2d(o1.Center(), o1.Radius()), KtGeCircArc2d(o2.Center(), o2.Radius()), &a, &b);
+    if (!nearerCrossing(n, a, b, pick2, &p))
         return 0;
-    KtGePoint3d p = a;
-    if (n == 2 && dist2d(b, pick2) < dist2d(a, pick2))
-        p = b;
-    p.z = 0.0;
     setFillet(arc, p, r, circleTangent(arc1, o1.Radius(), p, r), circleTangent(arc2, o2.Radius(), p, r));
     return 1;
 }
