@@ -11,6 +11,7 @@
 #include <vector>
 #include <string>
 
+#include "core/app/CAD_DocFile.h"
 #include "core/app/CAD_Get.h"
 #include "core/app/KtApp.h"
 #include "core/commands/KtCmdHost.h"
@@ -361,8 +362,9 @@ int ExportPicture(KtDbDrawing* db, const std::string& path, int type)
     KtDwg* dwg = KtFilter_CAD::DrawingOf(db);
     std::string why;
     if (!SaveDrawingAsQuiet(dwg, type, path.c_str(), false, &why)) {
+        // Told once, by the document, with this reason; the old file stays.
         const std::string reason = "The picture could not be written: " + why + ".";
-        throw KtFileException(PfFileCause::Generic, 0, path.c_str(), reason.c_str());
+        throw KtDocWriterFailure(PfFileCause::Generic, 0, path.c_str(), reason.c_str());
     }
     return 1;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/CAD_DocFile.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtFilters.h"
 #include "core/document/tests/KtDwgFileFixture.h"
@@ -320,7 +321,7 @@ TEST_F(KtImageExportTest, ThePictureFiltersWriteThroughTheInstalledExportOnly)
     bool thrown = false;
     try {
         save(Path("no-such-folder/f.png"));
-    } catch (const KtFileException& e) {
+    } catch (const KtDocWriterFailure& e) {
         thrown = true;
         EXPECT_NE(std::string(e.GetReason()).find("picture"), std::string::npos);
     }
