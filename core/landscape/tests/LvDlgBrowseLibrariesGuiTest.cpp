@@ -20,9 +20,9 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvDlg_BrowseLibraries.h"
-#include "core/landscape/tests/LvDlgGuiHarness.h"
 #include "core/landscape/tests/LvDwgFixture.h"
 #include "core/symbols/KtSlb.h"
+#include "tests/support/dialogs/KtDlgGuiHarness.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -47,9 +47,9 @@ private:
     std::vector<std::string> m_paths;
 };
 
-using lv_gui::Centre;
-using lv_gui::Entries;
-using lv_gui::QuietBridge;
+using dlg_gui::Centre;
+using dlg_gui::Entries;
+using dlg_gui::QuietBridge;
 
 // The browser over the test's two libraries.
 class TwoLibraryBrowser : public LvDlg_BrowseLibraries {
@@ -133,7 +133,7 @@ TEST_F(LvDlgBrowseLibrariesGui, ClickingALibraryListsItsSymbolsAndOkHandsBackThe
     // button would; everything after is real clicks.
     int result = 0;
     KtDbSymbol* chosen = nullptr;
-    lv_gui::Harness harness("Browse harness", "Libraries...", [&] {
+    dlg_gui::Harness harness("Browse harness", "Libraries...", [&] {
         TwoLibraryBrowser browser(*dwg, nullptr);
         result = browser.DoModal();
         chosen = dynamic_cast<KtDbSymbol*>(browser.Result());
@@ -153,10 +153,10 @@ TEST_F(LvDlgBrowseLibrariesGui, ClickingALibraryListsItsSymbolsAndOkHandsBackThe
     wxPoint p;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxWindow* dialog = lv_gui::Shown("Browse Libraries");
+        wxWindow* dialog = dlg_gui::Shown("Browse Libraries");
         if (!dialog)
             return;
-        if (!lv_gui::ScriptTick(input, dialog, ticks, rescued))
+        if (!dlg_gui::ScriptTick(input, dialog, ticks, rescued))
             return;
         switch (step) {
         case 0:

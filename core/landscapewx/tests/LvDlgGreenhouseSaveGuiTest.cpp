@@ -21,13 +21,13 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvDlg_GreenhouseSave.h"
 #include "core/landscape/LvFields.h"
-#include "core/landscape/tests/LvDlgGuiHarness.h"
 #include "core/landscape/tests/LvDwgFixture.h"
 #include "core/landscapewx/LvDlgLayouts.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "tests/support/dialogs/KtDlgGuiHarness.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -37,10 +37,10 @@ namespace {
 const testing::Environment* const kEnvironment =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_landscapewx_gui_tests"));
 
-using lv_gui::Centre;
-using lv_gui::Entries;
-using lv_gui::QuietBridge;
-using lv_gui::Shown;
+using dlg_gui::Centre;
+using dlg_gui::Entries;
+using dlg_gui::QuietBridge;
+using dlg_gui::Shown;
 
 // The check box's own box, at its left end.
 wxPoint BoxPoint(wxWindow* control)
@@ -93,7 +93,7 @@ private:
 TEST_F(LvDlgGreenhouseSaveGui, TheIgnoreBoxFillsTheListsAnewAndCancelSaveEndsTheCheck)
 {
     int result = 0;
-    lv_gui::Harness harness("Greenhouse harness", "Save...", [&] {
+    dlg_gui::Harness harness("Greenhouse harness", "Save...", [&] {
         LvDlg_GreenhouseSave check(*dwg, LvDlg_GreenhouseSave::kIdSave, nullptr);
         result = check.DoModal();
     });
@@ -113,7 +113,7 @@ TEST_F(LvDlgGreenhouseSaveGui, TheIgnoreBoxFillsTheListsAnewAndCancelSaveEndsThe
         wxWindow* dialog = Shown("Greenhouse Save");
         if (!dialog)
             return;
-        if (!lv_gui::ScriptTick(input, dialog, ticks, rescued))
+        if (!dlg_gui::ScriptTick(input, dialog, ticks, rescued))
             return;
         switch (step) {
         case 0: {

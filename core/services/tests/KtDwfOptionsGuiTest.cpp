@@ -20,122 +20,11 @@
 #include "core/exchange/DwfExport.h"
 #include "core/services/KtDwgDialogLayouts.h"
 #include "core/settings/KtIni.h"
+#include "tests/support/dialogs/KtDlgGuiHarness.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
-
-// The harness window, the dialog on the screen and the script guard, as the
-// landscape windows' tests have them.
-namespace dwf_gui {
-
-// The window's bridge, keeping the message boxes off the screen.
-class QuietBridge : public KtDlgBridge {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
-    {
-        boxes.push_back(request.text);
-        return PfMessageAnswer::Ok;
-    }
-    std::vector<std::string> boxes;
-};
-
-// The entries of list id of dialog, in their order.
-inline std::vector<std::string> Entries(wxWindow* dialog, int id)
-{
-    std::vector<std::string> out;
-    if (auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(id)))
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            out.push_back(list->GetString(i).utf8_string());
-    return out;
-}
-
-// The window of that title while it is on the screen; null otherwise.
-inline wxWindow* Shown(const char* title)
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsShownOnScreen() && w->GetLabel() == title)
-            return w;
-    return nullptr;
-}
-
-inline wxPoint Centre(wxWindow* control)
-{
-    const wxRect r = control->GetScreenRect();
-    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
-}
-
-// True on the ticks a script step runs (every fifth). A window that ignores
-// the clicks would hold the loop for ever: at the 150th tick a click on its
-// Cancel ends it, and rescued tells the test.
-inline bool ScriptTick(PfXInput& input, wxWindow* dialog, int& ticks, bool& rescued)
-{
-    if (++ticks == 150) {
-        rescued = true;
-        const wxPoint c = Centre(dialog->FindWindow(kDlgIdCancel));
-        input.Click(input.Root(), c.x, c.y);
-        return false;
-    }
-    return ticks % 5 == 0;
-}
-
-// The harness window: its button calls open, and closed tells when open
-// came back.
-class Harness {
-public:
-    Harness(const char* title, const char* buttonLabel, std::function<void()> open)
-        : m_frame(new wxFrame(nullptr, wxID_ANY, title, wxPoint(60, 60), wxSize(300, 160))),
-          m_button(new wxButton(m_frame, wxID_ANY, buttonLabel, wxPoint(20, 20), wxSize(140, 30))),
-          m_open(std::move(open))
-    {
-        m_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            m_open();
-            closed = true;
-        });
-        wxFrame* frame = m_frame;
-        m_frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
-            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
-                frame->Close();
-            else
-                event.Skip();
-        });
-        m_frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == frame)
-                m_frameGone = true;
-            event.Skip();
-        });
-        m_frame->Show();
-    }
-
-    // Starts the script's timer, clicks the button and waits up to 10 s for
-    // the window to close; then ends the harness by Ctrl+Q over it.
-    void Run(PfXInput& input, wxTimer& timer)
-    {
-        timer.Start(40);
-        const wxPoint b = Centre(m_button);
-        ASSERT_TRUE(input.Click(input.Root(), b.x, b.y)) << input.Error();
-        for (int i = 0; i < 1000 && !closed; ++i) {
-            PfWxPump(1);
-            wxMilliSleep(10);
-        }
-        timer.Stop();
-        const wxPoint f = Centre(m_frame);
-        EXPECT_TRUE(input.MoveTo(input.Root(), f.x, f.y + 30)) << input.Error();
-        EXPECT_TRUE(input.Key("Ctrl+q")) << input.Error();
-        input.WaitFor([&] { return m_frameGone; }, 5000);
-        EXPECT_TRUE(m_frameGone) << "the harness window stays after Ctrl+Q";
-    }
-
-    bool closed = false;
-
-private:
-    wxFrame* m_frame;
-    wxButton* m_button;
-    std::function<void()> m_open;
-    bool m_frameGone = false;
-};
-
-} // namespace dwf_gui
 
 namespace {
 
@@ -162,7 +51,7 @@ protected:
     int Run(int click, int end, const char* screenshot)
     {
         int startedOn = 0;
-        dwf_gui::Harness harness("DWF options harness", "Options...", [] { DwfExportOptionsDlg(nullptr); });
+        dlg_gui::Harness harness("DWF options harness", "Options...", [] { DwfExportOptionsDlg(nullptr); });
         PfXInput input;
         EXPECT_TRUE(input.Ok()) << input.Error();
         if (!input.Ok())
@@ -174,8 +63,8 @@ protected:
         bool rescued = false;
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxWindow* dialog = dwf_gui::Shown("Export Options");
-            if (!dialog || !dwf_gui::ScriptTick(input, dialog, ticks, rescued))
+            wxWindow* dialog = dlg_gui::Shown("Export Options");
+            if (!dialog || !dlg_gui::ScriptTick(input, dialog, ticks, rescued))
                 return;
             if (step == 0) {
                 for (int id : {kDwfOptionsAscii, kDwfOptionsBinary, kDwfOptionsCompressed})
@@ -195,7 +84,7 @@ protected:
                 }
                 if (const PfXWindow top = input.WaitForWindow("Export Options", 1000))
                     input.KeepScreenshot(top, screenshot);
-                const wxPoint c = dwf_gui::Centre(dialog->FindWindow(end));
+                const wxPoint c = dlg_gui::Centre(dialog->FindWindow(end));
                 input.Click(input.Root(), c.x, c.y);
                 ++step;
             }
@@ -206,7 +95,7 @@ protected:
         return startedOn;
     }
 
-    dwf_gui::QuietBridge m_ui;
+    dlg_gui::QuietBridge m_ui;
 
 private:
     PfUi* m_uiBefore = nullptr;
