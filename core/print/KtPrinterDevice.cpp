@@ -35,6 +35,39 @@ bool KtDevMode::Set(uint32_t field, int value)
     return true;
 }
 
+bool KtMergeDevModeOver(KtDevMode& mode, KtDevMode merged)
+{
+    const uint32_t asked = mode.touched & merged.fields;
+    if (asked & kDmOrientation) {
+        if (mode.orientation != 1 && mode.orientation != 2)
+            return false;
+        merged.orientation = mode.orientation;
+    }
+    if (asked & kDmPaperSize) {
+        if (mode.paperSize == kPaperUser) {
+            if (!(asked & kDmPaperWidth) || !(asked & kDmPaperLength) || mode.paperWidth <= 0 ||
+                mode.paperLength <= 0 || mode.paperWidth > kDevModeMostPaper || mode.paperLength > kDevModeMostPaper)
+                return false;
+            merged.paperWidth = mode.paperWidth;
+            merged.paperLength = mode.paperLength;
+        } else {
+            const KtPaperCode* paper = KtPaperCodeFind(mode.paperSize);
+            if (!paper)
+                return false;
+            merged.paperWidth = paper->width;
+            merged.paperLength = paper->length;
+        }
+        merged.paperSize = mode.paperSize;
+    }
+    if (asked & kDmCopies)
+        merged.copies = std::clamp(mode.copies, 1, 9999);
+    if (asked & kDmColor)
+        merged.color = mode.color == kDmColorMonochrome ? kDmColorMonochrome : kDmColorColor;
+    merged.touched = mode.touched;
+    mode = merged;
+    return true;
+}
+
 namespace {
 
 bool SameNoCase(const std::string& a, const std::string& b)
@@ -51,7 +84,7 @@ constexpr int kPdfMostPpi = 600;
 // the drawing target can make.
 constexpr int kPdfMostPixels = 32765;
 // The largest paper the PDF printer takes, in tenths of a millimetre (200 inches).
-constexpr int kPdfMostPaper = 50800;
+constexpr int kPdfMostPaper = kDevModeMostPaper;
 
 struct PdfPage {
     int widthTenths = 0;
@@ -216,37 +249,9 @@ public:
 
     bool MergeDevMode(KtDevMode& mode) const override
     {
-        KtDevMode merged;
-        DefaultDevMode(merged);
-        const uint32_t asked = mode.touched & merged.fields;
-        if (asked & kDmOrientation) {
-            if (mode.orientation != 1 && mode.orientation != 2)
-                return false;
-            merged.orientation = mode.orientation;
-        }
-        if (asked & kDmPaperSize) {
-            if (mode.paperSize == kPaperUser) {
-                if (!(asked & kDmPaperWidth) || !(asked & kDmPaperLength) || mode.paperWidth <= 0 ||
-                    mode.paperLength <= 0 || mode.paperWidth > kPdfMostPaper || mode.paperLength > kPdfMostPaper)
-                    return false;
-                merged.paperWidth = mode.paperWidth;
-                merged.paperLength = mode.paperLength;
-            } else {
-                const KtPaperCode* paper = KtPaperCodeFind(mode.paperSize);
-                if (!paper)
-                    return false;
-                merged.paperWidth = paper->width;
-                merged.paperLength = paper->length;
-            }
-            merged.paperSize = mode.paperSize;
-        }
-        if (asked & kDmCopies)
-            merged.copies = std::clamp(mode.copies, 1, 9999);
-        if (asked & kDmColor)
-            merged.color = mode.color == kDmColorMonochrome ? kDmColorMonochrome : kDmColorColor;
-        merged.touched = mode.touched;
-        mode = merged;
-        return true;
+        KtDevMode defaults;
+        DefaultDevMode(defaults);
+        return KtMergeDevModeOver(mode, defaults);
     }
 
     std::unique_ptr<KtPrinterContext> CreateContext(const KtDevMode* mode, bool infoOnly) const override

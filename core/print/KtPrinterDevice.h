@@ -61,6 +61,18 @@ struct KtDevMode {
     bool Set(uint32_t field, int value);
 };
 
+// The largest paper side a printer takes, in tenths of a millimetre (200
+// inches).
+inline constexpr int kDevModeMostPaper = 50800;
+
+// Takes the settings mode asks for (the fields it touched among those the
+// driver reports in defaults) over defaults, and makes mode the result.
+// False, mode as it was, when the orientation is neither portrait nor
+// landscape, a paper of the user's own lacks a side or has one beyond
+// kDevModeMostPaper, or the paper code is unknown. Copies are held to
+// 1..9999; a colour other than monochrome is colour.
+bool KtMergeDevModeOver(KtDevMode& mode, KtDevMode defaults);
+
 // What a device context says of its page, in device pixels (the numbers the
 // window system's device capabilities give).
 struct KtPrinterCaps {

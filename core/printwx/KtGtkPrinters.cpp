@@ -30,7 +30,7 @@ constexpr double kMostPixels = 32765;
 // The longest name a printer record keeps.
 constexpr size_t kMostName = 259;
 // The largest paper side taken, in tenths of a millimetre (200 inches).
-constexpr int kMostPaper = 50800;
+constexpr int kMostPaper = kDevModeMostPaper;
 
 bool Printable(const char* name)
 {
@@ -303,38 +303,10 @@ public:
 
     bool MergeDevMode(KtDevMode& mode) const override
     {
-        KtDevMode merged;
-        if (!DefaultDevMode(merged))
+        KtDevMode defaults;
+        if (!DefaultDevMode(defaults))
             return false;
-        const uint32_t asked = mode.touched & merged.fields;
-        if (asked & kDmOrientation) {
-            if (mode.orientation != 1 && mode.orientation != 2)
-                return false;
-            merged.orientation = mode.orientation;
-        }
-        if (asked & kDmPaperSize) {
-            if (mode.paperSize == kPaperUser) {
-                if (!(asked & kDmPaperWidth) || !(asked & kDmPaperLength) || mode.paperWidth <= 0
-                    || mode.paperLength <= 0 || mode.paperWidth > kMostPaper || mode.paperLength > kMostPaper)
-                    return false;
-                merged.paperWidth = mode.paperWidth;
-                merged.paperLength = mode.paperLength;
-            } else {
-                const KtPaperCode* paper = KtPaperCodeFind(mode.paperSize);
-                if (!paper)
-                    return false;
-                merged.paperWidth = paper->width;
-                merged.paperLength = paper->length;
-            }
-            merged.paperSize = mode.paperSize;
-        }
-        if (asked & kDmCopies)
-            merged.copies = std::clamp(mode.copies, 1, 9999);
-        if (asked & kDmColor)
-            merged.color = mode.color == kDmColorMonochrome ? kDmColorMonochrome : kDmColorColor;
-        merged.touched = mode.touched;
-        mode = merged;
-        return true;
+        return KtMergeDevModeOver(mode, defaults);
     }
 
     std::unique_ptr<KtPrinterContext> CreateContext(const KtDevMode* mode, bool infoOnly) const override
