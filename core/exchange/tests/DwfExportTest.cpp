@@ -79,6 +79,24 @@ protected:
         entity->AddToDwg(m_dwg->EntityHost(), m_dwg->GetListMain(), 0);
         return entity;
     }
+    // A symbol of the drawing named name whose one line, (0, 0)-(1, 0), has
+    // no layer of its own.
+    void AddSymbolOfALayerlessLine(const char* name, KtDbSymbol*& symbol)
+    {
+        symbol = new KtDbSymbol;
+        symbol->SetName(name);
+        ASSERT_GE(symbol->AddToDwg(m_dwg->EntityHost(), nullptr, 0), 0);
+        auto* inside = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+        inside->SetLayer(kNoLayer);
+        symbol->GetEntList(kSymList2D)->Add(inside);
+    }
+    // The line (0, 10)-(10, 0) of the drawing's list without a layer of its
+    // own.
+    void AddLayerlessLine()
+    {
+        KtDbLine* loose = Add(new KtDbLine(KtGePoint3d(0, 10, 0), KtGePoint3d(10, 0, 0)));
+        loose->SetLayer(kNoLayer);
+    }
     KtDbPoly* AddPoly(std::vector<KtGePoint3d> points, bool closed, std::vector<KtGeVertex> vertices = {})
     {
         auto* poly = new KtDbPoly;
@@ -119,6 +137,8 @@ protected:
         return WT_Logical_Point{std::int32_t(std::trunc((x - ox) * scale)), std::int32_t(std::trunc((y - oy) * scale))};
     }
 
+    // The layer of an entity that has none of its own.
+    static constexpr std::int32_t kNoLayer = static_cast<std::int32_t>(0x80000000u);
     std::unique_ptr<KtDwg> m_dwg;
     std::vector<int> m_saved;
 };
@@ -439,13 +459,8 @@ TEST_F(DwfExportTest, EntitiesWithoutALayerTakeTheLayerOfTheLastTopLevelInsert)
 {
     auto* layers = static_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
     const int hedges = layers->AddLAY("Hedges", "", KtLayer::kEditable, 3, 0, 0, 0);
-    constexpr std::int32_t kNone = static_cast<std::int32_t>(0x80000000u);
-    auto* symbol = new KtDbSymbol;
-    symbol->SetName("Hedge");
-    ASSERT_GE(symbol->AddToDwg(m_dwg->EntityHost(), nullptr, 0), 0);
-    auto* inside = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
-    inside->SetLayer(kNone);
-    symbol->GetEntList(kSymList2D)->Add(inside);
+    KtDbSymbol* symbol = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddSymbolOfALayerlessLine("Hedge", symbol));
     auto* insert = new KtDbInsert;
     ASSERT_TRUE(insert->SetDefinition(symbol));
     insert->setPosition(KtGePoint3d(2, 2, 0));
@@ -454,8 +469,7 @@ TEST_F(DwfExportTest, EntitiesWithoutALayerTakeTheLayerOfTheLastTopLevelInsert)
     // which keeps the insert's (the default is not reset).
     const int path = layers->AddLAY("Path", "", KtLayer::kEditable, 1, 0, 0, 0);
     Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)), path);
-    KtDbLine* loose = Add(new KtDbLine(KtGePoint3d(0, 10, 0), KtGePoint3d(10, 0, 0)));
-    loose->SetLayer(kNone);
+    AddLayerlessLine();
     const DwfDocument doc = Export();
     ASSERT_EQ(doc.drawables.size(), 3u);
     EXPECT_EQ(doc.drawables[0].layer, hedges + 1);
@@ -472,13 +486,8 @@ TEST_F(DwfExportTest, OnlyAnInsertOfTheDrawingsOwnListGivesTheDefaultLayer)
     auto* layers = static_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
     const int hedges = layers->AddLAY("Hedges", "", KtLayer::kEditable, 3, 0, 0, 0);
     const int beds = layers->AddLAY("Beds", "", KtLayer::kEditable, 2, 0, 0, 0);
-    constexpr std::int32_t kNone = static_cast<std::int32_t>(0x80000000u);
-    auto* symbol = new KtDbSymbol;
-    symbol->SetName("Shrub");
-    ASSERT_GE(symbol->AddToDwg(m_dwg->EntityHost(), nullptr, 0), 0);
-    auto* inside = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
-    inside->SetLayer(kNone);
-    symbol->GetEntList(kSymList2D)->Add(inside);
+    KtDbSymbol* symbol = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddSymbolOfALayerlessLine("Shrub", symbol));
     auto* top = new KtDbInsert;
     ASSERT_TRUE(top->SetDefinition(symbol));
     Add(top, hedges);
@@ -489,8 +498,7 @@ TEST_F(DwfExportTest, OnlyAnInsertOfTheDrawingsOwnListGivesTheDefaultLayer)
     grouped->SetLayer(beds);
     group->GetEntList()->Add(grouped);
     Add(group, beds);
-    KtDbLine* loose = Add(new KtDbLine(KtGePoint3d(0, 10, 0), KtGePoint3d(10, 0, 0)));
-    loose->SetLayer(kNone);
+    AddLayerlessLine();
     ASSERT_EQ(m_dwg->GetListMain()->Kind(), KtDbList::kKindMain);
     ASSERT_NE(group->GetEntList()->Kind(), KtDbList::kKindMain);
     const DwfDocument doc = Export();
