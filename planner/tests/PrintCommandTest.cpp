@@ -21,40 +21,21 @@
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kMainTitle = "Verdigo Vozuruz";
-constexpr int kStartAnswerMs = 60000;
+using vozuruz_tests::kMainTitle;
+using vozuruz_tests::kStartAnswerMs;
+using vozuruz_tests::VozuruzLaterStart;
 
-class VozuruzPrintCommand : public testing::Test {
+class VozuruzPrintCommand : public VozuruzLaterStart {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        PfSettings settings(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
-        ASSERT_TRUE(settings.SetNumber("Software\\Halvern\\Common\\Settings", "Virgin", 0));
-    }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-    std::vector<PfXWindow> Shown() const
-    {
-        std::vector<PfXWindow> shown;
-        for (PfXWindow w : input.TopLevels())
-            if (input.IsMapped(w))
-                shown.push_back(w);
-        return shown;
-    }
+    VozuruzPrintCommand() : VozuruzLaterStart("vozuruz-print-command") {}
+
     // The shown top-level window titled title, other than the main one; 0
     // when none shows within timeoutMs.
     PfXWindow WaitForTitled(const std::string& title, int timeoutMs)
@@ -72,44 +53,15 @@ protected:
     // button, then clicks the main window's status bar.
     void Start()
     {
-        const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
-        ASSERT_GT(started.pid, 0) << started.error;
-        pid = started.pid;
+        PfXWindow notice = 0;
+        ASSERT_NO_FATAL_FAILURE(StartToTheNotice(notice));
         const std::string withDrawing = std::string(kMainTitle) + " - ";
-        std::vector<PfXWindow> shown;
-        ASSERT_TRUE(input.WaitFor([&] {
-            shown.clear();
-            for (PfXWindow w : input.TopLevels()) {
-                const std::string title = input.Title(w);
-                if ((title == kMainTitle || title.rfind(withDrawing, 0) == 0) && input.TopLevel(w) == w
-                    && input.IsMapped(w))
-                    shown.push_back(w);
-            }
-            return shown.size() >= 2;
-        }, 60000)) << "the main window and the Beginner-mode notice did not both show";
-        const auto area = [&](PfXWindow w) {
-            const PfXRect r = input.Geometry(w);
-            return long(r.width) * r.height;
-        };
-        std::sort(shown.begin(), shown.end(), [&](PfXWindow a, PfXWindow b) { return area(a) > area(b); });
-        main = shown[0];
-        const PfXWindow notice = shown[1];
-        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
         const PfXRect box = input.Geometry(notice);
         ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(notice); }, 10000)) << "the notice stays";
         ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).rfind(withDrawing, 0) == 0; }, 20000))
             << "no drawing open: " << input.Title(main);
-    }
-    bool Keys(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
-                return false;
-            std::this_thread::sleep_for(250ms);
-        }
-        return input.Sync(main);
     }
     // A rectangle about the window's middle by Draw > Drawing > Polygons >
     // Polygon Rectangle and two clicks, so that the drawing has an extent.
@@ -135,11 +87,6 @@ protected:
         out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return status == 0;
     }
-
-    PfTestFolder folder{ "vozuruz-print-command" };
-    PfXInput input;
-    pid_t pid = 0;
-    PfXWindow main = 0;
 };
 
 TEST_F(VozuruzPrintCommand, CtrlPPrintsToThePdfPrinterIntoTheTypedFile)

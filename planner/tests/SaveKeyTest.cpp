@@ -21,33 +21,21 @@
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kMainTitle = "Verdigo Vozuruz";
+using vozuruz_tests::kMainTitle;
+using vozuruz_tests::kStartAnswerMs;
+using vozuruz_tests::VozuruzLaterStart;
 
-class VozuruzSaveKey : public testing::Test {
+class VozuruzSaveKey : public VozuruzLaterStart {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        // The toolkit's allocations at its end are not the program's.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        // The first run is over: the shared settings say so.
-        PfSettings settings(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
-        ASSERT_TRUE(settings.SetNumber("Software\\Halvern\\Common\\Settings", "Virgin", 0));
-    }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
+    VozuruzSaveKey() : VozuruzLaterStart("vozuruz-save-key") {}
+
     // The shown windows titled title other than the main window.
     std::vector<PfXWindow> Others(const std::string& title) const
     {
@@ -57,47 +45,12 @@ protected:
                 found.push_back(w);
         return found;
     }
-    // The shown top-level windows.
-    std::vector<PfXWindow> Shown() const
-    {
-        std::vector<PfXWindow> shown;
-        for (PfXWindow w : input.TopLevels())
-            if (input.IsMapped(w))
-                shown.push_back(w);
-        return shown;
-    }
     // Starts the planner and closes the Beginner-mode notice that comes over
-    // its main window with Return. Both carry the planner's title (the main
-    // window's may name its drawing too), and the notice may show before the
-    // main window is looked for: the main window is the larger of the two.
+    // its main window with Return.
     void StartAndCloseTheNotice()
     {
-        const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
-        ASSERT_GT(started.pid, 0) << started.error;
-        pid = started.pid;
-        const std::string withDrawing = std::string(kMainTitle) + " - ";
-        std::vector<PfXWindow> shown;
-        ASSERT_TRUE(input.WaitFor([&] {
-            shown.clear();
-            for (PfXWindow w : input.TopLevels()) {
-                const std::string title = input.Title(w);
-                if ((title == kMainTitle || title.rfind(withDrawing, 0) == 0) && input.TopLevel(w) == w
-                    && input.IsMapped(w))
-                    shown.push_back(w);
-            }
-            return shown.size() >= 2;
-        }, 60000)) << "the main window and the Beginner-mode notice did not both show";
-        const auto area = [&](PfXWindow w) {
-            const PfXRect r = input.Geometry(w);
-            return long(r.width) * r.height;
-        };
-        std::sort(shown.begin(), shown.end(), [&](PfXWindow a, PfXWindow b) { return area(a) > area(b); });
-        main = shown[0];
-        const PfXWindow notice = shown[1];
-        // A sanitized build on a busy machine lays out and paints its frame
-        // for seconds behind its first box.
-        constexpr int kStartAnswerMs = 60000;
-        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
+        PfXWindow notice = 0;
+        ASSERT_NO_FATAL_FAILURE(StartToTheNotice(notice));
         ASSERT_TRUE(input.Focus(notice)) << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return Others(kMainTitle).empty(); }, 10000)) << "the notice stays";
@@ -137,20 +90,6 @@ protected:
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(input.Sync(main)) << input.Error();
     }
-    bool Keys(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
-                return false;
-            std::this_thread::sleep_for(250ms);
-        }
-        return input.Sync(main);
-    }
-
-    PfTestFolder folder{ "vozuruz-save-key" };
-    PfXInput input;
-    pid_t pid = 0;
-    PfXWindow main = 0;
 };
 
 TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)

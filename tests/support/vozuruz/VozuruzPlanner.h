@@ -30,6 +30,7 @@
 #include "geometry/primitives/KtGeBox.h"
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
+#include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -486,6 +487,88 @@ protected:
     // screen pixel spans across and up.
     KtGeBox3d paper;
     double perPixelX = 0, perPixelY = 0;
+};
+
+// The planner on private folders after its first run: the shared settings
+// say the first run is over, so that no zone picker comes, only the
+// Beginner-mode notice over the main window.
+class VozuruzLaterStart : public testing::Test {
+protected:
+    // folderName names the test's private folder.
+    explicit VozuruzLaterStart(const char* folderName) : folder(folderName) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        PfTestUsePrivateUserFolders(folder.Path());
+        // The toolkit's allocations at its end are not the program's.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        // The first run is over: the shared settings say so.
+        PfSettings settings(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+        ASSERT_TRUE(settings.SetNumber("Software\\Halvern\\Common\\Settings", "Virgin", 0));
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // The shown top-level windows.
+    std::vector<PfXWindow> Shown() const
+    {
+        std::vector<PfXWindow> shown;
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w))
+                shown.push_back(w);
+        return shown;
+    }
+    // Starts the planner and waits for its main window and the
+    // Beginner-mode notice over it, kept in main and notice, until the
+    // notice answers. Both carry the planner's title (the main window's may
+    // name its drawing too), and the notice may show before the main window
+    // is looked for: the main window is the larger of the two.
+    void StartToTheNotice(PfXWindow& notice)
+    {
+        const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        const std::string withDrawing = std::string(kMainTitle) + " - ";
+        std::vector<PfXWindow> shown;
+        ASSERT_TRUE(input.WaitFor([&] {
+            shown.clear();
+            for (PfXWindow w : input.TopLevels()) {
+                const std::string title = input.Title(w);
+                if ((title == kMainTitle || title.rfind(withDrawing, 0) == 0) && input.TopLevel(w) == w
+                    && input.IsMapped(w))
+                    shown.push_back(w);
+            }
+            return shown.size() >= 2;
+        }, 60000)) << "the main window and the Beginner-mode notice did not both show";
+        const auto area = [&](PfXWindow w) {
+            const PfXRect r = input.Geometry(w);
+            return long(r.width) * r.height;
+        };
+        std::sort(shown.begin(), shown.end(), [&](PfXWindow a, PfXWindow b) { return area(a) > area(b); });
+        main = shown[0];
+        notice = shown[1];
+        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
+    }
+    // The keys one after another, a quarter of a second apart, as typed.
+    bool Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (!input.Key(key))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return input.Sync(main);
+    }
+
+    PfTestFolder folder;
+    PfXInput input;
+    pid_t pid = 0;
+    PfXWindow main = 0;
 };
 
 } // namespace vozuruz_tests
