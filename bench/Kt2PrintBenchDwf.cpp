@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/Kt2PrintBenchLines.h"
 #include "core/document/KtDwg.h"
 #include "core/dwf/DwfReader.h"
 #include "core/entities/KtDbLine.h"
@@ -137,14 +138,8 @@ bool Kt2PrintBenchDwf()
     bool ok = false;
     {
         std::unique_ptr<KtTables> tables = KtTablesInitTables();
-        auto dwg = std::make_unique<KtDwg>();
-        dwg->Create();
         // 250 columns of 400 lines, one unit apart.
-        for (int i = 0; i < kLines; ++i) {
-            const double x = i % 250, y = i / 250;
-            (new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 0.75, y + 0.5, 0)))
-                ->AddToDwg(dwg->EntityHost(), dwg->GetListMain(), 0);
-        }
+        std::unique_ptr<KtDwg> dwg = bench::LinesPlan(kLines, 250);
         KtIni::SetBoolean(kIniDwfWriteBinary, 1);
         KtIni::SetBoolean(kIniDwfWriteCompressed, 1);
         KtIni::SetIndex(kIniEnlargePercentage, 6);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/Kt2PrintBenchLines.h"
 #include "core/app/CAD_Get.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbLine.h"
@@ -163,13 +164,7 @@ bool Kt2PrintBenchImage()
     bool ok = false;
     {
         std::unique_ptr<KtTables> tables = KtTablesInitTables();
-        auto dwg = std::make_unique<KtDwg>();
-        dwg->Create();
-        for (int i = 0; i < kColumns * kRows; ++i) {
-            const double x = i % kColumns, y = i / kColumns;
-            (new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 0.75, y + 0.5, 0)))
-                ->AddToDwg(dwg->EntityHost(), dwg->GetListMain(), 0);
-        }
+        std::unique_ptr<KtDwg> dwg = bench::LinesPlan(kColumns * kRows, kColumns);
         KtIni::SetIndex(kImageSaveWidth, kWidth);
         KtIni::SetIndex(kImageSaveHeight, kHeight);
         KtIni::SetIndex(kImageSaveViewType, 1);
