@@ -4,9 +4,6 @@
 // sent to a printer is not run here.
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/init.h>
-
 #include <memory>
 #include <string>
 
@@ -15,28 +12,12 @@
 #include "core/print/KtPrinterDevice.h"
 #include "core/printwx/KtGtkPrinters.h"
 #include "platform/PfDrawTarget.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
 
 namespace {
 
-class WxEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "kt2_printwx_display_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-    }
-    void TearDown() override
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
-};
-
-const testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new WxEnvironment);
+const testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_printwx_display_tests"));
 
 // A printer of the print server, as the print system would list it.
 std::shared_ptr<KtPrinterDevice> Laser()
