@@ -211,8 +211,15 @@ public:
             m_context->AbortDoc();
             m_docOpen = false;
         }
-        if (m_disabled)
+        if (m_disabled) {
             PfGetUi().EnableWindow(m_parent, true);
+            // A disabled frame loses the keyboard and enabling it again does
+            // not hand it back: without this the next key, another Ctrl+P,
+            // would reach no window of the program.
+            PfGetUi().BringToFront(m_parent);
+            if (!PfGetUi().GetFocus())
+                PfGetUi().SetFocus(m_parent);
+        }
         m_disabled = false;
         m_drawing.PrintValues().context.reset();
         m_context.reset();

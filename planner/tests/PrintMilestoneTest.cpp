@@ -366,6 +366,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WriteDrawing());
         ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
         ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+        ASSERT_NO_FATAL_FAILURE(PrintOnce(name, pdf, shot, 1));
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended after printing";
+        ASSERT_NO_FATAL_FAILURE(Exit());
+    }
+    // One print of the open drawing: Ctrl+P, Return, the name typed (none:
+    // the proposed one kept) and Return. Afterwards pdf is sound by qpdf and
+    // the folder holds pdfs PDF files in all.
+    void PrintOnce(const std::string& name, const std::filesystem::path& pdf, const char* shot, size_t pdfs)
+    {
         ASSERT_TRUE(Keys({ "Ctrl+p" })) << input.Error();
         const PfXWindow dialog = WaitForTitled("Print", 20000);
         ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog" << KeepShown("vozuruz-print-no-dialog");
@@ -392,13 +402,10 @@ protected:
         const std::string check = PfTestCommandOutput("qpdf --check '" + pdf.string() + "' 2>&1; echo status=$?");
         EXPECT_NE(check.find("status=0"), std::string::npos) << pdf << ": " << check;
         // Nothing else was printed into the folder.
-        size_t pdfs = 0;
+        size_t written = 0;
         for (const auto& entry : std::filesystem::directory_iterator(Documents()))
-            pdfs += entry.path().extension() == ".pdf";
-        EXPECT_EQ(pdfs, 1u) << Seen();
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended after printing";
-        ASSERT_NO_FATAL_FAILURE(Exit());
+            written += entry.path().extension() == ".pdf";
+        EXPECT_EQ(written, pdfs) << Seen();
     }
     // The names in the Documents folder.
     std::string Seen() const
@@ -424,6 +431,28 @@ TEST_F(VozuruzPrintFile, ANameTypedAtOnceReceivesThePages)
 {
     ASSERT_NO_FATAL_FAILURE(
         PrintInto("typed-at-once", Documents() / "typed-at-once.pdf", "vozuruz-print-file-typed-at-once.png"));
+}
+
+// A print leaves the planner ready for the next: a second Ctrl+P right after
+// the first print shows the Print dialog again and prints a second file; the
+// first file stays as it was written.
+TEST_F(VozuruzPrintFile, ASecondCtrlPPrintsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+    const std::filesystem::path first = Documents() / "printplan.pdf";
+    ASSERT_NO_FATAL_FAILURE(PrintOnce("", first, "vozuruz-print-first.png", 1));
+    std::error_code error;
+    const auto firstSize = std::filesystem::file_size(first, error);
+    ASSERT_FALSE(error) << first;
+    ASSERT_NO_FATAL_FAILURE(PrintOnce("second-print", Documents() / "second-print.pdf", "vozuruz-print-second.png", 2));
+    EXPECT_EQ(std::filesystem::file_size(first, error), firstSize) << first;
+    const std::string check = PfTestCommandOutput("qpdf --check '" + first.string() + "' 2>&1; echo status=$?");
+    EXPECT_NE(check.find("status=0"), std::string::npos) << first << ": " << check;
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended after printing";
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 } // namespace
