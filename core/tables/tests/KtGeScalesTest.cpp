@@ -18,6 +18,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblSinks.h"
 #include "core/util/KtNumberSettings.h"
+#include "core/tables/tests/KtTblInitFixture.h"
 #include "platform/PfSettings.h"
 #include "platform/PfTextCodec.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -42,20 +43,8 @@ struct ListRecorder : KtTblListSink {
     void SetSel(int) override {}
 };
 
-class KtGeScalesTest : public KtUtilTest {
+class KtGeScalesTest : public KtTblInitTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_previous = KtSetNumberSettingSource(&m_numbers);
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtSetNumberSettingSource(m_previous);
-        KtUtilTest::TearDown();
-    }
     // A custom scale as the Scales page stores it: "Name" and "Factor" text.
     static void AddCustom(const std::string& subkey, const std::string& name, const char* factorText)
     {
@@ -72,10 +61,6 @@ protected:
                 return &e;
         return nullptr;
     }
-
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_previous = nullptr;
-    std::unique_ptr<KtTables> m_tables;
 };
 
 TEST_F(KtGeScalesTest, StandardScalesOnlyHold72EntriesFromOneInchFor500MilesTo10000To1)

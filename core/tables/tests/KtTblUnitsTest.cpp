@@ -14,24 +14,13 @@
 #include "core/tables/KtTables.h"
 #include "core/util/KtAppContext.h"
 #include "core/util/KtNumberSettings.h"
+#include "core/tables/tests/KtTblInitFixture.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
-class KtTblUnitsTest : public KtUtilTest {
+class KtTblUnitsTest : public KtTblInitTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_previous = KtSetNumberSettingSource(&m_numbers);
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtSetNumberSettingSource(m_previous);
-        KtUtilTest::TearDown();
-    }
     KtTbl* Table(int id) { return m_tables->GetTablePtr(id, nullptr); }
     double Double(int id, int row)
     {
@@ -44,10 +33,6 @@ protected:
         int row = Hv::kidNotInTable;
         return Table(id)->ParseRow(0, nullptr, text, &row) ? row : Hv::kidNotInTable;
     }
-
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_previous = nullptr;
-    std::unique_ptr<KtTables> m_tables;
 };
 
 TEST_F(KtTblUnitsTest, FactorsAsTheirClosedForms)
