@@ -75,6 +75,28 @@ void KtLinePattern::Advance()
         m_index = 0;
 }
 
+template <class Piece>
+void KtLinePattern::WalkPieces(double length, Piece piece)
+{
+    double position = 0;
+    while (length > position) {
+        const double d = m_style->segment(m_index) * m_scale;
+        const bool gap = d < 0;
+        const double s = Step(d);
+        const double remaining = length - position;
+        const bool last = remaining < s;
+        const double take = last ? remaining : s;
+        piece(gap, take);
+        if (last) {
+            m_carry = s - take;
+            m_flags |= kCarry;
+            return;
+        }
+        position += s;
+        Advance();
+    }
+}
+
 int KtLinePattern::WalkLine(const KtGePoint3d& from, const KtGePoint3d& to)
 {
     if ((m_flags & kPlain) || !m_style) {
@@ -91,29 +113,15 @@ int KtLinePattern::WalkLine(const KtGePoint3d& from, const KtGePoint3d& to)
     if (!(length > 0))
         return 1;
     const AcGeVector3d direction = delta / length;
-    double position = 0;
     KtGePoint3d a = from, b = from;
-    while (length > position) {
-        const double d = m_style->segment(m_index) * m_scale;
-        const bool gap = d < 0;
-        const double s = Step(d);
-        const double remaining = length - position;
-        const bool last = remaining < s;
-        const double take = last ? remaining : s;
+    WalkPieces(length, [&](bool gap, double take) {
         if (gap) {
             a = b + direction * take;
         } else {
             b = a + direction * take;
             EmitLine(a, b);
         }
-        if (last) {
-            m_carry = s - take;
-            m_flags |= kCarry;
-            return 1;
-        }
-        position += s;
-        Advance();
-    }
+    });
     return 1;
 }
 
@@ -130,28 +138,14 @@ int KtLinePattern::WalkArc(const KtGeCircArc2d& arc)
     }
     if (!(length > 0))
         return 1;
-    double position = 0;
     double a = start, b = start;
-    while (length > position) {
-        const double d = m_style->segment(m_index) * m_scale;
-        const bool gap = d < 0;
-        const double s = Step(d);
-        const double remaining = length - position;
-        const bool last = remaining < s;
-        const double take = last ? remaining : s;
+    WalkPieces(length, [&](bool gap, double take) {
         if (gap) {
             a = b + take / radius;
         } else {
             b = a + take / radius;
             EmitArc(KtGeCircArc2d(arc.Center(), radius, KtGeAngle(a), KtGeAngle(b), AcGeVector2d(1, 0), false));
         }
-        if (last) {
-            m_carry = s - take;
-            m_flags |= kCarry;
-            return 1;
-        }
-        position += s;
-        Advance();
-    }
+    });
     return 1;
 }

@@ -47,6 +47,11 @@ private:
     // The step of the current entry: the carry left over, else its length.
     double Step(double length);
     void Advance();
+    // Walks length along the pattern from the current entry: piece(gap,
+    // take) for every dash or gap in turn, take its length along the walk;
+    // the part of the last one past the end is carried to the next walk.
+    template <class Piece>
+    void WalkPieces(double length, Piece piece);
 
     std::uint32_t m_flags = 0;
     double m_scale = 0;
