@@ -75,6 +75,17 @@ protected:
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
     }
+    // Starts the planner, draws the rectangle and opens the Print dialog by
+    // Ctrl+P, kept in dialog once it answers.
+    void OpenThePrintDialog(PfXWindow& dialog)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle());
+        ASSERT_TRUE(Keys({ "Ctrl+p" })) << input.Error();
+        dialog = WaitForTitled("Print", 20000);
+        ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog";
+        ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    }
     static bool Run(const std::vector<std::string>& argv, std::string& out)
     {
         const std::string log = argv.back() + ".log";
@@ -91,13 +102,8 @@ protected:
 
 TEST_F(VozuruzPrintCommand, CtrlPPrintsToThePdfPrinterIntoTheTypedFile)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_NO_FATAL_FAILURE(DrawRectangle());
-
-    ASSERT_TRUE(Keys({ "Ctrl+p" })) << input.Error();
-    const PfXWindow dialog = WaitForTitled("Print", 20000);
-    ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog";
-    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    PfXWindow dialog = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenThePrintDialog(dialog));
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(input.KeepScreenshot(dialog, "printing-print-dialog.png")) << input.Error();
     // OK stands left of Cancel at the dialog's foot.
@@ -147,12 +153,8 @@ TEST_F(VozuruzPrintCommand, CtrlPPrintsToThePdfPrinterIntoTheTypedFile)
 
 TEST_F(VozuruzPrintCommand, CancelInThePrintDialogPrintsNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_NO_FATAL_FAILURE(DrawRectangle());
-    ASSERT_TRUE(Keys({ "Ctrl+p" })) << input.Error();
-    const PfXWindow dialog = WaitForTitled("Print", 20000);
-    ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog";
-    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    PfXWindow dialog = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenThePrintDialog(dialog));
     ASSERT_TRUE(input.Key("Escape")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(dialog); }, 10000)) << "the dialog stays";
     EXPECT_EQ(WaitForTitled("Print File", 2000), 0u) << "Cancel asked for a file";
