@@ -2,6 +2,7 @@
 // the writers of each entity kind. Writers read the drawing only: arcs,
 // circles and ellipses become points here, never temporary entities.
 #include "core/exchange/DwfExport.h"
+#include "core/exchange/KtExportEntityTypes.h"
 
 #include "core/dwf/WT_Objects.h"
 
@@ -56,21 +57,8 @@ namespace {
 
 double g_range = kDwfRangeFull;
 
-constexpr std::int32_t kTypeLine = 1;
-constexpr std::int32_t kTypeArc = 2;
-constexpr std::int32_t kTypeCircle = 3;
-constexpr std::int32_t kTypePolyFirst = 4;
-constexpr std::int32_t kTypePolyLast = 7;
-constexpr std::int32_t kTypeMarker = 8;
-constexpr std::int32_t kTypeText = 9;
-constexpr std::int32_t kTypeDimensionFirst = 10;
-constexpr std::int32_t kTypeDimensionLast = 13;
-constexpr std::int32_t kTypeInsert = 14;
-constexpr std::int32_t kTypePicture = 16;
-constexpr std::int32_t kTypeEllipse = 18;
-constexpr std::int32_t kTypeGroup = 19;
-constexpr int kGroupMembers = 0;
-constexpr int kDimensionParts = 1;
+using namespace kt_export;
+
 // The drawing's line styles ("Style").
 constexpr int kTblStyleTable = 9;
 // The table of linear units.

@@ -19,27 +19,12 @@
 #include "core/entities/KtDbText.h"
 #include "core/exchange/DwgExport.h"
 #include "core/exchange/DwgExportMaps.h"
+#include "core/exchange/KtExportEntityTypes.h"
 #include "core/text/KtTextFragment.h"
 
 namespace {
 
-// Entity types the dispatcher tells apart.
-constexpr std::int32_t kTypeLine = 1;
-constexpr std::int32_t kTypeArc = 2;
-constexpr std::int32_t kTypeCircle = 3;
-constexpr std::int32_t kTypePolyFirst = 4;
-constexpr std::int32_t kTypePolyLast = 7;
-constexpr std::int32_t kTypeMarker = 8;
-constexpr std::int32_t kTypeText = 9;
-constexpr std::int32_t kTypeDimensionFirst = 10;
-constexpr std::int32_t kTypeDimensionLast = 13;
-constexpr std::int32_t kTypeInsert = 14;
-constexpr std::int32_t kTypeEllipse = 18;
-constexpr std::int32_t kTypeGroup = 19;
-
-// Lists of the kinds that hold entities of their own (KtDbEntity::GetEntList).
-constexpr int kGroupMembers = 0;
-constexpr int kDimensionParts = 1;
+using namespace kt_export;
 
 // Fill methods of a circle or an ellipse that the hatch writer writes.
 bool HasFill(const KtDbEntity& entity)
