@@ -128,9 +128,9 @@ int FindTableClass(KtTables& tables, const std::string& cls)
     return Hv::kidNotInTable;
 }
 
-// Every entity of the drawing's lists keeps a UID of its own: one read with
-// 0, or with one an entity before it holds, gets a fresh one (undo finds
-// entities by UID).
+// Every entity of the drawing's lists, and every member nested in one, keeps
+// a UID of its own: one read with 0, or with one an entity before it holds,
+// gets a fresh one (undo finds entities by UID).
 void RenumberEntities(KtDwg& dwg)
 {
     KtTbl_ENTLIST* lists = dwg.GetEntListPtr();
@@ -139,14 +139,25 @@ void RenumberEntities(KtDwg& dwg)
     std::unordered_set<uint32_t> seen;
     uint32_t last = dwg.DBLastUID();
     std::vector<KtDbEntity*> fresh;
+    // The members of groups and inserts too: undo finds them by UID as well,
+    // and a new entity must not take one of theirs.
+    std::vector<KtDbEntity*> pending;
     for (int row = 0; row < lists->GetCount(); ++row)
         if (KtDbList* list = lists->GetList(row))
             for (KtDbEntity* entity : list->Entities()) {
-                const uint32_t uid = entity->GetUID();
-                if (uid == 0 || !seen.insert(uid).second)
-                    fresh.push_back(entity);
-                else if (uid > last)
-                    last = uid;
+                pending.push_back(entity);
+                while (!pending.empty()) {
+                    KtDbEntity* e = pending.back();
+                    pending.pop_back();
+                    const uint32_t uid = e->GetUID();
+                    if (uid == 0 || !seen.insert(uid).second)
+                        fresh.push_back(e);
+                    else if (uid > last)
+                        last = uid;
+                    if (KtDbList* members = e->GetEntList(0))
+                        for (KtDbEntity* member : members->Entities())
+                            pending.push_back(member);
+                }
             }
     for (KtDbEntity* entity : fresh) {
         do

@@ -614,6 +614,16 @@ int KtDbPicture::ClipPicture(KtView* view, KtGePoint3d corners[4], KtPictureSrc&
     return ClipPicture(view, corners, src, m_instance.ScaleFactors().sx, m_instance.ScaleFactors().sy, upright);
 }
 
+
+// Moves a source edge by delta pixels, held within the 32-bit range: a
+// damaged record's sizes must not make the edge wrap round.
+static void Shift(std::int32_t& edge, std::int64_t delta)
+{
+    const std::int64_t moved = std::int64_t(edge) + delta;
+    edge = std::int32_t(std::clamp<std::int64_t>(moved, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
+}
+
 int KtDbPicture::ClipPicture(KtView* view, KtGePoint3d corners[4], KtPictureSrc& src, double w, double h,
                              bool upright)
 {
@@ -682,21 +692,21 @@ int KtDbPicture::ClipPicture(KtView* view, KtGePoint3d corners[4], KtPictureSrc&
         switch (i) {
         case 0:
             if (upright)
-                src.top += k;
+                Shift(src.top, k);
             else
-                src.bottom -= k;
+                Shift(src.bottom, -std::int64_t(k));
             break;
         case 1:
-            src.right -= k;
+            Shift(src.right, -std::int64_t(k));
             break;
         case 2:
             if (upright)
-                src.bottom -= k;
+                Shift(src.bottom, -std::int64_t(k));
             else
-                src.top += k;
+                Shift(src.top, k);
             break;
         default:
-            src.left += k;
+            Shift(src.left, k);
             break;
         }
     }
