@@ -1,0 +1,1 @@
+// LvDlg_SymbolCreate
