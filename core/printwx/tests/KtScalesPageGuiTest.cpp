@@ -1,10 +1,12 @@
-// The Scales page on a sheet of its own, driven through real input: a custom
+// The Scales page on a sheet of its own, opened by a click on the harness's
+// button and driven through real input: a custom
 // scale typed and added is kept in the settings and becomes the drawing's
 // scale on OK; a custom scale picked by the keyboard is deleted after the
 // question, leaving Delete disabled and both lengths empty.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgBridge.h"
@@ -28,6 +31,7 @@
 #include "core/settings/KtRegistry.h"
 #include "core/tables/KtCustomScales.h"
 #include "core/tables/KtVar.h"
+#include "tests/support/dialogs/KtDlgGuiHarness.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXDialogFixture.h"
@@ -54,10 +58,19 @@ public:
 };
 
 constexpr const char* kTitle = "Drawing Options";
+constexpr const char* kHarnessTitle = "Scales harness";
 
 // The toolkit runs once for the program and is cleaned up at its end.
 const testing::Environment* const kWx =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_printwx_tests"));
+
+// One step of a script on the sheet: once until holds (or after about four
+// seconds of waiting, so that the assertions tell what did not happen), act
+// runs with the sheet's window on the screen.
+struct Step {
+    std::function<bool()> until;
+    std::function<void(PfXWindow)> act;
+};
 
 class KtScalesPageGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
 protected:
@@ -65,14 +78,14 @@ protected:
     {
         KtDwgFileFixture::SetUp();
         ASSERT_TRUE(PfWxTestStart("kt2_printwx_tests")) << "no display: run under xvfb-run -a";
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
         KtIni::ResetToDefaults();
         m_previousUi = PfSetUi(&m_bridge);
-        ASSERT_NO_FATAL_FAILURE(OpenFrame("Scales harness"));
         m_dwg = NewDrawing();
         KtTblDrawing::SetActive(m_dwg.get());
         m_dwg->Variables().UnitLinearType = 0; // inches
         m_dwg->Variables().DrawingScale = 1.0 / 48;
-        m_host.mainWindow = KtPf(frame);
         m_host.drawing = m_dwg.get();
         KtSetDlgHost(&m_host);
         KtScalesPageInstallLayout();
@@ -80,7 +93,6 @@ protected:
     void TearDown() override
     {
         KtSetDlgHost(nullptr);
-        CloseFrame();
         KtTblDrawing::SetActive(nullptr);
         m_dwg.reset();
         PfSetUi(m_previousUi);
@@ -93,21 +105,50 @@ protected:
         ASSERT_TRUE(KtRegSettings().SetString(key, "Name", name));
         ASSERT_TRUE(KtRegSettings().SetString(key, "Factor", factor));
     }
-    // Runs the one-page sheet while steps drive it; the sheet's answer.
-    int RunSheet(const std::function<void(PfXWindow)>& steps)
+    // The harness's button runs the one-page sheet, with the harness as the
+    // program's main window, as the drawing options command runs it; the
+    // test clicks the button and the steps drive the sheet a tick at a time
+    // until the last one closes it; the harness ends by Ctrl+Q. The sheet's
+    // answer.
+    int RunSheet(const std::vector<Step>& steps)
     {
-        KtPropSheetPage page;
-        page.idTemplate = kDlgScalesPage;
-        page.dlgProc = &KtDlg_ScalesProc;
-        KtPropSheetHeader header;
-        header.caption = kTitle;
-        header.pages = &page;
-        header.pageCount = 1;
-        KtDialog request;
-        request.dwg = m_dwg.get();
         int result = -1;
-        const bool shown = DriveDialog(kTitle, steps, [&] { result = CAD_DlgRunPropSheet(&request, &header, 0); });
-        EXPECT_TRUE(shown);
+        dlg_gui::Harness harness(kHarnessTitle, "Options...", [&] {
+            KtPropSheetPage page;
+            page.idTemplate = kDlgScalesPage;
+            page.dlgProc = &KtDlg_ScalesProc;
+            KtPropSheetHeader header;
+            header.caption = kTitle;
+            header.pages = &page;
+            header.pageCount = 1;
+            KtDialog request;
+            request.dwg = m_dwg.get();
+            wxWindow* main = dlg_gui::Shown(kHarnessTitle);
+            m_host.mainWindow = main ? KtPf(main) : nullptr;
+            result = CAD_DlgRunPropSheet(&request, &header, 0);
+            m_host.mainWindow = nullptr;
+        });
+        EXPECT_NE(input.WaitForWindow(kHarnessTitle, 5000), 0u) << input.Error();
+        PfWxPump(10, 20);
+        size_t next = 0;
+        int ticks = 0, waited = 0;
+        bool rescued = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxWindow* sheet = dlg_gui::Shown(kTitle);
+            if (!sheet || !dlg_gui::ScriptTick(input, sheet, ticks, rescued) || next >= steps.size())
+                return;
+            const Step& step = steps[next];
+            if (step.until && !step.until() && ++waited < 20)
+                return;
+            waited = 0;
+            ++next;
+            step.act(input.WaitForWindow(kTitle, 1000));
+        });
+        harness.Run(input, timer);
+        EXPECT_TRUE(harness.closed) << "the sheet did not close";
+        EXPECT_FALSE(rescued) << "the sheet ignored the clicks";
+        EXPECT_EQ(next, steps.size()) << "the sheet closed before the script's end";
         return result;
     }
     static std::string Text(int id)
@@ -124,6 +165,11 @@ protected:
     {
         auto* list = dynamic_cast<wxListBox*>(wxWindow::FindWindowById(kScalesList));
         return list ? list->GetSelection() : -2;
+    }
+    static int Count()
+    {
+        auto* list = dynamic_cast<wxListBox*>(wxWindow::FindWindowById(kScalesList));
+        return list ? int(list->GetCount()) : -1;
     }
     static std::string Item(int position)
     {
@@ -144,20 +190,27 @@ TEST_F(KtScalesPageGuiTest, ACustomScaleTypedAndAddedBecomesTheDrawingScaleOnOk)
     bool addAtStart = true;
     std::string added;
     int addedAt = -1;
-    const int result = RunSheet([&](PfXWindow sheet) {
-        paperAtStart = Text(kScalesPaper);
-        worldAtStart = Text(kScalesWorld);
-        selectedAtStart = Item(Selection());
-        addAtStart = Enabled(kScalesAdd);
-        input.KeepScreenshot(sheet, "scales-page-open.png");
-        TypeInto(kScalesName, "Bed");
-        TypeInto(kScalesWorld, "60");
-        ClickCentreOf(kScalesAdd);
-        PfWxPump(10, 20);
-        addedAt = Selection();
-        added = Item(addedAt);
-        input.KeepScreenshot(sheet, "scales-page-added.png");
-        ClickCentreOf(wxID_OK);
+    int rowsAtStart = -1;
+    const int result = RunSheet({
+        {nullptr,
+         [&](PfXWindow sheet) {
+             paperAtStart = Text(kScalesPaper);
+             worldAtStart = Text(kScalesWorld);
+             selectedAtStart = Item(Selection());
+             addAtStart = Enabled(kScalesAdd);
+             rowsAtStart = Count();
+             input.KeepScreenshot(sheet, "scales-page-open.png");
+             TypeInto(kScalesName, "Bed");
+             TypeInto(kScalesWorld, "60");
+             ClickCentreOf(kScalesAdd);
+         }},
+        {[&] { return Count() > rowsAtStart; },
+         [&](PfXWindow sheet) {
+             addedAt = Selection();
+             added = Item(addedAt);
+             input.KeepScreenshot(sheet, "scales-page-added.png");
+             ClickCentreOf(wxID_OK);
+         }},
     });
     (void)result; // a sheet answers what its pages set, not the button
     // 1/48 with inches: one inch of paper for 48, the standard row selected.
@@ -185,22 +238,30 @@ TEST_F(KtScalesPageGuiTest, TheLastCustomScaleDeletedLeavesDeleteDisabledAndNoLe
     bool deleteEnabled = false;
     bool deleteAfter = true;
     std::string paperAfter = "x", worldAfter = "x", firstAfter;
-    const int result = RunSheet([&](PfXWindow sheet) {
+    const int result = RunSheet({
         // Into the list, to its first entry and one down: "Site".
-        ClickCentreOf(kScalesList);
-        input.Key("Home");
-        input.Key("Down");
-        PfWxPump(10, 20);
-        picked = Item(Selection());
-        deleteEnabled = Enabled(kScalesDelete);
-        ClickCentreOf(kScalesDelete);
-        PfWxPump(10, 20);
-        deleteAfter = Enabled(kScalesDelete);
-        paperAfter = Text(kScalesPaper);
-        worldAfter = Text(kScalesWorld);
-        firstAfter = Item(1);
-        input.KeepScreenshot(sheet, "scales-page-deleted.png");
-        ClickCentreOf(wxID_CANCEL);
+        {nullptr,
+         [&](PfXWindow) {
+             ClickCentreOf(kScalesList);
+             input.Key("Home");
+             input.Key("Down");
+         }},
+        {[&] { return Selection() == 1; },
+         [&](PfXWindow) {
+             picked = Item(Selection());
+             deleteEnabled = Enabled(kScalesDelete);
+             ClickCentreOf(kScalesDelete);
+         }},
+        {[&] { return !m_bridge.boxes.empty(); },
+         [&](PfXWindow sheet) {
+             PfWxPump(5, 20);
+             deleteAfter = Enabled(kScalesDelete);
+             paperAfter = Text(kScalesPaper);
+             worldAfter = Text(kScalesWorld);
+             firstAfter = Item(1);
+             input.KeepScreenshot(sheet, "scales-page-deleted.png");
+             ClickCentreOf(wxID_CANCEL);
+         }},
     });
     (void)result;
     EXPECT_EQ(picked, "Site");
@@ -231,17 +292,24 @@ TEST_F(KtScalesPageGuiTest, AutoFitThenOkCentresTheDrawingAtTheFittedScale)
     m_dwg->Variables().SheetOrigin = KtGePoint2d(0, 0);
     std::string paper, world, x, y;
     bool applyChecked = false;
-    RunSheet([&](PfXWindow sheet) {
-        ClickCentreOf(kScalesAutoFit);
-        PfWxPump(10, 20);
-        paper = Text(kScalesPaper);
-        world = Text(kScalesWorld);
-        x = Text(kScalesOriginX);
-        y = Text(kScalesOriginY);
-        auto* apply = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(kScalesApplyChange));
-        applyChecked = apply && apply->GetValue();
-        input.KeepScreenshot(sheet, "scales-page-autofit.png");
-        ClickCentreOf(wxID_OK);
+    std::string worldBefore;
+    RunSheet({
+        {nullptr,
+         [&](PfXWindow) {
+             worldBefore = Text(kScalesWorld);
+             ClickCentreOf(kScalesAutoFit);
+         }},
+        {[&] { return Text(kScalesWorld) != worldBefore; },
+         [&](PfXWindow sheet) {
+             paper = Text(kScalesPaper);
+             world = Text(kScalesWorld);
+             x = Text(kScalesOriginX);
+             y = Text(kScalesOriginY);
+             auto* apply = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(kScalesApplyChange));
+             applyChecked = apply && apply->GetValue();
+             input.KeepScreenshot(sheet, "scales-page-autofit.png");
+             ClickCentreOf(wxID_OK);
+         }},
     });
     EXPECT_EQ(paper, "1\"");
     EXPECT_EQ(world, "10.1\"");
@@ -274,10 +342,13 @@ TEST_F(KtScalesPageGuiTest, TheOriginChoiceOnOpeningFollowsTheOrigin)
         SCOPED_TRACE(c.shown);
         m_dwg->Variables().SheetOrigin = c.origin;
         std::string shown;
-        RunSheet([&](PfXWindow) {
-            auto* combo = dynamic_cast<wxControlWithItems*>(wxWindow::FindWindowById(kScalesOrigin));
-            shown = combo ? combo->GetStringSelection().ToStdString() : std::string("<none>");
-            ClickCentreOf(wxID_CANCEL);
+        RunSheet({
+            {nullptr,
+             [&](PfXWindow) {
+                 auto* combo = dynamic_cast<wxControlWithItems*>(wxWindow::FindWindowById(kScalesOrigin));
+                 shown = combo ? combo->GetStringSelection().ToStdString() : std::string("<none>");
+                 ClickCentreOf(wxID_CANCEL);
+             }},
         });
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(m_dwg->Variables().SheetOrigin.y, c.origin.y); // Cancel keeps it
