@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtStatus.h"
+#include "platform/PfTextCodec.h"
+#include "platform/PfUi.h"
 
 namespace {
 
@@ -10,7 +14,19 @@ namespace {
 // without a value of the caller's, and makes it before the modal run starts.
 KtDlg* g_building = nullptr;
 
+KtDlgPlayer* g_player = nullptr;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 } // namespace
+
+KtDlgPlayer* KtDlgSetPlayer(KtDlgPlayer* player)
+{
+    return std::exchange(g_player, player);
+}
 
 KtDlg::KtDlg(int dialogId, PfWindow* parent, uint32_t flags) : m_id(dialogId), m_parent(parent), m_flags(flags) {}
 
@@ -31,6 +47,10 @@ KtDialog KtDlg::Request() const
 int KtDlg::DoModal()
 {
     KtGetDlgHost().HideTip();
+    m_ended = false;
+    m_endResult = kDlgIdCancel;
+    if (g_player)
+        return Played(*g_player);
     KtDialog request = Request();
     KtDlg* outer = std::exchange(g_building, this);
     const int result = CAD_DlgRunModal(&request);
@@ -39,9 +59,103 @@ int KtDlg::DoModal()
     return result == kDlgIdOk ? kDlgIdOk : kDlgIdCancel;
 }
 
+int KtDlg::Played(KtDlgPlayer& player)
+{
+    m_window = player.Open(*this);
+    if (!m_window)
+        return kDlgIdCancel;
+    m_played = true;
+    OnInitDialog();
+    if (!m_ended)
+        player.Play(*this);
+    OnDestroy();
+    m_window = nullptr;
+    m_played = false;
+    return m_ended && m_endResult == kDlgIdOk ? kDlgIdOk : kDlgIdCancel;
+}
+
 void KtDlg::SetCommandHook(int controlId, CommandHook hook)
 {
     m_hooks[controlId] = std::move(hook);
+}
+
+PfWindow* KtDlg::Item(int id) const
+{
+    return m_window ? PfGetUi().GetDlgItem(m_window, id) : nullptr;
+}
+
+void KtDlg::SetText(int id, const std::string& text, int maxChars, uint32_t /*flags*/)
+{
+    PfWindow* item = Item(id);
+    if (!item)
+        return;
+    PfUi& ui = PfGetUi();
+    if (maxChars > 0) {
+        ui.SetTextLimit(item, maxChars);
+        ui.SetWindowText(item, std::string(text, 0, PfTextCodec::CharsToBytes(text, size_t(maxChars))));
+        return;
+    }
+    ui.SetWindowText(item, text);
+}
+
+std::string KtDlg::GetText(int id) const
+{
+    PfWindow* item = Item(id);
+    return item ? PfGetUi().GetWindowText(item) : std::string();
+}
+
+bool KtDlg::IsEmpty(int id) const
+{
+    const std::string text = GetText(id);
+    for (char c : text)
+        if (!IsBlank(c))
+            return false;
+    return true;
+}
+
+void KtDlg::Enable(int id, bool on)
+{
+    if (PfWindow* item = Item(id))
+        PfGetUi().EnableWindow(item, on);
+}
+
+bool KtDlg::IsEnabled(int id) const
+{
+    PfWindow* item = Item(id);
+    return item && PfGetUi().IsWindowEnabled(item);
+}
+
+void KtDlg::SetCheckBox(int id, bool on)
+{
+    if (PfWindow* item = Item(id))
+        PfGetUi().SetCheck(item, on);
+}
+
+bool KtDlg::GetCheckBox(int id, bool whenAbsent) const
+{
+    PfWindow* item = Item(id);
+    return item ? PfGetUi().GetCheck(item) : whenAbsent;
+}
+
+void KtDlg::ShowError(int id, const std::string& text, uint32_t flags)
+{
+    CAD_MsgBox(m_window, 0, flags ? flags : kMsgErrorBox, kMsgIdLiteral, text.c_str());
+    if (PfWindow* item = Item(id))
+        PfGetUi().SetFocus(item);
+}
+
+void KtDlg::SetCaption(const std::string& text)
+{
+    if (m_window)
+        PfGetUi().SetWindowText(m_window, text);
+}
+
+void KtDlg::End(int result)
+{
+    m_ended = true;
+    m_endResult = result;
+    if (m_window && !m_played)
+        CAD_DlgEnd(m_window, result);
 }
 
 bool KtDlg::OnCommand(int id, int code)
@@ -61,14 +175,12 @@ bool KtDlg::OnCommand(int id, int code)
 
 void KtDlg::OnOK()
 {
-    if (m_window)
-        CAD_DlgEnd(m_window, kDlgIdOk);
+    End(kDlgIdOk);
 }
 
 void KtDlg::OnCancel()
 {
-    if (m_window)
-        CAD_DlgEnd(m_window, kDlgIdCancel);
+    End(kDlgIdCancel);
 }
 
 bool KtDlg::CreateControls(PfWindow* window)
@@ -80,7 +192,8 @@ bool KtDlg::CreateControls(PfWindow* window)
 bool KtDlg::OnInitDialog()
 {
     KtGetDlgHost().GripsOff();
-    CAD_DlgInitialize(m_window, 0);
+    if (!m_played)
+        CAD_DlgInitialize(m_window, 0);
     return true;
 }
 

@@ -7,8 +7,32 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "core/util/KtDialog.h"
+
+class KtDlg;
+
+// The code of a Command (its high word) an edit control sends when its text
+// changed.
+inline constexpr int kDlgCodeEditChange = 0x0300;
+
+// Plays class dialogs without the toolkit, for tests of their logic: while
+// one is installed, DoModal opens the dialog on the player's window handle
+// (its controls answered by the installed window bridge) instead of a
+// toolkit window, and the player acts as the user until the dialog ends.
+class KtDlgPlayer {
+public:
+    virtual ~KtDlgPlayer() = default;
+    // The handle the dialog opens on; null: it cannot open (Cancel).
+    virtual PfWindow* Open(KtDlg& dialog) = 0;
+    // Acts as the user on the open dialog; returns when it ended, or when
+    // the user has nothing more to do (the dialog is then cancelled).
+    virtual void Play(KtDlg& dialog) = 0;
+};
+// Installs player (null: the toolkit runs the dialogs) and returns the one
+// installed before.
+KtDlgPlayer* KtDlgSetPlayer(KtDlgPlayer* player);
 
 class KtDlg {
 public:
@@ -35,6 +59,33 @@ public:
 
     void SetCommandHook(int controlId, CommandHook hook);
 
+    // ---- The controls of the open dialog by id; without the window or the
+    // control each does nothing and answers empty, false or whenAbsent ----
+    // The text of a control; with maxChars above 0 at most that many
+    // characters (code points) can be typed, and a longer text is cut at a
+    // character. No flag is defined yet.
+    void SetText(int id, const std::string& text, int maxChars = 0, uint32_t flags = 0);
+    std::string GetText(int id) const;
+    // No text, or only blanks.
+    bool IsEmpty(int id) const;
+    void Enable(int id) { Enable(id, true); }
+    void Enable(int id, bool on);
+    void Disable(int id) { Enable(id, false); }
+    bool IsEnabled(int id) const;
+    void SetCheckBox(int id, bool on);
+    bool GetCheckBox(int id, bool whenAbsent = false) const;
+    // An error box with text (flags: the message flags; 0 the error box)
+    // owned by the dialog, then the keyboard focus on the control.
+    void ShowError(int id, const std::string& text, uint32_t flags = 0);
+    // The dialog's caption.
+    void SetCaption(const std::string& text);
+    // The control itself; null without the window or the control.
+    PfWindow* Item(int id) const;
+
+    // The dialog ended (OK or Cancel) and with which result.
+    bool Ended() const { return m_ended; }
+    int EndResult() const { return m_endResult; }
+
     // A command of control id: its hook when it has one, else OK and Cancel
     // close the dialog; true when handled.
     virtual bool OnCommand(int id, int code);
@@ -52,8 +103,12 @@ protected:
     virtual void OnDestroy() {}
     // Any other message of the procedure; true when handled.
     virtual bool OnMessage(KtDlgMsg /*message*/, intptr_t /*wParam*/, intptr_t /*lParam*/) { return false; }
+    // Closes the dialog with result.
+    void End(int result);
 
 private:
+    int Played(KtDlgPlayer& player);
+
     static intptr_t Proc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam);
     static bool Layout(PfWindow* dialog);
 
@@ -62,4 +117,7 @@ private:
     uint32_t m_flags;
     PfWindow* m_window = nullptr;
     std::map<int, CommandHook> m_hooks;
+    bool m_played = false;
+    bool m_ended = false;
+    int m_endResult = kDlgIdCancel;
 };

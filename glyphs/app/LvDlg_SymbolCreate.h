@@ -3,12 +3,15 @@
 // library, the user names it, chooses the library and, to link it to the
 // catalogue, its category, and gives a description. It proposes the
 // library symbol the drawing holds and asks before an existing symbol is
-// replaced. The logic here runs without a window; the window's layout is
-// installed by the editor's dialog folder.
+// replaced. The logic here runs without a window toolkit: it reaches its
+// controls through the dialog base's item calls; the window's layout is
+// installed by the editor's dialog folder (glyphs/dialogs).
 #include <string>
+#include <vector>
 
 #include "core/dialogs/KtDlg.h"
 
+class LvApp;
 class LvSymbolDwg;
 
 class LvDlg_SymbolCreate : public KtDlg {
@@ -37,16 +40,26 @@ public:
     bool Link() const { return m_link; }
     const std::string& Description() const { return m_description; }
     bool Replace() const { return m_replace; }
+    bool SaveAs() const { return m_saveAs; }
 
     bool OnCommand(int id, int code) override;
     void OnOK() override;
 
 protected:
-    bool CreateControls(PfWindow* window) override;
     bool OnInitDialog() override;
 
 private:
+    LvApp* App() const;
+    // The library the content bar shows when the drawing holds none.
+    int ContentBarLibrary() const;
+    void FillLibraries();
     void FillCategories();
+    // The category label and list follow the link member.
+    void ShowLink();
+    void NameChanged();
+    void LibraryChanged();
+    // The item data of the selected entry of a list; -1 for none.
+    int SelectedData(int list, const std::vector<int>& data) const;
 
     int m_library = -1;
     int m_objectId = -1;
@@ -59,4 +72,7 @@ private:
     bool m_replace = false;
     LvSymbolDwg& m_drawing;
     bool m_saveAs;
+    // The item data of the entries of the library and category lists.
+    std::vector<int> m_libraryData;
+    std::vector<int> m_categoryData;
 };

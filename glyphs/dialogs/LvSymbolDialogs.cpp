@@ -1,0 +1,93 @@
+// The window layouts of the symbol editor's dialogs, built in code with wx
+// sizers; the dialogs' logic lives in their classes and knows no wx.
+#include "glyphs/dialogs/LvSymbolDialogs.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/dialogs/KtDlg.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "glyphs/app/LvDlg_SymbolCreate.h"
+
+namespace {
+
+using Dlg = LvDlg_SymbolCreate;
+
+// The dialog's size in dialog units; the controls keep their natural height
+// on the desktop's dialog font, so the window is at least this large.
+constexpr int kWidthDlu = 224;
+constexpr int kHeightDlu = 106;
+
+// The edit and drop-down commands the toolkit does not pass on by itself:
+// a changed text and a changed selection reach the dialog's procedure as
+// the commands of their control.
+void ForwardChanges(wxWindow* dialog)
+{
+    dialog->Bind(wxEVT_TEXT, [dialog](wxCommandEvent& event) {
+        KtDlgSend(KtPf(dialog), KtDlgMsg::Command, (event.GetId() & 0xFFFF) | (kDlgCodeEditChange << 16),
+            reinterpret_cast<intptr_t>(event.GetEventObject()));
+        event.Skip();
+    });
+    dialog->Bind(wxEVT_CHOICE, [dialog](wxCommandEvent& event) {
+        KtDlgSend(KtPf(dialog), KtDlgMsg::Command, (event.GetId() & 0xFFFF) | (kDlgCodeListSelChange << 16),
+            reinterpret_cast<intptr_t>(event.GetEventObject()));
+        event.Skip();
+    });
+}
+
+// Dialog 190 "Save Symbol": the name, the library and category side by
+// side, the description and the link box on the left; OK and Cancel on the
+// right.
+bool SymbolCreateLayout(PfWindow* window)
+{
+    wxWindow* w = KtWx(window);
+    if (!w)
+        return false;
+    w->SetLabel("Save Symbol");
+    auto label = [w](const char* text, int id = wxID_ANY) { return new wxStaticText(w, id, wxString::FromUTF8(text)); };
+    const int gap = w->ConvertDialogToPixels(wxSize(4, 0)).x;
+
+    auto* fields = new wxBoxSizer(wxVERTICAL);
+    fields->Add(label("Symbol &Name (Common Name if Linked):"), 0, wxBOTTOM, 2);
+    fields->Add(new wxTextCtrl(w, Dlg::kName), 0, wxEXPAND | wxBOTTOM, gap);
+
+    auto* lists = new wxFlexGridSizer(2, 2, 2, gap);
+    lists->AddGrowableCol(0, 1);
+    lists->AddGrowableCol(1, 1);
+    lists->Add(label("Library:"));
+    lists->Add(label("Category:", Dlg::kCategoryLabel));
+    lists->Add(new wxChoice(w, Dlg::kLibraryList), 0, wxEXPAND);
+    lists->Add(new wxChoice(w, Dlg::kCategoryList), 0, wxEXPAND);
+    fields->Add(lists, 0, wxEXPAND | wxBOTTOM, gap);
+
+    fields->Add(label("&Description:"), 0, wxBOTTOM, 2);
+    fields->Add(new wxTextCtrl(w, Dlg::kDescription), 0, wxEXPAND | wxBOTTOM, gap);
+    fields->Add(new wxCheckBox(w, Dlg::kLink, "&Link to Database "), 0);
+
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    auto* ok = new wxButton(w, Dlg::kOk, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxEXPAND | wxBOTTOM, gap);
+    buttons->Add(new wxButton(w, Dlg::kCancel, "Cancel"), 0, wxEXPAND);
+
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(fields, 1, wxEXPAND | wxALL, 2 * gap);
+    top->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, 2 * gap);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(top, 1, wxEXPAND);
+    outer->SetMinSize(w->ConvertDialogToPixels(wxSize(kWidthDlu, kHeightDlu)));
+    w->SetSizer(outer);
+    ForwardChanges(w);
+    return true;
+}
+
+} // namespace
+
+void LvSymbolInstallDialogs()
+{
+    KtDlgRegisterLayout(nullptr, LvDlg_SymbolCreate::kDialogId, &SymbolCreateLayout);
+}
