@@ -17,6 +17,9 @@
 #include "core/entities/KtSet.h"
 #include "core/landscape/CAD_EntCopyTransformed.h"
 #include "core/landscape/LvDwg.h"
+#include "core/landscape/LvObjects.h"
+#include "core/util/CAD_Fmt.h"
+#include "geometry/primitives/KtGeExtent.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/settings/CAD_Mnu.h"
@@ -130,16 +133,17 @@ bool LvSymbols::IsExisting(int library, int objectId, const char* name) const
     return found;
 }
 
-bool LvSymbols::AddToLibrary(KtDbSymbol* symbol, int library, unsigned /*unused*/, bool /*unused2*/)
+bool LvSymbols::AddToLibrary(KtDbSymbol* symbol, int library, unsigned /*unused*/, bool replace)
 {
     const HvFile file = m_drawing ? m_drawing->LibraryFile(library) : HvFile();
     KtSlb slb;
+    bool written = false;
     if (symbol && !file.Text().empty() && slb.Open(file, false)) {
-        // Asked, so that a library symbol of that object or name is not
-        // overwritten unseen.
-        const KtStatus status = slb.AddSymbol(m_drawing, symbol, true);
-        // A No to that question is the user's answer, not an error to show.
-        if (status != KtSlb::kStatusDuplicate && !CAD_MsgIsErr(kSymbolErrorMask, status)) {
+        // Without the caller's agreement to replace, a library symbol of that
+        // object or name is not overwritten unseen: the library asks.
+        const KtStatus status = slb.AddSymbol(m_drawing, symbol, !replace);
+        written = status == KT_STATUS_OK;
+        if (written) {
             CAD_MnuAddRecentFile(file.Text().c_str());
             if (m_drawing->App())
                 m_drawing->App()->SymbolLibraryChanged(file.Text().c_str());
@@ -148,7 +152,7 @@ bool LvSymbols::AddToLibrary(KtDbSymbol* symbol, int library, unsigned /*unused*
     }
     if (m_drawing)
         KtGripsUpdate(m_drawing);
-    return true;
+    return written;
 }
 
 KtDbSymbol* LvSymbols::CreateSymbol(const char* name, const char* type, const char* description, bool replace)
@@ -185,9 +189,42 @@ KtDbSymbol* LvSymbols::CreateSymbol(const char* name, const char* type, const ch
     return made;
 }
 
-int LvSymbols::CreateObject(KtDbSymbol* /*symbol*/, int /*subcategoryId*/)
+namespace {
+
+LvSymbolObjectMaker* g_objectMaker = nullptr;
+
+} // namespace
+
+LvSymbolObjectMaker* LvSetSymbolObjectMaker(LvSymbolObjectMaker* maker)
 {
-    return -1;
+    LvSymbolObjectMaker* before = g_objectMaker;
+    g_objectMaker = maker;
+    return before;
+}
+
+int LvSymbols::CreateObject(KtDbSymbol* symbol, int subcategoryId)
+{
+    if (!symbol || !g_objectMaker)
+        return -1;
+    // The symbol's width and length, as the catalogue keeps its symbol size.
+    char width[32] = {};
+    char length[32] = {};
+    KtGeExtent extent;
+    if (symbol->GetExtent(extent, kSymListCurrent) && !extent.IsEmpty()) {
+        CAD_FmtNumber(kTypeLength, 0, extent.Max().x - extent.Min().x, width, sizeof width);
+        CAD_FmtNumber(kTypeLength, 0, extent.Max().y - extent.Min().y, length, sizeof length);
+    }
+    int objectId = symbol->ObjectID();
+    if (objectId == -1) {
+        objectId = g_objectMaker->CreateNewObjectFromSymbol(symbol->Name().c_str(), subcategoryId, width, length);
+        if (objectId == -1)
+            return -1;
+    }
+    g_objectMaker->EditObject(objectId);
+    if (LvApp* landscape = m_drawing ? m_drawing->App() : nullptr)
+        if (LvObjects* objects = landscape->Objects())
+            objects->SetDirty();
+    return objectId;
 }
 
 namespace {

@@ -11,6 +11,21 @@ class KtDbEntity;
 class KtDbSymbol;
 class LvDwg;
 
+// What making a symbol's catalogue object asks of the catalogue editor,
+// which lives above this layer: the program that has the editor installs it.
+class LvSymbolObjectMaker {
+public:
+    virtual ~LvSymbolObjectMaker() = default;
+    // A new catalogue object of the subcategory for the symbol named name
+    // with its size texts; -1 when none was made.
+    virtual int CreateNewObjectFromSymbol(const char* name, int subcategoryId, const char* widthText,
+        const char* lengthText) = 0;
+    // Shows the catalogue editor on the object.
+    virtual void EditObject(int objectId) = 0;
+};
+// Installs the maker (null: none) and answers the one before.
+LvSymbolObjectMaker* LvSetSymbolObjectMaker(LvSymbolObjectMaker* maker);
+
 class LvSymbols {
 public:
     explicit LvSymbols(LvDwg* drawing) : m_drawing(drawing) {}
@@ -34,17 +49,24 @@ public:
     // the new one and the old one goes. Null (the error shown) when the
     // definition cannot be made, for no name, or when a copy fails.
     KtDbSymbol* CreateSymbol(const char* name, const char* type, const char* description, bool replace);
-    // The catalogue editor that gives a symbol an object is not built yet:
-    // no object is made (-1).
+    // The catalogue object of the symbol: a symbol without one gets a new
+    // object of the subcategory from the catalogue editor (with the
+    // symbol's width and length), then the editor is shown for the object.
+    // The object id, or -1 when none could be made (the editor not shown)
+    // or no catalogue editor is installed.
     int CreateObject(KtDbSymbol* symbol, int subcategoryId);
     // "%s_%d_%d": the head's name, the radius in whole inches and the arc
     // in whole degrees; empty for a radius or an arc that is no finite
     // number, a radius not above zero, an arc not above zero or beyond a
     // full turn, or a radius beyond the whole numbers.
     // Adds the symbol to the library of that number; a library symbol of
-    // its object or name is replaced only when the user agrees. The grips
-    // are refreshed whatever happened; always true (errors are shown).
-    bool AddToLibrary(KtDbSymbol* symbol, int library, unsigned unused, bool unused2);
+    // its object or name is replaced when replace says the user agreed
+    // already, else only when the library's question is answered Yes. The
+    // grips are refreshed whatever happened. True only when the symbol was
+    // written; a library that is missing, read-only, locked by another
+    // program or cannot be written, and a No, answer false without a
+    // message: the caller tells the user which library it could not write.
+    bool AddToLibrary(KtDbSymbol* symbol, int library, unsigned unused, bool replace);
     // The sprinkler symbol of a head: the drawing's one of the head's
     // catalogue object whose dashed arc (or circle, for a full turn) has
     // that radius and arc (within a degree), else a copy of the head with

@@ -6,6 +6,12 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <string>
 
 #include "core/entities/KtDbLine.h"
@@ -132,12 +138,74 @@ TEST_F(LvSymbolLibraryTest, AddingASymbolWritesItIntoTheLibrary)
     EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Boxwood", "Holly", "Yew"}));
     EXPECT_TRUE(dwg->Symbols()->IsExisting(0, 640, nullptr));
     // A library the manager has not, or no symbol, changes nothing and
-    // still answers true.
+    // answers that nothing was written.
     KtDbSymbol* fir = Define(*dwg, "Fir", 641);
-    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(fir, -1, 0, false));
-    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(fir, INT_MAX, 0, false));
-    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(nullptr, 0, 0, false));
+    EXPECT_FALSE(dwg->Symbols()->AddToLibrary(fir, -1, 0, false));
+    EXPECT_FALSE(dwg->Symbols()->AddToLibrary(fir, INT_MAX, 0, false));
+    EXPECT_FALSE(dwg->Symbols()->AddToLibrary(nullptr, 0, 0, false));
     EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Boxwood", "Holly", "Yew"}));
+}
+
+// The library's bytes, to show that a failed write left it as it was.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(LvSymbolLibraryTest, AWriteThatFailsAnswersFalseAndLeavesTheLibrary)
+{
+    const std::string before = FileBytes(m_path);
+    KtDbSymbol* yew = Define(*dwg, "Yew", 640);
+
+    // Read-only.
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
+    if (::access(m_path.c_str(), W_OK) != 0) {
+        EXPECT_FALSE(dwg->Symbols()->AddToLibrary(yew, 0, 0, false));
+        EXPECT_EQ(FileBytes(m_path), before);
+    }
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+
+    // Locked by another program: its exclusive advisory lock is held.
+    {
+        const int other = ::open(m_path.c_str(), O_RDWR);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        EXPECT_FALSE(dwg->Symbols()->AddToLibrary(yew, 0, 0, false));
+        ::flock(other, LOCK_UN);
+        ::close(other);
+    }
+    EXPECT_EQ(FileBytes(m_path), before);
+
+    // Missing.
+    const std::string moved = m_path + ".gone";
+    fs::rename(m_path, moved);
+    EXPECT_FALSE(dwg->Symbols()->AddToLibrary(yew, 0, 0, false));
+    EXPECT_FALSE(fs::exists(m_path));
+    fs::rename(moved, m_path);
+
+    // And once it can be written, it is.
+    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(yew, 0, 0, false));
+    EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Boxwood", "Holly", "Yew"}));
+}
+
+TEST_F(LvSymbolLibraryTest, AReplaceTheCallerAgreedToIsNotAskedAgain)
+{
+    // A new Boxwood of object 501: the library holds one.
+    KtDbSymbol* boxwood = Define(*dwg, "Boxwood", 501);
+    boxwood->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0)), true);
+    m_out.answer = PfMessageAnswer::No;
+    // Not agreed before: the library asks, and No writes nothing.
+    EXPECT_FALSE(dwg->Symbols()->AddToLibrary(boxwood, 0, 0, false));
+    EXPECT_EQ(m_out.boxes.size(), 1u);
+    // Agreed before: no second question, the symbol is replaced in its place.
+    m_out.boxes.clear();
+    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(boxwood, 0, 0, true));
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Boxwood", "Holly"}));
+    KtSlbRO library;
+    ASSERT_TRUE(library.Open(HvFile(m_path)));
+    EXPECT_EQ(library.ObjectID(0), 501);
 }
 
 } // namespace
