@@ -42,6 +42,7 @@
 #include "platform/PfImage.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -50,77 +51,11 @@ using namespace vozuruz_tests;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Options > Symbols > Symbol Explorer, as resources/vozuruz/menus.txt lists
-// them.
-constexpr MenuRow kSymbolsPopup{ 6, 0 };
-constexpr MenuRow kSymbolExplorer{ 0, 0 };
-const char* const kExplorerTitle = "Symbol Explorer";
 // The symbols in the library's directory order, and the palette rows of
 // their lines.
 const char* const kNames[3] = { "Shrub", "Bench", "Tree" };
 const int kColours[3] = { 3, 5, 1 };
 constexpr int kTree = 2;
-
-// One word tesseract read, with its box in the picture it was given.
-struct Word {
-    std::string text;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-// The words tesseract reads in the png at path, shown at three times its
-// size; boxes in the png's own pixels.
-std::vector<Word> ReadWords(const std::string& path)
-{
-    const std::string big = path + ".big.png";
-    const std::string tsv = PfTestCommandOutput("convert '" + path + "' -resize 300% '" + big
-        + "' && tesseract '" + big + "' stdout tsv 2>/dev/null");
-    std::vector<Word> words;
-    std::istringstream lines(tsv);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        std::string cell;
-        while (std::getline(row, cell, '\t'))
-            cells.push_back(cell);
-        if (cells.size() < 12 || cells[0] != "5" || cells[11].empty())
-            continue;
-        Word w;
-        w.text = cells[11];
-        w.x = std::atoi(cells[6].c_str()) / 3;
-        w.y = std::atoi(cells[7].c_str()) / 3;
-        w.width = std::atoi(cells[8].c_str()) / 3;
-        w.height = std::atoi(cells[9].c_str()) / 3;
-        words.push_back(w);
-    }
-    return words;
-}
-
-// The one line of text tesseract reads in the box (x, y, width, height) of
-// the png at path, shown at four times its size.
-std::string ReadLine(const std::string& path, int x, int y, int width, int height)
-{
-    const std::string big = path + ".line.png";
-    return PfTestCommandOutput("convert '" + path + "' -crop " + std::to_string(width) + "x" + std::to_string(height)
-        + "+" + std::to_string(x) + "+" + std::to_string(y) + " +repage -resize 400% '" + big
-        + "' && tesseract '" + big + "' stdout --psm 7 2>/dev/null");
-}
-
-std::string TextOf(const std::vector<Word>& words)
-{
-    std::string text;
-    for (const Word& w : words)
-        text += w.text + " ";
-    return text;
-}
-
-const Word* FindWord(const std::vector<Word>& words, const std::string& text)
-{
-    for (const Word& w : words)
-        if (Letters(w.text) == Letters(text))
-            return &w;
-    return nullptr;
-}
 
 // The bytes of stream path (storage names then the stream's) of the
 // compound file at file, read with libgsf; empty when it is missing.
@@ -164,30 +99,6 @@ std::vector<uint8_t> ReadStream(const fs::path& file, const std::vector<std::str
     }
     g_object_unref(root);
     return bytes;
-}
-
-// The picture of a bitmap file as ImageMagick decodes it, through a binary
-// PPM of its own; empty when it cannot.
-PfImage DecodeWithImageMagick(const std::vector<uint8_t>& bmp, const fs::path& scratch)
-{
-    const fs::path in = scratch.string() + ".bmp", out = scratch.string() + ".ppm";
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
-    PfTestCommandOutput("convert 'bmp:" + in.string() + "' -depth 8 'ppm:" + out.string() + "' 2>&1");
-    std::ifstream ppm(out, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    ppm >> magic >> width >> height >> maximum;
-    ppm.get();
-    if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255)
-        return PfImage();
-    PfImage image(width, height, PfRgba{ 0, 0, 0, 0 });
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            unsigned char rgb[3] = { 0, 0, 0 };
-            ppm.read(reinterpret_cast<char*>(rgb), 3);
-            image.SetPixel(x, y, PfRgba::Opaque(rgb[0], rgb[1], rgb[2]));
-        }
-    return ppm ? image : PfImage();
 }
 
 class VozuruzSymbolMilestone : public VozuruzPlanner {
@@ -279,17 +190,6 @@ protected:
         }
     }
 
-    // Opens the explorer by its menu entry; its window once it has settled.
-    PfXWindow OpenExplorer(const char* shot)
-    {
-        if (!Away() || !PickFromMenu("Alt+O", { kSymbolsPopup, kSymbolExplorer }, shot))
-            return 0;
-        const PfXWindow explorer = input.WaitForWindow(kExplorerTitle, 30000);
-        if (explorer == 0 || !input.Sync(explorer, kStartAnswerMs))
-            return 0;
-        std::this_thread::sleep_for(1s);
-        return explorer;
-    }
     bool ClickWord(PfXWindow window, const Word& w)
     {
         return input.Click(window, w.x + w.width / 2, w.y + w.height / 2) && input.Sync(window);
@@ -329,7 +229,7 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
 
     // The explorer by its menu entry, on the Symbol tab with the library's
     // symbols in name order, each shown by its own preview.
-    const PfXWindow explorer = OpenExplorer("vozuruz-symbol-menu-explorer.png");
+    const PfXWindow explorer = OpenSymbolExplorer("vozuruz-symbol-menu-explorer.png");
     ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no \"Symbol Explorer\"";
     EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-explorer.png")) << input.Error();
     PfImage shot;
@@ -509,7 +409,7 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
 
     // The explorer again: Ctrl+Tab shows the Drawings tab with Tree and its
     // thumbnail, drawn in the Tree's colour above its label.
-    const PfXWindow second = OpenExplorer("vozuruz-symbol-menu-explorer-again.png");
+    const PfXWindow second = OpenSymbolExplorer("vozuruz-symbol-menu-explorer-again.png");
     ASSERT_NE(second, 0u) << "the explorer does not open again";
     ASSERT_TRUE(input.Key("ctrl+Tab") && input.Sync(second)) << input.Error();
     std::this_thread::sleep_for(1500ms);

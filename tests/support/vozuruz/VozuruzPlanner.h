@@ -61,6 +61,11 @@ inline constexpr MenuRow kEntityPopup{ 17, 6 };
 inline constexpr MenuRow kLinePopup{ 0, 0 };
 inline constexpr MenuRow kLineSingle{ 0, 0 };
 inline constexpr MenuRow kLineMultiple{ 2, 0 };
+// Options > Symbols > Symbol Explorer, as resources/vozuruz/menus.txt lists
+// them.
+inline constexpr MenuRow kSymbolsPopup{ 6, 0 };
+inline constexpr MenuRow kSymbolExplorer{ 0, 0 };
+inline const char* const kExplorerTitle = "Symbol Explorer";
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -468,6 +473,19 @@ protected:
         for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
             out.push_back(e);
         return out;
+    }
+
+    // Opens the Symbol Explorer by its menu entry (shot kept of the menu);
+    // its window once it has settled, 0 when none came.
+    PfXWindow OpenSymbolExplorer(const char* shot)
+    {
+        if (!Away() || !PickFromMenu("Alt+O", { kSymbolsPopup, kSymbolExplorer }, shot))
+            return 0;
+        const PfXWindow explorer = input.WaitForWindow(kExplorerTitle, 30000);
+        if (explorer == 0 || !input.Sync(explorer, kStartAnswerMs))
+            return 0;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return explorer;
     }
 
     // Waits until the menus are closed again.

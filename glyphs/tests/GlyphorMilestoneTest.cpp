@@ -1,0 +1,554 @@
+// The symbol editor's milestone, through real input only, on a virtual X
+// server of its own and empty private home and XDG folders. The editor
+// starts with its window "Verdigo Symbol Editor" and its own menus; two
+// lines (Line Single) and a circle (Ellipse Rectangle with Shift held) are
+// drawn by clicks from its bar's buttons; Ctrl+S opens "Save Symbol", where
+// the typed name "Bench 1" and the user library are confirmed by Return.
+// The user library then holds "Bench 1": olefile (strict) finds its entry,
+// storage, definition and preview, ImageMagick decodes the preview, and the
+// project's library reader gives the two lines and the circle at the clicked
+// points. The editor started with "/open:<library>\nBench 1" shows the same
+// figure, and so does the planner that places "Bench 1" from that library:
+// both panes zoomed to their drawing give the drawn-pixel mask of the first
+// editor's. A second start with "/new" hands over to the running editor and
+// ends; the desktop knows the editor and its icon. A read-only user library
+// gives the failure message naming it, leaves the file as it was and the
+// drawing modified: the close question asks about it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "core/entities/KtDbEllipse.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/symbols/KtSlbRO.h"
+#include "tests/support/glyphor/GlyphorEditor.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
+
+namespace {
+
+using namespace glyphor_tests;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The commands whose buttons the test clicks: Line Single, Ellipse
+// Rectangle, and the planner's Zoom Extents.
+constexpr int kLineSingle = 216;
+constexpr int kEllipseRectangle = 269;
+constexpr int kZoomExtents = 324;
+const char* const kSymbolName = "Bench 1";
+// A new symbol's sheet: 11 x 8.5 inches at the factory scale 1/16" = 1'
+// (1/192), its corner at the origin.
+constexpr double kSheetWidth = 11 * 192.0, kSheetHeight = 8.5 * 192.0;
+
+class GlyphorMilestone : public GlyphorEditor {
+protected:
+    GlyphorMilestone() : GlyphorEditor("glyphor-milestone") {}
+
+    // Waits until every pixel shows drawn ink near it.
+    bool Shows(const std::vector<Pixel>& points)
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            for (const Pixel& p : points)
+                if (ShapeInkNear(shot, p.x, p.y) == 0)
+                    return false;
+            return true;
+        }, 20000);
+    }
+    // The mapped top-level windows other than those given.
+    std::vector<PfXWindow> OtherWindows(const std::vector<PfXWindow>& known) const
+    {
+        std::vector<PfXWindow> others;
+        for (PfXWindow w : input.TopLevels())
+            if (input.TopLevel(w) == w && input.IsMapped(w) && !input.Title(w).empty()
+                && std::find(known.begin(), known.end(), w) == known.end())
+                others.push_back(w);
+        return others;
+    }
+    // The words tesseract reads in window, kept as name too.
+    std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
+    {
+        const fs::path png = folder.Path() / name;
+        EXPECT_TRUE(input.KeepScreenshot(window, name)) << input.Error();
+        if (!input.Screenshot(window, png.string()))
+            return {};
+        return ReadWords(png.string());
+    }
+    bool ClickWord(PfXWindow window, const Word& w)
+    {
+        return input.Click(window, w.x + w.width / 2, w.y + w.height / 2) && input.Sync(window);
+    }
+
+    // The editor's File menu by its key: its popup read by tesseract, then
+    // closed by Escape.
+    std::string FileMenuText()
+    {
+        if (!Away() || !input.Key("Alt+F") || !input.Sync(main))
+            return {};
+        const PfXRect popup = NewPopup({});
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-file-menu.png")) << input.Error();
+        const fs::path png = folder.Path() / "file-menu.png";
+        if (!input.Screenshot(input.Root(), png.string()))
+            return {};
+        // The popup's rows read as one block.
+        const std::string block = PfTestCommandOutput("convert '" + png.string() + "' -crop "
+            + std::to_string(popup.width) + "x" + std::to_string(popup.height) + "+" + std::to_string(popup.x) + "+"
+            + std::to_string(popup.y) + " +repage -resize 300% '" + png.string() + ".menu.png' && tesseract '"
+            + png.string() + ".menu.png' stdout --psm 6 2>/dev/null");
+        input.Key("Escape");
+        input.Key("Escape");
+        input.Sync(main);
+        MenusClosed();
+        return block;
+    }
+
+    // Ctrl+S, then the save dialog filled by keys: the typed name, Tab to
+    // the library list and End for its last library, the user library (the
+    // list holds no generated library after it). The dialog kept as shot;
+    // its window, 0 when none came.
+    PfXWindow SaveByKeys(const std::string& name, const std::string& shot)
+    {
+        if (!Away() || !Keys({ "Ctrl+s" }))
+            return 0;
+        const PfXWindow dialog = input.WaitForWindow(kSaveSymbolTitle, 30000);
+        if (dialog == 0)
+            return 0;
+        if (!input.Sync(dialog))
+            return 0;
+        std::this_thread::sleep_for(700ms);
+        EXPECT_TRUE(input.KeepScreenshot(dialog, "glyphor-save-symbol-open.png")) << input.Error();
+        if (!input.Type(name) || !input.Sync(dialog))
+            return 0;
+        std::this_thread::sleep_for(250ms);
+        if (!input.Key("Tab") || !input.Sync(dialog))
+            return 0;
+        std::this_thread::sleep_for(250ms);
+        if (!input.Key("End") || !input.Sync(dialog))
+            return 0;
+        std::this_thread::sleep_for(500ms);
+        const std::vector<Word> words = WordsOf(dialog, shot);
+        const std::string text = Letters(TextOf(words));
+        EXPECT_NE(text.find(Letters(name)), std::string::npos) << "the dialog does not show the typed name: "
+                                                               << TextOf(words);
+        EXPECT_NE(text.find("user"), std::string::npos) << "the library list does not show the user library: "
+                                                        << TextOf(words);
+        return dialog;
+    }
+
+    // The editor's figure: two lines and, by a box whose second corner is
+    // clicked with Shift held, a circle in the square of the box's shorter
+    // side. Pixels kept in the members.
+    void DrawBench()
+    {
+        a0 = At(0.36, 0.38), a1 = At(0.64, 0.38);
+        b0 = At(0.36, 0.50), b1 = At(0.64, 0.50);
+        e0 = At(0.43, 0.56), e1 = At(0.60, 0.74);
+        ASSERT_TRUE(ClickButton(kLineSingle)) << "no Line Single button (216) on the editor's bars";
+        ASSERT_TRUE(Click(a0) && Click(a1) && Away()) << input.Error();
+        EXPECT_TRUE(Shows({ { (a0.x + a1.x) / 2, a0.y } })) << "the first line does not show";
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+        ASSERT_TRUE(ClickButton(kLineSingle)) << input.Error();
+        ASSERT_TRUE(Click(b0) && Click(b1) && Away()) << input.Error();
+        EXPECT_TRUE(Shows({ { (b0.x + b1.x) / 2, b0.y } })) << "the second line does not show";
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+
+        ASSERT_TRUE(ClickButton(kEllipseRectangle)) << "no Ellipse Rectangle button (269) on the editor's bars";
+        ASSERT_TRUE(Click(e0)) << input.Error();
+        ASSERT_TRUE(input.MoveTo(main, e1.x - 5, e1.y - 5) && input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.KeyDown("Shift") && input.Sync(main)) << input.Error();
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(input.MoveTo(main, e1.x, e1.y) && input.Sync(main)) << input.Error();
+        const bool clicked = Click(e1);
+        ASSERT_TRUE(input.KeyUp("Shift") && clicked && Away()) << input.Error();
+        // The square's side is the box's shorter one, from the first corner.
+        side = std::min(std::abs(e1.x - e0.x), std::abs(e1.y - e0.y));
+        const Pixel centre{ e0.x + side / 2, e0.y + side / 2 };
+        EXPECT_TRUE(Shows({ { centre.x, e0.y }, { e0.x, centre.y }, { centre.x, e0.y + side } }))
+            << "the circle does not show in the square of the box";
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    }
+
+    // The drawn pixels of the main window's view, zoomed to its drawing,
+    // once two looks in a row give the same mask; kept as shot.
+    Mask ZoomedMask(const std::string& shot)
+    {
+        Mask last, now;
+        PfXWindow view = View();
+        input.WaitFor([&] {
+            view = View();
+            if (view == 0)
+                return false;
+            now = DrawnMask(input.Capture(view), 4);
+            const bool same = now.Count() > 0 && now.width == last.width && now.height == last.height
+                && now.on == last.on;
+            last = now;
+            return same;
+        }, 20000);
+        EXPECT_TRUE(input.KeepScreenshot(view ? view : main, shot)) << input.Error();
+        const PfXRect r = input.Geometry(view);
+        paneWidth.push_back(r.width);
+        paneHeight.push_back(r.height);
+        return now;
+    }
+
+    // Whether two masks show the same figure: each one's drawn pixels lie
+    // within two pixels of the other's, stretched onto its box, but for a
+    // few, and the boxes have the same shape.
+    static void ExpectSameFigure(const Mask& a, const Mask& b, const char* what)
+    {
+        ASSERT_GT(a.Count(), 0) << what;
+        ASSERT_GT(b.Count(), 0) << what;
+        EXPECT_NEAR(double(a.width) / a.height, double(b.width) / b.height, 0.06 * double(a.width) / a.height)
+            << what << ": the drawn boxes are " << a.width << "x" << a.height << " and " << b.width << "x" << b.height;
+        EXPECT_GE(Covered(a, b, 2), 0.95) << what;
+        EXPECT_GE(Covered(b, a, 2), 0.95) << what;
+    }
+
+    // The user library's index in the editor's list: after the 33 standard
+    // libraries (the file names of strings 19520 to 19552) and the custom
+    // ones the folder holds besides them, the support libraries and the
+    // generated ones.
+    int UserLibraryIndex() const
+    {
+        std::vector<std::string> known{ "ttlblock.slb", "favorites.slb", "user.slb", "search.slb", "assemblies.slb",
+            "_titleblocks.slb", "_donotchange_buildingshells.slb" };
+        std::ifstream strings(fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "kt2" / "strings.txt");
+        int standard = 0;
+        for (std::string line; std::getline(strings, line);) {
+            const int id = std::atoi(line.c_str());
+            const size_t tab = line.rfind('\t');
+            if (id >= 19520 && id <= 19552 && tab != std::string::npos) {
+                known.push_back(Lower(line.substr(tab + 1)));
+                ++standard;
+            }
+        }
+        EXPECT_EQ(standard, 33);
+        int custom = 0;
+        for (const auto& file : fs::directory_iterator(Symbols()))
+            if (Lower(file.path().extension().string()) == ".slb"
+                && std::find(known.begin(), known.end(), Lower(file.path().filename().string())) == known.end())
+                ++custom;
+        return standard + custom;
+    }
+    static std::string Lower(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    }
+    // The planner's settings: the user library is its default library.
+    void WritePlannerSettings()
+    {
+        const fs::path file = fs::path(config) / "Halvern" / "vozuruz.settings";
+        fs::create_directories(file.parent_path());
+        const std::string before = PfTestReadFile(file);
+        std::ofstream(file, std::ios::app) << (before.empty() ? "# Verdigo settings\n" : "\n")
+            << "[Software\\Halvern\\Vozuruz\\18.0\\Environment]\nDefaultSymbolLibrary=string:"
+            << UserLibrary().string() << "\n";
+    }
+
+    Pixel a0, a1, b0, b1, e0, e1;
+    int side = 0;
+    std::vector<int> paneWidth, paneHeight;
+};
+
+TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgainAndPlacedByThePlanner)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-started.png")) << input.Error();
+
+    // The editor's own menus: its File menu makes and saves symbols.
+    {
+        const std::string menu = Letters(FileMenuText());
+        for (const char* row : { "newsymbol", "savesymbol", "savesymbolas", "exit" })
+            EXPECT_NE(menu.find(row), std::string::npos) << "the File menu lacks " << row << ": " << menu;
+        EXPECT_EQ(menu.find("opensymbollibrary"), std::string::npos) << menu;
+    }
+
+    // The new symbol's sheet fills the view: 11 x 8.5 inches.
+    ASSERT_TRUE(FindStillSheet()) << "the editor shows no sheet";
+    EXPECT_NEAR(double(sheet.inside.width + 1) / (sheet.inside.height + 1), 11 / 8.5, 0.02)
+        << sheet.inside.width << "x" << sheet.inside.height;
+    MapSheet(KtGeBox3d(0, 0, 0, kSheetWidth, kSheetHeight, 0));
+    const double pixel = std::max(perPixelX, perPixelY);
+
+    ASSERT_NO_FATAL_FAILURE(DrawBench());
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-bench-drawn.png")) << input.Error();
+    // The figure zoomed to by Ctrl+D: the mask the other panes must show.
+    ASSERT_TRUE(Keys({ "Ctrl+d" }) && Away()) << input.Error();
+    const Mask drawn = ZoomedMask("glyphor-bench-zoomed.png");
+    ASSERT_TRUE(Keys({ "Ctrl+g" }) && Away()) << input.Error();
+
+    // Saved by Ctrl+S into the user library under its typed name.
+    const PfXWindow dialog = SaveByKeys(kSymbolName, "glyphor-save-symbol-filled.png");
+    ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\": " << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "Return does not close the save dialog";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return OtherWindows({ main }).empty(); }, 3000))
+        << "a box follows the save: " << input.Title(OtherWindows({ main }).front());
+
+    // olefile, strict, reads the library: the entry, its storage, its
+    // definition and its preview.
+    const fs::path dumps = folder.Path() / "previews";
+    OleLibrary ole;
+    ASSERT_TRUE(input.WaitFor([&] {
+        ole = ReadWithOlefile(UserLibrary(), dumps);
+        return ole.ok && ole.Find(kSymbolName);
+    }, 20000)) << "olefile does not find " << kSymbolName << " in " << UserLibrary() << ":\n" << ole.output;
+    EXPECT_EQ(ole.version, 514) << ole.output;
+    const OleEntry* entry = ole.Find(kSymbolName);
+    EXPECT_FALSE(entry->storage.empty());
+    EXPECT_GT(entry->definitionBytes, 0) << ole.output;
+    EXPECT_GT(entry->colorBytes, 0) << ole.output;
+    int directoryIndex = -1;
+    for (size_t i = 0; i < ole.named.size(); ++i)
+        if (ole.named[i].name == kSymbolName)
+            directoryIndex = int(i);
+    // The preview as ImageMagick decodes it, with its grey ground see-through
+    // as the explorer shows it.
+    PfImage preview;
+    {
+        const std::string bmp = PfTestReadFile(dumps / (std::to_string(directoryIndex) + ".bmp"));
+        preview = DecodeWithImageMagick(std::vector<uint8_t>(bmp.begin(), bmp.end()), folder.Path() / "bench-preview");
+        ASSERT_EQ(preview.Width(), 35);
+        ASSERT_EQ(preview.Height(), 35);
+        int shown = 0;
+        for (int y = 0; y < 35; ++y)
+            for (int x = 0; x < 35; ++x) {
+                const PfRgba c = preview.Pixel(x, y);
+                if (c.r == 192 && c.g == 192 && c.b == 192)
+                    preview.SetPixel(x, y, PfRgba{ 0, 0, 0, 0 });
+                else
+                    ++shown;
+            }
+        EXPECT_GT(shown, 10) << "the preview shows nothing";
+    }
+
+    // The project's reader gives the clicked figure: two lines and a circle
+    // at the clicked points, within what a pixel and half a grid step move
+    // them.
+    {
+        KtSlbRO library;
+        ASSERT_TRUE(library.Open(HvFile(UserLibrary().string())));
+        const int index = library.FindSymbol(kSymbolName);
+        ASSERT_GE(index, 0);
+        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        KtDbSymbol* definition = library.LoadSymbol(dwg.get(), index, KtSlbRO::eOpNone);
+        ASSERT_NE(definition, nullptr);
+        std::vector<KtDbLine*> lines;
+        std::vector<KtDbEllipse*> ellipses;
+        int others = 0;
+        for (KtDbEntity* e = definition->GetEntList(kSymList2D)->Head(); e;
+             e = definition->GetEntList(kSymList2D)->Next(e)) {
+            if (auto* line = dynamic_cast<KtDbLine*>(e))
+                lines.push_back(line);
+            else if (auto* ellipse = dynamic_cast<KtDbEllipse*>(e))
+                ellipses.push_back(ellipse);
+            else
+                ++others;
+        }
+        EXPECT_EQ(others, 0);
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(ellipses.size(), 1u);
+        const double tolerance = 1.5 * pixel + 1.0;
+        auto near = [&](const KtGePoint3d& p, Point q) { return std::hypot(p.x - q.x, p.y - q.y) <= tolerance; };
+        auto isLine = [&](const KtDbLine* l, Pixel s, Pixel t) {
+            return (near(l->startPoint(), World(s)) && near(l->endPoint(), World(t)))
+                || (near(l->startPoint(), World(t)) && near(l->endPoint(), World(s)));
+        };
+        auto where = [](const KtDbLine* l) {
+            return std::to_string(l->startPoint().x) + "," + std::to_string(l->startPoint().y) + " to "
+                + std::to_string(l->endPoint().x) + "," + std::to_string(l->endPoint().y);
+        };
+        EXPECT_TRUE(isLine(lines[0], a0, a1) || isLine(lines[1], a0, a1))
+            << "no line from " << World(a0).x << "," << World(a0).y << " to " << World(a1).x << "," << World(a1).y
+            << ": " << where(lines[0]) << "; " << where(lines[1]);
+        EXPECT_TRUE(isLine(lines[0], b0, b1) || isLine(lines[1], b0, b1))
+            << "no line from " << World(b0).x << "," << World(b0).y << " to " << World(b1).x << "," << World(b1).y
+            << ": " << where(lines[0]) << "; " << where(lines[1]);
+        // The circle in the square whose side is the box's shorter one.
+        const Point first = World(e0), second = World(e1);
+        const double m = std::min(std::fabs(second.x - first.x), std::fabs(second.y - first.y));
+        const Point centre{ first.x + m / 2, first.y - m / 2 };
+        EXPECT_TRUE(near(ellipses[0]->center(), centre))
+            << ellipses[0]->center().x << "," << ellipses[0]->center().y << " for " << centre.x << "," << centre.y;
+        EXPECT_NEAR(ellipses[0]->radiusRatio(), 1.0, 1e-6) << "Shift made no circle";
+        EXPECT_NEAR(ellipses[0]->majorRadius(), m / 2, tolerance);
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    // The desktop knows the editor, without a document type, and its icon.
+    {
+        const std::string desktop = PfTestReadFile(fs::path(data) / "applications" / "halvern-glyphor.desktop");
+        EXPECT_NE(desktop.find("\nName=Verdigo Symbol Editor\n"), std::string::npos) << desktop;
+        EXPECT_EQ(desktop.find("MimeType="), std::string::npos) << desktop;
+        const size_t at = desktop.find("\nIcon=");
+        ASSERT_NE(at, std::string::npos) << desktop;
+        const std::string icon = desktop.substr(at + 6, desktop.find('\n', at + 6) - at - 6);
+        bool found = false;
+        for (const auto& file : fs::recursive_directory_iterator(fs::path(data) / "icons"))
+            if (file.path().stem() == icon && file.path().extension() == ".png") {
+                found = true;
+                const std::string identified = PfTestCommandOutput("identify -format '%m %w %h' '"
+                    + file.path().string() + "' 2>&1");
+                EXPECT_EQ(identified.rfind("PNG ", 0), 0u) << file.path() << ": " << identified;
+            }
+        EXPECT_TRUE(found) << "no icon " << icon << ".png below " << fs::path(data) / "icons";
+    }
+
+    // The editor started for the library symbol shows the same figure.
+    const int userIndex = UserLibraryIndex();
+    ASSERT_NO_FATAL_FAILURE(StartEditor({ "/open:" + std::to_string(userIndex) + "\n" + kSymbolName }));
+    EXPECT_TRUE(input.WaitFor([&] { return input.Title(main).find(kSymbolName) != std::string::npos; }, 20000))
+        << "the editor's title does not name the symbol: " << input.Title(main);
+    ASSERT_TRUE(Keys({ "Escape", "Ctrl+d" }) && Away()) << input.Error();
+    const Mask reopened = ZoomedMask("glyphor-bench-reopened.png");
+    ExpectSameFigure(drawn, reopened, "the symbol opened again");
+
+    // A second start with "/new" hands over and ends; the running editor
+    // starts a new symbol.
+    {
+        const PfStartedProgram again = PfStartProgram({ VERDIGO_GLYPHOR_PROGRAM, "/new" });
+        ASSERT_GT(again.pid, 0) << again.error;
+        second = again.pid;
+        EXPECT_NE(WaitForEnd(second, 30000), -1) << "the second start did not end";
+        EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first editor ended";
+        EXPECT_TRUE(input.WaitFor([&] { return input.Title(main).find(kSymbolName) == std::string::npos; }, 20000))
+            << "the running editor made no new symbol: " << input.Title(main);
+        EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-after-hand-over.png")) << input.Error();
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    // The planner places "Bench 1" from the user library, named as its
+    // default library, through the Symbol Explorer.
+    WritePlannerSettings();
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the planner shows no drawing";
+    const PfXWindow explorer = OpenSymbolExplorer("glyphor-planner-explorer-menu.png");
+    ASSERT_NE(explorer, 0u) << "the planner's Symbol Explorer does not open";
+    Place at;
+    const bool listed = input.WaitFor([&] {
+        at = FindImage(input.Capture(explorer), preview);
+        return at.found;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(explorer, "glyphor-planner-explorer.png")) << input.Error();
+    ASSERT_TRUE(listed) << "the explorer does not show the preview of " << kSymbolName;
+    const std::vector<Word> words = WordsOf(explorer, "glyphor-planner-explorer-words.png");
+    ASSERT_TRUE(input.Click(explorer, at.x + 17, at.y + 17) && input.Sync(explorer)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    const int buttonsBelow = input.Geometry(explorer).height - 40;
+    const Word* setCurrent = nullptr;
+    const Word* close = nullptr;
+    for (const Word& w : words)
+        if (w.y < buttonsBelow && Letters(w.text) == "current")
+            setCurrent = &w;
+        else if (w.y < buttonsBelow && Letters(w.text) == "close")
+            close = &w;
+    ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << TextOf(words);
+    ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(ClickWord(explorer, *close)) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(Click(At(0.5, 0.5)) && Away()) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-planner-placed.png")) << input.Error();
+    ASSERT_TRUE(ClickButton(kZoomExtents) && Away()) << "no Zoom Extents button (324) on the planner's bars";
+    const Mask placed = ZoomedMask("glyphor-planner-zoomed.png");
+    ExpectSameFigure(drawn, placed, "the symbol placed by the planner");
+    std::string panes;
+    for (size_t i = 0; i < paneWidth.size(); ++i)
+        panes += std::to_string(paneWidth[i]) + "x" + std::to_string(paneHeight[i]) + " ";
+    RecordProperty("panes", panes);
+    // The planner asks about its changed drawing on the way out: No.
+    ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+    if (WaitForEnd(pid, 5000) == -1) {
+        const std::vector<PfXWindow> boxes = OtherWindows({ main });
+        ASSERT_FALSE(boxes.empty()) << "the planner neither ends nor asks";
+        const std::vector<Word> ask = WordsOf(boxes.front(), "glyphor-planner-close-question.png");
+        const Word* no = FindWord(ask, "No");
+        ASSERT_NE(no, nullptr) << TextOf(ask);
+        ASSERT_TRUE(ClickWord(boxes.front(), *no)) << input.Error();
+        ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+    }
+}
+
+TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolStaysChanged)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(FindStillSheet()) << "the editor shows no sheet";
+    const Pixel p0 = At(0.30, 0.40), p1 = At(0.70, 0.40);
+    ASSERT_TRUE(ClickButton(kLineSingle)) << "no Line Single button (216) on the editor's bars";
+    ASSERT_TRUE(Click(p0) && Click(p1) && Away()) << input.Error();
+    EXPECT_TRUE(Shows({ { (p0.x + p1.x) / 2, p0.y } })) << "the line does not show";
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+
+    // The user library is there, and can no longer be written.
+    ASSERT_TRUE(fs::is_regular_file(UserLibrary())) << UserLibrary();
+    const std::string before = PfTestReadFile(UserLibrary());
+    ASSERT_EQ(::chmod(UserLibrary().c_str(), 0444), 0);
+    const PfXWindow dialog = SaveByKeys("Bench 2", "glyphor-read-only-save.png");
+    ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\": " << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "Return does not close the save dialog";
+
+    // The failure message names the library it could not write.
+    std::vector<PfXWindow> boxes;
+    ASSERT_TRUE(input.WaitFor([&] {
+        boxes = OtherWindows({ main });
+        return !boxes.empty();
+    }, 20000)) << "no message after the failed write";
+    ASSERT_TRUE(input.Sync(boxes.front())) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    const std::vector<Word> message = WordsOf(boxes.front(), "glyphor-read-only-message.png");
+    EXPECT_NE(Letters(TextOf(message)).find("user"), std::string::npos)
+        << "the message does not name the user library: " << TextOf(message);
+    const Word* ok = FindWord(message, "OK");
+    ASSERT_NE(ok, nullptr) << "no OK on the message: " << TextOf(message);
+    ASSERT_TRUE(ClickWord(boxes.front(), *ok)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return OtherWindows({ main }).empty(); }, 20000)) << "OK does not close the message";
+    EXPECT_EQ(PfTestReadFile(UserLibrary()), before) << "the read-only library changed";
+    {
+        KtSlbRO library;
+        ASSERT_TRUE(library.Open(HvFile(UserLibrary().string())));
+        EXPECT_LT(library.FindSymbol("Bench 2"), 0);
+    }
+
+    // The drawing stays changed: File > Exit asks whether to save it; No ends
+    // the editor.
+    ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        boxes = OtherWindows({ main });
+        return !boxes.empty();
+    }, 20000)) << "File > Exit asks nothing about the changed symbol";
+    ASSERT_TRUE(input.Sync(boxes.front())) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    const std::vector<Word> ask = WordsOf(boxes.front(), "glyphor-read-only-close-question.png");
+    EXPECT_NE(Letters(TextOf(ask)).find("save"), std::string::npos) << TextOf(ask);
+    const Word* no = FindWord(ask, "No");
+    ASSERT_NE(no, nullptr) << "no No on the question: " << TextOf(ask);
+    ASSERT_TRUE(ClickWord(boxes.front(), *no)) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor runs on after No";
+    ::chmod(UserLibrary().c_str(), 0644);
+}
+
+} // namespace

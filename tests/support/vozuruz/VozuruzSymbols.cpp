@@ -1,0 +1,85 @@
+#include "tests/support/vozuruz/VozuruzSymbols.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/platform/PfTestCommandOutput.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+
+namespace vozuruz_tests {
+
+std::vector<Word> ReadWords(const std::string& path)
+{
+    const std::string big = path + ".big.png";
+    const std::string tsv = PfTestCommandOutput("convert '" + path + "' -resize 300% '" + big
+        + "' && tesseract '" + big + "' stdout tsv 2>/dev/null");
+    std::vector<Word> words;
+    std::istringstream lines(tsv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        std::string cell;
+        while (std::getline(row, cell, '\t'))
+            cells.push_back(cell);
+        if (cells.size() < 12 || cells[0] != "5" || cells[11].empty())
+            continue;
+        Word w;
+        w.text = cells[11];
+        w.x = std::atoi(cells[6].c_str()) / 3;
+        w.y = std::atoi(cells[7].c_str()) / 3;
+        w.width = std::atoi(cells[8].c_str()) / 3;
+        w.height = std::atoi(cells[9].c_str()) / 3;
+        words.push_back(w);
+    }
+    return words;
+}
+
+std::string ReadLine(const std::string& path, int x, int y, int width, int height)
+{
+    const std::string big = path + ".line.png";
+    return PfTestCommandOutput("convert '" + path + "' -crop " + std::to_string(width) + "x" + std::to_string(height)
+        + "+" + std::to_string(x) + "+" + std::to_string(y) + " +repage -resize 400% '" + big
+        + "' && tesseract '" + big + "' stdout --psm 7 2>/dev/null");
+}
+
+std::string TextOf(const std::vector<Word>& words)
+{
+    std::string text;
+    for (const Word& w : words)
+        text += w.text + " ";
+    return text;
+}
+
+const Word* FindWord(const std::vector<Word>& words, const std::string& text)
+{
+    for (const Word& w : words)
+        if (Letters(w.text) == Letters(text))
+            return &w;
+    return nullptr;
+}
+
+PfImage DecodeWithImageMagick(const std::vector<uint8_t>& bmp, const std::filesystem::path& scratch)
+{
+    const std::filesystem::path in = scratch.string() + ".bmp", out = scratch.string() + ".ppm";
+    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    PfTestCommandOutput("convert 'bmp:" + in.string() + "' -depth 8 'ppm:" + out.string() + "' 2>&1");
+    std::ifstream ppm(out, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    ppm >> magic >> width >> height >> maximum;
+    ppm.get();
+    if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255)
+        return PfImage();
+    PfImage image(width, height, PfRgba{ 0, 0, 0, 0 });
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned char rgb[3] = { 0, 0, 0 };
+            ppm.read(reinterpret_cast<char*>(rgb), 3);
+            image.SetPixel(x, y, PfRgba::Opaque(rgb[0], rgb[1], rgb[2]));
+        }
+    return ppm ? image : PfImage();
+}
+
+} // namespace vozuruz_tests

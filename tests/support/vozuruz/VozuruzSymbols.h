@@ -1,0 +1,38 @@
+#pragma once
+// What the window tests of library symbols share: the words tesseract reads
+// in a screenshot (the Symbol Explorer's buttons and labels), and a library
+// preview decoded by ImageMagick, an independent reader, to be found on the
+// screen.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/PfImage.h"
+
+namespace vozuruz_tests {
+
+// One word tesseract read, with its box in the picture it was given.
+struct Word {
+    std::string text;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The words tesseract reads in the png at path, shown at three times its
+// size; boxes in the png's own pixels.
+std::vector<Word> ReadWords(const std::string& path);
+
+// The one line of text tesseract reads in the box (x, y, width, height) of
+// the png at path, shown at four times its size.
+std::string ReadLine(const std::string& path, int x, int y, int width, int height);
+
+// The words joined, each followed by a blank.
+std::string TextOf(const std::vector<Word>& words);
+
+// The first word whose letters are those of text; null when none is.
+const Word* FindWord(const std::vector<Word>& words, const std::string& text);
+
+// The picture of a bitmap file as ImageMagick decodes it, through a binary
+// PPM of its own written beside scratch; empty when it cannot.
+PfImage DecodeWithImageMagick(const std::vector<uint8_t>& bmp, const std::filesystem::path& scratch);
+
+} // namespace vozuruz_tests
