@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,10 @@ constexpr size_t kMaxLine = 4096;
 constexpr size_t kMaxMacroName = 256;
 constexpr size_t kMaxDdeText = 1024;
 constexpr size_t kMaxNotice = 512;
+// A symbol name, in bytes of UTF-8 (64 characters of at most four bytes).
+constexpr size_t kMaxSymbolName = 256;
+// How often a waiting asker looks whether the program it asked still runs.
+constexpr int kAskLookMs = 200;
 // How long one turn of the server may listen to its clients.
 constexpr std::chrono::milliseconds kTurnTime(500);
 
@@ -133,26 +138,114 @@ std::string KtIpcSocketPath(const std::string& program)
     return folder + "/" + (name.empty() ? "program" : name) + ".sock";
 }
 
-bool KtIpcSend(const std::string& program, const std::string& line)
+namespace {
+
+bool SendAll(int fd, const std::string& data)
 {
-    sockaddr_un address;
-    if (!FillAddress(KtIpcSocketPath(program), address) || line.size() >= kMaxLine)
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    const std::string data = line + "\n";
     size_t sent = 0;
-    while (ok && sent < data.size()) {
+    while (sent < data.size()) {
         const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
-        ok = n > 0;
-        if (ok)
-            sent += size_t(n);
+        if (n <= 0)
+            return false;
+        sent += size_t(n);
+    }
+    return true;
+}
+
+// A connection to the running program with line sent; -1 when none listens.
+int Connect(const std::string& program, const std::string& line)
+{
+    sockaddr_un address;
+    if (!FillAddress(KtIpcSocketPath(program), address) || line.size() >= kMaxLine)
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !SendAll(fd, line + "\n")) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the process at the other end of the connection still runs.
+bool PeerAlive(int fd)
+{
+    ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || credentials.pid <= 0)
+        return false;
+    return ::kill(credentials.pid, 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+bool KtIpcSend(const std::string& program, const std::string& line)
+{
+    const int fd = Connect(program, line);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool KtIpcAsk(const std::string& program, const std::string& line, std::string& answer)
+{
+    answer.clear();
+    const int fd = Connect(program, line);
+    if (fd < 0)
+        return false;
+    std::string got;
+    bool complete = false;
+    char buffer[512];
+    while (got.size() <= kMaxLine) {
+        pollfd p { fd, POLLIN, 0 };
+        const int ready = ::poll(&p, 1, kAskLookMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            break;
+        if (ready == 0) {
+            // Nothing yet: wait on while the program runs.
+            if (!PeerAlive(fd))
+                break;
+            continue;
+        }
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got.append(buffer, size_t(n));
+        const size_t end = got.find('\n');
+        if (end != std::string::npos) {
+            got.resize(end);
+            complete = true;
+            break;
+        }
     }
     ::close(fd);
+    if (!complete || got.size() > kMaxLine)
+        return false;
+    answer = std::move(got);
+    return true;
+}
+
+KtIpcAnswer::~KtIpcAnswer()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool KtIpcAnswer::Send(const std::string& line)
+{
+    if (m_fd < 0 || line.find('\n') != std::string::npos || line.size() >= kMaxLine)
+        return false;
+    const bool ok = SendAll(m_fd, line + "\n");
+    ::close(m_fd);
+    m_fd = -1;
     return ok;
 }
 
@@ -176,6 +269,61 @@ bool ParseWord(std::string_view text, uint16_t& out)
     return true;
 }
 
+// A decimal number of 0 to 2^31 - 1, written the one way std::to_string
+// writes it.
+bool ParseIndex(std::string_view text, int32_t& out)
+{
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0'))
+        return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    if (value > 0x7FFFFFFFu)
+        return false;
+    out = int32_t(value);
+    return true;
+}
+
+KtIpcRequest ParseOpenSymbol(std::string_view text)
+{
+    KtIpcRequest request;
+    const size_t blank = text.find(' ');
+    if (blank == std::string_view::npos)
+        return request;
+    int32_t library = 0;
+    const std::string_view hex = text.substr(blank + 1);
+    if (!ParseIndex(text.substr(0, blank), library) || hex.empty() || hex.size() % 2 != 0
+        || hex.size() / 2 > kMaxSymbolName)
+        return request;
+    std::string name;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return request;
+        name += static_cast<char>(high << 4 | low);
+    }
+    if (!PlainText(name))
+        return request;
+    request.kind = KtIpcRequest::Kind::OpenSymbol;
+    request.library = library;
+    request.text = std::move(name);
+    return request;
+}
+
+KtIpcRequest ParseEditSymbol(std::string_view text)
+{
+    KtIpcRequest request;
+    int32_t objectId = 0;
+    if (!ParseIndex(text, objectId))
+        return request;
+    request.kind = KtIpcRequest::Kind::EditSymbol;
+    request.objectId = objectId;
+    return request;
+}
+
 KtIpcRequest ParseCommand(std::string_view text)
 {
     KtIpcRequest request;
@@ -193,7 +341,29 @@ KtIpcRequest ParseCommand(std::string_view text)
 
 } // namespace
 
+namespace {
+
+KtIpcRequest ParsePlain(const std::string& line);
+
+} // namespace
+
 KtIpcRequest KtIpcParse(const std::string& line)
+{
+    static const std::string kAsk = "ask ";
+    if (line.compare(0, kAsk.size(), kAsk) != 0)
+        return ParsePlain(line);
+    // One "ask" only: an asked request is never itself an "ask".
+    const std::string inner = line.substr(kAsk.size());
+    if (inner.compare(0, kAsk.size(), kAsk) == 0)
+        return KtIpcRequest{};
+    KtIpcRequest request = ParsePlain(inner);
+    request.asked = request.kind != KtIpcRequest::Kind::Invalid;
+    return request;
+}
+
+namespace {
+
+KtIpcRequest ParsePlain(const std::string& line)
 {
     KtIpcRequest request;
     if (line == "front") {
@@ -215,6 +385,12 @@ KtIpcRequest KtIpcParse(const std::string& line)
     static const std::string kCommand = "command ";
     if (line.compare(0, kCommand.size(), kCommand) == 0)
         return ParseCommand(std::string_view(line).substr(kCommand.size()));
+    static const std::string kOpenSymbol = "open-symbol ";
+    if (line.compare(0, kOpenSymbol.size(), kOpenSymbol) == 0)
+        return ParseOpenSymbol(std::string_view(line).substr(kOpenSymbol.size()));
+    static const std::string kEditSymbol = "edit-symbol ";
+    if (line.compare(0, kEditSymbol.size(), kEditSymbol) == 0)
+        return ParseEditSymbol(std::string_view(line).substr(kEditSymbol.size()));
     static const std::string kRun2 = "run2 ";
     if (line.compare(0, kRun2.size(), kRun2) != 0)
         return request;
@@ -228,6 +404,8 @@ KtIpcRequest KtIpcParse(const std::string& line)
     request.text = name;
     return request;
 }
+
+} // namespace
 
 std::string KtIpcSymbolLine(uint32_t param, const std::string& notice)
 {
@@ -245,6 +423,27 @@ std::string KtIpcSymbolLine(uint32_t param, const std::string& notice)
 std::string KtIpcCommandLine(uint16_t id, uint16_t code)
 {
     return "command " + std::to_string(id) + " " + std::to_string(code);
+}
+
+std::string KtIpcOpenSymbolLine(int32_t library, const std::string& name)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string line = "open-symbol " + std::to_string(library) + " ";
+    for (unsigned char c : name) {
+        line += kHex[c >> 4];
+        line += kHex[c & 15];
+    }
+    return line;
+}
+
+std::string KtIpcEditSymbolLine(int32_t objectId)
+{
+    return "edit-symbol " + std::to_string(objectId);
+}
+
+std::string KtIpcAskLine(const std::string& line)
+{
+    return "ask " + line;
 }
 
 std::string KtIpcRun2Echo(const std::string& name)
@@ -325,10 +524,18 @@ void KtIpcServer::Poll(const std::function<void(const KtIpcRequest&)>& handle)
                 break;
             }
         }
-        ::close(peer);
-        if (complete && line.size() <= kMaxLine)
-            handle(KtIpcParse(line));
-        else
+        if (!complete || line.size() > kMaxLine) {
+            ::close(peer);
             handle(KtIpcRequest{});
+            continue;
+        }
+        KtIpcRequest request = KtIpcParse(line);
+        // An asked request keeps its connection for the answer; every
+        // other one is closed now.
+        if (request.asked)
+            request.answer = std::make_shared<KtIpcAnswer>(peer);
+        else
+            ::close(peer);
+        handle(request);
     }
 }

@@ -47,6 +47,14 @@ uint32_t KeyCode(std::string_view name)
         return 0x2E;
     if (name == "Backspace")
         return 0x08;
+    // The numeric pad's plus and minus, and the slash key, on which "?" is
+    // Shift+/.
+    if (name == "NumPad+")
+        return 0x6B;
+    if (name == "NumPad-")
+        return 0x6D;
+    if (name == "/")
+        return 0xBF;
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
         int n = 0;
         const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), n);

@@ -10,15 +10,10 @@
 #include <vector>
 
 #include "core/app/KtMenuDefinition.h"
+#include "core/landscape/LvResourceTables.h"
 
-// One row of the planner's command table: the three descriptor words of id,
-// with the drawing core's bits.
-struct LvPlannerCommandRow {
-    int32_t id = 0;
-    uint32_t flags = 0;
-    uint32_t style = 0;
-    uint32_t menuFlags = 0;
-};
+// One row of the planner's command table (the landscape programs' form).
+using LvPlannerCommandRow = LvCommandRow;
 
 // Reads a command table: lines "id<TAB>flags<TAB>style<TAB>menu flags", the
 // words in hexadecimal with "0x" or the single digit 0; "#" starts a
@@ -33,10 +28,7 @@ const LvPlannerCommandRow* LvPlannerCommand(int id);
 
 // The texts of one of the planner's command ids: its name, menu text,
 // prompt and tip, in the order of the drawing core's text kinds 0 to 3.
-struct LvPlannerCommandTexts {
-    int32_t id = 0;
-    std::string texts[4];
-};
+using LvPlannerCommandTexts = LvCommandTexts;
 // Reads the command texts: lines "id<TAB>name<TAB>menu<TAB>prompt<TAB>tip",
 // the texts with the string tables' escapes; "#" starts a comment. False,
 // with the line and the reason in error, for any other line, an empty or
@@ -54,22 +46,10 @@ const KtMenuDefinitions& LvPlannerMenus();
 
 // One tool of a bar's tool list: the command, the set and its place in the
 // set, and the tool's flags.
-struct LvPlannerTool {
-    int32_t command = 0;
-    int32_t set = 0;
-    int32_t position = 0;
-    uint32_t flags = 0;
-};
+using LvPlannerTool = LvTool;
 // One button of the standard bar: the command, its bitmap word and flags.
-struct LvPlannerButton {
-    int32_t command = 0;
-    int32_t bitmap = 0;
-    uint32_t flags = 0;
-};
-struct LvPlannerToolLists {
-    std::map<std::string, std::vector<LvPlannerTool>> bars; // by bar name
-    std::vector<LvPlannerButton> standard;
-};
+using LvPlannerButton = LvButton;
+using LvPlannerToolLists = LvToolLists;
 
 // Reads the tool lists: sections "[name]" of lines
 // "command<TAB>set<TAB>position<TAB>flags", and "[Standard]" of lines

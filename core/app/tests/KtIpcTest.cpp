@@ -6,9 +6,12 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -223,6 +226,172 @@ TEST(KtIpc, ASlowClientHoldsOneTurnAtMost)
     ::shutdown(slow, SHUT_RDWR);
     sender.join();
     ::close(slow);
+}
+
+TEST(KtIpc, SymbolHandOversAreCheckedBeforeUse)
+{
+    struct Row {
+        std::string line;
+        KtIpcRequest::Kind kind;
+        int32_t library;
+        int32_t objectId;
+        std::string text;
+        bool asked;
+    };
+    using K = KtIpcRequest::Kind;
+    const std::string name256(256, 'a');
+    std::string hex256;
+    for (size_t i = 0; i < name256.size(); ++i)
+        hex256 += "61";
+    const std::vector<Row> rows = {
+        { "open-symbol 3 54726565204f616b", K::OpenSymbol, 3, -1, "Tree Oak", false },
+        { "open-symbol 0 42c3a46e6b", K::OpenSymbol, 0, -1, "B\xc3\xa4nk", false },
+        { "open-symbol 2147483647 41", K::OpenSymbol, 2147483647, -1, "A", false },
+        { "open-symbol 1 " + hex256, K::OpenSymbol, 1, -1, name256, false },
+        { "open-symbol 1 " + hex256 + "61", K::Invalid, -1, -1, "", false },
+        { "open-symbol 2147483648 41", K::Invalid, -1, -1, "", false },
+        { "open-symbol -1 41", K::Invalid, -1, -1, "", false },
+        { "open-symbol 03 41", K::Invalid, -1, -1, "", false },
+        { "open-symbol 3 ", K::Invalid, -1, -1, "", false },
+        { "open-symbol 3", K::Invalid, -1, -1, "", false },
+        { "open-symbol 3 4", K::Invalid, -1, -1, "", false },
+        { "open-symbol 3 zz", K::Invalid, -1, -1, "", false },
+        { "open-symbol 3 4f0a6b", K::Invalid, -1, -1, "", false },  // a line break in the name
+        { "open-symbol 3 4f006b", K::Invalid, -1, -1, "", false },  // a NUL in the name
+        { "open-symbol 3 4fff6b", K::Invalid, -1, -1, "", false },  // not UTF-8
+        { "open-symbol 3 " + std::string(1 << 20, '4'), K::Invalid, -1, -1, "", false },
+        { "edit-symbol 42", K::EditSymbol, -1, 42, "", false },
+        { "edit-symbol 0", K::EditSymbol, -1, 0, "", false },
+        { "edit-symbol 2147483647", K::EditSymbol, -1, 2147483647, "", false },
+        { "edit-symbol 2147483648", K::Invalid, -1, -1, "", false },
+        { "edit-symbol -5", K::Invalid, -1, -1, "", false },
+        { "edit-symbol 42 ", K::Invalid, -1, -1, "", false },
+        { "edit-symbol ", K::Invalid, -1, -1, "", false },
+        { "edit-symbol " + std::string(1 << 20, '9'), K::Invalid, -1, -1, "", false },
+        { "ask edit-symbol 42", K::EditSymbol, -1, 42, "", true },
+        { "ask command 111 0", K::Command, -1, -1, "", true },
+        { "ask ask command 111 0", K::Invalid, -1, -1, "", false },
+        { "ask junk", K::Invalid, -1, -1, "", false },
+        { "ask ", K::Invalid, -1, -1, "", false },
+        { "Ask command 111 0", K::Invalid, -1, -1, "", false },
+        { "symbol-open 3 41", K::Invalid, -1, -1, "", false },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line.substr(0, 60));
+        const KtIpcRequest got = KtIpcParse(r.line);
+        EXPECT_EQ(got.kind, r.kind);
+        EXPECT_EQ(got.asked, r.asked);
+        EXPECT_FALSE(got.answer) << "only the server hands a connection on";
+        if (r.kind == K::OpenSymbol) {
+            EXPECT_EQ(got.library, r.library);
+            EXPECT_EQ(got.text, r.text);
+        }
+        if (r.kind == K::EditSymbol) {
+            EXPECT_EQ(got.objectId, r.objectId);
+        }
+    }
+    // The lines the senders make read back as they were made.
+    const KtIpcRequest open = KtIpcParse(KtIpcOpenSymbolLine(7, "Bench 1"));
+    EXPECT_EQ(open.kind, K::OpenSymbol);
+    EXPECT_EQ(open.library, 7);
+    EXPECT_EQ(open.text, "Bench 1");
+    EXPECT_EQ(KtIpcParse(KtIpcEditSymbolLine(305)).objectId, 305);
+    EXPECT_TRUE(KtIpcParse(KtIpcAskLine(KtIpcCommandLine(111, 0))).asked);
+}
+
+// An asked request travels with its open connection; the answer the handler
+// gives reaches the asker, which waits for it as long as the program runs.
+TEST(KtIpc, AnAskedRequestIsAnswered)
+{
+    const std::string program = "KtIpcAsk" + std::to_string(::getpid());
+    std::string answer = "stale";
+    EXPECT_FALSE(KtIpcAsk(program, "ask command 111 0", answer)); // nobody listens
+    EXPECT_EQ(answer, "");
+    KtIpcServer server(program);
+    ASSERT_TRUE(server.IsListening());
+    bool asked = false;
+    std::string got;
+    std::thread asker([&] { asked = KtIpcAsk(program, KtIpcAskLine(KtIpcCommandLine(111, 0)), got); });
+    std::shared_ptr<KtIpcAnswer> held;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!held && std::chrono::steady_clock::now() < until)
+        server.Poll([&](const KtIpcRequest& r) {
+            EXPECT_EQ(r.kind, KtIpcRequest::Kind::Command);
+            EXPECT_TRUE(r.asked);
+            held = r.answer;
+        });
+    ASSERT_TRUE(held);
+    // The program's user takes a while to answer its own question.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(held->Send("1"));
+    EXPECT_FALSE(held->Send("1")) << "one answer only";
+    asker.join();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(got, "1");
+}
+
+// A request nobody answers, and a line the program cannot read, give the
+// asker false at once instead of a wait without end.
+TEST(KtIpc, AnUnansweredAskEndsWhenTheConnectionCloses)
+{
+    const std::string program = "KtIpcDrop" + std::to_string(::getpid());
+    KtIpcServer server(program);
+    ASSERT_TRUE(server.IsListening());
+    for (const std::string& line : { KtIpcAskLine("command 111 0"), std::string("ask junk"), std::string("junk"),
+             KtIpcAskLine(std::string(3000, 'x')) }) {
+        SCOPED_TRACE(line.substr(0, 30));
+        bool asked = true;
+        std::string got;
+        std::thread asker([&] { asked = KtIpcAsk(program, line, got); });
+        int heard = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (heard == 0 && std::chrono::steady_clock::now() < until)
+            server.Poll([&](const KtIpcRequest&) { ++heard; }); // the handler keeps nothing
+        asker.join();
+        EXPECT_EQ(heard, 1);
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(got, "");
+    }
+}
+
+// The asked program dies without ever reading the request: the asker notices
+// and stops waiting.
+TEST(KtIpc, AnAskEndsWhenTheAskedProgramDies)
+{
+    const std::string program = "KtIpcDies" + std::to_string(::getpid());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        KtIpcServer server(program);
+        const char byte = server.IsListening() ? 1 : 0;
+        if (::write(ready[1], &byte, 1) != 1)
+            ::_exit(1);
+        // Listens, but never reads what comes.
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(byte, 1);
+    std::thread killer([child] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ::kill(child, SIGKILL);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::string got;
+    const bool asked = KtIpcAsk(program, KtIpcAskLine("command 111 0"), got);
+    const auto took = std::chrono::steady_clock::now() - start;
+    killer.join();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(asked);
+    EXPECT_GE(took, std::chrono::milliseconds(500)) << "it waited while the program ran";
+    EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 } // namespace
