@@ -7,19 +7,16 @@
 // library files and a catalogue database in the case's folder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/entities/KtDbLine.h"
-#include "core/entities/KtDbSymbol.h"
-#include "core/landscape/tests/LvGreenhouseFixture.h"
-#include "core/settings/KtIni.h"
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/LvLibrarian.h"
 #include "glyphs/app/LvDlg_SymbolCreate.h"
-#include "glyphs/app/LvSymbolDwg.h"
 #include "glyphs/app/tests/LvDlgSymbolCreateFake.h"
+#include "glyphs/app/tests/LvSymbolCreateFixture.h"
 #include "platform/PfTextCodec.h"
 #include "tests/support/dialogs/KtDlgFake.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -29,70 +26,28 @@ namespace {
 using Dlg = LvDlg_SymbolCreate;
 using dlg_fake::FakeDialogs;
 
-constexpr int kSymbolFolderSetting = 33;
-// The libraries of the standard list the cases use, by their place in it.
-constexpr int kDeciduous = 0; // "Tree - Deciduous": the subcategories Maples and Oaks
-constexpr int kEvergreen = 1; // "Tree - Evergreen": no subcategory
+using glyphor_tests::kDeciduous;
+using glyphor_tests::kEvergreen;
 
 const char* const kAlreadyExists =
     "Symbol Red Maple already exists in library Tree - Deciduous.slb, do you want to replace the old one?";
 
-class LvDlgSymbolCreateTest : public LvGreenhouseTest {
+class LvDlgSymbolCreateTest : public glyphor_tests::LvSymbolCreateTest {
 protected:
     void SetUp() override
     {
-        LvGreenhouseTest::SetUp();
+        LvSymbolCreateTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const std::string symbols = Folder() + "/Symbols";
-        ASSERT_TRUE(LvApp::MakeEmptyLibraries(symbols));
-        KtIni::SetString(kSymbolFolderSetting, symbols.c_str(), true);
-        ASSERT_TRUE(app->ValidateLibraries(symbols.c_str(), nullptr));
-        Category(1, "Tree");
-        Subcategory(10, 1, "Maples", "Tree - Deciduous");
-        Subcategory(11, 1, "Oaks", "Tree - Deciduous");
-        Object(1, "Red Maple", 10);
-        Object(2, "Pin Oak", 11);
-        ASSERT_TRUE(Index().Update());
-        symbolDwg = std::make_unique<LvSymbolDwg>(app.get(), nullptr, 0);
-        ASSERT_TRUE(symbolDwg->Create());
         ui = std::make_unique<FakeDialogs>();
         ui->Layout(Dlg::kDialogId, glyphor_tests::SymbolCreateControls());
     }
     void TearDown() override
     {
         ui.reset();
-        symbolDwg.reset();
-        LvGreenhouseTest::TearDown();
+        LvSymbolCreateTest::TearDown();
     }
 
-    // The drawing holds that library symbol, its definition with a
-    // description in the drawing's symbol table.
-    void HoldLibrarySymbol(int library, int objectId, const char* name, const char* description)
-    {
-        auto* definition = new KtDbSymbol;
-        definition->SetName(name);
-        definition->SetDescription(description);
-        definition->SetObjectID(objectId);
-        ASSERT_GE(definition->AddToDwg(symbolDwg->EntityHost(), nullptr, 0), 0);
-        definition->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 2, 0)), true);
-        symbolDwg->SetLibrarySymbol(library, objectId, name);
-    }
-    // A symbol of that name and object written into the library file.
-    void WriteToLibrary(int library, const char* name, int objectId)
-    {
-        LvSymbolDwg source(app.get(), nullptr, 0);
-        ASSERT_TRUE(source.Create());
-        auto* definition = new KtDbSymbol;
-        definition->SetName(name);
-        definition->SetObjectID(objectId);
-        ASSERT_GE(definition->AddToDwg(source.EntityHost(), nullptr, 0), 0);
-        definition->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)), true);
-        KtSlb slb;
-        ASSERT_TRUE(slb.Open(app->Librarian()->File(library), false));
-        ASSERT_EQ(slb.AddSymbol(&source, definition, false), KT_STATUS_OK);
-        slb.Close();
-    }
     // Runs the dialog with the user's actions; its result.
     int Show(Dlg& dialog, std::function<void(FakeDialogs&)> user)
     {
@@ -106,14 +61,6 @@ protected:
         static const dlg_fake::Control none;
         return control ? *control : none;
     }
-    std::vector<std::string> LibraryNames() const
-    {
-        HvStringArray names;
-        app->Librarian()->Names(names, LvLibrarian::eWithoutPhantoms);
-        return std::vector<std::string>(names.begin(), names.end());
-    }
-
-    std::unique_ptr<LvSymbolDwg> symbolDwg;
     std::unique_ptr<FakeDialogs> ui;
 };
 
@@ -441,6 +388,7 @@ TEST_P(LvDlgSymbolCreateTest, AHundredThousandSubcategoriesAndANamelessOneFillTh
         " select i, 1, 'Sub ' || i, 'Tree - Deciduous' from n");
     Run("insert into Subcategories (SubcategoryID, CategoryID, Subcategory, PlannerSLB)"
         " values (500, 1, null, 'Tree - Deciduous')");
+    Index().SetDirty();
     ASSERT_TRUE(Index().Update());
     HoldLibrarySymbol(kDeciduous, 1, "Red Maple", "");
     Dlg dialog(*symbolDwg, false);
