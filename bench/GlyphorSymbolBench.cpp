@@ -7,6 +7,8 @@
 // compound file with the new symbol's storage written in (the floor of any
 // rewrite of the file), and the open against the library reader reading that
 // symbol into a drawing.
+#include <benchmark/benchmark.h>
+
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
@@ -727,6 +729,63 @@ bool ThePeerWritesWhatTheSaveWrote()
     return same;
 }
 
+// ---- Google Benchmark's runs of the same four ---------------------------------------------------
+
+void BM_SaveSymbol(benchmark::State& state)
+{
+    Editor& e = TheEditor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Install(e.full, e.path);
+        e.NewDrawing();
+        if (!e.Open())
+            std::abort();
+        state.ResumeTiming();
+        if (!e.Save())
+            std::abort();
+    }
+}
+BENCHMARK(BM_SaveSymbol)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GsfRewrite(benchmark::State& state)
+{
+    Editor& e = TheEditor();
+    const NewContent content = ContentOf(g_saved, e.storage);
+    for (auto _ : state)
+        GsfRewrite(e.full, e.copy, content);
+}
+BENCHMARK(BM_GsfRewrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_EditThisSymbol(benchmark::State& state)
+{
+    Editor& e = TheEditor();
+    Install(e.full, e.path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.NewDrawing();
+        state.ResumeTiming();
+        if (!e.Open())
+            std::abort();
+    }
+}
+BENCHMARK(BM_EditThisSymbol)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+void BM_ReaderLoad(benchmark::State& state)
+{
+    Editor& e = TheEditor();
+    std::unique_ptr<LvSymbolDwg> into;
+    for (auto _ : state) {
+        state.PauseTiming();
+        into = std::make_unique<LvSymbolDwg>(e.app.get(), nullptr, 0);
+        if (!into->Create())
+            std::abort();
+        state.ResumeTiming();
+        if (!ReaderLoad(e.full, *into))
+            std::abort();
+    }
+}
+BENCHMARK(BM_ReaderLoad)->Unit(benchmark::kMillisecond)->Iterations(9);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -751,8 +810,9 @@ int main(int argc, char** argv)
                 [&] {
                     if (!e.Save())
                         std::abort();
-                });
-            const double gsfMs = bench::medianMs([&] { GsfRewrite(e.full, e.copy, content); });
+                },
+                9);
+            const double gsfMs = bench::medianMs([&] { GsfRewrite(e.full, e.copy, content); }, 9);
             bench::reportRatio("save a 10,000-entity symbol among 1,000", saveMs, "libgsf copy, new storage", gsfMs, 1.5);
 
             std::unique_ptr<LvSymbolDwg> into;
@@ -760,7 +820,8 @@ int main(int argc, char** argv)
                 [&] {
                     if (!e.Open())
                         std::abort();
-                });
+                },
+                9);
             const double readMs = bench::medianMs(
                 [&] {
                     into = std::make_unique<LvSymbolDwg>(e.app.get(), nullptr, 0);
@@ -770,7 +831,8 @@ int main(int argc, char** argv)
                 [&] {
                     if (!ReaderLoad(e.full, *into))
                         std::abort();
-                });
+                },
+                9);
             into.reset();
             bench::reportRatio("open a 10,000-entity symbol for editing", openMs, "library reader, that symbol", readMs,
                                3.0);
