@@ -197,6 +197,10 @@ void LvSymbolApp::ReadCommandLine()
 
 bool LvSymbolApp::StartChosenCommand()
 {
+    // The framework leaves the desktop's registration of a symbol editor to
+    // the planner; the editor's own entry and icon (no file types: symbols
+    // come from libraries) are written here, once.
+    RegisterShellFileTypes(false);
     // 4.1
     m_clipboardFormat = PfRegisterClipboardFormat(GetTypeID());
     // A switch the editor cannot follow is told now that the main window
@@ -343,6 +347,13 @@ void LvSymbolApp::InitShell()
     KtIni::SetBool(kDisplaySheet, false, true);
     KtIni::SetBool(kBeginner, false, true);
     LvApp::InitShell();
+}
+
+void LvSymbolApp::InitTemplates()
+{
+    if (m_hooks.initTemplates)
+        m_hooks.initTemplates();
+    LvApp::InitTemplates();
 }
 
 std::optional<uint32_t> LvSymbolApp::OwnMenuFlags(int id)

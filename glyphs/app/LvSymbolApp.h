@@ -72,6 +72,8 @@ public:
         // Asks the running editor and waits for its answer line (false
         // when it gave none).
         std::function<bool(const std::string& request, std::string& answer)> ask = {};
+        // Makes the program's document templates, before its main window.
+        std::function<void()> initTemplates = {};
     };
     void SetStartHooks(StartHooks hooks) { m_hooks = std::move(hooks); }
 
@@ -114,6 +116,7 @@ public:
     using LvApp::LoadStringA;
     void InitFinal() override;
     void InitShell() override;
+    void InitTemplates() override;
     long CommandExec(int id, int code, long value, unsigned int param) override;
     uint32_t GetMenuFlags(int id) override;
     KtCtl* GetControlObject(int id) override;

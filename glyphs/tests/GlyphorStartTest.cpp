@@ -1,0 +1,173 @@
+// The built symbol editor's start as a person meets it, on its own virtual X
+// server and empty private home and XDG folders, driven by real input only:
+// the window "Verdigo Symbol Editor" shows the editor's own menus (File
+// opened by its key), the desktop knows the editor and its icon, a second
+// start with "/new" hands over and ends at once while the first opens a new
+// symbol, a start with a bad "/edit:" tells the user which switch it cannot
+// follow, and every service slot the program links holds the program's
+// implementation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/glyphor/GlyphorEditor.h"
+#include "tests/support/kt2/KtTestDrawingSlots.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestServiceReport.h"
+
+namespace {
+
+using namespace glyphor_tests;
+namespace fs = std::filesystem;
+
+class GlyphorStart : public GlyphorEditor {
+protected:
+    GlyphorStart() : GlyphorEditor("glyphor-start") {}
+
+    // A message box of the editor: a shown top-level window that is neither
+    // the main window nor the start's splash window (both named for the
+    // editor; the box has no caption of its own).
+    PfXWindow WaitForBox(int timeoutMs)
+    {
+        PfXWindow found = 0;
+        input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (w != main && input.TopLevel(w) == w && input.IsMapped(w)
+                    && input.Title(w).find(kEditorTitle) == std::string::npos) {
+                    found = w;
+                    return true;
+                }
+            return false;
+        }, timeoutMs);
+        return found;
+    }
+};
+
+TEST_F(GlyphorStart, TheWindowShowsTheEditorsMenusAndTheDesktopKnowsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    EXPECT_TRUE(IsEditorTitle(input.Title(main))) << input.Title(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-main-window.png")) << input.Error();
+
+    // The File menu opens by its key: the editor's own, with its four
+    // entries and two separators (New Symbol, Save Symbol, Save Symbol As,
+    // Exit), not the framework's longer File menu.
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(input.Key("Alt+F") && input.Sync(main)) << input.Error();
+    PfXWindow popup = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w)) {
+                popup = w;
+                return true;
+            }
+        return false;
+    }, 20000)) << "the File menu did not open";
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-file-menu.png")) << input.Error();
+    const PfXRect box = input.Geometry(popup);
+    // Four entries and two separators stand in a short menu; the framework's
+    // File menu has more than a dozen entries.
+    EXPECT_GT(box.height, 40);
+    EXPECT_LT(box.height, 200) << "the File menu is not the editor's";
+    ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+
+    // The desktop entry with its name and icon, and no type of file.
+    const std::string entry = PfTestReadFile(fs::path(data) / "applications" / "halvern-glyphor.desktop");
+    EXPECT_NE(entry.find("\nName=Verdigo Symbol Editor\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=halvern-glyphor\n"), std::string::npos) << entry;
+    // No type of file: symbols come from libraries.
+    EXPECT_NE(entry.find("\nMimeType=\n"), std::string::npos) << entry;
+    EXPECT_TRUE(fs::is_empty(fs::path(data) / "mime" / "packages") || !fs::exists(fs::path(data) / "mime" / "packages"))
+        << "the editor registered a type of file";
+    EXPECT_EQ(PfTestReadFile(fs::path(data) / "icons" / "hicolor" / "64x64" / "apps" / "halvern-glyphor.png"),
+        PfTestReadFile(fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "glyphor" / "Glyphor.png"));
+
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
+}
+
+TEST_F(GlyphorStart, ASecondStartWithNewHandsOverAndEndsAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    const std::string first = input.Title(main);
+    const auto start = std::chrono::steady_clock::now();
+    const PfStartedProgram again = PfStartProgram({ VERDIGO_GLYPHOR_PROGRAM, "/new" });
+    ASSERT_GT(again.pid, 0) << again.error;
+    second = again.pid;
+    EXPECT_NE(WaitForEnd(second, 30000), -1) << "the second start did not end";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first editor ended";
+    // The first editor closed its unchanged symbol and opened a new one.
+    EXPECT_TRUE(input.WaitFor([&] { return input.Title(main) != first && IsEditorTitle(input.Title(main)); }, 20000))
+        << "the editor shows the same symbol: " << input.Title(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-after-hand-over.png")) << input.Error();
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
+}
+
+TEST_F(GlyphorStart, ABadEditSwitchIsNamedInAMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor({ "/edit:abc" }));
+    const PfXWindow box = WaitForBox(30000);
+    ASSERT_NE(box, 0u) << "no message about the switch";
+    // The box has painted its text: light and dark pixels both.
+    EXPECT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(box);
+        int light = 0, dark = 0;
+        for (int y = 0; y < shot.Height(); y += 2)
+            for (int x = 0; x < shot.Width(); x += 2) {
+                const PfRgba c = shot.Pixel(x, y);
+                const int sum = int(c.r) + c.g + c.b;
+                if (sum > 600)
+                    ++light;
+                else if (sum < 200)
+                    ++dark;
+            }
+        return light > 100 && dark > 20;
+    }, 20000)) << "the message shows no text";
+    EXPECT_TRUE(input.KeepScreenshot(box, "glyphor-bad-switch.png")) << input.Error();
+    // The box is answered by its key; the editor runs on without a symbol
+    // command of its own.
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return !input.IsMapped(box); }, 20000)) << "the message did not close";
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the editor ended";
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
+}
+
+TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
+{
+    PfTestFolder folder("glyphor-services");
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    const std::vector<PfTestFilledSlot> filled = KtTestDrawingProgramSlots({
+        {"application commands", "LvSymbolApp"},
+        {"application context", "GlyphorContext"},
+        {"application front", "GlyphorFront"},
+        {"drawing host", "LvSymbolDwgHost"},
+        {"window bridge", "KtWxUi"},
+        {"macro host", "KtMacros"},
+        {"number settings", "IniNumberSettings"},
+        {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
+        {"catalogue layers of placed symbols", "LvApp::SymbolPlacementLink"},
+        {"catalogue editor window", "COEMainWindowViews"},
+        {"printer values of the drawings", "call"},
+        {"sheet of a new drawing from the printer's page", "call"},
+        {"printer record of the main frame", "call"},
+        {"scale names of the command texts", "call"},
+    });
+    const std::vector<PfTestWaitingSlot> waiting = KtTestDrawingProgramWaiting({
+        {"customer chooser and editor windows", "a command that opens the customer chooser; the editor has none"},
+    });
+    const std::vector<std::string> problems =
+        PfTestProgramServiceProblems({VERDIGO_GLYPHOR_PROGRAM}, folder.Path(), std::chrono::seconds(90), filled, waiting);
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
+}
+
+} // namespace
