@@ -2,9 +2,13 @@
 // sizers; the dialogs' logic lives in their classes and knows no wx.
 #include "glyphs/dialogs/LvSymbolDialogs.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -39,6 +43,32 @@ void ForwardChanges(wxWindow* dialog)
     });
 }
 
+// A paste that would make the text longer than limit characters is cut to
+// the room left (the toolkit's own limit would drop the whole paste). A line
+// break ends what a one-line field takes.
+void CutPastes(wxTextCtrl* edit, int limit)
+{
+    edit->Bind(wxEVT_TEXT_PASTE, [edit, limit](wxClipboardTextEvent& event) {
+        wxString text;
+        {
+            wxClipboardLocker lock;
+            wxTextDataObject data;
+            if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(data)) {
+                event.Skip();
+                return;
+            }
+            text = data.GetText().BeforeFirst('\n').BeforeFirst('\r');
+        }
+        long from = 0, to = 0;
+        edit->GetSelection(&from, &to);
+        const long kept = edit->GetLastPosition() - (to - from);
+        const long room = std::max(0L, long(limit) - kept);
+        if (long(text.length()) > room)
+            text.Truncate(size_t(room));
+        edit->WriteText(text);
+    });
+}
+
 // Dialog 190 "Save Symbol": the name, the library and category side by
 // side, the description and the link box on the left; OK and Cancel on the
 // right.
@@ -53,7 +83,9 @@ bool SymbolCreateLayout(PfWindow* window)
 
     auto* fields = new wxBoxSizer(wxVERTICAL);
     fields->Add(label("Symbol &Name (Common Name if Linked):"), 0, wxBOTTOM, 2);
-    fields->Add(new wxTextCtrl(w, Dlg::kName), 0, wxEXPAND | wxBOTTOM, gap);
+    auto* name = new wxTextCtrl(w, Dlg::kName);
+    CutPastes(name, Dlg::kMaxText);
+    fields->Add(name, 0, wxEXPAND | wxBOTTOM, gap);
 
     auto* lists = new wxFlexGridSizer(2, 2, 2, gap);
     lists->AddGrowableCol(0, 1);
@@ -65,7 +97,9 @@ bool SymbolCreateLayout(PfWindow* window)
     fields->Add(lists, 0, wxEXPAND | wxBOTTOM, gap);
 
     fields->Add(label("&Description:"), 0, wxBOTTOM, 2);
-    fields->Add(new wxTextCtrl(w, Dlg::kDescription), 0, wxEXPAND | wxBOTTOM, gap);
+    auto* description = new wxTextCtrl(w, Dlg::kDescription);
+    CutPastes(description, Dlg::kMaxText);
+    fields->Add(description, 0, wxEXPAND | wxBOTTOM, gap);
     fields->Add(new wxCheckBox(w, Dlg::kLink, "&Link to Database "), 0);
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);

@@ -7,6 +7,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -18,6 +19,7 @@
 #include "glyphs/app/LvDlg_SymbolCreate.h"
 #include "glyphs/app/tests/LvSymbolCreateFixture.h"
 #include "glyphs/dialogs/LvSymbolDialogs.h"
+#include "platform/PfTextCodec.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -288,6 +290,57 @@ TEST_P(LvSymbolCreateGui, TheReplaceQuestionKeepsTheDialogOpenUntilCancel)
         (std::vector<std::string>{
             "Symbol Red Maple already exists in library Tree - Deciduous.slb, do you want to replace the old one?"}));
     EXPECT_FALSE(dialog.Replace());
+}
+
+// A name copied from another window, longer than 64 characters of two
+// bytes each, is cut at 64 characters when pasted; a further key adds
+// nothing.
+TEST_P(LvSymbolCreateGui, ALongerNameCopiedFromAnotherWindowIsCutAt64CharactersWhenPasted)
+{
+    std::string copied;
+    for (int i = 0; i < 70; ++i)
+        copied += "\xC3\xA9"; // é
+    // The other window holds the text; the user selects it and copies it.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Other window", wxPoint(420, 60), wxSize(360, 90));
+    auto* source = new wxTextCtrl(other, wxID_ANY, wxString::FromUTF8(copied), wxPoint(10, 10), wxSize(320, 34));
+    other->Show();
+    {
+        PfXInput input;
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        ASSERT_NE(input.WaitForWindow("Other window", 5000), 0u) << input.Error();
+        PfWxPump(10, 20);
+        const wxPoint c = dlg_gui::Centre(source);
+        ASSERT_TRUE(input.Click(input.Root(), c.x, c.y)) << input.Error();
+        input.WaitFor([&] { return source->HasFocus(); }, 3000);
+        ASSERT_TRUE(input.Key("ctrl+a") && input.Key("ctrl+c")) << input.Error();
+        PfWxPump(10, 20);
+    }
+    Dlg dialog(*symbolDwg, true);
+    const char* const title = "Save Symbol As";
+    std::string pasted, afterKey;
+    const int result = Show(dialog, title, [](wxWindow*) {},
+        {
+            ClickOn(Dlg::kName, [](wxWindow* d) { return d->FindWindow(Dlg::kName)->HasFocus(); }),
+            Keys({"ctrl+v"}, [](wxWindow* d) { return !Text(d, Dlg::kName).empty(); }),
+            [&](wxWindow* d, PfXInput&) {
+                pasted = Text(d, Dlg::kName);
+                return true;
+            },
+            Keys({"x"}, [](wxWindow*) { return true; }),
+            [&](wxWindow* d, PfXInput&) {
+                afterKey = Text(d, Dlg::kName);
+                return true;
+            },
+            Screenshot(title, "save-symbol-as-pasted-name.png"),
+            ClickOn(Dlg::kCancel),
+        });
+    other->Destroy();
+    PfWxPump(5, 10);
+    EXPECT_EQ(result, kDlgIdCancel);
+    EXPECT_EQ(pasted, copied.substr(0, 128));
+    EXPECT_EQ(PfTextCodec::CodePointCount(pasted), 64u);
+    EXPECT_EQ(afterKey, pasted);
 }
 
 DB_TEST_ENGINES(LvSymbolCreateGui);
