@@ -473,7 +473,10 @@ bool LvSymbolApp::SaveSymbol(bool saveAs)
             CAD_MsgFormat(text, sizeof text, nullptr, kIdsUnableToCreateNewObjectInThe, choice.name.c_str(),
                 choice.categoryId);
             MessageBoxA(text, kExclamationBox, 0);
-            drawing->DeleteSymbol(symbol);
+            // The definition goes again; one that replaced the drawing's own
+            // and has its inserts now stays, so that no entity is lost.
+            if (symbol->RefCount() == 0)
+                drawing->DeleteSymbol(symbol);
             return false;
         }
         symbol->SetObjectID(made);
