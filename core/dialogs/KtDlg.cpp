@@ -28,6 +28,14 @@ KtDlgPlayer* KtDlgSetPlayer(KtDlgPlayer* player)
     return std::exchange(g_player, player);
 }
 
+std::string KtDlgPasteRoom(const std::string& pasted, size_t kept, size_t limit)
+{
+    std::string line = PfTextCodec::MakeValidUtf8(pasted.substr(0, pasted.find_first_of("\r\n")));
+    const size_t room = kept < limit ? limit - kept : 0;
+    line.resize(PfTextCodec::CharsToBytes(line, room));
+    return line;
+}
+
 KtDlg::KtDlg(int dialogId, PfWindow* parent, uint32_t flags) : m_id(dialogId), m_parent(parent), m_flags(flags) {}
 
 KtDlg::~KtDlg() = default;

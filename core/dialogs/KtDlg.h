@@ -34,6 +34,11 @@ public:
 // installed before.
 KtDlgPlayer* KtDlgSetPlayer(KtDlgPlayer* player);
 
+// What a one-line field that holds at most limit characters takes of a
+// pasted text while it keeps kept characters: the text up to its first line
+// break, invalid bytes replaced, cut at a character to the room left.
+std::string KtDlgPasteRoom(const std::string& pasted, size_t kept, size_t limit);
+
 class KtDlg {
 public:
     // A hook of one control's commands (the notification code is the high

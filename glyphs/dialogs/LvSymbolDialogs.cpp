@@ -3,6 +3,7 @@
 #include "glyphs/dialogs/LvSymbolDialogs.h"
 
 #include <algorithm>
+#include <string>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -44,12 +45,11 @@ void ForwardChanges(wxWindow* dialog)
 }
 
 // A paste that would make the text longer than limit characters is cut to
-// the room left (the toolkit's own limit would drop the whole paste). A line
-// break ends what a one-line field takes.
+// the room left (the toolkit's own limit would drop the whole paste).
 void CutPastes(wxTextCtrl* edit, int limit)
 {
     edit->Bind(wxEVT_TEXT_PASTE, [edit, limit](wxClipboardTextEvent& event) {
-        wxString text;
+        std::string pasted;
         {
             wxClipboardLocker lock;
             wxTextDataObject data;
@@ -57,15 +57,12 @@ void CutPastes(wxTextCtrl* edit, int limit)
                 event.Skip();
                 return;
             }
-            text = data.GetText().BeforeFirst('\n').BeforeFirst('\r');
+            pasted = data.GetText().utf8_string();
         }
         long from = 0, to = 0;
         edit->GetSelection(&from, &to);
-        const long kept = edit->GetLastPosition() - (to - from);
-        const long room = std::max(0L, long(limit) - kept);
-        if (long(text.length()) > room)
-            text.Truncate(size_t(room));
-        edit->WriteText(text);
+        const long kept = std::max(0L, edit->GetLastPosition() - (to - from));
+        edit->WriteText(wxString::FromUTF8(KtDlgPasteRoom(pasted, size_t(kept), size_t(limit))));
     });
 }
 
