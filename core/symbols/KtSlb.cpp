@@ -1,5 +1,6 @@
 #include "core/symbols/KtSlb.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -15,13 +16,13 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/symbols/KtSlbPreview.h"
-#include "core/symbols/KtSlbPreview.h"
 #include "core/symbols/KtSlbVer1.h"
 #include "core/tables/KtTblSymbol.h"
 #include "core/util/CAD_Msg.h"
 #include "platform/PfAtomicFile.h"
 #include "core/symbols/KtSlbBytes.h"
 #include "platform/PfByteOrder.h"
+#include "platform/PfCompoundFile.h"
 #include "platform/PfCompoundFileWriter.h"
 #include "platform/PfFile.h"
 #include "platform/PfImage.h"
@@ -94,6 +95,76 @@ bool CopyFileReplacing(const std::string& from, const std::string& to)
     const bool ok = out.WriteFrom(in);
     ::close(in);
     return ok && out.Commit();
+}
+
+// The key by which CompareNoCase compares a text: each character by its
+// lower case, a stray byte by a value above every character. Two texts
+// compare equal exactly when their keys are equal.
+std::u32string FoldKey(std::string_view text)
+{
+    std::u32string key;
+    key.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 1;
+        const char32_t c = PfTextCodec::DecodeAt(text, i, length);
+        const bool stray = c == 0xFFFD && !(length == 3 && text.substr(i, 3) == "\xEF\xBF\xBD");
+        key.push_back(stray ? char32_t(0x110000 + static_cast<unsigned char>(text[i])) : PfTextCodec::ToLower(c));
+        i += length;
+    }
+    return key;
+}
+
+// The key of each byte of an entry's text field (Windows-1252): the key of
+// the character it reads as.
+const std::array<char32_t, 256>& StoredByteKeys()
+{
+    static const std::array<char32_t, 256> keys = [] {
+        std::array<char32_t, 256> made{};
+        for (int c = 1; c < 256; ++c) {
+            const std::u32string key = FoldKey(PfTextCodec::Windows1252ToUtf8(std::string(1, static_cast<char>(c))));
+            made[static_cast<size_t>(c)] = key.size() == 1 ? key[0] : char32_t(0x110000 + c);
+        }
+        return made;
+    }();
+    return keys;
+}
+
+// The key of a text field of an entry, as FieldText reads it.
+std::u32string StoredKey(const uint8_t* entry, int offset, int size)
+{
+    const auto& keys = StoredByteKeys();
+    std::u32string key;
+    for (int k = 0; k < size && entry[offset + k] != 0; ++k)
+        key.push_back(keys[entry[offset + k]]);
+    return key;
+}
+
+// The directories of the library files this program last wrote or read for
+// writing, by the state of the file they were read from or written into:
+// opening such a file again takes its directory from here instead of
+// reading the file.
+struct KtSlbKnownDirectory {
+    PfFileStatus status;
+    uint16_t version = 0;
+    int count = 0;
+    std::vector<uint8_t> entries;
+};
+constexpr size_t kKnownDirectories = 8;
+
+std::vector<KtSlbKnownDirectory>& KnownDirectories()
+{
+    static std::vector<KtSlbKnownDirectory> known;
+    return known;
+}
+
+const KtSlbKnownDirectory* FindKnownDirectory(const PfFileStatus& status)
+{
+    if (!status.exists)
+        return nullptr;
+    for (const KtSlbKnownDirectory& known : KnownDirectories())
+        if (known.status == status)
+            return &known;
+    return nullptr;
 }
 
 // A symbol's storage in the tree the writer holds.
@@ -221,9 +292,11 @@ KtStatus KtSlb::Create(const char* path)
     return KT_STATUS_OK;
 }
 
-bool KtSlb::Open(const HvFile& file, bool ask)
+bool KtSlb::Open(const HvFile& file, bool ask, uint16_t* versionBefore)
 {
     const std::string path = file.Text(); // the caller's object may be our own path
+    if (versionBefore)
+        *versionBefore = 0;
     if (IsOpen()) {
         if (m_lockCount > 0) {
             CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCannotCloseAFileThatIsLocked));
@@ -235,12 +308,51 @@ bool KtSlb::Open(const HvFile& file, bool ask)
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantOpenLibrary), path.c_str());
         return false;
     }
-    uint16_t version = ReadFileVersion(path);
+    const std::string system = SystemPath(path);
+    const PfFileStatus before = PfFileStatus::Of(system);
+    // The file as this program last wrote or read it: its directory is at
+    // hand.
+    if (const KtSlbKnownDirectory* known = FindKnownDirectory(before)) {
+        FreeIndex();
+        if (known->count == 0 || AllocIndex(known->count)) {
+            if (known->count > 0)
+                std::memcpy(m_index.data(), known->entries.data(), known->entries.size());
+            m_count = known->count;
+            m_isOpen = true;
+            m_path = HvFile(path);
+            m_version = known->version;
+            RecordStatus();
+            if (m_status == before) {
+                m_dirty = false;
+                m_lockCount = 0;
+                if (versionBefore)
+                    *versionBefore = m_version;
+                return true;
+            }
+        }
+        // Changed this very moment: read as any other.
+        KtSlbRO::Close();
+    }
+    // One opening of the file gives the version and the directory.
+    PfCompoundFile read;
+    uint16_t version = kVersion1;
+    if (PfCompoundFile::Probe(system) == PfStorageStatus::Ok) {
+        PfStream stream;
+        uint8_t bytes[2];
+        version = read.Open(system) == PfStorageStatus::Ok &&
+                          read.Root().OpenStream(kVersionStream, stream) == PfStorageStatus::Ok &&
+                          stream.ReadAt(0, bytes, sizeof bytes) == PfStorageStatus::Ok
+                      ? PfGetLe16(bytes)
+                      : 0;
+    }
+    if (versionBefore)
+        *versionBefore = version;
     if (version == 0) {
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToReadSymbolLibraryVersion), path.c_str());
         return false;
     }
     if (version <= kVersion1) {
+        read.Close();
         if (CAD_MsgIsErr(kMsgErrorBox, Ver1Open(path.c_str()))) {
             CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantReadDirectoryInLibrary), path.c_str());
             return false;
@@ -254,7 +366,9 @@ bool KtSlb::Open(const HvFile& file, bool ask)
         // Convert opened the new file.
         return IsOpen();
     }
+    bool upgraded = false;
     if (version < kVersion514) {
+        read.Close();
         if (ask && CAD_MsgBox(nullptr, 0, kAskOkCancel, int(kIdsDoYouWantToUpdateToA), path.c_str()) != KT_IDOK) {
             CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsConversionOfLibraryCancelled));
             return false;
@@ -264,14 +378,19 @@ bool KtSlb::Open(const HvFile& file, bool ask)
             return false;
         }
         version = ReadFileVersion(path);
+        upgraded = true;
     }
-    if (!LoadDirectory(HvFile(path), version)) {
+    if (!LoadDirectory(HvFile(path), version, read.IsOpen() ? &read : nullptr)) {
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantOpenLibrary), path.c_str());
         return false;
     }
+    read.Close();
     RecordStatus();
     m_dirty = false;
     m_lockCount = 0;
+    // Remembered only when the file stayed as it was while it was read.
+    if (!upgraded && m_status == before)
+        RememberDirectory();
     return true;
 }
 
@@ -378,6 +497,7 @@ bool KtSlb::Unlock()
     }
     if (ok)
         ok = !Failed(m_tree->Unlock());
+    const PfFileStatus wrote = m_tree->LockedStatus();
     m_tree.reset();
     if (written && ok) {
         if (m_dirty && m_version < kVersion514)
@@ -385,6 +505,10 @@ bool KtSlb::Unlock()
         m_dirty = false;
         // This object's own write is not another program's.
         RecordStatus();
+        // What was just written is read back from here, unless another
+        // program has replaced it since.
+        if (m_status == wrote)
+            RememberDirectory();
     } else if (m_dirty) {
         m_dirty = false;
         {
@@ -398,11 +522,61 @@ bool KtSlb::Unlock()
 
 // ---- Storage names -----------------------------------------------------------------------------
 
+void KtSlb::UpdateKeys() const
+{
+    const size_t count = static_cast<size_t>(GetCount());
+    const size_t bytes = count * kEntrySize;
+    if (m_nameKeys.size() == count && m_keyedEntries.size() == bytes &&
+        (bytes == 0 || std::memcmp(m_keyedEntries.data(), m_index.data(), bytes) == 0))
+        return;
+    m_keyedEntries.assign(m_index.begin(), m_index.begin() + static_cast<std::ptrdiff_t>(bytes));
+    m_nameKeys.clear();
+    m_storageKeys.clear();
+    m_nameKeys.reserve(count);
+    m_storageKeys.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* entry = m_keyedEntries.data() + i * kEntrySize;
+        m_nameKeys.push_back(StoredKey(entry, kNameOffset, kNameSize));
+        m_storageKeys.push_back(StoredKey(entry, kStorageOffset, kStorageSize));
+    }
+}
+
+void KtSlb::RememberDirectory() const
+{
+    if (!IsOpen() || !m_status.exists || m_ver1)
+        return;
+    auto& known = KnownDirectories();
+    // A file has one state at a time: what was known of it before is gone.
+    std::erase_if(known, [&](const KtSlbKnownDirectory& k) {
+        return k.status.device == m_status.device && k.status.inode == m_status.inode;
+    });
+    if (known.size() >= kKnownDirectories)
+        known.erase(known.begin());
+    KtSlbKnownDirectory made;
+    made.status = m_status;
+    made.version = m_version;
+    made.count = m_count;
+    made.entries.assign(m_index.begin(), m_index.begin() + static_cast<std::ptrdiff_t>(m_count) * kEntrySize);
+    known.push_back(std::move(made));
+}
+
+int KtSlb::FindName(const std::string& name) const
+{
+    UpdateKeys();
+    const std::u32string key = FoldKey(name);
+    for (size_t i = 0; i < m_nameKeys.size(); ++i)
+        if (m_nameKeys[i] == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
 int KtSlb::StorageUsers(const std::string& storage) const
 {
+    UpdateKeys();
+    const std::u32string key = FoldKey(storage);
     int users = 0;
-    for (int i = 0; i < GetCount(); ++i)
-        if (PfTextCodec::CompareNoCase(Storage(i), storage) == 0)
+    for (const std::u32string& k : m_storageKeys)
+        if (k == key)
             ++users;
     return users;
 }
@@ -581,7 +755,9 @@ KtStatus KtSlb::AddSymbol(KtDwg* drawing, KtDbSymbol* definition, bool ask)
     const std::string name = definition->Name();
     // Looked up as the entry would hold it: a name longer than its field, or
     // with characters the field cannot hold, meets its own earlier entry.
-    const int existing = FindSymbol(definition->ObjectID(), AsStoredName(name).c_str());
+    int existing = FindSymbol(definition->ObjectID());
+    if (existing < 0)
+        existing = FindName(AsStoredName(name));
     if (existing >= 0) {
         if (ask &&
             CAD_MsgBox(nullptr, 0, kAskYesNoCancel, int(kIdsSymbolAlreadyExistsInLibraryDoYou), name.c_str(),
@@ -720,7 +896,7 @@ bool KtSlb::SetName(int index, const char* name, bool ask)
 {
     if (!IsIndexValid(index) || !name)
         return false;
-    if (ask && FindSymbol(AsStoredName(name).c_str()) >= 0 &&
+    if (ask && FindName(AsStoredName(name)) >= 0 &&
         CAD_MsgBox(nullptr, 0, kAskYesNoInfo, int(kIdsASymbolAlreadyExistsInThisLibrary), name) != KT_IDYES)
         return false;
     return ChangeDefinition(index, [name](KtDbSymbol& definition) { definition.SetName(name); });

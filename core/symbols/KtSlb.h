@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/symbols/KtSlbRO.h"
 
@@ -74,8 +75,12 @@ public:
     static bool CreateEmpty(const char* path);
 
     // Opens a library for writing: the older directories are upgraded in
-    // place (asked first with ask), a version-1 file is converted.
-    bool Open(const HvFile& path, bool ask);
+    // place (asked first with ask), a version-1 file is converted. The
+    // version the file had before the open upgraded it goes to versionBefore
+    // when given. A file as this program last wrote or read it (the same
+    // file, size and time) is not read again: its directory is taken from
+    // that time.
+    bool Open(const HvFile& path, bool ask, uint16_t* versionBefore = nullptr);
     // False while locked.
     bool Close();
 
@@ -109,6 +114,10 @@ public:
     // end, not once for each.
     bool ImageList(eImageSize size, PfImageList& list);
     bool AddToImageList(eImageSize size, PfImageList& list, const HvIntArray& objectIDs);
+
+    // The first entry whose name equals name, not regarding case (as
+    // FindSymbol(name)); -1 when none.
+    int FindName(const std::string& name) const;
 
     // The storage name a symbol of that name gets: its printable ASCII
     // characters except . / \ : ! (31 at most), made unique in the
@@ -181,6 +190,15 @@ private:
     // whether it was read as the file held it.
     bool PlainImage(eImageSize size, int index, PfImage& image, bool* stored);
     class PreviewBatch;
+    // The case-blind keys of the entries' names and storages, made once for
+    // the directory as it stands and again only when it changed.
+    void UpdateKeys() const;
+    // Remembers the directory as the file at the recorded status holds it.
+    void RememberDirectory() const;
+
+    mutable std::vector<uint8_t> m_keyedEntries;
+    mutable std::vector<std::u32string> m_nameKeys;
+    mutable std::vector<std::u32string> m_storageKeys;
 
     int m_lockCount = 0;
     bool m_dirty = false;

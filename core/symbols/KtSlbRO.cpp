@@ -484,7 +484,7 @@ KtStatus KtSlbRO::CopySymbol(int index, KtSlb& target, bool warn)
     if (!target.Lock())
         return CAD_MsgReport(kMsgErrorBox, int(kIdsCantOpenLibrary), target.FileName().Text().c_str());
     const std::string name = Name(index);
-    if (target.FindSymbol(ObjectID(index), name.c_str()) >= 0) {
+    if (target.FindSymbol(ObjectID(index)) >= 0 || target.FindName(name) >= 0) {
         target.Unlock();
         if (warn)
             return CAD_MsgReport(kMsgErrorBox, int(kIdsDuplicateSymbolNameFoundIEAlready), name.c_str());

@@ -220,9 +220,9 @@ bool LvLibrarian::LoadLibraryA(int library, bool ask)
     LvLibrary& entry = At(library);
     // The version the file had before the opening upgraded it: the older
     // directories hold no object ids, so theirs come from the catalogue.
-    const unsigned version = KtSlbRO::ReadFileVersion(File(library).Text());
+    uint16_t version = 0;
     KtSlb file;
-    if (!file.Open(File(library), ask))
+    if (!file.Open(File(library), ask, &version))
         return library == m_favorites || library == m_search;
     entry.ids.RemoveAll();
     if (version >= kCurrentVersion) {
