@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtAppBars.h"
+#include "core/bars/KtBar_Content.h"
+#include "core/bars/KtBars.h"
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/LvLibrarian.h"
 #include "glyphs/app/LvDlg_SymbolCreate.h"
@@ -362,7 +365,7 @@ TEST_P(LvDlgSymbolCreateTest, NamesWithSlashesColonsAndBangsAreTakenAndTheLibrar
 TEST_P(LvDlgSymbolCreateTest, ALibraryTheListLacksIsNoChoice)
 {
     HoldLibrarySymbol(kDeciduous, 1, "Red Maple", "");
-    for (int library : {LvLibrarian::kNumberAssemblies, 4095, -7}) {
+    for (int library : {app->Librarian()->AssembliesLibrary(), 4095, -7}) {
         SCOPED_TRACE(library);
         ui->boxes.clear();
         symbolDwg->SetLibrarySymbol(library, 1, "Red Maple");
@@ -420,6 +423,56 @@ TEST_P(LvDlgSymbolCreateTest, CancelHandsBackNothingChosen)
     EXPECT_EQ(dialog.CategoryId(), -1);
     EXPECT_FALSE(dialog.Replace());
     EXPECT_TRUE(ui->boxes.empty());
+}
+
+// The content bar of this test: it shows the library the test names.
+class ShowingBar : public KtBar_Content {
+public:
+    int SymbolLibrary() const override { return library; }
+    int library = -1;
+};
+
+// The application's collection of bars, without windows.
+class PlainBarLayer : public KtAppBarLayer {
+public:
+    std::shared_ptr<KtBars> NewBars() override { return std::make_shared<KtBars>(); }
+};
+
+// A new symbol is proposed the library the content bar shows, unless that is
+// one of the lists that are no library files (search, assemblies,
+// favourites); the symbol page that would stand in for them comes later.
+TEST_P(LvDlgSymbolCreateTest, ANewSymbolTakesTheContentBarsLibraryButNoPhantomList)
+{
+    PlainBarLayer layer;
+    KtAppBarLayer* layerBefore = KtSetAppBarLayer(&layer);
+    KtAppCommands* before = KtSetAppCommands(app.get());
+    KtBars* bars = app->GetBars();
+    ASSERT_NE(bars, nullptr);
+    ShowingBar bar;
+    bars->Register(&bar, kBarSlotContent);
+    ASSERT_EQ(KtGetContentBar(), &bar);
+    LvLibrarian& librarian = *app->Librarian();
+    const struct {
+        const char* name;
+        int shown;
+        int proposed;
+    } cases[] = {
+        {"a library", kEvergreen, kEvergreen},
+        {"the user library", librarian.UserLibrary(), librarian.UserLibrary()},
+        {"the search list", librarian.SearchLibrary(), -1},
+        {"the assemblies", librarian.AssembliesLibrary(), -1},
+        {"the favourites", librarian.FavoritesLibrary(), -1},
+        {"none", -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar.library = c.shown;
+        Dlg dialog(*symbolDwg, false);
+        Show(dialog, [&](FakeDialogs&) { EXPECT_EQ(Control(Dlg::kLibraryList).selection, c.proposed); });
+    }
+    bars->Unregister(kBarSlotContent, &bar);
+    KtSetAppCommands(before);
+    KtSetAppBarLayer(layerBefore);
 }
 
 DB_TEST_ENGINES(LvDlgSymbolCreateTest);
