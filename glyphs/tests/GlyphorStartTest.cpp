@@ -3,7 +3,8 @@
 // the window "Verdigo Symbol Editor" shows the editor's own menus (File
 // opened by its key), the desktop knows the editor and its icon, a second
 // start with "/new" hands over and ends at once while the first opens a new
-// symbol, a start with a bad "/edit:" tells the user which switch it cannot
+// symbol (and so do "/paste", answered by the running editor, and "/edit:"
+// with its object), a start with a bad "/edit:" tells the user which switch it cannot
 // follow, and every service slot the program links holds the program's
 // implementation.
 #include <gtest/gtest.h>
@@ -30,6 +31,12 @@ class GlyphorStart : public GlyphorEditor {
 protected:
     GlyphorStart() : GlyphorEditor("glyphor-start") {}
 
+    // The main window's title names the symbol drawing it shows.
+    static bool ShowsSymbol(const std::string& title)
+    {
+        const std::string head = std::string(kEditorTitle) + " - ";
+        return title.rfind(head, 0) == 0 && title.size() > head.size();
+    }
     // A message box of the editor: a shown top-level window that is neither
     // the main window nor the start's splash window (both named for the
     // editor; the box has no caption of its own).
@@ -104,9 +111,30 @@ TEST_F(GlyphorStart, ASecondStartWithNewHandsOverAndEndsAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first editor ended";
     // The first editor closed its unchanged symbol and opened a new one.
-    EXPECT_TRUE(input.WaitFor([&] { return input.Title(main) != first && IsEditorTitle(input.Title(main)); }, 20000))
+    EXPECT_TRUE(input.WaitFor([&] { return input.Title(main) != first && ShowsSymbol(input.Title(main)); }, 20000))
         << "the editor shows the same symbol: " << input.Title(main);
-    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-after-hand-over.png")) << input.Error();
+    // The picture for people once the new drawing has painted.
+    ::usleep(1500 * 1000);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-after-hand-over.png")) << input.Error();
+
+    // "/paste" asks the running editor for a new symbol and waits for its
+    // answer before it hands the paste over; "/edit:" hands its object over,
+    // which the running editor opens on a new symbol (no library holds this
+    // one, so the new symbol stays empty). Each second start ends by itself.
+    for (const char* handed : { "/paste", "/edit:987654" }) {
+        SCOPED_TRACE(handed);
+        const std::string before = input.Title(main);
+        const PfStartedProgram next = PfStartProgram({ VERDIGO_GLYPHOR_PROGRAM, handed });
+        ASSERT_GT(next.pid, 0) << next.error;
+        second = next.pid;
+        EXPECT_NE(WaitForEnd(second, 30000), -1) << "the second start did not end";
+        EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first editor ended";
+        EXPECT_TRUE(input.WaitFor([&] { return input.Title(main) != before && ShowsSymbol(input.Title(main)); }, 20000))
+            << "the editor made no new symbol: " << input.Title(main);
+    }
+    // The picture for people once the new drawing has painted.
+    ::usleep(1500 * 1000);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-after-handed-symbol.png")) << input.Error();
     ASSERT_TRUE(input.RequestClose(main)) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
