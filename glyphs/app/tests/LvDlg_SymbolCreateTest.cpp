@@ -411,6 +411,25 @@ TEST_P(LvDlgSymbolCreateTest, AHundredThousandSubcategoriesAndANamelessOneFillTh
     EXPECT_EQ(dialog.CategoryId(), 100999);
 }
 
+// A catalogue that cannot answer (its subcategories gone) leaves the
+// library unlinkable; the symbol can still be saved without a link.
+TEST_P(LvDlgSymbolCreateTest, ACatalogueThatCannotAnswerLeavesTheLibraryUnlinked)
+{
+    HoldLibrarySymbol(kDeciduous, 1, "Red Maple", "");
+    Run("drop table Subcategories");
+    Dlg dialog(*symbolDwg, false);
+    const int result = Show(dialog, [&](FakeDialogs& fake) {
+        EXPECT_TRUE(Control(Dlg::kCategoryList).entries.empty());
+        EXPECT_FALSE(Control(Dlg::kLink).checked);
+        EXPECT_FALSE(Control(Dlg::kLink).enabled);
+        EXPECT_TRUE(fake.Click(Dlg::kOk));
+    });
+    ASSERT_EQ(result, kDlgIdOk);
+    EXPECT_FALSE(dialog.Link());
+    EXPECT_EQ(dialog.CategoryId(), -1);
+    EXPECT_EQ(dialog.Library(), kDeciduous);
+}
+
 TEST_P(LvDlgSymbolCreateTest, CancelHandsBackNothingChosen)
 {
     HoldLibrarySymbol(kDeciduous, 1, "Red Maple", "");
