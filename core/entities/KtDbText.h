@@ -226,6 +226,10 @@ public:
     void SetPen(std::int32_t pen, bool record) override;
     void SetPenColor(std::int32_t colour) override;
     bool GetExtent(KtGeExtent& extent) override;
+    // A text that has no size because every run is of height 0 still holds
+    // its characters at its place: it is valid where its position is (the
+    // other entities without size are not).
+    bool IsGeometryValid() override;
     int GetDistance(double& distance, KtGePoint3d& point) override;
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbText>(*this); }
     int DoubleClick() override { return kCmdEditText; }

@@ -183,3 +183,16 @@ void KtDbText::Load_CAD3D(KtLoad& load)
         TransformBy(load.GetTransform());
     ClearCache();
 }
+
+bool KtDbText::IsGeometryValid()
+{
+    bool heightless = m_runs.GetSize() > 0 && !textString().empty();
+    for (int i = 0; heightless && i < m_runs.GetSize(); ++i)
+        heightless = m_runs[i].Height() == 0.0;
+    if (!heightless)
+        return KtDbEntity::IsGeometryValid();
+    // As far from the origin as the centre of any entity may be.
+    constexpr double kMaxCentre = 1.584e9;
+    return kt_curves::IsFinite(m_position) && std::fabs(m_position.x) <= kMaxCentre &&
+           std::fabs(m_position.y) <= kMaxCentre;
+}

@@ -18,6 +18,7 @@
 #include "core/symbols/KtSlbPreview.h"
 #include "core/symbols/KtSlbVer1.h"
 #include "core/tables/KtTblSymbol.h"
+#include "geometry/primitives/KtGeExtent.h"
 #include "core/util/CAD_Msg.h"
 #include "platform/PfAtomicFile.h"
 #include "core/symbols/KtSlbBytes.h"
@@ -137,34 +138,6 @@ std::u32string StoredKey(const uint8_t* entry, int offset, int size)
     for (int k = 0; k < size && entry[offset + k] != 0; ++k)
         key.push_back(keys[entry[offset + k]]);
     return key;
-}
-
-// The directories of the library files this program last wrote or read for
-// writing, by the state of the file they were read from or written into:
-// opening such a file again takes its directory from here instead of
-// reading the file.
-struct KtSlbKnownDirectory {
-    PfFileStatus status;
-    uint16_t version = 0;
-    int count = 0;
-    std::vector<uint8_t> entries;
-};
-constexpr size_t kKnownDirectories = 8;
-
-std::vector<KtSlbKnownDirectory>& KnownDirectories()
-{
-    static std::vector<KtSlbKnownDirectory> known;
-    return known;
-}
-
-const KtSlbKnownDirectory* FindKnownDirectory(const PfFileStatus& status)
-{
-    if (!status.exists)
-        return nullptr;
-    for (const KtSlbKnownDirectory& known : KnownDirectories())
-        if (known.status == status)
-            return &known;
-    return nullptr;
 }
 
 // A symbol's storage in the tree the writer holds.
@@ -312,23 +285,14 @@ bool KtSlb::Open(const HvFile& file, bool ask, uint16_t* versionBefore)
     const PfFileStatus before = PfFileStatus::Of(system);
     // The file as this program last wrote or read it: its directory is at
     // hand.
-    if (const KtSlbKnownDirectory* known = FindKnownDirectory(before)) {
-        FreeIndex();
-        if (known->count == 0 || AllocIndex(known->count)) {
-            if (known->count > 0)
-                std::memcpy(m_index.data(), known->entries.data(), known->entries.size());
-            m_count = known->count;
-            m_isOpen = true;
-            m_path = HvFile(path);
-            m_version = known->version;
-            RecordStatus();
-            if (m_status == before) {
-                m_dirty = false;
-                m_lockCount = 0;
-                if (versionBefore)
-                    *versionBefore = m_version;
-                return true;
-            }
+    if (TakeKnownDirectory(HvFile(path), before)) {
+        RecordStatus();
+        if (m_status == before) {
+            m_dirty = false;
+            m_lockCount = 0;
+            if (versionBefore)
+                *versionBefore = m_version;
+            return true;
         }
         // Changed this very moment: read as any other.
         KtSlbRO::Close();
@@ -541,25 +505,6 @@ void KtSlb::UpdateKeys() const
     }
 }
 
-void KtSlb::RememberDirectory() const
-{
-    if (!IsOpen() || !m_status.exists || m_ver1)
-        return;
-    auto& known = KnownDirectories();
-    // A file has one state at a time: what was known of it before is gone.
-    std::erase_if(known, [&](const KtSlbKnownDirectory& k) {
-        return k.status.device == m_status.device && k.status.inode == m_status.inode;
-    });
-    if (known.size() >= kKnownDirectories)
-        known.erase(known.begin());
-    KtSlbKnownDirectory made;
-    made.status = m_status;
-    made.version = m_version;
-    made.count = m_count;
-    made.entries.assign(m_index.begin(), m_index.begin() + static_cast<std::ptrdiff_t>(m_count) * kEntrySize);
-    known.push_back(std::move(made));
-}
-
 int KtSlb::FindName(const std::string& name) const
 {
     UpdateKeys();
@@ -687,9 +632,15 @@ KtStatus KtSlb::WriteSymbolStorage(const std::string& storageName, KtDwg* drawin
         m_tree->Remove({work});
         return kStatusCantWrite;
     }
-    // A preview that cannot be made leaves the symbol without it.
-    CreateStreamBitmap(work, eImageSmall, drawing, definition, -1);
-    CreateStreamBitmap(work, eImageColor, drawing, definition, -1);
+    // A preview that cannot be made leaves the symbol without it (nothing
+    // to draw: an empty stream). The definition is measured once for both.
+    KtGeExtent extent;
+    const bool measured = definition->GetExtent(extent);
+    for (const eImageSize size : {eImageSmall, eImageColor}) {
+        const std::vector<uint8_t> bytes =
+            measured ? KtSlbDrawPreview(*drawing, *definition, size, extent) : std::vector<uint8_t>();
+        m_tree->WriteStream({work, kBitmapsStorage, size == eImageSmall ? "Small" : "Color"}, bytes);
+    }
     // The old storage goes aside until the new one has its name, and comes
     // back when it cannot have it.
     std::string stored, aside;

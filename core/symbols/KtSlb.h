@@ -193,8 +193,6 @@ private:
     // The case-blind keys of the entries' names and storages, made once for
     // the directory as it stands and again only when it changed.
     void UpdateKeys() const;
-    // Remembers the directory as the file at the recorded status holds it.
-    void RememberDirectory() const;
 
     mutable std::vector<uint8_t> m_keyedEntries;
     mutable std::vector<std::u32string> m_nameKeys;

@@ -79,7 +79,14 @@ std::vector<uint8_t> KtSlbDrawPreview(KtDwg& drawing, KtDbSymbol& definition, in
     if (size != kSlbPreviewSmall && size != kSlbPreviewColor)
         return {};
     KtGeExtent extent;
-    if (!definition.GetExtent(extent) || extent.IsEmpty())
+    if (!definition.GetExtent(extent))
+        return {};
+    return KtSlbDrawPreview(drawing, definition, size, extent);
+}
+
+std::vector<uint8_t> KtSlbDrawPreview(KtDwg& drawing, KtDbSymbol& definition, int size, const KtGeExtent& extent)
+{
+    if ((size != kSlbPreviewSmall && size != kSlbPreviewColor) || extent.IsEmpty())
         return {};
     KtGeBox2d box(extent.Min().x, extent.Min().y, extent.Max().x, extent.Max().y);
     // A symbol of one point still maps to the picture's middle.

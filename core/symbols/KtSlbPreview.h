@@ -8,6 +8,7 @@
 #include <vector>
 
 class KtDbSymbol;
+class KtGeExtent;
 class KtDwg;
 class PfImage;
 
@@ -26,6 +27,9 @@ inline constexpr uint32_t kSlbPreviewBackground = 0xC0C0C0;
 // settings are not touched: the all-black drawing and the sheet colour of
 // the preview reach only its renderer.
 std::vector<uint8_t> KtSlbDrawPreview(KtDwg& drawing, KtDbSymbol& definition, int size);
+// The same with the definition's extent as the caller already has it (both
+// previews of one definition measure it once).
+std::vector<uint8_t> KtSlbDrawPreview(KtDwg& drawing, KtDbSymbol& definition, int size, const KtGeExtent& extent);
 
 // The library's stock pictures: kSlbStockSmall (23 x 23) and kSlbStockColor
 // (35 x 35) for a symbol whose preview cannot be had, kSlbStockInvalid

@@ -70,6 +70,34 @@ private:
     const PfStorage& m_storage;
 };
 
+// The directories of the library files this program last wrote or read for
+// writing, by the state of the file they were read from or written into:
+// opening such a file again takes its directory from here instead of
+// reading the file.
+struct KtSlbKnownDirectory {
+    PfFileStatus status;
+    uint16_t version = 0;
+    int count = 0;
+    std::vector<uint8_t> entries;
+};
+constexpr size_t kKnownDirectories = 8;
+
+std::vector<KtSlbKnownDirectory>& KnownDirectories()
+{
+    static std::vector<KtSlbKnownDirectory> known;
+    return known;
+}
+
+const KtSlbKnownDirectory* FindKnownDirectory(const PfFileStatus& status)
+{
+    if (!status.exists)
+        return nullptr;
+    for (const KtSlbKnownDirectory& known : KnownDirectories())
+        if (known.status == status)
+            return &known;
+    return nullptr;
+}
+
 } // namespace
 
 KtSlbRO::KtSlbRO() = default;
@@ -144,6 +172,49 @@ bool KtSlbRO::IsValid(const std::string& path)
     return KtSlbVer1::LooksValid(SystemPath(path));
 }
 
+void KtSlbRO::RememberDirectory() const
+{
+    if (!IsOpen() || !m_status.exists || m_version < kVersion514)
+        return;
+    auto& known = KnownDirectories();
+    // A file has one state at a time: what was known of it before is gone.
+    std::erase_if(known, [&](const KtSlbKnownDirectory& k) {
+        return k.status.device == m_status.device && k.status.inode == m_status.inode;
+    });
+    if (known.size() >= kKnownDirectories)
+        known.erase(known.begin());
+    KtSlbKnownDirectory made;
+    made.status = m_status;
+    made.version = m_version;
+    made.count = m_count;
+    made.entries.assign(m_index.begin(), m_index.begin() + static_cast<std::ptrdiff_t>(m_count) * kEntrySize);
+    known.push_back(std::move(made));
+}
+
+bool KtSlbRO::TakeKnownDirectory(const HvFile& path, const PfFileStatus& status)
+{
+    const KtSlbKnownDirectory* known = FindKnownDirectory(status);
+    if (!known)
+        return false;
+    std::vector<uint8_t> before;
+    before.swap(m_index);
+    const int count = m_count, capacity = m_capacity;
+    m_count = m_capacity = 0;
+    if (known->count > 0 && !AllocIndex(known->count)) {
+        m_index.swap(before);
+        m_count = count;
+        m_capacity = capacity;
+        return false;
+    }
+    if (known->count > 0)
+        std::memcpy(m_index.data(), known->entries.data(), known->entries.size());
+    m_count = known->count;
+    m_isOpen = true;
+    m_path = path;
+    m_version = known->version;
+    return true;
+}
+
 void KtSlbRO::RecordStatus()
 {
     const std::string system = SystemPath(m_path.Text());
@@ -164,6 +235,7 @@ bool KtSlbRO::Open(const HvFile& file)
     // One opening of the file serves the version, the directory and the
     // reads that follow while this object is open.
     const std::string system = SystemPath(path.Text());
+    const PfFileStatus before = PfFileStatus::Of(system);
     auto held = std::make_unique<PfCompoundFile>();
     uint16_t version = kVersion1;
     if (PfCompoundFile::Probe(system) == PfStorageStatus::Ok) {
@@ -204,6 +276,10 @@ bool KtSlbRO::Open(const HvFile& file)
         return false;
     }
     RecordStatus();
+    // A writer of this program opening the file as it is now needs not read
+    // it again.
+    if (m_status == before)
+        RememberDirectory();
     Hold(std::move(held));
     return true;
 }

@@ -175,6 +175,13 @@ protected:
 
     // Records the file's status and read-only state now.
     void RecordStatus();
+    // Remembers the directory as the file at the recorded status holds it,
+    // for the next opening of the file in that state (this program's own
+    // write or read of it).
+    void RememberDirectory() const;
+    // Takes the directory remembered for the file at path in that state;
+    // false (and nothing changed) when none is.
+    bool TakeKnownDirectory(const HvFile& path, const PfFileStatus& status);
 
     PfFileStatus m_status;
     bool m_readOnly = false;

@@ -2,6 +2,10 @@
 // packed references, the lock, and each change whole or not at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +16,8 @@
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSlbHooks.h"
 #include "core/symbols/tests/KtSlbFixture.h"
+#include "core/entities/KtDbText.h"
+#include "core/text/KtTextFragment.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "platform/PfCompoundFileWriter.h"
 #include "platform/PfImage.h"
@@ -631,3 +637,145 @@ TEST_F(KtSlbAccess, AReaderLetsThisProgramsWriterHaveTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A text of the given height at (x, y) with the given string.
+KtDbText* TextOfHeight(double height, double x, double y, const char* string)
+{
+    auto* text = new KtDbText();
+    KtTextFragment format;
+    format.SetHeight(height);
+    text->SetTextString(string, format);
+    text->setPosition(KtGePoint3d(x, y, 0));
+    return text;
+}
+
+} // namespace
+
+// A text of height 0 is kept by the drawing's own file; a symbol holding one
+// reads back from a library whole, the text with its string, place and
+// height.
+TEST_F(KtSlbAccess, ATextOfHeightZeroReadsBackFromTheLibrary)
+{
+    auto* s = new KtDbSymbol;
+    s->SetName("Label");
+    ASSERT_GE(s->AddToDwg(m_dwg->EntityHost(), nullptr, 0), 0);
+    s->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 2, 0)), true);
+    s->GetEntList(kSymList2D)->Add(TextOfHeight(0.0, 1.0, 1.5, "Zero"), true);
+    s->GetEntList(kSymList2D)->Add(TextOfHeight(0.5, 2.0, 0.5, "Half"), true);
+    const std::string path = Path("Zero.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), false));
+        ASSERT_EQ(library.AddSymbol(m_dwg.get(), s, false), KT_STATUS_OK);
+    }
+    KtSlbRO library(path);
+    ASSERT_EQ(library.GetCount(), 1);
+    auto other = NewDrawing();
+    KtDbSymbol* read = library.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone);
+    ASSERT_NE(read, nullptr);
+    std::vector<std::string> texts;
+    int lines = 0;
+    for (KtDbEntity* entity : *read->GetEntList(kSymList2D)) {
+        if (dynamic_cast<KtDbLine*>(entity))
+            ++lines;
+        if (auto* text = dynamic_cast<KtDbText*>(entity))
+            texts.push_back(text->textString() + " " + std::to_string(text->position().x) + " " +
+                            std::to_string(text->position().y));
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Half 2.000000 0.500000", "Zero 1.000000 1.500000"}));
+}
+
+// The drawing's own file keeps a text of height 0 (the comparison for the
+// library: what a drawing keeps, a symbol keeps).
+TEST_F(KtSlbAccess, TheDrawingsFileKeepsATextOfHeightZero)
+{
+    m_dwg->GetListMain()->Add(TextOfHeight(0.0, 1.0, 1.5, "Zero"), true);
+    m_dwg->GetListMain()->Add(TextOfHeight(0.5, 2.0, 0.5, "Half"), true);
+    const Bytes bytes = Save(*m_dwg);
+    auto other = NewDrawing();
+    ASSERT_TRUE(Load(*other, bytes));
+    std::vector<std::string> texts;
+    for (KtDbEntity* entity : *other->GetListMain())
+        if (auto* text = dynamic_cast<KtDbText*>(entity))
+            texts.push_back(text->textString());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Half", "Zero"}));
+}
+
+// Names and storages are found as the case-blind comparison finds them:
+// accented capitals, the Windows-1252 letters outside Latin-1, a name cut
+// at its field, and a name that holds a stray byte.
+TEST_F(KtSlbAccess, NamesAreFoundRegardlessOfCaseAsTheComparisonFindsThem)
+{
+    const std::string path = Library("Names.slb", {"\xC3\x89rable", "\xC5\x92illet", "Oak", "\xC3\x9F" "aum"});
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    struct Case {
+        const char* asked;
+        int found;
+    } const cases[] = {
+        {"\xC3\xA9RABLE", 0}, // é for É
+        {"\xC5\x93ILLET", 1}, // œ for Œ
+        {"oAK", 2},
+        {"\xC3\x9F" "AUM", 3},
+        {"Oa", -1},
+        {"Oak ", -1},
+        {"O\xFFk", -1}, // a stray byte is no letter
+        {"", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(library.FindName(c.asked), c.found) << c.asked;
+        // The reader's own search over the converted names agrees.
+        EXPECT_EQ(library.FindSymbol(c.asked), c.found) << c.asked;
+    }
+    // After a rename the old name is gone and the new one found.
+    ASSERT_TRUE(library.SetName(2, "Red Oak", false));
+    EXPECT_EQ(library.FindName("OAK"), -1);
+    EXPECT_EQ(library.FindName("red oak"), 2);
+    // Storage names: taken regardless of case.
+    const std::string storage = library.Storage(2);
+    EXPECT_TRUE(library.IsStorageName(storage.c_str()));
+    std::string upper = storage;
+    for (char& ch : upper)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_TRUE(library.IsStorageName(upper.c_str()));
+    EXPECT_FALSE(library.IsStorageName((storage + "x").c_str()));
+}
+
+// A library this program wrote and another program then replaced is read
+// anew when it is opened: what was written here is not taken for it.
+TEST_F(KtSlbAccess, AnOpenAfterAnotherProgramsReplacementReadsTheNewFile)
+{
+    const std::string path = Library("Replaced.slb", {"Oak", "Fir"});
+    const std::string other = Library("Other.slb", {"Elm", "Ash", "Yew"});
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), false));
+        ASSERT_EQ(library.GetCount(), 2);
+        ASSERT_TRUE(library.SetFlags(0, 1));
+    }
+    // Another program's save: written beside, renamed over.
+    ASSERT_EQ(std::system(("cp '" + other + "' '" + path + ".new' && mv '" + path + ".new' '" + path + "'").c_str()),
+              0);
+    KtSlb library;
+    uint16_t version = 0;
+    ASSERT_TRUE(library.Open(HvFile(path), false, &version));
+    EXPECT_EQ(version, 514);
+    ASSERT_EQ(library.GetCount(), 3);
+    EXPECT_EQ(library.Name(0), "Elm");
+    EXPECT_EQ(library.Flags(0), 0u);
+    // And what this program wrote last is what the next open gives.
+    ASSERT_TRUE(library.SetFlags(2, 3));
+    library.Close();
+    KtSlb again;
+    ASSERT_TRUE(again.Open(HvFile(path), false));
+    ASSERT_EQ(again.GetCount(), 3);
+    EXPECT_EQ(again.Flags(2), 3u);
+    KtSlbRO reader(path);
+    EXPECT_EQ(reader.Flags(2), 3u);
+}
