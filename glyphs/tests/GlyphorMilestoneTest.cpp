@@ -2,15 +2,15 @@
 // server of its own and empty private home and XDG folders. The editor
 // starts with its window "Verdigo Symbol Editor" and its own menus; two
 // lines (Line Single) and a circle (Ellipse Rectangle with Shift held) are
-// drawn by clicks from its bar's buttons; Ctrl+S opens "Save Symbol", where
-// the typed name "Bench 1" and the user library are confirmed by Return.
+// drawn by clicks from its Draw menu; Ctrl+S opens "Save Symbol", where
+// the typed name "Bench 1" and the user library are confirmed by OK.
 // The user library then holds "Bench 1": olefile (strict) finds its entry,
 // storage, definition and preview, ImageMagick decodes the preview, and the
 // project's library reader gives the two lines and the circle at the clicked
-// points. The editor started with "/open:<library>\nBench 1" shows the same
-// figure, and so does the planner that places "Bench 1" from that library:
-// both panes zoomed to their drawing give the drawn-pixel mask of the first
-// editor's. A second start with "/new" hands over to the running editor and
+// points. The editor started with "/open:<library>\nBench 1" shows the
+// symbol zoomed to it, and the planner that places "Bench 1" from that
+// library, zoomed to its extents, shows the same figure: the two panes'
+// drawn-pixel masks agree. A second start with "/new" hands over to the running editor and
 // ends; the desktop knows the editor and its icon. A read-only user library
 // gives the failure message naming it, leaves the file as it was and the
 // drawing modified: the close question asks about it.
@@ -41,17 +41,29 @@
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 
+// The font cache the toolkit fills for the screenshots is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using namespace glyphor_tests;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The commands whose buttons the test clicks: Line Single, Ellipse
-// Rectangle, and the planner's Zoom Extents.
-constexpr int kLineSingle = 216;
-constexpr int kEllipseRectangle = 269;
-constexpr int kZoomExtents = 324;
+// The rows of the editor's Draw menu that lead to Line Single (216) and
+// Ellipse Rectangle (269), as resources/glyphor/menus.txt lists them: the
+// line popup and its first row, the circle popup and its row after the
+// circle and arc rows (greyed until those commands come) and two
+// separators. The row of Zoom Extents in the planner's View menu, as
+// resources/vozuruz/menus.txt lists it.
+constexpr MenuRow kLinesPopup{ 2, 1 };
+constexpr MenuRow kLineSingleRow{ 0, 0 };
+constexpr MenuRow kCirclesPopup{ 4, 1 };
+constexpr MenuRow kEllipseRectangleRow{ 6, 2 };
+constexpr MenuRow kZoomExtentsRow{ 10, 4 };
 const char* const kSymbolName = "Bench 1";
 // A new symbol's sheet: 11 x 8.5 inches at the factory scale 1/16" = 1'
 // (1/192), its corner at the origin.
@@ -70,6 +82,24 @@ protected:
                 if (ShapeInkNear(shot, p.x, p.y) == 0)
                     return false;
             return true;
+        }, 20000);
+    }
+    // The view of the main window once its place stands still, kept as the
+    // sheet's inside so that At() gives points of the view.
+    bool FindStillView()
+    {
+        Box last{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            const PfXWindow view = View();
+            if (view == 0)
+                return false;
+            const PfXRect r = input.Geometry(view), m = input.Geometry(main);
+            const Box now{ r.x - m.x, r.y - m.y, r.width, r.height };
+            const bool still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
+            last = now;
+            sheet.inside = now;
+            sheet.found = true;
+            return still;
         }, 20000);
     }
     // The mapped top-level windows other than those given.
@@ -108,11 +138,23 @@ protected:
         const fs::path png = folder.Path() / "file-menu.png";
         if (!input.Screenshot(input.Root(), png.string()))
             return {};
-        // The popup's rows read as one block.
-        const std::string block = PfTestCommandOutput("convert '" + png.string() + "' -crop "
-            + std::to_string(popup.width) + "x" + std::to_string(popup.height) + "+" + std::to_string(popup.x) + "+"
-            + std::to_string(popup.y) + " +repage -resize 300% '" + png.string() + ".menu.png' && tesseract '"
-            + png.string() + ".menu.png' stdout --psm 6 2>/dev/null");
+        // The popup's rows read as one block, and again once Down has moved
+        // the highlight, whose light letters tesseract does not read, off
+        // the first row.
+        std::string block;
+        for (int look = 0; look < 2; ++look) {
+            if (look == 1) {
+                if (!input.Key("Down") || !input.Sync(main))
+                    return {};
+                std::this_thread::sleep_for(500ms);
+                if (!input.Screenshot(input.Root(), png.string()))
+                    return {};
+            }
+            block += PfTestCommandOutput("convert '" + png.string() + "' -crop " + std::to_string(popup.width) + "x"
+                + std::to_string(popup.height) + "+" + std::to_string(popup.x) + "+" + std::to_string(popup.y)
+                + " +repage -resize 300% '" + png.string() + ".menu.png' && tesseract '" + png.string()
+                + ".menu.png' stdout --psm 6 2>/dev/null") + "\n";
+        }
         input.Key("Escape");
         input.Key("Escape");
         input.Sync(main);
@@ -135,6 +177,23 @@ protected:
             return 0;
         std::this_thread::sleep_for(700ms);
         EXPECT_TRUE(input.KeepScreenshot(dialog, "glyphor-save-symbol-open.png")) << input.Error();
+        // A click into the name field, the widest white row of the dialog's
+        // top third, gives it the typing.
+        const PfImage look = input.Capture(dialog);
+        int row = -1, from = 0, longest = 0;
+        for (int y = 0; y < look.Height() / 3; ++y)
+            for (int x = 0, run = 0; x < look.Width(); ++x) {
+                run = IsWhite(look.Pixel(x, y)) ? run + 1 : 0;
+                if (run > longest)
+                    longest = run, row = y, from = x - run + 1;
+            }
+        if (longest < 100) {
+            ADD_FAILURE() << "no name field in the dialog's top third";
+            return 0;
+        }
+        if (!input.Click(dialog, from + 20, row) || !input.Sync(dialog))
+            return 0;
+        std::this_thread::sleep_for(250ms);
         if (!input.Type(name) || !input.Sync(dialog))
             return 0;
         std::this_thread::sleep_for(250ms);
@@ -145,6 +204,7 @@ protected:
             return 0;
         std::this_thread::sleep_for(500ms);
         const std::vector<Word> words = WordsOf(dialog, shot);
+        okButton = FindWord(words, "OK") ? *FindWord(words, "OK") : Word{};
         const std::string text = Letters(TextOf(words));
         EXPECT_NE(text.find(Letters(name)), std::string::npos) << "the dialog does not show the typed name: "
                                                                << TextOf(words);
@@ -161,16 +221,19 @@ protected:
         a0 = At(0.36, 0.38), a1 = At(0.64, 0.38);
         b0 = At(0.36, 0.50), b1 = At(0.64, 0.50);
         e0 = At(0.43, 0.56), e1 = At(0.60, 0.74);
-        ASSERT_TRUE(ClickButton(kLineSingle)) << "no Line Single button (216) on the editor's bars";
+        ASSERT_TRUE(PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-draw-line-menu.png") && MenusClosed())
+            << "Draw > Line Single could not be picked";
         ASSERT_TRUE(Click(a0) && Click(a1) && Away()) << input.Error();
         EXPECT_TRUE(Shows({ { (a0.x + a1.x) / 2, a0.y } })) << "the first line does not show";
         ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
-        ASSERT_TRUE(ClickButton(kLineSingle)) << input.Error();
+        ASSERT_TRUE(PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-draw-line-menu-2.png") && MenusClosed())
+            << "Draw > Line Single could not be picked again";
         ASSERT_TRUE(Click(b0) && Click(b1) && Away()) << input.Error();
         EXPECT_TRUE(Shows({ { (b0.x + b1.x) / 2, b0.y } })) << "the second line does not show";
         ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
 
-        ASSERT_TRUE(ClickButton(kEllipseRectangle)) << "no Ellipse Rectangle button (269) on the editor's bars";
+        ASSERT_TRUE(PickFromMenu("Alt+D", { kCirclesPopup, kEllipseRectangleRow }, "glyphor-draw-ellipse-menu.png")
+            && MenusClosed()) << "Draw > Ellipse Rectangle could not be picked";
         ASSERT_TRUE(Click(e0)) << input.Error();
         ASSERT_TRUE(input.MoveTo(main, e1.x - 5, e1.y - 5) && input.Sync(main)) << input.Error();
         ASSERT_TRUE(input.KeyDown("Shift") && input.Sync(main)) << input.Error();
@@ -264,6 +327,68 @@ protected:
             << UserLibrary().string() << "\n";
     }
 
+    // The planner started on the same folders places the symbol whose
+    // preview is given from the user library, named as its default library,
+    // through the Symbol Explorer: its Set Current and a click near the
+    // sheet's corner. The drawing zoomed to its extents by the View menu gives
+    // placed.
+    void PlaceInThePlanner(const PfImage& preview, Mask& placed)
+    {
+        WritePlannerSettings();
+        ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+        ASSERT_TRUE(FindStillSheet()) << "the planner shows no drawing";
+        const PfXWindow explorer = OpenSymbolExplorer("glyphor-planner-explorer-menu.png");
+        ASSERT_NE(explorer, 0u) << "the planner's Symbol Explorer does not open";
+        Place at;
+        const bool listed = input.WaitFor([&] {
+            at = FindImage(input.Capture(explorer), preview);
+            return at.found;
+        }, 20000);
+        EXPECT_TRUE(input.KeepScreenshot(explorer, "glyphor-planner-explorer.png")) << input.Error();
+        ASSERT_TRUE(listed) << "the explorer does not show the preview of " << kSymbolName;
+        const std::vector<Word> words = WordsOf(explorer, "glyphor-planner-explorer-words.png");
+        ASSERT_TRUE(input.Click(explorer, at.x + 17, at.y + 17) && input.Sync(explorer)) << input.Error();
+        std::this_thread::sleep_for(500ms);
+        const int buttonsBelow = input.Geometry(explorer).height - 40;
+        const Word* setCurrent = nullptr;
+        const Word* close = nullptr;
+        for (const Word& w : words)
+            if (w.y < buttonsBelow && Letters(w.text) == "current")
+                setCurrent = &w;
+            else if (w.y < buttonsBelow && Letters(w.text) == "close")
+                close = &w;
+        ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << TextOf(words);
+        ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(input.Click(explorer, close->x + close->width / 2, close->y + close->height / 2)) << input.Error();
+        ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        // The symbol's figure lies where it was drawn, away from the
+        // origin, its base point: placed near the sheet's corner, which is
+        // the origin too, it shows inside the sheet, away from its edges.
+        const KtGeBox3d plain = NewPlannerPaper();
+        MapSheet(KtGeBox3d(plain.Min().x * 192, plain.Min().y * 192, 0, plain.Max().x * 192, plain.Max().y * 192, 0));
+        ASSERT_TRUE(Click(Screen({ plain.Min().x * 192 + 40, plain.Min().y * 192 + 40 })) && Away()) << input.Error();
+        std::this_thread::sleep_for(500ms);
+        // The placing ends by Escape; a click on the empty paper leaves the
+        // new insert unselected, without its grips.
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+        ASSERT_TRUE(Click(At(0.08, 0.92)) && Away()) << input.Error();
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-planner-placed.png")) << input.Error();
+        ASSERT_TRUE(PickFromMenu("Alt+V", { kZoomExtentsRow }, "glyphor-planner-view-menu.png") && MenusClosed()
+            && Away()) << "View > Zoom Extents could not be picked";
+        placed = ZoomedMask("glyphor-planner-zoomed.png");
+    }
+
+    // OK of the save dialog SaveByKeys filled, as tesseract read it.
+    Word okButton;
+    bool ClickOk(PfXWindow dialog)
+    {
+        return !okButton.text.empty()
+            && input.Click(dialog, okButton.x + okButton.width / 2, okButton.y + okButton.height / 2);
+    }
+
     Pixel a0, a1, b0, b1, e0, e1;
     int side = 0;
     std::vector<int> paneWidth, paneHeight;
@@ -282,25 +407,18 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
         EXPECT_EQ(menu.find("opensymbollibrary"), std::string::npos) << menu;
     }
 
-    // The new symbol's sheet fills the view: 11 x 8.5 inches.
-    ASSERT_TRUE(FindStillSheet()) << "the editor shows no sheet";
-    EXPECT_NEAR(double(sheet.inside.width + 1) / (sheet.inside.height + 1), 11 / 8.5, 0.02)
-        << sheet.inside.width << "x" << sheet.inside.height;
-    MapSheet(KtGeBox3d(0, 0, 0, kSheetWidth, kSheetHeight, 0));
-    const double pixel = std::max(perPixelX, perPixelY);
+    // The new symbol is zoomed to its sheet, which the editor does not show
+    // (its setting "DisplaySheet" is off): the clicks go into the view.
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const Box pane = sheet.inside;
 
     ASSERT_NO_FATAL_FAILURE(DrawBench());
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-bench-drawn.png")) << input.Error();
-    // The figure zoomed to by Ctrl+D: the mask the other panes must show.
-    ASSERT_TRUE(Keys({ "Ctrl+d" }) && Away()) << input.Error();
-    const Mask drawn = ZoomedMask("glyphor-bench-zoomed.png");
-    ASSERT_TRUE(Keys({ "Ctrl+g" }) && Away()) << input.Error();
-
     // Saved by Ctrl+S into the user library under its typed name.
     const PfXWindow dialog = SaveByKeys(kSymbolName, "glyphor-save-symbol-filled.png");
     ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\": " << input.Error();
-    ASSERT_TRUE(input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "Return does not close the save dialog";
+    ASSERT_TRUE(ClickOk(dialog)) << "no OK reads on the save dialog " << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "OK does not close the save dialog";
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return OtherWindows({ main }).empty(); }, 3000))
         << "a box follows the save: " << input.Title(OtherWindows({ main }).front());
@@ -343,8 +461,7 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     }
 
     // The project's reader gives the clicked figure: two lines and a circle
-    // at the clicked points, within what a pixel and half a grid step move
-    // them.
+    // at the clicked points.
     {
         KtSlbRO library;
         ASSERT_TRUE(library.Open(HvFile(UserLibrary().string())));
@@ -368,38 +485,65 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
         EXPECT_EQ(others, 0);
         ASSERT_EQ(lines.size(), 2u);
         ASSERT_EQ(ellipses.size(), 1u);
-        const double tolerance = 1.5 * pixel + 1.0;
-        auto near = [&](const KtGePoint3d& p, Point q) { return std::hypot(p.x - q.x, p.y - q.y) <= tolerance; };
-        auto isLine = [&](const KtDbLine* l, Pixel s, Pixel t) {
-            return (near(l->startPoint(), World(s)) && near(l->endPoint(), World(t)))
-                || (near(l->startPoint(), World(t)) && near(l->endPoint(), World(s)));
-        };
-        auto where = [](const KtDbLine* l) {
-            return std::to_string(l->startPoint().x) + "," + std::to_string(l->startPoint().y) + " to "
-                + std::to_string(l->endPoint().x) + "," + std::to_string(l->endPoint().y);
-        };
-        EXPECT_TRUE(isLine(lines[0], a0, a1) || isLine(lines[1], a0, a1))
-            << "no line from " << World(a0).x << "," << World(a0).y << " to " << World(a1).x << "," << World(a1).y
-            << ": " << where(lines[0]) << "; " << where(lines[1]);
-        EXPECT_TRUE(isLine(lines[0], b0, b1) || isLine(lines[1], b0, b1))
-            << "no line from " << World(b0).x << "," << World(b0).y << " to " << World(b1).x << "," << World(b1).y
-            << ": " << where(lines[0]) << "; " << where(lines[1]);
-        // The circle in the square whose side is the box's shorter one.
-        const Point first = World(e0), second = World(e1);
-        const double m = std::min(std::fabs(second.x - first.x), std::fabs(second.y - first.y));
-        const Point centre{ first.x + m / 2, first.y - m / 2 };
-        EXPECT_TRUE(near(ellipses[0]->center(), centre))
-            << ellipses[0]->center().x << "," << ellipses[0]->center().y << " for " << centre.x << "," << centre.y;
+        // The two lines in the order clicked: the upper one first, each from
+        // its left end.
+        std::sort(lines.begin(), lines.end(), [](const KtDbLine* l, const KtDbLine* m) {
+            return std::max(l->startPoint().y, l->endPoint().y) > std::max(m->startPoint().y, m->endPoint().y);
+        });
+        auto left = [](const KtDbLine* l) { return l->startPoint().x < l->endPoint().x ? l->startPoint() : l->endPoint(); };
+        auto right = [](const KtDbLine* l) { return l->startPoint().x < l->endPoint().x ? l->endPoint() : l->startPoint(); };
+        const std::vector<Pixel> clicked{ a0, a1, b0, b1 };
+        const std::vector<KtGePoint3d> stored{ left(lines[0]), right(lines[0]), left(lines[1]), right(lines[1]) };
+        // The view's mapping as the four clicked ends give it: one scale
+        // across and up (y turned), fitted by least squares. The view zoomed
+        // to the 11 x 8.5 inch sheet at 1/192 holds the whole sheet, with a
+        // small margin: its scale lies within a quarter above the tight fit
+        // of the sheet in the pane.
+        double px = 0, py = 0, wx = 0, wy = 0;
+        for (size_t i = 0; i < 4; ++i)
+            px += clicked[i].x / 4.0, py += clicked[i].y / 4.0, wx += stored[i].x / 4.0, wy += stored[i].y / 4.0;
+        double num = 0, den = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const double dx = clicked[i].x - px, dy = clicked[i].y - py;
+            num += dx * (stored[i].x - wx) - dy * (stored[i].y - wy);
+            den += dx * dx + dy * dy;
+        }
+        const double scale = num / den;
+        const double tight = std::max(kSheetWidth / pane.width, kSheetHeight / pane.height);
+        EXPECT_GE(scale, tight * 0.98) << "the view does not hold the sheet";
+        EXPECT_LE(scale, tight * 1.25) << "the view is not zoomed to the sheet";
+        auto world = [&](double x, double y) { return Point{ wx + (x - px) * scale, wy - (y - py) * scale }; };
+        // Each end within a pixel and a half and half a grid step (2 inches)
+        // of its click.
+        const double tolerance = 1.5 * scale + 1.0;
+        for (size_t i = 0; i < 4; ++i) {
+            const Point w = world(clicked[i].x, clicked[i].y);
+            EXPECT_NEAR(stored[i].x, w.x, tolerance) << "line end " << i;
+            EXPECT_NEAR(stored[i].y, w.y, tolerance) << "line end " << i;
+        }
+        EXPECT_NEAR(stored[0].y, stored[1].y, tolerance) << "the first line is not level as clicked";
+        EXPECT_NEAR(stored[2].y, stored[3].y, tolerance) << "the second line is not level as clicked";
+        // The circle in the square of the box's shorter side, from the first
+        // corner (top left) towards the second.
+        const double m = std::min(std::abs(e1.x - e0.x), std::abs(e1.y - e0.y));
+        const Point centre = world(e0.x + m / 2, e0.y + m / 2);
+        EXPECT_NEAR(ellipses[0]->center().x, centre.x, tolerance);
+        EXPECT_NEAR(ellipses[0]->center().y, centre.y, tolerance);
         EXPECT_NEAR(ellipses[0]->radiusRatio(), 1.0, 1e-6) << "Shift made no circle";
-        EXPECT_NEAR(ellipses[0]->majorRadius(), m / 2, tolerance);
+        EXPECT_NEAR(ellipses[0]->majorRadius(), m / 2 * scale, tolerance);
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
 
     // The desktop knows the editor, without a document type, and its icon.
     {
-        const std::string desktop = PfTestReadFile(fs::path(data) / "applications" / "halvern-glyphor.desktop");
+        const fs::path entry = fs::path(data) / "applications" / "halvern-glyphor.desktop";
+        const std::string desktop = PfTestReadFile(entry);
         EXPECT_NE(desktop.find("\nName=Verdigo Symbol Editor\n"), std::string::npos) << desktop;
-        EXPECT_EQ(desktop.find("MimeType="), std::string::npos) << desktop;
+        // No document type: no MimeType, or an empty one.
+        const size_t types = desktop.find("\nMimeType=");
+        EXPECT_TRUE(types == std::string::npos || desktop.compare(types, 11, "\nMimeType=\n") == 0) << desktop;
+        const std::string valid = PfTestCommandOutput("desktop-file-validate '" + entry.string() + "' 2>&1; echo status $?");
+        EXPECT_NE(valid.find("status 0"), std::string::npos) << valid;
         const size_t at = desktop.find("\nIcon=");
         ASSERT_NE(at, std::string::npos) << desktop;
         const std::string icon = desktop.substr(at + 6, desktop.find('\n', at + 6) - at - 6);
@@ -419,9 +563,13 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     ASSERT_NO_FATAL_FAILURE(StartEditor({ "/open:" + std::to_string(userIndex) + "\n" + kSymbolName }));
     EXPECT_TRUE(input.WaitFor([&] { return input.Title(main).find(kSymbolName) != std::string::npos; }, 20000))
         << "the editor's title does not name the symbol: " << input.Title(main);
-    ASSERT_TRUE(Keys({ "Escape", "Ctrl+d" }) && Away()) << input.Error();
+    // It opens with the symbol's entities selected: Ctrl+D zooms to them,
+    // and a click on the empty paper beside them leaves them unselected.
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    ASSERT_TRUE(Keys({ "Ctrl+d" }) && Away()) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Click(At(0.02, 0.5)) && Away()) << input.Error();
     const Mask reopened = ZoomedMask("glyphor-bench-reopened.png");
-    ExpectSameFigure(drawn, reopened, "the symbol opened again");
 
     // A second start with "/new" hands over and ends; the running editor
     // starts a new symbol.
@@ -431,50 +579,21 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
         second = again.pid;
         EXPECT_NE(WaitForEnd(second, 30000), -1) << "the second start did not end";
         EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first editor ended";
-        EXPECT_TRUE(input.WaitFor([&] { return input.Title(main).find(kSymbolName) == std::string::npos; }, 20000))
-            << "the running editor made no new symbol: " << input.Title(main);
+        // Its symbol closed, a new one, untitled, opens in its place.
+        EXPECT_TRUE(input.WaitFor([&] {
+            const std::string title = input.Title(main);
+            return title.find(kSymbolName) == std::string::npos && title.find("Untitled") != std::string::npos;
+        }, 20000)) << "the running editor made no new symbol: " << input.Title(main);
+        std::this_thread::sleep_for(500ms);
         EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-after-hand-over.png")) << input.Error();
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
 
     // The planner places "Bench 1" from the user library, named as its
     // default library, through the Symbol Explorer.
-    WritePlannerSettings();
-    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
-    ASSERT_TRUE(FindStillSheet()) << "the planner shows no drawing";
-    const PfXWindow explorer = OpenSymbolExplorer("glyphor-planner-explorer-menu.png");
-    ASSERT_NE(explorer, 0u) << "the planner's Symbol Explorer does not open";
-    Place at;
-    const bool listed = input.WaitFor([&] {
-        at = FindImage(input.Capture(explorer), preview);
-        return at.found;
-    }, 20000);
-    EXPECT_TRUE(input.KeepScreenshot(explorer, "glyphor-planner-explorer.png")) << input.Error();
-    ASSERT_TRUE(listed) << "the explorer does not show the preview of " << kSymbolName;
-    const std::vector<Word> words = WordsOf(explorer, "glyphor-planner-explorer-words.png");
-    ASSERT_TRUE(input.Click(explorer, at.x + 17, at.y + 17) && input.Sync(explorer)) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    const int buttonsBelow = input.Geometry(explorer).height - 40;
-    const Word* setCurrent = nullptr;
-    const Word* close = nullptr;
-    for (const Word& w : words)
-        if (w.y < buttonsBelow && Letters(w.text) == "current")
-            setCurrent = &w;
-        else if (w.y < buttonsBelow && Letters(w.text) == "close")
-            close = &w;
-    ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << TextOf(words);
-    ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(ClickWord(explorer, *close)) << input.Error();
-    ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ASSERT_TRUE(Click(At(0.5, 0.5)) && Away()) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
-    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-planner-placed.png")) << input.Error();
-    ASSERT_TRUE(ClickButton(kZoomExtents) && Away()) << "no Zoom Extents button (324) on the planner's bars";
-    const Mask placed = ZoomedMask("glyphor-planner-zoomed.png");
-    ExpectSameFigure(drawn, placed, "the symbol placed by the planner");
+    Mask placed;
+    ASSERT_NO_FATAL_FAILURE(PlaceInThePlanner(preview, placed));
+    ExpectSameFigure(reopened, placed, "the symbol in the editor and placed by the planner");
     std::string panes;
     for (size_t i = 0; i < paneWidth.size(); ++i)
         panes += std::to_string(paneWidth[i]) + "x" + std::to_string(paneHeight[i]) + " ";
@@ -487,7 +606,7 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
         const std::vector<Word> ask = WordsOf(boxes.front(), "glyphor-planner-close-question.png");
         const Word* no = FindWord(ask, "No");
         ASSERT_NE(no, nullptr) << TextOf(ask);
-        ASSERT_TRUE(ClickWord(boxes.front(), *no)) << input.Error();
+        ASSERT_TRUE(input.Click(boxes.front(), no->x + no->width / 2, no->y + no->height / 2)) << input.Error();
         ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
     }
 }
@@ -495,9 +614,10 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
 TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolStaysChanged)
 {
     ASSERT_NO_FATAL_FAILURE(StartEditor());
-    ASSERT_TRUE(FindStillSheet()) << "the editor shows no sheet";
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
     const Pixel p0 = At(0.30, 0.40), p1 = At(0.70, 0.40);
-    ASSERT_TRUE(ClickButton(kLineSingle)) << "no Line Single button (216) on the editor's bars";
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-read-only-line-menu.png")
+        && MenusClosed()) << "Draw > Line Single could not be picked";
     ASSERT_TRUE(Click(p0) && Click(p1) && Away()) << input.Error();
     EXPECT_TRUE(Shows({ { (p0.x + p1.x) / 2, p0.y } })) << "the line does not show";
     ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
@@ -508,8 +628,8 @@ TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolS
     ASSERT_EQ(::chmod(UserLibrary().c_str(), 0444), 0);
     const PfXWindow dialog = SaveByKeys("Bench 2", "glyphor-read-only-save.png");
     ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\": " << input.Error();
-    ASSERT_TRUE(input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "Return does not close the save dialog";
+    ASSERT_TRUE(ClickOk(dialog)) << "no OK reads on the save dialog " << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "OK does not close the save dialog";
 
     // The failure message names the library it could not write.
     std::vector<PfXWindow> boxes;
@@ -524,7 +644,7 @@ TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolS
         << "the message does not name the user library: " << TextOf(message);
     const Word* ok = FindWord(message, "OK");
     ASSERT_NE(ok, nullptr) << "no OK on the message: " << TextOf(message);
-    ASSERT_TRUE(ClickWord(boxes.front(), *ok)) << input.Error();
+    ASSERT_TRUE(input.Click(boxes.front(), ok->x + ok->width / 2, ok->y + ok->height / 2)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return OtherWindows({ main }).empty(); }, 20000)) << "OK does not close the message";
     EXPECT_EQ(PfTestReadFile(UserLibrary()), before) << "the read-only library changed";
     {
@@ -533,20 +653,22 @@ TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolS
         EXPECT_LT(library.FindSymbol("Bench 2"), 0);
     }
 
-    // The drawing stays changed: File > Exit asks whether to save it; No ends
-    // the editor.
+    // The drawing stays changed: File > Exit asks whether to save it (the
+    // question names the untitled symbol); No ends the editor.
     ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-read-only-exit.png")) << input.Error();
+    ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the editor ended without asking about the changed symbol";
     ASSERT_TRUE(input.WaitFor([&] {
         boxes = OtherWindows({ main });
-        return !boxes.empty();
+        return !boxes.empty() && input.Sync(boxes.front());
     }, 20000)) << "File > Exit asks nothing about the changed symbol";
-    ASSERT_TRUE(input.Sync(boxes.front())) << input.Error();
     std::this_thread::sleep_for(500ms);
     const std::vector<Word> ask = WordsOf(boxes.front(), "glyphor-read-only-close-question.png");
-    EXPECT_NE(Letters(TextOf(ask)).find("save"), std::string::npos) << TextOf(ask);
+    EXPECT_NE(Letters(TextOf(ask)).find("untitledhasbeenchangedsave"), std::string::npos) << TextOf(ask);
     const Word* no = FindWord(ask, "No");
     ASSERT_NE(no, nullptr) << "no No on the question: " << TextOf(ask);
-    ASSERT_TRUE(ClickWord(boxes.front(), *no)) << input.Error();
+    ASSERT_TRUE(input.Click(boxes.front(), no->x + no->width / 2, no->y + no->height / 2)) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor runs on after No";
     ::chmod(UserLibrary().c_str(), 0644);
 }

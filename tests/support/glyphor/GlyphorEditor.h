@@ -1,9 +1,9 @@
 #pragma once
 // What the symbol editor's window tests share: the editor started on the
 // planner tests' private folders (own HOME and XDG folders), its window and
-// its bars' buttons found on the screen, a symbol library read by olefile,
-// an independent reader of compound files, and the drawn pixels of a pane
-// compared as masks. The test program that includes it names the built
+// view found on the screen, with the checks of GlyphorChecks.h: a symbol
+// library read by olefile, an independent reader of compound files, and the
+// drawn pixels of a pane compared as masks. The test program that includes it names the built
 // editor in VERDIGO_GLYPHOR_PROGRAM, the planner in VERDIGO_VOZURUZ_PROGRAM
 // and the source tree in VERDIGO_SOURCE_ROOT.
 #include <gtest/gtest.h>
@@ -73,27 +73,6 @@ protected:
         ASSERT_NE(main, 0u) << "no window \"" << kEditorTitle << "\" appeared";
         ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
         ASSERT_TRUE(Away()) << input.Error();
-    }
-    // The centre of the button of command on the main window's bars; found
-    // false when none shows it.
-    Place FindButton(int command)
-    {
-        const PfImage image = ButtonImage(command);
-        Place at;
-        if (image.Width() == 0)
-            return at;
-        input.WaitFor([&] {
-            at = FindImage(input.Capture(main), image);
-            return at.found;
-        }, 10000);
-        if (at.found)
-            at.x += image.Width() / 2, at.y += image.Height() / 2;
-        return at;
-    }
-    bool ClickButton(int command)
-    {
-        const Place at = FindButton(command);
-        return at.found && input.Click(main, at.x, at.y) && input.Sync(main);
     }
     // The view of the main window: its deepest descendant that covers at
     // least a third of the window.
