@@ -103,8 +103,11 @@ public:
     // A request from the socket of a second start: later runs what needs the
     // main loop (questions the user answers) outside the socket's turn.
     void TakeRequest(const KtIpcRequest& request, const std::function<void(std::function<void()>)>& later);
-    // Opens a symbol a second start handed over, asking about the current
-    // symbol first; false when it was refused or the library is none.
+    // Opens a symbol a second start handed over on a new symbol. The
+    // second start asked for that new symbol first, so the user is asked
+    // about the current symbol again only when it changed since (or when a
+    // request came without the asked one); false when it was refused or the
+    // library is none.
     bool OpenHandedSymbol(const KtIpcRequest& request);
 
     // The menu flags of the editor's own table; nullopt for the framework's.

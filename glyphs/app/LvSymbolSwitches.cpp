@@ -160,6 +160,10 @@ std::vector<LvSymbolHandOverStep> LvSymbolHandOver(const LvSymbolSwitch& start)
         steps.push_back({ KtIpcCommandLine(kCmdPaste, 0), false });
         break;
     case kCmdOpenSymbol:
+        // As for the paste: the running editor first starts a new symbol,
+        // asking its user about the current one, and only then is given the
+        // symbol to open on it.
+        steps.push_back({ KtIpcAskLine(KtIpcCommandLine(kCmdNewSymbol, 0)), true });
         steps.push_back({ start.byObject ? KtIpcEditSymbolLine(start.objectId)
                                          : KtIpcOpenSymbolLine(start.library, start.name),
             false });

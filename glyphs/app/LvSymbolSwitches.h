@@ -69,9 +69,11 @@ struct LvSymbolHandOverStep {
     std::string line;
     bool asked = false;
 };
-// "/new" posts 111; "/paste" asks 111 and then posts 352; "/open:" and
-// "/edit:" hand their symbol over, which the running editor opens after
-// asking about its current symbol. None without a start command.
+// "/new" posts 111; every other start command first asks 111 (the running
+// editor starts a new symbol, asking its user about the current one) and
+// only then posts the start command: "/paste" 352, "/open:" and "/edit:"
+// 112 with their symbol, which the running editor opens on the new symbol.
+// None without a start command.
 std::vector<LvSymbolHandOverStep> LvSymbolHandOver(const LvSymbolSwitch& start);
 
 // What the running editor does with a request from the socket.

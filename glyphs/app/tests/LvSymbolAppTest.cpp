@@ -14,6 +14,7 @@
 #include "core/bars/KtToolBar.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/symbols/LvLibrarian.h"
 #include "core/views/KtFrameRules.h"
 #include "glyphs/app/LvSymbolApp.h"
 #include "glyphs/app/LvSymbolDwg.h"
@@ -583,7 +584,10 @@ TEST_F(LvSymbolAppTest, ASecondStartHandsItsCommandOverAndEnds)
         { "/paste", "1", { "ask ask command 111 0", "hand-over command 352 0" } },
         // The running editor's user cancelled its question: nothing more.
         { "/paste", "0", { "ask ask command 111 0" } },
-        { "/edit:42", "1", { "hand-over edit-symbol 42" } },
+        // The symbol follows the asked new symbol, and only when the
+        // running editor started it.
+        { "/edit:42", "1", { "ask ask command 111 0", "hand-over edit-symbol 42" } },
+        { "/edit:42", "0", { "ask ask command 111 0" } },
         { "/NEW", "1", {} },
         { "/edit:abc", "1", {} },
     };
@@ -606,6 +610,131 @@ TEST_F(LvSymbolAppTest, ASecondStartHandsItsCommandOverAndEnds)
         EXPECT_TRUE(Lines("main-frame").empty());
         EXPECT_TRUE(Lines("new-symbol").empty()) << "the second start makes no symbol of its own";
     }
+}
+
+// The editor on the standard libraries, made empty in the case's folder:
+// "/open:" of a library file opens its symbol, of a phantom list or beyond
+// the list nothing, at the first start, at a second one and in the running
+// editor alike.
+class LvSymbolLibrariesTest : public LvSymbolAppTest {
+protected:
+    void SetUp() override
+    {
+        LvSymbolAppTest::SetUp();
+        symbols = m_folder + "/Symbols";
+        LvSymbolApp::StartHooks hooks = Hooks();
+        hooks.validate = [this] {
+            log.push_back("validate");
+            return LvApp::MakeEmptyLibraries(symbols) && editor.ValidateLibraries(symbols.c_str(), nullptr);
+        };
+        editor.SetStartHooks(hooks);
+    }
+    std::string symbols;
+};
+
+TEST_F(LvSymbolLibrariesTest, AnOpenOfALibraryOpensItsSymbolOnANewOne)
+{
+    editor.SetCommandLine("/open:3\nTree Oak");
+    ASSERT_TRUE(editor.InitInstance(KtStartInfo()));
+    ASSERT_NE(editor.Librarian(), nullptr);
+    ASSERT_GT(editor.Librarian()->GetLibraryCount(LvLibrarian::eWithAll), 3);
+    EXPECT_EQ(editor.StartCommand(), 112);
+    EXPECT_TRUE(editor.SingleSymbolStart());
+    Strings actions;
+    for (const std::string& l : log)
+        if (l.rfind("post", 0) == 0 || l.rfind("new-symbol", 0) == 0 || l.rfind("edit", 0) == 0)
+            actions.push_back(l);
+    // A new symbol first, then the library's symbol without a question.
+    EXPECT_EQ(actions, (Strings{ "new-symbol", "edit 3 -1 Tree Oak" }));
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
+TEST_F(LvSymbolLibrariesTest, AnOpenOfAPhantomListOrBeyondTheListIsNamedAndOpensNothing)
+{
+    // The phantom lists (search, assemblies, favourites) stand in the list
+    // with the library files; after them the list ends.
+    RecordingEditor lister{ log };
+    ASSERT_TRUE(LvApp::MakeEmptyLibraries(symbols) && lister.ValidateLibraries(symbols.c_str(), nullptr));
+    const int count = lister.Librarian()->GetLibraryCount(LvLibrarian::eWithAll);
+    std::vector<int> refused;
+    for (int library = 0; library < count; ++library)
+        if (lister.Librarian()->IsPhantomLibrary(library))
+            refused.push_back(library);
+    ASSERT_FALSE(refused.empty());
+    refused.push_back(count);
+    refused.push_back(5000);
+    for (int library : refused) {
+        SCOPED_TRACE(library);
+        log.clear();
+        m_out.boxes.clear();
+        RecordingEditor started{ log };
+        started.SetFront(&front);
+        LvSymbolApp::StartHooks hooks = Hooks();
+        hooks.validate = [&] { return LvApp::MakeEmptyLibraries(symbols) && started.ValidateLibraries(symbols.c_str(), nullptr); };
+        started.SetStartHooks(hooks);
+        started.SetCommandLine("/open:" + std::to_string(library) + "\nTree Oak");
+        ASSERT_TRUE(started.InitInstance(KtStartInfo()));
+        started.SetFront(nullptr);
+        ASSERT_NE(started.Librarian(), nullptr);
+        ASSERT_TRUE(library >= started.Librarian()->GetLibraryCount(LvLibrarian::eWithAll)
+            || started.Librarian()->IsPhantomLibrary(library));
+        EXPECT_EQ(started.StartCommand(), 0);
+        EXPECT_FALSE(started.SingleSymbolStart());
+        EXPECT_TRUE(Lines("edit").empty());
+        EXPECT_TRUE(Lines("new-symbol").empty());
+        ASSERT_EQ(m_out.boxes.size(), 1u);
+        EXPECT_EQ(m_out.boxes[0].text, "The switch \"/open:\" names library " + std::to_string(library)
+            + ", which is not one of the symbol libraries. The editor starts without a symbol.");
+    }
+}
+
+TEST_F(LvSymbolLibrariesTest, ASecondStartHandsTheLibrarysSymbolOverAfterTheAskedNewSymbol)
+{
+    for (const char* answer : { "1", "0" }) {
+        SCOPED_TRACE(answer);
+        log.clear();
+        askAnswer = answer;
+        front.otherInstance = true;
+        RecordingEditor second{ log };
+        second.SetFront(&front);
+        LvSymbolApp::StartHooks hooks = Hooks();
+        hooks.validate = [&] { return LvApp::MakeEmptyLibraries(symbols) && second.ValidateLibraries(symbols.c_str(), nullptr); };
+        second.SetStartHooks(hooks);
+        second.SetCommandLine("/open:3\nTree Oak");
+        EXPECT_FALSE(second.InitInstance(KtStartInfo()));
+        second.SetFront(nullptr);
+        Strings sent;
+        for (const std::string& l : log)
+            if (l.rfind("hand-over", 0) == 0 || l.rfind("ask", 0) == 0)
+                sent.push_back(l);
+        // "Tree Oak" in hexadecimal.
+        if (std::string(answer) == "1")
+            EXPECT_EQ(sent, (Strings{ "ask ask command 111 0", "hand-over open-symbol 3 54726565204f616b" }));
+        else
+            EXPECT_EQ(sent, (Strings{ "ask ask command 111 0" }));
+        EXPECT_TRUE(Lines("new-symbol").empty());
+        EXPECT_TRUE(Lines("edit").empty());
+    }
+}
+
+TEST_F(LvSymbolLibrariesTest, TheRunningEditorOpensAHandedSymbolOfItsLibrariesOnly)
+{
+    ASSERT_TRUE(editor.ValidateLibraries((LvApp::MakeEmptyLibraries(symbols), symbols).c_str(), nullptr));
+    auto now = [](std::function<void()> work) { work(); };
+    editor.TakeRequest(KtIpcParse(KtIpcOpenSymbolLine(3, "Tree Oak")), now);
+    // Opened asking first: the question comes only when the new symbol the
+    // second start asked for changed since.
+    EXPECT_EQ(log, (Strings{ "edit 3 -1 Tree Oak ask" }));
+    log.clear();
+    int phantom = -1;
+    const int count = editor.Librarian()->GetLibraryCount(LvLibrarian::eWithAll);
+    for (int library = 0; library < count && phantom < 0; ++library)
+        if (editor.Librarian()->IsPhantomLibrary(library))
+            phantom = library;
+    ASSERT_GE(phantom, 0);
+    for (int library : { phantom, count, 5000 })
+        editor.TakeRequest(KtIpcParse(KtIpcOpenSymbolLine(library, "Tree Oak")), now);
+    EXPECT_TRUE(log.empty());
 }
 
 // The running editor hears a second start's requests on its socket: a

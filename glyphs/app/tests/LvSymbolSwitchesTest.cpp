@@ -139,9 +139,11 @@ TEST(LvSymbolSwitches, ASecondStartHandsOverWhatItWasStartedFor)
     EXPECT_EQ(lines("/new"), (Lines{ "command 111 0" }));
     EXPECT_EQ(lines(""), (Lines{ "command 111 0" }));
     EXPECT_EQ(lines("/paste"), (Lines{ "asked: ask command 111 0", "command 352 0" }));
-    // "Tree Oak" in hexadecimal.
-    EXPECT_EQ(lines("/open:3\nTree Oak"), (Lines{ "open-symbol 3 54726565204f616b" }));
-    EXPECT_EQ(lines("/edit:42"), (Lines{ "edit-symbol 42" }));
+    // A new symbol asked first, then the symbol: "Tree Oak" in hexadecimal.
+    EXPECT_EQ(lines("/open:3\nTree Oak"), (Lines{ "asked: ask command 111 0", "open-symbol 3 54726565204f616b" }));
+    EXPECT_EQ(lines("/open:0\nB\xc3\xa4nk 1"), (Lines{ "asked: ask command 111 0", "open-symbol 0 42c3a46e6b2031" }));
+    EXPECT_EQ(lines("/edit:42"), (Lines{ "asked: ask command 111 0", "edit-symbol 42" }));
+    EXPECT_EQ(lines("/edit:2147483647"), (Lines{ "asked: ask command 111 0", "edit-symbol 2147483647" }));
     for (const char* none : { "/NEW", "junk", "/open:3", "/edit:abc" })
         EXPECT_TRUE(lines(none).empty()) << none;
 }
