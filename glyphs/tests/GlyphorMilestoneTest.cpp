@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -381,6 +382,29 @@ protected:
         placed = ZoomedMask("glyphor-planner-zoomed.png");
     }
 
+    // The figure as the clicks drew it, one pixel wide, cut to its box: the
+    // two lines and the circle in the square of the box's shorter side.
+    Mask ClickedFigure() const
+    {
+        const int x0 = std::min({ a0.x, b0.x, e0.x }), x1 = std::max({ a1.x, b1.x, e0.x + side });
+        const int y0 = std::min({ a0.y, b0.y, e0.y }), y1 = std::max({ a0.y, b0.y, e0.y + side });
+        Mask m;
+        m.width = x1 - x0 + 1, m.height = y1 - y0 + 1;
+        m.on.assign(size_t(m.width) * m.height, 0);
+        auto plot = [&](double x, double y) {
+            const int px = int(std::lround(x)) - x0, py = int(std::lround(y)) - y0;
+            if (px >= 0 && py >= 0 && px < m.width && py < m.height)
+                m.on[size_t(py) * m.width + px] = 1;
+        };
+        for (const auto& [s0, s1] : { std::pair{ a0, a1 }, std::pair{ b0, b1 } })
+            for (int i = 0; i <= 1000; ++i)
+                plot(s0.x + (s1.x - s0.x) * i / 1000.0, s0.y + (s1.y - s0.y) * i / 1000.0);
+        const double r = side / 2.0, cx = e0.x + r, cy = e0.y + r;
+        for (int i = 0; i < 2000; ++i)
+            plot(cx + r * std::cos(i * 2 * std::numbers::pi / 2000), cy + r * std::sin(i * 2 * std::numbers::pi / 2000));
+        return m;
+    }
+
     // OK of the save dialog SaveByKeys filled, as tesseract read it.
     Word okButton;
     bool ClickOk(PfXWindow dialog)
@@ -570,6 +594,16 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Click(At(0.02, 0.5)) && Away()) << input.Error();
     const Mask reopened = ZoomedMask("glyphor-bench-reopened.png");
+    // The figure of the clicks, drawn here from them, within three pixels.
+    {
+        const Mask clicked = ClickedFigure();
+        EXPECT_NEAR(double(reopened.width) / reopened.height, double(clicked.width) / clicked.height,
+            0.06 * clicked.width / clicked.height)
+            << "the opened symbol is " << reopened.width << "x" << reopened.height << ", the clicks " << clicked.width
+            << "x" << clicked.height;
+        EXPECT_GE(Covered(reopened, clicked, 3), 0.9) << "the opened symbol shows more than the clicks drew";
+        EXPECT_GE(Covered(clicked, reopened, 3), 0.9) << "the opened symbol lacks what the clicks drew";
+    }
 
     // A second start with "/new" hands over and ends; the running editor
     // starts a new symbol.
