@@ -423,8 +423,13 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     ASSERT_NO_FATAL_FAILURE(StartEditor());
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-started.png")) << input.Error();
 
-    // The editor's own menus: its File menu makes and saves symbols.
+    // The editor's own menus: its bar has Transform where the planner's has
+    // Inquire and Window, and its File menu makes and saves symbols.
     {
+        const fs::path png = folder.Path() / "menu-bar.png";
+        ASSERT_TRUE(input.Screenshot(main, png.string())) << input.Error();
+        const std::string bar = Letters(ReadLine(png.string(), 0, 0, input.Geometry(main).width, 24));
+        EXPECT_EQ(bar, "fileeditviewdrawoptionstransformhelp") << "the menu bar reads " << bar;
         const std::string menu = Letters(FileMenuText());
         for (const char* row : { "newsymbol", "savesymbol", "savesymbolas", "exit" })
             EXPECT_NE(menu.find(row), std::string::npos) << "the File menu lacks " << row << ": " << menu;
@@ -628,6 +633,10 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     Mask placed;
     ASSERT_NO_FATAL_FAILURE(PlaceInThePlanner(preview, placed));
     ExpectSameFigure(reopened, placed, "the symbol in the editor and placed by the planner");
+    // Both panes are of one size: the figures compare pixel for pixel.
+    ASSERT_EQ(paneWidth.size(), 2u);
+    EXPECT_EQ(paneWidth[0], paneWidth[1]);
+    EXPECT_EQ(paneHeight[0], paneHeight[1]);
     std::string panes;
     for (size_t i = 0; i < paneWidth.size(); ++i)
         panes += std::to_string(paneWidth[i]) + "x" + std::to_string(paneHeight[i]) + " ";
