@@ -340,3 +340,55 @@ TEST_F(LvLibrarianFiles, ACancelledUpgradeEndsTheStartWithTheLibrariesUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+// Another program's save of a library: written beside it, renamed over it.
+void ReplaceAsAnotherProgram(const std::string& from, const std::string& path)
+{
+    fs::copy_file(from, path + ".new", fs::copy_options::overwrite_existing);
+    fs::rename(path + ".new", path);
+}
+
+} // namespace
+
+// Loading after this program's own write gives what it wrote; after
+// another program's replacement it gives the new file's ids.
+TEST_F(LvLibrarianFiles, LoadingFollowsTheLastWriteOfThisOrAnotherProgram)
+{
+    const std::string name = LvLibrarian::LibraryName(5);
+    Library(name, {{"Oak", 11}, {"Elm", 12}});
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    HvIntArray ids;
+    ASSERT_TRUE(m_librarian.LoadLibraryA(5, true));
+    ASSERT_EQ(m_librarian.ObjectIDs(5, ids), 2);
+    EXPECT_EQ(ids[0], 11);
+    EXPECT_EQ(ids[1], 12);
+    {
+        // This program's change of an id.
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(Lib(name)), false));
+        ASSERT_TRUE(library.SetObjectID(1, 42));
+    }
+    ASSERT_TRUE(m_librarian.LoadLibraryA(5, true));
+    ASSERT_EQ(m_librarian.ObjectIDs(5, ids), 2);
+    EXPECT_EQ(ids[0], 11);
+    EXPECT_EQ(ids[1], 42);
+    // Another program's library of three takes its place.
+    const std::string other = Path("Other.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(other.c_str()));
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(other), false));
+        ASSERT_TRUE(library.Lock());
+        for (const auto& [symbol, id] : std::vector<std::pair<std::string, int>>{{"Ash", 7}, {"Yew", 8}, {"Fir", 9}})
+            ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define(symbol, id), false), KT_STATUS_OK);
+        ASSERT_TRUE(library.Unlock());
+    }
+    ReplaceAsAnotherProgram(other, Lib(name));
+    ASSERT_TRUE(m_librarian.LoadLibraryA(5, true));
+    ASSERT_EQ(m_librarian.ObjectIDs(5, ids), 3);
+    EXPECT_EQ(ids[0], 7);
+    EXPECT_EQ(ids[2], 9);
+}
