@@ -149,8 +149,12 @@ bool LvObjects::Update()
     StoreByID(groupIds, groupNames, highest, INT8_MAX, m_categoryNames);
     groupIds.RemoveAll();
     groupNames.RemoveAll();
-    highest = db->Subcategories(groupIds, groupNames);
-    StoreByID(groupIds, groupNames, highest, INT16_MAX, m_subcategoryNames);
+    db->Subcategories(groupIds, groupNames);
+    // A later row of the same id wins, as in the categories.
+    m_subcategoryNames.clear();
+    for (int i = 0; i < groupIds.GetSize() && i < groupNames.GetSize(); ++i)
+        if (groupIds[i] >= 0)
+            m_subcategoryNames[groupIds[i]] = groupNames[i];
 
     m_dirty = false;
     ++m_builds;
@@ -294,8 +298,8 @@ std::string LvObjects::SubcategoryName(int subcategoryId) const
 {
     if (subcategoryId == -1)
         return Kt_LoadString(nullptr, kIdsUndefined10359);
-    return subcategoryId >= 0 && subcategoryId < m_subcategoryNames.GetSize() ? m_subcategoryNames[subcategoryId]
-                                                                             : std::string();
+    const auto found = m_subcategoryNames.find(subcategoryId);
+    return found == m_subcategoryNames.end() ? std::string() : found->second;
 }
 
 void LvObjects::SetSymbol(int id, int library, int position)

@@ -6,6 +6,7 @@
 // round trip.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "base/hv/HvArray.h"
 #include "platform/PfArray.h"
@@ -104,7 +105,10 @@ private:
     HvIntArray m_ids;             // sorted with m_names by name
     HvStringArray m_names;
     HvStringArray m_categoryNames;    // by CategoryID
-    HvStringArray m_subcategoryNames; // by SubcategoryID
+    // By SubcategoryID, every one the catalogue holds: a name is asked for
+    // by its id (the save dialog's categories), not through a record, so an
+    // id too wide for a record still has its name.
+    std::unordered_map<int, std::string> m_subcategoryNames;
     LvApp* m_app;                 // borrowed
     int m_maximumID = -1;
     int m_catalogueMaximum = -1;  // the catalogue's largest id at the last build

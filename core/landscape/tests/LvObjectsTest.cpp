@@ -274,7 +274,7 @@ TEST_P(Objects, NumbersTooWideForTheRecordReadAsNone)
     EXPECT_FALSE(Index().IsValid(6, false));
     EXPECT_EQ(Index().Subcategory(7), 50);
     EXPECT_EQ(Index().Category(7), -1);
-    EXPECT_EQ(Index().SubcategoryName(40000), "");
+    EXPECT_EQ(Index().SubcategoryName(40000), "Wide") << "the name is kept by its id, not in a record";
     EXPECT_EQ(Index().CategoryName(200), "");
     EXPECT_EQ(Index().SubcategoryName(50), "Of a huge category");
     EXPECT_EQ(Index().CategoryName(7), "User");

@@ -382,8 +382,8 @@ TEST_P(LvDlgSymbolCreateTest, ALibraryTheListLacksIsNoChoice)
 
 // A catalogue with very many subcategories for one library, one of them
 // without a name, fills the list in the catalogue's order, each entry with
-// its subcategory. (The object index names subcategories up to id 32767
-// only; the entries beyond show no name but keep their id.)
+// its subcategory and its name, also for ids too wide for an object's record
+// in the index (above 32767).
 TEST_P(LvDlgSymbolCreateTest, AHundredThousandSubcategoriesAndANamelessOneFillTheList)
 {
     Run("insert into Subcategories (SubcategoryID, CategoryID, Subcategory, PlannerSLB)"
@@ -403,6 +403,9 @@ TEST_P(LvDlgSymbolCreateTest, AHundredThousandSubcategoriesAndANamelessOneFillTh
         EXPECT_EQ(entries[2], "") << "the nameless one";
         EXPECT_EQ(entries[3], "Sub 1000");
         EXPECT_EQ(entries[3 + 32767 - 1000], "Sub 32767");
+        EXPECT_EQ(entries[3 + 32768 - 1000], "Sub 32768");
+        EXPECT_EQ(entries[3 + 65536 - 1000], "Sub 65536");
+        EXPECT_EQ(entries[100002], "Sub 100999");
         EXPECT_TRUE(Control(Dlg::kLink).checked);
         EXPECT_TRUE(fake.Choose(Dlg::kCategoryList, 100002));
         EXPECT_TRUE(fake.Click(Dlg::kOk));
