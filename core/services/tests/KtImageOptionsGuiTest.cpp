@@ -12,7 +12,6 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
-#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -27,6 +26,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
+#include "tests/support/dialogs/KtDlgGuiSteps.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -37,9 +37,11 @@ namespace {
 const testing::Environment* const kEnvironment =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_services_image_gui_tests"));
 
-// One step of a script: true once it is done (a step may wait for what
-// the one before did to show).
-using Step = std::function<bool(wxWindow* dialog, PfXInput& input)>;
+using dlg_gui::Enabled;
+using dlg_gui::Step;
+using dlg_gui::Text;
+using dlg_gui::TypeInto;
+using dlg_gui::Until;
 
 bool On(wxWindow* dialog, int id)
 {
@@ -48,18 +50,6 @@ bool On(wxWindow* dialog, int id)
     if (auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id)))
         return box->GetValue();
     return false;
-}
-
-std::string Text(wxWindow* dialog, int id)
-{
-    auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
-    return field ? field->GetValue().utf8_string() : std::string("(none)");
-}
-
-bool Enabled(wxWindow* dialog, int id)
-{
-    wxWindow* w = dialog->FindWindow(id);
-    return w && w->IsEnabled();
 }
 
 // Clicks a radio button or check box on its box and waits until it shows
@@ -76,33 +66,6 @@ Step Click(int id, bool becomes = true)
         }
         return On(dialog, id) == becomes;
     };
-}
-
-// Clicks into a field, selects its text and types text over it.
-Step TypeInto(int id, std::string text)
-{
-    auto stage = std::make_shared<int>(0);
-    return [=](wxWindow* dialog, PfXInput& input) {
-        if (*stage == 0) {
-            const wxPoint c = dlg_gui::Centre(dialog->FindWindow(id));
-            input.Click(input.Root(), c.x, c.y);
-            ++*stage;
-            return false;
-        }
-        if (*stage == 1) {
-            input.Key("ctrl+a");
-            input.Type(text);
-            ++*stage;
-            return false;
-        }
-        return Text(dialog, id) == text;
-    };
-}
-
-// Waits until cond holds of the dialog.
-Step Until(std::function<bool(wxWindow*)> cond)
-{
-    return [=](wxWindow* dialog, PfXInput&) { return cond(dialog); };
 }
 
 class KtImageOptionsGui : public KtUtilTest {

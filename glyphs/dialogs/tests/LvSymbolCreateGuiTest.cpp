@@ -21,6 +21,7 @@
 #include "glyphs/dialogs/LvSymbolDialogs.h"
 #include "platform/PfTextCodec.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
+#include "tests/support/dialogs/KtDlgGuiSteps.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -34,15 +35,10 @@ using Dlg = LvDlg_SymbolCreate;
 using glyphor_tests::kDeciduous;
 using glyphor_tests::kEvergreen;
 
-// One step of a script: true once it is done (a step may wait for what
-// the one before did to show).
-using Step = std::function<bool(wxWindow* dialog, PfXInput& input)>;
-
-std::string Text(wxWindow* dialog, int id)
-{
-    auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
-    return field ? field->GetValue().utf8_string() : std::string("(none)");
-}
+using dlg_gui::Enabled;
+using dlg_gui::Step;
+using dlg_gui::Text;
+using dlg_gui::TypeInto;
 
 wxChoice* List(wxWindow* dialog, int id)
 {
@@ -64,12 +60,6 @@ std::vector<std::string> Entries(wxWindow* dialog, int id)
     return out;
 }
 
-bool Enabled(wxWindow* dialog, int id)
-{
-    wxWindow* w = dialog->FindWindow(id);
-    return w && w->IsEnabled();
-}
-
 bool Checked(wxWindow* dialog, int id)
 {
     auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
@@ -85,26 +75,6 @@ Step Keys(std::vector<std::string> chords, std::function<bool(wxWindow*)> cond)
             for (const std::string& chord : chords)
                 input.Key(chord);
             *pressed = true;
-            return false;
-        }
-        return cond(dialog);
-    };
-}
-
-// Clicks into a field and types text, then waits until cond holds.
-Step TypeInto(int id, std::string text, std::function<bool(wxWindow*)> cond)
-{
-    auto stage = std::make_shared<int>(0);
-    return [=](wxWindow* dialog, PfXInput& input) {
-        if (*stage == 0) {
-            const wxPoint c = dlg_gui::Centre(dialog->FindWindow(id));
-            input.Click(input.Root(), c.x, c.y);
-            ++*stage;
-            return false;
-        }
-        if (*stage == 1) {
-            input.Type(text);
-            ++*stage;
             return false;
         }
         return cond(dialog);
