@@ -174,20 +174,20 @@ int LvDlg_SymbolCreate::SelectedData(int list, const std::vector<int>& data) con
 
 bool LvDlg_SymbolCreate::OnCommand(int id, int code)
 {
+    // The dialog's own answers first; the base's handling (a control's
+    // hook, OK and Cancel) follows for every command.
+    bool handled = true;
     if (id == kName && code == kDlgCodeEditChange) {
         NameChanged();
-        return true;
-    }
-    if (id == kLibraryList && code == kDlgCodeListSelChange) {
+    } else if (id == kLibraryList && code == kDlgCodeListSelChange) {
         LibraryChanged();
-        return true;
-    }
-    if (id == kLink) {
+    } else if (id == kLink) {
         m_link = GetCheckBox(kLink, m_link);
         ShowLink();
-        return true;
+    } else {
+        handled = false;
     }
-    return KtDlg::OnCommand(id, code);
+    return KtDlg::OnCommand(id, code) || handled;
 }
 
 void LvDlg_SymbolCreate::NameChanged()
