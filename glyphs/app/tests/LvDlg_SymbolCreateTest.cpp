@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/KtAppBars.h"
@@ -431,6 +432,30 @@ TEST_P(LvDlgSymbolCreateTest, ACatalogueThatCannotAnswerLeavesTheLibraryUnlinked
     EXPECT_FALSE(dialog.Link());
     EXPECT_EQ(dialog.CategoryId(), -1);
     EXPECT_EQ(dialog.Library(), kDeciduous);
+}
+
+// The dialog answers the name, library and link commands itself and then
+// hands each on to the base, whose control hooks see them too.
+TEST_P(LvDlgSymbolCreateTest, ControlHooksSeeTheCommandsTheDialogAnswered)
+{
+    Dlg dialog(*symbolDwg, true);
+    std::vector<std::pair<int, int>> seen;
+    for (int id : {Dlg::kName, Dlg::kLibraryList, Dlg::kLink})
+        dialog.SetCommandHook(id, [&seen, id](int code) {
+            seen.emplace_back(id, code);
+            return false;
+        });
+    const int result = Show(dialog, [&](FakeDialogs& fake) {
+        fake.Choose(Dlg::kLibraryList, kDeciduous);
+        EXPECT_EQ(Control(Dlg::kCategoryList).entries.size(), 2u) << "the dialog's own answer ran";
+        fake.Type(Dlg::kName, "Bench");
+        EXPECT_TRUE(Control(Dlg::kOk).enabled) << "the dialog's own answer ran";
+        EXPECT_TRUE(fake.Click(Dlg::kLink));
+        EXPECT_FALSE(Control(Dlg::kCategoryList).enabled) << "the dialog's own answer ran";
+    });
+    EXPECT_EQ(result, kDlgIdCancel);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{
+                        {Dlg::kLibraryList, kDlgCodeListSelChange}, {Dlg::kName, kDlgCodeEditChange}, {Dlg::kLink, 0}}));
 }
 
 TEST_P(LvDlgSymbolCreateTest, CancelHandsBackNothingChosen)
