@@ -156,6 +156,12 @@ bool LvDbObject::DeleteObjectID(int objectId)
     ask.parent = GetFrame();
     if (PfMessageBox(ask) != PfMessageAnswer::Yes)
         return false;
+    RemoveObjectRows(objectId);
+    return true;
+}
+
+void LvDbObject::RemoveObjectRows(int objectId)
+{
     // One transaction: an object is never left with some of its rows, and a
     // failed statement, thrown to the caller, undoes those before it.
     CSqlTransaction transaction(Connection());
@@ -166,7 +172,6 @@ bool LvDbObject::DeleteObjectID(int objectId)
         command.ExecuteNonQuery();
     }
     transaction.Commit();
-    return true;
 }
 
 std::string LvDbObject::GetMaximumHeight(int objectId)

@@ -35,6 +35,10 @@ public:
     // Asks the user, then deletes the object's rows of every table holding
     // them, all or none; true when they were deleted.
     bool DeleteObjectID(int objectId);
+    // The same without a question, for an object the program made itself
+    // and takes back (a symbol whose save failed). A failed statement is
+    // thrown (CSqlException) with every row kept.
+    void RemoveObjectRows(int objectId);
     std::string GetMaximumHeight(int objectId);
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/PfUi.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
+#include "util/sql/CSql.h"
 
 namespace {
 
@@ -233,11 +234,31 @@ bool LvObjects::DeleteObjectID(int id, bool alsoDatabase)
         if (!db || !db->DeleteObjectID(id))
             return false;
     }
+    ForgetObject(id);
+    return true;
+}
+
+bool LvObjects::RemoveObjectID(int id)
+{
+    LvDbObject* db = Database();
+    if (!db || id < 0)
+        return false;
+    try {
+        db->RemoveObjectRows(id);
+    } catch (const CSqlException&) {
+        return false;
+    }
+    if (InRange(id))
+        ForgetObject(id);
+    return true;
+}
+
+void LvObjects::ForgetObject(int id)
+{
     LvObject& r = m_objects[id];
     r.m_namePosition = -1;
     r.m_category = -1;
     r.m_subcategory = -1;
-    return true;
 }
 
 LvObjects::eCategory LvObjects::Category(int id) const

@@ -72,6 +72,10 @@ public:
     bool IsValid(int id, bool checkDatabase);
     bool AddObjectID(int id, int library);
     bool DeleteObjectID(int id, bool alsoDatabase);
+    // Takes back an object the program made itself: its rows in the
+    // catalogue and its index entry, without a question. False, with the
+    // object kept in both, when the catalogue could not delete it.
+    bool RemoveObjectID(int id);
 
     eCategory Category(int id) const;
     int Subcategory(int id) const;
@@ -98,6 +102,8 @@ private:
     bool InRange(int id) const { return id > 0 && id <= m_maximumID && id < m_objects.GetSize(); }
     bool IsIndexed(int id) const;
     LvDbObject* Database() const;
+    // The index entry of id emptied (id in range).
+    void ForgetObject(int id);
     // Tells that an id past kLargestObjectID is left out.
     static void ReportRefusedID(int id);
 

@@ -55,10 +55,6 @@ public:
     // The object id, or -1 when none could be made (the editor not shown)
     // or no catalogue editor is installed.
     int CreateObject(KtDbSymbol* symbol, int subcategoryId);
-    // "%s_%d_%d": the head's name, the radius in whole inches and the arc
-    // in whole degrees; empty for a radius or an arc that is no finite
-    // number, a radius not above zero, an arc not above zero or beyond a
-    // full turn, or a radius beyond the whole numbers.
     // Adds the symbol to the library of that number; a library symbol of
     // its object or name is replaced when replace says the user agreed
     // already, else only when the library's question is answered Yes. The
@@ -75,6 +71,10 @@ public:
     // object is never matched: each call makes one). Null for a radius or
     // an arc SprinklerName refuses, or when the drawing takes no symbol.
     KtDbSymbol* CreateSprinkler(KtDbSymbol& base, double radius, KtGeAngle arc);
+    // "%s_%d_%d": the head's name, the radius in whole inches and the arc
+    // in whole degrees; empty for a radius or an arc that is no finite
+    // number, a radius not above zero, an arc not above zero or beyond a
+    // full turn, or a radius beyond the whole numbers.
     static std::string SprinklerName(const char* head, double radius, KtGeAngle arc);
 
 private:

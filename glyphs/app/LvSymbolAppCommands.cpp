@@ -463,6 +463,13 @@ bool LvSymbolApp::SaveSymbol(bool saveAs)
         return false;
     if (choice.objectId != -1)
         symbol->SetObjectID(choice.objectId);
+    // A save that stops after this point takes the new definition back, so
+    // that the same save can be tried again; one that replaced the drawing's
+    // own and has its inserts now stays, so that no entity is lost.
+    auto dropDefinition = [&] {
+        if (symbol->RefCount() == 0)
+            drawing->DeleteSymbol(symbol);
+    };
 
     int objectId = choice.objectId;
     int madeObject = -1;
@@ -473,10 +480,7 @@ bool LvSymbolApp::SaveSymbol(bool saveAs)
             CAD_MsgFormat(text, sizeof text, nullptr, kIdsUnableToCreateNewObjectInThe, choice.name.c_str(),
                 choice.categoryId);
             MessageBoxA(text, kExclamationBox, 0);
-            // The definition goes again; one that replaced the drawing's own
-            // and has its inserts now stays, so that no entity is lost.
-            if (symbol->RefCount() == 0)
-                drawing->DeleteSymbol(symbol);
+            dropDefinition();
             return false;
         }
         symbol->SetObjectID(made);
@@ -488,12 +492,14 @@ bool LvSymbolApp::SaveSymbol(bool saveAs)
 
     if (!symbols.AddToLibrary(symbol, choice.library, 0, choice.replace)) {
         // Nothing reached the library: the drawing keeps its changes, nobody
-        // is told of a new symbol, and the catalogue object made for it goes.
+        // is told of a new symbol, and the catalogue object made for it goes
+        // again without a question (the user asked for none of it).
         const std::string file = librarian ? HvFile::ToSystemPath(librarian->File(choice.library).Text()) : std::string();
         CAD_MsgBox(GetFrame(), 0, kMsgErrorBox, int(kIdsUnableToWriteSymbolToLibrary), choice.name.c_str(),
             file.c_str());
         if (madeObject != -1 && objects)
-            objects->DeleteObjectID(madeObject, true);
+            objects->RemoveObjectID(madeObject);
+        dropDefinition();
         return false;
     }
     if (librarian) {

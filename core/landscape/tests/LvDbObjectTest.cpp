@@ -111,6 +111,43 @@ TEST_P(Facade, TheIndexKeepsAnObjectTheUserKeeps)
     EXPECT_EQ(Count(Db(), "Objects", 2), 0);
 }
 
+TEST_P(Facade, AnObjectTheProgramTakesBackGoesWithoutAQuestion)
+{
+    Garden();
+    Run("insert into Prices (ObjectID) values (2)");
+    Run("insert into Symbols (ObjectID, SymbolImageIndex) values (2, 0)");
+    Run("insert into Prices (ObjectID) values (3)");
+    ASSERT_TRUE(Index().Update());
+    ASSERT_TRUE(Index().IsValid(2, false));
+    // The answer would keep it, were the user asked.
+    m_ui.answer = PfMessageAnswer::No;
+    EXPECT_TRUE(Index().RemoveObjectID(2));
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front().text;
+    for (const char* table : {"Objects", "Prices", "Symbols"})
+        EXPECT_EQ(Count(Db(), table, 2), 0) << table;
+    EXPECT_FALSE(Index().IsValid(2, false));
+    EXPECT_EQ(Index().CommonName(2), "");
+    // Its neighbour stays.
+    EXPECT_EQ(Count(Db(), "Objects", 3), 1);
+    EXPECT_EQ(Count(Db(), "Prices", 3), 1);
+    EXPECT_TRUE(Index().IsValid(3, false));
+}
+
+TEST_P(Facade, AnObjectTheCatalogueCannotDeleteStaysInTheIndexToo)
+{
+    Garden();
+    Run("insert into Prices (ObjectID) values (2)");
+    ASSERT_TRUE(Index().Update());
+    Run("drop table FavoritesDetail");
+    EXPECT_THROW(Db().RemoveObjectRows(2), CSqlException);
+    EXPECT_FALSE(Index().RemoveObjectID(2));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(Count(Db(), "Objects", 2), 1);
+    EXPECT_EQ(Count(Db(), "Prices", 2), 1);
+    EXPECT_TRUE(Index().IsValid(2, false));
+    EXPECT_FALSE(Index().RemoveObjectID(-1));
+}
+
 TEST_P(Facade, MaximumHeightIsTheTrimmedText)
 {
     Garden();

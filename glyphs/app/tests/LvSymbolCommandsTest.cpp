@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -431,6 +433,11 @@ TEST_F(LvSymbolCommandsTest, AnEditorStartedForNoSymbolKeepsRunningAfterASave)
 TEST_F(LvSymbolCommandsTest, TheAboutBoxIsGreyedUntilItIsBuilt)
 {
     EXPECT_NE(app->IsCommandDisabled(LvSymbolApp::kCmdAbout, 0), 0);
+    // As the menus and the bars ask for their items.
+    EXPECT_NE(app->IsCommandDisabled(LvSymbolApp::kCmdAbout, kCmdCodeProgram), 0);
+    // Nothing is shown for it.
+    EXPECT_EQ(app->CommandExec(LvSymbolApp::kCmdAbout, 0, 0, 0), 0);
+    EXPECT_TRUE(m_out.boxes.empty());
     EXPECT_NE(std::string(app->DisabledReason()), "");
     EXPECT_EQ(app->IsCommandDisabled(LvSymbolApp::kCmdSaveSymbol, 0) != 0,
         app->LvApp::IsCommandDisabled(LvSymbolApp::kCmdSaveSymbol, 0) != 0);
@@ -731,13 +738,10 @@ TEST_P(LvSymbolFailedWriteTest, AFailedWriteSaysWhichLibraryAndKeepsEverything)
         break;
     default: fs::rename(userPath, moved); break;
     }
-    if (GetParam().how == 0 && ::access(userPath.c_str(), W_OK) == 0) {
-        fs::permissions(userPath, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-        LvSetSymbolObjectMaker(makerBefore);
-        GTEST_SKIP() << "this user writes read-only files";
-    }
-    // The catalogue's question before its object goes is answered Yes.
-    m_out.answer = PfMessageAnswer::Yes;
+    // A library marked read-only is not written even by a user whose rights
+    // would let it (root): the mode bits say no.
+    // Were the catalogue to ask before its object goes, No would keep it.
+    m_out.answer = PfMessageAnswer::No;
     app->answer = Choice("Arbor", user, -1, true, false);
     EXPECT_EQ(app->CommandExec(LvSymbolApp::kCmdSaveSymbol, 0, 0, 0), 1);
     LvSetSymbolObjectMaker(makerBefore);
@@ -756,9 +760,64 @@ TEST_P(LvSymbolFailedWriteTest, AFailedWriteSaysWhichLibraryAndKeepsEverything)
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_TRUE(app->announced.empty());
     EXPECT_EQ(std::count(app->sent.begin(), app->sent.end(), int(LvSymbolApp::kCmdExit)), 0);
-    // The object made for it is gone from the index and the catalogue.
+    // The object made for it is gone from the index and the catalogue,
+    // without a question (the library may have told of its own failure).
+    for (const PfMessageRequest& box : m_out.boxes)
+        EXPECT_NE(box.kind, PfMessageKind::Question) << box.text;
+    // The definition made for the save is gone from the drawing again.
+    EXPECT_EQ(Drawing()->FindSymbol("Arbor"), nullptr);
     EXPECT_EQ(app->Objects()->CommonName(901), "");
     EXPECT_FALSE(app->ObjectDatabase()->IsValid(901));
+}
+
+// A full disk: no file may grow past the library's present size while the
+// symbol is written, as when the disk has no room for one more byte of it.
+TEST_F(LvSymbolCommandsTest, AFullDiskLeavesTheLibraryAsItWasAndTheSymbolChanged)
+{
+    app->StartForOneSymbol();
+    PutInLibrary(userPath, "Post", 502, 2);
+    AddLine(1);
+    AddLine(2);
+    Doc()->SetModifiedFlag(true);
+    const std::string before = FileBytes(userPath);
+    ASSERT_FALSE(before.empty());
+    app->answer = Choice("Arbor", user);
+
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit full { rlim_t(before.size()), limit.rlim_max };
+    // A write past the limit fails with EFBIG instead of ending the process.
+    void (*signalBefore)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const long result = app->CommandExec(LvSymbolApp::kCmdSaveSymbol, 0, 0, 0);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, signalBefore);
+
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(Shown("Unable to write symbol 'Arbor' to library '" + userPath + "'.")) <<
+        testing::PrintToString(BoxTexts());
+    EXPECT_EQ(FileBytes(userPath), before);
+    // No temporary file of the failed write is left beside the library.
+    for (const auto& entry : fs::directory_iterator(fs::path(userPath).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.rfind(".", 0) == 0 && name.find(".tmp") != std::string::npos) << entry.path();
+    }
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(app->announced.empty());
+    EXPECT_EQ(std::count(app->sent.begin(), app->sent.end(), int(LvSymbolApp::kCmdExit)), 0);
+    const std::optional<Stored> post = ReadBack(userPath, "Post");
+    ASSERT_TRUE(post.has_value());
+    EXPECT_EQ(post->lines, 2);
+    EXPECT_FALSE(ReadBack(userPath, "Arbor").has_value());
+    EXPECT_EQ(Drawing()->FindSymbol("Arbor"), nullptr);
+
+    // With room again the same save goes through, and the editor ends.
+    EXPECT_EQ(app->CommandExec(LvSymbolApp::kCmdSaveSymbol, 0, 0, 0), 1);
+    const std::optional<Stored> arbor = ReadBack(userPath, "Arbor");
+    ASSERT_TRUE(arbor.has_value()) << testing::PrintToString(BoxTexts());
+    EXPECT_EQ(arbor->lines, 2);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(std::count(app->sent.begin(), app->sent.end(), int(LvSymbolApp::kCmdExit)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LvSymbolFailedWriteTest,
