@@ -1,0 +1,187 @@
+// The built symbol editor's own commands as a person meets them, on its own
+// virtual X server and empty private home and XDG folders, driven by real
+// input only: an editor started for one symbol ("/edit:") ends by itself
+// once that symbol is saved by Ctrl+S and OK into the user library, and the
+// About entry of the Help menu is greyed while the entry above it is not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "base/hv/HvFile.h"
+#include "core/symbols/KtSlbRO.h"
+#include "tests/support/glyphor/GlyphorEditor.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
+
+// The font cache the toolkit fills for the screenshots is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+using namespace glyphor_tests;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Draw > Lines > Line Single, as resources/glyphor/menus.txt lists them.
+constexpr MenuRow kLinesPopup{ 2, 1 };
+constexpr MenuRow kLineSingleRow{ 0, 0 };
+// The Help menu's rows: Topics, then About.
+constexpr MenuRow kTopicsRow{ 0, 0 };
+constexpr MenuRow kAboutRow{ 1, 0 };
+
+class GlyphorCommands : public GlyphorEditor {
+protected:
+    GlyphorCommands() : GlyphorEditor("glyphor-commands") {}
+
+    // The view of the main window once its place stands still, kept as the
+    // sheet's inside so that At() gives points of the view.
+    bool FindStillView()
+    {
+        Box last{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            const PfXWindow view = View();
+            if (view == 0)
+                return false;
+            const PfXRect r = input.Geometry(view), m = input.Geometry(main);
+            const Box now{ r.x - m.x, r.y - m.y, r.width, r.height };
+            const bool still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
+            last = now;
+            sheet.inside = now;
+            sheet.found = true;
+            return still;
+        }, 20000);
+    }
+    // The words tesseract reads in window, kept as name too.
+    std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
+    {
+        const fs::path png = folder.Path() / name;
+        EXPECT_TRUE(input.KeepScreenshot(window, name)) << input.Error();
+        if (!input.Screenshot(window, png.string()))
+            return {};
+        return ReadWords(png.string());
+    }
+    // The darkest pixel (sum of its channels) in the row's text band of the
+    // popup, on the screen picture.
+    static int Darkest(const PfImage& screen, const PfXRect& popup, const MenuRow& row)
+    {
+        const int top = popup.y + row.Centre() - kMenuRow / 2 + 3;
+        int darkest = 3 * 255;
+        for (int y = top; y < top + kMenuRow - 6 && y < screen.Height(); ++y)
+            for (int x = popup.x + 4; x < popup.x + int(popup.width) - 4 && x < screen.Width(); ++x) {
+                const PfRgba c = screen.Pixel(x, y);
+                darkest = std::min(darkest, int(c.r) + c.g + c.b);
+            }
+        return darkest;
+    }
+};
+
+TEST_F(GlyphorCommands, AnEditorStartedForOneSymbolEndsAfterItsFirstSave)
+{
+    // An object no library holds: a new empty symbol, and the editor is
+    // there for this one symbol.
+    ASSERT_NO_FATAL_FAILURE(StartEditor({ "/edit:987654" }));
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const Pixel p0 = At(0.30, 0.45), p1 = At(0.70, 0.45);
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-commands-line-menu.png")
+        && MenusClosed()) << "Draw > Line Single could not be picked";
+    ASSERT_TRUE(Click(p0) && Click(p1) && Away()) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+
+    // Ctrl+S opens "Save Symbol"; the name typed into its name field (the
+    // widest white row of its top third), Tab to the library list and End
+    // for its last library, the user library.
+    ASSERT_TRUE(Away() && Keys({ "Ctrl+s" })) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow(kSaveSymbolTitle, 30000);
+    ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\": " << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    std::this_thread::sleep_for(700ms);
+    const PfImage look = input.Capture(dialog);
+    int row = -1, from = 0, longest = 0;
+    for (int y = 0; y < look.Height() / 3; ++y)
+        for (int x = 0, run = 0; x < look.Width(); ++x) {
+            run = IsWhite(look.Pixel(x, y)) ? run + 1 : 0;
+            if (run > longest)
+                longest = run, row = y, from = x - run + 1;
+        }
+    ASSERT_GE(longest, 100) << "no name field in the dialog's top third";
+    ASSERT_TRUE(input.Click(dialog, from + 20, row) && input.Sync(dialog)) << input.Error();
+    std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(input.Type("Gate 7") && input.Sync(dialog)) << input.Error();
+    std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog) && input.Key("End") && input.Sync(dialog)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    const std::vector<Word> words = WordsOf(dialog, "glyphor-commands-save-filled.png");
+    EXPECT_NE(Letters(TextOf(words)).find("user"), std::string::npos)
+        << "the library list does not show the user library: " << TextOf(words);
+    const Word* ok = FindWord(words, "OK");
+    ASSERT_NE(ok, nullptr) << "no OK reads on the save dialog: " << TextOf(words);
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the editor ended before its save";
+    ASSERT_TRUE(input.Click(dialog, ok->x + ok->width / 2, ok->y + ok->height / 2)) << input.Error();
+
+    // The save done, the editor ends by itself, asking nothing.
+    const int status = WaitForEnd(pid, 30000);
+    if (status == -1) {
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-commands-after-save.png")) << input.Error();
+    }
+    ASSERT_NE(status, -1) << "the editor started for one symbol runs on after its save";
+    KtSlbRO library;
+    ASSERT_TRUE(library.Open(HvFile(UserLibrary().string()))) << UserLibrary();
+    EXPECT_GE(library.FindSymbol("Gate 7"), 0) << "the user library lacks the saved symbol";
+}
+
+TEST_F(GlyphorCommands, TheAboutEntryIsGreyedWhileTopicsIsNot)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    // The Help title of the menu bar, read in the window's top strip, opened
+    // by a click so that no entry is highlighted; the pointer then rests on
+    // the view, away from the popup.
+    const std::vector<Word> bar = WordsOf(main, "glyphor-commands-main.png");
+    const Word* help = nullptr;
+    for (const Word& w : bar)
+        if (Letters(w.text) == "help" && w.y < 80) {
+            help = &w;
+            break;
+        }
+    ASSERT_NE(help, nullptr) << "no Help in the menu bar: " << TextOf(bar);
+    ASSERT_TRUE(input.Click(main, help->x + help->width / 2, help->y + help->height / 2) && input.Sync(main))
+        << input.Error();
+    const PfXRect popup = NewPopup({});
+    ASSERT_GT(popup.height, 0) << "the Help menu did not open";
+    ASSERT_TRUE(input.MoveTo(main, int(input.Geometry(main).width) / 2, int(input.Geometry(main).height) - 40)
+        && input.Sync(main)) << input.Error();
+    std::this_thread::sleep_for(700ms);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-commands-help-menu.png")) << input.Error();
+    const fs::path png = folder.Path() / "help-menu.png";
+    ASSERT_TRUE(input.Screenshot(input.Root(), png.string())) << input.Error();
+    // The two rows are those of Topics and About.
+    const int width = int(popup.width);
+    const std::string topics = Letters(ReadLine(png.string(), popup.x, popup.y + kTopicsRow.Centre() - kMenuRow / 2,
+        width, kMenuRow));
+    const std::string about = Letters(ReadLine(png.string(), popup.x, popup.y + kAboutRow.Centre() - kMenuRow / 2,
+        width, kMenuRow));
+    EXPECT_NE(topics.find("topics"), std::string::npos) << topics;
+    EXPECT_NE(about.find("about"), std::string::npos) << about;
+    // Topics has dark letters; About's letters are grey, far lighter.
+    const PfImage screen = input.Capture(input.Root());
+    const int topicsDark = Darkest(screen, popup, kTopicsRow);
+    const int aboutDark = Darkest(screen, popup, kAboutRow);
+    EXPECT_LT(topicsDark, 250) << "Topics shows no dark letters";
+    EXPECT_GT(aboutDark, topicsDark + 120) << "About is drawn as dark as Topics: " << aboutDark << " " << topicsDark;
+
+    ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(MenusClosed()) << "the Help menu stays open";
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
+}
+
+} // namespace
