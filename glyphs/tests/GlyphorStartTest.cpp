@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -19,8 +20,17 @@
 
 #include "tests/support/glyphor/GlyphorEditor.h"
 #include "tests/support/kt2/KtTestDrawingSlots.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestServiceReport.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
+
+// The font cache the words' reading of the screenshots fills is not the
+// test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 
@@ -42,11 +52,23 @@ protected:
     // editor; the box has no caption of its own).
     PfXWindow WaitForBox(int timeoutMs)
     {
+        return WaitForWindowBeside(timeoutMs, [&](PfXWindow w) { return input.Title(w).find(kEditorTitle) == std::string::npos; });
+    }
+    // A shown top-level window with a caption other than the main window
+    // and the start's splash window ("About ..."): a question box captioned
+    // with the editor's name, not a menu's popup.
+    PfXWindow WaitForQuestion(int timeoutMs)
+    {
+        return WaitForWindowBeside(timeoutMs, [&](PfXWindow w) { const std::string title = input.Title(w);
+            return !title.empty() && title.rfind("About ", 0) != 0;
+        });
+    }
+    template <typename Taken> PfXWindow WaitForWindowBeside(int timeoutMs, Taken taken)
+    {
         PfXWindow found = 0;
         input.WaitFor([&] {
             for (PfXWindow w : input.TopLevels())
-                if (w != main && input.TopLevel(w) == w && input.IsMapped(w)
-                    && input.Title(w).find(kEditorTitle) == std::string::npos) {
+                if (w != main && input.TopLevel(w) == w && input.IsMapped(w) && taken(w)) {
                     found = w;
                     return true;
                 }
@@ -85,7 +107,11 @@ TEST_F(GlyphorStart, TheWindowShowsTheEditorsMenusAndTheDesktopKnowsIt)
     ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
 
     // The desktop entry with its name and icon, and no type of file.
-    const std::string entry = PfTestReadFile(fs::path(data) / "applications" / "halvern-glyphor.desktop");
+    const fs::path entryPath = fs::path(data) / "applications" / "halvern-glyphor.desktop";
+    const std::string entry = PfTestReadFile(entryPath);
+    // The desktop's own checker takes the entry.
+    const std::string valid = PfTestCommandOutput("desktop-file-validate '" + entryPath.string() + "' 2>&1; echo status $?");
+    EXPECT_NE(valid.find("status 0"), std::string::npos) << valid;
     EXPECT_NE(entry.find("\nName=Verdigo Symbol Editor\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=halvern-glyphor\n"), std::string::npos) << entry;
     // No type of file: symbols come from libraries.
@@ -137,6 +163,87 @@ TEST_F(GlyphorStart, ASecondStartWithNewHandsOverAndEndsAtOnce)
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-after-handed-symbol.png")) << input.Error();
     ASSERT_TRUE(input.RequestClose(main)) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
+}
+
+// A second start with "/edit:" asks the running editor for a new symbol and
+// waits for its answer: the running editor first asks its user about the
+// changed symbol; Cancel keeps that symbol, the second start ends by itself
+// and hands nothing over.
+TEST_F(GlyphorStart, ASecondStartWithEditWaitsForTheQuestionAndCancelKeepsTheSymbol)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    // A line drawn by Draw > Lines > Line Single and two clicks in the view
+    // changes the symbol.
+    // The view once its place stands still.
+    PfXRect m{}, v{};
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfXWindow view = View();
+        if (view == 0)
+            return false;
+        const PfXRect now = input.Geometry(view), frame = input.Geometry(main);
+        const bool still = now.x == v.x && now.y == v.y && now.width == v.width && now.height == v.height
+            && frame.x == m.x && frame.y == m.y;
+        v = now;
+        m = frame;
+        return still;
+    }, 20000)) << "the editor shows no view";
+    const int x0 = v.x - m.x + v.width / 3, x1 = v.x - m.x + v.width * 2 / 3, y = v.y - m.y + v.height / 2;
+    ASSERT_TRUE(PickFromMenu("Alt+D", { MenuRow{ 2, 1 }, MenuRow{ 0, 0 } }, "glyphor-start-line-menu.png")
+        && MenusClosed()) << "Draw > Line Single could not be picked";
+    // The command takes its first point once it has started.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(input.Click(main, x0, y) && input.Sync(main) && input.Click(main, x1, y) && input.Sync(main)
+        && Away()) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), (x0 + x1) / 2, y) > 0; }, 20000))
+        << "the line does not show";
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    const std::string changed = input.Title(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-changed-symbol.png")) << input.Error();
+
+    const PfStartedProgram next = PfStartProgram({ VERDIGO_GLYPHOR_PROGRAM, "/edit:987654" });
+    ASSERT_GT(next.pid, 0) << next.error;
+    second = next.pid;
+    // The running editor's question about its changed symbol.
+    const PfXWindow box = WaitForQuestion(30000);
+    if (box == 0) {
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-no-hand-over-question.png")) << input.Error();
+    }
+    ASSERT_NE(box, 0u) << "the running editor asks nothing about its changed symbol";
+    ASSERT_TRUE(input.Sync(box)) << input.Error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The second start waits for the answer.
+    EXPECT_EQ(::waitpid(second, nullptr, WNOHANG), 0) << "the second start did not wait for the answer";
+    const std::vector<Word> words = [&] {
+        const std::string name = "glyphor-hand-over-question.png";
+        EXPECT_TRUE(input.KeepScreenshot(box, name)) << input.Error();
+        const fs::path png = folder.Path() / name;
+        return input.Screenshot(box, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+    }();
+    EXPECT_NE(Letters(TextOf(words)).find("hasbeenchanged"), std::string::npos) << TextOf(words);
+    const Word* cancel = FindWord(words, "Cancel");
+    ASSERT_NE(cancel, nullptr) << "no Cancel on the question: " << TextOf(words);
+    ASSERT_TRUE(input.Click(box, cancel->x + cancel->width / 2, cancel->y + cancel->height / 2)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return !input.IsMapped(box); }, 20000)) << "Cancel does not close the question";
+    EXPECT_NE(WaitForEnd(second, 30000), -1) << "the second start did not end after Cancel";
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first editor ended";
+    // Nothing was handed over: the changed symbol stays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(input.Title(main), changed);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-after-cancelled-hand-over.png")) << input.Error();
+
+    // The symbol is still the changed one: File > Exit asks about it; No.
+    ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+    PfXWindow exit = 0;
+    const fs::path png = folder.Path() / "glyphor-exit-question.png";
+    ASSERT_TRUE(input.WaitFor([&] {
+        exit = WaitForQuestion(1000);
+        return exit != 0 && exit != box && input.Sync(exit) && input.Screenshot(exit, png.string());
+    }, 30000)) << "File > Exit asks nothing about the changed symbol";
+    const std::vector<Word> ask = ReadWords(png.string());
+    const Word* no = FindWord(ask, "No");
+    ASSERT_NE(no, nullptr) << "no No on the question: " << TextOf(ask);
+    ASSERT_TRUE(input.Click(exit, no->x + no->width / 2, no->y + no->height / 2)) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor runs on after No";
 }
 
 TEST_F(GlyphorStart, ABadEditSwitchIsNamedInAMessage)
