@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <string>
 
@@ -158,13 +160,27 @@ TEST_F(LvSymbolLibraryTest, AWriteThatFailsAnswersFalseAndLeavesTheLibrary)
     const std::string before = FileBytes(m_path);
     KtDbSymbol* yew = Define(*dwg, "Yew", 640);
 
-    // Read-only.
+    // Read-only: the mode bits bind also a user whose rights would let it
+    // write (root).
     fs::permissions(m_path, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
-    if (::access(m_path.c_str(), W_OK) != 0) {
-        EXPECT_FALSE(dwg->Symbols()->AddToLibrary(yew, 0, 0, false));
-        EXPECT_EQ(FileBytes(m_path), before);
-    }
+    EXPECT_FALSE(dwg->Symbols()->AddToLibrary(yew, 0, 0, false));
+    EXPECT_EQ(FileBytes(m_path), before);
     fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+
+    // A full disk: no file may grow past the library's present size, and a
+    // write past it fails (EFBIG) instead of ending the process.
+    {
+        struct rlimit limit {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const struct rlimit full { rlim_t(before.size()), limit.rlim_max };
+        void (*signalBefore)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        const bool written = dwg->Symbols()->AddToLibrary(yew, 0, 0, false);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, signalBefore);
+        EXPECT_FALSE(written);
+    }
+    EXPECT_EQ(FileBytes(m_path), before);
 
     // Locked by another program: its exclusive advisory lock is held.
     {
