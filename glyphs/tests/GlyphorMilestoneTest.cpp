@@ -74,6 +74,16 @@ class GlyphorMilestone : public GlyphorEditor {
 protected:
     GlyphorMilestone() : GlyphorEditor("glyphor-milestone") {}
 
+    // Starts the editor and waits until its window's title names the symbol
+    // its start opened, and the view has painted it.
+    void StartEditorOnSymbol(const std::vector<std::string>& arguments = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(StartEditor(arguments));
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).rfind(std::string(kEditorTitle) + " - ", 0) == 0; },
+            kStartAnswerMs)) << "the editor opened no symbol: " << input.Title(main);
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
+    }
     // Waits until every pixel shows drawn ink near it.
     bool Shows(const std::vector<Pixel>& points)
     {
@@ -420,7 +430,7 @@ protected:
 
 TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgainAndPlacedByThePlanner)
 {
-    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_NO_FATAL_FAILURE(StartEditorOnSymbol());
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-started.png")) << input.Error();
 
     // The editor's own menus: its bar has Transform where the planner's has
@@ -589,7 +599,7 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
 
     // The editor started for the library symbol shows the same figure.
     const int userIndex = UserLibraryIndex();
-    ASSERT_NO_FATAL_FAILURE(StartEditor({ "/open:" + std::to_string(userIndex) + "\n" + kSymbolName }));
+    ASSERT_NO_FATAL_FAILURE(StartEditorOnSymbol({ "/open:" + std::to_string(userIndex) + "\n" + kSymbolName }));
     EXPECT_TRUE(input.WaitFor([&] { return input.Title(main).find(kSymbolName) != std::string::npos; }, 20000))
         << "the editor's title does not name the symbol: " << input.Title(main);
     // It opens with the symbol's entities selected: Ctrl+D zooms to them,
@@ -656,13 +666,14 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
 
 TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolStaysChanged)
 {
-    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_NO_FATAL_FAILURE(StartEditorOnSymbol());
     ASSERT_TRUE(FindStillView()) << "the editor shows no view";
     const Pixel p0 = At(0.30, 0.40), p1 = At(0.70, 0.40);
     ASSERT_TRUE(PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-read-only-line-menu.png")
         && MenusClosed()) << "Draw > Line Single could not be picked";
     ASSERT_TRUE(Click(p0) && Click(p1) && Away()) << input.Error();
     EXPECT_TRUE(Shows({ { (p0.x + p1.x) / 2, p0.y } })) << "the line does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-read-only-line.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
 
     // The user library is there, and can no longer be written.
