@@ -31,8 +31,10 @@
 #include "core/landscape/LvDbObject.h"
 #include "core/landscape/LvObjects.h"
 #include "core/landscape/LvSymbols.h"
+#include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/settings/KtRegKeyArray.h"
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSlbRO.h"
 #include "core/symbols/LvLibrarian.h"
@@ -138,8 +140,10 @@ public:
     bool OpenDocAsTemplate(const std::string& path) override
     {
         opened.push_back(path);
-        return false;
+        return templatesOpen && m_docs.CreateNewDocument() != nullptr;
     }
+    // Whether a template file opens as a new drawing.
+    bool templatesOpen = false;
     int newDrawings = 0;
     std::vector<std::string> opened;
 
@@ -505,6 +509,40 @@ TEST_F(LvSymbolCommandsTest, YesSavesTheChangedSymbolFirst)
     EXPECT_EQ(Drawing(), changed);
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(road.newDrawings, 1);
+}
+
+TEST_F(LvSymbolCommandsTest, YesSavesClosesAndOpensTheDefaultTemplate)
+{
+    // A template the user registered, its file in the templates folder.
+    const std::string folder = m_folder + "/templates";
+    fs::create_directories(folder);
+    KtRegKeyArray templates("Templates\\Custom", 1000);
+    const int32_t number = templates.Add("Garden Sheet");
+    ASSERT_NE(number, KtRegKeyArray::kNone);
+    const std::string key = std::to_string(number);
+    ASSERT_EQ(CAD_RegWriteValue(KT_INI_TEXT, 5, "Templates", "Custom", key.c_str(), "File", "garden.cad"), 1);
+    ASSERT_EQ(CAD_RegWriteValue(KT_INI_TEXT, 5, "Templates", "Custom", key.c_str(), "Type", "2"), 1);
+    KtIni::SetString(kPathTemplate, folder.c_str(), false);
+    KtIni::SetString(kDefaultTemplate, "Garden Sheet", false);
+    road.templatesOpen = true;
+
+    LvSymbolDwg* before = Drawing();
+    AddLine(1);
+    Doc()->SetModifiedFlag(true);
+    m_out.answer = PfMessageAnswer::Yes;
+    app->answer = Choice("Trellis", user);
+    EXPECT_TRUE(app->NewSymbol());
+    const std::optional<Stored> trellis = ReadBack(userPath, "Trellis");
+    ASSERT_TRUE(trellis.has_value());
+    EXPECT_EQ(trellis->lines, 1);
+    // Closed, and the new symbol is a drawing of that template.
+    EXPECT_EQ(app->sent, (std::vector<int>{LvSymbolApp::kCmdCloseSymbol, LvSymbolApp::kCmdNewSymbolDone,
+                             LvSymbolApp::kCmdZoomSheet}));
+    EXPECT_EQ(road.opened, (std::vector<std::string>{folder + "/garden.cad"}));
+    EXPECT_EQ(road.newDrawings, 0);
+    EXPECT_EQ(docs.GetDocCount(), 1);
+    EXPECT_NE(Drawing(), before);
+    EXPECT_FALSE(Shown("cannot be opened")) << testing::PrintToString(BoxTexts());
 }
 
 TEST_F(LvSymbolCommandsTest, AnUnchangedSymbolClosesWithoutAQuestion)
