@@ -207,10 +207,13 @@ int HvDbObject::Subcategories(int categoryId, PfArray<std::string>& names)
     return names.GetCount();
 }
 
+// The library column is matched regardless of letter case, as the planner
+// finds a subcategory's library file.
 int HvDbObject::LibrarySubcategories(const std::string& library, PfArray<int>& ids)
 {
     ids.RemoveAll();
-    std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID from Subcategories where PlannerSLB = @PlannerSLB order by SubcategoryID",
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID from Subcategories where lower(PlannerSLB) = lower(@PlannerSLB) "
+                                           "order by SubcategoryID",
                                            {{"@PlannerSLB", library}}, GetFrame()));
     while (q->Read())
         ids.Add(q->GetInteger(0, -1));

@@ -145,6 +145,10 @@ TEST_P(Facade, CategoriesAndSubcategories)
     EXPECT_EQ(names[0], "Trees");
     EXPECT_EQ(db->LibrarySubcategories("Pavers", ids), 1);
     EXPECT_EQ(ids[0], 5);
+    // The library's file name in another letter case names the same library.
+    EXPECT_EQ(db->LibrarySubcategories("PAVERS", ids), 1);
+    EXPECT_EQ(ids[0], 5);
+    EXPECT_EQ(db->LibrarySubcategories("Paver", ids), 0);
 }
 
 TEST_P(Facade, SubCategoryDataOfAnObject)
