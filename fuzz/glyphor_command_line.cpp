@@ -2,7 +2,8 @@
 // for its start command. A faulty switch starts nothing; a chosen symbol has
 // a library and a name a library can hold, or an object id; the text a
 // message shows is valid UTF-8 of at most 64 characters; what a second
-// start hands over reads back in the running editor as what was chosen.
+// start hands over reads back in the running editor as what was chosen, the
+// asked new symbol first.
 #include <cstdlib>
 #include <string>
 
@@ -72,6 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<LvSymbolHandOverStep> steps = LvSymbolHandOver(start);
     if ((start.command == 0) != steps.empty())
         std::abort();
+    // Every start command but the new symbol's first asks the running editor
+    // for a new symbol; what follows is posted.
+    if (start.command == 352 || start.command == 112) {
+        if (steps.size() != 2 || !steps[0].asked || steps[1].asked
+            || LvSymbolTakes(KtIpcParse(steps[0].line)) != LvSymbolTake::AnswerNew)
+            std::abort();
+    }
     for (const LvSymbolHandOverStep& step : steps) {
         const KtIpcRequest request = KtIpcParse(step.line);
         if (request.asked != step.asked || LvSymbolTakes(request) == LvSymbolTake::Ignore)

@@ -46,9 +46,12 @@ constexpr unsigned kStyleWarning = 0x30;
 constexpr unsigned kOwnOnly[] = { 9862, kGlIdsAboutLinkRectangle, kGlIdsProduct, kGlIdsVersion, kGlIdsCompany };
 // The ids whose command texts are the editor's: menu texts (kind 1), and
 // prompts and tips (kinds 2 and 3).
-constexpr int kOwnMenuTexts[] = { kGlIdsNewSymbol, kGlIdsOpenSymbolLibrary, kGlIdsSaveSymbol, kGlIdsSaveSymbolAs };
+// The Draw menu's popups 611 and 834 are the editor's too: the drawing
+// core's command table has no texts for them.
+constexpr int kOwnMenuTexts[] = { kGlIdsNewSymbol, kGlIdsOpenSymbolLibrary, kGlIdsSaveSymbol, kGlIdsSaveSymbolAs,
+    kGlIdsMenuCallOuts, kGlIdsMenuLeaders };
 constexpr int kOwnPromptTexts[] = { kGlIdsNewSymbol, kGlIdsOpenSymbolLibrary, kGlIdsSaveSymbol, kGlIdsSaveSymbolAs,
-    kGlIdsCloseSymbol };
+    kGlIdsCloseSymbol, kGlIdsMenuCallOuts, kGlIdsMenuLeaders };
 // The bars of the editor's tool lists.
 constexpr const char* kDefaultBar = "Default";
 constexpr const char* kStandardBar = "StandardBar";

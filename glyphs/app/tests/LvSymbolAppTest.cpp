@@ -220,6 +220,11 @@ TEST_F(LvSymbolAppTest, TheSymbolCommandsHaveTheEditorsTexts)
         { 115, 3, "Save the active symbol into another library" },
         { 121, 2, "Close Symbol" },
         { 121, 3, "Close the active symbol" },
+        // The Draw menu's popups the drawing core has no texts for.
+        { 611, 1, "&Call-Outs" },
+        { 611, 3, "Call-Outs" },
+        { 834, 1, "&Leaders" },
+        { 834, 2, "Commands that draw leaders" },
         { 111, 0, nullptr },
         { 119, 1, nullptr },
         { 116, 2, nullptr },
