@@ -250,6 +250,20 @@ bool LvObjects::RemoveObjectID(int id)
     }
     if (InRange(id))
         ForgetObject(id);
+    // Its name goes from the sorted lists too, so that no lookup by name
+    // answers an object the catalogue no longer holds.
+    for (int k = m_ids.GetSize() - 1; k >= 0; --k) {
+        if (m_ids[k] != id)
+            continue;
+        m_ids.RemoveAt(k);
+        m_names.RemoveAt(k);
+        for (int i = 0; i < m_objects.GetSize(); ++i) {
+            LvObject& r = m_objects[i];
+            if (r.m_namePosition > k)
+                r.m_namePosition = Narrow16(r.m_namePosition - 1);
+        }
+    }
+    m_maximumID = m_ids.IsEmpty() ? -1 : m_ids.Maximum();
     return true;
 }
 

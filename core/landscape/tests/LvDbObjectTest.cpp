@@ -133,6 +133,30 @@ TEST_P(Facade, AnObjectTheProgramTakesBackGoesWithoutAQuestion)
     EXPECT_TRUE(Index().IsValid(3, false));
 }
 
+TEST_P(Facade, AnObjectTakenBackIsFoundByNameNoMore)
+{
+    Garden();
+    ASSERT_TRUE(Index().Update());
+    // Made while the program runs, and added to the index as a save does.
+    Object(40, "Arbor", 20);
+    ASSERT_TRUE(Index().AddObjectID(40, -1));
+    ASSERT_EQ(Index().LookupObjectID("Arbor", -1), 40);
+    // The indexed objects of the garden, before and after it in the order.
+    const std::pair<int, const char*> kept[] = {{1, "Red Maple"}, {2, "Rose"}, {3, "rose"}, {5, "Ivy"}, {9, "Zinnia"}};
+    for (const auto& [id, name] : kept)
+        ASSERT_EQ(Index().CommonName(id), name) << id;
+    EXPECT_TRUE(Index().RemoveObjectID(40));
+    EXPECT_EQ(Index().LookupObjectID("Arbor", -1), -1);
+    EXPECT_EQ(Index().CommonName(40), "");
+    // The others keep their names.
+    for (const auto& [id, name] : kept) {
+        EXPECT_EQ(Index().CommonName(id), name) << id;
+        EXPECT_NE(Index().LookupObjectID(name, -1), -1) << name;
+    }
+    EXPECT_EQ(Index().LookupObjectID("Zinnia", -1), 9);
+    EXPECT_EQ(Index().LookupObjectID("Ivy", -1), 5);
+}
+
 TEST_P(Facade, AnObjectTheCatalogueCannotDeleteStaysInTheIndexToo)
 {
     Garden();

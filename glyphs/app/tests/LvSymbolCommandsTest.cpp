@@ -806,6 +806,8 @@ TEST_P(LvSymbolFailedWriteTest, AFailedWriteSaysWhichLibraryAndKeepsEverything)
     EXPECT_EQ(Drawing()->FindSymbol("Arbor"), nullptr);
     EXPECT_EQ(app->Objects()->CommonName(901), "");
     EXPECT_FALSE(app->ObjectDatabase()->IsValid(901));
+    // A save tried again under that name finds no object of it.
+    EXPECT_EQ(app->Objects()->LookupObjectID("Arbor", user), -1);
 }
 
 // A full disk: no file may grow past the library's present size while the
