@@ -121,7 +121,8 @@ TEST_F(GlyphorStart, TheWindowShowsTheEditorsMenusAndTheDesktopKnowsIt)
     EXPECT_EQ(PfTestReadFile(fs::path(data) / "icons" / "hicolor" / "64x64" / "apps" / "halvern-glyphor.png"),
         PfTestReadFile(fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "glyphor" / "Glyphor.png"));
 
-    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    // File > Exit by its keys: the unchanged symbol closes without a question.
+    ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
 
@@ -161,7 +162,8 @@ TEST_F(GlyphorStart, ASecondStartWithNewHandsOverAndEndsAtOnce)
     // The picture for people once the new drawing has painted.
     ::usleep(1500 * 1000);
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-after-handed-symbol.png")) << input.Error();
-    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    // File > Exit by its keys: the unchanged symbol closes without a question.
+    ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
 
@@ -272,7 +274,8 @@ TEST_F(GlyphorStart, ABadEditSwitchIsNamedInAMessage)
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return !input.IsMapped(box); }, 20000)) << "the message did not close";
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the editor ended";
-    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    // File > Exit by its keys: the unchanged symbol closes without a question.
+    ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
 
