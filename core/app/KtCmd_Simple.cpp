@@ -248,7 +248,12 @@ void KtCmd_Simple::Command(int id, unsigned code, long value)
     case 841: CAD_TemplateRun(KtIni::GetString(kDefaultTemplate).c_str()); return;
     default:
         // Conversions, printing, pictures, fields, bars and the rest belong
-        // to the layers above; while one is missing its ids do nothing.
+        // to the layers above: a folder that performs an id registered it;
+        // while one is missing its ids do nothing.
+        if (KtCmdPerformer perform = KtFindCommandPerformer(id)) {
+            perform(id, int(code), value);
+            return;
+        }
         host.SimpleAction(id, code, value);
         return;
     }

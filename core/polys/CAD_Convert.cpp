@@ -6,6 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/app/KtCmdRegistry.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbArc.h"
@@ -213,6 +216,35 @@ int CAD_ConvertSelection(KtDwg* dwg, int command, const KtDbClass* target)
 }
 
 int CAD_ExplodeSelection(KtDwg* dwg) { return CAD_ConvertSelection(dwg, kConvertExplode, nullptr); }
+
+namespace {
+
+KtDwg* ActiveDrawing()
+{
+    KtCmdHost& host = KtGetCmdHost();
+    KtView* view = host.ActiveView();
+    return view ? host.DrawingOf(view) : nullptr;
+}
+
+// The one-shot commands on the active drawing's selection: explode (96)
+// and select all (104).
+long ExplodeAction(int /*id*/, int /*code*/, long /*value*/)
+{
+    KtDwg* drawing = ActiveDrawing();
+    return drawing ? CAD_ExplodeSelection(drawing) : 0;
+}
+
+long SelectAllAction(int /*id*/, int /*code*/, long /*value*/)
+{
+    KtDwg* drawing = ActiveDrawing();
+    KtSets* sets = drawing ? KtDwgGetSets(drawing) : nullptr;
+    return sets && sets->UserSelectAll() ? 1 : 0;
+}
+
+const KtCmdActionRegistrar kExplodeAction(kConvertExplode, ExplodeAction);
+const KtCmdActionRegistrar kSelectAllAction(104, SelectAllAction);
+
+} // namespace
 
 int CAD_ConvertBulgeSegment(KtSet& set, const KtGePoint3d& p1, const KtGePoint3d& p2, double bulge,
     const KtProperty& property)
