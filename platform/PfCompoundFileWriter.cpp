@@ -193,16 +193,19 @@ bool SameContent(const Node& node, const std::vector<uint8_t>& bytes)
 // --- writing ---------------------------------------------------------------------
 
 constexpr size_t kCopyPiece = 1u << 16;
+constexpr size_t kWriteBuffer = 1u << 20;
 
 bool CopyInput(GsfInput* input, GsfOutput* output)
 {
     if (gsf_input_seek(input, 0, G_SEEK_SET))
         return false;
     gsf_off_t left = gsf_input_size(input);
-    guint8 buffer[kCopyPiece];
     while (left > 0) {
         const size_t piece = left < static_cast<gsf_off_t>(kCopyPiece) ? static_cast<size_t>(left) : kCopyPiece;
-        if (!gsf_input_read(input, piece, buffer) || !gsf_output_write(output, piece, buffer))
+        // Read without a buffer of ours: the input's own bytes, good until
+        // its next read.
+        const guint8* bytes = gsf_input_read(input, piece, nullptr);
+        if (!bytes || !gsf_output_write(output, piece, bytes))
             return false;
         left -= static_cast<gsf_off_t>(piece);
     }
@@ -485,12 +488,18 @@ PfStorageStatus PfCompoundFileWriter::Impl::Write(bool failPartway)
     const int dupFd = ::fcntl(atomic.Fd(), F_DUPFD_CLOEXEC, 0);
     if (dupFd < 0)
         return WriteStatusFromErrno(errno);
+    // The stream's buffer outlives it: libgsf closes the stream at the
+    // latest when the root below is released, before this function returns.
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kWriteBuffer]);
     FILE* stream = ::fdopen(dupFd, "wb");
     if (!stream) {
         const int err = errno;
         ::close(dupFd);
         return WriteStatusFromErrno(err);
     }
+    // Whole pieces of the file at a time rather than a block each write.
+    if (buffer)
+        std::setvbuf(stream, buffer.get(), _IOFBF, kWriteBuffer);
     // libgsf closes the FILE when its output is closed.
     GsfOutput* sink = gsf_output_stdio_new_FILE(atomic.TempPath().c_str(), stream, FALSE);
     if (!sink) {

@@ -1,6 +1,7 @@
 // The application's menus and accelerators, texts and boxes, notices to the
 // planner and the symbol pages, the views' rubber-band modes, the filter
 // switches, the program folder, the frame managers and hover tracking.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -177,7 +178,15 @@ void KtApp::Message(KtStatus status, const char* text)
 int KtApp::SendSymbolChanged(int change, uint32_t param, int number, const char* text)
 {
     const std::string notice = KtSymbolNoticeText(change, number, text ? text : "");
-    if (notice.empty() || FindProcessByExeName(kPlannerProgram, true) == 0)
+    if (notice.empty())
+        return 0;
+    // A planner that listens has its socket in place: without one, no
+    // notice could reach it, and the process list need not be searched.
+    const std::string socket = KtIpcSocketPath(kPlannerProgram);
+    struct stat placed {};
+    if (socket.empty() || ::stat(socket.c_str(), &placed) != 0 || !S_ISSOCK(placed.st_mode))
+        return 0;
+    if (FindProcessByExeName(kPlannerProgram, true) == 0)
         return 0;
     // A typed message of its own on the planner's socket, only the user's
     // own programs listen there.

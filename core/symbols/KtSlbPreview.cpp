@@ -4,6 +4,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/KtPreview.h"
+#include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtDCHosts.h"
@@ -109,7 +110,14 @@ std::vector<uint8_t> KtSlbDrawPreview(KtDwg& drawing, KtDbSymbol& definition, in
         dc.SetBackgroundColor(PfRgb(192, 192, 192));
         if (dc.Attach(target.get(), kAttachPrinting, 0) != 1)
             return {};
+        // Most pieces of a large symbol are below a pixel and draw one:
+        // the axis-parallel hairlines are gathered and set together, as the
+        // drawing library would fill them one by one.
+        target->SetBatchLines(true);
+        if (const KtDbList* pieces = definition.GetEntList(kSymList2D))
+            target->ReserveBatchLines(pieces->GetCount());
         definition.Render(&dc, kRenderFlagsPreview);
+        target->SetBatchLines(false);
         dc.Detach(0);
     }
     return KtPreviewWriteBmp(target->Data(), target->Stride(), n, n);

@@ -130,6 +130,74 @@ TEST_F(KtSlbPreview, TheRendererIsToldAndTheSettingsAreLeftAlone)
     KtSetDCApp(before);
 }
 
+// Pieces below a pixel each draw their one pixel where the definition holds
+// them in its order: a piece on the red cross's middle is covered by the
+// cross drawn after it and covers the cross drawn before it. Its twin away
+// from the cross shows the pieces' own colour.
+TEST_F(KtSlbPreview, PiecesBelowAPixelKeepTheirPlaceInTheDrawingOrder)
+{
+    for (const bool pieceFirst : {true, false}) {
+        SCOPED_TRACE(pieceFirst ? "the piece first" : "the cross first");
+        KtDbSymbol* s = Define(pieceFirst ? "Before" : "After", -1, true);
+        KtDbList* list = s->GetEntList(kSymList2D);
+        auto piece = [&](double x, double y) {
+            list->Add(new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 0.001, y + 0.001, 0)), true);
+        };
+        auto cross = [&] {
+            auto* across = new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(1, 0, 0));
+            auto* up = new KtDbLine(KtGePoint3d(0, -1, 0), KtGePoint3d(0, 1, 0));
+            list->Add(across, true);
+            list->Add(up, true);
+            across->SetPenColor(kRed);
+            up->SetPenColor(kRed);
+        };
+        piece(0.5, -0.5);
+        if (pieceFirst)
+            piece(0, 0);
+        cross();
+        if (!pieceFirst)
+            piece(0, 0);
+        // The frame's corners keep the cross's square as the extent.
+        piece(-1, -1);
+        piece(1, 1);
+
+        const std::vector<uint8_t> bmp = KtSlbDrawPreview(*m_dwg, *s, 35);
+        PfImage image;
+        ASSERT_EQ(image.LoadBmp(bmp), PfBmpStatus::Ok);
+        ASSERT_EQ(image.Width(), 35);
+        const PfRgba red = PfRgba::Opaque(255, 0, 0), grey = PfRgba::Opaque(192, 192, 192);
+        auto same = [](PfRgba a, PfRgba b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+        // The twin: the one pixel of neither the cross's nor the sheet's
+        // colour in the lower right quarter.
+        std::vector<PfRgba> twin;
+        for (int y = 18; y < 34; ++y)
+            for (int x = 18; x < 34; ++x)
+                if (!same(image.Pixel(x, y), red) && !same(image.Pixel(x, y), grey))
+                    twin.push_back(image.Pixel(x, y));
+        ASSERT_EQ(twin.size(), 1u);
+        // The arms: the one red column of a row above the middle and the one
+        // red row of a column left of it; they meet in the middle.
+        std::vector<int> column, row;
+        for (int x = 0; x < 35; ++x)
+            if (same(image.Pixel(x, 8), red))
+                column.push_back(x);
+        for (int y = 0; y < 35; ++y)
+            if (same(image.Pixel(8, y), red))
+                row.push_back(y);
+        ASSERT_EQ(column.size(), 1u);
+        ASSERT_EQ(row.size(), 1u);
+        const int mx = column[0], my = row[0];
+        EXPECT_NEAR(mx, 17, 1);
+        EXPECT_NEAR(my, 17, 1);
+        EXPECT_TRUE(same(image.Pixel(mx, my), pieceFirst ? red : twin[0]));
+        // ImageMagick reads the middle as well.
+        const std::string file = Save(bmp, pieceFirst ? "before.bmp" : "after.bmp");
+        const std::string rgb =
+            std::to_string(twin[0].r) + "," + std::to_string(twin[0].g) + "," + std::to_string(twin[0].b);
+        EXPECT_EQ(PixelAt(file, mx, my), pieceFirst ? "255,0,0" : rgb);
+    }
+}
+
 TEST_F(KtSlbPreview, NoPictureForAnEmptyExtentOrAnotherSize)
 {
     EXPECT_TRUE(KtSlbDrawPreview(*m_dwg, *Define("Empty", -1, true), 23).empty());
