@@ -17,7 +17,6 @@
 #include "core/stream/CAD_File.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
-#include "core/stream/KtNullFile.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblText.h"
@@ -231,17 +230,12 @@ bool KtTbl_SYMBOL::IsSymbolMarked(const KtDbSymbol* symbol) const
 
 void KtTbl_SYMBOL::WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol)
 {
-    // The body's length comes first: the body is measured once on a file
-    // that keeps nothing.
-    KtNullFile null;
-    {
-        KtSaveContext measure(context, &null, context.GetSaveFlags());
-        symbol->Save_CAD3D(measure);
-        measure.Flush();
-    }
+    // The body's length comes first: put in its place once the body is
+    // written, the bytes measuring it first would give.
     context.WriteString(symbol->Name());
-    context.WriteULong(static_cast<std::uint32_t>(null.GetLength()));
+    const std::uint64_t length = context.BeginLength();
     symbol->Save_CAD3D(context);
+    context.EndLength(length);
     m_written = true;
 }
 
