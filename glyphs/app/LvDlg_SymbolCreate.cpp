@@ -86,6 +86,14 @@ bool LvDlg_SymbolCreate::OnInitDialog()
     FillLibraries();
     FillCategories();
     m_replace = false;
+    // The name is what the user types first: the field has the focus, its
+    // text selected so that typing replaces it.
+    if (PfWindow* name = Item(kName)) {
+        PfUi& ui = PfGetUi();
+        ui.SetFocus(name);
+        ui.SelectAllText(name);
+        return false;
+    }
     return true;
 }
 

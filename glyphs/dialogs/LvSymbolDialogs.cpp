@@ -44,6 +44,23 @@ void ForwardChanges(wxWindow* dialog)
     });
 }
 
+// Return (or Enter) in the fields and lists is the default button: OK, when
+// it is enabled. A focused button keeps its own Return.
+void ReturnIsOk(wxWindow* dialog)
+{
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        const bool isReturn = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+        if (!isReturn || event.HasAnyModifiers() || dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
+            event.Skip();
+            return;
+        }
+        wxWindow* ok = dialog->FindWindow(Dlg::kOk);
+        if (ok && ok->IsEnabled())
+            KtDlgSend(KtPf(dialog), KtDlgMsg::Command, Dlg::kOk & 0xFFFF, reinterpret_cast<intptr_t>(ok));
+    });
+}
+
 // A paste that would make the text longer than limit characters is cut to
 // the room left (the toolkit's own limit would drop the whole paste).
 void CutPastes(wxTextCtrl* edit, int limit)
@@ -113,6 +130,7 @@ bool SymbolCreateLayout(PfWindow* window)
     outer->SetMinSize(w->ConvertDialogToPixels(wxSize(kWidthDlu, kHeightDlu)));
     w->SetSizer(outer);
     ForwardChanges(w);
+    ReturnIsOk(w);
     return true;
 }
 

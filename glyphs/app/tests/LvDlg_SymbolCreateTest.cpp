@@ -142,9 +142,12 @@ TEST_P(LvDlgSymbolCreateTest, MissingEntriesAreToldAtTheirControlsAndTheDialogSt
         // A new symbol: no library, no name; OK is not disabled yet.
         EXPECT_EQ(Control(Dlg::kLibraryList).selection, -1);
         EXPECT_TRUE(Control(Dlg::kCategoryList).entries.empty());
+        // The dialog opens with the focus in the name field.
+        EXPECT_EQ(fake.focusIds, (std::vector<int>{Dlg::kName}));
         EXPECT_TRUE(fake.Click(Dlg::kOk));
         EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"You must enter a symbol name"}));
-        EXPECT_EQ(fake.focusIds, (std::vector<int>{Dlg::kName}));
+        // The message gives the focus back to the name field.
+        EXPECT_EQ(fake.focusIds, (std::vector<int>{Dlg::kName, Dlg::kName}));
         EXPECT_EQ(fake.boxes.back().kind, PfMessageKind::Error);
 
         fake.Type(Dlg::kName, "Bench");
@@ -182,9 +185,10 @@ TEST_P(LvDlgSymbolCreateTest, ANameOfBlanksIsNoName)
     HoldLibrarySymbol(kDeciduous, 1, "   ", "");
     Dlg dialog(*symbolDwg, false);
     const int result = Show(dialog, [&](FakeDialogs& fake) {
+        EXPECT_EQ(fake.focusIds, (std::vector<int>{Dlg::kName}));
         EXPECT_TRUE(fake.Click(Dlg::kOk));
         EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"You must enter a symbol name"}));
-        EXPECT_EQ(fake.focusIds, (std::vector<int>{Dlg::kName}));
+        EXPECT_EQ(fake.focusIds, (std::vector<int>{Dlg::kName, Dlg::kName}));
         fake.Type(Dlg::kName, " \t  ");
         EXPECT_FALSE(Control(Dlg::kOk).enabled);
         fake.Type(Dlg::kName, " Bench ");

@@ -81,6 +81,15 @@ Step Keys(std::vector<std::string> chords, std::function<bool(wxWindow*)> cond)
     };
 }
 
+// Presses a key that closes the dialog; done at once.
+Step Press(std::string chord)
+{
+    return [=](wxWindow*, PfXInput& input) {
+        input.Key(chord);
+        return true;
+    };
+}
+
 // Types text into the field that has the focus, then waits until cond holds.
 Step TypeHere(std::string text, std::function<bool(wxWindow*)> cond)
 {
@@ -260,6 +269,52 @@ TEST_P(LvSymbolCreateGui, TheReplaceQuestionKeepsTheDialogOpenUntilCancel)
         (std::vector<std::string>{
             "Symbol Red Maple already exists in library Tree - Deciduous.slb, do you want to replace the old one?"}));
     EXPECT_FALSE(dialog.Replace());
+}
+
+// The name is typed at once, without a click: the dialog opens with the
+// focus in the name field. Return with the library list focused is OK.
+TEST_P(LvSymbolCreateGui, ANameTypedAtOnceAndReturnInTheLibraryListConfirm)
+{
+    HoldLibrarySymbol(kDeciduous, 1, "Red Maple", "");
+    Dlg dialog(*symbolDwg, true);
+    const char* const title = "Save Symbol As";
+    bool nameFocused = false;
+    const int result = Show(dialog, title, [](wxWindow*) {},
+        {
+            [&](wxWindow* d, PfXInput&) {
+                nameFocused = d->FindWindow(Dlg::kName)->HasFocus();
+                return true;
+            },
+            TypeHere("Bench 1", [](wxWindow* d) { return Text(d, Dlg::kName) == "Bench 1" && Enabled(d, Dlg::kOk); }),
+            // Tab leaves the name field for the library list.
+            Keys({"Tab"}, [](wxWindow* d) { return !d->FindWindow(Dlg::kName)->HasFocus(); }),
+            Screenshot(title, "save-symbol-as-typed-at-once.png"),
+            Press("Return"),
+        });
+    EXPECT_TRUE(nameFocused) << "the name field has no focus at opening";
+    ASSERT_EQ(result, kDlgIdOk) << "Return in the library list did not confirm";
+    EXPECT_EQ(dialog.Name(), "Bench 1");
+    EXPECT_EQ(dialog.Library(), kDeciduous);
+    EXPECT_TRUE(bridge.boxes.empty());
+}
+
+// The proposed name is selected: typed letters replace it, and Return in the
+// name field is OK.
+TEST_P(LvSymbolCreateGui, TypingReplacesTheProposedNameAndReturnConfirms)
+{
+    HoldLibrarySymbol(kDeciduous, 1, "Red Maple", "");
+    Dlg dialog(*symbolDwg, false);
+    const char* const title = "Save Symbol";
+    const int result = Show(dialog, title, [](wxWindow* shown) { EXPECT_EQ(Text(shown, Dlg::kName), "Red Maple"); },
+        {
+            TypeHere("Oak 2", [](wxWindow* d) { return Text(d, Dlg::kName) == "Oak 2"; }),
+            Press("Return"),
+        });
+    ASSERT_EQ(result, kDlgIdOk) << "Return in the name field did not confirm";
+    EXPECT_EQ(dialog.Name(), "Oak 2");
+    EXPECT_EQ(dialog.Library(), kDeciduous);
+    EXPECT_FALSE(dialog.Replace());
+    EXPECT_TRUE(bridge.boxes.empty());
 }
 
 // A name copied from another window, longer than 64 characters of two
