@@ -141,11 +141,13 @@ template <class Ellipse> void KtEllipArcSteps<Ellipse>::LBUp(KtEvent* event)
     } else if (n + 1 == e) {
         if (!this->SnapXYZ(event, kSnapClick, 0))
             return;
+        // Wiped while it still holds the ellipse it was drawn with.
+        this->Unrubberband(view, 0);
         if (!CompleteEllipse(event)) {
+            this->Rubberband(view, 0);
             Beep();
             return;
         }
-        this->Unrubberband(view, 0);
         this->m_calculated = 1;
         m_reference = KtProjectOnEllipse(view, arc, event->WorldPoint());
         m_showLine = 1;

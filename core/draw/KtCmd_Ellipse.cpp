@@ -224,9 +224,11 @@ void KtCmd_EllipseAxes::Move(KtEvent* event)
     if (!event || SnapXYZ(event, kSnapHover, 0) != 1)
         return;
     KtView* view = event->GetView();
+    // The band shown is wiped as it was drawn, before the pointer it was
+    // drawn to moves: the overlay only takes away a figure drawn again alike.
+    Unrubberband(view, 0);
     m_pointer = event->WorldPoint();
     if (m_savedCount != 2) {
-        Unrubberband(view, 0);
         Rubberband(view, 0);
         SetMsgPrompt(kIdsEnterPoint);
         return;
@@ -236,11 +238,10 @@ void KtCmd_EllipseAxes::Move(KtEvent* event)
     AcGeVector3d major, minor;
     const KtGePoint3d centre(m_rubber.ellipse.center());
     if (AxesFromPoints(view, centre, m_saves[1].world, m_pointer, m_keyFlags[kKeyCtrl], major, minor)) {
-        Unrubberband(view, 0);
         SetFullEllipse(centre, major, minor);
         m_calculated = 1;
-        Rubberband(view, 0);
     }
+    Rubberband(view, 0);
 }
 
 void KtCmd_EllipseAxes::LBUp(KtEvent* event)
@@ -334,17 +335,21 @@ void KtCmd_EllipseRectangle::Move(KtEvent* event)
 {
     if (!event || SnapXYZ(event, kSnapHover, 0) != 1)
         return;
+    // The band shown goes with the pointer and ellipse it was drawn with:
+    // the overlay only takes away a figure drawn again alike, so a band
+    // wiped with the next point's box would stay on the view.
+    KtView* view = event->GetView();
+    Unrubberband(view, 0);
     m_pointer = event->WorldPoint();
     if (m_savedCount != 1)
         return;
     AcGeVector3d major, minor;
     KtGePoint3d centre;
     if (getAxesAndCenter(event, m_saves[0].world, major, minor, centre)) {
-        Unrubberband(event->GetView(), 0);
         SetFullEllipse(centre, major, minor);
         m_calculated = 1;
-        Rubberband(event->GetView(), 0);
     }
+    Rubberband(view, 0);
 }
 
 void KtCmd_EllipseRectangle::LBUp(KtEvent* event)
@@ -360,13 +365,16 @@ void KtCmd_EllipseRectangle::LBUp(KtEvent* event)
     }
     AcGeVector3d major, minor;
     KtGePoint3d centre;
+    // Wiped before the clicked (maybe squared) ellipse replaces the one
+    // the band shows.
+    Unrubberband(event->GetView(), 0);
     if (getAxesAndCenter(event, m_saves[0].world, major, minor, centre)) {
         SetFullEllipse(centre, major, minor);
         m_calculated = 1;
-        Unrubberband(event->GetView(), 0);
         AddEntity(event, 0);
         KtRestartShape(*this);
     } else {
+        Rubberband(event->GetView(), 0);
         Beep();
     }
 }
