@@ -245,7 +245,7 @@ TEST_F(LvSymbolAppTest, TheSymbolCommandsHaveTheEditorsTexts)
     }
 }
 
-// The menus as the Part lists them, written out here: (level, id).
+// The menus as the editor has them, written out here by hand: (level, id).
 std::vector<KtMenuItem> Menu(std::initializer_list<std::pair<int, int>> items)
 {
     std::vector<KtMenuItem> out;
