@@ -10,6 +10,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/bars/KtBar_Content.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
@@ -369,6 +370,10 @@ bool LvSymbolApp::EditThisSymbol(int library, int objectId, const char* name, bo
     }
     if (doc)
         doc->SetDrawingModifiedFlag(false);
+    // The grips of the new selection hold its extent only once they are
+    // brought up to date, which a redraw would do later: the zoom to the
+    // selection needs it now, or it falls back to the sheet.
+    KtGripsUpdate(drawing);
     SendCommand(kCmdZoomDrawing);
     return true;
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +17,13 @@
 #include <sys/wait.h>
 
 #include "base/hv/HvFile.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtProperty.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSlbRO.h"
+#include "geometry/records/KtGeInsert.h"
 #include "tests/support/glyphor/GlyphorEditor.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 
@@ -68,6 +76,60 @@ protected:
         if (!input.Screenshot(window, png.string()))
             return {};
         return ReadWords(png.string());
+    }
+    // The user library written before the editor's first start: one symbol
+    // name, a box 60 by 30 inches with a diagonal, far from the origin.
+    void WriteUserLibrary(const char* name)
+    {
+        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        KtDwgAddDrawing add(*dwg);
+        KtGeSymbol record;
+        record.m_name = name;
+        KtDbSymbol* definition = nullptr;
+        ASSERT_EQ(CAD_EntBeginSymbol(&add, &record, nullptr, &definition, 1, 0), KT_STATUS_OK);
+        KtProperty property(dwg.get());
+        property.SetPenColor(dwg.get(), 1);
+        const double x = 500, y = 300, w = 60, h = 30;
+        const double ends[5][4] = { { x, y, x + w, y }, { x + w, y, x + w, y + h }, { x + w, y + h, x, y + h },
+            { x, y + h, x, y }, { x, y, x + w, y + h } };
+        for (const auto& e : ends) {
+            AcGeLineSeg3d line(KtGePoint3d(e[0], e[1], 0), KtGePoint3d(e[2], e[3], 0));
+            KtDbEntity* made = nullptr;
+            ASSERT_EQ(CAD_EntAddLine(&add, &line, nullptr, &property, &made), KT_STATUS_OK);
+        }
+        ASSERT_EQ(CAD_EntEndSymbol(&add), KT_STATUS_OK);
+        fs::create_directories(UserLibrary().parent_path());
+        ASSERT_TRUE(KtSlb::CreateEmpty(UserLibrary().c_str()));
+        KtSlb slb;
+        ASSERT_TRUE(slb.Open(HvFile(UserLibrary().string()), false));
+        ASSERT_TRUE(slb.Lock());
+        ASSERT_EQ(slb.AddSymbol(dwg.get(), dynamic_cast<KtDbSymbol*>(dwg->FindSymbol(name)), false), KT_STATUS_OK);
+        ASSERT_TRUE(slb.Unlock());
+        ASSERT_TRUE(slb.Close());
+    }
+    // The user library's index: after the standard libraries, which the
+    // core's strings 19520 to 19552 name.
+    static int UserLibraryIndex()
+    {
+        std::ifstream strings(fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "kt2" / "strings.txt");
+        int standard = 0;
+        for (std::string line; std::getline(strings, line);) {
+            const int id = std::atoi(line.c_str());
+            standard += id >= 19520 && id <= 19552 && line.rfind('\t') != std::string::npos;
+        }
+        return standard;
+    }
+    // The box of the drawn pixels of the view once they stand still.
+    Mask StillMask(PfXWindow view)
+    {
+        Mask last, now;
+        input.WaitFor([&] {
+            now = DrawnMask(input.Capture(view), 4);
+            const bool same = now.Count() > 0 && now.width == last.width && now.height == last.height && now.on == last.on;
+            last = now;
+            return same;
+        }, 20000);
+        return now;
     }
     // The darkest pixel (sum of its channels) in the row's text band of the
     // popup, on the screen picture.
@@ -136,6 +198,58 @@ TEST_F(GlyphorCommands, AnEditorStartedForOneSymbolEndsAfterItsFirstSave)
     KtSlbRO library;
     ASSERT_TRUE(library.Open(HvFile(UserLibrary().string()))) << UserLibrary();
     EXPECT_GE(library.FindSymbol("Gate 7"), 0) << "the user library lacks the saved symbol";
+}
+
+// A start on a library symbol shows it filling the view, without a key: the
+// zoom to the opened symbol takes effect once the view has its size.
+TEST_F(GlyphorCommands, AStartOnALibrarySymbolShowsItFillingTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteUserLibrary("Gate 9"));
+    ASSERT_NO_FATAL_FAILURE(StartEditor({ "/open:" + std::to_string(UserLibraryIndex()) + "\nGate 9" }));
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Gate 9") != std::string::npos; }, 20000))
+        << "the editor's title does not name the symbol: " << input.Title(main);
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const PfXWindow view = View();
+    const Mask drawn = StillMask(view);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-commands-opened-symbol.png")) << input.Error();
+    const PfXRect r = input.Geometry(view);
+    // The box is twice as wide as high: it fills the view's width or its
+    // height, but for the margin a zoom leaves.
+    EXPECT_TRUE(drawn.width >= 0.6 * r.width || drawn.height >= 0.6 * r.height)
+        << "the opened symbol covers " << drawn.width << "x" << drawn.height << " pixels of a view of " << r.width
+        << "x" << r.height;
+    EXPECT_NEAR(double(drawn.width) / std::max(1, drawn.height), 2.0, 0.3)
+        << drawn.width << "x" << drawn.height << " is not the symbol's box";
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
+}
+
+// A second start on the library symbol hands it over: the running editor
+// opens it filling its view, without a key.
+TEST_F(GlyphorCommands, ASymbolHandedToARunningEditorFillsItsView)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteUserLibrary("Gate 9"));
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const PfStartedProgram again =
+        PfStartProgram({ VERDIGO_GLYPHOR_PROGRAM, "/open:" + std::to_string(UserLibraryIndex()) + "\nGate 9" });
+    ASSERT_GT(again.pid, 0) << again.error;
+    pid_t handing = again.pid;
+    EXPECT_NE(WaitForEnd(handing, 30000), -1) << "the second start did not end";
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Gate 9") != std::string::npos; }, 20000))
+        << "the running editor did not open the symbol: " << input.Title(main);
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const PfXWindow view = View();
+    const Mask drawn = StillMask(view);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-commands-handed-symbol.png")) << input.Error();
+    const PfXRect r = input.Geometry(view);
+    EXPECT_TRUE(drawn.width >= 0.6 * r.width || drawn.height >= 0.6 * r.height)
+        << "the handed symbol covers " << drawn.width << "x" << drawn.height << " pixels of a view of " << r.width
+        << "x" << r.height;
+    EXPECT_NEAR(double(drawn.width) / std::max(1, drawn.height), 2.0, 0.3)
+        << drawn.width << "x" << drawn.height << " is not the symbol's box";
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
 
 TEST_F(GlyphorCommands, TheAboutEntryIsGreyedWhileTopicsIsNot)
