@@ -188,23 +188,19 @@ protected:
             return 0;
         std::this_thread::sleep_for(700ms);
         EXPECT_TRUE(input.KeepScreenshot(dialog, "glyphor-save-symbol-open.png")) << input.Error();
-        // A click into the name field, the widest white row of the dialog's
-        // top third, gives it the typing.
+        // The dialog opens with the typing in its name field, the widest
+        // white row of its top third.
         const PfImage look = input.Capture(dialog);
-        int row = -1, from = 0, longest = 0;
+        int longest = 0;
         for (int y = 0; y < look.Height() / 3; ++y)
             for (int x = 0, run = 0; x < look.Width(); ++x) {
                 run = IsWhite(look.Pixel(x, y)) ? run + 1 : 0;
-                if (run > longest)
-                    longest = run, row = y, from = x - run + 1;
+                longest = std::max(longest, run);
             }
         if (longest < 100) {
             ADD_FAILURE() << "no name field in the dialog's top third";
             return 0;
         }
-        if (!input.Click(dialog, from + 20, row) || !input.Sync(dialog))
-            return 0;
-        std::this_thread::sleep_for(250ms);
         if (!input.Type(name) || !input.Sync(dialog))
             return 0;
         std::this_thread::sleep_for(250ms);
@@ -602,11 +598,9 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     ASSERT_NO_FATAL_FAILURE(StartEditorOnSymbol({ "/open:" + std::to_string(userIndex) + "\n" + kSymbolName }));
     EXPECT_TRUE(input.WaitFor([&] { return input.Title(main).find(kSymbolName) != std::string::npos; }, 20000))
         << "the editor's title does not name the symbol: " << input.Title(main);
-    // It opens with the symbol's entities selected: Ctrl+D zooms to them,
-    // and a click on the empty paper beside them leaves them unselected.
+    // It opens zoomed to the symbol's entities, which are selected: a click
+    // on the empty paper beside them leaves them unselected.
     ASSERT_TRUE(FindStillView()) << "the editor shows no view";
-    ASSERT_TRUE(Keys({ "Ctrl+d" }) && Away()) << input.Error();
-    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Click(At(0.02, 0.5)) && Away()) << input.Error();
     const Mask reopened = ZoomedMask("glyphor-bench-reopened.png");
     // The figure of the clicks, drawn here from them, within three pixels.
