@@ -31,6 +31,7 @@
 
 #include <unistd.h>
 
+#include "bench/BenchGsfTree.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
 #include "core/commands/KtSets.h"
@@ -197,42 +198,8 @@ std::string FirstDifference(const std::vector<std::string>& got, const std::vect
 
 // ---- The library file read with libgsf alone -------------------------------------------------
 
-using Tree = std::map<std::string, std::vector<uint8_t>>;
-
-void Walk(GsfInfile* in, const std::string& at, Tree& out)
-{
-    const int count = gsf_infile_num_children(in);
-    for (int i = 0; i < count; ++i) {
-        GsfInput* child = gsf_infile_child_by_index(in, i);
-        const std::string path = at + "/" + gsf_infile_name_by_index(in, i);
-        if (GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0) {
-            out[path + "/"];
-            Walk(GSF_INFILE(child), path, out);
-        } else {
-            std::vector<uint8_t>& bytes = out[path];
-            bytes.resize(static_cast<size_t>(gsf_input_size(child)));
-            if (!bytes.empty() && !gsf_input_read(child, bytes.size(), bytes.data()))
-                std::abort();
-        }
-        g_object_unref(child);
-    }
-}
-
-// Every storage (a path ending in "/") and stream of the file by its path;
-// empty when libgsf cannot open it.
-Tree ReadTree(const std::string& path)
-{
-    Tree out;
-    GsfInput* input = gsf_input_stdio_new(path.c_str(), nullptr);
-    GsfInfile* root = input ? gsf_infile_msole_new(input, nullptr) : nullptr;
-    if (root) {
-        Walk(root, "", out);
-        g_object_unref(root);
-    }
-    if (input)
-        g_object_unref(input);
-    return out;
-}
+using Tree = bench::GsfTree;
+using bench::ReadGsfTree;
 
 // The directory stream's entries as the file stores them: 200 bytes each;
 // texts zero-terminated in their fields: the name at 0 (64 bytes), the
@@ -687,7 +654,7 @@ bool SavingBackReplacesOnlyTheSymbol()
     if (!e.Open())
         return false;
     Install(e.stale, e.path);
-    const Tree before = ReadTree(e.path);
+    const Tree before = ReadGsfTree(e.path);
     const int opened = e.ui.opened;
     const size_t boxes = e.ui.boxes.size();
     if (!e.Save()) {
@@ -700,7 +667,7 @@ bool SavingBackReplacesOnlyTheSymbol()
         std::fprintf(stderr, "the save did not run the dialog once and ask once to replace the symbol\n");
         return false;
     }
-    g_saved = ReadTree(e.path);
+    g_saved = ReadGsfTree(e.path);
     std::string why = SaveLeft(before, g_saved, e.storage);
     if (why.empty()) {
         auto into = std::make_unique<LvSymbolDwg>(e.app.get(), nullptr, 0);
@@ -722,7 +689,7 @@ bool ThePeerWritesWhatTheSaveWrote()
 {
     Editor& e = TheEditor();
     GsfRewrite(e.full, e.copy, ContentOf(g_saved, e.storage));
-    const Tree made = ReadTree(e.copy);
+    const Tree made = ReadGsfTree(e.copy);
     bool same = made.size() == g_saved.size();
     for (auto a = made.cbegin(), b = g_saved.cbegin(); same && a != made.cend(); ++a, ++b)
         same = a->first == b->first && a->second.size() == b->second.size();
@@ -792,7 +759,7 @@ int main(int argc, char** argv)
 {
     Editor& e = TheEditor();
     std::printf("a library of %d symbols, %ju bytes; the edited symbol's definition %zu bytes\n", kSymbols,
-                static_cast<uintmax_t>(fs::file_size(e.full)), ReadTree(e.full).at("/" + e.storage + "/Halvern2D").size());
+                static_cast<uintmax_t>(fs::file_size(e.full)), ReadGsfTree(e.full).at("/" + e.storage + "/Halvern2D").size());
     const int status = bench::checkedRun(argc, argv,
         {{&TheReaderReadsThePlan, "the library reader does not read the symbol's entities"},
          {&OpeningGivesTheSymbolsEntities, "opening the symbol does not give its entities"},

@@ -26,6 +26,7 @@
 
 #include <unistd.h>
 
+#include "bench/BenchGsfTree.h"
 #include "bench/BenchRatio.h"
 #include "bench/BenchSymbolLibrary.h"
 #include "core/document/KtDwg.h"
@@ -208,47 +209,13 @@ KtDbSymbol* ReadGsf(const std::string& path, KtDwg& into, const std::string& sto
 
 // ---- checks -------------------------------------------------------------------------------------
 
-// Every stream of the file by its path, read by libgsf.
-void Walk(GsfInfile* in, const std::string& at, std::map<std::string, std::vector<uint8_t>>& out)
-{
-    const int count = gsf_infile_num_children(in);
-    for (int i = 0; i < count; ++i) {
-        GsfInput* child = gsf_infile_child_by_index(in, i);
-        const std::string path = at + "/" + gsf_infile_name_by_index(in, i);
-        if (GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0) {
-            out[path + "/"];
-            Walk(GSF_INFILE(child), path, out);
-        } else {
-            std::vector<uint8_t>& bytes = out[path];
-            bytes.resize(static_cast<size_t>(gsf_input_size(child)));
-            if (!bytes.empty())
-                gsf_input_read(child, bytes.size(), bytes.data());
-        }
-        g_object_unref(child);
-    }
-}
-
-std::map<std::string, std::vector<uint8_t>> Tree(const std::string& path)
-{
-    std::map<std::string, std::vector<uint8_t>> out;
-    GsfInput* input = gsf_input_stdio_new(path.c_str(), nullptr);
-    GsfInfile* root = input ? gsf_infile_msole_new(input, nullptr) : nullptr;
-    if (root) {
-        Walk(root, "", out);
-        g_object_unref(root);
-    }
-    if (input)
-        g_object_unref(input);
-    return out;
-}
-
 bool AnAddKeepsEveryOldStorage()
 {
     Fixture& f = TheFixture();
     CopyBytes(f.path, f.work);
-    const auto before = Tree(f.work);
+    const auto before = bench::ReadGsfTree(f.work);
     AddOne(f, f.work);
-    const auto after = Tree(f.work);
+    const auto after = bench::ReadGsfTree(f.work);
     size_t changed = 0;
     for (const auto& [path, bytes] : before) {
         auto found = after.find(path);
