@@ -20,30 +20,16 @@
 #include "glyphs/app/LvSymbolDwg.h"
 #include "platform/PfStringTable.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestAppFront.h"
 
 extern const PfModule g_kt2TestModule;
 
 namespace {
 
-PfWindow* TheFrame()
-{
-    static char frame;
-    return reinterpret_cast<PfWindow*>(&frame);
-}
-
-class FakeFront : public KtAppFront {
+// The start's front: the main frame written down.
+class FakeFront : public KtTestLogFront {
 public:
-    explicit FakeFront(std::vector<std::string>& log) : m_log(log) {}
-    bool OtherInstanceAnswered() override { return otherInstance; }
-    PfWindow* CreateMainFrame() override
-    {
-        m_log.push_back("main-frame");
-        return TheFrame();
-    }
-    bool otherInstance = false;
-
-private:
-    std::vector<std::string>& m_log;
+    explicit FakeFront(std::vector<std::string>& log) : KtTestLogFront(log, false) {}
 };
 
 // The editor with its symbol operations and posts written down.
@@ -118,11 +104,7 @@ protected:
     }
     std::vector<std::string> Lines(const std::string& head) const
     {
-        std::vector<std::string> lines;
-        for (const std::string& l : log)
-            if (l.rfind(head, 0) == 0)
-                lines.push_back(l);
-        return lines;
+        return KtTestLogLines(log, head);
     }
     // The settings as a restart reads them from the files.
     void Restart()

@@ -23,35 +23,17 @@
 #include "planner/app/LvDbEntities.h"
 #include "planner/app/LvPlannerApp.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestAppFront.h"
 #include "platform/PfClipboard.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
-PfWindow* TheFrame()
-{
-    static char frame;
-    return reinterpret_cast<PfWindow*>(&frame);
-}
-
-class FakeFront : public KtAppFront {
+// The start's front: the main frame and the single-instance check written down.
+class FakeFront : public KtTestLogFront {
 public:
-    explicit FakeFront(std::vector<std::string>& log) : m_log(log) {}
-    bool OtherInstanceAnswered() override
-    {
-        m_log.push_back("single-instance");
-        return otherInstance;
-    }
-    PfWindow* CreateMainFrame() override
-    {
-        m_log.push_back("main-frame");
-        return TheFrame();
-    }
-    bool otherInstance = false;
-
-private:
-    std::vector<std::string>& m_log;
+    explicit FakeFront(std::vector<std::string>& log) : KtTestLogFront(log, true) {}
 };
 
 // The planner with what it runs and posts written down instead.
@@ -150,11 +132,7 @@ protected:
     // The lines that begin with head, in order.
     std::vector<std::string> Lines(const std::string& head) const
     {
-        std::vector<std::string> lines;
-        for (const std::string& l : log)
-            if (l.rfind(head, 0) == 0)
-                lines.push_back(l);
-        return lines;
+        return KtTestLogLines(log, head);
     }
 
     std::optional<SavedUserFolders> m_userFolders;
