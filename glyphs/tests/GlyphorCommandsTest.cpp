@@ -181,6 +181,10 @@ TEST_F(GlyphorCommands, AnEditorStartedForOneSymbolEndsAfterItsFirstSave)
     std::this_thread::sleep_for(250ms);
     ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog) && input.Key("End") && input.Sync(dialog)) << input.Error();
     std::this_thread::sleep_for(500ms);
+    // On to the description, so that the list's focus frame does not stand
+    // in the way of reading its choice.
+    ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog)) << input.Error();
+    std::this_thread::sleep_for(250ms);
     const std::vector<Word> words = WordsOf(dialog, "glyphor-commands-save-filled.png");
     EXPECT_NE(Letters(TextOf(words)).find("user"), std::string::npos)
         << "the library list does not show the user library: " << TextOf(words);

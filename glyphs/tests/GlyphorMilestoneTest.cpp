@@ -210,6 +210,11 @@ protected:
         if (!input.Key("End") || !input.Sync(dialog))
             return 0;
         std::this_thread::sleep_for(500ms);
+        // On to the description, so that the list's focus frame does not
+        // stand in the way of reading its choice.
+        if (!input.Key("Tab") || !input.Sync(dialog))
+            return 0;
+        std::this_thread::sleep_for(250ms);
         const std::vector<Word> words = WordsOf(dialog, shot);
         okButton = FindWord(words, "OK") ? *FindWord(words, "OK") : Word{};
         const std::string text = Letters(TextOf(words));
