@@ -7,9 +7,6 @@
 // user's socket (answered where the second start waits), the editor's
 // documents of symbol drawings and the desktop's registration.
 #include <wx/app.h>
-#include <wx/icon.h>
-#include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 
 #include <memory>
@@ -24,6 +21,7 @@
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwgHost.h"
 #include "core/landscapewx/LvDlgLayouts.h"
+#include "core/landscapewx/LvProgramFront.h"
 #include "core/print/KtPrintInstall.h"
 #include "core/printwx/KtGtkPrinters.h"
 #include "core/printwx/KtPrintDlgWx.h"
@@ -83,33 +81,13 @@ void GiveShellRegistration(KtApp& app)
     app.SetShellRegistration(std::move(program), {});
 }
 
-// The drawing windows' front whose main window owns the boxes from the
-// moment it exists, with the editor's icon.
-class GlyphorFront : public KtViewsFront {
+// The editor's front: the drawing windows with the editor's icon.
+class GlyphorFront : public LvProgramFront {
 public:
-    GlyphorFront(KtApp& app, KtWxUi& ui) : KtViewsFront(app, kLvSymbolProgram), m_ui(ui) {}
-
-protected:
-    wxFrame* MakeMainFrame() override
+    GlyphorFront(KtApp& app, KtWxUi& ui)
+        : LvProgramFront(app, kLvSymbolProgram, ui, g_glyphorIcon, size_t(g_glyphorIcon_size))
     {
-        wxFrame* frame = KtViewsFront::MakeMainFrame();
-        m_ui.SetFrame(frame);
-        if (frame) {
-            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-                wxImage::AddHandler(new wxPNGHandler);
-            wxMemoryInputStream stream(g_glyphorIcon, size_t(g_glyphorIcon_size));
-            const wxImage picture(stream, wxBITMAP_TYPE_PNG);
-            if (picture.IsOk()) {
-                wxIcon icon;
-                icon.CopyFromBitmap(wxBitmap(picture));
-                frame->SetIcon(icon);
-            }
-        }
-        return frame;
     }
-
-private:
-    KtWxUi& m_ui;
 };
 
 class GlyphorApp : public wxApp {
@@ -196,7 +174,7 @@ private:
     COEMainWindowViews m_editorViews;
     std::unique_ptr<LvSymbolApp> m_app;
     std::unique_ptr<LvSymbolDwgHost> m_drawingHost;
-    std::unique_ptr<KtViewsFront> m_front;
+    std::unique_ptr<GlyphorFront> m_front;
     std::unique_ptr<KtMultiViewTemplate> m_symbols;
 };
 
@@ -205,10 +183,7 @@ private:
 int main(int argc, char** argv)
 {
     auto* app = new GlyphorApp;
-    // The whole command line after the program's name, its words joined by
-    // one blank, as the switches are read from it.
-    for (int i = 1; i < argc; ++i)
-        app->m_commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    app->m_commandLine = LvJoinCommandLine(argc, argv);
     wxApp::SetInstance(app);
     int wxArgc = 1;
     return wxEntry(wxArgc, argv);

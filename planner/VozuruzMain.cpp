@@ -6,9 +6,6 @@
 // instance and the hand-over of a switch over the user's socket, the
 // first-run climate-zone question and the desktop's registration.
 #include <wx/app.h>
-#include <wx/icon.h>
-#include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 
 #include <memory>
@@ -39,6 +36,7 @@
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvLayers.h"
 #include "core/landscapewx/LvDlgLayouts.h"
+#include "core/landscapewx/LvProgramFront.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
@@ -117,35 +115,13 @@ void GiveShellRegistration(KtApp& app)
     app.SetShellRegistration(std::move(program), { std::move(drawings) });
 }
 
-// The drawing windows' front whose main window owns the boxes from the
-// moment it exists: the start-up's own boxes (Beginner mode) come before
-// the window is shown, and without an owner they would go to the splash
-// window, which closes by itself under them.
-class VozuruzFront : public KtViewsFront {
+// The planner's front: the drawing windows with the planner's icon.
+class VozuruzFront : public LvProgramFront {
 public:
-    VozuruzFront(KtApp& app, KtWxUi& ui) : KtViewsFront(app, kLvPlannerProgram), m_ui(ui) {}
-
-protected:
-    wxFrame* MakeMainFrame() override
+    VozuruzFront(KtApp& app, KtWxUi& ui)
+        : LvProgramFront(app, kLvPlannerProgram, ui, g_vozuruzIcon, size_t(g_vozuruzIcon_size))
     {
-        wxFrame* frame = KtViewsFront::MakeMainFrame();
-        m_ui.SetFrame(frame);
-        if (frame) {
-            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-                wxImage::AddHandler(new wxPNGHandler);
-            wxMemoryInputStream stream(g_vozuruzIcon, size_t(g_vozuruzIcon_size));
-            const wxImage picture(stream, wxBITMAP_TYPE_PNG);
-            if (picture.IsOk()) {
-                wxIcon icon;
-                icon.CopyFromBitmap(wxBitmap(picture));
-                frame->SetIcon(icon);
-            }
-        }
-        return frame;
     }
-
-private:
-    KtWxUi& m_ui;
 };
 
 class VozuruzApp : public wxApp {
@@ -262,7 +238,7 @@ private:
     KtWxUi m_ui;
     std::unique_ptr<LvPlannerApp> m_app;
     std::unique_ptr<LvPlannerDwgHost> m_drawingHost;
-    std::unique_ptr<KtViewsFront> m_front;
+    std::unique_ptr<VozuruzFront> m_front;
     std::unique_ptr<KtMultiViewTemplate> m_plan;
 };
 
@@ -271,10 +247,7 @@ private:
 int main(int argc, char** argv)
 {
     auto* app = new VozuruzApp;
-    // The whole command line after the program's name, its words joined by
-    // one blank, as the switches are compared with it.
-    for (int i = 1; i < argc; ++i)
-        app->m_commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    app->m_commandLine = LvJoinCommandLine(argc, argv);
     wxApp::SetInstance(app);
     int wxArgc = 1;
     return wxEntry(wxArgc, argv);

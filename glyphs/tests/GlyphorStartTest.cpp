@@ -83,6 +83,14 @@ TEST_F(GlyphorStart, TheWindowShowsTheEditorsMenusAndTheDesktopKnowsIt)
     ASSERT_NO_FATAL_FAILURE(StartEditor());
     EXPECT_TRUE(IsEditorTitle(input.Title(main))) << input.Title(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-main-window.png")) << input.Error();
+    // The main window carries the editor's icon: the first picture of its
+    // _NET_WM_ICON has the size ImageMagick reads from the icon file.
+    const std::string iconFile = (fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "glyphor" / "Glyphor.png").string();
+    const std::string iconSize = PfTestCommandOutput("identify -format '%w, %h' '" + iconFile + "'");
+    const std::string windowIcon = PfTestCommandOutput(
+        "xprop -id " + std::to_string(main) + " -f _NET_WM_ICON 32c ' = $0, $1' _NET_WM_ICON");
+    EXPECT_EQ(iconSize, "64, 64");
+    EXPECT_EQ(windowIcon, "_NET_WM_ICON(CARDINAL) = " + iconSize);
 
     // The File menu opens by its key: the editor's own, with its four
     // entries and two separators (New Symbol, Save Symbol, Save Symbol As,
