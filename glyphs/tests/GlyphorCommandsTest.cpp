@@ -39,9 +39,6 @@ using namespace glyphor_tests;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Draw > Lines > Line Single, as resources/glyphor/menus.txt lists them.
-constexpr MenuRow kLinesPopup{ 2, 1 };
-constexpr MenuRow kLineSingleRow{ 0, 0 };
 // The Help menu's rows: Topics, then About.
 constexpr MenuRow kTopicsRow{ 0, 0 };
 constexpr MenuRow kAboutRow{ 1, 0 };
@@ -50,33 +47,6 @@ class GlyphorCommands : public GlyphorEditor {
 protected:
     GlyphorCommands() : GlyphorEditor("glyphor-commands") {}
 
-    // The view of the main window once its place stands still, kept as the
-    // sheet's inside so that At() gives points of the view.
-    bool FindStillView()
-    {
-        Box last{ -1, -1, 0, 0 };
-        return input.WaitFor([&] {
-            const PfXWindow view = View();
-            if (view == 0)
-                return false;
-            const PfXRect r = input.Geometry(view), m = input.Geometry(main);
-            const Box now{ r.x - m.x, r.y - m.y, r.width, r.height };
-            const bool still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
-            last = now;
-            sheet.inside = now;
-            sheet.found = true;
-            return still;
-        }, 20000);
-    }
-    // The words tesseract reads in window, kept as name too.
-    std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
-    {
-        const fs::path png = folder.Path() / name;
-        EXPECT_TRUE(input.KeepScreenshot(window, name)) << input.Error();
-        if (!input.Screenshot(window, png.string()))
-            return {};
-        return ReadWords(png.string());
-    }
     // The user library written before the editor's first start: one symbol
     // name, a box 60 by 30 inches with a diagonal, far from the origin.
     void WriteUserLibrary(const char* name)

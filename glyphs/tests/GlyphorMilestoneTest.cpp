@@ -54,14 +54,11 @@ using namespace glyphor_tests;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The rows of the editor's Draw menu that lead to Line Single (216) and
-// Ellipse Rectangle (269), as resources/glyphor/menus.txt lists them: the
-// line popup and its first row, the circle popup and its row after the
-// circle and arc rows (greyed until those commands come) and two
-// separators. The row of Zoom Extents in the planner's View menu, as
-// resources/vozuruz/menus.txt lists it.
-constexpr MenuRow kLinesPopup{ 2, 1 };
-constexpr MenuRow kLineSingleRow{ 0, 0 };
+// The rows of the editor's Draw menu that lead to Ellipse Rectangle (269),
+// as resources/glyphor/menus.txt lists them: the circle popup and its row
+// after the circle and arc rows (greyed until those commands come) and two
+// separators (Line Single's rows are GlyphorEditor.h's). The row of Zoom
+// Extents in the planner's View menu, as resources/vozuruz/menus.txt lists it.
 constexpr MenuRow kCirclesPopup{ 4, 1 };
 constexpr MenuRow kEllipseRectangleRow{ 6, 2 };
 constexpr MenuRow kZoomExtentsRow{ 10, 4 };
@@ -95,24 +92,6 @@ protected:
             return true;
         }, 20000);
     }
-    // The view of the main window once its place stands still, kept as the
-    // sheet's inside so that At() gives points of the view.
-    bool FindStillView()
-    {
-        Box last{ -1, -1, 0, 0 };
-        return input.WaitFor([&] {
-            const PfXWindow view = View();
-            if (view == 0)
-                return false;
-            const PfXRect r = input.Geometry(view), m = input.Geometry(main);
-            const Box now{ r.x - m.x, r.y - m.y, r.width, r.height };
-            const bool still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
-            last = now;
-            sheet.inside = now;
-            sheet.found = true;
-            return still;
-        }, 20000);
-    }
     // The mapped top-level windows other than those given.
     std::vector<PfXWindow> OtherWindows(const std::vector<PfXWindow>& known) const
     {
@@ -122,15 +101,6 @@ protected:
                 && std::find(known.begin(), known.end(), w) == known.end())
                 others.push_back(w);
         return others;
-    }
-    // The words tesseract reads in window, kept as name too.
-    std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
-    {
-        const fs::path png = folder.Path() / name;
-        EXPECT_TRUE(input.KeepScreenshot(window, name)) << input.Error();
-        if (!input.Screenshot(window, png.string()))
-            return {};
-        return ReadWords(png.string());
     }
     bool ClickWord(PfXWindow window, const Word& w)
     {

@@ -19,6 +19,7 @@
 #include "platform/PfProcess.h"
 #include "tests/support/glyphor/GlyphorChecks.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace glyphor_tests {
@@ -28,6 +29,10 @@ using namespace vozuruz_tests;
 // The editor's main window title, and the caption of its save dialog.
 const char* const kEditorTitle = "Verdigo Symbol Editor";
 const char* const kSaveSymbolTitle = "Save Symbol";
+// Draw > Lines > Line Single (216), as resources/glyphor/menus.txt lists
+// them: the line popup and its first row.
+constexpr MenuRow kLinesPopup{ 2, 1 };
+constexpr MenuRow kLineSingleRow{ 0, 0 };
 
 class GlyphorEditor : public VozuruzPlanner {
 protected:
@@ -86,6 +91,33 @@ protected:
                 view = w;
         }
         return view;
+    }
+    // The view of the main window once its place stands still, kept as the
+    // sheet's inside so that At() gives points of the view.
+    bool FindStillView()
+    {
+        Box last{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            const PfXWindow view = View();
+            if (view == 0)
+                return false;
+            const PfXRect r = input.Geometry(view), m = input.Geometry(main);
+            const Box now{ r.x - m.x, r.y - m.y, r.width, r.height };
+            const bool still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
+            last = now;
+            sheet.inside = now;
+            sheet.found = true;
+            return still;
+        }, 20000);
+    }
+    // The words tesseract reads in window, kept as name too.
+    std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
+    {
+        const std::filesystem::path png = folder.Path() / name;
+        EXPECT_TRUE(input.KeepScreenshot(window, name)) << input.Error();
+        if (!input.Screenshot(window, png.string()))
+            return {};
+        return ReadWords(png.string());
     }
 };
 
