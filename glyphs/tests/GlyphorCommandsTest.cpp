@@ -101,6 +101,23 @@ protected:
         }, 20000);
         return now;
     }
+    // The symbol WriteUserLibrary writes, shown in the view once it stands
+    // still (kept as screenshot): the box is twice as wide as high, so it
+    // fills the view's width or its height, but for the margin a zoom
+    // leaves. what names the symbol in a failure.
+    void ExpectTheBoxFillsTheView(const std::string& what, const std::string& screenshot)
+    {
+        ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+        const PfXWindow view = View();
+        const Mask drawn = StillMask(view);
+        EXPECT_TRUE(input.KeepScreenshot(main, screenshot)) << input.Error();
+        const PfXRect r = input.Geometry(view);
+        EXPECT_TRUE(drawn.width >= 0.6 * r.width || drawn.height >= 0.6 * r.height)
+            << what << " covers " << drawn.width << "x" << drawn.height << " pixels of a view of " << r.width
+            << "x" << r.height;
+        EXPECT_NEAR(double(drawn.width) / std::max(1, drawn.height), 2.0, 0.3)
+            << drawn.width << "x" << drawn.height << " is not the symbol's box";
+    }
     // The darkest pixel (sum of its channels) in the row's text band of the
     // popup, on the screen picture.
     static int Darkest(const PfImage& screen, const PfXRect& popup, const MenuRow& row)
@@ -182,18 +199,7 @@ TEST_F(GlyphorCommands, AStartOnALibrarySymbolShowsItFillingTheView)
     ASSERT_NO_FATAL_FAILURE(StartEditor({ "/open:" + std::to_string(UserLibraryIndex()) + "\nGate 9" }));
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Gate 9") != std::string::npos; }, 20000))
         << "the editor's title does not name the symbol: " << input.Title(main);
-    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
-    const PfXWindow view = View();
-    const Mask drawn = StillMask(view);
-    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-commands-opened-symbol.png")) << input.Error();
-    const PfXRect r = input.Geometry(view);
-    // The box is twice as wide as high: it fills the view's width or its
-    // height, but for the margin a zoom leaves.
-    EXPECT_TRUE(drawn.width >= 0.6 * r.width || drawn.height >= 0.6 * r.height)
-        << "the opened symbol covers " << drawn.width << "x" << drawn.height << " pixels of a view of " << r.width
-        << "x" << r.height;
-    EXPECT_NEAR(double(drawn.width) / std::max(1, drawn.height), 2.0, 0.3)
-        << drawn.width << "x" << drawn.height << " is not the symbol's box";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBoxFillsTheView("the opened symbol", "glyphor-commands-opened-symbol.png"));
     ASSERT_TRUE(input.RequestClose(main)) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
@@ -212,16 +218,7 @@ TEST_F(GlyphorCommands, ASymbolHandedToARunningEditorFillsItsView)
     EXPECT_NE(WaitForEnd(handing, 30000), -1) << "the second start did not end";
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Gate 9") != std::string::npos; }, 20000))
         << "the running editor did not open the symbol: " << input.Title(main);
-    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
-    const PfXWindow view = View();
-    const Mask drawn = StillMask(view);
-    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-commands-handed-symbol.png")) << input.Error();
-    const PfXRect r = input.Geometry(view);
-    EXPECT_TRUE(drawn.width >= 0.6 * r.width || drawn.height >= 0.6 * r.height)
-        << "the handed symbol covers " << drawn.width << "x" << drawn.height << " pixels of a view of " << r.width
-        << "x" << r.height;
-    EXPECT_NEAR(double(drawn.width) / std::max(1, drawn.height), 2.0, 0.3)
-        << drawn.width << "x" << drawn.height << " is not the symbol's box";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBoxFillsTheView("the handed symbol", "glyphor-commands-handed-symbol.png"));
     ASSERT_TRUE(input.RequestClose(main)) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
