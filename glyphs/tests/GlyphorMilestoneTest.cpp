@@ -332,13 +332,9 @@ protected:
         ASSERT_TRUE(input.Click(explorer, at.x + 17, at.y + 17) && input.Sync(explorer)) << input.Error();
         std::this_thread::sleep_for(500ms);
         const int buttonsBelow = input.Geometry(explorer).height - 40;
-        const Word* setCurrent = nullptr;
-        const Word* close = nullptr;
-        for (const Word& w : words)
-            if (w.y < buttonsBelow && Letters(w.text) == "current")
-                setCurrent = &w;
-            else if (w.y < buttonsBelow && Letters(w.text) == "close")
-                close = &w;
+        const ExplorerButtons buttons = FindExplorerButtons(words, buttonsBelow);
+        const Word* setCurrent = buttons.setCurrent;
+        const Word* close = buttons.close;
         ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << TextOf(words);
         ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
         std::this_thread::sleep_for(500ms);

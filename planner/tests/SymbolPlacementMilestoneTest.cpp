@@ -292,13 +292,9 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     // The buttons' words: "Current" of Set Current, not of the status
     // bar's "Current:" at the foot.
     const int buttonsBelow = input.Geometry(explorer).height - 40;
-    const Word* setCurrent = nullptr;
-    const Word* close = nullptr;
-    for (const Word& w : words)
-        if (w.y < buttonsBelow && Letters(w.text) == "current")
-            setCurrent = &w;
-        else if (w.y < buttonsBelow && Letters(w.text) == "close")
-            close = &w;
+    const ExplorerButtons buttons = FindExplorerButtons(words, buttonsBelow);
+    const Word* setCurrent = buttons.setCurrent;
+    const Word* close = buttons.close;
     ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << text;
     ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
     std::this_thread::sleep_for(500ms);

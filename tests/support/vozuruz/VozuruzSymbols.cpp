@@ -82,4 +82,15 @@ PfImage DecodeWithImageMagick(const std::vector<uint8_t>& bmp, const std::filesy
     return ppm ? image : PfImage();
 }
 
+ExplorerButtons FindExplorerButtons(const std::vector<Word>& words, int buttonsBelow)
+{
+    ExplorerButtons found;
+    for (const Word& w : words)
+        if (w.y < buttonsBelow && Letters(w.text) == "current")
+            found.setCurrent = &w;
+        else if (w.y < buttonsBelow && Letters(w.text) == "close")
+            found.close = &w;
+    return found;
+}
+
 } // namespace vozuruz_tests

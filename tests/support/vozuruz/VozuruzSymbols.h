@@ -28,6 +28,15 @@ std::string ReadLine(const std::string& path, int x, int y, int width, int heigh
 // The words joined, each followed by a blank.
 std::string TextOf(const std::vector<Word>& words);
 
+// The Symbol Explorer's Set Current and Close buttons among the words read
+// in its window: the last "Current" and "Close" above buttonsBelow (the
+// status bar's "Current:" stands at the foot); null where none reads so.
+struct ExplorerButtons {
+    const Word* setCurrent = nullptr;
+    const Word* close = nullptr;
+};
+ExplorerButtons FindExplorerButtons(const std::vector<Word>& words, int buttonsBelow);
+
 // The first word whose letters are those of text; null when none is.
 const Word* FindWord(const std::vector<Word>& words, const std::string& text);
 
