@@ -30,6 +30,7 @@
 #include "geometry/primitives/KtGeTol.h"
 #include "geometry/records/KtGeInsert.h"
 #include "core/util/CAD_Msg.h"
+#include "platform/PfServiceSlots.h"
 #include "platform/PfTextCodec.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -192,6 +193,10 @@ KtDbSymbol* LvSymbols::CreateSymbol(const char* name, const char* type, const ch
 namespace {
 
 LvSymbolObjectMaker* g_objectMaker = nullptr;
+
+// What a new symbol's catalogue object asks of the catalogue editor.
+const PfServiceSlotEntry kObjectMakerSlot("catalogue object of a new symbol",
+    [] { return PfServiceImplementation(g_objectMaker); });
 
 } // namespace
 

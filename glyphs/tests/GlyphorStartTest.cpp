@@ -302,6 +302,7 @@ TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
         {"catalogue layers of placed symbols", "LvApp::SymbolPlacementLink"},
         {"catalogue editor window", "COEMainWindowViews"},
+        {"catalogue object of a new symbol", "CatalogueEditorMaker"},
         {"printer values of the drawings", "call"},
         {"sheet of a new drawing from the printer's page", "call"},
         {"printer record of the main frame", "call"},
