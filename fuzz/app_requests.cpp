@@ -61,9 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case KtIpcRequest::Kind::Command: {
-        const KtIpcRequest again = KtIpcParse(KtIpcCommandLine(request.command, request.code));
-        if (line != KtIpcCommandLine(request.command, request.code) || again.kind != KtIpcRequest::Kind::Command
-            || again.command != request.command || again.code != request.code)
+        // An asked command is the same line behind "ask ".
+        const std::string plain = KtIpcCommandLine(request.command, request.code);
+        const KtIpcRequest again = KtIpcParse(request.asked ? KtIpcAskLine(plain) : plain);
+        if (line != (request.asked ? KtIpcAskLine(plain) : plain) || again.kind != KtIpcRequest::Kind::Command
+            || again.command != request.command || again.code != request.code || again.asked != request.asked)
             std::abort();
         break;
     }
