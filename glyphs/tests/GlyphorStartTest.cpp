@@ -198,14 +198,22 @@ TEST_F(GlyphorStart, ASecondStartWithEditWaitsForTheQuestionAndCancelKeepsTheSym
         return still;
     }, 20000)) << "the editor shows no view";
     const int x0 = v.x - m.x + v.width / 3, x1 = v.x - m.x + v.width * 2 / 3, y = v.y - m.y + v.height / 2;
-    ASSERT_TRUE(PickFromMenu("Alt+D", { MenuRow{ 2, 1 }, MenuRow{ 0, 0 } }, "glyphor-start-line-menu.png")
-        && MenusClosed()) << "Draw > Line Single could not be picked";
-    // The command takes its first point once it has started.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(input.Click(main, x0, y) && input.Sync(main) && input.Click(main, x1, y) && input.Sync(main)
-        && Away()) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), (x0 + x1) / 2, y) > 0; }, 20000))
-        << "the line does not show";
+    // The command takes its first point once it has started; on a busy
+    // machine that may come after the clicks, and a person then picks the
+    // command once more and clicks again.
+    bool shown = false;
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+        if (attempt > 0) {
+            ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+        }
+        ASSERT_TRUE(PickFromMenu("Alt+D", { MenuRow{ 2, 1 }, MenuRow{ 0, 0 } }, "glyphor-start-line-menu.png")
+            && MenusClosed()) << "Draw > Line Single could not be picked";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(input.Click(main, x0, y) && input.Sync(main) && input.Click(main, x1, y) && input.Sync(main)
+            && Away()) << input.Error();
+        shown = input.WaitFor([&] { return ShapeInkNear(input.Capture(main), (x0 + x1) / 2, y) > 0; }, 10000);
+    }
+    EXPECT_TRUE(shown) << "the line does not show";
     ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
     const std::string changed = input.Title(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-changed-symbol.png")) << input.Error();
