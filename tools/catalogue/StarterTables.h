@@ -1,0 +1,136 @@
+#pragma once
+// The starter catalogue's tables as the generator reads them from
+// resources/catalogue/ (the README there says what each column holds). The
+// reader checks every field and stops at the first fault with the file, line
+// and column named; nothing is written from tables that did not read whole.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace StarterCatalogue {
+
+struct Category {
+    int id = 0;
+    std::string name;
+    std::string displayName;
+};
+
+struct Subcategory {
+    int id = 0;
+    int categoryId = 0;
+    std::string name;
+    int library = -1;          // standard library number 0-32, -1 for none
+    std::string plannerSlb;    // the library's file name without ".slb"
+    std::string imageFolder;   // under the image folder
+    int rateId = 0;
+};
+
+struct Object {
+    int id = 0;
+    int subcategoryId = 0;
+    std::string drawing;       // one of the README's Drawing words
+    std::string commonName;
+    std::string botanicalName;
+    std::string spanishName;
+    std::string typicalHeight;
+    std::string maximumHeight;
+    std::string width;
+    double planWidth = 0;      // inches on the plan
+    std::vector<int> zones;    // 1-10
+    std::string flowerColor;
+    std::string flowerSeason;
+    std::string sun;
+    std::string color;
+    std::string soil;
+    std::string classification;
+    int growthSpeed = 0;
+    uint32_t foliageRgb = 0;   // 0xRRGGBB
+    bool hasFlower = false;
+    uint32_t flowerRgb = 0;    // 0xRRGGBB, when hasFlower
+    std::string description;
+    std::string careInformation;
+};
+
+struct Price {
+    int objectId = 0;
+    std::string sku;
+    std::string sizeOrUnit;
+    bool isDefault = false;
+    double listPrice = 0;
+    double cost = 0;
+    double installation = 0;
+    double laborHours = 0;
+};
+
+struct PolyType {
+    int id = 0;
+    std::string group;
+    std::string subcategoryList;
+};
+
+struct LaborRate {
+    int id = 0;
+    std::string description;
+    double rate = 0;
+};
+
+struct Light {
+    int objectId = 0;
+    std::string type;
+    double watts = 0;
+    double lumens = 0;
+    double beamAngle = 0;
+};
+
+struct Head {
+    int objectId = 0;
+    double throwFeet = 0;
+    double flowGpm = 0;
+    int arc = 0;
+};
+
+struct Tables {
+    std::vector<Category> categories;
+    std::vector<Subcategory> subcategories;
+    std::vector<Object> objects;       // in ObjectID order
+    std::vector<Price> prices;         // in the files' order
+    std::vector<PolyType> polyTypes;
+    std::vector<LaborRate> laborRates;
+    std::vector<Light> lights;
+    std::vector<Head> heads;
+
+    const Subcategory* FindSubcategory(int id) const;
+    const Object* FindObject(int id) const;
+    const Light* FindLight(int objectId) const;
+    const Head* FindHead(int objectId) const;
+};
+
+// A picture file the generator wrote, and the rows the databases keep of it.
+struct Picture {
+    int objectId = 0;
+    std::string fileName;              // inside the subcategory's image folder
+    int index = 1;                     // 1 the default
+    std::vector<uint8_t> thumbnail;    // the Thumbnail cell, empty for null
+    std::vector<uint8_t> bigThumbnail; // the BigThumbnail cell, empty for null
+};
+
+// The render images of one object, file names inside the render folder.
+struct Render {
+    int objectId = 0;
+    std::string hand;
+    std::string pastel;
+    std::string waterColor;
+    std::string photo;
+};
+
+// Where a symbol went: its library number and its index in that library.
+struct SymbolPlace {
+    int objectId = 0;
+    int library = -1;
+    int index = -1;
+    double widthInches = 0;
+    double lengthInches = 0;
+};
+
+} // namespace StarterCatalogue
