@@ -50,6 +50,11 @@ struct Object {
     uint32_t flowerRgb = 0;    // 0xRRGGBB, when hasFlower
     std::string description;
     std::string careInformation;
+
+    // Where the row was read ("objects-plants.tsv", its line), so that a
+    // later check of a derived value can name the row.
+    std::string file;
+    int line = 0;
 };
 
 struct Price {
@@ -104,6 +109,12 @@ struct Tables {
     const Object* FindObject(int id) const;
     const Light* FindLight(int objectId) const;
     const Head* FindHead(int objectId) const;
+
+    // "file:line:column: " of a column of an object's row, column as its
+    // header names it, for the messages of the checks made after reading.
+    std::string Where(const Object& object, const char* column) const;
+    // The header of every table file read, by file name.
+    std::map<std::string, std::vector<std::string>> headers;
 };
 
 // A picture file the generator wrote, and the rows the databases keep of it.
