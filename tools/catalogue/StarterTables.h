@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace StarterCatalogue {
@@ -143,5 +144,26 @@ struct SymbolPlace {
     double widthInches = 0;
     double lengthInches = 0;
 };
+
+// Reads every table of folder into out (objects-*.tsv and prices-*.tsv in
+// the order of their names). False, with "file:line:column: what" in error
+// (the column as its header names it), at the first fault; out then holds
+// nothing to write from.
+bool ReadTables(const std::string& folder, Tables& out, std::string& error);
+
+// Reads the text of one table file, named as in the folder ("categories.tsv",
+// "objects-plants.tsv"), into into. The rows it refers to must be read
+// already: categories and labour rates before subcategories, subcategories
+// before objects and poly types, objects before prices, lights and heads.
+// False, with the place in error, at the first fault.
+bool ReadTableText(const std::string& fileName, std::string_view text, Tables& into, std::string& error);
+
+// The checks over the tables read whole: every object has prices, exactly
+// one of them the default, and no botanical name is there twice.
+bool CheckTables(const Tables& tables, std::string& error);
+
+// The file name, without ".slb", of the standard library number (0-32);
+// empty for any other number.
+std::string StandardLibraryName(int library);
 
 } // namespace StarterCatalogue
