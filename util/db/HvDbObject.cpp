@@ -1,4 +1,5 @@
 #include "util/db/HvDbObject.h"
+#include "util/db/HvStarterCatalogue.h"
 
 #include <cctype>
 #include <climits>
@@ -591,19 +592,19 @@ std::string HvDbObject::RenderData(int objectId, const std::string& column)
 
 void HvDbObject::initImagePathFromSetupRegistry()
 {
-    static const std::string kDeliveredFolder = "C:\\Verdigo Library\\Images";
+    // Only a folder in the delivered form is moved into the user's folders:
+    // a path that is already the user's stays as it is, however often this
+    // runs.
     CRegistry reg;
     const std::string imagePath = reg.GetImagePath();
     const std::string userPath = reg.GetUserPath();
     std::unique_ptr<HvUpdate> u(CreateUpdate("Select ImagePath from Subcategories", GetFrame()));
     while (u->Read()) {
-        std::string path = u->GetString(0);
-        std::string lowered = path;
-        for (char& c : lowered)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        path.replace(0, std::min(path.size(), kDeliveredFolder.size()),
-                     lowered.find("user") != std::string::npos ? userPath : imagePath);
-        u->SetString(0, path);
+        const std::string path = u->GetString(0);
+        const std::string folder = HvStarterCatalogue::UserImageFolder(path, imagePath, userPath);
+        if (folder == path)
+            continue;
+        u->SetString(0, folder);
         u->Update();
     }
 }

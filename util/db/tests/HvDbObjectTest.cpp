@@ -383,17 +383,66 @@ TEST_P(Facade, ThumbnailIsMadeInMemoryAndStored)
 
 TEST_P(Facade, ImageFoldersAfterInstallation)
 {
-    Run("update Subcategories set ImagePath = @P where SubcategoryID = 1", {{"@P", std::string("C:\\Verdigo Library\\Images\\Trees\\")}});
-    Run("update Subcategories set ImagePath = @P where SubcategoryID = 2", {{"@P", std::string("C:\\Verdigo Library\\Images\\User\\")}});
+    // Only a folder of the delivered form moves into the user's folders; a
+    // folder that is already the user's stays as it is.
+    struct Case {
+        const char* stored;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\Verdigo Library\\Images\\Trees\\", "/srv/images/Trees/"},
+        {"c:\\verdigo library\\IMAGES\\Shrubs\\Evergreen", "/srv/images/Shrubs/Evergreen/"},
+        {"C:\\Verdigo Library\\Images\\User\\", "/home/u/pictures/User/"},
+        {"/home/u/.local/share/Halvern/Verdigo/Database/Images/Trees/",
+         "/home/u/.local/share/Halvern/Verdigo/Database/Images/Trees/"},
+        {"/srv/images/Trees/", "/srv/images/Trees/"},
+        {"C:\\Pics", "C:\\Pics"},
+        {"C:\\Verdigo Library\\ImagesOld\\Trees\\", "C:\\Verdigo Library\\ImagesOld\\Trees\\"},
+        {"", ""},
+    };
+    const int count = static_cast<int>(std::size(cases));
+    for (int i = 0; i < count; ++i)
+        Run("update Subcategories set ImagePath = @P where SubcategoryID = @S",
+            {{"@P", std::string(cases[i].stored)}, {"@S", i + 1}});
     CRegistry reg;
     reg.SetImagePath("/srv/images");
     reg.SetUserPath("/home/u/pictures");
-    db->initImagePathFromSetupRegistry();
-    std::unique_ptr<HvQuery> q(db->CreateQuery("select ImagePath from Subcategories where SubcategoryID <= 2 order by SubcategoryID", nullptr));
-    ASSERT_TRUE(q->Read());
-    EXPECT_EQ(q->GetString(0), "/srv/images\\Trees\\");
-    ASSERT_TRUE(q->Read());
-    EXPECT_EQ(q->GetString(0), "/home/u/pictures\\User\\");
+    // A second run (the image editor's after the planner's) changes nothing more.
+    for (int run = 0; run < 2; ++run) {
+        db->initImagePathFromSetupRegistry();
+        std::unique_ptr<HvQuery> q(db->CreateQuery("select SubcategoryID, ImagePath from Subcategories where SubcategoryID <= @N order by SubcategoryID",
+                                                   {{"@N", count}}, nullptr));
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(cases[i].stored);
+            ASSERT_TRUE(q->Read());
+            EXPECT_EQ(q->GetInteger(0, -1), i + 1);
+            EXPECT_EQ(q->GetString(1), cases[i].expected) << "run " << run;
+        }
+    }
+}
+
+// The first start without an installed catalogue: the seed rows' folders are
+// the user's already and stay so.
+TEST_P(Facade, SeedFoldersStayAfterInstallation)
+{
+    CRegistry reg;
+    reg.SetImagePath("/srv/images");
+    CSqlConnection seeded;
+    const std::string folder = Folder() + "/seeded";
+    ASSERT_TRUE(HvDbSchema::MakeFolders(folder));
+    seeded.SetDatabaseFile(folder + "/seed.mdb", true);
+    seeded.Open();
+    HvDbSchema::Create(seeded, eDatabase::Object);
+    seeded.Close();
+    TestFacade facade(folder + "/seed.mdb", CSqlConnection::kFile);
+    facade.initImagePathFromSetupRegistry();
+    std::unique_ptr<HvQuery> q(facade.CreateQuery("select Subcategory, ImagePath from Subcategories order by SubcategoryID", nullptr));
+    int rows = 0;
+    while (q->Read()) {
+        ++rows;
+        EXPECT_EQ(q->GetString(1), "/srv/images/" + q->GetString(0) + "/");
+    }
+    EXPECT_GT(rows, 0);
 }
 
 DB_TEST_ENGINES(Facade);
