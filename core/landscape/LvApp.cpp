@@ -20,6 +20,7 @@
 #include "util/db/CheckDatabaseFields.h"
 #include "util/db/HvDbBackup.h"
 #include "util/db/HvDbSchema.h"
+#include "util/db/HvStarterCatalogue.h"
 #include "util/sql/CSql.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +193,9 @@ bool LvApp::ValidateDatabaseAndLibraries()
         // folder; a folder the user chose is checked as it is.
         const std::string folder = m_dbSettings.GetDatabasePath();
         if (WithSeparator(folder) == WithSeparator(CRegistry::DefaultDatabasePath())) {
+            // The installed starter catalogue first, so that a new user
+            // designs with it; what it lacks is then made empty.
+            HvStarterCatalogue::InstallOnStart(KtRegistry::ProgramFolder());
             std::string error;
             if (!HvDbSchema::CreateMissingFiles(folder, &error)) {
                 CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToLoadTheDatabase),
@@ -264,12 +268,9 @@ bool LvApp::ValidateLibraries(const char* folder, PfWindow* parent)
 
 std::string LvApp::MakeDefaultLibraries()
 {
-    // Beside the first start's databases, in the user's data folder.
-    const std::string database = CRegistry::DefaultDatabasePath();
-    const size_t cut = database.find_last_of("/\\");
-    if (cut == std::string::npos || cut == 0)
-        return {};
-    const std::string folder = (fs::path(database.substr(0, cut)) / "Symbols").string();
+    // Beside the first start's databases, in the user's data folder, where
+    // the starter catalogue's libraries are installed.
+    const std::string folder = HvStarterCatalogue::DefaultSymbolFolder();
     return MakeEmptyLibraries(folder) ? folder : std::string();
 }
 

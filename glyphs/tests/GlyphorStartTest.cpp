@@ -17,8 +17,10 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <iostream>
 
 #include "tests/support/glyphor/GlyphorEditor.h"
+#include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/kt2/KtTestDrawingSlots.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -82,6 +84,10 @@ TEST_F(GlyphorStart, TheWindowShowsTheEditorsMenusAndTheDesktopKnowsIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartEditor());
     EXPECT_TRUE(IsEditorTitle(input.Title(main))) << input.Title(main);
+    // The start installed the starter catalogue beside the editor into the
+    // empty home, its libraries in the folder the planner reads too.
+    if (!ExpectStarterCatalogueIn(VERDIGO_GLYPHOR_PROGRAM, data))
+        std::cout << "The build installed no starter catalogue beside the editor.\n";
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-main-window.png")) << input.Error();
     // The main window carries the editor's icon: the first picture of its
     // _NET_WM_ICON has the size ImageMagick reads from the icon file.

@@ -31,6 +31,7 @@
 #include "platform/PfShellRegistration.h"
 #include "resources/pictavo/PictavoStringIds.h"
 #include "util/db/HvDbBackup.h"
+#include "util/db/HvStarterCatalogue.h"
 #include "util/dialogs/CHvDlgZonePicker.h"
 #include "util/dialogs/HvUIRequestEnd.h"
 #include "util/sql/CRegistry.h"
@@ -213,7 +214,9 @@ bool CLumoraEngineApp::OnInit()
     m_splash.SetProgressText(LoadResString(kIdsSplashInitializing), 10);
     // The crash reporter comes with the recovery work.
     m_splash.SetProgressText(LoadResString(kIdsSplashOpeningDatabase), 9);
-    // Missing database files are made by the schema code first.
+    // A new user's data folder gets the installed starter catalogue; the
+    // database files it lacks are made by the schema code then.
+    HvStarterCatalogue::InstallOnStart();
     if (!ValidateResetDatabasePath())
         return false;
     const std::string file = (std::filesystem::path(GetDatabasePath()) / kObjectDatabase).string();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
+#include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -351,6 +353,10 @@ TEST_F(PictavoFirstStart, OkOnTheZonePickerClosesItAndLeavesTheMainWindowActive)
     ASSERT_TRUE(input.Sync(main)) << input.Error();
 
     ASSERT_NO_FATAL_FAILURE(WaitForTheNewProject());
+    // The start installed the starter catalogue beside the program into the
+    // empty home.
+    if (!ExpectStarterCatalogueIn(VERDIGO_PICTAVO_PROGRAM, folder.Path() / "data"))
+        std::cout << "The build installed no starter catalogue beside the image editor.\n";
     // Nothing covers the main window any more: it shows its own pixels
     // where the picker was. Of those only the new project's 1-pixel page
     // frame is black, a line around the page at most.

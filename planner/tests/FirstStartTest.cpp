@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
+#include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
@@ -103,6 +105,10 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
     for (const char* file : { "Tree - Deciduous.slb", "Irrigation.slb", "User.slb" })
         EXPECT_TRUE(fs::is_regular_file(symbols / file)) << file;
     EXPECT_FALSE(fs::exists(symbols / "Backup")) << "a first start's libraries need no upgrade";
+    // The starter catalogue installed beside the planner is the user's now,
+    // its libraries in the library folder the settings keep (below).
+    if (!ExpectStarterCatalogueIn(VERDIGO_VOZURUZ_PROGRAM, data))
+        std::cout << "The build installed no starter catalogue beside the planner.\n";
 
     // The desktop knows the planner, its drawings and its icon.
     const std::string entry = PfTestReadFile(fs::path(data) / "applications" / "halvern-vozuruz.desktop");

@@ -22,6 +22,7 @@
 #include "util/db/CheckDatabaseFields.h"
 #include "util/db/HvDbBackup.h"
 #include "util/db/HvDbSchema.h"
+#include "util/db/HvStarterCatalogue.h"
 #include "util/editor/COEMainDialog.h"
 #include "util/pricing/CPriceEditorAll.h"
 #include "util/pricing/CPriceEditorByProject.h"
@@ -120,8 +121,10 @@ bool CProposalCore::OpenDatabases()
 {
     CRegistry settings;
     if (settings.GetConnectionType() == CSqlConnection::kFile) {
-        // A new installation gets its database files with the current schema
-        // before the backup check looks for them.
+        // A new installation gets the installed starter catalogue, and the
+        // database files it lacks with the current schema, before the backup
+        // check looks for them.
+        HvStarterCatalogue::InstallOnStart();
         std::string error;
         if (!HvDbSchema::CreateMissingFiles(settings.GetDatabasePath(), &error)) {
             DisplaySQLError(Parent(), CException(error));

@@ -41,6 +41,26 @@ db="$work/data/Halvern/Verdigo/Database"
 for f in Verdigo-Object.mdb Verdigo-Quote.mdb Verdigo-Greenhouse.mdb; do
     [ -s "$db/$f" ] || { echo "missing database file $f"; kill -KILL "$pid"; exit 1; }
 done
+# The starter catalogue installed beside the program came into the empty home:
+# its objects and subcategories, the subcategories' folders in the data folder.
+installed="$(dirname "$(dirname "$exe")")/share/verdigo/catalogue"
+if [ -d "$installed" ]; then
+    for q in "select count(*), max(ObjectID) from Objects" "select count(*) from Prices" \
+             "select count(*), max(SubcategoryID) from Subcategories"; do
+        mine="$(sqlite3 -readonly "$db/Verdigo-Object.mdb" "$q")"
+        theirs="$(sqlite3 -readonly "$installed/Database/Verdigo-Object.mdb" "$q")"
+        [ "$mine" = "$theirs" ] || { echo "$q: $mine in the home, $theirs installed"; kill -KILL "$pid"; exit 1; }
+    done
+    elsewhere="$(sqlite3 -readonly "$db/Verdigo-Object.mdb" \
+        "select count(*) from Subcategories where ImagePath not like '$db/%/'")"
+    [ "$elsewhere" = 0 ] || { echo "$elsewhere subcategory folders outside $db"; kill -KILL "$pid"; exit 1; }
+    for lib in "$installed"/Symbols/*.slb; do
+        [ -s "$work/data/Halvern/Verdigo/Symbols/$(basename "$lib")" ] || {
+            echo "missing library $(basename "$lib")"; kill -KILL "$pid"; exit 1; }
+    done
+else
+    echo "the build installed no starter catalogue beside Proposal"
+fi
 kill -TERM "$pid"
 for _ in $(seq 1 40); do
     kill -0 "$pid" 2>/dev/null || break

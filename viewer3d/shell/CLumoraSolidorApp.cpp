@@ -23,6 +23,7 @@
 #include "platform/PfShellRegistration.h"
 #include "resources/solidor/SolidorStringIds.h"
 #include "util/db/HvDbSchema.h"
+#include "util/db/HvStarterCatalogue.h"
 #include "util/dialogs/CHvRecentFiles.h"
 #include "util/dialogs/HvUIRequestEnd.h"
 #include "viewer3d/shell/SolidorRecentFiles.h"
@@ -199,8 +200,11 @@ bool CLumoraSolidorApp::OnInit()
     const std::string database = GetDatabasePath();
     // A new installation's embedded catalogue is made in the default folder,
     // as the other programs make it, so that projects find their objects.
-    if (CRegistry().GetConnectionType() == 0 && database == CRegistry::DefaultDatabasePath() + "/")
+    if (CRegistry().GetConnectionType() == 0 && database == CRegistry::DefaultDatabasePath() + "/") {
+        // The starter catalogue with its render images first.
+        HvStarterCatalogue::InstallOnStart(ProgramFolder());
         HvDbSchema::CreateMissingFiles(database);
+    }
     if (!EnsureResources(database, ProgramFolder() + "/" + kResourcesName)) {
         ShowStartMessage(MissingResourcesMessage(CSolidorEngine::ResourcesPath(database)));
         return false;

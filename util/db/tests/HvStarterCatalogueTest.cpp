@@ -23,6 +23,7 @@
 #include "platform/PfCompoundFile.h"
 #include "platform/PfCompoundFileWriter.h"
 #include "platform/PfSettings.h"
+#include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/platform/PfOleDump.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
@@ -38,33 +39,6 @@ using HvStarterCatalogue::eOutcome;
 namespace {
 
 // ---- Independent readers ---------------------------------------------------------
-
-// The rows of a query as the sqlite3 program prints them, one line a row.
-std::string Sqlite3(const std::string& database, const std::string& sql)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "<no pipe>";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl("/usr/bin/sqlite3", "sqlite3", "-readonly", "-batch", database.c_str(), sql.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, size_t(got));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return out;
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -421,25 +395,25 @@ TEST_F(StarterCatalogue, AnEmptyHomeGetsTheWholeCatalogue)
     for (const char* table : {"Categories", "Objects", "Prices", "Pictures", "Symbols", "Render", "Lighting", "PolyType",
                               "LaborRate", "Translation", "Favorites"}) {
         const std::string sql = std::string("select * from ") + table + " order by 1";
-        EXPECT_EQ(Sqlite3(user, sql), Sqlite3(starter, sql)) << table;
+        EXPECT_EQ(Sqlite3Query(user, sql), Sqlite3Query(starter, sql)) << table;
     }
     const std::string sql = "select * from Subcategories order by 1";
-    const std::vector<std::string> mine = Lines(Sqlite3(user, sql)), theirs = Lines(Sqlite3(starter, sql));
+    const std::vector<std::string> mine = Lines(Sqlite3Query(user, sql)), theirs = Lines(Sqlite3Query(starter, sql));
     ASSERT_EQ(mine.size(), 3u);
     const std::string images = Data() / "Database/Images", users = Data() / "Database/User";
     const std::string folders[] = {images + "/Trees/", users + "/User/", images + "/Pavers/"};
     const std::string delivered[] = {"C:\\Verdigo Library\\Images\\Trees\\", "C:\\Verdigo Library\\Images\\User\\",
                                      "c:\\verdigo library\\images\\Pavers"};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Sqlite3(user, "select ImagePath from Subcategories where SubcategoryID = " + std::to_string(i + 1)),
+        EXPECT_EQ(Sqlite3Query(user, "select ImagePath from Subcategories where SubcategoryID = " + std::to_string(i + 1)),
                   folders[i] + "\n");
         std::string line = theirs[i];
         line.replace(line.find(delivered[i]), delivered[i].size(), folders[i]);
         EXPECT_EQ(mine[i], line) << "only the folder differs";
     }
-    EXPECT_EQ(Sqlite3(user, "select InfoType, InfoName from Info where InfoType = 90"), "90|StarterCatalogue\n");
-    EXPECT_EQ(Sqlite3(user, "select * from Info where InfoType <> 90 order by 1"),
-              Sqlite3(starter, "select * from Info order by 1"));
+    EXPECT_EQ(Sqlite3Query(user, "select InfoType, InfoName from Info where InfoType = 90"), "90|StarterCatalogue\n");
+    EXPECT_EQ(Sqlite3Query(user, "select * from Info where InfoType <> 90 order by 1"),
+              Sqlite3Query(starter, "select * from Info order by 1"));
     for (const char* library : {"Tree - Deciduous.slb", "Pavers.slb"})
         EXPECT_EQ(OleDump(Data() / "Symbols" / library), OleDump(fs::path(m_installed) / "Symbols" / library));
 
@@ -458,7 +432,7 @@ TEST_F(StarterCatalogue, AUsersCatalogueKeepsWhatItHasAndGainsWhatIsNew)
     // and a symbol of their own whose storage name a later symbol has.
     UserExec("update Prices set ListPrice = 99.5 where SKU = 'S101'");
     UserExec("insert into Objects (SubcategoryID, CommonName, Updateable) values (3, 'My Bench', 1)");
-    ASSERT_EQ(Sqlite3(UserObjects(), "select ObjectID from Objects where CommonName = 'My Bench'"), "3002\n");
+    ASSERT_EQ(Sqlite3Query(UserObjects(), "select ObjectID from Objects where CommonName = 'My Bench'"), "3002\n");
     UserExec("insert into Prices (ObjectID, SKU, SizeOrUnit, ListPrice) values (3002, 'MB', 'Each', 300)");
     const fs::path trees = Data() / "Symbols/Tree - Deciduous.slb";
     fs::remove(trees);
@@ -469,7 +443,7 @@ TEST_F(StarterCatalogue, AUsersCatalogueKeepsWhatItHasAndGainsWhatIsNew)
                                   "Lighting", "PolyType", "LaborRate", "Translation", "Favorites"};
     std::map<std::string, std::vector<std::string>> before;
     for (const char* table : tables)
-        before[table] = Lines(Sqlite3(user, std::string("select * from ") + table + " order by 1"));
+        before[table] = Lines(Sqlite3Query(user, std::string("select * from ") + table + " order by 1"));
     const std::map<std::string, std::string> filesBefore = Files(Data());
     const std::string treesBefore = OleDump(trees);
 
@@ -481,18 +455,18 @@ TEST_F(StarterCatalogue, AUsersCatalogueKeepsWhatItHasAndGainsWhatIsNew)
 
     // Every row the user had is there as it was.
     for (const char* table : tables) {
-        const std::vector<std::string> after = Lines(Sqlite3(user, std::string("select * from ") + table + " order by 1"));
+        const std::vector<std::string> after = Lines(Sqlite3Query(user, std::string("select * from ") + table + " order by 1"));
         const std::set<std::string> now(after.begin(), after.end());
         for (const std::string& row : before[table])
             EXPECT_TRUE(now.count(row)) << table << ": " << row;
     }
-    EXPECT_EQ(Sqlite3(user, "select ListPrice from Prices where SKU = 'S101'"), "99.5\n");
-    EXPECT_EQ(Sqlite3(user, "select CommonName from Objects where ObjectID = 3002"), "My Bench\n");
-    EXPECT_EQ(Sqlite3(user, "select SKU, ListPrice from Prices where ObjectID = 3002"), "MB|300.0\n");
-    EXPECT_EQ(Sqlite3(user, "select count(*) from Lighting where ObjectID = 3002"), "0\n");
+    EXPECT_EQ(Sqlite3Query(user, "select ListPrice from Prices where SKU = 'S101'"), "99.5\n");
+    EXPECT_EQ(Sqlite3Query(user, "select CommonName from Objects where ObjectID = 3002"), "My Bench\n");
+    EXPECT_EQ(Sqlite3Query(user, "select SKU, ListPrice from Prices where ObjectID = 3002"), "MB|300.0\n");
+    EXPECT_EQ(Sqlite3Query(user, "select count(*) from Lighting where ObjectID = 3002"), "0\n");
     // The new rows, as the installed catalogue has them.
     const std::string starter = InstalledObjects().string();
-    EXPECT_EQ(Sqlite3(user, "select ObjectID, CommonName from Objects where ObjectID in (103, 3003) order by 1"),
+    EXPECT_EQ(Sqlite3Query(user, "select ObjectID, CommonName from Objects where ObjectID in (103, 3003) order by 1"),
               "103|Swamp Maple\n3003|Spot Light\n");
     for (const char* sql : {"select SKU, SizeOrUnit, DefaultSizeOrUnit, ListPrice from Prices where ObjectID in (103, 3003) order by SKU",
                             "select ObjectID, PictureFileName, PictureIndex from Pictures where ObjectID in (103, 3003) order by 1",
@@ -500,14 +474,14 @@ TEST_F(StarterCatalogue, AUsersCatalogueKeepsWhatItHasAndGainsWhatIsNew)
                             "select * from Lighting where ObjectID = 3003",
                             "select * from PolyType where PolyID = 5",
                             "select CategoryID, Subcategory, PlannerSLB from Subcategories where SubcategoryID = 4"}) {
-        EXPECT_EQ(Sqlite3(user, sql), Sqlite3(starter, sql)) << sql;
-        EXPECT_FALSE(Sqlite3(user, sql).empty()) << sql;
+        EXPECT_EQ(Sqlite3Query(user, sql), Sqlite3Query(starter, sql)) << sql;
+        EXPECT_FALSE(Sqlite3Query(user, sql).empty()) << sql;
     }
-    EXPECT_EQ(Sqlite3(user, "select ImagePath from Subcategories where SubcategoryID = 4"),
+    EXPECT_EQ(Sqlite3Query(user, "select ImagePath from Subcategories where SubcategoryID = 4"),
               (Data() / "Database/Images/Lighting/").string() + "\n");
     // The new tree's symbol went behind the user's own: its row says where.
-    EXPECT_EQ(Sqlite3(user, "select SymbolImageIndex from Symbols where ObjectID = 103"), "3\n");
-    EXPECT_EQ(Sqlite3(user, "select SymbolImageIndex from Symbols where ObjectID = 3003"), "1\n");
+    EXPECT_EQ(Sqlite3Query(user, "select SymbolImageIndex from Symbols where ObjectID = 103"), "3\n");
+    EXPECT_EQ(Sqlite3Query(user, "select SymbolImageIndex from Symbols where ObjectID = 3003"), "1\n");
 
     // Every file the user had is there byte for byte; the new ones came.
     const std::map<std::string, std::string> after = Files(Data());
