@@ -15,11 +15,13 @@
 
 #include "core/landscape/tests/LvCatalogueFixture.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtRegistry.h"
 #include "core/symbols/KtSlb.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfSettings.h"
+#include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
@@ -547,6 +549,50 @@ TEST_F(LvFirstStartTest, TheDatabasesAreMadeInTheUsersDataFolderEvenForARelative
         EXPECT_EQ(app.LibraryNames(names), 34);
         EXPECT_EQ(app.FindLibrary("irrigation.slb", LvLibrarian::eWithoutPhantoms), 32);
     }
+}
+
+// A build that installed a starter catalogue beside the program: the first
+// start makes it the user's before it checks the databases and libraries,
+// and the library folder the settings keep is the installed libraries'.
+TEST_F(LvFirstStartTest, TheInstalledStarterCatalogueIsTheUsersAfterTheFirstStart)
+{
+    const fs::path installed = fs::path(m_folder) / "share/verdigo/catalogue";
+    fs::create_directories(installed / "Database");
+    for (HvDbSchema::eDatabase db : {HvDbSchema::eDatabase::Object, HvDbSchema::eDatabase::Quote,
+                                     HvDbSchema::eDatabase::Greenhouse}) {
+        CSqlConnection c;
+        c.SetDatabaseFile((installed / "Database" / HvDbSchema::FileName(db)).string(), true);
+        c.Open();
+        HvDbSchema::Create(c, db);
+        if (db != HvDbSchema::eDatabase::Object)
+            continue;
+        CSqlCommand(
+            "update Subcategories set ImagePath = 'C:\\Verdigo Library\\Images\\' || Subcategory || '\\'", c)
+            .ExecuteNonQuery();
+        CSqlCommand("insert into Objects (ObjectID, SubcategoryID, CommonName) values (101, 1, 'Red Maple')", c)
+            .ExecuteNonQuery();
+    }
+    ASSERT_TRUE(LvApp::MakeEmptyLibraries((installed / "Symbols").string()));
+    ASSERT_TRUE(KtSlb::CreateEmpty((installed / "Symbols/Favorites.slb").c_str()));
+    KtRegistry::SetProgramFolder(m_folder + "/bin");
+    setenv("XDG_DATA_HOME", (fs::path(m_folder) / "data").c_str(), 1);
+    LvApp app;
+    const bool started = app.ValidateDatabaseAndLibraries();
+    KtRegistry::SetProgramFolder("");
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(m_out.boxes.empty());
+
+    const fs::path verdigo = fs::path(m_folder) / "data/Halvern/Verdigo";
+    const std::string objects = (verdigo / "Database/Verdigo-Object.mdb").string();
+    EXPECT_EQ(Sqlite3Query(objects, "select ObjectID, CommonName from Objects"), "101|Red Maple\n");
+    EXPECT_EQ(Sqlite3Query(objects, "select ImagePath from Subcategories where SubcategoryID = 1"),
+              (verdigo / "Database/Images/Trees/").string() + "\n");
+    const fs::path symbols = verdigo / "Symbols";
+    for (const auto& library : fs::directory_iterator(installed / "Symbols"))
+        EXPECT_EQ(PfTestReadFile(symbols / library.path().filename()), PfTestReadFile(library.path()))
+            << library.path().filename();
+    EXPECT_EQ(KtIni::GetString(33), symbols.string());
+    EXPECT_EQ(app.Librarian()->ValidatedPath().Text(), symbols.string());
 }
 
 // The library manager asks the application through the link the
