@@ -229,33 +229,7 @@ protected:
     // Where tab picture `tab` shows in the window's picture: its top-left corner.
     std::optional<PfXRect> FindIcon(const PfImage& shot, int tab, int fromY = 0) const
     {
-        // The picture's own pixels, not the keyed-out silver ones.
-        std::vector<std::pair<int, int>> own;
-        for (int y = 0; y < kIconSize; ++y)
-            for (int x = 0; x < kIconSize; ++x) {
-                const PfRgba p = icons.Pixel(tab * kIconSize + x, y);
-                if (!(std::abs(p.r - 192) < 6 && std::abs(p.g - 192) < 6 && std::abs(p.b - 192) < 6))
-                    own.emplace_back(x, y);
-            }
-        if (own.empty())
-            return std::nullopt;
-        const auto [fx, fy] = own[own.size() / 2];
-        const PfRgba first = icons.Pixel(tab * kIconSize + fx, fy);
-        for (int y = fromY; y + kIconSize < shot.Height(); ++y)
-            for (int x = 0; x + kIconSize < shot.Width(); ++x) {
-                const PfRgba s = shot.Pixel(x + fx, y + fy);
-                if (std::abs(s.r - first.r) > 8 || std::abs(s.g - first.g) > 8 || std::abs(s.b - first.b) > 8)
-                    continue;
-                int match = 0;
-                for (const auto& [ix, iy] : own) {
-                    const PfRgba a = icons.Pixel(tab * kIconSize + ix, iy), b = shot.Pixel(x + ix, y + iy);
-                    if (std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24)
-                        ++match;
-                }
-                if (match * 10 >= static_cast<int>(own.size()) * 9)
-                    return PfXRect{x, y, kIconSize, kIconSize};
-            }
-        return std::nullopt;
+        return PictavoFindTabIcon(icons, shot, tab, fromY);
     }
 
     std::vector<int> m_subcategoryIds;
@@ -330,28 +304,11 @@ protected:
     // A click that opens a popup menu, then the keys given to the menu.
     void MenuKeys(int x, int y, const std::vector<std::string>& keys)
     {
-        ::usleep(kPastDoubleClickUs);
-        const size_t before = input.TopLevels().size();
-        ASSERT_TRUE(input.Click(main, x, y)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > before; }, 10000)) << "no menu came up";
-        ::usleep(300 * 1000);
-        for (const std::string& key : keys) {
-            ASSERT_TRUE(input.Key(key)) << input.Error();
-            ::usleep(150 * 1000);
-        }
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ASSERT_NO_FATAL_FAILURE(PictavoMenuKeys(input, main, x, y, keys));
     }
     void ClickTab(int tab)
     {
-        ::usleep(kPastDoubleClickUs);
-        const PfXRect& at = tabs[static_cast<size_t>(tab)];
-        ASSERT_GE(at.x, 0) << "tab " << tab << " does not show";
-        ASSERT_TRUE(input.MoveTo(main, at.x + 30, at.y + 8)) << input.Error();
-        ::usleep(300 * 1000);
-        ASSERT_TRUE(input.Press(1)) << input.Error();
-        ::usleep(100 * 1000);
-        ASSERT_TRUE(input.Release(1)) << input.Error();
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ASSERT_NO_FATAL_FAILURE(PictavoClickTab(input, main, tabs[static_cast<size_t>(tab)]));
     }
     // Waits until every object of subcategory s shows its colour in the page.
     bool ShowsSubcategory(int s, const std::string& shotName)

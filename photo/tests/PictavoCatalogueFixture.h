@@ -1,9 +1,10 @@
 #pragma once
-// What the window tests of the built image editor on a catalogue of their
-// own share: the catalogue's databases in the case's folder and the settings
-// pointing at them, the tab pictures of the program's resources to find the
-// content explorer by (and its favourites tab), where a colour shows, and
-// the colours and text widths they look for.
+// What the window tests of the built image editor's catalogue share: the
+// catalogue's databases in the case's folder and the settings pointing at
+// them, the tab pictures of the program's resources to find the content
+// explorer by (and its favourites tab), a click on a tab and on a title
+// menu as a hand gives them, where a colour shows, and the colours and text
+// widths they look for.
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
@@ -76,6 +77,103 @@ inline PfXRect Extent(const PfImage& shot, Rgb colour, const PfXRect& area, int 
     return r < 0 ? PfXRect{0, 0, 0, 0} : PfXRect{l, t, r - l + 1, b - t + 1};
 }
 
+// The tab pictures of the content explorer, from the program's resources,
+// side by side; empty when they do not decode.
+inline PfImage PictavoTabIcons()
+{
+    const char* root = std::getenv("VERDIGO_TEST_ROOT");
+    const std::filesystem::path file =
+        std::filesystem::path(root ? root : VERDIGO_SOURCE_ROOT) / "resources/pictavo/bitmap339.png";
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PfImage icons;
+    if (PfDecodePng(bytes.data(), bytes.size(), icons) != PfCodecStatus::Ok)
+        return PfImage();
+    return icons;
+}
+
+// Where tab picture `tab` of the program's tab pictures (icons) shows in a
+// window's picture, from row fromY down: its top-left corner.
+inline std::optional<PfXRect> PictavoFindTabIcon(const PfImage& icons, const PfImage& shot, int tab, int fromY = 0)
+{
+    // The picture's own pixels, not the keyed-out silver ones.
+    std::vector<std::pair<int, int>> own;
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x) {
+            const PfRgba p = icons.Pixel(tab * kIconSize + x, y);
+            if (!(std::abs(p.r - 192) < 6 && std::abs(p.g - 192) < 6 && std::abs(p.b - 192) < 6))
+                own.emplace_back(x, y);
+        }
+    if (own.empty())
+        return std::nullopt;
+    const auto [fx, fy] = own[own.size() / 2];
+    const PfRgba first = icons.Pixel(tab * kIconSize + fx, fy);
+    for (int y = fromY; y + kIconSize < shot.Height(); ++y)
+        for (int x = 0; x + kIconSize < shot.Width(); ++x) {
+            const PfRgba s = shot.Pixel(x + fx, y + fy);
+            if (std::abs(s.r - first.r) > 8 || std::abs(s.g - first.g) > 8 || std::abs(s.b - first.b) > 8)
+                continue;
+            int match = 0;
+            for (const auto& [ix, iy] : own) {
+                const PfRgba a = icons.Pixel(tab * kIconSize + ix, iy), b = shot.Pixel(x + ix, y + iy);
+                if (std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24)
+                    ++match;
+            }
+            if (match * 10 >= static_cast<int>(own.size()) * 9)
+                return PfXRect{x, y, kIconSize, kIconSize};
+        }
+    return std::nullopt;
+}
+
+// The centre of a patch of at least 12 x 12 pixels of the colour within area.
+inline std::optional<std::pair<int, int>> PictavoFindPatch(const PfImage& shot, Rgb colour, const PfXRect& area,
+                                                               int tolerance = kTolerance)
+{
+    for (int y = area.y; y + 12 < std::min(shot.Height(), area.y + area.height); y += 2)
+        for (int x = area.x; x + 12 < std::min(shot.Width(), area.x + area.width); x += 2) {
+            if (!Near(shot.Pixel(x, y), colour, tolerance))
+                continue;
+            bool all = true;
+            for (int j = 0; j < 12 && all; j += 3)
+                for (int i = 0; i < 12 && all; i += 3)
+                    all = Near(shot.Pixel(x + i, y + j), colour, tolerance);
+            if (all)
+                return std::make_pair(x + 6, y + 6);
+        }
+    return std::nullopt;
+}
+
+// The time after a click that keeps the next one from making a double click.
+inline constexpr useconds_t kPictavoPastDoubleClickUs = 800 * 1000;
+
+// A click that opens a popup menu in main, then the keys given to the menu.
+inline void PictavoMenuKeys(PfXInput& input, PfXWindow main, int x, int y, const std::vector<std::string>& keys)
+{
+    ::usleep(kPictavoPastDoubleClickUs);
+    const size_t before = input.TopLevels().size();
+    ASSERT_TRUE(input.Click(main, x, y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > before; }, 10000)) << "no menu came up";
+    ::usleep(300 * 1000);
+    for (const std::string& key : keys) {
+        ASSERT_TRUE(input.Key(key)) << input.Error();
+        ::usleep(150 * 1000);
+    }
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+}
+
+// A click on the tab whose picture shows at `at` in main, as a hand gives it.
+inline void PictavoClickTab(PfXInput& input, PfXWindow main, const PfXRect& at)
+{
+    ::usleep(kPictavoPastDoubleClickUs);
+    ASSERT_GE(at.x, 0) << "the tab does not show";
+    ASSERT_TRUE(input.MoveTo(main, at.x + 30, at.y + 8)) << input.Error();
+    ::usleep(300 * 1000);
+    ASSERT_TRUE(input.Press(1)) << input.Error();
+    ::usleep(100 * 1000);
+    ASSERT_TRUE(input.Release(1)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+}
+
 class PictavoCatalogueTest : public PictavoProgramTest {
 protected:
     using PictavoProgramTest::PictavoProgramTest;
@@ -124,29 +222,14 @@ protected:
     // The tab pictures from the program's resources.
     void ReadIcons()
     {
-        const char* root = std::getenv("VERDIGO_TEST_ROOT");
-        const std::filesystem::path file =
-            std::filesystem::path(root ? root : VERDIGO_SOURCE_ROOT) / "resources/pictavo/bitmap339.png";
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(PfDecodePng(bytes.data(), bytes.size(), icons), PfCodecStatus::Ok) << file;
+        icons = PictavoTabIcons();
+        ASSERT_FALSE(icons.IsEmpty()) << "the program's tab pictures do not decode";
     }
 
     // The centre of a patch of at least 12 x 12 pixels of the colour within area.
     std::optional<std::pair<int, int>> FindPatch(const PfImage& shot, Rgb colour, const PfXRect& area) const
     {
-        for (int y = area.y; y + 12 < std::min(shot.Height(), area.y + area.height); y += 2)
-            for (int x = area.x; x + 12 < std::min(shot.Width(), area.x + area.width); x += 2) {
-                if (!Near(shot.Pixel(x, y), colour))
-                    continue;
-                bool all = true;
-                for (int j = 0; j < 12 && all; j += 3)
-                    for (int i = 0; i < 12 && all; i += 3)
-                        all = Near(shot.Pixel(x + i, y + j), colour);
-                if (all)
-                    return std::make_pair(x + 6, y + 6);
-            }
-        return std::nullopt;
+        return PictavoFindPatch(shot, colour, area);
     }
 
     // The favourites tab's picture: where it shows (its top-left corner).

@@ -289,50 +289,6 @@ protected:
         ASSERT_TRUE(input.Click(list, box.width / 2, box.height * 3 / 4) && input.Sync(main) && Away()) << input.Error();
     }
 
-    // G snaps the clicks to the drawing's grid of a foot; the wheel over the
-    // sheet's corner zooms out about it, a fifth a click, until an inch is
-    // a fifth of a pixel or more: a patio of ten feet fits the view, which
-    // maps the screen anew.
-    void SnapAndZoomOut(const Box& view)
-    {
-        PfImage shot;
-        ASSERT_TRUE(Keys({ "g" })) << input.Error();
-        const Pixel origin = Screen({ paper.Min().x, paper.Min().y });
-        const double inchesPerPixel = std::max(perPixelX, perPixelY);
-        const int clicks = inchesPerPixel < 0.2 ? int(std::ceil(std::log(0.2 / inchesPerPixel) / std::log(1.2))) : 0;
-        for (int i = 0; i < clicks; ++i) {
-            ASSERT_TRUE(input.Wheel(main, origin.x, origin.y, -1) && input.Sync(main)) << input.Error();
-            std::this_thread::sleep_for(200ms);
-        }
-        ASSERT_TRUE(Away()) << input.Error();
-        // The sheet as the view now shows it: the box of the paper's white,
-        // once it stands still, maps the screen anew.
-        Box paperBox{ -1, -1, 0, 0 };
-        ASSERT_TRUE(input.WaitFor([&] {
-            shot = input.Capture(main);
-            int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-            for (int y = view.y - 20; y < view.y + view.height; ++y)
-                for (int x = view.x - 20; x < view.x + view.width; ++x)
-                    if (IsWhite(shot.Pixel(x, y))) {
-                        x0 = std::min(x0, x);
-                        y0 = std::min(y0, y);
-                        x1 = std::max(x1, x);
-                        y1 = std::max(y1, y);
-                    }
-            const Box now{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
-            const bool still = x1 >= 0 && now.x == paperBox.x && now.y == paperBox.y && now.width == paperBox.width
-                && now.height == paperBox.height;
-            paperBox = now;
-            return still;
-        }, 20000)) << "the zoomed sheet does not stand still";
-        sheet.inside = paperBox;
-        MapSheet(paper);
-        // The patio within the view, and a grid step of a foot many pixels
-        // wide: a click within half a foot of a grid point snaps to it.
-        ASSERT_GT(std::max(perPixelX, perPixelY), 0.1) << "the view shows too little of the drawing";
-        ASSERT_LT(std::max(perPixelX, perPixelY), kGrid / 3) << "the view shows a foot in too few pixels";
-    }
-
     // Starts a second planner while the first, whose main window is first,
     // runs on, and closes its zone picker and Beginner-mode notice by
     // clicks; main becomes the second's window.

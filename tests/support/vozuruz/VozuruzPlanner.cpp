@@ -10,52 +10,21 @@
 #include <vector>
 
 #include "platform/PfImageCodec.h"
+#include "tests/support/xinput/PfXZonePicker.h"
 
 namespace vozuruz_tests {
 
 std::vector<Box> ButtonFaces(const PfImage& shot, PfRgba face)
 {
     std::vector<Box> found;
-    std::vector<char> seen(static_cast<size_t>(shot.Width()) * shot.Height(), 0);
-    auto at = [&](int x, int y) -> char& { return seen[static_cast<size_t>(y) * shot.Width() + x]; };
-    for (int y = 0; y < shot.Height(); ++y)
-        for (int x = 0; x < shot.Width(); ++x) {
-            if (at(x, y) || shot.Pixel(x, y) != face)
-                continue;
-            int x0 = x, y0 = y, x1 = x, y1 = y;
-            std::vector<std::pair<int, int>> pending{ { x, y } };
-            at(x, y) = 1;
-            while (!pending.empty()) {
-                auto [px, py] = pending.back();
-                pending.pop_back();
-                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
-                const int steps[4][2] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
-                for (const auto& s : steps) {
-                    const int nx = px + s[0], ny = py + s[1];
-                    if (nx < 0 || ny < 0 || nx >= shot.Width() || ny >= shot.Height() || at(nx, ny)
-                        || shot.Pixel(nx, ny) != face)
-                        continue;
-                    at(nx, ny) = 1;
-                    pending.emplace_back(nx, ny);
-                }
-            }
-            const Box b{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
-            if (b.width >= 30 && b.width <= 80 && b.height >= 16 && b.height <= 40)
-                found.push_back(b);
-        }
+    for (const PfXRect& r : PfXButtonFaces(shot, face))
+        found.push_back({ r.x, r.y, r.width, r.height });
     return found;
 }
 
 int InkColumns(const PfImage& shot, const Box& b, PfRgba face)
 {
-    int columns = 0;
-    for (int x = b.x + 2; x < b.x + b.width - 2; ++x)
-        for (int y = b.y + 2; y < b.y + b.height - 2; ++y)
-            if (shot.Pixel(x, y) != face) {
-                ++columns;
-                break;
-            }
-    return columns;
+    return PfXInkColumns(shot, { b.x, b.y, b.width, b.height }, face);
 }
 
 Sheet FindSheet(const PfImage& shot)

@@ -33,15 +33,16 @@
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXZonePicker.h"
 
 namespace vozuruz_tests {
 
 const char* const kMainTitle = "Verdigo Vozuruz";
 // The caption of the picker over the settings of a first start, which hold
 // every zone.
-const char* const kPickerTitle = "Select Landscape Zone(s) - Zone(s) selected: 1,2,3,4,5,6,7,8,9,10";
+const char* const kPickerTitle = kPfXZonePickerTitle;
 // The face of the picker's two pushbuttons at rest.
-constexpr PfRgba kButtonFace = PfRgba::Opaque(60, 100, 60);
+constexpr PfRgba kButtonFace = kPfXZoneButtonFace;
 // The height of one row of a menu on the screen, and what a separator adds.
 // The planner's first answers after a start: a sanitized build on a busy
 // machine lays out and paints its frame for seconds behind the first boxes.
@@ -66,6 +67,8 @@ inline constexpr MenuRow kLineMultiple{ 2, 0 };
 inline constexpr MenuRow kSymbolsPopup{ 6, 0 };
 inline constexpr MenuRow kSymbolExplorer{ 0, 0 };
 inline const char* const kExplorerTitle = "Symbol Explorer";
+// The grid of a new planner drawing: a foot, in its inches.
+inline constexpr double kPlannerGrid = 12;
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -486,6 +489,50 @@ protected:
             return 0;
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return explorer;
+    }
+
+    // G snaps the clicks to the drawing's grid of a foot; the wheel over the
+    // sheet's corner zooms out about it, a fifth a click, until an inch is
+    // a fifth of a pixel or more: an area of ten feet fits the view, which
+    // maps the screen anew.
+    void SnapAndZoomOut(const Box& view)
+    {
+        PfImage shot;
+        ASSERT_TRUE(Keys({ "g" })) << input.Error();
+        const Pixel origin = Screen({ paper.Min().x, paper.Min().y });
+        const double inchesPerPixel = std::max(perPixelX, perPixelY);
+        const int clicks = inchesPerPixel < 0.2 ? int(std::ceil(std::log(0.2 / inchesPerPixel) / std::log(1.2))) : 0;
+        for (int i = 0; i < clicks; ++i) {
+            ASSERT_TRUE(input.Wheel(main, origin.x, origin.y, -1) && input.Sync(main)) << input.Error();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ASSERT_TRUE(Away()) << input.Error();
+        // The sheet as the view now shows it: the box of the paper's white,
+        // once it stands still, maps the screen anew.
+        Box paperBox{ -1, -1, 0, 0 };
+        ASSERT_TRUE(input.WaitFor([&] {
+            shot = input.Capture(main);
+            int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+            for (int y = view.y - 20; y < view.y + view.height; ++y)
+                for (int x = view.x - 20; x < view.x + view.width; ++x)
+                    if (IsWhite(shot.Pixel(x, y))) {
+                        x0 = std::min(x0, x);
+                        y0 = std::min(y0, y);
+                        x1 = std::max(x1, x);
+                        y1 = std::max(y1, y);
+                    }
+            const Box now{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+            const bool still = x1 >= 0 && now.x == paperBox.x && now.y == paperBox.y && now.width == paperBox.width
+                && now.height == paperBox.height;
+            paperBox = now;
+            return still;
+        }, 20000)) << "the zoomed sheet does not stand still";
+        sheet.inside = paperBox;
+        MapSheet(paper);
+        // An area of feet within the view, and a grid step of a foot many pixels
+        // wide: a click within half a foot of a grid point snaps to it.
+        ASSERT_GT(std::max(perPixelX, perPixelY), 0.1) << "the view shows too little of the drawing";
+        ASSERT_LT(std::max(perPixelX, perPixelY), kPlannerGrid / 3) << "the view shows a foot in too few pixels";
     }
 
     // Waits until the menus are closed again.
