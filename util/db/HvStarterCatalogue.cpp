@@ -612,7 +612,7 @@ Result installWhole(const Places& places, const std::vector<Item>& items, const 
 // A data folder with an object database: what the installed catalogue has
 // that it lacks, when the installed catalogue is another than the one the
 // database last took rows from.
-Result update(const Places& places, const std::vector<Item>& items, const Item& objects)
+Result update(const Places& places, const Item& objects)
 {
     CSqlConnection c;
     try {
@@ -641,6 +641,8 @@ Result update(const Places& places, const std::vector<Item>& items, const Item& 
     } catch (const std::exception& error) {
         throw Failure{objects.target, error.what()};
     }
+    // Only now the installed files: a start with nothing new reads none of them.
+    const std::vector<Item> items = installedItems(places);
     Work work;
     const std::vector<Placed> placed = copyFiles(items, added, work);
     try {
@@ -733,12 +735,12 @@ Result Install(const Places& places)
         return {};
     const bool whole = !exists(joined(places.database, HvDbSchema::FileName(HvDbSchema::eDatabase::Object)));
     try {
-        const std::vector<Item> items = installedItems(places);
-        const auto objects = std::find_if(items.begin(), items.end(),
-                                          [](const Item& item) { return item.kind == eKind::ObjectDatabase; });
-        if (objects == items.end())
+        const std::string file = HvDbSchema::FileName(HvDbSchema::eDatabase::Object);
+        const Item objects{joined(joined(places.installed, kDatabaseFolder), file), joined(places.database, file),
+                           eKind::ObjectDatabase};
+        if (!exists(objects.source))
             return {};
-        return whole ? installWhole(places, items, *objects) : update(places, items, *objects);
+        return whole ? installWhole(places, installedItems(places), objects) : update(places, objects);
     } catch (const Failure& failure) {
         const std::string reason = failure.where + ": " + failure.why;
         return {eOutcome::Failed,
