@@ -633,6 +633,15 @@ void Stone(Sketch& s, const Subject& o)
         s.Line({0.05, -0.05}, Polar(0.4, 2 * kPi * 7.5 / 9));
         return;
     }
+    if (!NameHas(o.object, "Rock") && !NameHas(o.object, "Cobble")) {
+        // Gravel, sand and fines: grains of two sizes, close together.
+        Grid(7, [&](Pt c, double cell, int row, int column) {
+            const double r = (row + column) % 2 == 0 ? 0.05 : 0.03;
+            const double room = cell / 2 - r;
+            s.Circle(Add(c, {scatter.Between(-room, room), scatter.Between(-room, room)}), r);
+        });
+        return;
+    }
     // Pebbles of mixed sizes.
     Grid(4, [&](Pt c, double cell, int, int) {
         const double r = scatter.Between(0.22, 0.38) * cell;
@@ -695,11 +704,20 @@ void Flagstone(Sketch& s)
         s.Poly(joint, false);
 }
 
+void StackBond(Sketch& s)
+{
+    s.Rect(-1, -1, 1, 1);
+    s.Line({-1, 0}, {1, 0});
+    s.Line({0, -1}, {0, 1});
+}
+
 void Paver(Sketch& s, const Subject& o)
 {
     s.Colour(o.main);
     if (NameHas(o.object, "Flag") || NameHas(o.object, "Slate") || NameHas(o.object, "Stepping"))
         Flagstone(s);
+    else if (NameHas(o.object, "Travertine") || NameHas(o.object, "Tile") || NameHas(o.object, "Slab"))
+        StackBond(s);
     else if (NameHas(o.object, "Brick") || NameHas(o.object, "Cobble") || NameHas(o.object, "Basket"))
         BasketWeave(s);
     else
@@ -741,6 +759,15 @@ void Wall(Sketch& s, const Subject& o)
 void Deck(Sketch& s, const Subject& o)
 {
     s.Colour(o.main);
+    if (NameHas(o.object, "Bridge")) {
+        // A footbridge: its rails along the sides, the boards across.
+        s.Rect(-1, -0.35, 1, 0.35);
+        s.Line({-1, -0.28}, {1, -0.28});
+        s.Line({-1, 0.28}, {1, 0.28});
+        for (int k = 1; k < 16; ++k)
+            s.Line({-1 + k / 8.0, -0.28}, {-1 + k / 8.0, 0.28});
+        return;
+    }
     s.Rect(-1, -1, 1, 1);
     constexpr int kBoards = 10;
     for (int k = 1; k < kBoards; ++k)
@@ -753,6 +780,26 @@ void Deck(Sketch& s, const Subject& o)
 
 void Door(Sketch& s, const Subject& o)
 {
+    if (NameHas(o.object, "Sliding")) {
+        // Two panels in their track, one passing the other.
+        s.Colour(kBlack);
+        s.Rect(-1, -0.12, 1, 0.12);
+        s.Colour(o.main);
+        s.Rect(-1, -0.08, 0.05, 0);
+        s.Rect(-0.05, 0, 1, 0.08);
+        return;
+    }
+    if (NameHas(o.object, "French") || NameHas(o.object, "Double")) {
+        // Two leaves from the jambs, each with its swing.
+        s.Colour(o.main);
+        s.Rect(-1, 0, -0.95, 1);
+        s.Rect(0.95, 0, 1, 1);
+        s.Colour(kBlack);
+        s.Line({-1, 0}, {1, 0});
+        s.Arc({-1, 0}, 1.0, 0, kPi / 2);
+        s.Arc({1, 0}, 1.0, kPi / 2, kPi);
+        return;
+    }
     // The leaf open at a right angle from its hinge, and its swing.
     s.Colour(o.main);
     s.Rect(-1, -1, -0.9, 1);
@@ -778,6 +825,25 @@ void Elevation(Sketch& s, const Subject& o)
     s.Colour(kBlack);
     s.Line({-1, -0.7}, {1, -0.7});
     s.Colour(o.main);
+    if (NameHas(o.object, "Evergreen") || NameHas(o.object, "Conifer")) {
+        s.Line({-0.05, -0.7}, {-0.05, -0.45});
+        s.Line({0.05, -0.7}, {0.05, -0.45});
+        std::vector<Pt> crown{{-0.55, -0.45}};
+        for (int k = 1; k <= 5; ++k) {
+            const double y = -0.45 + 0.25 * k, half = 0.55 * (1 - k / 6.0);
+            crown.push_back({-half + 0.12, y - 0.1});
+            crown.push_back({-half, y});
+        }
+        crown.push_back({0, 0.95});
+        for (int k = 5; k >= 1; --k) {
+            const double y = -0.45 + 0.25 * k, half = 0.55 * (1 - k / 6.0);
+            crown.push_back({half, y});
+            crown.push_back({half - 0.12, y - 0.1});
+        }
+        crown.push_back({0.55, -0.45});
+        s.Poly(crown, true);
+        return;
+    }
     if (NameHas(o.object, "Tree")) {
         s.Line({-0.05, -0.7}, {-0.05, -0.1});
         s.Line({0.05, -0.7}, {0.05, -0.1});
@@ -821,6 +887,16 @@ void Lantern(Sketch& s, const Subject& o)
 void Bench(Sketch& s, const Subject& o)
 {
     s.Colour(o.main);
+    if (NameHas(o.object, "Planter")) {
+        // A box with its rim and the plants in it.
+        s.Rect(-1, -1, 1, 1);
+        s.Rect(-0.85, -0.85, 0.85, 0.85);
+        s.Colour(kDarkGreen);
+        for (double x : {-0.4, 0.4})
+            for (double y : {-0.4, 0.4})
+                s.Circle({x, y}, 0.3);
+        return;
+    }
     if (NameHas(o.object, "Table")) {
         s.Rect(-0.7, -0.35, 0.7, 0.35);
         s.Rect(-1, -0.6, 1, -0.45);
@@ -872,6 +948,14 @@ void Play(Sketch& s, const Subject& o)
             s.Rect(x - 0.15, -0.06, x + 0.15, 0.06);
         return;
     }
+    if (NameHas(o.object, "Hoop") || NameHas(o.object, "Basket")) {
+        // The post, the backboard over it and the rim reaching out.
+        s.Rect(-0.08, -0.75, 0.08, -0.55);
+        s.Rect(-0.6, -0.55, 0.6, -0.45);
+        s.Circle({0, -0.25}, 0.2);
+        s.Rect(-0.5, -0.05, 0.5, 1);
+        return;
+    }
     if (NameHas(o.object, "Sand")) {
         s.Rect(-1, -1, 1, 1);
         s.Rect(-0.9, -0.9, 0.9, 0.9);
@@ -904,7 +988,7 @@ void Pool(Sketch& s, const Subject& o)
             s.Circle(Polar(0.7, 2 * kPi * k / 6), 0.05);
         return;
     }
-    if (NameHas(o.object, "Kidney") || NameHas(o.object, "Freeform")) {
+    if (NameHas(o.object, "Kidney") || NameHas(o.object, "Freeform") || NameHas(o.object, "Pond")) {
         // A kidney: a bean of two lobes, its coping outside.
         std::vector<Pt> outer, inner;
         constexpr int kSteps = 48;
