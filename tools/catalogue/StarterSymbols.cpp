@@ -258,6 +258,16 @@ void Spikes(Sketch& s, int spikes, double inner, double turn = 0, double outer =
     s.Poly(points, true);
 }
 
+// Lines from radius inner out to radius outer, count of them evenly round,
+// the first turned by offset of a step from the x axis.
+void Rays(Sketch& s, int count, double inner, double outer, double offset = 0)
+{
+    for (int k = 0; k < count; ++k) {
+        const double at = 2 * kPi * (k + offset) / count;
+        s.Line(Polar(inner, at), Polar(outer, at));
+    }
+}
+
 // A scalloped outline: arcs of radius lobe on a circle, reaching radius 1,
 // each from where it meets its neighbour to where it meets the next.
 void Scallops(Sketch& s, int lobes, double lobe)
@@ -396,8 +406,7 @@ void EvergreenTree(Sketch& s, const Subject& o)
 {
     s.Colour(o.main);
     Spikes(s, 16, 0.74);
-    for (int k = 0; k < 8; ++k)
-        s.Line(Polar(0.07, 2 * kPi * k / 8), Polar(0.6, 2 * kPi * k / 8));
+    Rays(s, 8, 0.07, 0.6);
     s.Colour(kDarkRed);
     s.Circle({0, 0}, 0.07);
 }
@@ -432,8 +441,7 @@ void DeciduousShrub(Sketch& s, const Subject& o)
 {
     s.Colour(o.main);
     Scallops(s, 12, 0.3);
-    for (int k = 0; k < 6; ++k)
-        s.Line(Polar(0.1, 2 * kPi * k / 6), Polar(0.45, 2 * kPi * k / 6));
+    Rays(s, 6, 0.1, 0.45);
     if (o.object.hasFlower) {
         s.Colour(o.second);
         for (int k = 0; k < 6; ++k)
@@ -446,8 +454,7 @@ void EvergreenShrub(Sketch& s, const Subject& o)
     s.Colour(o.main);
     Scallops(s, 14, 0.22);
     s.Circle({0, 0}, 0.5);
-    for (int k = 0; k < 7; ++k)
-        s.Line(Polar(0.5, 2 * kPi * k / 7), Polar(0.7, 2 * kPi * k / 7));
+    Rays(s, 7, 0.5, 0.7);
     s.Circle({0, 0}, 0.06);
 }
 
@@ -730,10 +737,8 @@ void Rosette(Sketch& s, const Subject& o)
     s.Circle({0, 0}, 1.0);
     s.Circle({0, 0}, 0.64);
     s.Circle({0, 0}, 0.3);
-    for (int k = 0; k < 16; ++k)
-        s.Line(Polar(0.64, 2 * kPi * k / 16), Polar(1.0, 2 * kPi * k / 16));
-    for (int k = 0; k < 8; ++k)
-        s.Line(Polar(0.3, 2 * kPi * (k + 0.5) / 8), Polar(0.64, 2 * kPi * (k + 0.5) / 8));
+    Rays(s, 16, 0.64, 1.0);
+    Rays(s, 8, 0.3, 0.64, 0.5);
     s.Colour(o.second);
     Spikes(s, 4, 0.12, kPi / 4, 0.3);
 }
@@ -879,8 +884,7 @@ void Lantern(Sketch& s, const Subject& o)
         roof.push_back(Polar(1.0, 2 * kPi * k / 6));
     s.Poly(roof, true);
     s.Rect(-0.4, -0.4, 0.4, 0.4);
-    for (int k = 0; k < 6; ++k)
-        s.Line(Polar(0.18, 2 * kPi * k / 6), Polar(1.0, 2 * kPi * k / 6));
+    Rays(s, 6, 0.18, 1.0);
     s.Circle({0, 0}, 0.18);
 }
 
@@ -930,8 +934,7 @@ void FirePit(Sketch& s, const Subject& o)
     s.Colour(o.main);
     s.Circle({0, 0}, 1.0);
     s.Circle({0, 0}, 0.72);
-    for (int k = 0; k < 12; ++k)
-        s.Line(Polar(0.72, 2 * kPi * k / 12), Polar(1.0, 2 * kPi * k / 12));
+    Rays(s, 12, 0.72, 1.0);
     s.Colour(kRed);
     for (int k = 0; k < 3; ++k)
         s.Line(Polar(0.42, kPi / 2 + k * kPi / 3), Polar(0.42, kPi / 2 + k * kPi / 3 + kPi));
@@ -1017,8 +1020,7 @@ void Fountain(Sketch& s, const Subject& o)
     s.Circle({0, 0}, 0.38);
     s.Colour(o.second);
     s.Circle({0, 0}, 0.08);
-    for (int k = 0; k < 8; ++k)
-        s.Line(Polar(0.13, 2 * kPi * k / 8), Polar(0.3, 2 * kPi * k / 8));
+    Rays(s, 8, 0.13, 0.3);
 }
 
 void Speaker(Sketch& s, const Subject& o)
@@ -1108,8 +1110,7 @@ void LightAccent(Sketch& s, const Subject& o)
     s.Colour(o.main);
     s.Circle({0, 0}, 0.45);
     s.Colour(kDarkYellow);
-    for (int k = 0; k < 8; ++k)
-        s.Line(Polar(0.58, 2 * kPi * k / 8), Polar(1.0, 2 * kPi * k / 8));
+    Rays(s, 8, 0.58, 1.0);
 }
 
 // ---- Irrigation -----------------------------------------------------------------------------

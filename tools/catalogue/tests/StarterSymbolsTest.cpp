@@ -548,4 +548,3 @@ TEST_F(StarterSymbols, TheStarterTablesDrawEverySymbol)
 }
 
 } // namespace
-
