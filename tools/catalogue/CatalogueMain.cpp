@@ -38,6 +38,19 @@
 namespace fs = std::filesystem;
 using namespace StarterCatalogue;
 
+// Fontconfig and FreeType keep their caches until the process ends; the
+// symbol and picture drawing that look fonts up leave them so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libfreetype\n";
+}
+
+// Whose output the build shows: quiet when nothing is wrong.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
 namespace {
 
 int fail(const std::string& message)

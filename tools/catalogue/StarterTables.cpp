@@ -20,6 +20,12 @@ namespace {
 // few hundred kilobytes.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
+// The widths of the database columns the texts go to (a server keeps no
+// more): display and Spanish names, and the SKU and size a proposal's pick
+// list copies; the common name becomes a proposal row's description.
+constexpr size_t kNameColumn = 50;
+constexpr size_t kDescriptionColumn = 255;
+
 // The standard libraries 0-32 by number, as the planner names their files.
 const char* const kLibraryNames[] = {
     "Tree - Deciduous",      "Tree - Evergreen",     "Shrub - Cacti",
@@ -81,6 +87,18 @@ public:
         out = Text(column);
         if (out.empty()) {
             error = Where(column) + "empty; a text is required";
+            return false;
+        }
+        return true;
+    }
+
+    // The column of the databases holds at most limit characters.
+    bool Fits(const char* column, size_t limit, std::string& error) const
+    {
+        const size_t length = PfTextCodec::CodePointCount(Text(column));
+        if (length > limit) {
+            error = Where(column) + std::to_string(length) + " characters, where the catalogue keeps at most " +
+                    std::to_string(limit);
             return false;
         }
         return true;
@@ -264,6 +282,8 @@ bool readCategories(const std::string& file, std::string_view text, Tables& t, s
             error = r.Where("CategoryID") + "the id " + std::to_string(c.id) + " is there twice";
             return false;
         }
+        if (!r.Fits("DisplayName", kNameColumn, error))
+            return false;
         c.displayName = r.Text("DisplayName");
         t.categories.push_back(std::move(c));
         return true;
@@ -380,6 +400,8 @@ bool readObjects(const std::string& file, std::string_view text, Tables& t, std:
         if (!r.Required("CommonName", o.commonName, error))
             return false;
         o.botanicalName = r.Text("BotanicalName");
+        if (!r.Fits("CommonName", kDescriptionColumn, error) || !r.Fits("SpanishName", kNameColumn, error))
+            return false;
         o.spanishName = r.Text("SpanishName");
         o.typicalHeight = r.Text("TypicalHeight");
         o.maximumHeight = r.Text("MaximumHeight");
@@ -429,6 +451,7 @@ bool readPrices(const std::string& file, std::string_view text, Tables& t, std::
             return false;
         }
         if (!r.Required("SKU", p.sku, error) || !r.Required("SizeOrUnit", p.sizeOrUnit, error) ||
+            !r.Fits("SKU", kNameColumn, error) || !r.Fits("SizeOrUnit", kNameColumn, error) ||
             !r.Int("Default", 0, 1, isDefault, error) || !r.Number("ListPrice", 0, p.listPrice, error) ||
             !r.Number("Cost", 0, p.cost, error) || !r.Number("InstallationCharge", 0, p.installation, error) ||
             !r.Number("LaborHours", 0, p.laborHours, error))
