@@ -166,6 +166,29 @@ public:
         return true;
     }
 
+    // Makes target an empty library of the version of the library source.
+    void EmptyLibrary(const std::string& source, const std::string& target)
+    {
+        PfCompoundFile from;
+        PfStream stream;
+        std::vector<uint8_t> version;
+        if (from.Open(source) != PfStorageStatus::Ok || from.Root().OpenStream("Version", stream) != PfStorageStatus::Ok ||
+            stream.ReadAll(version, 4096) != PfStorageStatus::Ok)
+            throw Failure{source, "the installed library cannot be read"};
+        MakeFolders(fs::path(target).parent_path().string());
+        PfCompoundFileWriter file;
+        PfStorageStatus status = file.Lock(target, PfLockMode::CreateNew);
+        if (status == PfStorageStatus::Ok && (status = file.WriteStream({"Version"}, version)) == PfStorageStatus::Ok &&
+            (status = file.WriteStream({"Directory"}, {})) == PfStorageStatus::Ok)
+            status = file.Unlock();
+        if (status == PfStorageStatus::AlreadyExists)
+            return; // another program made it meanwhile
+        if (status != PfStorageStatus::Ok)
+            throw Failure{target, PfStorageStatusText(status)};
+        m_files.push_back(target);
+        ::chmod(target.c_str(), 0600);
+    }
+
     // Keeps the library's file as it is now under a second name, to be put
     // back should the run fail after the library was written.
     void KeepOld(const std::string& library)
@@ -547,14 +570,22 @@ std::vector<Placed> mergeLibrary(const Item& item, const std::set<int64_t>& obje
 
 // Every installed file the user lacks; the installed libraries' symbols of
 // the listed objects into the user's libraries that exist.
-std::vector<Placed> copyFiles(const std::vector<Item>& items, const std::set<int64_t>& objects, Work& work)
+// A library the user lacks gets the symbols of the objects of forNew.
+std::vector<Placed> copyFiles(const std::vector<Item>& items, const std::set<int64_t>& objects, bool whole,
+                              const std::set<int64_t>& forNew, Work& work)
 {
     std::vector<Placed> placed;
     for (const Item& item : items) {
         if (item.kind == eKind::ObjectDatabase)
             continue;
-        if (item.kind == eKind::Library && exists(item.target)) {
-            for (const Placed& p : mergeLibrary(item, objects, work))
+        if (item.kind == eKind::Library && (exists(item.target) || !whole)) {
+            // A library the user lacks gets the symbols of the objects that
+            // come and of the user's installed ones, not one of an object of
+            // the user's own under an installed key.
+            const bool made = !exists(item.target);
+            if (made)
+                work.EmptyLibrary(item.source, item.target);
+            for (const Placed& p : mergeLibrary(item, made ? forNew : objects, work))
                 placed.push_back(p);
             continue;
         }
@@ -574,7 +605,8 @@ std::set<int64_t> allObjects(const std::string& objectDatabase)
 Result installWhole(const Places& places, const std::vector<Item>& items, const Item& objects)
 {
     Work work;
-    copyFiles(items, allObjects(objects.source), work);
+    const std::set<int64_t> all = allObjects(objects.source);
+    copyFiles(items, all, true, all, work);
     work.MakeFolders(places.database);
     PfAtomicFile file(objects.target, 0600);
     {
@@ -621,22 +653,46 @@ Result update(const Places& places, const Item& objects)
         throw Failure{objects.target, error.what()};
     }
     SqlEngine& e = c.Engine();
-    std::set<int64_t> added, subcategories;
+    std::set<int64_t> added, known, subcategories;
     std::string stamp;
     try {
         e.Execute("attach database ?1 as starter", {textParam(objects.source)});
         stamp = stampOf(e, kStarter);
         if (markOf(e) == stamp)
             return {};
-        // The objects the user lacks; their rows alone come along with them.
+        // A category or subcategory of the user's under an installed key is
+        // the installed one when it has its name; one of another name is the
+        // user's own, and nothing installed goes into it.
+        e.Execute("drop table if exists temp.StarterCategories", {});
+        e.Execute("create temp table StarterCategories as select s.CategoryID as k from starter.Categories s"
+                  " where s.CategoryID not in (select CategoryID from main.Categories)"
+                  " or exists (select 1 from main.Categories m where m.CategoryID = s.CategoryID"
+                  " and lower(m.Category) = lower(s.Category))",
+                  {});
+        e.Execute("drop table if exists temp.StarterNewSubcategories", {});
+        e.Execute("create temp table StarterNewSubcategories as select SubcategoryID as k from starter.Subcategories"
+                  " where SubcategoryID not in (select SubcategoryID from main.Subcategories)"
+                  " and CategoryID in (select k from temp.StarterCategories)",
+                  {});
+        e.Execute("drop table if exists temp.StarterSubcategories", {});
+        e.Execute("create temp table StarterSubcategories as select k from temp.StarterNewSubcategories"
+                  " union select s.SubcategoryID from starter.Subcategories s, main.Subcategories m"
+                  " where m.SubcategoryID = s.SubcategoryID and lower(m.Subcategory) = lower(s.Subcategory)",
+                  {});
+        // The objects the user lacks, in subcategories that are the installed
+        // ones; their rows alone come along with them.
         e.Execute("drop table if exists temp.StarterObjects", {});
         e.Execute("create temp table StarterObjects as select ObjectID as k from starter.Objects"
-                  " where ObjectID not in (select ObjectID from main.Objects)",
+                  " where ObjectID not in (select ObjectID from main.Objects)"
+                  " and SubcategoryID in (select k from temp.StarterSubcategories)",
                   {});
         for (int64_t id : ids(e, "select k from temp.StarterObjects"))
             added.insert(id);
-        for (int64_t id : ids(e, "select SubcategoryID from starter.Subcategories"
-                                 " where SubcategoryID not in (select SubcategoryID from main.Subcategories)"))
+        known = added;
+        for (int64_t id : ids(e, "select s.ObjectID from starter.Objects s, main.Objects m"
+                                 " where m.ObjectID = s.ObjectID and lower(m.CommonName) = lower(s.CommonName)"))
+            known.insert(id);
+        for (int64_t id : ids(e, "select k from temp.StarterNewSubcategories"))
             subcategories.insert(id);
     } catch (const std::exception& error) {
         throw Failure{objects.target, error.what()};
@@ -644,13 +700,13 @@ Result update(const Places& places, const Item& objects)
     // Only now the installed files: a start with nothing new reads none of them.
     const std::vector<Item> items = installedItems(places);
     Work work;
-    const std::vector<Placed> placed = copyFiles(items, added, work);
+    const std::vector<Placed> placed = copyFiles(items, added, false, known, work);
     try {
         CSqlTransaction tx(c);
         const std::string mine = "1 = 1";
         const std::string ofAdded = "ObjectID in (select k from temp.StarterObjects)";
         addRows(e, {"Categories", "CategoryID"}, mine, false);
-        addRows(e, {"Subcategories", "SubcategoryID"}, mine, false);
+        addRows(e, {"Subcategories", "SubcategoryID"}, "SubcategoryID in (select k from temp.StarterNewSubcategories)", false);
         rewriteImagePaths(e, places, &subcategories);
         addRows(e, {"LaborRate", "RateID"}, mine, false);
         addRows(e, {"PolyType", "PolyID"}, mine, false);

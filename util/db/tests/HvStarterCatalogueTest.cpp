@@ -61,6 +61,18 @@ std::map<std::string, std::string> Files(const fs::path& folder)
     return files;
 }
 
+// The directory stream of a library, read with the platform's reader.
+std::vector<uint8_t> Directory(const fs::path& library)
+{
+    PfCompoundFile file;
+    PfStream stream;
+    std::vector<uint8_t> directory;
+    EXPECT_EQ(file.Open(library.string()), PfStorageStatus::Ok) << library;
+    EXPECT_EQ(file.Root().OpenStream("Directory", stream), PfStorageStatus::Ok) << library;
+    EXPECT_EQ(stream.ReadAll(directory, 1 << 20), PfStorageStatus::Ok) << library;
+    return directory;
+}
+
 std::string OleDump(const fs::path& library)
 {
     std::string out;
@@ -437,7 +449,9 @@ TEST_F(StarterCatalogue, AUsersCatalogueKeepsWhatItHasAndGainsWhatIsNew)
     const fs::path trees = Data() / "Symbols/Tree - Deciduous.slb";
     fs::remove(trees);
     WriteLibrary(trees, {{"Red Maple", 101, "Red Maple"}, {"Sugar Maple", 102, "Sugar Maple"}, {"My Oak", -1, "Swamp Maple"}});
-    fs::remove(Data() / "Database/Render/h101.png"); // the user's; a newer catalogue brings it back
+    // The user's choices; a newer catalogue brings them back.
+    fs::remove(Data() / "Database/Render/h101.png");
+    fs::remove(Data() / "Symbols/Pavers.slb");
     const std::string user = UserObjects().string();
     const char* const tables[] = {"Categories", "Subcategories", "Objects", "Prices", "Pictures", "Symbols", "Render",
                                   "Lighting", "PolyType", "LaborRate", "Translation", "Favorites"};
@@ -481,7 +495,8 @@ TEST_F(StarterCatalogue, AUsersCatalogueKeepsWhatItHasAndGainsWhatIsNew)
               (Data() / "Database/Images/Lighting/").string() + "\n");
     // The new tree's symbol went behind the user's own: its row says where.
     EXPECT_EQ(Sqlite3Query(user, "select SymbolImageIndex from Symbols where ObjectID = 103"), "3\n");
-    EXPECT_EQ(Sqlite3Query(user, "select SymbolImageIndex from Symbols where ObjectID = 3003"), "1\n");
+    EXPECT_EQ(Sqlite3Query(user, "select SymbolImageIndex from Symbols where ObjectID = 3003"), "0\n")
+        << "the first of the lighting library the user lacked";
 
     // Every file the user had is there byte for byte; the new ones came.
     const std::map<std::string, std::string> after = Files(Data());
@@ -493,9 +508,22 @@ TEST_F(StarterCatalogue, AUsersCatalogueKeepsWhatItHasAndGainsWhatIsNew)
     }
     for (const char* path : {"Database/Images/Trees/p103.png", "Database/Images/Lighting/p3002.png",
                              "Database/Images/Lighting/p3003.png", "Database/Render/h103.png",
-                             "Database/Render/h101.png", "Symbols/Lighting.slb"})
+                             "Database/Render/h101.png"})
         EXPECT_EQ(PfTestReadFile(Data() / path), PfTestReadFile(fs::path(m_installed) / path)) << path;
-    EXPECT_EQ(after.size(), filesBefore.size() + 6) << "and nothing else, no copy of an old library left behind";
+    // The library the user lacked holds the symbols of the objects that
+    // came, not the one of the installed object whose key is the user's.
+    std::string lights;
+    for (const std::string& line : Lines(OleDump(Data() / "Symbols/Lighting.slb")))
+        if (line.rfind("F Directory ", 0) != 0 && line.rfind("F Version ", 0) != 0)
+            lights += line + "\n";
+    std::string spot;
+    for (const std::string& line : Lines(OleDump(fs::path(m_installed) / "Symbols/Lighting.slb")))
+        if (line.rfind("F Spot Light", 0) == 0 || line.rfind("D Spot Light", 0) == 0 || line.rfind("D  ", 0) == 0)
+            spot += line + "\n";
+    EXPECT_EQ(lights, spot);
+    EXPECT_EQ(after.size(), filesBefore.size() + 7) << "and nothing else, no copy of an old library left behind";
+    // The library the user lacked, of objects the user has, is the installed one.
+    EXPECT_EQ(OleDump(Data() / "Symbols/Pavers.slb"), OleDump(fs::path(m_installed) / "Symbols/Pavers.slb"));
 
     // The library: the user's streams as they were, the new symbol's under a
     // name of its own, and one more entry in the directory.
@@ -522,11 +550,37 @@ TEST_F(StarterCatalogue, AUsersCatalogueKeepsWhatItHasAndGainsWhatIsNew)
     ASSERT_EQ(directory.size(), 4 * 200u);
     std::vector<uint8_t> last = Entry({"Swamp Maple", 103, "Swamp Maple0001"});
     EXPECT_TRUE(std::equal(last.begin(), last.end(), directory.begin() + 600));
+    EXPECT_EQ(Directory(Data() / "Symbols/Lighting.slb"), Entry({"Spot Light", 3003, "Spot Light"}));
 
     // The next start finds nothing new.
     const std::map<std::string, std::string> updated = Files(Data());
     EXPECT_EQ(Install().outcome, eOutcome::None);
     EXPECT_EQ(Files(Data()), updated);
+}
+
+// A subcategory the user made took the key a later catalogue gives one of
+// its own: the user's stays as it is, and no installed object goes into it.
+TEST_F(StarterCatalogue, AUsersSubcategoryUnderAnInstalledKeyStaysTheUsers)
+{
+    WriteInstalled(m_installed, 1);
+    ASSERT_EQ(Install().outcome, eOutcome::Installed);
+    UserExec("insert into Subcategories (SubcategoryID, CategoryID, Subcategory, ImagePath, Updateable)"
+             " values (4, 4, 'My Benches', '/mine/', 1)");
+    const std::string user = UserObjects().string();
+    const std::string mine = Sqlite3Query(user, "select * from Subcategories where SubcategoryID = 4");
+    ASSERT_NE(mine.find("|My Benches|"), std::string::npos) << mine;
+    WriteInstalled(m_installed, 2);
+    const HvStarterCatalogue::Result result = Install();
+    ASSERT_EQ(result.outcome, eOutcome::Updated) << result.message;
+    EXPECT_EQ(result.objectsAdded, 1);
+    EXPECT_EQ(Sqlite3Query(user, "select * from Subcategories where SubcategoryID = 4"), mine);
+    EXPECT_EQ(Sqlite3Query(user, "select ObjectID from Objects where SubcategoryID = 4 or ObjectID > 3001 order by 1"), "");
+    EXPECT_EQ(Sqlite3Query(user, "select count(*) from Lighting"), "0\n");
+    EXPECT_EQ(Sqlite3Query(user, "select count(*) from Prices where ObjectID in (3002, 3003)"), "0\n");
+    EXPECT_EQ(Sqlite3Query(user, "select CommonName from Objects where ObjectID = 103"), "Swamp Maple\n");
+    EXPECT_TRUE(Directory(Data() / "Symbols/Lighting.slb").empty()) << "no symbol of an object that did not come";
+    std::string dump = OleDump(Data() / "Symbols/Lighting.slb");
+    EXPECT_EQ(dump.find("Light/"), std::string::npos) << dump;
 }
 
 // ---- Failures: one message, nothing of the user's changed ----------------------------
