@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -261,25 +262,20 @@ bool PfEncodePng(const PfImage& image, std::vector<uint8_t>& out)
     img.width = static_cast<png_uint_32>(image.Width());
     img.height = static_cast<png_uint_32>(image.Height());
     img.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(static_cast<size_t>(image.Width()) * image.Height() * 4);
-    for (size_t i = 0; i < image.Pixels().size(); ++i) {
-        const PfRgba& c = image.Pixels()[i];
-        pixels[i * 4] = c.r;
-        pixels[i * 4 + 1] = c.g;
-        pixels[i * 4 + 2] = c.b;
-        pixels[i * 4 + 3] = c.a;
-    }
+    // The pixels are the rows the writer takes, red to alpha, top row first.
+    static_assert(sizeof(PfRgba) == 4 && offsetof(PfRgba, r) == 0 && offsetof(PfRgba, a) == 3);
+    const void* pixels = image.Pixels().data();
     // One pass into a buffer of the most the image can take, where that is
     // modest; measuring first would compress the image twice. A bigger image
     // is measured first rather than given that much memory.
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
     if (size > kMaxOnePassPng) {
         size = 0;
-        if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr) || size == 0)
+        if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels, 0, nullptr) || size == 0)
             return false;
     }
     out.resize(size);
-    if (!png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
+    if (!png_image_write_to_memory(&img, out.data(), &size, 0, pixels, 0, nullptr)) {
         out.clear();
         return false;
     }

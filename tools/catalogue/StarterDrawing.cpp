@@ -440,20 +440,26 @@ void Shrub(Scene& s, bool conifer)
             kBark, std::max(2.0, b.w * 0.012));
     const double rx = b.w * 0.47, ry = b.h * 0.5, cy = b.Bottom() - ry * 0.95;
     if (conifer && b.h > b.w * 1.1) {
-        // Upright conifers: a narrow cone of tufts.
-        for (int i = 0; i < 60; ++i) {
-            const double t = s.rng.Next();
-            const double y = b.y + b.h * (0.05 + 0.88 * t), half = rx * (0.2 + 0.8 * t);
+        // Upright conifers: a narrow cone of tufts over its dark body.
+        Poly body{{float(cx), float(b.y + b.h * 0.02)}};
+        for (int k = 0; k <= 12; ++k) {
+            const double t = k / 12.0;
+            body.push_back({float(cx + rx * 0.9 * (1 - 2 * t)), float(b.Bottom() - b.h * 0.1 + b.h * 0.05 * std::sin(kPi * t))});
+        }
+        s.p.Fill(body, Shade(s.c.main, -0.3));
+        for (int i = 0; i < 110; ++i) {
+            const double t = std::sqrt(s.rng.Next());
+            const double y = b.y + b.h * (0.06 + 0.84 * t), half = rx * 0.85 * t;
             const double x = cx + s.rng.Range(-half, half);
-            const double light = -0.3 * (x - cx) / rx - 0.1;
-            s.p.Fill(Star(x, y, b.w * 0.12, b.w * 0.06, 9, s.rng.Range(0, kPi), 0.8), Shade(s.c.main, light));
+            const double light = -0.3 * (x - cx) / rx - 0.05;
+            s.p.Fill(Star(x, y, b.w * 0.13, b.w * 0.07, 9, s.rng.Range(0, kPi), 0.8), Shade(s.c.main, light));
         }
         s.p.Fill(Star(cx, b.y + b.h * 0.55, b.w * 0.1, b.w * 0.05, 9, 0.2, 0.8), s.c.main);
         return;
     }
     if (conifer) {
         for (int i = 0; i < 55; ++i) {
-            const double a = s.rng.Range(kPi, 2 * kPi), d = std::sqrt(s.rng.Next()) * 0.85;
+            const double a = s.rng.Range(kPi * 0.85, kPi * 2.15), d = std::sqrt(s.rng.Next()) * 0.85;
             const double x = cx + rx * d * std::cos(a), y = cy + ry * d * std::sin(a) + ry * 0.3;
             s.p.Fill(Star(x, std::min(y, b.Bottom() - b.h * 0.06), b.w * 0.1, b.w * 0.05, 9, s.rng.Range(0, kPi), 0.8),
                 Shade(s.c.main, std::clamp(-0.3 * (x - cx) / rx - 0.3 * (y - cy) / ry, -0.3, 0.25)));
@@ -504,7 +510,7 @@ void Clump(Scene& s)
     for (int i = 0; i < stems; ++i) {
         const double x = b.Cx() + b.w * 0.4 * (stems == 1 ? 0 : (2.0 * i / (stems - 1) - 1)) * s.rng.Range(0.7, 1.0);
         const double y = b.y + b.h * s.rng.Range(0.04, 0.22) + (word == "edible" ? b.h * 0.3 : 0);
-        const double r = std::max(5.0, std::min(b.w, b.h) * (bulb ? 0.08 : 0.065));
+        const double r = std::max(5.0, std::min(b.w, b.h) * (bulb ? 0.11 : 0.065));
         s.p.Line({{float(b.Cx() + (x - b.Cx()) * 0.3), float(baseY)}, {float(x), float(y)}}, Shade(s.c.main, -0.2), std::max(1.5, b.w * 0.008));
         if (word == "edible")
             s.p.Fill(Ellipse(x, y, r * 0.7, r * 0.8, 14), s.c.second);
@@ -1184,56 +1190,56 @@ void PlanSwatch(Scene& s)
 // ---- The table of drawings ---------------------------------------------------------------
 
 const DrawingKind kDrawings[] = {
-    {"deciduous-tree", DrawingShape::Plant, 0.8},
-    {"evergreen-tree", DrawingShape::Plant, 0.55},
-    {"palm", DrawingShape::Plant, 0.7},
-    {"cactus", DrawingShape::Plant, 0.7},
-    {"deciduous-shrub", DrawingShape::Plant, 1.2},
-    {"evergreen-shrub", DrawingShape::Plant, 1.2},
-    {"conifer-shrub", DrawingShape::Plant, 1.0},
-    {"annual", DrawingShape::Plant, 1.0},
-    {"perennial", DrawingShape::Plant, 1.0},
-    {"bulb", DrawingShape::Plant, 0.6},
-    {"fern", DrawingShape::Plant, 1.2},
-    {"aquatic", DrawingShape::Plant, 1.2},
-    {"edible", DrawingShape::Plant, 1.0},
-    {"groundcover", DrawingShape::Plant, 2.0},
-    {"ornamental-grass", DrawingShape::Plant, 1.0},
-    {"vine", DrawingShape::Plant, 0.7},
-    {"sod", DrawingShape::Swatch, 1.5},
-    {"seed", DrawingShape::Swatch, 1.5},
-    {"interior-plant", DrawingShape::Plant, 0.7},
-    {"mulch", DrawingShape::Swatch, 1.5},
-    {"stone", DrawingShape::Swatch, 1.5},
-    {"fabric", DrawingShape::Swatch, 1.5},
-    {"paver", DrawingShape::Swatch, 1.5},
-    {"rosette", DrawingShape::Swatch, 1.5},
-    {"edging", DrawingShape::Swatch, 1.5},
-    {"wall", DrawingShape::Product, 2.0},
-    {"deck", DrawingShape::Swatch, 1.5},
-    {"door", DrawingShape::Product, 0.45},
-    {"window", DrawingShape::Product, 1.0},
-    {"elevation", DrawingShape::Product, 1.6},
-    {"lantern", DrawingShape::Product, 0.6},
-    {"bench", DrawingShape::Product, 1.8},
-    {"arbour", DrawingShape::Product, 0.9},
-    {"fire-pit", DrawingShape::Product, 2.0},
-    {"play", DrawingShape::Product, 1.5},
-    {"pool", DrawingShape::Product, 1.5},
-    {"fountain", DrawingShape::Product, 0.8},
-    {"speaker", DrawingShape::Product, 1.0},
-    {"utility", DrawingShape::Product, 1.0},
-    {"light-path", DrawingShape::Product, 0.5},
-    {"light-spot", DrawingShape::Product, 0.7},
-    {"light-flood", DrawingShape::Product, 0.8},
-    {"light-well", DrawingShape::Product, 1.0},
-    {"light-deck", DrawingShape::Product, 0.8},
-    {"light-accent", DrawingShape::Product, 0.7},
-    {"head-spray", DrawingShape::Product, 1.0},
-    {"head-rotor", DrawingShape::Product, 1.0},
-    {"valve", DrawingShape::Product, 1.0},
-    {"pipe", DrawingShape::Product, 2.0},
-    {"drip", DrawingShape::Product, 1.5},
+    {"deciduous-tree", DrawingShape::Plant, 0.8, true},
+    {"evergreen-tree", DrawingShape::Plant, 0.55, true},
+    {"palm", DrawingShape::Plant, 0.7, true},
+    {"cactus", DrawingShape::Plant, 0.7, true},
+    {"deciduous-shrub", DrawingShape::Plant, 1.2, true},
+    {"evergreen-shrub", DrawingShape::Plant, 1.2, true},
+    {"conifer-shrub", DrawingShape::Plant, 1.0, true},
+    {"annual", DrawingShape::Plant, 1.0, true},
+    {"perennial", DrawingShape::Plant, 1.0, true},
+    {"bulb", DrawingShape::Plant, 0.6, true},
+    {"fern", DrawingShape::Plant, 1.2, true},
+    {"aquatic", DrawingShape::Plant, 1.2, true},
+    {"edible", DrawingShape::Plant, 1.0, true},
+    {"groundcover", DrawingShape::Plant, 2.0, true},
+    {"ornamental-grass", DrawingShape::Plant, 1.0, true},
+    {"vine", DrawingShape::Plant, 0.7, true},
+    {"sod", DrawingShape::Swatch, 1.5, false},
+    {"seed", DrawingShape::Swatch, 1.5, false},
+    {"interior-plant", DrawingShape::Plant, 0.7, true},
+    {"mulch", DrawingShape::Swatch, 1.5, false},
+    {"stone", DrawingShape::Swatch, 1.5, false},
+    {"fabric", DrawingShape::Swatch, 1.5, false},
+    {"paver", DrawingShape::Swatch, 1.5, false},
+    {"rosette", DrawingShape::Swatch, 1.5, false},
+    {"edging", DrawingShape::Swatch, 1.5, false},
+    {"wall", DrawingShape::Product, 2.0, true},
+    {"deck", DrawingShape::Swatch, 1.5, false},
+    {"door", DrawingShape::Product, 0.45, true},
+    {"window", DrawingShape::Product, 1.0, true},
+    {"elevation", DrawingShape::Product, 1.6, true},
+    {"lantern", DrawingShape::Product, 0.6, true},
+    {"bench", DrawingShape::Product, 1.8, true},
+    {"arbour", DrawingShape::Product, 0.9, true},
+    {"fire-pit", DrawingShape::Product, 2.0, true},
+    {"play", DrawingShape::Product, 1.5, true},
+    {"pool", DrawingShape::Product, 1.5, true},
+    {"fountain", DrawingShape::Product, 0.8, true},
+    {"speaker", DrawingShape::Product, 1.0, true},
+    {"utility", DrawingShape::Product, 1.0, true},
+    {"light-path", DrawingShape::Product, 0.5, true},
+    {"light-spot", DrawingShape::Product, 0.7, true},
+    {"light-flood", DrawingShape::Product, 0.8, true},
+    {"light-well", DrawingShape::Product, 1.0, true},
+    {"light-deck", DrawingShape::Product, 0.8, true},
+    {"light-accent", DrawingShape::Product, 0.7, true},
+    {"head-spray", DrawingShape::Product, 1.0, false},
+    {"head-rotor", DrawingShape::Product, 1.0, false},
+    {"valve", DrawingShape::Product, 1.0, false},
+    {"pipe", DrawingShape::Product, 2.0, false},
+    {"drip", DrawingShape::Product, 1.5, false},
 };
 
 void DrawUpright(Scene& s)
@@ -1298,17 +1304,17 @@ void DrawFromAbove(Scene& s)
 // drawn pixels never pure white.
 PfImage Finish(const PfBitmap& bitmap)
 {
-    PfImage image(bitmap.Width(), bitmap.Height(), PfRgba{255, 255, 255, 0});
-    for (int y = 0; y < bitmap.Height(); ++y) {
+    const int width = bitmap.Width(), height = bitmap.Height();
+    PfImage image(width, height, PfRgba{255, 255, 255, 0});
+    for (int y = 0; y < height; ++y) {
         const uint32_t* row = bitmap.Row(y);
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            if ((row[x] >> 24) == 0)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t word = row[x];
+            if ((word >> 24) == 0)
                 continue;
-            const PfColor c = PfUnpremultiply(row[x]);
-            PfRgba px{c.R(), c.G(), c.B(), c.A()};
-            if (px.r == 255 && px.g == 255 && px.b == 255)
-                px.b = 254;
-            image.SetPixel(x, y, px);
+            const PfColor c = PfUnpremultiply(word);
+            const uint8_t blue = c.R() == 255 && c.G() == 255 && c.B() == 255 ? 254 : c.B();
+            image.SetPixel(x, y, PfRgba{c.R(), c.G(), blue, c.A()});
         }
     }
     return image;

@@ -21,8 +21,13 @@ enum class DrawingShape { Plant, Swatch, Product };
 struct DrawingKind {
     const char* word;
     DrawingShape shape;
-    // Width over height when the row gives no sizes.
+    // Width over height when the row gives no sizes or the picture does not
+    // follow them.
     double aspect;
+    // Whether the picture takes its proportions from the row's Width and
+    // height: plants and products do; swatches, and irrigation parts whose
+    // Width is a throw or a length, do not.
+    bool proportional;
 };
 
 // The kind of a Drawing word; null for a word the drawings do not know.

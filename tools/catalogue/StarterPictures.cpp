@@ -11,7 +11,6 @@
 #include "platform/PfAtomicFile.h"
 #include "platform/PfImageCodec.h"
 #include "tools/catalogue/StarterDrawing.h"
-#include "util/shared/CHvUIBmp.h"
 
 namespace StarterCatalogue {
 
@@ -94,6 +93,17 @@ public:
             if (Take(inches))
                 return 1;
         return 0;
+    }
+    // The rest is words of letters after a blank.
+    bool TrailingWords()
+    {
+        if (m_pos == 0 || m_text[m_pos - 1] != ' ')
+            return false;
+        for (size_t i = m_pos; i < m_text.size(); ++i)
+            if (!std::isalpha(static_cast<unsigned char>(m_text[i])) && m_text[i] != ' ')
+                return false;
+        m_pos = m_text.size();
+        return true;
     }
     bool RangeMark() { return Take("-") || Take("\xE2\x80\x93") || Take("to "); }
     bool DimensionMark() { return Take("x") || Take("X") || Take("\xC3\x97"); }
@@ -181,17 +191,6 @@ bool WritePng(const PfImage& image, const std::filesystem::path& path, std::stri
     return WriteFile(path, png, error);
 }
 
-// The picture fitted on white as the catalogue editor stores it.
-std::vector<uint8_t> ThumbnailCell(const PfImage& picture, int side)
-{
-    CHvUIBmp bitmap;
-    bitmap.SetImage(picture);
-    bitmap.createThumbnail(side, side);
-    const uint8_t* bytes = nullptr;
-    const size_t size = bitmap.FileData(&bytes, CHvUIBmp::kPng);
-    return bytes && size ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
-}
-
 DrawingLook LookOf(const RenderStyle& style)
 {
     const std::string folder = style.folder;
@@ -219,7 +218,8 @@ bool ParseNurserySize(const std::string& text, double& inches)
     for (Side ignored; in.DimensionMark();)
         if (!ReadSide(in, ignored))
             return false;
-    if (!in.AtEnd())
+    // What the size is of: "1/4\" minus", "10' radius", "4' x 300' roll".
+    if (!in.AtEnd() && !in.TrailingWords())
         return false;
     // "15-20'": the unit after the range is the unit of both sides.
     inches = range ? (first.Inches(second.unit) + second.Inches(first.unit)) / 2 : first.Inches(0);
@@ -257,7 +257,7 @@ bool PictureSizeOf(const Tables& tables, const Object& object, PictureSize& size
         return false;
     }
     double aspect = kind->aspect;
-    if (hasWidth && hasHeight) {
+    if (kind->proportional && hasWidth && hasHeight) {
         const double pixels = std::round(kPictureHeight * width / height);
         if (pixels < 1) {
             error = tables.Where(object, "Width") + "a Width of " + Quoted(object.width) + " over a " + heightColumn + " of " +
@@ -274,8 +274,6 @@ bool PictureSizeOf(const Tables& tables, const Object& object, PictureSize& size
         }
         aspect = width / height;
     }
-    if (kind->shape == DrawingShape::Swatch)
-        aspect = kind->aspect;
     aspect = std::clamp(aspect, kMinAspect, kMaxAspect);
     size.height = kPictureHeight;
     size.width = static_cast<int>(std::lround(kPictureHeight * aspect));
@@ -325,12 +323,8 @@ bool WritePictures(const Tables& tables, const std::string& imageFolder, const s
         picture.index = 1;
         if (!WritePng(image, folder / picture.fileName, error))
             return false;
-        picture.thumbnail = ThumbnailCell(image, kThumbnailSide);
-        picture.bigThumbnail = ThumbnailCell(image, kBigThumbnailSide);
-        if (picture.thumbnail.empty() || picture.bigThumbnail.empty()) {
-            error = "cannot make the thumbnails of " + (folder / picture.fileName).string();
-            return false;
-        }
+        // The Thumbnail and BigThumbnail cells stay null: they are caches
+        // that each program fills at the size it shows, from this file.
         Render render;
         render.objectId = object.id;
         std::string* names[4] = {&render.hand, &render.pastel, &render.waterColor, &render.photo};

@@ -1,8 +1,8 @@
 #pragma once
 // The starter catalogue's pictures, drawn by code from each object's row:
 // its picture for the image editor (an upright view, transparent around the
-// object), the picture's two stored thumbnails, and its render images for
-// the planner's drawing styles (a view from above in four looks).
+// object) and its render images for the planner's drawing styles (a view
+// from above in four looks).
 //
 // Picture files: PNG, 8-bit RGBA, 512 pixels high, as wide as the object's
 // Width over its TypicalHeight gives (kept within 0.5 to 2.5 times the
@@ -12,9 +12,11 @@
 // white, so that readers keying on white see the same outline as readers of
 // the alpha channel.
 //
-// Thumbnails: both cells hold what the catalogue editor stores in them, the
-// picture fitted on white, never enlarged, standing on the bottom edge,
-// encoded as PNG: Thumbnail 75 x 75 and BigThumbnail 200 x 200.
+// Thumbnails: the Thumbnail and BigThumbnail cells stay null, as for every
+// new picture row. They are caches that each program makes from the picture
+// file at its own size the first time it shows the picture (the image
+// editor's list at its thumbnail size, the catalogue editor 75 x 75, the
+// reports 200 x 200) and keeps in the row.
 //
 // Render images: 256 x 256 PNG with alpha, transparent white around the
 // object, one a style in the style's folder of the render folder ("Hand",
@@ -38,8 +40,6 @@ constexpr int kPictureHeight = 512;
 // A Width over TypicalHeight that asks for a picture wider than this is no
 // size a nursery writes; the table is wrong.
 constexpr int kMaxPictureAspectWidth = 16384;
-constexpr int kThumbnailSide = 75;
-constexpr int kBigThumbnailSide = 200;
 constexpr int kRenderSide = 256;
 
 // A nursery size ("6'", "15-20'", "18\"", "1'6\"", "2 3/8\"", "4\" x 8\"")
@@ -58,8 +58,8 @@ bool CheckPictureSizes(const Tables& tables, std::string& error);
 
 // Draws and writes every object's picture into imageFolder/<its
 // subcategory's ImageFolder>/ and its render images into renderFolder/<style
-// folder>/, and fills one Picture (index 1, both thumbnails) and one Render
-// row an object. False with error naming the object or the file at the first
+// folder>/, and fills one Picture (index 1, no thumbnails) and one Render row
+// an object. False with error naming the object or the file at the first
 // that cannot be made or written; the sizes are checked before the first
 // file is written.
 bool WritePictures(const Tables& tables, const std::string& imageFolder, const std::string& renderFolder,

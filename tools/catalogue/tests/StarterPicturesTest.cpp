@@ -34,7 +34,7 @@ struct Row {
     uint32_t flower;
     // The picture size, worked out by hand from the sizes: 512 high, the
     // width 512 times Width over TypicalHeight, kept within 256 and 1280;
-    // swatches 768.
+    // swatches 768, irrigation heads square.
     int pictureWidth;
 };
 
@@ -46,7 +46,7 @@ const Row kRows[] = {
     {1301, 13, "groundcover", "Creeping Thyme", "2-3\"", "12-18\"", 0x5C8040, true, 0xB070C8, 1280},
     {3001, 20, "paver", "Concrete Paver", "2 3/8\"", "4\" x 8\"", 0xA8A29A, true, 0x8C847A, 768},
     {4101, 41, "light-path", "Path Light", "22\"", "8\"", 0x4A3C30, true, 0xFFE08A, 256},
-    {4701, 47, "head-spray", "Spray Head", "4\"", "2\"", 0x303030, true, 0x7A4CA0, 256},
+    {4701, 47, "head-spray", "Spray Head", "4\"", "12' radius", 0x303030, true, 0x7A4CA0, 512},
     {4801, 48, "head-rotor", "Rotor", "", "", 0x202020, true, 0x2050A0, 512},
 };
 
@@ -181,7 +181,7 @@ TEST(PictureSizes, RowsWhoseSizesGiveNoPictureAreNamedByFileLineAndColumn)
         {"an absurdly wide aspect", "1\"", "", "2000'", "groundcover", "objects-test.tsv:2:Width: ", "beyond 16384"},
         {"an aspect that rounds to nothing", "900'", "", "1/4\"", "evergreen-tree", "objects-test.tsv:2:Width: ", "0 pixels wide"},
         {"a width that is no size", "6'", "", "abc", "deciduous-shrub", "objects-test.tsv:2:Width: ", "\"abc\" is no size"},
-        {"a height that is no size", "6 feet tall", "", "3'", "deciduous-shrub", "objects-test.tsv:2:TypicalHeight: ", "is no size"},
+        {"a height that is no size", "about 6'", "", "3'", "deciduous-shrub", "objects-test.tsv:2:TypicalHeight: ", "is no size"},
         {"a drawing no picture knows", "6'", "", "3'", "topiary", "objects-test.tsv:2:Drawing: ", "\"topiary\""},
     };
     for (const Case& c : cases) {
@@ -219,13 +219,14 @@ TEST(PictureSizes, NurserySizesReadAsInches)
         {"6'", 72},           {"15-20'", 210},    {"18\"", 18},       {"1'6\"", 18},   {"2 3/8\"", 2.375},
         {"4\" x 8\"", 4},     {"12-18\"", 15},    {"3/4\"", 0.75},    {"2.5'", 30},    {"6 ft", 72},
         {"3-4'", 42},         {"12", 12},         {"8-12\" x 4'", 10}, {"10 to 15'", 150}, {"0", 0},
+        {"1/4\" minus", 0.25}, {"10' radius", 120}, {"6' 8\"", 80},  {"1-1 1/2\"", 1.25}, {"4' x 300' roll", 48},
     };
     for (const auto& g : good) {
         double inches = -1;
         EXPECT_TRUE(ParseNurserySize(g.text, inches)) << g.text;
         EXPECT_DOUBLE_EQ(inches, g.inches) << g.text;
     }
-    for (const char* bad : {"", "abc", "6'abc", "-", "1/0", "6'-", "x 4\"", "4\" x", "nan", "1e400'", "--3'"}) {
+    for (const char* bad : {"", "abc", "6'abc", "-", "1/0", "6'-", "x 4\"", "4\" x", "nan", "1e400'", "--3'", "6' 8\" tall!", "about 6'"}) {
         double inches = 0;
         EXPECT_FALSE(ParseNurserySize(bad, inches)) << bad;
     }
@@ -282,30 +283,45 @@ TEST_F(Pictures, APlantWithoutFlowersShowsNoFlowerColour)
     EXPECT_EQ(CountNear(maple, RowOf(102).flower, 10), 0);
 }
 
-TEST_F(Pictures, ThumbnailsAreThePictureFittedOnWhiteAsTheCatalogueEditorStoresThem)
+TEST_F(Pictures, TheThumbnailCellsStayNullForTheProgramsToMakeFromTheFiles)
 {
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.fileName);
-        const struct {
-            const std::vector<uint8_t>& cell;
-            int side;
-        } cells[] = {{p.thumbnail, 75}, {p.bigThumbnail, 200}};
-        for (const auto& c : cells) {
-            const fs::path file = folder.Path() / ("cell-" + std::to_string(c.side) + ".png");
-            PfTestWriteFile(file, std::string(c.cell.begin(), c.cell.end()));
-            EXPECT_EQ(PfTestIdentify(file.string(), "%m %w %h %[opaque]"),
-                "PNG " + std::to_string(c.side) + " " + std::to_string(c.side) + " true");
-            EXPECT_EQ(PfTestIdentify(file.string(), "%[pixel:p{0,0}]"), "srgba(255,255,255,1)") << "the white canvas";
-            CHvUIBmp read;
-            ASSERT_TRUE(read.load(c.cell.data(), unsigned(c.cell.size())));
-            EXPECT_EQ(read.Width(), c.side);
-            EXPECT_EQ(read.Height(), c.side);
-            EXPECT_EQ(read.PixelColor(0, 0), 0xFFFFFFu);
-            int drawn = 0;
-            for (int y = 0; y < c.side; ++y)
-                for (int x = 0; x < c.side; ++x)
-                    drawn += read.PixelColor(x, y) != 0xFFFFFFu;
-            EXPECT_GT(drawn, c.side * c.side / 20) << "the picture is in it";
+        EXPECT_TRUE(p.thumbnail.empty());
+        EXPECT_TRUE(p.bigThumbnail.empty());
+        const fs::path file = PictureFile(p);
+
+        // The image editor's list: the file loaded and fitted on white at
+        // its thumbnail size, standing on the bottom edge.
+        CHvUIBmp listed;
+        ASSERT_TRUE(listed.load(file.c_str(), false));
+        listed.createThumbnail(50, 50);
+        ASSERT_EQ(listed.Width(), 50);
+        ASSERT_EQ(listed.Height(), 50);
+        EXPECT_EQ(listed.PixelColor(0, 0), 0xFFFFFFu) << "the white canvas";
+        int drawn = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x)
+                drawn += !listed.isPixelColor(x, y, 0xFFFFFF, 5);
+        EXPECT_GT(drawn, 50 * 50 / 20) << "the picture is in it";
+
+        // The catalogue editor's 75 x 75 cell and the reports' 200 x 200
+        // one, as PNG, which identify reads.
+        for (int side : {75, 200}) {
+            CHvUIBmp bitmap;
+            ASSERT_TRUE(bitmap.load(file.c_str(), false));
+            bitmap.createThumbnail(side, side);
+            const uint8_t* bytes = nullptr;
+            const size_t size = bitmap.FileData(&bytes, CHvUIBmp::kPng);
+            ASSERT_GT(size, 0u);
+            const fs::path cell = folder.Path() / ("cell-" + std::to_string(side) + ".png");
+            PfTestWriteFile(cell, std::string(reinterpret_cast<const char*>(bytes), size));
+            EXPECT_EQ(PfTestIdentify(cell.string(), "%m %w %h %[opaque]"),
+                "PNG " + std::to_string(side) + " " + std::to_string(side) + " true");
+            EXPECT_EQ(PfTestIdentify(cell.string(), "%[pixel:p{0,0}]"), "srgba(255,255,255,1)") << "the white canvas";
+            EXPECT_NE(PfTestIdentify(cell.string(), "%[pixel:p{" + std::to_string(side / 2) + "," + std::to_string(side * 85 / 100) + "}]"),
+                "srgba(255,255,255,1)")
+                << "the picture stands on the bottom edge, its middle drawn";
         }
     }
 }
