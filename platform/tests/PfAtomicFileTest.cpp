@@ -1,6 +1,7 @@
 // The atomic file: a save that fails or is abandoned leaves the old file byte for byte and no temporary file beside it; a commit replaces the content, through links, keeping permissions.
 #include "platform/PfAtomicFile.h"
 #include "tests/support/platform/PfNoHardLinks.h"
+#include "tests/support/platform/PfTestFileSizeLimit.h"
 #include "tests/support/platform/PfTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,30 +42,6 @@ public:
 
 private:
     mode_t m_old;
-};
-
-// Writes larger than the limit fail part-way, as on a full disk; root too.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_handler)(int) = nullptr;
 };
 
 class PfAtomicFileTest : public ::testing::Test {
@@ -165,7 +142,7 @@ TEST_F(PfAtomicFileTest, WriteThatFailsPartWayLeavesTheOldFile)
     ASSERT_TRUE(file.IsOpen());
     bool written = true;
     {
-        ScopedFileSizeLimit limit(4096);
+        PfTestFileSizeLimit limit(4096);
         written = file.Write(std::string(64 * 1024, 'n'));
     }
     EXPECT_FALSE(written);

@@ -142,15 +142,21 @@ public:
         if (exists(target))
             return false;
         MakeFolders(fs::path(target).parent_path().string());
+        PfAtomicFile file(target, 0600);
+        Fill(file, source, target);
+        return Publish(file, target);
+    }
+
+    // Writes the bytes of source into the file that is to become target.
+    static void Fill(PfAtomicFile& file, const std::string& source, const std::string& target)
+    {
         const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0)
             throw Failure{source, std::strerror(errno)};
-        PfAtomicFile file(target, 0600);
         const bool written = file.IsOpen() && file.WriteFrom(in);
         ::close(in);
         if (!written)
             throw Failure{target, std::strerror(file.Error() ? file.Error() : EIO)};
-        return Publish(file, target);
     }
 
     // Puts a complete file in place; false when another program put one
@@ -609,15 +615,7 @@ Result installWhole(const Places& places, const std::vector<Item>& items, const 
     copyFiles(items, all, true, all, work);
     work.MakeFolders(places.database);
     PfAtomicFile file(objects.target, 0600);
-    {
-        const int in = ::open(objects.source.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0)
-            throw Failure{objects.source, std::strerror(errno)};
-        const bool written = file.IsOpen() && file.WriteFrom(in);
-        ::close(in);
-        if (!written)
-            throw Failure{objects.target, std::strerror(file.Error() ? file.Error() : EIO)};
-    }
+    Work::Fill(file, objects.source, objects.target);
     int count = 0;
     try {
         CSqlConnection c = openFile(file.TempPath());

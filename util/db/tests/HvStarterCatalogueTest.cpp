@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -25,6 +23,7 @@
 #include "platform/PfSettings.h"
 #include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/platform/PfOleDump.h"
+#include "tests/support/platform/PfTestFileSizeLimit.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "util/db/HvDbSchema.h"
@@ -249,28 +248,6 @@ private:
     __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct m_before[2]{};
     bool m_dropped = false;
-};
-
-// Files may grow to bytes only, as on a disk that is full beyond them.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
 };
 
 class StarterCatalogue : public testing::Test {
@@ -608,7 +585,7 @@ TEST_F(StarterCatalogue, AFullDiskLeavesNoHalfCatalogue)
     HvStarterCatalogue::Result result;
     {
         // The pictures fit, a database does not.
-        FullDisk full(4096);
+        PfTestFileSizeLimit full(4096);
         result = HvStarterCatalogue::InstallOnStart(m_root.String() + "/bin");
     }
     EXPECT_EQ(result.outcome, eOutcome::Failed);
