@@ -23,7 +23,11 @@ using Poly = std::vector<PfPointF>;
 // build time and two builds give the same bytes.
 class Rng {
 public:
-    explicit Rng(uint32_t seed) : m_state(seed * 2654435761u + 0x9E3779B9u) { Next(); }
+    explicit Rng(uint32_t seed)
+        : m_state(seed * 2654435761u + 0x9E3779B9u)
+    {
+        Next();
+    }
     double Next()
     {
         m_state ^= m_state << 13;
@@ -81,7 +85,8 @@ Poly Ellipse(double cx, double cy, double rx, double ry, int n = 20, double turn
     for (int i = 0; i < n; ++i) {
         const double a = 2 * kPi * i / n;
         const double x = rx * std::cos(a), y = ry * std::sin(a);
-        p.push_back({float(cx + x * std::cos(turn) - y * std::sin(turn)), float(cy + x * std::sin(turn) + y * std::cos(turn))});
+        p.push_back(
+            {float(cx + x * std::cos(turn) - y * std::sin(turn)), float(cy + x * std::sin(turn) + y * std::cos(turn))});
     }
     return p;
 }
@@ -179,7 +184,11 @@ Poly Moved(Poly p, double dx, double dy)
 
 class Painter {
 public:
-    Painter(PfGraphics& graphics, DrawingLook look) : m_g(graphics), m_look(look) {}
+    Painter(PfGraphics& graphics, DrawingLook look)
+        : m_g(graphics)
+        , m_look(look)
+    {
+    }
 
     DrawingLook Look() const { return m_look; }
     PfGraphics& Graphics() { return m_g; }
@@ -400,7 +409,8 @@ void Palm(Scene& s)
         const double a = -1.9 + 3.8 * i / (fronds - 1) + s.rng.Range(-0.1, 0.1);
         const double length = b.w * 0.46 * s.rng.Range(0.8, 1.0);
         const double bend = a < 0 ? -0.45 : 0.45;
-        s.p.Fill(Leaf(topX, topY, a, length, length * 0.12, bend), Shade(s.c.main, i % 3 == 1 ? 0 : (i % 2 ? 0.12 : -0.18)));
+        s.p.Fill(
+            Leaf(topX, topY, a, length, length * 0.12, bend), Shade(s.c.main, i % 3 == 1 ? 0 : (i % 2 ? 0.12 : -0.18)));
         s.p.Line(Spine(topX, topY, a, length, bend), Shade(s.c.main, -0.35), 1.4);
     }
     if (s.o.hasFlower)
@@ -436,7 +446,8 @@ void Shrub(Scene& s, bool conifer)
     const Box& b = s.box;
     const double cx = b.Cx();
     for (int i = 0; i < 4; ++i)
-        s.p.Line({{float(cx + (i - 1.5) * b.w * 0.05), float(b.Bottom())}, {float(cx + (i - 1.5) * b.w * 0.12), float(b.Bottom() - b.h * 0.25)}},
+        s.p.Line({{float(cx + (i - 1.5) * b.w * 0.05), float(b.Bottom())},
+                     {float(cx + (i - 1.5) * b.w * 0.12), float(b.Bottom() - b.h * 0.25)}},
             kBark, std::max(2.0, b.w * 0.012));
     const double rx = b.w * 0.47, ry = b.h * 0.5, cy = b.Bottom() - ry * 0.95;
     if (conifer && b.h > b.w * 1.1) {
@@ -444,7 +455,8 @@ void Shrub(Scene& s, bool conifer)
         Poly body{{float(cx), float(b.y + b.h * 0.02)}};
         for (int k = 0; k <= 12; ++k) {
             const double t = k / 12.0;
-            body.push_back({float(cx + rx * 0.9 * (1 - 2 * t)), float(b.Bottom() - b.h * 0.1 + b.h * 0.05 * std::sin(kPi * t))});
+            body.push_back(
+                {float(cx + rx * 0.9 * (1 - 2 * t)), float(b.Bottom() - b.h * 0.1 + b.h * 0.05 * std::sin(kPi * t))});
         }
         s.p.Fill(body, Shade(s.c.main, -0.3));
         for (int i = 0; i < 110; ++i) {
@@ -480,8 +492,9 @@ void Clump(Scene& s)
     double baseY = b.Bottom(), leafTop = s.o.hasFlower ? 0.6 : 0.95;
     if (word == "interior-plant") {
         const double pw = b.w * 0.42, ph = b.h * 0.26;
-        const Poly pot{{float(b.Cx() - pw / 2), float(b.Bottom() - ph)}, {float(b.Cx() + pw / 2), float(b.Bottom() - ph)},
-            {float(b.Cx() + pw * 0.38), float(b.Bottom())}, {float(b.Cx() - pw * 0.38), float(b.Bottom())}};
+        const Poly pot{{float(b.Cx() - pw / 2), float(b.Bottom() - ph)},
+            {float(b.Cx() + pw / 2), float(b.Bottom() - ph)}, {float(b.Cx() + pw * 0.38), float(b.Bottom())},
+            {float(b.Cx() - pw * 0.38), float(b.Bottom())}};
         s.p.Fill(pot, Rgb{176, 98, 62});
         s.p.Fill(Rect(b.Cx() - pw * 0.53, b.Bottom() - ph, pw * 1.06, ph * 0.16), Rgb{160, 86, 54});
         baseY = b.Bottom() - ph;
@@ -496,13 +509,14 @@ void Clump(Scene& s)
         const double a = bulb ? s.rng.Range(-0.35, 0.35) : s.rng.Range(-1.25, 1.25);
         const double length = (baseY - b.y) * leafTop * s.rng.Range(0.55, 1.0) / std::max(0.5, std::cos(a) * 1.1);
         const double width = bulb ? b.w * 0.035 : b.w * s.rng.Range(0.05, 0.08);
-        s.p.Fill(Leaf(b.Cx() + s.rng.Range(-b.w * 0.06, b.w * 0.06), baseY, a, std::min(length, b.w * 0.5 / std::max(0.3, std::abs(std::sin(a)))),
-                     width, a * 0.25, bulb),
+        s.p.Fill(Leaf(b.Cx() + s.rng.Range(-b.w * 0.06, b.w * 0.06), baseY, a,
+                     std::min(length, b.w * 0.5 / std::max(0.3, std::abs(std::sin(a)))), width, a * 0.25, bulb),
             Shade(s.c.main, i == leaves / 2 ? 0 : s.rng.Range(-0.28, 0.2)));
     }
     if (word == "aquatic") {
         for (int i = 0; i < 4; ++i)
-            s.p.Fill(Ellipse(b.Cx() + (i - 1.5) * b.w * 0.22, b.Bottom() - b.h * 0.07, b.w * 0.09, b.h * 0.018, 16), s.c.main);
+            s.p.Fill(Ellipse(b.Cx() + (i - 1.5) * b.w * 0.22, b.Bottom() - b.h * 0.07, b.w * 0.09, b.h * 0.018, 16),
+                s.c.main);
     }
     if (!s.o.hasFlower)
         return;
@@ -511,12 +525,14 @@ void Clump(Scene& s)
         const double x = b.Cx() + b.w * 0.4 * (stems == 1 ? 0 : (2.0 * i / (stems - 1) - 1)) * s.rng.Range(0.7, 1.0);
         const double y = b.y + b.h * s.rng.Range(0.04, 0.22) + (word == "edible" ? b.h * 0.3 : 0);
         const double r = std::max(5.0, std::min(b.w, b.h) * (bulb ? 0.11 : 0.065));
-        s.p.Line({{float(b.Cx() + (x - b.Cx()) * 0.3), float(baseY)}, {float(x), float(y)}}, Shade(s.c.main, -0.2), std::max(1.5, b.w * 0.008));
+        s.p.Line({{float(b.Cx() + (x - b.Cx()) * 0.3), float(baseY)}, {float(x), float(y)}}, Shade(s.c.main, -0.2),
+            std::max(1.5, b.w * 0.008));
         if (word == "edible")
             s.p.Fill(Ellipse(x, y, r * 0.7, r * 0.8, 14), s.c.second);
         else if (bulb) {
-            const Poly cup{{float(x - r * 0.6), float(y - r * 0.7)}, {float(x - r * 0.2), float(y - r * 0.35)}, {float(x), float(y - r * 0.8)},
-                {float(x + r * 0.2), float(y - r * 0.35)}, {float(x + r * 0.6), float(y - r * 0.7)}, {float(x + r * 0.55), float(y + r * 0.1)},
+            const Poly cup{{float(x - r * 0.6), float(y - r * 0.7)}, {float(x - r * 0.2), float(y - r * 0.35)},
+                {float(x), float(y - r * 0.8)}, {float(x + r * 0.2), float(y - r * 0.35)},
+                {float(x + r * 0.6), float(y - r * 0.7)}, {float(x + r * 0.55), float(y + r * 0.1)},
                 {float(x), float(y + r * 0.5)}, {float(x - r * 0.55), float(y + r * 0.1)}};
             s.p.Fill(cup, s.c.second);
         } else
@@ -532,15 +548,16 @@ void Fern(Scene& s)
         const double a = -1.3 + 2.6 * i / (fronds - 1);
         const double length = b.h * 0.9 * (1 - 0.35 * std::abs(a) / 1.3);
         const double bend = a < 0 ? -0.35 : 0.35;
-        const Poly spine = Spine(b.Cx(), b.Bottom(), a, std::min(length, b.w * 0.55 / std::max(0.35, std::abs(std::sin(a)))), bend, 14);
+        const Poly spine = Spine(
+            b.Cx(), b.Bottom(), a, std::min(length, b.w * 0.55 / std::max(0.35, std::abs(std::sin(a)))), bend, 14);
         s.p.Line(spine, Shade(s.c.main, -0.3), 1.6);
         for (size_t k = 2; k + 1 < spine.size(); ++k) {
             const double t = double(k) / spine.size();
             const double r = b.w * 0.045 * (1 - t * 0.7);
             const double dir = std::atan2(spine[k + 1].y - spine[k].y, spine[k + 1].x - spine[k].x);
             for (int side : {-1, 1})
-                s.p.Fill(Ellipse(spine[k].x + side * r * std::cos(dir + kPi / 2), spine[k].y + side * r * std::sin(dir + kPi / 2), r, r * 0.35, 10,
-                             dir + side * 1.2),
+                s.p.Fill(Ellipse(spine[k].x + side * r * std::cos(dir + kPi / 2),
+                             spine[k].y + side * r * std::sin(dir + kPi / 2), r, r * 0.35, 10, dir + side * 1.2),
                     Shade(s.c.main, k % 3 == 0 ? 0 : 0.12 * side));
         }
     }
@@ -553,8 +570,9 @@ void Grass(Scene& s)
     for (int i = 0; i < blades; ++i) {
         const double a = s.rng.Range(-0.9, 0.9);
         const double length = b.h * s.rng.Range(0.55, 0.95);
-        s.p.Fill(Leaf(b.Cx() + s.rng.Range(-b.w * 0.08, b.w * 0.08), b.Bottom(), a, std::min(length, b.w * 0.55 / std::max(0.3, std::abs(std::sin(a)))),
-                     std::max(2.0, b.w * 0.018), a * 0.35, true),
+        s.p.Fill(Leaf(b.Cx() + s.rng.Range(-b.w * 0.08, b.w * 0.08), b.Bottom(), a,
+                     std::min(length, b.w * 0.55 / std::max(0.3, std::abs(std::sin(a)))), std::max(2.0, b.w * 0.018),
+                     a * 0.35, true),
             Shade(s.c.main, i % 7 == 0 ? 0 : s.rng.Range(-0.3, 0.2)));
     }
     if (s.o.hasFlower) {
@@ -574,11 +592,13 @@ void Vine(Scene& s)
     const Rgb wood{150, 118, 84};
     for (int i = 0; i <= 4; ++i) {
         const double x = b.x + b.w * (0.1 + 0.2 * i);
-        s.p.Line({{float(x), float(b.Bottom())}, {float(x), float(b.y + b.h * 0.04)}}, wood, std::max(3.0, b.w * 0.015));
+        s.p.Line(
+            {{float(x), float(b.Bottom())}, {float(x), float(b.y + b.h * 0.04)}}, wood, std::max(3.0, b.w * 0.015));
     }
     for (int i = 0; i <= 5; ++i) {
         const double y = b.y + b.h * (0.08 + 0.17 * i);
-        s.p.Line({{float(b.x + b.w * 0.08), float(y)}, {float(b.x + b.w * 0.92), float(y)}}, wood, std::max(2.0, b.w * 0.01));
+        s.p.Line({{float(b.x + b.w * 0.08), float(y)}, {float(b.x + b.w * 0.92), float(y)}}, wood,
+            std::max(2.0, b.w * 0.01));
     }
     for (int stem = 0; stem < 3; ++stem) {
         Poly path;
@@ -590,7 +610,8 @@ void Vine(Scene& s)
         s.p.Line(path, Shade(s.c.main, -0.4), 2);
         for (size_t k = 1; k < path.size(); ++k) {
             const double side = k % 2 ? 1 : -1;
-            s.p.Fill(Leaf(path[k].x, path[k].y, side * 1.1, b.w * 0.07, b.w * 0.03, 0.1), Shade(s.c.main, k % 4 == 0 ? 0 : s.rng.Range(-0.2, 0.15)));
+            s.p.Fill(Leaf(path[k].x, path[k].y, side * 1.1, b.w * 0.07, b.w * 0.03, 0.1),
+                Shade(s.c.main, k % 4 == 0 ? 0 : s.rng.Range(-0.2, 0.15)));
             if (s.o.hasFlower && k % 3 == 0)
                 Flower(s, path[k].x - side * b.w * 0.04, path[k].y, b.w * 0.035, 5);
         }
@@ -624,11 +645,12 @@ void Mat(Scene& s)
 // of 100 x 100 units that the transform lays onto the swatch's top face.
 class SlantFace {
 public:
-    SlantFace(Scene& s, double top, double bottom, double skew) : m_s(s)
+    SlantFace(Scene& s, double top, double bottom, double skew)
+        : m_s(s)
     {
         const Box& b = s.box;
-        s.p.Graphics().SetTransform(
-            PfMatrix(float((b.w - skew) / 100), 0, float(-skew / 100), float((bottom - top) / 100), float(b.x + skew), float(top)));
+        s.p.Graphics().SetTransform(PfMatrix(float((b.w - skew) / 100), 0, float(-skew / 100),
+            float((bottom - top) / 100), float(b.x + skew), float(top)));
         PfPath clip;
         clip.AddRectangle({0, 0, 100, 100});
         s.p.Graphics().SetClip(clip);
@@ -650,9 +672,11 @@ void SideFace(Scene& s, double top, double bottom, double skew, double thickness
 {
     const Box& b = s.box;
     const float left = float(b.x), right = float(b.x + b.w), frontRight = float(b.x + b.w - skew);
-    s.p.Fill({{left, float(bottom)}, {frontRight, float(bottom)}, {frontRight, float(bottom + thickness)}, {left, float(bottom + thickness)}},
+    s.p.Fill({{left, float(bottom)}, {frontRight, float(bottom)}, {frontRight, float(bottom + thickness)},
+                 {left, float(bottom + thickness)}},
         Shade(colour, -0.3));
-    s.p.Fill({{frontRight, float(bottom)}, {right, float(top)}, {right, float(top + thickness)}, {frontRight, float(bottom + thickness)}},
+    s.p.Fill({{frontRight, float(bottom)}, {right, float(top)}, {right, float(top + thickness)},
+                 {frontRight, float(bottom + thickness)}},
         Shade(colour, -0.4));
 }
 
@@ -684,7 +708,9 @@ void Pattern(Scene& s, const std::string& word)
                 const double x = col * brick + (row % 2 ? brick / 2 : 0);
                 const int pick = (row + col + 3) % 3;
                 p.Fill(Rect(x + 0.8, row * rowH + 0.8, brick - 1.6, rowH - 1.6),
-                    pick == 0 ? main : pick == 1 ? second : Mix(main, second, s.rng.Range(0.2, 0.8)));
+                    pick == 0       ? main
+                        : pick == 1 ? second
+                                    : Mix(main, second, s.rng.Range(0.2, 0.8)));
             }
     } else if (word == "rosette") {
         p.Fill(Rect(-5, -5, 110, 110), Rgb{170, 162, 150});
@@ -711,7 +737,8 @@ void Pattern(Scene& s, const std::string& word)
         for (int i = 0; i < pieces; ++i) {
             const double x = s.rng.Range(-2, 102), y = s.rng.Range(-2, 102);
             const double len = word == "seed" ? 0.9 : s.rng.Range(1.5, 4), turn = s.rng.Range(0, kPi);
-            const Rgb colour = word == "seed" ? (i % 3 ? Rgb{214, 196, 140} : Rgb{96, 150, 60}) : (i % 3 == 0 ? main : Mix(main, second, s.rng.Next()));
+            const Rgb colour = word == "seed" ? (i % 3 ? Rgb{214, 196, 140} : Rgb{96, 150, 60})
+                                              : (i % 3 == 0 ? main : Mix(main, second, s.rng.Next()));
             p.Fill(Ellipse(x, y, len, len * 0.45, 8, turn), colour);
         }
     } else if (word == "stone") {
@@ -736,14 +763,16 @@ void Pattern(Scene& s, const std::string& word)
             p.Fill(Rect(-2, board * 12.5 + 0.7, 104, 11.1), colour);
             for (int g = 0; g < 3; ++g) {
                 const double y = board * 12.5 + 3 + g * 3;
-                p.Line({{-2, float(y)}, {30, float(y + s.rng.Range(-0.6, 0.6))}, {104, float(y)}}, Shade(colour, -0.15), 0.4);
+                p.Line({{-2, float(y)}, {30, float(y + s.rng.Range(-0.6, 0.6))}, {104, float(y)}}, Shade(colour, -0.15),
+                    0.4);
             }
         }
     } else if (word == "sod") {
         p.Fill(Rect(-5, -5, 110, 110), Shade(main, -0.25));
         for (int i = 0; i < 700; ++i) {
             const double x = s.rng.Range(-2, 102), y = s.rng.Range(-2, 102);
-            p.Line({{float(x), float(y)}, {float(x + s.rng.Range(-1.5, 1.5)), float(y - s.rng.Range(2, 5))}}, i % 4 == 0 ? main : Shade(main, s.rng.Range(-0.2, 0.25)), 0.7);
+            p.Line({{float(x), float(y)}, {float(x + s.rng.Range(-1.5, 1.5)), float(y - s.rng.Range(2, 5))}},
+                i % 4 == 0 ? main : Shade(main, s.rng.Range(-0.2, 0.25)), 0.7);
         }
     } else if (word == "edging") {
         p.Fill(Rect(-5, -5, 110, 110), main);
@@ -753,7 +782,8 @@ void Pattern(Scene& s, const std::string& word)
         p.Fill(Rect(-5, -5, 110, 110), Rgb{184, 176, 164});
         for (int row = 0; row < 5; ++row)
             for (int col = -1; col < 4; ++col)
-                p.Fill(Rect(col * 33 + (row % 2 ? 16 : 0) + 1, row * 20 + 1, 31, 18), (row + col) % 3 ? main : Mix(main, second, 0.5));
+                p.Fill(Rect(col * 33 + (row % 2 ? 16 : 0) + 1, row * 20 + 1, 31, 18),
+                    (row + col) % 3 ? main : Mix(main, second, 0.5));
     } else {
         p.Fill(Rect(-5, -5, 110, 110), main);
     }
@@ -793,28 +823,36 @@ void Light(Scene& s)
         s.p.Fill(Ellipse(cx, b.y + b.h * 0.28, b.w * 0.45, b.h * 0.14, 28), kGlow, 0.35);
         s.p.Fill(Rect(cx - b.w * 0.05, b.y + b.h * 0.25, b.w * 0.1, ground - b.y - b.h * 0.25), body);
         s.p.Fill(Rect(cx - b.w * 0.14, b.y + b.h * 0.2, b.w * 0.28, b.h * 0.12), lens);
-        s.p.Fill({{float(cx - b.w * 0.38), float(b.y + b.h * 0.2)}, {float(cx), float(b.y + b.h * 0.04)}, {float(cx + b.w * 0.38), float(b.y + b.h * 0.2)}}, body);
+        s.p.Fill({{float(cx - b.w * 0.38), float(b.y + b.h * 0.2)}, {float(cx), float(b.y + b.h * 0.04)},
+                     {float(cx + b.w * 0.38), float(b.y + b.h * 0.2)}},
+            body);
         s.p.Fill(Rect(cx - b.w * 0.05, b.y + b.h * 0.25, b.w * 0.03, ground - b.y - b.h * 0.25), Shade(body, 0.2), 0.7);
     } else if (word == "light-well") {
         s.p.Fill(Rect(cx - b.w * 0.35, ground - b.h * 0.5, b.w * 0.7, b.h * 0.5), body);
         s.p.Fill(Ellipse(cx, ground - b.h * 0.5, b.w * 0.35, b.h * 0.08, 28), Shade(body, 0.2));
         s.p.Fill(Ellipse(cx, ground - b.h * 0.5, b.w * 0.27, b.h * 0.055, 28), lens);
-        s.p.Fill({{float(cx - b.w * 0.25), float(ground - b.h * 0.55)}, {float(cx - b.w * 0.4), float(b.y)}, {float(cx + b.w * 0.4), float(b.y)},
-                     {float(cx + b.w * 0.25), float(ground - b.h * 0.55)}},
+        s.p.Fill({{float(cx - b.w * 0.25), float(ground - b.h * 0.55)}, {float(cx - b.w * 0.4), float(b.y)},
+                     {float(cx + b.w * 0.4), float(b.y)}, {float(cx + b.w * 0.25), float(ground - b.h * 0.55)}},
             kGlow, 0.3);
     } else {
         // Spot, flood, deck and accent lights: a head on a stake or post.
         const bool flood = word == "light-flood", deck = word == "light-deck";
         const double headW = b.w * (flood ? 0.5 : 0.3), headH = b.h * (flood ? 0.22 : 0.3);
         const double hx = cx, hy = b.y + b.h * 0.35;
-        s.p.Fill(Rect(cx - b.w * 0.03, hy, b.w * 0.06, ground - hy + b.h * 0.04), deck ? Rgb{150, 118, 84} : Shade(body, -0.2));
+        s.p.Fill(Rect(cx - b.w * 0.03, hy, b.w * 0.06, ground - hy + b.h * 0.04),
+            deck ? Rgb{150, 118, 84} : Shade(body, -0.2));
         if (deck)
             s.p.Fill(Rect(cx - b.w * 0.3, hy, b.w * 0.6, ground - hy), Rgb{150, 118, 84});
         const double turn = deck ? 0 : -0.5;
-        s.p.Fill({{float(hx), float(hy)}, {float(hx + std::cos(turn) * b.w * 0.5), float(b.y)}, {float(hx + b.w * 0.5), float(b.y + b.h * 0.35)}}, kGlow, 0.3);
+        s.p.Fill({{float(hx), float(hy)}, {float(hx + std::cos(turn) * b.w * 0.5), float(b.y)},
+                     {float(hx + b.w * 0.5), float(b.y + b.h * 0.35)}},
+            kGlow, 0.3);
         s.p.Fill(Ellipse(hx, hy - headH * 0.3, headW / 2, headH / 2, 24, turn), body);
-        s.p.Fill(Ellipse(hx + headW * 0.4 * std::cos(turn), hy - headH * 0.3 + headW * 0.4 * std::sin(turn), headW * 0.12, headH * 0.4, 16, turn), lens);
-        s.p.Fill(Ellipse(hx - headW * 0.1, hy - headH * 0.5, headW * 0.25, headH * 0.12, 16, turn), Shade(body, 0.25), 0.8);
+        s.p.Fill(Ellipse(hx + headW * 0.4 * std::cos(turn), hy - headH * 0.3 + headW * 0.4 * std::sin(turn),
+                     headW * 0.12, headH * 0.4, 16, turn),
+            lens);
+        s.p.Fill(
+            Ellipse(hx - headW * 0.1, hy - headH * 0.5, headW * 0.25, headH * 0.12, 16, turn), Shade(body, 0.25), 0.8);
     }
 }
 
@@ -831,7 +869,8 @@ void SprinklerHead(Scene& s)
         Poly arc;
         for (int k = 0; k <= 16; ++k) {
             const double t = k / 16.0;
-            arc.push_back({float(cx + spread * b.w * 0.48 * t + (rotor ? b.w * 0.45 * t : 0)), float(ground - b.h * 0.28 - b.h * 0.45 * std::sin(kPi * t * 0.8) * (1 - 0.3 * std::abs(spread)))});
+            arc.push_back({float(cx + spread * b.w * 0.48 * t + (rotor ? b.w * 0.45 * t : 0)),
+                float(ground - b.h * 0.28 - b.h * 0.45 * std::sin(kPi * t * 0.8) * (1 - 0.3 * std::abs(spread)))});
         }
         s.p.Line(arc, kWater, rotor ? 3 : 1.8, 0.7);
     }
@@ -850,7 +889,8 @@ void Valve(Scene& s)
     s.p.Fill(Rect(b.x + b.w * 0.3, cy - b.h * 0.2, b.w * 0.4, b.h * 0.35), s.c.main);
     s.p.Fill(Rect(b.x + b.w * 0.4, b.y + b.h * 0.12, b.w * 0.2, b.h * 0.32), s.c.second);
     s.p.Fill(Ellipse(b.Cx(), b.y + b.h * 0.12, b.w * 0.1, b.h * 0.03, 16), Shade(s.c.second, 0.2));
-    s.p.Line({{float(b.Cx()), float(b.y + b.h * 0.1)}, {float(b.Cx() + b.w * 0.2), float(b.y + b.h * 0.02)}}, Rgb{200, 40, 40}, 2);
+    s.p.Line({{float(b.Cx()), float(b.y + b.h * 0.1)}, {float(b.Cx() + b.w * 0.2), float(b.y + b.h * 0.02)}},
+        Rgb{200, 40, 40}, 2);
 }
 
 void Pipe(Scene& s)
@@ -866,7 +906,9 @@ void Pipe(Scene& s)
         }
         for (int k = 0; k < 8; ++k) {
             const double a = 2 * kPi * k / 8;
-            s.p.Fill(Ellipse(b.Cx() + b.w * 0.42 * std::cos(a), b.y + b.h * 0.72 + b.h * 0.16 * std::sin(a), b.w * 0.02, b.w * 0.02, 10), s.c.second);
+            s.p.Fill(Ellipse(b.Cx() + b.w * 0.42 * std::cos(a), b.y + b.h * 0.72 + b.h * 0.16 * std::sin(a), b.w * 0.02,
+                         b.w * 0.02, 10),
+                s.c.second);
         }
         return;
     }
@@ -890,7 +932,8 @@ void Furnishing(Scene& s)
         for (int k = 0; k < 3; ++k)
             p.Fill(Rect(b.x, b.y + b.h * (0.45 + k * 0.06), b.w, b.h * 0.05), Shade(main, k * 0.08));
         for (int k = 0; k < 3; ++k)
-            p.Fill(Rect(b.x + b.w * 0.04, b.y + b.h * (0.02 + k * 0.12), b.w * 0.92, b.h * 0.09), Shade(main, -0.05 * k));
+            p.Fill(
+                Rect(b.x + b.w * 0.04, b.y + b.h * (0.02 + k * 0.12), b.w * 0.92, b.h * 0.09), Shade(main, -0.05 * k));
         for (double x : {0.12, 0.84})
             p.Fill(Rect(b.x + b.w * x, b.y, b.w * 0.05, b.h * 0.45), Shade(second, -0.1));
     } else if (word == "arbour") {
@@ -905,55 +948,72 @@ void Furnishing(Scene& s)
         for (int k = 0; k < 7; ++k)
             p.Fill(Rect(b.x + b.w * (0.02 + k * 0.14), b.y + b.h * 0.18, b.w * 0.04, b.h * 0.06), Shade(main, -0.15));
         for (int k = 0; k < 8; ++k)
-            p.Line({{float(b.x + b.w * 0.08), float(b.y + b.h * (0.3 + k * 0.08))}, {float(b.x + b.w * 0.22), float(b.y + b.h * (0.3 + k * 0.08))}}, second, 2);
+            p.Line({{float(b.x + b.w * 0.08), float(b.y + b.h * (0.3 + k * 0.08))},
+                       {float(b.x + b.w * 0.22), float(b.y + b.h * (0.3 + k * 0.08))}},
+                second, 2);
     } else if (word == "fire-pit") {
-        p.Fill({{float(b.Cx() - b.w * 0.2), float(b.y + b.h * 0.55)}, {float(b.Cx() - b.w * 0.05), float(b.y + b.h * 0.05)}, {float(b.Cx()), float(b.y + b.h * 0.35)},
-                   {float(b.Cx() + b.w * 0.08), float(b.y + b.h * 0.1)}, {float(b.Cx() + b.w * 0.22), float(b.y + b.h * 0.55)}},
+        p.Fill({{float(b.Cx() - b.w * 0.2), float(b.y + b.h * 0.55)},
+                   {float(b.Cx() - b.w * 0.05), float(b.y + b.h * 0.05)}, {float(b.Cx()), float(b.y + b.h * 0.35)},
+                   {float(b.Cx() + b.w * 0.08), float(b.y + b.h * 0.1)},
+                   {float(b.Cx() + b.w * 0.22), float(b.y + b.h * 0.55)}},
             Rgb{240, 120, 40});
-        p.Fill({{float(b.Cx() - b.w * 0.1), float(b.y + b.h * 0.55)}, {float(b.Cx()), float(b.y + b.h * 0.25)}, {float(b.Cx() + b.w * 0.1), float(b.y + b.h * 0.55)}},
+        p.Fill({{float(b.Cx() - b.w * 0.1), float(b.y + b.h * 0.55)}, {float(b.Cx()), float(b.y + b.h * 0.25)},
+                   {float(b.Cx() + b.w * 0.1), float(b.y + b.h * 0.55)}},
             Rgb{250, 210, 80});
         p.Fill(Rect(b.x + b.w * 0.05, b.y + b.h * 0.55, b.w * 0.9, b.h * 0.4), main);
         for (int k = 0; k < 8; ++k)
-            p.Fill(Blob(b.x + b.w * (0.1 + k * 0.115), b.y + b.h * 0.62, b.w * 0.06, b.h * 0.06, s.rng, 0.1, 12), Mix(main, second, s.rng.Next()));
+            p.Fill(Blob(b.x + b.w * (0.1 + k * 0.115), b.y + b.h * 0.62, b.w * 0.06, b.h * 0.06, s.rng, 0.1, 12),
+                Mix(main, second, s.rng.Next()));
         p.Fill(Ellipse(b.Cx(), b.y + b.h * 0.55, b.w * 0.45, b.h * 0.06, 32), Shade(main, -0.3));
     } else if (word == "play") {
         for (double x : {0.05, 0.25, 0.75, 0.95})
-            p.Line({{float(b.x + b.w * (x < 0.5 ? 0.15 : 0.85)), float(b.y + b.h * 0.04)}, {float(b.x + b.w * x), float(b.Bottom())}}, main, b.w * 0.03);
-        p.Line({{float(b.x + b.w * 0.1), float(b.y + b.h * 0.04)}, {float(b.x + b.w * 0.9), float(b.y + b.h * 0.04)}}, Shade(main, -0.1), b.w * 0.035);
+            p.Line({{float(b.x + b.w * (x < 0.5 ? 0.15 : 0.85)), float(b.y + b.h * 0.04)},
+                       {float(b.x + b.w * x), float(b.Bottom())}},
+                main, b.w * 0.03);
+        p.Line({{float(b.x + b.w * 0.1), float(b.y + b.h * 0.04)}, {float(b.x + b.w * 0.9), float(b.y + b.h * 0.04)}},
+            Shade(main, -0.1), b.w * 0.035);
         for (double x : {0.35, 0.6}) {
-            p.Line({{float(b.x + b.w * x), float(b.y + b.h * 0.05)}, {float(b.x + b.w * x), float(b.y + b.h * 0.7)}}, Rgb{90, 90, 90}, 1.5);
-            p.Line({{float(b.x + b.w * (x + 0.1)), float(b.y + b.h * 0.05)}, {float(b.x + b.w * (x + 0.1)), float(b.y + b.h * 0.7)}}, Rgb{90, 90, 90}, 1.5);
+            p.Line({{float(b.x + b.w * x), float(b.y + b.h * 0.05)}, {float(b.x + b.w * x), float(b.y + b.h * 0.7)}},
+                Rgb{90, 90, 90}, 1.5);
+            p.Line({{float(b.x + b.w * (x + 0.1)), float(b.y + b.h * 0.05)},
+                       {float(b.x + b.w * (x + 0.1)), float(b.y + b.h * 0.7)}},
+                Rgb{90, 90, 90}, 1.5);
             p.Fill(Rect(b.x + b.w * (x - 0.01), b.y + b.h * 0.7, b.w * 0.12, b.h * 0.04), second);
         }
     } else if (word == "fountain") {
         p.Fill(Rect(b.x + b.w * 0.05, b.y + b.h * 0.7, b.w * 0.9, b.h * 0.3), main);
         p.Fill(Ellipse(b.Cx(), b.y + b.h * 0.7, b.w * 0.45, b.h * 0.05, 32), kWater);
         p.Fill(Rect(b.Cx() - b.w * 0.06, b.y + b.h * 0.35, b.w * 0.12, b.h * 0.35), Shade(main, 0.1));
-        p.Fill({{float(b.x + b.w * 0.2), float(b.y + b.h * 0.3)}, {float(b.x + b.w * 0.8), float(b.y + b.h * 0.3)}, {float(b.Cx() + b.w * 0.1), float(b.y + b.h * 0.42)},
+        p.Fill({{float(b.x + b.w * 0.2), float(b.y + b.h * 0.3)}, {float(b.x + b.w * 0.8), float(b.y + b.h * 0.3)},
+                   {float(b.Cx() + b.w * 0.1), float(b.y + b.h * 0.42)},
                    {float(b.Cx() - b.w * 0.1), float(b.y + b.h * 0.42)}},
             main);
         for (int k = -2; k <= 2; ++k) {
             Poly stream;
             for (int t = 0; t <= 10; ++t) {
                 const double u = t / 10.0;
-                stream.push_back({float(b.Cx() + k * b.w * 0.14 * u), float(b.y + b.h * (0.1 + 0.6 * u * u) - b.h * 0.12 * std::sin(kPi * u) * (k == 0))});
+                stream.push_back({float(b.Cx() + k * b.w * 0.14 * u),
+                    float(b.y + b.h * (0.1 + 0.6 * u * u) - b.h * 0.12 * std::sin(kPi * u) * (k == 0))});
             }
             p.Line(stream, Shade(kWater, 0.3), 2.5, 0.8);
         }
         p.Fill(Ellipse(b.Cx(), b.y + b.h * 0.3, b.w * 0.3, b.h * 0.035, 28), kWater);
     } else if (word == "speaker") {
         p.Fill(Blob(b.Cx(), b.y + b.h * 0.55, b.w * 0.45, b.h * 0.42, s.rng, 0.06, 28), main);
-        p.Fill(Blob(b.Cx() - b.w * 0.12, b.y + b.h * 0.4, b.w * 0.2, b.h * 0.15, s.rng, 0.08, 20), Shade(main, 0.2), 0.7);
+        p.Fill(
+            Blob(b.Cx() - b.w * 0.12, b.y + b.h * 0.4, b.w * 0.2, b.h * 0.15, s.rng, 0.08, 20), Shade(main, 0.2), 0.7);
         p.Fill(Ellipse(b.Cx() + b.w * 0.1, b.y + b.h * 0.6, b.w * 0.16, b.h * 0.16, 24), second);
         for (int k = -2; k <= 2; ++k)
-            p.Line({{float(b.Cx() + b.w * (0.1 + k * 0.05)), float(b.y + b.h * 0.47)}, {float(b.Cx() + b.w * (0.1 + k * 0.05)), float(b.y + b.h * 0.73)}}, Shade(second, -0.3), 1.2);
+            p.Line({{float(b.Cx() + b.w * (0.1 + k * 0.05)), float(b.y + b.h * 0.47)},
+                       {float(b.Cx() + b.w * (0.1 + k * 0.05)), float(b.y + b.h * 0.73)}},
+                Shade(second, -0.3), 1.2);
     } else if (word == "lantern") {
         p.Fill(Rect(b.x + b.w * 0.2, b.y + b.h * 0.86, b.w * 0.6, b.h * 0.14), main);
         p.Fill(Rect(b.x + b.w * 0.38, b.y + b.h * 0.52, b.w * 0.24, b.h * 0.34), Shade(main, 0.05));
         p.Fill(Rect(b.x + b.w * 0.25, b.y + b.h * 0.34, b.w * 0.5, b.h * 0.18), main);
         p.Fill(Rect(b.x + b.w * 0.4, b.y + b.h * 0.37, b.w * 0.2, b.h * 0.12), Shade(main, -0.45));
-        p.Fill({{float(b.x), float(b.y + b.h * 0.34)}, {float(b.x + b.w * 0.3), float(b.y + b.h * 0.16)}, {float(b.x + b.w * 0.7), float(b.y + b.h * 0.16)},
-                   {float(b.x + b.w), float(b.y + b.h * 0.34)}},
+        p.Fill({{float(b.x), float(b.y + b.h * 0.34)}, {float(b.x + b.w * 0.3), float(b.y + b.h * 0.16)},
+                   {float(b.x + b.w * 0.7), float(b.y + b.h * 0.16)}, {float(b.x + b.w), float(b.y + b.h * 0.34)}},
             Shade(main, -0.1));
         p.Fill(Ellipse(b.Cx(), b.y + b.h * 0.1, b.w * 0.08, b.h * 0.07, 16), main);
     } else {
@@ -961,21 +1021,26 @@ void Furnishing(Scene& s)
         const bool window = word == "window", door = word == "door";
         if (word == "elevation") {
             p.Fill(Rect(b.x + b.w * 0.05, b.y + b.h * 0.4, b.w * 0.9, b.h * 0.6), main);
-            p.Fill({{float(b.x), float(b.y + b.h * 0.42)}, {float(b.Cx()), float(b.y)}, {float(b.x + b.w), float(b.y + b.h * 0.42)}}, second);
+            p.Fill({{float(b.x), float(b.y + b.h * 0.42)}, {float(b.Cx()), float(b.y)},
+                       {float(b.x + b.w), float(b.y + b.h * 0.42)}},
+                second);
             for (double x : {0.15, 0.65})
                 p.Fill(Rect(b.x + b.w * x, b.y + b.h * 0.52, b.w * 0.2, b.h * 0.18), Rgb{170, 200, 220});
             p.Fill(Rect(b.x + b.w * 0.43, b.y + b.h * 0.62, b.w * 0.14, b.h * 0.38), Shade(second, -0.2));
             return;
         }
         if (word == "pool") {
-            p.Fill({{float(b.x + b.w * 0.2), float(b.y + b.h * 0.3)}, {float(b.x + b.w), float(b.y + b.h * 0.3)}, {float(b.x + b.w * 0.8), float(b.y + b.h * 0.8)},
-                       {float(b.x), float(b.y + b.h * 0.8)}},
+            p.Fill({{float(b.x + b.w * 0.2), float(b.y + b.h * 0.3)}, {float(b.x + b.w), float(b.y + b.h * 0.3)},
+                       {float(b.x + b.w * 0.8), float(b.y + b.h * 0.8)}, {float(b.x), float(b.y + b.h * 0.8)}},
                 second);
-            p.Fill({{float(b.x + b.w * 0.25), float(b.y + b.h * 0.36)}, {float(b.x + b.w * 0.91), float(b.y + b.h * 0.36)}, {float(b.x + b.w * 0.75), float(b.y + b.h * 0.74)},
-                       {float(b.x + b.w * 0.09), float(b.y + b.h * 0.74)}},
+            p.Fill(
+                {{float(b.x + b.w * 0.25), float(b.y + b.h * 0.36)}, {float(b.x + b.w * 0.91), float(b.y + b.h * 0.36)},
+                    {float(b.x + b.w * 0.75), float(b.y + b.h * 0.74)},
+                    {float(b.x + b.w * 0.09), float(b.y + b.h * 0.74)}},
                 main);
             for (int k = 0; k < 5; ++k)
-                p.Line({{float(b.x + b.w * (0.25 + k * 0.1)), float(b.y + b.h * (0.45 + k * 0.05))}, {float(b.x + b.w * (0.4 + k * 0.1)), float(b.y + b.h * (0.44 + k * 0.05))}},
+                p.Line({{float(b.x + b.w * (0.25 + k * 0.1)), float(b.y + b.h * (0.45 + k * 0.05))},
+                           {float(b.x + b.w * (0.4 + k * 0.1)), float(b.y + b.h * (0.44 + k * 0.05))}},
                     Shade(main, 0.35), 2);
             p.Fill(Rect(b.x, b.y + b.h * 0.8, b.w * 0.8, b.h * 0.06), Shade(second, -0.25));
             return;
@@ -984,15 +1049,20 @@ void Furnishing(Scene& s)
         p.Fill(Rect(b.x + b.w * 0.08, b.y + b.h * 0.05, b.w * 0.84, b.h * (door ? 0.95 : 0.9)), main);
         if (window) {
             for (int k = 0; k < 4; ++k)
-                p.Fill(Rect(b.x + b.w * (0.12 + (k % 2) * 0.4), b.y + b.h * (0.1 + (k / 2) * 0.42), b.w * 0.36, b.h * 0.38), Rgb{176, 206, 226});
+                p.Fill(Rect(b.x + b.w * (0.12 + (k % 2) * 0.4), b.y + b.h * (0.1 + (k / 2) * 0.42), b.w * 0.36,
+                           b.h * 0.38),
+                    Rgb{176, 206, 226});
             p.Fill(Rect(b.x + b.w * 0.14, b.y + b.h * 0.12, b.w * 0.08, b.h * 0.3), Rgb{224, 236, 244}, 0.7);
         } else if (door) {
             for (int k = 0; k < 4; ++k)
-                p.Fill(Rect(b.x + b.w * (0.16 + (k % 2) * 0.36), b.y + b.h * (0.12 + (k / 2) * 0.42), b.w * 0.3, b.h * 0.36), Shade(main, -0.12));
+                p.Fill(Rect(b.x + b.w * (0.16 + (k % 2) * 0.36), b.y + b.h * (0.12 + (k / 2) * 0.42), b.w * 0.3,
+                           b.h * 0.36),
+                    Shade(main, -0.12));
             p.Fill(Ellipse(b.x + b.w * 0.8, b.y + b.h * 0.55, b.w * 0.035, b.w * 0.035, 12), Rgb{200, 170, 80});
         } else {
             for (int k = 0; k < 8; ++k)
-                p.Line({{float(b.x + b.w * 0.15), float(b.y + b.h * (0.15 + k * 0.08))}, {float(b.x + b.w * 0.85), float(b.y + b.h * (0.15 + k * 0.08))}},
+                p.Line({{float(b.x + b.w * 0.15), float(b.y + b.h * (0.15 + k * 0.08))},
+                           {float(b.x + b.w * 0.85), float(b.y + b.h * (0.15 + k * 0.08))}},
                     Shade(main, -0.25), 2);
         }
     }
@@ -1010,10 +1080,12 @@ void Wall(Scene& s)
             const double x = b.x + col * blockW + (row % 2 ? blockW / 2 : 0);
             const double x0 = std::max(b.x, x + 2), x1 = std::min(b.x + b.w, x + blockW - 2);
             if (x1 > x0)
-                s.p.Fill(Rect(x0, top + row * rowH + 2, x1 - x0, rowH - 4), (row + col) % 3 ? s.c.main : Mix(s.c.main, s.c.second, 0.5));
+                s.p.Fill(Rect(x0, top + row * rowH + 2, x1 - x0, rowH - 4),
+                    (row + col) % 3 ? s.c.main : Mix(s.c.main, s.c.second, 0.5));
         }
     s.p.Fill(Rect(b.x - 2, top - b.h * 0.05, b.w + 4, b.h * 0.06), Shade(s.c.second, 0.1));
-    s.p.Fill({{float(b.x - 2), float(top - b.h * 0.05)}, {float(b.x + b.w * 0.08), float(b.y)}, {float(b.x + b.w * 1.0), float(b.y)}, {float(b.x + b.w + 2), float(top - b.h * 0.05)}},
+    s.p.Fill({{float(b.x - 2), float(top - b.h * 0.05)}, {float(b.x + b.w * 0.08), float(b.y)},
+                 {float(b.x + b.w * 1.0), float(b.y)}, {float(b.x + b.w + 2), float(top - b.h * 0.05)}},
         Shade(s.c.second, 0.25));
 }
 
@@ -1034,7 +1106,8 @@ void PlanPlant(Scene& s)
             Dots(s, cx, cy, r * 0.85, r * 0.85, 60, r * 0.05, s.c.second);
     } else if (word == "evergreen-tree" || word == "conifer-shrub") {
         for (int k = 0; k < 3; ++k)
-            p.Fill(Star(cx, cy, r * (1 - 0.28 * k), r * (0.72 - 0.22 * k), 18 - 3 * k, 0.2 * k), Shade(s.c.main, -0.25 + 0.15 * k));
+            p.Fill(Star(cx, cy, r * (1 - 0.28 * k), r * (0.72 - 0.22 * k), 18 - 3 * k, 0.2 * k),
+                Shade(s.c.main, -0.25 + 0.15 * k));
         p.Fill(Ellipse(cx, cy, r * 0.2, r * 0.2, 16), s.c.main);
     } else if (word == "palm") {
         for (int i = 0; i < 10; ++i) {
@@ -1046,13 +1119,17 @@ void PlanPlant(Scene& s)
     } else if (word == "cactus") {
         p.Fill(Ellipse(cx, cy, r * 0.75, r * 0.75, 36), s.c.main);
         for (int i = 0; i < 12; ++i)
-            p.Line({{float(cx), float(cy)}, {float(cx + r * 0.75 * std::cos(2 * kPi * i / 12)), float(cy + r * 0.75 * std::sin(2 * kPi * i / 12))}}, Shade(s.c.main, -0.3), 1.5);
+            p.Line({{float(cx), float(cy)},
+                       {float(cx + r * 0.75 * std::cos(2 * kPi * i / 12)),
+                           float(cy + r * 0.75 * std::sin(2 * kPi * i / 12))}},
+                Shade(s.c.main, -0.3), 1.5);
         if (s.o.hasFlower)
             Flower(s, cx, cy, r * 0.3);
     } else if (word == "ornamental-grass") {
         for (int i = 0; i < 70; ++i) {
             const double a = s.rng.Range(0, 2 * kPi);
-            p.Fill(Leaf(cx, cy, a, r * s.rng.Range(0.6, 1.0), r * 0.035, 0.2, true), Shade(s.c.main, i % 6 == 0 ? 0 : s.rng.Range(-0.3, 0.2)));
+            p.Fill(Leaf(cx, cy, a, r * s.rng.Range(0.6, 1.0), r * 0.035, 0.2, true),
+                Shade(s.c.main, i % 6 == 0 ? 0 : s.rng.Range(-0.3, 0.2)));
         }
         if (s.o.hasFlower)
             Dots(s, cx, cy, r * 0.7, r * 0.7, 14, r * 0.06, s.c.second);
@@ -1062,13 +1139,15 @@ void PlanPlant(Scene& s)
             const Poly spine = Spine(cx, cy, a, r, 0.15, 10);
             p.Line(spine, Shade(s.c.main, -0.3), 1.4);
             for (size_t k = 1; k < spine.size(); ++k)
-                p.Fill(Ellipse(spine[k].x, spine[k].y, r * 0.09 * (1 - k * 0.07), r * 0.035, 10, a), Shade(s.c.main, k % 3 == 0 ? 0 : 0.1));
+                p.Fill(Ellipse(spine[k].x, spine[k].y, r * 0.09 * (1 - k * 0.07), r * 0.035, 10, a),
+                    Shade(s.c.main, k % 3 == 0 ? 0 : 0.1));
         }
     } else if (word == "groundcover" || word == "vine") {
         p.Fill(Blob(cx, cy, r * 0.95, r * 0.9, s.rng, 0.08, 40), Shade(s.c.main, -0.2));
         for (int i = 0; i < 120; ++i) {
             const double a = s.rng.Range(0, 2 * kPi), d = std::sqrt(s.rng.Next()) * r * 0.85;
-            p.Fill(Ellipse(cx + d * std::cos(a), cy + d * std::sin(a), r * 0.07, r * 0.045, 10, s.rng.Range(0, kPi)), Shade(s.c.main, i % 5 == 0 ? 0 : s.rng.Range(-0.2, 0.25)));
+            p.Fill(Ellipse(cx + d * std::cos(a), cy + d * std::sin(a), r * 0.07, r * 0.045, 10, s.rng.Range(0, kPi)),
+                Shade(s.c.main, i % 5 == 0 ? 0 : s.rng.Range(-0.2, 0.25)));
         }
         if (s.o.hasFlower)
             Dots(s, cx, cy, r * 0.8, r * 0.8, 30, r * 0.04, s.c.second);
@@ -1084,7 +1163,8 @@ void PlanPlant(Scene& s)
             p.Fill(Ellipse(cx, cy, r, r, 40), kWater, 0.7);
         for (int i = 0; i < 16; ++i) {
             const double a = 2 * kPi * i / 16 + s.rng.Range(-0.15, 0.15);
-            p.Fill(Leaf(cx, cy, a, r * s.rng.Range(0.6, 0.95), r * 0.14, 0.1), Shade(s.c.main, i % 4 == 0 ? 0 : s.rng.Range(-0.25, 0.2)));
+            p.Fill(Leaf(cx, cy, a, r * s.rng.Range(0.6, 0.95), r * 0.14, 0.1),
+                Shade(s.c.main, i % 4 == 0 ? 0 : s.rng.Range(-0.25, 0.2)));
         }
         if (s.o.hasFlower)
             for (int i = 0; i < 7; ++i) {
@@ -1124,7 +1204,9 @@ void PlanProduct(Scene& s)
         p.Fill(Ellipse(cx, cy, r * 0.14, r * 0.14, 20), s.c.main);
         p.Fill(Ellipse(cx, cy, r * 0.06, r * 0.06, 12), s.c.second);
     } else if (word == "valve" || word == "utility" || word == "speaker") {
-        p.Fill(word == "speaker" ? Blob(cx, cy, r * 0.7, r * 0.6, s.rng, 0.06, 28) : Rect(cx - r * 0.6, cy - r * 0.45, r * 1.2, r * 0.9), s.c.main);
+        p.Fill(word == "speaker" ? Blob(cx, cy, r * 0.7, r * 0.6, s.rng, 0.06, 28)
+                                 : Rect(cx - r * 0.6, cy - r * 0.45, r * 1.2, r * 0.9),
+            s.c.main);
         p.Fill(Ellipse(cx, cy, r * 0.25, r * 0.25, 20), s.c.second);
     } else if (word == "pipe" || word == "drip") {
         p.Fill(Rect(b.x, cy - r * 0.12, b.w, r * 0.24), s.c.main);
@@ -1134,7 +1216,8 @@ void PlanProduct(Scene& s)
                 p.Fill(Ellipse(b.x + b.w * (0.1 + 0.2 * k), cy, r * 0.07, r * 0.07, 12), s.c.second);
     } else if (word == "bench") {
         for (int k = 0; k < 5; ++k)
-            p.Fill(Rect(b.x + b.w * 0.04, cy - r * 0.35 + k * r * 0.15, b.w * 0.92, r * 0.12), Shade(s.c.main, k % 2 ? -0.08 : 0.05));
+            p.Fill(Rect(b.x + b.w * 0.04, cy - r * 0.35 + k * r * 0.15, b.w * 0.92, r * 0.12),
+                Shade(s.c.main, k % 2 ? -0.08 : 0.05));
     } else if (word == "arbour") {
         p.Fill(Rect(b.x + b.w * 0.1, cy - r * 0.6, b.w * 0.08, r * 1.2), s.c.main);
         p.Fill(Rect(b.x + b.w * 0.82, cy - r * 0.6, b.w * 0.08, r * 1.2), s.c.main);
@@ -1149,18 +1232,22 @@ void PlanProduct(Scene& s)
         p.Fill(Rect(b.x + b.w * 0.09, cy - r * 0.5, b.w * 0.82, r * 1.0), s.c.main);
     } else if (word == "lantern") {
         p.Fill(Rect(cx - r * 0.8, cy - r * 0.8, r * 1.6, r * 1.6), Shade(s.c.main, -0.1));
-        p.Line({{float(cx - r * 0.8), float(cy - r * 0.8)}, {float(cx + r * 0.8), float(cy + r * 0.8)}}, Shade(s.c.main, -0.35), 1.5);
-        p.Line({{float(cx + r * 0.8), float(cy - r * 0.8)}, {float(cx - r * 0.8), float(cy + r * 0.8)}}, Shade(s.c.main, -0.35), 1.5);
+        p.Line({{float(cx - r * 0.8), float(cy - r * 0.8)}, {float(cx + r * 0.8), float(cy + r * 0.8)}},
+            Shade(s.c.main, -0.35), 1.5);
+        p.Line({{float(cx + r * 0.8), float(cy - r * 0.8)}, {float(cx - r * 0.8), float(cy + r * 0.8)}},
+            Shade(s.c.main, -0.35), 1.5);
         p.Fill(Ellipse(cx, cy, r * 0.15, r * 0.15, 16), s.c.main);
     } else if (word == "play" || word == "elevation") {
         p.Fill(Rect(b.x + b.w * 0.05, cy - r * 0.55, b.w * 0.9, r * 1.1), s.c.second);
-        p.Line({{float(b.x + b.w * 0.05), float(cy)}, {float(b.x + b.w * 0.95), float(cy)}}, Shade(s.c.second, -0.35), 3);
+        p.Line(
+            {{float(b.x + b.w * 0.05), float(cy)}, {float(b.x + b.w * 0.95), float(cy)}}, Shade(s.c.second, -0.35), 3);
     } else if (word == "door" || word == "window") {
         p.Fill(Rect(b.x + b.w * 0.05, cy - r * 0.1, b.w * 0.9, r * 0.2), s.c.second);
         Poly swing{{float(b.x + b.w * 0.1), float(cy)}};
         for (int k = 0; k <= 12; ++k) {
             const double a = -kPi / 2 * k / 12;
-            swing.push_back({float(b.x + b.w * 0.1 + b.w * 0.8 * std::cos(a)), float(cy + b.w * 0.8 * std::sin(a) * 0.5)});
+            swing.push_back(
+                {float(b.x + b.w * 0.1 + b.w * 0.8 * std::cos(a)), float(cy + b.w * 0.8 * std::sin(a) * 0.5)});
         }
         if (word == "door")
             p.Fill(swing, s.c.main, 0.5);
@@ -1348,7 +1435,8 @@ PfImage DrawPicture(const Object& object, const Head* head, int width, int heigh
         Painter painter(g, DrawingLook::Photo);
         Rng rng(SeedOf(object, 1));
         const double margin = height * 0.03;
-        Scene scene{painter, object, head, ColoursOf(object), Box{margin, margin, width - 2 * margin, height - 2 * margin}, rng};
+        Scene scene{painter, object, head, ColoursOf(object),
+            Box{margin, margin, width - 2 * margin, height - 2 * margin}, rng};
         DrawUpright(scene);
     }
     bitmap->Flush();
@@ -1373,7 +1461,8 @@ PfImage DrawRender(const Object& object, const Head* head, DrawingLook look, int
         const DrawingKind* kind = FindDrawing(object.drawing);
         const bool area = kind && kind->shape == DrawingShape::Swatch && object.drawing != "edging";
         const double margin = area ? 0 : side * 0.02;
-        Scene scene{painter, object, head, ColoursOf(object), Box{margin, margin, side - 2 * margin, side - 2 * margin}, rng};
+        Scene scene{
+            painter, object, head, ColoursOf(object), Box{margin, margin, side - 2 * margin, side - 2 * margin}, rng};
         DrawFromAbove(scene);
     }
     bitmap->Flush();

@@ -23,7 +23,10 @@ constexpr double kMaxAspect = 2.5;
 
 class SizeText {
 public:
-    explicit SizeText(std::string_view text) : m_text(text) {}
+    explicit SizeText(std::string_view text)
+        : m_text(text)
+    {
+    }
 
     bool AtEnd()
     {
@@ -252,24 +255,26 @@ bool PictureSizeOf(const Tables& tables, const Object& object, PictureSize& size
         return false;
     }
     if (hasHeight && height <= 0) {
-        error = tables.Where(object, heightColumn) + "a " + heightColumn + " of " + Quoted(heightText) +
-                " gives a picture of no height";
+        error = tables.Where(object, heightColumn) + "a " + heightColumn + " of " + Quoted(heightText)
+            + " gives a picture of no height";
         return false;
     }
     double aspect = kind->aspect;
     if (kind->proportional && hasWidth && hasHeight) {
         const double pixels = std::round(kPictureHeight * width / height);
         if (pixels < 1) {
-            error = tables.Where(object, "Width") + "a Width of " + Quoted(object.width) + " over a " + heightColumn + " of " +
-                    Quoted(heightText) + " gives a picture 0 pixels wide";
+            error = tables.Where(object, "Width") + "a Width of " + Quoted(object.width) + " over a " + heightColumn
+                + " of " + Quoted(heightText) + " gives a picture 0 pixels wide";
             return false;
         }
         if (pixels > kMaxPictureAspectWidth) {
             char buffer[32];
-            const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(std::min(pixels, 1e15)));
-            error = tables.Where(object, "Width") + "a Width of " + Quoted(object.width) + " over a " + heightColumn + " of " +
-                    Quoted(heightText) + " gives a picture " + std::string(buffer, ec == std::errc() ? end : buffer) +
-                    " pixels wide, beyond " + std::to_string(kMaxPictureAspectWidth);
+            const auto [end, ec]
+                = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(std::min(pixels, 1e15)));
+            error = tables.Where(object, "Width") + "a Width of " + Quoted(object.width) + " over a " + heightColumn
+                + " of " + Quoted(heightText) + " gives a picture "
+                + std::string(buffer, ec == std::errc() ? end : buffer) + " pixels wide, beyond "
+                + std::to_string(kMaxPictureAspectWidth);
             return false;
         }
         aspect = width / height;
@@ -300,8 +305,8 @@ bool WritePictures(const Tables& tables, const std::string& imageFolder, const s
         if (!PictureSizeOf(tables, object, sizes[i], error))
             return false;
         if (!tables.FindSubcategory(object.subcategoryId)) {
-            error = tables.Where(object, "SubcategoryID") + "no subcategory " + std::to_string(object.subcategoryId) +
-                    " holds the picture";
+            error = tables.Where(object, "SubcategoryID") + "no subcategory " + std::to_string(object.subcategoryId)
+                + " holds the picture";
             return false;
         }
     }

@@ -107,8 +107,8 @@ PfImage Decode(const fs::path& path)
 
 bool Near(PfRgba p, uint32_t rgb, int tolerance)
 {
-    return p.a == 255 && std::abs(p.r - int((rgb >> 16) & 0xFF)) <= tolerance &&
-           std::abs(p.g - int((rgb >> 8) & 0xFF)) <= tolerance && std::abs(p.b - int(rgb & 0xFF)) <= tolerance;
+    return p.a == 255 && std::abs(p.r - int((rgb >> 16) & 0xFF)) <= tolerance
+        && std::abs(p.g - int((rgb >> 8) & 0xFF)) <= tolerance && std::abs(p.b - int(rgb & 0xFF)) <= tolerance;
 }
 
 int CountNear(const PfImage& image, uint32_t rgb, int tolerance)
@@ -141,7 +141,8 @@ protected:
     fs::path Renders() const { return folder.Path() / "Render"; }
     fs::path PictureFile(const Picture& p) const
     {
-        return Images() / tables.FindSubcategory(tables.FindObject(p.objectId)->subcategoryId)->imageFolder / p.fileName;
+        return Images() / tables.FindSubcategory(tables.FindObject(p.objectId)->subcategoryId)->imageFolder
+            / p.fileName;
     }
 
     PfTestFolder folder{"starter-pictures"};
@@ -171,17 +172,21 @@ TEST(PictureSizes, RowsWhoseSizesGiveNoPictureAreNamedByFileLineAndColumn)
         const char* maximumHeight;
         const char* width;
         const char* drawing;
-        const char* where;   // the start of the message
-        const char* what;    // found in the message
+        const char* where; // the start of the message
+        const char* what; // found in the message
     } cases[] = {
         {"a Width of 0", "6'", "", "0", "deciduous-shrub", "objects-test.tsv:2:Width: ", "0 pixels wide"},
         {"a Width of 0 feet", "6'", "", "0'", "deciduous-shrub", "objects-test.tsv:2:Width: ", "0 pixels wide"},
         {"a height of 0", "0\"", "", "3'", "deciduous-shrub", "objects-test.tsv:2:TypicalHeight: ", "no height"},
-        {"a maximum height of 0 without a typical one", "", "0'", "3'", "deciduous-shrub", "objects-test.tsv:2:MaximumHeight: ", "no height"},
+        {"a maximum height of 0 without a typical one", "", "0'", "3'", "deciduous-shrub",
+            "objects-test.tsv:2:MaximumHeight: ", "no height"},
         {"an absurdly wide aspect", "1\"", "", "2000'", "groundcover", "objects-test.tsv:2:Width: ", "beyond 16384"},
-        {"an aspect that rounds to nothing", "900'", "", "1/4\"", "evergreen-tree", "objects-test.tsv:2:Width: ", "0 pixels wide"},
-        {"a width that is no size", "6'", "", "abc", "deciduous-shrub", "objects-test.tsv:2:Width: ", "\"abc\" is no size"},
-        {"a height that is no size", "about 6'", "", "3'", "deciduous-shrub", "objects-test.tsv:2:TypicalHeight: ", "is no size"},
+        {"an aspect that rounds to nothing", "900'", "", "1/4\"", "evergreen-tree",
+            "objects-test.tsv:2:Width: ", "0 pixels wide"},
+        {"a width that is no size", "6'", "", "abc", "deciduous-shrub",
+            "objects-test.tsv:2:Width: ", "\"abc\" is no size"},
+        {"a height that is no size", "about 6'", "", "3'", "deciduous-shrub",
+            "objects-test.tsv:2:TypicalHeight: ", "is no size"},
         {"a drawing no picture knows", "6'", "", "3'", "topiary", "objects-test.tsv:2:Drawing: ", "\"topiary\""},
     };
     for (const Case& c : cases) {
@@ -202,8 +207,8 @@ TEST(PictureSizes, RowsWhoseSizesGiveNoPictureAreNamedByFileLineAndColumn)
         std::vector<Picture> pictures;
         std::vector<Render> renders;
         std::string writeError;
-        EXPECT_FALSE(WritePictures(t, (out.Path() / "Images").string(), (out.Path() / "Render").string(), pictures, renders,
-            writeError));
+        EXPECT_FALSE(WritePictures(
+            t, (out.Path() / "Images").string(), (out.Path() / "Render").string(), pictures, renders, writeError));
         EXPECT_EQ(writeError, error);
         EXPECT_TRUE(PfTestFolderNames(out.Path()).empty());
         EXPECT_TRUE(pictures.empty());
@@ -216,17 +221,34 @@ TEST(PictureSizes, NurserySizesReadAsInches)
         const char* text;
         double inches;
     } good[] = {
-        {"6'", 72},           {"15-20'", 210},    {"18\"", 18},       {"1'6\"", 18},   {"2 3/8\"", 2.375},
-        {"4\" x 8\"", 4},     {"12-18\"", 15},    {"3/4\"", 0.75},    {"2.5'", 30},    {"6 ft", 72},
-        {"3-4'", 42},         {"12", 12},         {"8-12\" x 4'", 10}, {"10 to 15'", 150}, {"0", 0},
-        {"1/4\" minus", 0.25}, {"10' radius", 120}, {"6' 8\"", 80},  {"1-1 1/2\"", 1.25}, {"4' x 300' roll", 48},
+        {"6'", 72},
+        {"15-20'", 210},
+        {"18\"", 18},
+        {"1'6\"", 18},
+        {"2 3/8\"", 2.375},
+        {"4\" x 8\"", 4},
+        {"12-18\"", 15},
+        {"3/4\"", 0.75},
+        {"2.5'", 30},
+        {"6 ft", 72},
+        {"3-4'", 42},
+        {"12", 12},
+        {"8-12\" x 4'", 10},
+        {"10 to 15'", 150},
+        {"0", 0},
+        {"1/4\" minus", 0.25},
+        {"10' radius", 120},
+        {"6' 8\"", 80},
+        {"1-1 1/2\"", 1.25},
+        {"4' x 300' roll", 48},
     };
     for (const auto& g : good) {
         double inches = -1;
         EXPECT_TRUE(ParseNurserySize(g.text, inches)) << g.text;
         EXPECT_DOUBLE_EQ(inches, g.inches) << g.text;
     }
-    for (const char* bad : {"", "abc", "6'abc", "-", "1/0", "6'-", "x 4\"", "4\" x", "nan", "1e400'", "--3'", "6' 8\" tall!", "about 6'"}) {
+    for (const char* bad : {"", "abc", "6'abc", "-", "1/0", "6'-", "x 4\"", "4\" x", "nan", "1e400'", "--3'",
+             "6' 8\" tall!", "about 6'"}) {
         double inches = 0;
         EXPECT_FALSE(ParseNurserySize(bad, inches)) << bad;
     }
@@ -319,7 +341,8 @@ TEST_F(Pictures, TheThumbnailCellsStayNullForTheProgramsToMakeFromTheFiles)
             EXPECT_EQ(PfTestIdentify(cell.string(), "%m %w %h %[opaque]"),
                 "PNG " + std::to_string(side) + " " + std::to_string(side) + " true");
             EXPECT_EQ(PfTestIdentify(cell.string(), "%[pixel:p{0,0}]"), "srgba(255,255,255,1)") << "the white canvas";
-            EXPECT_NE(PfTestIdentify(cell.string(), "%[pixel:p{" + std::to_string(side / 2) + "," + std::to_string(side * 85 / 100) + "}]"),
+            EXPECT_NE(PfTestIdentify(cell.string(),
+                          "%[pixel:p{" + std::to_string(side / 2) + "," + std::to_string(side * 85 / 100) + "}]"),
                 "srgba(255,255,255,1)")
                 << "the picture stands on the bottom edge, its middle drawn";
         }
@@ -339,7 +362,8 @@ TEST_F(Pictures, EveryObjectHasItsFourRenderImagesInTheirStyleFolders)
         std::map<std::string, std::vector<uint8_t>> bytes;
         for (const auto& s : styles) {
             EXPECT_LE(s.name.size(), 32u);
-            EXPECT_EQ(s.name.substr(2), styles[0].name.substr(2)) << "one render set: the names differ in the prefix only";
+            EXPECT_EQ(s.name.substr(2), styles[0].name.substr(2))
+                << "one render set: the names differ in the prefix only";
             const fs::path file = Renders() / s.folder / s.name;
             ASSERT_TRUE(fs::is_regular_file(file)) << file;
             EXPECT_EQ(PfTestIdentify(file.string(), "%m %w %h %[channels]"), "PNG 256 256 srgba");
@@ -385,7 +409,8 @@ TEST_F(Pictures, EveryObjectHasItsFourRenderImagesInTheirStyleFolders)
         EXPECT_GT(translucent, opaque);
         // Transparent around the object, for the planner's symbols.
         for (const PfImage* image : {&photo, &hand, &wash})
-            EXPECT_EQ(image->Pixel(0, 0).a == 0, r.objectId < 3000 || r.objectId > 4000) << "areas of material fill the square";
+            EXPECT_EQ(image->Pixel(0, 0).a == 0, r.objectId < 3000 || r.objectId > 4000)
+                << "areas of material fill the square";
     }
 }
 
@@ -395,8 +420,8 @@ TEST_F(Pictures, TwoRunsGiveTheSameBytes)
     std::vector<Picture> pictures2;
     std::vector<Render> renders2;
     std::string error;
-    ASSERT_TRUE(WritePictures(tables, (again.Path() / "Images").string(), (again.Path() / "Render").string(), pictures2,
-        renders2, error))
+    ASSERT_TRUE(WritePictures(
+        tables, (again.Path() / "Images").string(), (again.Path() / "Render").string(), pictures2, renders2, error))
         << error;
     const auto first = FilesBelow(folder.Path());
     const auto second = FilesBelow(again.Path());
@@ -420,7 +445,8 @@ TEST(PictureFiles, AFolderThatCannotBeMadeOrAFileThatCannotBeWrittenIsNamed)
 
     // A file where the image folder should be.
     PfTestWriteFile(out.Path() / "Images", "not a folder");
-    EXPECT_FALSE(WritePictures(t, (out.Path() / "Images").string(), (out.Path() / "Render").string(), pictures, renders, error));
+    EXPECT_FALSE(
+        WritePictures(t, (out.Path() / "Images").string(), (out.Path() / "Render").string(), pictures, renders, error));
     EXPECT_NE(error.find((out.Path() / "Images").string()), std::string::npos) << error;
 
     // A folder where a picture file should be.
@@ -428,7 +454,8 @@ TEST(PictureFiles, AFolderThatCannotBeMadeOrAFileThatCannotBeWrittenIsNamed)
     const fs::path blocked = out.Path() / "Images" / "Trees Deciduous" / "P0101.png";
     fs::create_directories(blocked);
     error.clear();
-    EXPECT_FALSE(WritePictures(t, (out.Path() / "Images").string(), (out.Path() / "Render").string(), pictures, renders, error));
+    EXPECT_FALSE(
+        WritePictures(t, (out.Path() / "Images").string(), (out.Path() / "Render").string(), pictures, renders, error));
     EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
     EXPECT_EQ(error.rfind("cannot write ", 0), 0u) << error;
 }
