@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -172,6 +174,23 @@ Tables SmallTables()
     t.heads = {{4001, 12, 1.5, 90}, {4002, 30, 3.0, 360}, {4010, 0, 0, 0}};
     return t;
 }
+
+// Started with STARTER_SYMBOLS_OUT, the program is the second process of
+// TheStarterTablesDrawEverySymbol: it writes the starter tables' libraries
+// into that folder before any test runs, says so and ends.
+const bool g_writer = [] {
+    const char* folder = std::getenv("STARTER_SYMBOLS_OUT");
+    if (!folder)
+        return false;
+    Tables tables;
+    std::vector<SymbolPlace> places;
+    std::string error;
+    const bool written =
+        ReadTables(STARTER_TABLES_FOLDER, tables, error) && WriteLibraries(tables, folder, places, error);
+    std::printf("%s\n", written ? "written" : error.c_str());
+    std::fflush(stdout);
+    std::_Exit(written ? 0 : 1);
+}();
 
 class StarterSymbols : public KtDwgFileFixture {
 protected:
@@ -505,7 +524,7 @@ TEST_F(StarterSymbols, TheStarterTablesDrawEverySymbol)
     ASSERT_FALSE(objects.empty());
 
     const fs::path a = NewFolder("A"), b = NewFolder("B");
-    std::vector<SymbolPlace> places, again;
+    std::vector<SymbolPlace> places;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(WriteLibraries(tables, a.string(), places, error)) << error;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -542,7 +561,15 @@ TEST_F(StarterSymbols, TheStarterTablesDrawEverySymbol)
             EXPECT_EQ(entry.color, 818u) << entry.name;
         }
     }
-    ASSERT_TRUE(WriteLibraries(tables, b.string(), again, error)) << error;
+    // Once more in a process of its own, with other addresses and another
+    // heap: nothing of either may reach the files.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string home = NewFolder("Home").string();
+    const std::string child = PfTestCommandOutput("HOME='" + home + "' XDG_CONFIG_HOME='" + home +
+                                                  "/config' XDG_DATA_HOME='" + home + "/data' STARTER_SYMBOLS_OUT='" +
+                                                  b.string() + "' '" + self + "' 2>&1");
+    ASSERT_EQ(child, "written\n");
+    ASSERT_EQ(FilesIn(a), FilesIn(b));
     for (const std::string& file : FilesIn(a))
         EXPECT_TRUE(FileBytes(a / file) == FileBytes(b / file)) << file;
 }
