@@ -168,6 +168,11 @@ TEST_F(GlyphorCommands, AnEditorStartedForOneSymbolEndsAfterItsFirstSave)
     std::this_thread::sleep_for(250ms);
     ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog) && input.Key("End") && input.Sync(dialog)) << input.Error();
     std::this_thread::sleep_for(500ms);
+    // The starter catalogue has a subcategory of the user library, so the
+    // dialog links the symbol to a new catalogue object, which the catalogue
+    // editor would make; this save is of the symbol alone.
+    ASSERT_TRUE(input.Key("Alt+l") && input.Sync(dialog)) << input.Error();
+    std::this_thread::sleep_for(250ms);
     // On to the description, so that the list's focus frame does not stand
     // in the way of reading its choice.
     ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog)) << input.Error();

@@ -180,6 +180,13 @@ protected:
         if (!input.Key("End") || !input.Sync(dialog))
             return 0;
         std::this_thread::sleep_for(500ms);
+        // The starter catalogue has a subcategory of the user library, so
+        // the dialog links the symbol to a new catalogue object, which the
+        // catalogue editor would make; these saves are of the symbol alone
+        // (the box's key leaves a box that is off, without a subcategory, off).
+        if (!input.Key("Alt+l") || !input.Sync(dialog))
+            return 0;
+        std::this_thread::sleep_for(250ms);
         // On to the description, so that the list's focus frame does not
         // stand in the way of reading its choice.
         if (!input.Key("Tab") || !input.Sync(dialog))
