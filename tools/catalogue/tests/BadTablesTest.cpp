@@ -108,7 +108,13 @@ const BadCase kCases[] = {
 #endif
 };
 
-class BadTables : public testing::TestWithParam<BadCase> {};
+// Named in test lists by its name, not its bytes.
+void PrintTo(const BadCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class StarterBadTables : public testing::TestWithParam<BadCase> {};
 
 std::string CaseName(const testing::TestParamInfo<BadCase>& info)
 {
@@ -131,7 +137,7 @@ void WriteBadTables(const BadCase& k, const fs::path& folder)
     PfTestWriteFile(file, text);
 }
 
-TEST_P(BadTables, StopWithThePlaceNamedAndWriteNothing)
+TEST_P(StarterBadTables, StopWithThePlaceNamedAndWriteNothing)
 {
     const BadCase& k = GetParam();
     PfTestFolder temp("starter-bad");
@@ -163,9 +169,9 @@ TEST_P(BadTables, StopWithThePlaceNamedAndWriteNothing)
     EXPECT_TRUE(read.objects.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, BadTables, testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Faults, StarterBadTables, testing::ValuesIn(kCases), CaseName);
 
-TEST(GoodTables, ReplaceAnEarlierCatalogueWhole)
+TEST(StarterGoodTables, ReplaceAnEarlierCatalogueWhole)
 {
     PfTestFolder temp("starter-good");
     const fs::path parent = temp.Path() / "share";
@@ -184,7 +190,7 @@ TEST(GoodTables, ReplaceAnEarlierCatalogueWhole)
     EXPECT_EQ(std::find(database.begin(), database.end(), "earlier.txt"), database.end());
 }
 
-TEST(GoodTables, ReadAsWritten)
+TEST(StarterGoodTables, ReadAsWritten)
 {
     StarterCatalogue::Tables t;
     std::string error;
@@ -220,7 +226,7 @@ TEST(GoodTables, ReadAsWritten)
 
 // The library file names the reader checks against, as the planner's
 // string table gives them (19520 + n).
-TEST(GoodTables, StandardLibrariesAreThePlannersFiles)
+TEST(StarterGoodTables, StandardLibrariesAreThePlannersFiles)
 {
     const std::string strings = PfTestReadFile(fs::path(VERDIGO_SOURCE_DIR) / "resources/kt2/strings.txt");
     for (int n = 0; n <= 32; ++n) {
@@ -236,7 +242,7 @@ TEST(GoodTables, StandardLibrariesAreThePlannersFiles)
     EXPECT_EQ(StarterCatalogue::StandardLibraryName(-1), "");
 }
 
-TEST(GoodTables, UsageIsRefused)
+TEST(StarterGoodTables, UsageIsRefused)
 {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"only-one"}, {"--server"}, {"--other", "x"}, {"a", "b", "c"}}) {

@@ -98,9 +98,14 @@ int Whole(const std::string& text)
 
 enum class Engine { Sqlite, Postgres };
 
+void PrintTo(Engine engine, std::ostream* os)
+{
+    *os << (engine == Engine::Sqlite ? "SQLite" : "PostgreSQL");
+}
+
 // The catalogue's three databases on one engine: the made files, or the
 // schemas of a server filled from them by the generator's server mode.
-class MadeCatalogue : public testing::TestWithParam<Engine> {
+class MadeStarterCatalogue : public testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
@@ -177,7 +182,7 @@ std::string EngineName(const testing::TestParamInfo<Engine>& info)
     return info.param == Engine::Sqlite ? "SQLite" : "PostgreSQL";
 }
 
-TEST_P(MadeCatalogue, EveryObjectHasItsRows)
+TEST_P(MadeStarterCatalogue, EveryObjectHasItsRows)
 {
     const std::vector<TsvRow> objects = ReadTsvs(Tables(), "objects-");
     EXPECT_EQ(Scalar(Object(), "select count(*) from Objects"), static_cast<int>(objects.size()));
@@ -246,7 +251,7 @@ TEST_P(MadeCatalogue, EveryObjectHasItsRows)
               0);
 }
 
-TEST_P(MadeCatalogue, TreeIsAsTheTablesSay)
+TEST_P(MadeStarterCatalogue, TreeIsAsTheTablesSay)
 {
     const std::vector<TsvRow> categories = ReadTsv(Tables() / "categories.tsv");
     ASSERT_EQ(Scalar(Object(), "select count(*) from Categories"), static_cast<int>(categories.size()));
@@ -312,7 +317,7 @@ TEST_P(MadeCatalogue, TreeIsAsTheTablesSay)
     EXPECT_EQ(Scalar(Object(), "select count(*) from Lighting"), static_cast<int>(lights.size()));
 }
 
-TEST_P(MadeCatalogue, ObjectsAndPricesAreAsTheTablesSay)
+TEST_P(MadeStarterCatalogue, ObjectsAndPricesAreAsTheTablesSay)
 {
     for (const TsvRow& o : ReadTsvs(Tables(), "objects-")) {
         SCOPED_TRACE(o.at("ObjectID"));
@@ -379,7 +384,7 @@ TEST_P(MadeCatalogue, ObjectsAndPricesAreAsTheTablesSay)
     }
 }
 
-TEST_P(MadeCatalogue, SeedRowsStay)
+TEST_P(MadeStarterCatalogue, SeedRowsStay)
 {
     // The lookup lists, the Favorites root with its fixed date and the
     // proposal company row of a new catalogue.
@@ -400,7 +405,7 @@ TEST_P(MadeCatalogue, SeedRowsStay)
 
 // A server catalogue that holds objects is not filled again, and nothing of
 // it changes; with settings that connect to files there is no server to fill.
-TEST_P(MadeCatalogue, SecondFillIsRefused)
+TEST_P(MadeStarterCatalogue, SecondFillIsRefused)
 {
     if (GetParam() == Engine::Sqlite) {
         PfTestFolder temp("starter-files");
@@ -423,7 +428,7 @@ TEST_P(MadeCatalogue, SecondFillIsRefused)
 }
 
 // The server holds what the file holds, table by table.
-TEST_P(MadeCatalogue, ServerHoldsTheFilesRows)
+TEST_P(MadeStarterCatalogue, ServerHoldsTheFilesRows)
 {
     CSqlConnection file;
     file.SetDatabaseFile(ObjectFile().string());
@@ -442,10 +447,10 @@ TEST_P(MadeCatalogue, ServerHoldsTheFilesRows)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MadeCatalogue, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, MadeStarterCatalogue, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 // The made files read by the sqlite3 program, a reader of its own.
-TEST(MadeFiles, ReadBySqlite3)
+TEST(StarterCatalogueFiles, ReadBySqlite3)
 {
     const std::string counts = PfTestCommandOutput(
         "sqlite3 -readonly " + Quoted(ObjectFile().string()) +
@@ -471,7 +476,7 @@ TEST(MadeFiles, ReadBySqlite3)
 }
 
 // Two runs give the same files, byte for byte.
-TEST(MadeFiles, TwoRunsGiveTheSameBytes)
+TEST(StarterCatalogueFiles, TwoRunsGiveTheSameBytes)
 {
     PfTestFolder temp("starter-twice");
     const fs::path first = temp.Path() / "first";
