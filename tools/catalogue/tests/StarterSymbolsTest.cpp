@@ -178,7 +178,7 @@ Tables SmallTables()
 // Started with STARTER_SYMBOLS_OUT, the program is the second process of
 // TheStarterTablesDrawEverySymbol: it writes the starter tables' libraries
 // into that folder before any test runs, says so and ends.
-const bool g_writer = [] {
+[[maybe_unused]] const bool g_writer = [] {
     const char* folder = std::getenv("STARTER_SYMBOLS_OUT");
     if (!folder)
         return false;
