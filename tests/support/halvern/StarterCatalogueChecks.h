@@ -91,7 +91,8 @@ inline bool ExpectStarterCatalogueIn(const std::filesystem::path& program, const
         // The pictures of user folders go to the user picture folder.
         if (!it->is_regular_file() || lowered.find("user") != std::string::npos)
             continue;
-        EXPECT_EQ(PfTestReadFile(verdigo / "Database" / "Images" / relative), PfTestReadFile(it->path())) << relative;
+        EXPECT_TRUE(PfTestReadFile(verdigo / "Database" / "Images" / relative) == PfTestReadFile(it->path()))
+            << relative << " differs from the installed picture";
     }
     return true;
 }
