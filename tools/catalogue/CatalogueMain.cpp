@@ -107,6 +107,24 @@ bool makeCatalogue(const std::string& tablesFolder, const fs::path& work, std::s
     return WriteDatabases(tables, places, pictures, renders, database.string(), error);
 }
 
+// The folders an interrupted run left beside target (a build stopped with
+// Ctrl+C ends the generator where it stands): each holds a whole catalogue's
+// worth of pictures.
+void removeLeftovers(const fs::path& target)
+{
+    const std::string name = target.filename().string();
+    const std::string made = "." + name + ".new-";
+    const std::string aside = "." + name + ".old-";
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() == made.size() + 6 && (entry.rfind(made, 0) == 0 || entry.rfind(aside, 0) == 0)) {
+            std::error_code gone;
+            fs::remove_all(it->path(), gone);
+        }
+    }
+}
+
 // Puts the complete folder work in the place of target: an older target is
 // moved aside first and removed once work is in its place.
 bool putInPlace(const fs::path& work, const fs::path& target, std::string& error)
@@ -149,6 +167,7 @@ int generate(const std::string& tablesFolder, const std::string& output)
     std::error_code ec;
     if (!fs::create_directories(parent, ec) && ec)
         return fail("Cannot create the folder " + parent.string() + ": " + ec.message());
+    removeLeftovers(target);
     fs::path work;
     std::string error;
     if (!makeTemporaryFolder(target, work, error))

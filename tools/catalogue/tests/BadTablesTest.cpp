@@ -190,6 +190,21 @@ TEST(StarterGoodTables, ReplaceAnEarlierCatalogueWhole)
     EXPECT_EQ(std::find(database.begin(), database.end(), "earlier.txt"), database.end());
 }
 
+// What an interrupted run left beside the output goes with the next run;
+// other names there stay.
+TEST(StarterGoodTables, LeftoversOfAnInterruptedRunGo)
+{
+    PfTestFolder temp("starter-leftovers");
+    const fs::path parent = temp.Path() / "share";
+    for (const char* name : {".catalogue.new-AbC123", ".catalogue.old-x1Y2z3", ".catalogue.new-keep", "other"}) {
+        fs::create_directories(parent / name / "Database");
+        PfTestWriteFile(parent / name / "Database" / "a.txt", "a");
+    }
+    const GeneratorResult run = RunGenerator({FixtureTables().string(), (parent / "catalogue").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PfTestFolderNames(parent), (std::vector<std::string>{".catalogue.new-keep", "catalogue", "other"}));
+}
+
 TEST(StarterGoodTables, ReadAsWritten)
 {
     StarterCatalogue::Tables t;

@@ -251,6 +251,70 @@ TEST_P(MadeStarterCatalogue, EveryObjectHasItsRows)
               0);
 }
 
+// What the rows name is there: each object's symbol at its place in its
+// subcategory's library (the library's objects in id order), its default
+// picture a PNG with alpha at least 512 pixels high (read by identify), its
+// render images in their style folders.
+TEST_P(MadeStarterCatalogue, RowsNameTheFilesThatAreThere)
+{
+#ifdef VERDIGO_STARTER_SYMBOLS
+    CSqlDataReader s = CSqlCommand("select s.ObjectID, s.SymbolImageIndex, c.PlannerSLB from Symbols s"
+                                   " join Objects o on o.ObjectID = s.ObjectID"
+                                   " join Subcategories c on c.SubcategoryID = o.SubcategoryID"
+                                   " order by c.PlannerSLB, s.ObjectID",
+                                   Object())
+                           .ExecuteQuery();
+    std::map<std::string, int> next;
+    while (s.Read()) {
+        const std::string library = s.GetString(2);
+        SCOPED_TRACE(library + " " + std::to_string(s.GetInt32(0)));
+        EXPECT_EQ(s.GetInt32(1), next[library]++);
+        EXPECT_TRUE(fs::is_regular_file(Catalogue() / "Symbols" / (library + ".slb")));
+    }
+    EXPECT_FALSE(next.empty());
+#endif
+#ifdef VERDIGO_STARTER_PICTURES
+    CSqlDataReader p = CSqlCommand("select p.PictureFileName, c.ImagePath from Pictures p"
+                                   " join Objects o on o.ObjectID = p.ObjectID"
+                                   " join Subcategories c on c.SubcategoryID = o.SubcategoryID"
+                                   " where p.Default = 1 order by p.ObjectID",
+                                   Object())
+                           .ExecuteQuery();
+    const std::string head = "C:\\Verdigo Library\\Images\\";
+    std::string files;
+    int pictures = 0;
+    while (p.Read()) {
+        const std::string path = p.GetString(1);
+        ASSERT_EQ(path.rfind(head, 0), 0u) << path;
+        const std::string folder = path.substr(head.size(), path.size() - head.size() - 1);
+        files += " " + Quoted((Catalogue() / "Database" / "Images" / folder / p.GetString(0)).string());
+        ++pictures;
+    }
+    ASSERT_GT(pictures, 0);
+    const std::string read = PfTestCommandOutput("identify -format '%m %h %A\\n'" + files);
+    size_t lines = 0;
+    size_t pos = 0;
+    while (pos < read.size()) {
+        const size_t end = read.find('\n', pos);
+        const std::string line = read.substr(pos, end - pos);
+        pos = end == std::string::npos ? read.size() : end + 1;
+        ++lines;
+        const size_t space = line.find(' ', 4);
+        EXPECT_EQ(line.substr(0, 4), "PNG ") << line;
+        EXPECT_GE(Whole(line.substr(4, space - 4)), 512) << line;
+        EXPECT_EQ(line.substr(space + 1), "True") << line;
+    }
+    EXPECT_EQ(lines, static_cast<size_t>(pictures));
+    CSqlDataReader r = CSqlCommand("select HandImage, PastelImage, WaterColorImage, PhotoImage from Render", Object())
+                           .ExecuteQuery();
+    const char* const styles[] = {"Hand", "Pastel", "WaterColor", "Photo"};
+    while (r.Read())
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(fs::is_regular_file(Catalogue() / "Database" / "Render" / styles[k] / r.GetString(k)))
+                << styles[k] << " " << r.GetString(k);
+#endif
+}
+
 TEST_P(MadeStarterCatalogue, TreeIsAsTheTablesSay)
 {
     const std::vector<TsvRow> categories = ReadTsv(Tables() / "categories.tsv");
