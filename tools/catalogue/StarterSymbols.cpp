@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbSymbol.h"
@@ -580,6 +576,30 @@ void OrnamentalGrass(Sketch& s, const Subject& o)
     }
     s.Colour(o.main);
     s.Circle({0, 0}, 0.08);
+}
+
+void Vine(Sketch& s, const Subject& o)
+{
+    // A stem winding across, leaves on alternate sides.
+    s.Colour(o.main);
+    std::vector<Pt> stem;
+    constexpr int kSteps = 32;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double x = -1 + 2.0 * i / kSteps;
+        stem.push_back({x, 0.18 * std::sin(3 * kPi * x)});
+    }
+    s.Poly(stem, false);
+    for (int k = 0; k < 6; ++k) {
+        const double x = -5.0 / 6 + k / 3.0;
+        const double y = 0.18 * std::sin(3 * kPi * x);
+        const double side = k % 2 == 0 ? 1 : -1;
+        Lens(s, {x, y}, {x + 0.12, y + side * 0.3}, 0.07);
+    }
+    if (o.object.hasFlower) {
+        s.Colour(o.second);
+        for (int k = 0; k < 3; ++k)
+            s.Circle({-2.0 / 3 + k * 2.0 / 3, 0.18 * std::sin(3 * kPi * (-2.0 / 3 + k * 2.0 / 3)) - 0.12}, 0.05);
+    }
 }
 
 void Sod(Sketch& s, const Subject& o)
@@ -1205,7 +1225,7 @@ const Word kWords[] = {
     {"edible", Edible, true},
     {"groundcover", Groundcover, true},
     {"ornamental-grass", OrnamentalGrass, true},
-    {"vine", nullptr, true},
+    {"vine", Vine, true},
     {"sod", Sod, true},
     {"seed", Seed, true},
     {"interior-plant", InteriorPlant, true},
@@ -1242,30 +1262,6 @@ const Word kWords[] = {
     {"drip", Drip, false},
 };
 
-void Vine(Sketch& s, const Subject& o)
-{
-    // A stem winding across, leaves on alternate sides.
-    s.Colour(o.main);
-    std::vector<Pt> stem;
-    constexpr int kSteps = 32;
-    for (int i = 0; i <= kSteps; ++i) {
-        const double x = -1 + 2.0 * i / kSteps;
-        stem.push_back({x, 0.18 * std::sin(3 * kPi * x)});
-    }
-    s.Poly(stem, false);
-    for (int k = 0; k < 6; ++k) {
-        const double x = -5.0 / 6 + k / 3.0;
-        const double y = 0.18 * std::sin(3 * kPi * x);
-        const double side = k % 2 == 0 ? 1 : -1;
-        Lens(s, {x, y}, {x + 0.12, y + side * 0.3}, 0.07);
-    }
-    if (o.object.hasFlower) {
-        s.Colour(o.second);
-        for (int k = 0; k < 3; ++k)
-            s.Circle({-2.0 / 3 + k * 2.0 / 3, 0.18 * std::sin(3 * kPi * (-2.0 / 3 + k * 2.0 / 3)) - 0.12}, 0.05);
-    }
-}
-
 const Word* FindWord(const std::string& word)
 {
     for (const Word& w : kWords)
@@ -1278,10 +1274,7 @@ const Word* FindWord(const std::string& word)
 Sketch Draw(const Word& word, const Subject& subject)
 {
     Sketch sketch;
-    if (word.draw)
-        word.draw(sketch, subject);
-    else
-        Vine(sketch, subject);
+    word.draw(sketch, subject);
     const bool head = word.draw == HeadSpray || word.draw == HeadRotor;
     const double throwInches = subject.head ? subject.head->throwFeet * 12.0 : 0.0;
     sketch.Fit(head && throwInches > 0 ? 2 * throwInches : subject.object.planWidth);

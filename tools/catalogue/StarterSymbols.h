@@ -4,10 +4,11 @@
 // outline, a paver's courses, a head's throw), and written with its previews
 // into the standard library its subcategory names, linked to its object.
 //
-// The symbols are in the planner's drawing unit, the inch, centred on the
-// origin. Every symbol is PlanWidth across (its extent along x; along y at
-// most that), except the irrigation heads, whose symbol is the circle they
-// water: twice their throw (feet, 12 inches each) across.
+// The symbols are in the planner's drawing unit, the inch, their box centred
+// on the origin. The larger side of every symbol's box is its PlanWidth,
+// except for the irrigation heads with a throw, whose symbol is the circle
+// they water: twice their throw (feet, 12 inches each) across. Lines, arcs,
+// circles and polylines in plain colours of the 16 fixed ones.
 //
 // The drawing core's tables must be in place (KtTablesInitTables) or are made
 // for the call; the messages the library writer would show are taken into
