@@ -737,7 +737,7 @@ void Pattern(Scene& s, const std::string& word)
         for (int i = 0; i < pieces; ++i) {
             const double x = s.rng.Range(-2, 102), y = s.rng.Range(-2, 102);
             const double len = word == "seed" ? 0.9 : s.rng.Range(1.5, 4), turn = s.rng.Range(0, kPi);
-            const Rgb colour = word == "seed" ? (i % 3 ? Rgb{214, 196, 140} : Rgb{96, 150, 60})
+            const Rgb colour = word == "seed" ? (i % 3 ? Rgb{214, 196, 140} : main)
                                               : (i % 3 == 0 ? main : Mix(main, second, s.rng.Next()));
             p.Fill(Ellipse(x, y, len, len * 0.45, 8, turn), colour);
         }

@@ -14,6 +14,7 @@
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestIdentify.h"
+#include "tools/catalogue/StarterDrawing.h"
 #include "tools/catalogue/StarterPictures.h"
 #include "util/shared/CHvUIBmp.h"
 
@@ -41,6 +42,8 @@ struct Row {
 const Row kRows[] = {
     {101, 1, "deciduous-tree", "Red Maple", "40'", "30'", 0x3A7D2C, false, 0, 384},
     {102, 1, "deciduous-tree", "Eastern Redbud", "20-30'", "25-35'", 0x4E8A34, true, 0xD0509A, 614},
+    // White flowers: drawn, but never the pure white that readers key out.
+    {103, 1, "deciduous-tree", "Flowering Dogwood", "20'", "25'", 0x4A7A38, true, 0xFFFFFF, 640},
     {201, 2, "evergreen-tree", "Italian Cypress", "40'", "5'", 0x2E5A2A, false, 0, 256},
     {1201, 12, "perennial", "Black-eyed Susan", "2-3'", "18-24\"", 0x4A7A30, true, 0xF2B705, 358},
     {1301, 13, "groundcover", "Creeping Thyme", "2-3\"", "12-18\"", 0x5C8040, true, 0xB070C8, 1280},
@@ -129,26 +132,44 @@ std::map<std::string, std::vector<uint8_t>> FilesBelow(const fs::path& root)
     return files;
 }
 
+// The fixture's pictures, written once for all the tests that read them.
 class Pictures : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        tables = FixtureTables();
+    struct Written {
+        PfTestFolder folder{"starter-pictures"};
+        Tables tables = FixtureTables();
+        std::vector<Picture> pictures;
+        std::vector<Render> renders;
         std::string error;
-        ASSERT_TRUE(WritePictures(tables, Images().string(), Renders().string(), pictures, renders, error)) << error;
+        bool ok = false;
+    };
+    static void SetUpTestSuite()
+    {
+        s_written = new Written;
+        s_written->ok = WritePictures(s_written->tables, (s_written->folder.Path() / "Images").string(),
+            (s_written->folder.Path() / "Render").string(), s_written->pictures, s_written->renders, s_written->error);
     }
-    fs::path Images() const { return folder.Path() / "Images"; }
-    fs::path Renders() const { return folder.Path() / "Render"; }
+    static void TearDownTestSuite()
+    {
+        delete s_written;
+        s_written = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_written->ok) << s_written->error; }
+
+    fs::path Images() const { return s_written->folder.Path() / "Images"; }
+    fs::path Renders() const { return s_written->folder.Path() / "Render"; }
     fs::path PictureFile(const Picture& p) const
     {
         return Images() / tables.FindSubcategory(tables.FindObject(p.objectId)->subcategoryId)->imageFolder
             / p.fileName;
     }
 
-    PfTestFolder folder{"starter-pictures"};
-    Tables tables;
-    std::vector<Picture> pictures;
-    std::vector<Render> renders;
+    static inline Written* s_written = nullptr;
+    const Tables& tables = s_written->tables;
+    const std::vector<Picture>& pictures = s_written->pictures;
+    const std::vector<Render>& renders = s_written->renders;
+    // For the files a test writes itself.
+    PfTestFolder scratch{"starter-pictures-scratch"};
 };
 
 TEST(PictureSizes, FollowTheRowsProportionsWithinSensibleBounds)
@@ -336,7 +357,7 @@ TEST_F(Pictures, TheThumbnailCellsStayNullForTheProgramsToMakeFromTheFiles)
             const uint8_t* bytes = nullptr;
             const size_t size = bitmap.FileData(&bytes, CHvUIBmp::kPng);
             ASSERT_GT(size, 0u);
-            const fs::path cell = folder.Path() / ("cell-" + std::to_string(side) + ".png");
+            const fs::path cell = scratch.Path() / ("cell-" + std::to_string(side) + ".png");
             PfTestWriteFile(cell, std::string(reinterpret_cast<const char*>(bytes), size));
             EXPECT_EQ(PfTestIdentify(cell.string(), "%m %w %h %[opaque]"),
                 "PNG " + std::to_string(side) + " " + std::to_string(side) + " true");
@@ -423,7 +444,7 @@ TEST_F(Pictures, TwoRunsGiveTheSameBytes)
     ASSERT_TRUE(WritePictures(
         tables, (again.Path() / "Images").string(), (again.Path() / "Render").string(), pictures2, renders2, error))
         << error;
-    const auto first = FilesBelow(folder.Path());
+    const auto first = FilesBelow(s_written->folder.Path());
     const auto second = FilesBelow(again.Path());
     EXPECT_EQ(first.size(), std::size(kRows) * 5);
     EXPECT_TRUE(first == second);
@@ -458,6 +479,43 @@ TEST(PictureFiles, AFolderThatCannotBeMadeOrAFileThatCannotBeWrittenIsNamed)
         WritePictures(t, (out.Path() / "Images").string(), (out.Path() / "Render").string(), pictures, renders, error));
     EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
     EXPECT_EQ(error.rfind("cannot write ", 0), 0u) << error;
+}
+
+TEST(Drawings, EveryDrawingWordOfTheTablesDrawsAPictureAndFourRenderImages)
+{
+    // The words the tables' README lists, copied here by hand.
+    const char* const words[] = {"deciduous-tree", "evergreen-tree", "palm", "cactus", "deciduous-shrub",
+        "evergreen-shrub", "conifer-shrub", "annual", "perennial", "bulb", "fern", "aquatic", "edible", "groundcover",
+        "ornamental-grass", "vine", "sod", "seed", "interior-plant", "mulch", "stone", "fabric", "paver", "rosette",
+        "edging", "wall", "deck", "door", "window", "elevation", "lantern", "bench", "arbour", "fire-pit", "play",
+        "pool", "fountain", "speaker", "utility", "light-path", "light-spot", "light-flood", "light-well", "light-deck",
+        "light-accent", "head-spray", "head-rotor", "valve", "pipe", "drip"};
+    int id = 1;
+    for (const char* word : words) {
+        SCOPED_TRACE(word);
+        ASSERT_NE(FindDrawing(word), nullptr);
+        Object o;
+        o.id = id++;
+        o.drawing = word;
+        o.commonName = word;
+        o.foliageRgb = 0x3A7D2C;
+        o.hasFlower = true;
+        o.flowerRgb = 0xC8302A;
+        const PfImage picture = DrawPicture(o, nullptr, 384, 512);
+        ASSERT_EQ(picture.Width(), 384);
+        ASSERT_EQ(picture.Height(), 512);
+        EXPECT_GT(CountNear(picture, o.foliageRgb, 10) + CountNear(picture, o.flowerRgb, 10), 100);
+        EXPECT_EQ(picture.Pixel(0, 0).a, 0);
+        for (DrawingLook look : {DrawingLook::Hand, DrawingLook::Pastel, DrawingLook::WaterColor, DrawingLook::Photo}) {
+            const PfImage render = DrawRender(o, nullptr, look, 256);
+            ASSERT_EQ(render.Width(), 256);
+            int drawn = 0;
+            for (const PfRgba& px : render.Pixels())
+                drawn += px.a > 64;
+            EXPECT_GT(drawn, 200) << int(look);
+        }
+    }
+    EXPECT_EQ(FindDrawing("topiary"), nullptr);
 }
 
 } // namespace
