@@ -1412,6 +1412,29 @@ uint32_t SeedOf(const Object& o, int salt)
     return uint32_t(o.id) * 7919u + uint32_t(salt);
 }
 
+// A width x height picture of the object drawn by draw in the look, within
+// the margin.
+PfImage Draw(const Object& object, const Head* head, DrawingLook look, int width, int height, int salt, double margin,
+    void (*draw)(Scene&))
+{
+    auto bitmap = PfBitmap::Create(width, height, PfPixelFormat::Argb32);
+    if (!bitmap)
+        return {};
+    {
+        PfGraphics g(*bitmap);
+        if (!g.IsOk())
+            return {};
+        g.SetSmoothingMode(kSmoothingAntiAlias);
+        Painter painter(g, look);
+        Rng rng(SeedOf(object, salt));
+        Scene scene{painter, object, head, ColoursOf(object),
+            Box{margin, margin, width - 2 * margin, height - 2 * margin}, rng};
+        draw(scene);
+    }
+    bitmap->Flush();
+    return Finish(*bitmap);
+}
+
 } // namespace
 
 const DrawingKind* FindDrawing(const std::string& word)
@@ -1424,49 +1447,17 @@ const DrawingKind* FindDrawing(const std::string& word)
 
 PfImage DrawPicture(const Object& object, const Head* head, int width, int height)
 {
-    auto bitmap = PfBitmap::Create(width, height, PfPixelFormat::Argb32);
-    if (!bitmap)
-        return {};
-    {
-        PfGraphics g(*bitmap);
-        if (!g.IsOk())
-            return {};
-        g.SetSmoothingMode(kSmoothingAntiAlias);
-        Painter painter(g, DrawingLook::Photo);
-        Rng rng(SeedOf(object, 1));
-        const double margin = height * 0.03;
-        Scene scene{painter, object, head, ColoursOf(object),
-            Box{margin, margin, width - 2 * margin, height - 2 * margin}, rng};
-        DrawUpright(scene);
-    }
-    bitmap->Flush();
-    return Finish(*bitmap);
+    return Draw(object, head, DrawingLook::Photo, width, height, 1, height * 0.03, DrawUpright);
 }
 
 PfImage DrawRender(const Object& object, const Head* head, DrawingLook look, int side)
 {
-    auto bitmap = PfBitmap::Create(side, side, PfPixelFormat::Argb32);
-    if (!bitmap)
-        return {};
-    {
-        PfGraphics g(*bitmap);
-        if (!g.IsOk())
-            return {};
-        g.SetSmoothingMode(kSmoothingAntiAlias);
-        Painter painter(g, look);
-        // One seed for every look, so that the four show the same plant.
-        Rng rng(SeedOf(object, 2));
-        // Materials sold by area fill the square, so that a symbol's area
-        // shows them to its edges.
-        const DrawingKind* kind = FindDrawing(object.drawing);
-        const bool area = kind && kind->shape == DrawingShape::Swatch && object.drawing != "edging";
-        const double margin = area ? 0 : side * 0.02;
-        Scene scene{
-            painter, object, head, ColoursOf(object), Box{margin, margin, side - 2 * margin, side - 2 * margin}, rng};
-        DrawFromAbove(scene);
-    }
-    bitmap->Flush();
-    return Finish(*bitmap);
+    // Materials sold by area fill the square, so that a symbol's area shows
+    // them to its edges.
+    const DrawingKind* kind = FindDrawing(object.drawing);
+    const bool area = kind && kind->shape == DrawingShape::Swatch && object.drawing != "edging";
+    // One seed for every look, so that the four show the same plant.
+    return Draw(object, head, look, side, side, 2, area ? 0 : side * 0.02, DrawFromAbove);
 }
 
 } // namespace StarterCatalogue
