@@ -26,10 +26,13 @@
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/settings/KtIni.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/KtSlbPreview.h"
 #include "core/symbols/KtSlbRO.h"
 #include "core/symbols/LvLibrarian.h"
 #include "core/symbols/tests/LvFakeHost.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "platform/PfImage.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tools/catalogue/StarterSymbols.h"
@@ -253,6 +256,26 @@ TEST_F(StarterSymbols, EachObjectIsOneSymbolOfItsLibraryNamedAndLinkedInObjectId
             EXPECT_EQ(reader.ObjectID(int(i)), want[i].objectId);
             EXPECT_EQ(reader.FindSymbol(want[i].objectId), int(i));
         }
+        // The previews the lists show, as stored: no stock picture stands in,
+        // and none is made again.
+        const std::vector<uint8_t> stored = FileBytes(folder / file);
+        KtSlb library((folder / file).string());
+        for (int i = 0; i < library.GetCount(); ++i)
+            for (const auto& [size, stock] : {std::pair{HvSlb::eImageSmall, kSlbStockSmall},
+                     std::pair{HvSlb::eImageColor, kSlbStockColor}}) {
+                PfImage preview;
+                ASSERT_TRUE(library.Image(size, i, preview)) << i;
+                EXPECT_EQ(preview.Width(), int(size));
+                EXPECT_EQ(preview.Height(), int(size));
+                EXPECT_FALSE(preview == KtSlbStockPicture(stock)) << i;
+                EXPECT_GT(std::count(preview.Pixels().begin(), preview.Pixels().end(), preview.Pixel(0, 0)),
+                    size * size / 3)
+                    << "the background around the symbol";
+                EXPECT_LT(std::count(preview.Pixels().begin(), preview.Pixels().end(), preview.Pixel(0, 0)),
+                    size * size - 10)
+                    << "the symbol drawn";
+            }
+        EXPECT_TRUE(FileBytes(folder / file) == stored);
     }
     // olefile, strictly: the same entries, with both previews in their sizes.
     std::string fault;
