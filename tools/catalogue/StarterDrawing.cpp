@@ -1184,10 +1184,12 @@ void PlanProduct(Scene& s)
     const double cx = b.Cx(), cy = b.Cy(), r = b.w * 0.47;
     Painter& p = s.p;
     if (word.rfind("light-", 0) == 0) {
-        p.Fill(Ellipse(cx, cy, r, r, 40), kGlow, 0.3);
-        p.Fill(Ellipse(cx, cy, r * 0.5, r * 0.5, 32), kGlow, 0.35);
-        p.Fill(Ellipse(cx, cy, r * 0.22, r * 0.22, 24), s.c.main);
-        p.Fill(Ellipse(cx, cy, r * 0.1, r * 0.1, 16), s.c.hasSecond ? s.c.second : kGlow);
+        // The symbol is the fixture's size: the fixture fills it, its light
+        // a halo at the edge.
+        p.Fill(Ellipse(cx, cy, r, r, 40), kGlow, 0.35);
+        p.Fill(Ellipse(cx, cy, r * 0.75, r * 0.75, 36), s.c.main);
+        p.Fill(Ellipse(cx - r * 0.15, cy - r * 0.15, r * 0.3, r * 0.25, 20), Shade(s.c.main, 0.2), 0.8);
+        p.Fill(Ellipse(cx, cy, r * 0.35, r * 0.35, 24), s.c.hasSecond ? s.c.second : kGlow);
     } else if (word == "head-spray" || word == "head-rotor") {
         const int arc = s.head && s.head->arc > 0 ? s.head->arc : 360;
         Poly fan{{float(cx), float(cy)}};
