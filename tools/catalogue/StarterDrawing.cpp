@@ -192,6 +192,17 @@ public:
 
     DrawingLook Look() const { return m_look; }
     PfGraphics& Graphics() { return m_g; }
+    // Drawing through a transform that scales by about scale.
+    void SetTransform(const PfMatrix& matrix, double scale)
+    {
+        m_g.SetTransform(matrix);
+        m_penScale = 1 / scale;
+    }
+    void ResetTransform()
+    {
+        m_g.ResetTransform();
+        m_penScale = 1;
+    }
 
     void Fill(const Poly& poly, Rgb c, double alpha = 1)
     {
@@ -250,7 +261,7 @@ private:
     }
     void Stroke(const Poly& points, Rgb c, double width, double alpha)
     {
-        PfPen pen(ToColor(c, alpha), float(width));
+        PfPen pen(ToColor(c, alpha), float(width * m_penScale));
         pen.SetStartCap(PfLineCap::Round);
         pen.SetEndCap(PfLineCap::Round);
         m_g.DrawLines(pen, points);
@@ -258,6 +269,7 @@ private:
 
     PfGraphics& m_g;
     DrawingLook m_look;
+    double m_penScale = 1;
 };
 
 // The colours of a row: a plant's foliage and flowers, a material's main and
@@ -649,8 +661,9 @@ public:
         : m_s(s)
     {
         const Box& b = s.box;
-        s.p.Graphics().SetTransform(PfMatrix(float((b.w - skew) / 100), 0, float(-skew / 100),
-            float((bottom - top) / 100), float(b.x + skew), float(top)));
+        s.p.SetTransform(PfMatrix(float((b.w - skew) / 100), 0, float(-skew / 100), float((bottom - top) / 100),
+                             float(b.x + skew), float(top)),
+            (b.w - skew) / 100);
         PfPath clip;
         clip.AddRectangle({0, 0, 100, 100});
         s.p.Graphics().SetClip(clip);
@@ -658,7 +671,7 @@ public:
     ~SlantFace()
     {
         m_s.p.Graphics().ResetClip();
-        m_s.p.Graphics().ResetTransform();
+        m_s.p.ResetTransform();
     }
     SlantFace(const SlantFace&) = delete;
     SlantFace& operator=(const SlantFace&) = delete;
@@ -1262,7 +1275,7 @@ void PlanProduct(Scene& s)
 void PlanSwatch(Scene& s)
 {
     const Box& b = s.box;
-    s.p.Graphics().SetTransform(PfMatrix(float(b.w / 100), 0, 0, float(b.h / 100), float(b.x), float(b.y)));
+    s.p.SetTransform(PfMatrix(float(b.w / 100), 0, 0, float(b.h / 100), float(b.x), float(b.y)), b.w / 100);
     PfPath clip;
     clip.AddRectangle({0, 0, 100, 100});
     s.p.Graphics().SetClip(clip);
@@ -1273,7 +1286,7 @@ void PlanSwatch(Scene& s)
     }
     Pattern(s, s.o.drawing);
     s.p.Graphics().ResetClip();
-    s.p.Graphics().ResetTransform();
+    s.p.ResetTransform();
 }
 
 // ---- The table of drawings ---------------------------------------------------------------
