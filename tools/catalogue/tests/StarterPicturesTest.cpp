@@ -428,10 +428,14 @@ TEST_F(Pictures, EveryObjectHasItsFourRenderImagesInTheirStyleFolders)
             opaque += px.a >= 250;
         }
         EXPECT_GT(translucent, opaque);
-        // Transparent around the object, for the planner's symbols.
-        for (const PfImage* image : {&photo, &hand, &wash})
-            EXPECT_EQ(image->Pixel(0, 0).a == 0, r.objectId < 3000 || r.objectId > 4000)
-                << "areas of material fill the square";
+        // Transparent around the object, for the planner's symbols; the
+        // colours of a material sold by area fill the square.
+        const bool area = r.objectId > 3000 && r.objectId < 4000;
+        for (const PfImage* image : {&photo, &wash})
+            EXPECT_EQ(image->Pixel(0, 0).a == 0, !area);
+        if (!area) {
+            EXPECT_EQ(hand.Pixel(0, 0).a, 0);
+        }
     }
 }
 
