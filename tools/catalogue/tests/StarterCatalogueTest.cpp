@@ -15,6 +15,7 @@
 
 #include "platform/PfSettings.h"
 #include "tools/catalogue/StarterDatabase.h"
+#include "tests/support/halvern/StarterTableRows.h"
 #include "tools/catalogue/tests/GeneratorRun.h"
 #include "util/db/HvDbSchema.h"
 #include "util/sql/CRegistry.h"
@@ -184,7 +185,7 @@ std::string EngineName(const testing::TestParamInfo<Engine>& info)
 
 TEST_P(MadeStarterCatalogue, EveryObjectHasItsRows)
 {
-    const std::vector<TsvRow> objects = ReadTsvs(Tables(), "objects-");
+    const std::vector<StarterTableRow> objects = ReadStarterRows(Tables(), "objects-*");
     EXPECT_EQ(Scalar(Object(), "select count(*) from Objects"), static_cast<int>(objects.size()));
 #ifdef VERDIGO_CATALOGUE_COMPLETE
     EXPECT_GE(Scalar(Object(), "select count(*) from Objects"), 200);
@@ -211,8 +212,8 @@ TEST_P(MadeStarterCatalogue, EveryObjectHasItsRows)
 #endif
     // Zones within 1-10, and as the tables list them.
     std::map<int, std::string> zonesById;
-    for (const TsvRow& o : objects)
-        zonesById[Whole(o.at("ObjectID"))] = o.at("ClimateZones");
+    for (const StarterTableRow& o : objects)
+        zonesById[Whole(o["ObjectID"])] = o["ClimateZones"];
     CSqlDataReader r = CSqlCommand("select ObjectID, ClimateZones from Objects", Object()).ExecuteQuery();
     int read = 0;
     while (r.Read()) {
@@ -317,32 +318,32 @@ TEST_P(MadeStarterCatalogue, RowsNameTheFilesThatAreThere)
 
 TEST_P(MadeStarterCatalogue, TreeIsAsTheTablesSay)
 {
-    const std::vector<TsvRow> categories = ReadTsv(Tables() / "categories.tsv");
+    const std::vector<StarterTableRow> categories = ReadStarterRows(Tables(), "categories.tsv");
     ASSERT_EQ(Scalar(Object(), "select count(*) from Categories"), static_cast<int>(categories.size()));
-    for (const TsvRow& k : categories) {
+    for (const StarterTableRow& k : categories) {
         CSqlCommand cmd("select Category, DisplayName, Updateable from Categories where CategoryID = @Id", Object());
-        cmd.AddParameter("@Id", Whole(k.at("CategoryID")));
+        cmd.AddParameter("@Id", Whole(k["CategoryID"]));
         CSqlDataReader r = cmd.ExecuteQuery();
-        ASSERT_TRUE(r.Read()) << k.at("CategoryID");
-        EXPECT_EQ(r.GetString(0), k.at("Category"));
-        EXPECT_EQ(r.GetString(1), k.at("DisplayName"));
+        ASSERT_TRUE(r.Read()) << k["CategoryID"];
+        EXPECT_EQ(r.GetString(0), k["Category"]);
+        EXPECT_EQ(r.GetString(1), k["DisplayName"]);
         EXPECT_FALSE(r.GetBoolean(2));
     }
-    const std::vector<TsvRow> subcategories = ReadTsv(Tables() / "subcategories.tsv");
+    const std::vector<StarterTableRow> subcategories = ReadStarterRows(Tables(), "subcategories.tsv");
     ASSERT_EQ(Scalar(Object(), "select count(*) from Subcategories"), static_cast<int>(subcategories.size()));
-    for (const TsvRow& s : subcategories) {
+    for (const StarterTableRow& s : subcategories) {
         CSqlCommand cmd("select CategoryID, Subcategory, PlannerSLB, ImagePath, RateID, Updateable, LaborType,"
                         " CostMethod, Multiplier, SubcategoryDiscount, DisplayName from Subcategories"
                         " where SubcategoryID = @Id",
                         Object());
-        cmd.AddParameter("@Id", Whole(s.at("SubcategoryID")));
+        cmd.AddParameter("@Id", Whole(s["SubcategoryID"]));
         CSqlDataReader r = cmd.ExecuteQuery();
-        ASSERT_TRUE(r.Read()) << s.at("SubcategoryID");
-        EXPECT_EQ(r.GetInt32(0), Whole(s.at("CategoryID")));
-        EXPECT_EQ(r.GetString(1), s.at("Subcategory"));
-        EXPECT_EQ(r.GetString(2), s.at("PlannerSLB"));
-        EXPECT_EQ(r.GetString(3), "C:\\Verdigo Library\\Images\\" + s.at("ImageFolder") + "\\");
-        EXPECT_EQ(r.GetInt32(4), Whole(s.at("RateID")));
+        ASSERT_TRUE(r.Read()) << s["SubcategoryID"];
+        EXPECT_EQ(r.GetInt32(0), Whole(s["CategoryID"]));
+        EXPECT_EQ(r.GetString(1), s["Subcategory"]);
+        EXPECT_EQ(r.GetString(2), s["PlannerSLB"]);
+        EXPECT_EQ(r.GetString(3), "C:\\Verdigo Library\\Images\\" + s["ImageFolder"] + "\\");
+        EXPECT_EQ(r.GetInt32(4), Whole(s["RateID"]));
         EXPECT_FALSE(r.GetBoolean(5));
         EXPECT_EQ(r.GetInt32(6), 0);
         EXPECT_EQ(r.GetInt32(7), 0);
@@ -350,29 +351,29 @@ TEST_P(MadeStarterCatalogue, TreeIsAsTheTablesSay)
         EXPECT_EQ(r.GetDouble(9), 0.0);
         EXPECT_TRUE(r.IsDBNull(10));
     }
-    const std::vector<TsvRow> polys = ReadTsv(Tables() / "polytypes.tsv");
+    const std::vector<StarterTableRow> polys = ReadStarterRows(Tables(), "polytypes.tsv");
     ASSERT_EQ(Scalar(Object(), "select count(*) from PolyType"), static_cast<int>(polys.size()));
-    for (const TsvRow& p : polys) {
+    for (const StarterTableRow& p : polys) {
         CSqlCommand cmd("select PolyGroup, SubcategoryIDList from PolyType where PolyID = @Id", Object());
-        cmd.AddParameter("@Id", Whole(p.at("PolyID")));
+        cmd.AddParameter("@Id", Whole(p["PolyID"]));
         CSqlDataReader r = cmd.ExecuteQuery();
-        ASSERT_TRUE(r.Read()) << p.at("PolyID");
-        EXPECT_EQ(r.GetString(0), p.at("PolyGroup"));
-        EXPECT_EQ(r.GetString(1), p.at("SubcategoryIDList"));
+        ASSERT_TRUE(r.Read()) << p["PolyID"];
+        EXPECT_EQ(r.GetString(0), p["PolyGroup"]);
+        EXPECT_EQ(r.GetString(1), p["SubcategoryIDList"]);
     }
-    const std::vector<TsvRow> rates = ReadTsv(Tables() / "laborrates.tsv");
+    const std::vector<StarterTableRow> rates = ReadStarterRows(Tables(), "laborrates.tsv");
     ASSERT_EQ(Scalar(Object(), "select count(*) from LaborRate"), static_cast<int>(rates.size()));
-    for (const TsvRow& l : rates) {
+    for (const StarterTableRow& l : rates) {
         CSqlCommand cmd("select Description, Rate from LaborRate where RateID = @Id", Object());
-        cmd.AddParameter("@Id", Whole(l.at("RateID")));
+        cmd.AddParameter("@Id", Whole(l["RateID"]));
         CSqlDataReader r = cmd.ExecuteQuery();
-        ASSERT_TRUE(r.Read()) << l.at("RateID");
-        EXPECT_EQ(r.GetString(0), l.at("Description"));
-        EXPECT_DOUBLE_EQ(r.GetDouble(1), Number(l.at("Rate")));
+        ASSERT_TRUE(r.Read()) << l["RateID"];
+        EXPECT_EQ(r.GetString(0), l["Description"]);
+        EXPECT_DOUBLE_EQ(r.GetDouble(1), Number(l["Rate"]));
     }
     std::set<int> lights;
-    for (const TsvRow& l : ReadTsv(Tables() / "lighting.tsv"))
-        lights.insert(Whole(l.at("ObjectID")));
+    for (const StarterTableRow& l : ReadStarterRows(Tables(), "lighting.tsv"))
+        lights.insert(Whole(l["ObjectID"]));
     std::set<int> lightRows;
     CSqlDataReader r = CSqlCommand("select ObjectID from Lighting", Object()).ExecuteQuery();
     while (r.Read())
@@ -383,27 +384,27 @@ TEST_P(MadeStarterCatalogue, TreeIsAsTheTablesSay)
 
 TEST_P(MadeStarterCatalogue, ObjectsAndPricesAreAsTheTablesSay)
 {
-    for (const TsvRow& o : ReadTsvs(Tables(), "objects-")) {
-        SCOPED_TRACE(o.at("ObjectID"));
+    for (const StarterTableRow& o : ReadStarterRows(Tables(), "objects-*")) {
+        SCOPED_TRACE(o["ObjectID"]);
         CSqlCommand cmd("select SubcategoryID, CommonName, BotanicalName, SpanishName, TypicalHeight, Width,"
                         " Classification, GrowthSpeed, Description, CareInformation, ImageContributor, Updateable,"
                         " ChangedFlag, Favorites, IncludeInQuote, IncludeInPlantList, IncludeInSupplyForm,"
                         " Multiplier, LaborType, RateID, CostMethod, HorticopiaID, LinkToExternal"
                         " from Objects where ObjectID = @Id",
                         Object());
-        cmd.AddParameter("@Id", Whole(o.at("ObjectID")));
+        cmd.AddParameter("@Id", Whole(o["ObjectID"]));
         CSqlDataReader r = cmd.ExecuteQuery();
         ASSERT_TRUE(r.Read());
-        EXPECT_EQ(r.GetInt32(0), Whole(o.at("SubcategoryID")));
-        EXPECT_EQ(r.GetString(1), o.at("CommonName"));
-        EXPECT_EQ(r.GetString(2), o.at("BotanicalName"));
-        EXPECT_EQ(r.GetString(3), o.at("SpanishName"));
-        EXPECT_EQ(r.GetString(4), o.at("TypicalHeight"));
-        EXPECT_EQ(r.GetString(5), o.at("Width"));
-        EXPECT_EQ(r.GetString(6), o.at("Classification"));
-        EXPECT_EQ(r.GetInt32(7), Whole(o.at("GrowthSpeed")));
-        EXPECT_EQ(r.GetString(8), o.at("Description"));
-        EXPECT_EQ(r.GetString(9), o.at("CareInformation"));
+        EXPECT_EQ(r.GetInt32(0), Whole(o["SubcategoryID"]));
+        EXPECT_EQ(r.GetString(1), o["CommonName"]);
+        EXPECT_EQ(r.GetString(2), o["BotanicalName"]);
+        EXPECT_EQ(r.GetString(3), o["SpanishName"]);
+        EXPECT_EQ(r.GetString(4), o["TypicalHeight"]);
+        EXPECT_EQ(r.GetString(5), o["Width"]);
+        EXPECT_EQ(r.GetString(6), o["Classification"]);
+        EXPECT_EQ(r.GetInt32(7), Whole(o["GrowthSpeed"]));
+        EXPECT_EQ(r.GetString(8), o["Description"]);
+        EXPECT_EQ(r.GetString(9), o["CareInformation"]);
         EXPECT_EQ(r.GetString(10), "Verdigo starter catalogue");
         EXPECT_FALSE(r.GetBoolean(11));
         EXPECT_FALSE(r.GetBoolean(12));
@@ -418,26 +419,26 @@ TEST_P(MadeStarterCatalogue, ObjectsAndPricesAreAsTheTablesSay)
         EXPECT_EQ(r.GetString(21), "");
         EXPECT_EQ(r.GetString(22), "");
     }
-    const std::vector<TsvRow> prices = ReadTsvs(Tables(), "prices-");
+    const std::vector<StarterTableRow> prices = ReadStarterRows(Tables(), "prices-*");
     ASSERT_EQ(Scalar(Object(), "select count(*) from Prices"), static_cast<int>(prices.size()));
-    for (const TsvRow& p : prices) {
-        SCOPED_TRACE(p.at("SKU"));
+    for (const StarterTableRow& p : prices) {
+        SCOPED_TRACE(p["SKU"]);
         CSqlCommand cmd("select ObjectID, SizeOrUnit, DefaultSizeOrUnit, ListPrice, NetPrice, Cost,"
                         " InstallationCharge, LaborHours, EnglishOrMetric, Taxable, Availability, Discount,"
                         " DeliveryCharge, GuaranteeCharge, LaborCharge, ChangedFlag, Supplier"
                         " from Prices where SKU = @Sku and ObjectID = @Id",
                         Object());
-        cmd.AddParameter("@Sku", p.at("SKU"));
-        cmd.AddParameter("@Id", Whole(p.at("ObjectID")));
+        cmd.AddParameter("@Sku", p["SKU"]);
+        cmd.AddParameter("@Id", Whole(p["ObjectID"]));
         CSqlDataReader r = cmd.ExecuteQuery();
         ASSERT_TRUE(r.Read());
-        EXPECT_EQ(r.GetString(1), p.at("SizeOrUnit"));
-        EXPECT_EQ(r.GetBoolean(2), p.at("Default") == "1");
-        EXPECT_DOUBLE_EQ(r.GetDouble(3), Number(p.at("ListPrice")));
-        EXPECT_DOUBLE_EQ(r.GetDouble(4), Number(p.at("ListPrice")));
-        EXPECT_DOUBLE_EQ(r.GetDouble(5), Number(p.at("Cost")));
-        EXPECT_DOUBLE_EQ(r.GetDouble(6), Number(p.at("InstallationCharge")));
-        EXPECT_NEAR(r.GetDouble(7), Number(p.at("LaborHours")), 1e-6); // a real column
+        EXPECT_EQ(r.GetString(1), p["SizeOrUnit"]);
+        EXPECT_EQ(r.GetBoolean(2), p["Default"] == "1");
+        EXPECT_DOUBLE_EQ(r.GetDouble(3), Number(p["ListPrice"]));
+        EXPECT_DOUBLE_EQ(r.GetDouble(4), Number(p["ListPrice"]));
+        EXPECT_DOUBLE_EQ(r.GetDouble(5), Number(p["Cost"]));
+        EXPECT_DOUBLE_EQ(r.GetDouble(6), Number(p["InstallationCharge"]));
+        EXPECT_NEAR(r.GetDouble(7), Number(p["LaborHours"]), 1e-6); // a real column
         EXPECT_TRUE(r.GetBoolean(8));
         EXPECT_TRUE(r.GetBoolean(9));
         EXPECT_TRUE(r.GetBoolean(10));
@@ -522,14 +523,14 @@ TEST(StarterCatalogueFiles, ReadBySqlite3)
         " select count(*) from Subcategories; select count(*) from Lighting;"
         " select count(*) from Prices where DefaultSizeOrUnit = 1;"
         " select count(distinct BotanicalName) from Objects where BotanicalName <> \"\";'");
-    const std::vector<TsvRow> objects = ReadTsvs(Tables(), "objects-");
-    const std::vector<TsvRow> prices = ReadTsvs(Tables(), "prices-");
+    const std::vector<StarterTableRow> objects = ReadStarterRows(Tables(), "objects-*");
+    const std::vector<StarterTableRow> prices = ReadStarterRows(Tables(), "prices-*");
     int botanical = 0;
-    for (const TsvRow& o : objects)
-        botanical += o.at("BotanicalName").empty() ? 0 : 1;
+    for (const StarterTableRow& o : objects)
+        botanical += o["BotanicalName"].empty() ? 0 : 1;
     const std::string expected = "ok\n" + std::to_string(objects.size()) + "\n" + std::to_string(prices.size()) +
-                                 "\n" + std::to_string(ReadTsv(Tables() / "subcategories.tsv").size()) + "\n" +
-                                 std::to_string(ReadTsv(Tables() / "lighting.tsv").size()) + "\n" +
+                                 "\n" + std::to_string(ReadStarterRows(Tables(), "subcategories.tsv").size()) + "\n" +
+                                 std::to_string(ReadStarterRows(Tables(), "lighting.tsv").size()) + "\n" +
                                  std::to_string(objects.size()) + "\n" + std::to_string(botanical) + "\n";
     EXPECT_EQ(counts, expected);
     for (eDatabase db : {eDatabase::Quote, eDatabase::Greenhouse})
