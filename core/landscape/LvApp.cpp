@@ -10,6 +10,7 @@
 #include "core/landscape/LvLayers.h"
 #include "core/landscape/LvObjects.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/settings/KtRegistry.h"
 #include "core/symbols/KtSlb.h"
 #include "core/tables/KtTblDrawing.h"
@@ -215,6 +216,7 @@ bool LvApp::ValidateDatabaseAndLibraries()
         libraries = MakeDefaultLibraries();
     if (!ValidateLibraries(libraries.c_str(), nullptr))
         return false;
+    UseInstalledRenderImages();
     try {
         m_objectDb = std::make_unique<LvDbObject>(this);
     } catch (const std::exception&) {
@@ -264,6 +266,20 @@ bool LvApp::ValidateLibraries(const char* folder, PfWindow* parent)
         return keep(chosen.c_str());
     CAD_MsgBox(parent, 0, kMsgErrorBox, int(kIdsExitingBecauseCantFindValidSymbol));
     return false;
+}
+
+void LvApp::UseInstalledRenderImages()
+{
+    // The render images come with the catalogue into the user's data
+    // folder; the setting's own default, a folder beside the program, holds
+    // none. A folder the user chose stays.
+    const std::string current = KtIni::GetString(kPathRender);
+    const std::string programDefault = KtRegistry::ProgramFolder() + "/" + KtApp::LoadStringA(kIdsRender, nullptr);
+    if (!current.empty() && (current != programDefault || HvFile::IsPathExisting(current.c_str())))
+        return;
+    const std::string installed = m_dbSettings.GetRenderPath();
+    if (HvFile::IsPathExisting(installed.c_str()))
+        KtIni::SetString(kPathRender, installed.c_str(), true);
 }
 
 std::string LvApp::MakeDefaultLibraries()

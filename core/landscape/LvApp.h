@@ -161,6 +161,10 @@ public:
     // user library, empty, made in the user's data folder where missing; the
     // folder, empty when it cannot be made.
     static std::string MakeDefaultLibraries();
+    // Points the render images' folder setting at the user's render folder,
+    // where the installed catalogue put its images, while the setting still
+    // names the program's own folder that holds none.
+    void UseInstalledRenderImages();
     // The standard libraries and the user library, empty, made in folder
     // where missing; false when one cannot be made.
     static bool MakeEmptyLibraries(const std::string& folder);

@@ -574,6 +574,8 @@ TEST_F(LvFirstStartTest, TheInstalledStarterCatalogueIsTheUsersAfterTheFirstStar
     }
     ASSERT_TRUE(LvApp::MakeEmptyLibraries((installed / "Symbols").string()));
     ASSERT_TRUE(KtSlb::CreateEmpty((installed / "Symbols/Favorites.slb").c_str()));
+    fs::create_directories(installed / "Database/Render/Hand");
+    { std::ofstream(installed / "Database/Render/Hand/HD0101.png") << "png"; }
     KtRegistry::SetProgramFolder(m_folder + "/bin");
     setenv("XDG_DATA_HOME", (fs::path(m_folder) / "data").c_str(), 1);
     LvApp app;
@@ -593,6 +595,20 @@ TEST_F(LvFirstStartTest, TheInstalledStarterCatalogueIsTheUsersAfterTheFirstStar
             << library.path().filename();
     EXPECT_EQ(KtIni::GetString(33), symbols.string());
     EXPECT_EQ(app.Librarian()->ValidatedPath().Text(), symbols.string());
+    // The render styles find the installed render images there too.
+    EXPECT_EQ(KtIni::GetString(357), (verdigo / "Database/Render").string());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(KtIni::GetString(357)) / "Hand/HD0101.png"));
+
+    // A render folder the user chose stays at the next start.
+    const fs::path chosen = fs::path(m_folder) / "my renders";
+    fs::create_directories(chosen);
+    KtIni::SetString(357, chosen.c_str(), true);
+    LvApp again;
+    KtRegistry::SetProgramFolder(m_folder + "/bin");
+    const bool startedAgain = again.ValidateDatabaseAndLibraries();
+    KtRegistry::SetProgramFolder("");
+    ASSERT_TRUE(startedAgain);
+    EXPECT_EQ(KtIni::GetString(357), chosen.string());
 }
 
 // The library manager asks the application through the link the
