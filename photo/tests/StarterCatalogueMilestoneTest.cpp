@@ -387,7 +387,8 @@ TEST_F(PictavoStarterCatalogue, ThePlantsTabShowsTheStarterTreesAndOneIsPlacedOn
     const bool dropped = input.WaitFor([&] {
         shot = input.Capture(main);
         placed = HandleBox(shot, page);
-        ink = NotPhoto(shot, page, true);
+        // What is not the photo around the box, a handle's reach out.
+        ink = NotPhoto(shot, PfXRect{placed.x - 8, placed.y - 8, placed.width + 16, placed.height + 16}, true);
         return placed.width >= expected.first * zoom - 2 && placed.height >= expected.second * zoom - 2;
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "starter-pictavo-placed.png")) << input.Error();

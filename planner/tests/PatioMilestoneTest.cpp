@@ -40,6 +40,7 @@
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/db/HvDb.h"
 #include "util/db/HvDbSchema.h"
@@ -381,22 +382,9 @@ protected:
         if (!PfEncodePng(shot, png))
             return {};
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        // Grey, its contrast stretched and three times as large: the words of
-        // tabs and buttons on their grey faces read too.
-        const std::string tsv = PfTestCommandOutput("convert '" + file.string()
-            + "' -colorspace Gray -level 20%,80% -resize 300% '" + file.string() + ".big.png' && tesseract '"
-            + file.string() + ".big.png' stdout --psm 11 tsv 2>/dev/null");
-        std::istringstream lines(tsv);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::vector<std::string> cells;
-            std::istringstream fields(line);
-            std::string cell;
-            while (std::getline(fields, cell, '\t'))
-                cells.push_back(cell);
-            if (cells.size() == 12 && cells[11] == word)
-                return { std::stoi(cells[6]) / 3, std::stoi(cells[7]) / 3, std::stoi(cells[8]) / 3, std::stoi(cells[9]) / 3 };
-        }
+        for (const Word& w : ReadSparseWords(file.string()))
+            if (w.text == word)
+                return { w.x, w.y, w.width, w.height };
         return {};
     }
 

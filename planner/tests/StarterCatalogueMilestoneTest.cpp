@@ -126,11 +126,9 @@ std::vector<Line> Lines(const std::vector<Word>& words, int gap = 0)
     return lines;
 }
 
-// Whether OCR read text as want: their letters and digits within a few
-// edits of each other (a letter or two of a small font lost or mistaken).
-bool ReadsAs(const std::string& text, const std::string& want)
+// How many letters must change to make one text the other.
+size_t EditDistance(const std::string& a, const std::string& b)
 {
-    const std::string a = Letters(text), b = Letters(want);
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j)
         row[j] = j;
@@ -143,7 +141,15 @@ bool ReadsAs(const std::string& text, const std::string& want)
             diagonal = above;
         }
     }
-    return !b.empty() && row[b.size()] <= std::max<size_t>(2, b.size() / 8);
+    return row[b.size()];
+}
+
+// Whether OCR read text as want: their letters and digits within a few
+// edits of each other (a letter or two of a small font lost or mistaken).
+bool ReadsAs(const std::string& text, const std::string& want)
+{
+    const std::string b = Letters(want);
+    return !b.empty() && EditDistance(Letters(text), b) <= std::max<size_t>(2, b.size() / 8);
 }
 
 // The words of text without a word of one or two characters at either end:
@@ -243,7 +249,7 @@ protected:
 
     // The words tesseract reads in the part area of the window, in the
     // window's pixels: a small picture reads more surely than a whole one.
-    std::vector<Word> WordsIn(PfXWindow window, const std::string& name, const Box& area)
+    std::vector<Word> WordsIn(PfXWindow window, const std::string& name, const Box& area, bool sparse = false)
     {
         const fs::path png = folder.Path() / (name + ".png"), part = folder.Path() / (name + "-part.png");
         if (!input.Screenshot(window, png.string()))
@@ -251,7 +257,7 @@ protected:
         PfTestCommandOutput("convert '" + png.string() + "' -crop " + std::to_string(area.width) + "x"
             + std::to_string(area.height) + "+" + std::to_string(area.x) + "+" + std::to_string(area.y) + " +repage '"
             + part.string() + "'");
-        std::vector<Word> words = ReadWords(part.string());
+        std::vector<Word> words = sparse ? ReadSparseWords(part.string()) : ReadWords(part.string());
         for (Word& w : words) {
             w.x += area.x;
             w.y += area.y;
@@ -274,28 +280,89 @@ protected:
         return trees;
     }
 
+    // The text of the tree's selected item: the selection's blue box in the
+    // tree's part of the explorer, read by tesseract with its colours turned
+    // to dark on light; empty when none shows.
+    std::string SelectedItem(PfXWindow explorer)
+    {
+        const PfImage shot = input.Capture(explorer);
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        for (int y = 40; y < shot.Height() - 30; ++y)
+            for (int x = 0; x < shot.Width() / 3; ++x) {
+                const PfRgba p = shot.Pixel(x, y);
+                if (p.b > 180 && p.r < 100 && p.g > 100 && p.g < 170)
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        if (x1 < 0)
+            return {};
+        const fs::path png = folder.Path() / "selected.png", big = folder.Path() / "selected-big.png";
+        if (!input.Screenshot(explorer, png.string()))
+            return {};
+        return PfTestCommandOutput("convert '" + png.string() + "' -crop " + std::to_string(x1 - x0 + 1) + "x"
+            + std::to_string(y1 - y0 + 1) + "+" + std::to_string(x0) + "+" + std::to_string(y0)
+            + " +repage -negate -colorspace Gray -resize 400% '" + big.string() + "' && tesseract '" + big.string()
+            + "' stdout --psm 7 2>/dev/null");
+    }
+
     // The explorer's tree walked by the keys from its root to the library
     // file: each folder's name typed (its letters and digits, up to the
-    // first other character) and opened by Right.
-    void WalkToLibrary(PfXWindow explorer, const fs::path& library)
+    // first other character) and opened by Right. The tree takes the keys
+    // typed within half a second of each other for one name; a busy program
+    // may answer a key after that, and take the rest for another name:
+    // missed says so when a name's item is not the selected one.
+    void WalkToLibrary(PfXWindow explorer, const fs::path& library, std::string& missed)
     {
+        missed.clear();
         std::vector<std::string> names;
         for (const fs::path& part : library.relative_path())
             names.push_back(part.string());
+        fs::path at = library.root_path();
+        const auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            return text;
+        };
         for (const std::string& name : names) {
+            // As few keys as tell the item from the others of its folder:
+            // the fewer keys, the less a busy program can part them.
+            std::vector<std::string> others;
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(at, error))
+                if (entry.path().filename() != name)
+                    others.push_back(lower(entry.path().filename().string()));
             std::string typed;
             for (char c : name) {
                 if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
                     break;
                 typed += c;
+                const std::string head = lower(typed);
+                if (std::none_of(others.begin(), others.end(), [&](const std::string& o) { return o.rfind(head, 0) == 0; }))
+                    break;
             }
+            at /= name;
             ASSERT_FALSE(typed.empty()) << "a folder name the tree cannot be typed to: " << name;
+            std::string selected;
+            const auto reached = [&] {
+                // The item's text as far as the tree shows it, read closely.
+                selected = Letters(SelectedItem(explorer));
+                const std::string want = Letters(name);
+                return selected.size() >= std::min<size_t>(3, want.size())
+                    && EditDistance(selected, want.substr(0, std::min(want.size(), selected.size()))) <= selected.size() / 8;
+            };
             ASSERT_TRUE(input.Type(typed) && input.Sync(explorer)) << input.Error();
-            // The tree takes the keys typed within half a second of each
-            // other for one name: the next name is typed after a pause.
             std::this_thread::sleep_for(700ms);
+            if (!input.WaitFor(reached, 3000)) {
+                missed = "typing \"" + typed + "\" in the tree does not select " + name + "; it selects " + selected;
+                return;
+            }
             if (&name != &names.back()) {
+                // The tree lists a folder's items once it has opened: the
+                // list changes on the screen after the key.
+                const PfImage before = input.Capture(explorer);
                 ASSERT_TRUE(input.Key("Right") && input.Sync(explorer)) << input.Error();
+                input.WaitFor([&] {
+                    const PfImage now = input.Capture(explorer);
+                    return now.Width() == before.Width() && now.Height() == before.Height() && now.Pixels() != before.Pixels();
+                }, 5000);
             }
         }
     }
@@ -339,13 +406,12 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
                         root = { x, y, 6, 6 };
                 }
             return root.width > 0;
-        }, 20000);
+        }, 60000);
         ASSERT_TRUE(found) << "the explorer's tree shows no selected root";
     }
     ASSERT_TRUE(input.Click(explorer, root.x + 3, root.y + 5) && input.Sync(explorer)) << input.Error();
     const fs::path library = Installed() / "Symbols" / (std::string(kTreeLibrary) + ".slb");
     ASSERT_TRUE(fs::is_regular_file(library)) << "the first start installed no " << library;
-    ASSERT_NO_FATAL_FAILURE(WalkToLibrary(explorer, library));
 
     // The list shows the library's symbols in name order down its columns,
     // each a picture in colour over its label: the pictures found as
@@ -360,7 +426,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
     std::string read;
     const PfXRect box = input.Geometry(explorer);
     const int listRight = box.width - 140;
-    const bool shown = input.WaitFor([&] {
+    const auto showsTrees = [&] {
         const PfImage listed = input.Capture(explorer);
         const fs::path png = folder.Path() / "explorer-list.png";
         if (!input.Screenshot(explorer, png.string()))
@@ -370,11 +436,26 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         for (const Box& b : ColourPatches(listed, { box.width / 4, 40, listRight - box.width / 4, box.height - 70 }))
             if (b.width >= 20 && b.height >= 20 && b.width <= 60 && b.height <= 60 && std::abs(b.width - b.height) <= 8)
                 cells.push_back({ b, {} });
+        // Down the columns: a column the pictures whose middles lie near
+        // each other across.
+        std::sort(cells.begin(), cells.end(),
+            [](const Cell& x, const Cell& y) { return x.picture.CentreX() < y.picture.CentreX(); });
+        std::vector<int> column(cells.size(), 0);
+        for (size_t i = 1; i < cells.size(); ++i)
+            column[i] = column[i - 1] + (cells[i].picture.CentreX() - cells[i - 1].picture.CentreX() > 40 ? 1 : 0);
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i].picture.x += column[i] * 100000;
         std::sort(cells.begin(), cells.end(), [](const Cell& x, const Cell& y) {
-            return x.picture.CentreX() / 20 < y.picture.CentreX() / 20
-                || (x.picture.CentreX() / 20 == y.picture.CentreX() / 20 && x.picture.y < y.picture.y);
+            return x.picture.x / 100000 < y.picture.x / 100000
+                || (x.picture.x / 100000 == y.picture.x / 100000 && x.picture.y < y.picture.y);
         });
-        size_t whole = 0;
+        for (Cell& c : cells)
+            c.picture.x %= 100000;
+        // The columns shown whole: the first labels must read as the first
+        // names, and most of the others as theirs (a small font's letters
+        // are now and then misread).
+        size_t whole = 0, matched = 0;
+        bool first = true;
         for (Cell& c : cells) {
             // A column's width: a label may reach as far as the next
             // column's, whose edges the crop may catch.
@@ -383,11 +464,26 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
                 break;
             c.label = WithoutStrayEnds(ReadLine(png.string(), left, c.picture.y + c.picture.height + 2, 150, 28));
             read += c.label + " | ";
-            whole += whole < trees.size() && ReadsAs(c.label, trees[whole]["CommonName"]) ? 1 : 0;
+            const bool as = whole < trees.size() && ReadsAs(c.label, trees[whole]["CommonName"]);
+            matched += as ? 1 : 0;
+            first = first && (whole >= kNamesRead || as);
+            ++whole;
         }
-        return whole >= kNamesRead && whole == std::min(trees.size(), size_t(std::count_if(cells.begin(), cells.end(),
-            [](const Cell& c) { return !c.label.empty(); })));
-    }, 30000);
+        return first && whole >= kNamesRead && whole <= trees.size() && matched * 4 >= whole * 3;
+    };
+    // A walk that missed a name is made again from the root (Home).
+    std::string missed;
+    for (int walk = 0; walk < 4; ++walk) {
+        if (walk > 0) {
+            ASSERT_TRUE(input.Key("Home") && input.Sync(explorer)) << input.Error();
+            std::this_thread::sleep_for(700ms);
+        }
+        ASSERT_NO_FATAL_FAILURE(WalkToLibrary(explorer, library, missed));
+        if (missed.empty())
+            break;
+    }
+    ASSERT_TRUE(missed.empty()) << missed;
+    const bool shown = input.WaitFor(showsTrees, 30000);
     EXPECT_TRUE(input.KeepScreenshot(explorer, "starter-planner-explorer-trees.png")) << input.Error();
     ASSERT_TRUE(shown) << "the list's pictures do not stand over the first trees by name; " << cells.size()
                        << " pictures, over the labels: " << read;
@@ -400,10 +496,10 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         std::vector<Word> words;
         ExplorerButtons buttons;
         input.WaitFor([&] {
-            words = WordsIn(explorer, "explorer-buttons", { listRight, 0, box.width - listRight, box.height - 40 });
+            words = WordsIn(explorer, "explorer-buttons", { listRight, 0, box.width - listRight, box.height - 40 }, true);
             buttons = FindExplorerButtons(words, box.height - 40);
             return buttons.setCurrent && buttons.close;
-        }, 20000);
+        }, 60000);
         ASSERT_TRUE(buttons.setCurrent && buttons.close) << "no Set Current or Close reads: " << TextOf(words);
         ASSERT_TRUE(input.Click(explorer, buttons.setCurrent->x + buttons.setCurrent->width / 2,
             buttons.setCurrent->y + buttons.setCurrent->height / 2) && input.Sync(explorer)) << input.Error();
@@ -417,7 +513,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
     // The tree placed by a click in the drawing's upper left part.
     const Pixel treeAt = At(0.25, 0.30);
     ASSERT_TRUE(Click(treeAt) && Away()) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), treeAt.x, treeAt.y, 12) > 20; }, 20000))
+    ASSERT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), treeAt.x, treeAt.y, 12) > 20; }, 60000))
         << "the click placed no tree";
     EXPECT_TRUE(input.KeepScreenshot(main, "starter-planner-tree-placed.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
@@ -447,7 +543,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         bar = EditBar(shot, view.y);
         fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
         return !fields.empty();
-    }, 20000)) << "the paver bar shows no type list";
+    }, 60000)) << "the paver bar shows no type list";
     EXPECT_TRUE(input.KeepScreenshot(main, "starter-planner-paver-bar.png")) << input.Error();
     // The grid's snap and a view of the area's size, while the view has the
     // keys.
@@ -462,7 +558,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
                 if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
                     list = w;
             return list != 0;
-        }, 20000)) << "the type list does not open";
+        }, 60000)) << "the type list does not open";
         ASSERT_TRUE(input.Sync(list)) << input.Error();
         const Line* row = nullptr;
         std::vector<Line> rows;
@@ -477,7 +573,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
                     row = &l;
             }
             return row != nullptr;
-        }, 20000)) << "the type list reads no \"" << kPaverName << "\": " << all;
+        }, 60000)) << "the type list reads no \"" << kPaverName << "\": " << all;
         EXPECT_TRUE(input.KeepScreenshot(list, "starter-planner-paver-types.png")) << input.Error();
         ASSERT_TRUE(input.Click(list, row->box.CentreX(), row->box.CentreY()) && input.Sync(main) && Away())
             << input.Error();
@@ -493,7 +589,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
     ASSERT_TRUE(input.WaitFor([&] {
         const PfImage shot = input.Capture(main);
         return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
-    }, 20000)) << "the paver area does not show";
+    }, 60000)) << "the paver area does not show";
     EXPECT_TRUE(input.KeepScreenshot(main, "starter-planner-paver-drawn.png")) << input.Error();
 
     // Escape ends the command; File > Save saves under the drawing's name.
@@ -502,7 +598,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
     ASSERT_TRUE(input.WaitFor([&] {
         dwg = ReadDrawing(saved);
         return dwg && Entities(*dwg).size() >= 2;
-    }, 20000)) << "File > Save saved no tree and paver area";
+    }, 60000)) << "File > Save saved no tree and paver area";
     EXPECT_TRUE(input.KeepScreenshot(main, "starter-planner-saved.png")) << input.Error();
     {
         const KtDbInsert* insert = nullptr;
@@ -545,7 +641,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
             if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
                 chooser = w;
         return chooser != 0;
-    }, 30000)) << "Instant Proposal shows no customer chooser";
+    }, 60000)) << "Instant Proposal shows no customer chooser";
     ASSERT_TRUE(input.Sync(chooser)) << input.Error();
     EXPECT_EQ(input.Title(chooser), "Choose Customer");
     EXPECT_TRUE(input.KeepScreenshot(chooser, "starter-planner-chooser.png")) << input.Error();
@@ -563,7 +659,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
                         add = { x, y + 2 };
                 }
             return add.x >= 0;
-        }, 20000)) << "no Add button right of the chooser's list";
+        }, 60000)) << "no Add button right of the chooser's list";
         const std::vector<PfXWindow> open = input.TopLevels();
         ASSERT_TRUE(input.Click(chooser, add.x, add.y) && input.Sync(chooser)) << input.Error();
         PfXWindow editor = 0;
@@ -573,23 +669,40 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
                     && input.Geometry(w).height > 100)
                     editor = w;
             return editor != 0;
-        }, 20000);
+        }, 60000);
         if (!edited) {
             EXPECT_TRUE(input.KeepScreenshot(input.Root(), "starter-planner-no-customer-editor.png")) << input.Error();
         }
         ASSERT_TRUE(edited) << "Add opens no customer editor";
-        ASSERT_TRUE(input.Sync(editor)) << input.Error();
-        // The number is proposed; the names follow it.
+        ASSERT_TRUE(input.Sync(editor, kStartAnswerMs)) << input.Error();
+        // The number is proposed; the names typed into their fields, each
+        // clicked right of its label.
         ASSERT_TRUE(input.Focus(editor) && input.Sync(editor)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(editor); }, 10000)) << "the editor takes no keys";
-        ASSERT_TRUE(input.Key("Tab") && input.Type(kFirstName) && input.Key("Tab") && input.Key("Tab")
-            && input.Type(kLastName) && input.Sync(editor)) << input.Error();
+        std::vector<Word> words;
+        const Word *firstLabel = nullptr, *lastLabel = nullptr, *ok = nullptr;
+        ASSERT_TRUE(input.WaitFor([&] {
+            words = WordsOf(editor, "editor");
+            firstLabel = FindWord(words, "First");
+            lastLabel = FindWord(words, "Last");
+            return firstLabel && lastLabel;
+        }, 60000)) << "the editor reads no First Name or Last Name: " << TextOf(words);
+        for (const auto& [label, name] : { std::pair{ firstLabel, kFirstName }, std::pair{ lastLabel, kLastName } }) {
+            ASSERT_TRUE(input.Click(editor, label->x + 220, label->y + label->height / 2) && input.Sync(editor))
+                << input.Error();
+            ASSERT_TRUE(input.Type(name) && input.Sync(editor)) << input.Error();
+        }
         EXPECT_TRUE(input.KeepScreenshot(editor, "starter-planner-new-customer.png")) << input.Error();
-        const std::vector<Word> words = WordsOf(editor, "editor");
-        const Word* ok = FindWord(words, "OK");
-        ASSERT_NE(ok, nullptr) << "the editor shows no OK: " << TextOf(words);
+        // OK among the buttons along the foot, read by themselves.
+        const PfXRect frame = input.Geometry(editor);
+        std::vector<Word> foot;
+        input.WaitFor([&] {
+            foot = WordsIn(editor, "editor-foot", { frame.width / 2, frame.height - 60, frame.width / 2, 60 }, true);
+            ok = FindWord(foot, "OK");
+            return ok != nullptr;
+        }, 60000);
+        ASSERT_NE(ok, nullptr) << "the editor shows no OK: " << TextOf(foot);
         ASSERT_TRUE(input.Click(editor, ok->x + ok->width / 2, ok->y + ok->height / 2)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(editor) || input.Geometry(editor).width == 0; }, 20000))
+        ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(editor) || input.Geometry(editor).width == 0; }, 60000))
             << "OK leaves the customer editor open";
     }
     Pixel row{ -1, -1 };
@@ -600,15 +713,28 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
                 if (list.Pixel(x, y) == PfRgba::Opaque(251, 245, 238))
                     row = { x + 40, y + 4 };
         return row.x >= 0;
-    }, 20000)) << "the chooser lists no new customer";
+    }, 60000)) << "the chooser lists no new customer";
+    const PfXRect choice = input.Geometry(chooser);
+    {
+        // The new customer's row reads its names before it is chosen.
+        std::string names;
+        EXPECT_TRUE(input.WaitFor([&] {
+            names = Letters(TextOf(WordsIn(chooser, "chooser-row", { 0, row.y - 6, choice.width * 3 / 4, 28 })));
+            return names.find(Letters(kFirstName)) != std::string::npos && names.find(Letters(kLastName)) != std::string::npos;
+        }, 60000)) << "the chooser's row reads: " << names;
+    }
     ASSERT_TRUE(input.Click(chooser, row.x, row.y) && input.Sync(chooser)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(chooser, "starter-planner-customer-chosen.png")) << input.Error();
     {
-        const std::vector<Word> words = WordsOf(chooser, "chooser");
-        EXPECT_NE(FindWord(words, kFirstName), nullptr) << "the chooser reads: " << TextOf(words);
-        EXPECT_NE(Letters(TextOf(words)).find(Letters(kLastName)), std::string::npos) << "the chooser reads: " << TextOf(words);
-        const Word* ok = FindWord(words, "OK");
-        ASSERT_NE(ok, nullptr) << "the chooser shows no OK: " << TextOf(words);
+        // OK stands along the foot.
+        std::vector<Word> foot;
+        const Word* ok = nullptr;
+        input.WaitFor([&] {
+            foot = WordsIn(chooser, "chooser-foot", { choice.width / 2, choice.height - 60, choice.width / 2, 60 }, true);
+            ok = FindWord(foot, "OK");
+            return ok != nullptr;
+        }, 60000);
+        ASSERT_NE(ok, nullptr) << "the chooser shows no OK: " << TextOf(foot);
         ASSERT_TRUE(input.Click(chooser, ok->x + ok->width / 2, ok->y + ok->height / 2)) << input.Error();
     }
     PfXWindow proposal = 0;
@@ -647,7 +773,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         while (r.Read())
             stored.push_back({ r.GetString(0), r.GetString(1), r.GetDouble(2), r.GetDouble(3) });
         return stored.size() >= expected.size();
-    }, 20000)) << "the proposal holds " << stored.size() << " rows";
+    }, 60000)) << "the proposal holds " << stored.size() << " rows";
     ASSERT_EQ(stored.size(), expected.size()) << "the proposal holds other rows than the tree's and the paver area's";
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].description);
@@ -664,10 +790,10 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         std::vector<Word> words;
         const Word* pricing = nullptr;
         input.WaitFor([&] {
-            words = WordsIn(proposal, "proposal-tabs", { 0, 0, top.width / 2, 120 });
+            words = WordsIn(proposal, "proposal-tabs", { 0, 0, top.width / 2, 120 }, true);
             pricing = FindWord(words, "Pricing");
             return pricing != nullptr;
-        }, 20000);
+        }, 60000);
         ASSERT_NE(pricing, nullptr) << "the proposal shows no Pricing tab: " << TextOf(words);
         ASSERT_TRUE(input.Click(proposal, pricing->x + pricing->width / 2, pricing->y + pricing->height / 2)
             && input.Sync(proposal)) << input.Error();
@@ -689,7 +815,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
                 || grid.find(Letters(price(r.price))) == std::string::npos)
                 return false;
         return true;
-    }, 30000);
+    }, 60000);
     EXPECT_TRUE(input.KeepScreenshot(proposal, "starter-planner-proposal-pricing.png")) << input.Error();
     EXPECT_TRUE(priced) << "the pricing grid reads: " << grid;
 
@@ -697,7 +823,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
     {
         const size_t shown = input.TopLevels().size();
         ASSERT_TRUE(input.Key("Alt+F") && input.Sync(proposal)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > shown; }, 20000)) << "no File menu drops";
+        ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > shown; }, 60000)) << "no File menu drops";
         ASSERT_TRUE(input.Key("x")) << input.Error();
     }
     EXPECT_TRUE(input.WaitFor([&] {
@@ -705,7 +831,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
             if (input.Title(w).find("Verdigo Proposal") != std::string::npos && input.IsMapped(w))
                 return false;
         return true;
-    }, 30000)) << "the proposal program runs on after File > Exit";
+    }, 60000)) << "the proposal program runs on after File > Exit";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -36,6 +36,28 @@ std::vector<Word> ReadWords(const std::string& path)
     return words;
 }
 
+std::vector<Word> ReadSparseWords(const std::string& path)
+{
+    const std::string big = path + ".sparse.png";
+    const std::string tsv = PfTestCommandOutput("convert '" + path + "' -colorspace Gray -level 20%,80% -resize 300% '"
+        + big + "' && tesseract '" + big + "' stdout --psm 11 tsv 2>/dev/null");
+    std::vector<Word> words;
+    std::istringstream lines(tsv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        std::string cell;
+        while (std::getline(row, cell, '\t'))
+            cells.push_back(cell);
+        if (cells.size() < 12 || cells[0] != "5" || cells[11].empty())
+            continue;
+        words.push_back({ cells[11], std::atoi(cells[6].c_str()) / 3, std::atoi(cells[7].c_str()) / 3,
+            std::atoi(cells[8].c_str()) / 3, std::atoi(cells[9].c_str()) / 3 });
+    }
+    return words;
+}
+
 std::string ReadLine(const std::string& path, int x, int y, int width, int height)
 {
     const std::string big = path + ".line.png";

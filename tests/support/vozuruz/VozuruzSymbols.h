@@ -21,6 +21,11 @@ struct Word {
 // size; boxes in the png's own pixels.
 std::vector<Word> ReadWords(const std::string& path);
 
+// The words tesseract reads as sparse text (words anywhere, as on buttons
+// and tabs) in the png at path, made grey, its contrast stretched and shown
+// at three times its size: the words of grey faces read too.
+std::vector<Word> ReadSparseWords(const std::string& path);
+
 // The one line of text tesseract reads in the box (x, y, width, height) of
 // the png at path, shown at four times its size.
 std::string ReadLine(const std::string& path, int x, int y, int width, int height);
