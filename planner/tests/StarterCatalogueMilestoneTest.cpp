@@ -633,17 +633,11 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
 
     // Instant Proposal: the chooser; its Add button, the editor's names
     // and OK; the new customer's row and OK.
-    const std::vector<PfXWindow> before = input.TopLevels();
     ASSERT_TRUE(PickFromMenu("Alt+O", { kInstantProposal }, "starter-planner-menu-instant-proposal.png"));
-    PfXWindow chooser = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        for (PfXWindow w : input.TopLevels())
-            if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                chooser = w;
-        return chooser != 0;
-    }, 60000)) << "Instant Proposal shows no customer chooser";
-    ASSERT_TRUE(input.Sync(chooser)) << input.Error();
-    EXPECT_EQ(input.Title(chooser), "Choose Customer");
+    // The chooser by its caption: the menu's popup may still be going.
+    const PfXWindow chooser = input.WaitForWindow("Choose Customer", 60000);
+    ASSERT_NE(chooser, 0u) << "Instant Proposal shows no customer chooser";
+    ASSERT_TRUE(input.Sync(chooser, kStartAnswerMs)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(chooser, "starter-planner-chooser.png")) << input.Error();
     {
         // The buttons right of the list, in the chooser's right quarter:
