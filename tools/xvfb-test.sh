@@ -75,6 +75,9 @@ export GDK_BACKEND=x11
 export NO_AT_BRIDGE=1
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+# The toolkit's fonts held to the faces the tests were laid out with, whatever
+# else the machine has installed; a test that pins its own keeps it.
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/support/fonts/window-tests.conf}"
 export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-$work/mesa}"
 # Side by side, each software renderer on a few threads rather than one per
 # core for every test at once.
