@@ -7,6 +7,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "photo/view/CDocView.h"
 #include "tests/support/platform/PfHexFixture.h"
+#include "tests/support/platform/PfTestFlatPng.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -257,6 +258,52 @@ std::vector<std::string> ComponentSeeds()
     return seeds;
 }
 
+// The 15.1 project with photos the program does not decode, which it holds
+// as read: the head of a 9000 x 8000 photo (beyond the pixel limit, its data
+// cut after a few bytes) with no stored page size, so that the page takes
+// the size the photo's header states; and the project's own photo cut short.
+std::vector<std::string> HeldBackgroundSeeds(const std::string& v151)
+{
+    const std::vector<std::uint8_t> project(v151.begin(), v151.end());
+    const auto longAt = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(project[at + static_cast<std::size_t>(i)]) << (8 * i);
+        return v;
+    };
+    if (project.size() < 8)
+        return {};
+    const std::size_t bodyAt = 8 + longAt(4);
+    if (bodyAt + 4 > project.size())
+        return {};
+    const std::size_t fieldsAt = bodyAt + 4 + longAt(bodyAt);
+    if (fieldsAt + 8 > project.size())
+        return {};
+    const std::vector<std::uint8_t> large = PfTestFlatPng(9000, 8000, 0x6A);
+    // Signature 8, IHDR 25, the IDAT's length and type 8, then its data.
+    constexpr std::size_t kLargeHead = 8 + 25 + 8 + 16;
+    std::vector<std::string> seeds;
+    const auto with = [&](std::vector<std::uint8_t> photo, std::uint32_t width, std::uint32_t height) {
+        std::vector<std::uint8_t> b(project.begin(), project.begin() + static_cast<long>(bodyAt));
+        b.resize(bodyAt + 4);
+        PutLong(b, bodyAt, static_cast<std::uint32_t>(photo.size()));
+        b.insert(b.end(), photo.begin(), photo.end());
+        const std::size_t at = b.size();
+        b.insert(b.end(), project.begin() + static_cast<long>(fieldsAt), project.end());
+        PutLong(b, at, width);
+        PutLong(b, at + 4, height);
+        seeds.emplace_back(b.begin(), b.end());
+    };
+    if (large.size() > kLargeHead)
+        with(std::vector<std::uint8_t>(large.begin(), large.begin() + static_cast<long>(kLargeHead)), 0, 0);
+    const std::size_t photo = longAt(bodyAt);
+    if (photo > 40)
+        with(std::vector<std::uint8_t>(project.begin() + static_cast<long>(bodyAt + 4),
+                                       project.begin() + static_cast<long>(bodyAt + 4 + photo / 2)),
+             longAt(fieldsAt), longAt(fieldsAt + 4));
+    return seeds;
+}
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -279,6 +326,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
     for (const std::string& body : ViewBodySeeds())
         seeds.push_back(body);
     for (const std::string& project : ComponentSeeds())
+        seeds.push_back(project);
+    for (const std::string& project : HeldBackgroundSeeds(seeds[6]))
         seeds.push_back(project);
     return seeds;
 }

@@ -580,6 +580,13 @@ void CLumoraEngineDoc::CleanAfterOpen()
 {
     std::erase(m_components, nullptr);
     CLumoraViewBase* view = GetView();
+    if (view && view->IsBackgroundTooLargeToShow()) {
+        PfMessageRequest request;
+        request.text = LoadResourceString(kIdsBackgroundTooLargeToShow);
+        request.caption = LoadResourceString(kIdsVerdigoImageEditor);
+        request.kind = PfMessageKind::Warning;
+        PfMessageBox(request);
+    }
     m_nMissingPictures = 0;
     for (const CLumoraComponent* c : m_components) {
         if (!dynamic_cast<const CLumoraImage*>(c) || c->GetPicture())

@@ -89,6 +89,9 @@ public:
 
     virtual tagSIZE GetBackgroundSize() const = 0;
     virtual void SetPageSize(tagSIZE size) = 0;
+    // Whether the background photo last read is beyond what the program can
+    // decode: the view keeps it undecoded and the open tells the user so.
+    virtual bool IsBackgroundTooLargeToShow() const { return false; }
 
     // The project timer window: whether it is shown, and its title.
     virtual bool IsProjectTimerShown() const = 0;

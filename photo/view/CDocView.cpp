@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <set>
 
 #include "photo/effects/ImageSaving.h"
@@ -63,6 +65,24 @@ void WriteStrings(PfArchiveWriter& ar, const std::vector<std::string>& strings)
     ar.WriteLong(static_cast<std::int32_t>(strings.size()));
     for (const std::string& s : strings)
         ar.WriteString(s);
+}
+
+// The size a PNG's header states (its first chunk, IHDR, holds the width
+// and the height, big-endian); (0, 0) when the bytes start otherwise.
+tagSIZE PngStatedSize(const std::vector<std::uint8_t>& png)
+{
+    static constexpr std::uint8_t kHead[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                             0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (png.size() < sizeof kHead + 8 || !std::equal(std::begin(kHead), std::end(kHead), png.begin()))
+        return tagSIZE{0, 0};
+    const auto big = [&png](std::size_t at) {
+        return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 | std::uint32_t(png[at + 2]) << 8 |
+               std::uint32_t(png[at + 3]);
+    };
+    const std::uint32_t width = big(16), height = big(20);
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+        return tagSIZE{0, 0};
+    return tagSIZE{static_cast<int>(width), static_cast<int>(height)};
 }
 
 std::string Lower(std::string s)
@@ -286,7 +306,11 @@ void CDocView::Serialize(CLumoraArchiveWriter& ar) const
 {
     std::vector<std::uint8_t> png;
     PfClsid clsid;
-    if (m_background && GetImageEncoderClsid("image/png", &clsid) >= 0 &&
+    if (!m_heldBackground.empty()) {
+        // The photo the program could not decode goes back as it came.
+        ar.WriteLong(static_cast<std::int32_t>(m_heldBackground.size()));
+        ar.WriteBytes(m_heldBackground.data(), m_heldBackground.size());
+    } else if (m_background && GetImageEncoderClsid("image/png", &clsid) >= 0 &&
         PfEncodePng(m_background->ToImage(), png) && !png.empty() && png.size() <= std::size_t(INT32_MAX)) {
         ar.WriteLong(static_cast<std::int32_t>(png.size()));
         ar.WriteBytes(png.data(), png.size());
@@ -316,11 +340,19 @@ void CDocView::Serialize(CLumoraArchiveReader& ar)
     if (static_cast<std::size_t>(length) > block.size())
         throw PfArchiveError(PfArchiveCause::EndOfFile, "view: background beyond the data");
     std::unique_ptr<PfBitmap> background;
+    std::vector<std::uint8_t> held;
+    bool tooLarge = false;
     if (length > 1) {
         PfImage image;
-        if (PfDecodePng(block.data(), static_cast<std::size_t>(length), image) == PfCodecStatus::Ok &&
-            !image.IsEmpty())
+        const PfCodecStatus status = PfDecodePng(block.data(), static_cast<std::size_t>(length), image);
+        if (status == PfCodecStatus::Ok && !image.IsEmpty())
             background = PfBitmap::FromImage(image, PfPixelFormat::Rgb24);
+        // A photo that does not decode is still the user's: it is kept as
+        // read, to be written back unchanged.
+        if (!background) {
+            held.assign(block.begin(), block.begin() + length);
+            tooLarge = status == PfCodecStatus::TooLarge;
+        }
     }
     ar.Skip(static_cast<std::size_t>(length));
 
@@ -354,9 +386,21 @@ void CDocView::Serialize(CLumoraArchiveReader& ar)
     }
 
     // Taken over whole. The stored page size stands, whether or not the
-    // picture decoded.
-    if (background)
+    // picture decoded; a photo held undecoded gives the page the size its
+    // header states where none was stored, so that the components keep
+    // their places on it.
+    if (background) {
         m_background = std::move(background);
+        m_heldBackground.clear();
+    } else if (!held.empty()) {
+        if (fields[0] <= 0 || fields[1] <= 0)
+            if (const tagSIZE stated = PngStatedSize(held); stated.cx > 0) {
+                fields[0] = stated.cx;
+                fields[1] = stated.cy;
+            }
+        m_heldBackground = std::move(held);
+    }
+    m_bBackgroundTooLarge = tooLarge;
     m_pageWidth = fields[0];
     m_pageHeight = fields[1];
     m_shadows = fields[2];
@@ -446,6 +490,8 @@ void CDocView::SetBackgroundPicture(const PfBitmap* picture)
     if (!copy)
         return;
     m_background = std::move(copy);
+    m_heldBackground.clear();
+    m_bBackgroundTooLarge = false;
     m_pageWidth = m_background->Width();
     m_pageHeight = m_background->Height();
     if (m_pDocument)

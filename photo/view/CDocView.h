@@ -173,8 +173,13 @@ public:
     tagSIZE GetBackgroundSize() const override { return tagSIZE{m_pageWidth, m_pageHeight}; }
     double GetZoomFactor() const override { return GetZoomScale(); }
     const PfBitmap* GetBackground() const { return m_background.get(); }
-    // Takes a copy of the picture as the background; nothing without one.
+    // Takes a copy of the picture as the background, in place of a photo
+    // held undecoded; nothing without one.
     void SetBackgroundPicture(const PfBitmap* picture);
+    // A background photo read but not decoded is held as its bytes: the page
+    // shows the blank background, and saves write the bytes as they stand.
+    bool HoldsUndecodedBackground() const { return !m_heldBackground.empty(); }
+    bool IsBackgroundTooLargeToShow() const override { return m_bBackgroundTooLarge; }
     // The page size the document settles on: the zoom's sizes follow.
     void SetPageSize(tagSIZE size) override { ResizePage(size.cx, size.cy); }
     void ResizePage(int width, int height);
@@ -335,6 +340,10 @@ public:
     CLumoraAction* m_lastAction = nullptr;
     int m_pasteCount = 0;
     std::unique_ptr<PfBitmap> m_background;
+    // The photo's bytes as the project file holds them while it could not be
+    // decoded (beyond the decoder's pixel limit, or damaged); empty otherwise.
+    std::vector<std::uint8_t> m_heldBackground;
+    bool m_bBackgroundTooLarge = false;
     int m_pageWidth = 0;
     int m_pageHeight = 0;
     int m_shadows = 0;

@@ -284,7 +284,12 @@ void CDocView::OnModifyBackground()
     CLumoraViewApp::Get().ShowBackgroundDialog(this);
 }
 
-bool CDocView::CanModifyBackground() const { return m_pDocument && m_pDocument->m_nPageCount > 0; }
+// A photo held undecoded cannot be modified: the dialog would work on the
+// blank page shown in its place and replace the photo with it.
+bool CDocView::CanModifyBackground() const
+{
+    return m_pDocument && m_pDocument->m_nPageCount > 0 && !HoldsUndecodedBackground();
+}
 
 void CDocView::CancelTracking()
 {

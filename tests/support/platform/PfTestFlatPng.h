@@ -1,0 +1,10 @@
+#pragma once
+// A PNG of any size in one grey, made with zlib apart from the program's own
+// codec: a picture beyond the decoder's pixel limit in a few tens of
+// kilobytes, since flat rows deflate to almost nothing.
+#include <cstdint>
+#include <vector>
+
+// The whole file: signature, IHDR (8-bit greyscale), one IDAT and IEND.
+// Empty when zlib fails.
+std::vector<std::uint8_t> PfTestFlatPng(std::uint32_t width, std::uint32_t height, std::uint8_t grey);
