@@ -7,8 +7,10 @@
 #include <random>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ constexpr int kNameAttempts = 100;
 // The temporary name adds a dot, ".tmp" and eight digits to the target's
 // name; a longer name is cut so the result fits a file system's 255 bytes.
 constexpr std::size_t kMaxBaseInTempName = 240;
+constexpr std::size_t kTempDigits = 8;
 
 // Where new content for path goes: a symbolic link is followed to the file it
 // points to, so the link stays. One that points nowhere is replaced itself.
@@ -49,15 +52,86 @@ std::string BaseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// How the temporary names of a save of target start: a dot, the name (cut
+// so that the whole fits), ".tmp"; eight hex digits follow.
+std::string TempStart(const std::string& target)
+{
+    std::string base = BaseOf(target);
+    if (base.size() > kMaxBaseInTempName)
+        base.resize(kMaxBaseInTempName);
+    return "." + base + ".tmp";
+}
+
 std::string RandomHex()
 {
     std::random_device rd;
-    char digits[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
-    char buf[8];
+    char digits[kTempDigits] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+    char buf[kTempDigits];
     const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned>(rd()), 16);
     const std::size_t n = static_cast<std::size_t>(r.ptr - buf);
     std::memcpy(digits + sizeof digits - n, buf, n);
     return std::string(digits, sizeof digits);
+}
+
+// The name under which the process reaches its open descriptor fd; linking
+// it names a file made without a name.
+std::string ProcPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes the writer's lock on a new temporary file. Where the file system
+// keeps no locks (some network shares) the file is written unlocked; no
+// sweep can lock it there either, so none removes it.
+bool TakeWriterLock(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// name is start followed by the random digits of a temporary name.
+bool IsTempName(const char* name, const std::string& start)
+{
+    const std::string_view text(name);
+    if (text.size() != start.size() + kTempDigits || text.substr(0, start.size()) != start)
+        return false;
+    for (const char c : text.substr(start.size()))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// Removes the temporary files of earlier saves of the same target that no
+// writer holds any more: a save killed before its rename left them. A
+// writer holds its temporary file's lock from before the file has its name
+// until the rename, so a file whose lock can be had is nobody's.
+void SweepStale(const std::string& folder, const std::string& start)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dfd = ::dirfd(dir);
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTempName(entry->d_name, start))
+            names.emplace_back(entry->d_name);
+    for (const std::string& name : names) {
+        const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {}, named {};
+        // The name must still be the file that was locked: a save may have
+        // put it in place meanwhile, and a new one taken the name.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(dfd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named))
+            ::unlinkat(dfd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // True for the answers of a file system that lacks a call, as opposed to one
@@ -81,17 +155,29 @@ PfAtomicFile::~PfAtomicFile()
         ::close(m_fd);
     if (!m_temp.empty())
         ::unlink(m_temp.c_str());
+    CloseLock();
+}
+
+void PfAtomicFile::CloseLock()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+void PfAtomicFile::RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string target = ResolveTarget(path);
+    if (!BaseOf(target).empty())
+        SweepStale(FolderOf(target), TempStart(target));
 }
 
 void PfAtomicFile::Open(std::optional<mode_t> newFileMode)
 {
-    std::string base = BaseOf(m_target);
-    if (base.empty()) {
+    if (BaseOf(m_target).empty()) {
         Fail("cannot save", EISDIR);
         return;
     }
-    if (base.size() > kMaxBaseInTempName)
-        base.resize(kMaxBaseInTempName);
     // An existing file's permissions hold for the new content from the start,
     // so a private file is never readable by others while it is written.
     std::optional<mode_t> mode = newFileMode;
@@ -99,25 +185,108 @@ void PfAtomicFile::Open(std::optional<mode_t> newFileMode)
     if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         mode = st.st_mode & 07777;
     const std::string folder = FolderOf(m_target);
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string temp = folder + "/." + base + ".tmp" + RandomHex();
-        m_fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? (*mode & 0777) : 0666);
-        if (m_fd >= 0) {
-            m_temp = temp;
-            break;
-        }
-        if (errno != EEXIST) {
-            Fail("cannot save", errno);
-            return;
-        }
-    }
-    if (m_fd < 0) {
-        Fail("cannot save", EEXIST);
+    const std::string start = TempStart(m_target);
+    m_tempBase = (folder == "/" ? std::string() : folder) + "/" + start;
+    SweepStale(folder, start);
+    if (!OpenUnnamed(folder, mode) && !OpenNamed(mode))
         return;
-    }
     // open() took the umask off; the mode asked for is meant exactly.
     if (mode && ::fchmod(m_fd, *mode) != 0)
         Fail("cannot set the permissions of", errno);
+}
+
+// A file in the folder that has no name until LinkIn gives it one, locked
+// from its first moment. False where the file system or the kernel cannot
+// (the named way is tried then).
+bool PfAtomicFile::OpenUnnamed(const std::string& folder, std::optional<mode_t> mode)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode ? (*mode & 0777) : 0666);
+    if (fd < 0)
+        return false;
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    struct stat opened {}, reached {};
+    // The name in /proc is the one way to link it in later: without it the
+    // file could never be put in place.
+    if (lock < 0 || !TakeWriterLock(lock) || ::fstat(fd, &opened) != 0
+        || ::stat(ProcPath(lock).c_str(), &reached) != 0 || !SameFile(opened, reached)) {
+        if (lock >= 0)
+            ::close(lock);
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_lockFd = lock;
+    return true;
+}
+
+// A file under a fresh hidden name, locked; false (with the failure kept)
+// when none can be made.
+bool PfAtomicFile::OpenNamed(std::optional<mode_t> mode)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string temp = m_tempBase + RandomHex();
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode ? (*mode & 0777) : 0666);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return Fail("cannot save", errno);
+            continue;
+        }
+        const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (lock < 0) {
+            const int err = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return Fail("cannot save", err);
+        }
+        struct stat opened {}, named {};
+        if (TakeWriterLock(lock) && ::fstat(fd, &opened) == 0 && ::stat(temp.c_str(), &named) == 0
+            && SameFile(opened, named)) {
+            m_fd = fd;
+            m_lockFd = lock;
+            m_temp = temp;
+            return true;
+        }
+        // Another save's sweep had the file between its making and the lock
+        // and removes it: a fresh name.
+        ::close(lock);
+        ::close(fd);
+    }
+    return Fail("cannot save", EEXIST);
+}
+
+// Gives a temporary file without a name its hidden name; the lock it holds
+// stays with it.
+bool PfAtomicFile::LinkIn()
+{
+    if (!m_temp.empty())
+        return true;
+    if (m_lockFd < 0)
+        return false;
+    const std::string from = ProcPath(m_lockFd);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string temp = m_tempBase + RandomHex();
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temp = temp;
+            return true;
+        }
+        if (errno != EEXIST)
+            return Fail("cannot save", errno);
+    }
+    return Fail("cannot save", EEXIST);
+}
+
+const std::string& PfAtomicFile::TempPath()
+{
+    if (m_temp.empty() && m_lockFd >= 0)
+        LinkIn();
+    return m_temp;
+}
+
+int PfAtomicFile::OpenReader() const
+{
+    if (m_lockFd < 0)
+        return -1;
+    return ::open(ProcPath(m_lockFd).c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 bool PfAtomicFile::Fail(const char* step, int error)
@@ -132,6 +301,7 @@ bool PfAtomicFile::Fail(const char* step, int error)
     if (!m_temp.empty())
         ::unlink(m_temp.c_str());
     m_temp.clear();
+    CloseLock();
     return false;
 }
 
@@ -202,22 +372,24 @@ bool PfAtomicFile::Commit()
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         (void)::fchmod(m_fd, st.st_mode & 07777);
-    if (!Finish())
+    if (!Finish() || !LinkIn())
         return false;
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return Fail("cannot replace", errno);
     m_temp.clear();
+    CloseLock();
     SyncFolder();
     return true;
 }
 
 bool PfAtomicFile::CommitNoReplace(PfNoReplace* how)
 {
-    if (!Finish())
+    if (!Finish() || !LinkIn())
         return false;
     if (!MoveNoReplace(m_temp, m_target, how))
         return Fail("cannot create", errno);
     m_temp.clear();
+    CloseLock();
     SyncFolder();
     return true;
 }

@@ -8,8 +8,14 @@
 //     if (!file.Write(bytes) || !file.Commit())
 //         report(file.ErrorText());
 //
-// - The temporary file is made in the target's folder under a fresh hidden
-//   name (opened O_EXCL), so the final rename stays within one file system.
+// - The temporary file is made in the target's folder, so the final rename
+//   stays within one file system. Where the file system allows, it has no
+//   name until just before the rename (O_TMPFILE), so a program killed while
+//   it writes leaves nothing behind; elsewhere it has a fresh hidden name
+//   (opened O_EXCL). Either way the writer holds a lock on it (flock) until
+//   the rename, and each save first removes the target's hidden temporary
+//   files that no living writer holds: what a killed save left goes with the
+//   next save of that file.
 // - A target that is a symbolic link (or a chain of them) is written where it
 //   points: the link stays a link. A link that points nowhere is replaced.
 // - An existing target keeps its permissions. A new file gets the mode the
@@ -18,7 +24,8 @@
 //   refused (FAT, SMB shares). CommitNoReplace, for callers that must never
 //   replace an existing file, says which way it managed that.
 // - Writers that need a name rather than a descriptor (a database library, a
-//   program run to write the file) write to TempPath().
+//   program run to write the file) write to TempPath(), which names the
+//   temporary file from then on.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -58,8 +65,13 @@ public:
     // The open temporary file, for a caller that writes or stamps it itself;
     // -1 when not open. The descriptor stays owned by this object.
     int Fd() const { return m_fd; }
-    // Where the content is written until the commit.
-    const std::string& TempPath() const { return m_temp; }
+    // Where the content is written until the commit: a temporary file that
+    // has no name yet is given its hidden name now. Empty when that fails,
+    // which fails the file as a failed write does.
+    const std::string& TempPath();
+    // A new descriptor that reads what has been written so far (the caller
+    // closes it); -1 when not open.
+    int OpenReader() const;
     // The file the commit replaces: the path given, links followed.
     const std::string& TargetPath() const { return m_target; }
 
@@ -80,6 +92,10 @@ public:
     // after a check; how (optional) says which worked.
     static bool MoveNoReplace(const std::string& from, const std::string& to, PfNoReplace* how = nullptr);
 
+    // Removes the temporary files beside path (links followed) that saves of
+    // it left and no living writer holds. Every save does this first.
+    static void RemoveStaleTemporaries(const std::string& path);
+
     // The errno of the first failure, 0 when none.
     int Error() const { return m_error; }
     // What failed, on which file, and the system's words for Error().
@@ -87,6 +103,10 @@ public:
 
 private:
     void Open(std::optional<mode_t> newFileMode);
+    bool OpenUnnamed(const std::string& folder, std::optional<mode_t> mode);
+    bool OpenNamed(std::optional<mode_t> mode);
+    bool LinkIn();
+    void CloseLock();
     bool Fail(const char* step, int error);
     bool Finish();
     void SyncFolder() const;
@@ -94,7 +114,11 @@ private:
     std::string m_path;
     std::string m_target;
     std::string m_temp;
+    std::string m_tempBase; // the temporary names' start: folder, "/.", the target's name, ".tmp"
     int m_fd = -1;
+    // A second descriptor of the temporary file, which holds its lock (and
+    // keeps a file without a name) from the open until the rename.
+    int m_lockFd = -1;
     int m_error = 0;
     const char* m_step = "";
 };

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <new>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -72,12 +71,6 @@ PfStorageStatus WriteStatusFromErrno(int err)
     default:
         return PfStorageStatus::WriteError;
     }
-}
-
-std::string BaseOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderOf(const std::string& path)
@@ -309,40 +302,6 @@ private:
     int m_pieces = 0;
 };
 
-// Removes the temporary files that writers killed while writing path left
-// beside it (PfAtomicFile's names: a dot, the name, ".tmp", eight hex
-// digits). Only called while holding the lock of the file the path names:
-// no live writer has a temporary for it then.
-void RemoveLeftoverTemporaries(const std::string& path)
-{
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    std::string base = BaseOf(target);
-    constexpr size_t kMaxBaseInTempName = 240; // as PfAtomicFile cuts it
-    if (base.size() > kMaxBaseInTempName)
-        base.resize(kMaxBaseInTempName);
-    const std::string prefix = "." + base + ".tmp";
-    const std::string folder = FolderOf(target);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + 8 || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        if (name.find_first_not_of("0123456789abcdef", prefix.size()) != std::string::npos)
-            continue;
-        const std::string leftover = folder + "/" + name;
-        struct stat st {};
-        if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(leftover.c_str());
-    }
-    ::closedir(dir);
-}
-
 } // namespace
 
 // --- PfFileStatus ----------------------------------------------------------------
@@ -501,7 +460,7 @@ PfStorageStatus PfCompoundFileWriter::Impl::Write(bool failPartway)
     if (buffer)
         std::setvbuf(stream, buffer.get(), _IOFBF, kWriteBuffer);
     // libgsf closes the FILE when its output is closed.
-    GsfOutput* sink = gsf_output_stdio_new_FILE(atomic.TempPath().c_str(), stream, FALSE);
+    GsfOutput* sink = gsf_output_stdio_new_FILE(atomic.TargetPath().c_str(), stream, FALSE);
     if (!sink) {
         std::fclose(stream);
         return PfStorageStatus::WriteError;
@@ -574,7 +533,8 @@ PfStorageStatus PfCompoundFileWriter::Lock(const std::string& path, PfLockMode m
         d.Release();
         return PfStorageStatus::AccessDenied;
     }
-    RemoveLeftoverTemporaries(path);
+    // What writers killed while saving the library left beside it goes.
+    PfAtomicFile::RemoveStaleTemporaries(path);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         d.Release();

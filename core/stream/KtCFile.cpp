@@ -163,9 +163,9 @@ bool KtCFile::OpenSave(const std::string& path, std::uint32_t flags, PfFileExcep
         }
         m_diskLength = bytes.size();
     }
-    // The temporary file is open for writing only; reading back what a save
-    // wrote goes through a second descriptor of it.
-    m_readFd = ::open(save->TempPath().c_str(), O_RDONLY | O_CLOEXEC);
+    // Reading back what a save wrote goes through a descriptor of its own,
+    // which leaves the writing position alone.
+    m_readFd = save->OpenReader();
     m_save = std::move(save);
     m_fd = m_save->Fd();
     m_ownsFd = false;

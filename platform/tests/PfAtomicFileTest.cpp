@@ -1,4 +1,4 @@
-// The atomic file: a save that fails or is abandoned leaves the old file byte for byte and no temporary file beside it; a commit replaces the content, through links, keeping permissions.
+// The atomic file: a save that fails, is abandoned or is killed leaves the old file byte for byte and no temporary file beside it; a commit replaces the content, through links, keeping permissions.
 #include "platform/PfAtomicFile.h"
 #include "tests/support/platform/PfNoHardLinks.h"
 #include "tests/support/platform/PfTestFileSizeLimit.h"
@@ -6,17 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +48,52 @@ public:
 private:
     mode_t m_old;
 };
+
+// The names in folder that start as the target's temporary files do.
+std::vector<std::string> TempNames(const fs::path& folder, const std::string& target)
+{
+    std::vector<std::string> out;
+    for (const std::string& name : PfTestFolderNames(folder))
+        if (name.rfind("." + target + ".tmp", 0) == 0)
+            out.push_back(name);
+    return out;
+}
+
+// Whether this folder's file system makes files without a name, asked of the
+// kernel directly.
+bool MakesUnnamedFiles(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// A bulky content of its own kind: every byte tells which content it is of
+// and where it stands, so a file made of parts of two reads as neither.
+std::string Bulk(char kind, size_t size)
+{
+    std::string out(size, kind);
+    for (size_t i = 0; i < size; i += 997)
+        out[i] = static_cast<char>(kind + 1 + (i / 997) % 7);
+    return out;
+}
+
+// A large file's content in few reads.
+std::string ReadLarge(const fs::path& path)
+{
+    std::string out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char buffer[1 << 16];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return out;
+}
 
 class PfAtomicFileTest : public ::testing::Test {
 protected:
@@ -332,6 +383,193 @@ TEST_F(PfAtomicFileTest, NoReplaceCommitWorksWithoutHardLinks)
     EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
     // Both the one-step rename and the link were asked for, and refused.
     EXPECT_GE(noLinks.Refused(), 4);
+}
+
+// A save in a program killed at any moment: the user's file is the old
+// content or the new one, whole, and a temporary file the killed save left
+// goes with the next save of that file. The writer writes by the descriptor
+// alone, or asks for the temporary file's name first as writers by name do.
+class PfAtomicFileKillTest : public PfAtomicFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PfAtomicFileKillTest, ASaveKilledAtAnyMomentLeavesAWholeFileAndNoTemporaryFileAfterTheNextSave)
+{
+    const bool byName = GetParam();
+    const std::string before = Bulk('a', 4 << 20);
+    const std::string after = Bulk('n', 4 << 20);
+    auto saveInAChild = [&]() {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            PfAtomicFile file(m_file.string());
+            if (byName && file.TempPath().empty())
+                ::_exit(4);
+            for (size_t at = 0; at < after.size(); at += 64 * 1024)
+                if (!file.Write(after.data() + at, std::min<size_t>(64 * 1024, after.size() - at)))
+                    ::_exit(2);
+            ::_exit(file.Commit() ? 0 : 3);
+        }
+        return pid;
+    };
+    PfTestWriteFile(m_file, before);
+    // How long a whole save takes here: the kills fall all over it.
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t whole = saveInAChild();
+    ASSERT_GT(whole, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(whole, &status, 0), whole);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(ReadLarge(m_file), after);
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> when(0, took.count() + took.count() / 10);
+    int leftBehind = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial));
+        {
+            PfAtomicFile reset(m_file.string());
+            ASSERT_TRUE(reset.Write(before) && reset.Commit()) << reset.ErrorText();
+        }
+        // The save that put the old content back swept what the last kill left.
+        ASSERT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+        const pid_t pid = saveInAChild();
+        ASSERT_GT(pid, 0);
+        const long wait = when(random);
+        const timespec pause{wait / 1000000, (wait % 1000000) * 1000};
+        ::nanosleep(&pause, nullptr);
+        ::kill(pid, SIGKILL);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const std::string now = ReadLarge(m_file);
+        EXPECT_TRUE(now == before || now == after) << "the file is neither content, " << now.size() << " bytes";
+        leftBehind += TempNames(m_dir, "plan.vdp").empty() ? 0 : 1;
+    }
+    {
+        PfAtomicFile next(m_file.string());
+        ASSERT_TRUE(next.Write(kNew) && next.Commit()) << next.ErrorText();
+    }
+    EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+    RecordProperty("KilledSavesThatLeftATemporaryFile", leftBehind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, PfAtomicFileKillTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "ByName" : "ByDescriptor"); });
+
+// Where the file system makes files without a name, a save names nothing
+// beside the target until its commit; a writer that asks for the name gets
+// one in the folder, and its file is put in place as well.
+TEST_F(PfAtomicFileTest, TheTemporaryFileHasNoNameUntilTheCommitOrAWriterAsksForOne)
+{
+    if (!MakesUnnamedFiles(m_dir))
+        GTEST_SKIP() << "this file system makes no files without a name";
+    PfTestWriteFile(m_file, kOld);
+    {
+        PfAtomicFile file(m_file.string());
+        ASSERT_TRUE(file.Write(std::string(100000, 'n')));
+        EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+        // What was written reads back before the commit.
+        const int reader = file.OpenReader();
+        ASSERT_GE(reader, 0);
+        char first[3] = {};
+        EXPECT_EQ(::pread(reader, first, 3, 0), 3);
+        ::close(reader);
+        EXPECT_EQ(std::string(first, 3), "nnn");
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(PfTestReadFile(m_file), std::string(100000, 'n'));
+    EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+
+    PfAtomicFile named(m_file.string());
+    const std::string temp = named.TempPath();
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(fs::path(temp).parent_path(), m_dir);
+    PfTestWriteFile(temp, kNew); // a writer of its own, by the name
+    EXPECT_EQ(TempNames(m_dir, "plan.vdp").size(), 1u);
+    ASSERT_TRUE(named.Commit());
+    EXPECT_EQ(PfTestReadFile(m_file), kNew);
+    EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+}
+
+// What a save removes beside its target: the target's own temporary files
+// that no writer holds, and nothing else.
+TEST_F(PfAtomicFileTest, ASaveRemovesOnlyTheTargetsOwnTemporaryFilesThatNoWriterHolds)
+{
+    PfTestWriteFile(m_file, kOld);
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {".plan.vdp.tmp0123abcd", true},
+        {".plan.vdp.tmp00000000", true},
+        {".plan.vdp.tmp0123ABCD", false}, // not a name this file makes
+        {".plan.vdp.tmp0123abc", false},
+        {".plan.vdp.tmp0123abcde", false},
+        {".plan.vdp.tmp0123abcg", false},
+        {".other.vdp.tmp0123abcd", false},
+        {"plan.vdp.tmp0123abcd", false},
+        {".plan.vdp0123abcd", false},
+    };
+    for (const auto& c : cases)
+        PfTestWriteFile(m_dir / c.name, "left by a killed save");
+    // A folder and a link under such names are no files of a save.
+    fs::create_directory(m_dir / ".plan.vdp.tmpdddddddd");
+    fs::create_symlink(m_dir / "plan.vdp", m_dir / ".plan.vdp.tmpeeeeeeee");
+    {
+        PfAtomicFile file(m_file.string());
+        ASSERT_TRUE(file.Write(kNew) && file.Commit());
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(m_dir / c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(m_dir / ".plan.vdp.tmpdddddddd"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / ".plan.vdp.tmpeeeeeeee"));
+    EXPECT_EQ(PfTestReadFile(m_file), kNew);
+}
+
+// Another program's save of the same file, still writing by the temporary
+// file's name, keeps its file while this program saves; once that program is
+// gone, the next save removes what it left.
+TEST_F(PfAtomicFileTest, ATemporaryFileAnotherProgramStillWritesStays)
+{
+    PfTestWriteFile(m_file, kOld);
+    int ready[2] = {-1, -1};
+    int hold[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(ready[0]);
+        ::close(hold[1]);
+        PfAtomicFile file(m_file.string());
+        const bool named = !file.TempPath().empty() && file.Write("half");
+        const char answer = named ? 'y' : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        char c = 0;
+        (void)!::read(hold[0], &c, 1); // until the test is done with it
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+    const std::vector<std::string> theirs = TempNames(m_dir, "plan.vdp");
+    ASSERT_EQ(theirs.size(), 1u);
+    {
+        PfAtomicFile file(m_file.string());
+        ASSERT_TRUE(file.Write(kNew) && file.Commit());
+    }
+    EXPECT_EQ(TempNames(m_dir, "plan.vdp"), theirs);
+    EXPECT_EQ(PfTestReadFile(m_dir / theirs[0]), "half");
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(hold[1]);
+    {
+        PfAtomicFile file(m_file.string());
+        ASSERT_TRUE(file.Write(kNew) && file.Commit());
+    }
+    EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
 }
 
 TEST_F(PfAtomicFileTest, MoveNoReplaceKeepsWhatHasTheName)
