@@ -382,10 +382,13 @@ void DwfExport::WriteEntitiesOf(KtDbList* list, bool topLevel)
         const bool depth0 = m_inserts.empty();
         if (!m_hiddenLayers && depth0 && layers && layer != kNoLayer && layer >= 0 && layers->IsLayerMasked(layer))
             continue;
-        // The layer's name is looked up when the layer changes.
+        // The layer's name is looked up when the layer changes. An entity
+        // holds its layer's handle, which is not the layer's row: the rows
+        // are sorted by name and keep no place for a deleted layer.
         if (layer != kNoLayer && layer >= 0 && desired_rendition().m_layer != layer + 1) {
             desired_rendition().m_layer = layer + 1;
-            desired_rendition().m_layer_name = Cut(layers ? layers->GetRowName(layer) : std::string(), kMaxNameChars);
+            const std::string* name = layers ? layers->HandleName(layer) : nullptr;
+            desired_rendition().m_layer_name = Cut(name ? *name : std::string(), kMaxNameChars);
         }
         // Outside inserts a pen resolves by its index and layer alone: the
         // last resolution is taken again for the same two.

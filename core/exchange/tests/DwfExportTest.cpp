@@ -345,6 +345,32 @@ TEST_F(DwfExportTest, LayersAreNumberedOnePastTheHandleAndMaskedOnesAreLeftOut)
     EXPECT_EQ(doc.drawables[1].layer, hidden + 1);
 }
 
+TEST_F(DwfExportTest, EachEntitysLayerCarriesItsOwnLayersName)
+{
+    // Rows are sorted by name and a deleted layer leaves a handle no row
+    // stands for, so handles and row positions part ways here.
+    auto* layers = static_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+    const int gone = layers->AddLAY("Aaa Gone", "", KtLayer::kEditable, 1, 0, 0, 0);
+    const char* const names[] = {"Electrical", "Drainage", "Base Material", "Edging"};
+    std::vector<int> handles;
+    for (const char* name : names)
+        handles.push_back(layers->AddLAY(name, "", KtLayer::kEditable, 3, 0, 0, 0));
+    layers->DeleteRow(layers->FindHandle(gone));
+    ASSERT_EQ(layers->HandleName(gone), nullptr);
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        ASSERT_NE(handles[i], layers->FindHandle(handles[i])) << names[i] << ": the case needs a handle apart from its row";
+        const double y = double(i);
+        Add(new KtDbLine(KtGePoint3d(0, y, 0), KtGePoint3d(10, y + 0.5, 0)), handles[i]);
+    }
+    DwfDocument doc = Export();
+    ASSERT_EQ(doc.drawables.size(), handles.size());
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        EXPECT_EQ(doc.drawables[i].layer, handles[i] + 1) << names[i];
+        ASSERT_EQ(doc.layers.count(doc.drawables[i].layer), 1u) << names[i];
+        EXPECT_EQ(doc.layers.at(doc.drawables[i].layer), names[i]);
+    }
+}
+
 TEST_F(DwfExportTest, BuiltInStylesWriteTheirNamedPatterns)
 {
     const int expected[] = {1, 5, 7, 13, 12, 3, 4, 14, 16};
