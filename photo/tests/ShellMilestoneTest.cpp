@@ -4,7 +4,9 @@
 // Project" in the stored project folder and opens the project typed there;
 // the project's backup opened from the recent-file list leaves the list
 // again; a file that is no project adds nothing to it; a brightness of 40
-// applied to the photo in Modify Background is saved with Ctrl+S; a click
+// applied to the photo in Modify Background is saved with Ctrl+S; a project
+// whose photo is too large to show says so once, and Ctrl+S after a drag of
+// one of its pictures writes the photo back byte for byte; a click
 // on the workspace pane's object row selects its picture, the row's
 // Properties... shows the Object and Database pages, Transparency dragged to
 // 50 and OK leave the picture half transparent, and Ctrl+Z takes it back;
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -32,7 +35,9 @@
 #include "util/db/HvDbSchema.h"
 #include "util/sql/CRegistry.h"
 #include "util/sql/CSql.h"
+#include "tests/support/platform/PfTestFlatPng.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -411,6 +416,159 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->GetPixel(10, 10), brighter);
     EXPECT_EQ(saved->GetPixel(kPictavoPhotoWidth - 10, kPictavoPhotoHeight - 10), brighter);
+}
+
+namespace {
+
+// The bounds of the pixels within the tolerance of colour in the left four
+// fifths of a shot of the main window, below its bars; empty without any.
+Area ColourBounds(const PfImage& shot, PfColor colour)
+{
+    int left = shot.Width(), top = shot.Height(), right = -1, bottom = -1;
+    for (int y = 90; y < shot.Height() * 4 / 5; ++y)
+        for (int x = 0; x < shot.Width() * 4 / 5; ++x)
+            if (Near(shot.Pixel(x, y), colour)) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Area{} : Area{left, top, right - left + 1, bottom - top + 1};
+}
+
+} // namespace
+
+TEST_F(PictavoShellCommands, APhotoTooLargeToShowIsToldOnceAndSavedAsItWas)
+{
+    // The three-picture project with a 9000 x 8000 photo, beyond the
+    // decoder's pixel limit, in a folder of its own that Open starts in.
+    const std::filesystem::path large = folder.Path() / "large";
+    std::filesystem::create_directory(large);
+    const std::string path = (large / "estate.vdp").string();
+    ASSERT_NO_FATAL_FAILURE(WritePictavoThreePictureProject(path, PhotoColour()));
+    const std::vector<std::uint8_t> photo = PfTestFlatPng(9000, 8000, 0x6A);
+    ASSERT_FALSE(photo.empty());
+    const auto longAt = [](const std::vector<std::uint8_t>& b, std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(b[at + static_cast<std::size_t>(i)]) << (8 * i);
+        return v;
+    };
+    const auto putLong = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    // The view body follows the version and the thumbnail: the photo's
+    // length and bytes, then the page's width and height.
+    const auto photoAt = [&](const std::vector<std::uint8_t>& b) { return std::size_t(8) + longAt(b, 4); };
+    const auto photoOf = [&](const std::vector<std::uint8_t>& b) {
+        const std::size_t at = photoAt(b);
+        if (at + 4 > b.size() || at + 4 + longAt(b, at) > b.size())
+            return std::vector<std::uint8_t>();
+        return std::vector<std::uint8_t>(b.begin() + static_cast<long>(at + 4),
+                                         b.begin() + static_cast<long>(at + 4 + longAt(b, at)));
+    };
+    {
+        const std::string text = PfTestReadFile(path);
+        const std::vector<std::uint8_t> written(text.begin(), text.end());
+        const std::size_t at = photoAt(written);
+        ASSERT_LE(at + 4, written.size());
+        const std::size_t rest = at + 4 + longAt(written, at);
+        ASSERT_LE(rest + 8, written.size());
+        std::vector<std::uint8_t> project(written.begin(), written.begin() + static_cast<long>(at + 4));
+        putLong(project, at, static_cast<std::uint32_t>(photo.size()));
+        project.insert(project.end(), photo.begin(), photo.end());
+        const std::size_t fields = project.size();
+        project.insert(project.end(), written.begin() + static_cast<long>(rest), written.end());
+        putLong(project, fields, 9000);
+        putLong(project, fields + 4, 8000);
+        PfTestWriteFile(path, std::string(project.begin(), project.end()));
+    }
+    pictavo::CPreferences(store.get()).WriteProjectFolder(large.string());
+
+    ASSERT_NO_FATAL_FAILURE(Start({"/dde"}));
+    // File > Open by clicks: the menu's second item.
+    PfXWindow menu = 0;
+    ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
+    ASSERT_TRUE(input.Click(menu, 40, 38)) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow("Open Verdigo Project", 15000);
+    ASSERT_NE(dialog, 0u) << "no open dialog: " << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    const PfXRect box = input.Geometry(dialog);
+    // The list's second row: the folder above, then "estate.vdp"; Open.
+    ASSERT_TRUE(input.Click(dialog, 70, 75)) << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    input.KeepScreenshot(dialog, "pictavo-shell-open-large.png");
+    ASSERT_TRUE(input.Click(dialog, box.width - 145, box.height - 26)) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Open Verdigo Project", 10000));
+
+    // One message, answered with its button; the project window behind it.
+    const auto messageBox = [&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && input.IsMapped(w) && input.Title(w) != "Open Verdigo Project" &&
+                input.Geometry(w).width > 100)
+                return w;
+        return PfXWindow(0);
+    };
+    PfXWindow message = 0;
+    ASSERT_TRUE(input.WaitFor([&] { return (message = messageBox()) != 0; }, 20000)) << "no word on the photo";
+    ASSERT_TRUE(input.Sync(message)) << input.Error();
+    input.KeepScreenshot(message, "pictavo-shell-large-message.png");
+    ASSERT_TRUE(input.Focus(message)) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(message); }, 10000));
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+
+    // The first picture on the page, dragged a little: the project changed.
+    const PfColor red = PfColor::Rgb(200, 30, 30);
+    Area first;
+    ASSERT_TRUE(input.WaitFor([&] { return (first = ColourBounds(input.Capture(main), red)).width > 4; }, 20000))
+        << "the project's first picture does not show";
+    input.KeepScreenshot(main, "pictavo-shell-large-opened.png");
+    const int midX = first.left + first.width / 2, midY = first.top + first.height / 2;
+    ASSERT_TRUE(input.Click(main, midX, midY)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // A second press sooner than the double-click time would copy it.
+    ::usleep(800 * 1000);
+    ASSERT_TRUE(input.Drag(main, midX, midY, midX + 40, midY + 30)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    Area moved;
+    ASSERT_TRUE(input.WaitFor([&] {
+        moved = ColourBounds(input.Capture(main), red);
+        return moved.width > 4 && moved.left > first.left + 10 && moved.top > first.top + 5;
+    }, 10000)) << "the picture did not move: " << moved.left << ", " << moved.top;
+
+    // Ctrl+S writes the project with the photo's bytes as they were, and
+    // says nothing more.
+    const auto writtenAt = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(path) != writtenAt; }, 15000))
+        << "Ctrl+S wrote nothing";
+    EXPECT_FALSE(input.WaitFor([&] { return messageBox() != 0; }, 2000)) << "a second message came";
+    ASSERT_NO_FATAL_FAILURE(CloseProgram());
+
+    const std::string text = PfTestReadFile(path);
+    const std::vector<std::uint8_t> saved(text.begin(), text.end());
+    ASSERT_GE(saved.size(), 8u);
+    EXPECT_TRUE(photoOf(saved) == photo) << "the photo's bytes changed";
+    const std::string savedPhoto = (folder.Path() / "saved-photo.png").string();
+    const std::vector<std::uint8_t> savedBytes = photoOf(saved);
+    PfTestWriteFile(savedPhoto, std::string(savedBytes.begin(), savedBytes.end()));
+    std::string size;
+    const std::optional<int> status = PfRunProgram({"identify", "-ping", "-format", "%w %h", savedPhoto}, &size);
+    ASSERT_TRUE(status && *status == 0);
+    EXPECT_EQ(size, "9000 8000");
+    // Read back: the page of the photo's size and every picture, the first
+    // where the drag left it.
+    PfTestUi ui;
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.m_sizePage.cx, 9000);
+    EXPECT_EQ(doc.m_sizePage.cy, 8000);
+    ASSERT_EQ(doc.GetComponents().size(), 4u);
+    EXPECT_GT(doc.GetComponents()[0]->m_rect.left, 100);
+    EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
 TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensTheProperties)
