@@ -246,6 +246,47 @@ int LockSave(const KtCFile& file)
 
 bool& ReadOnlyOpen() { return KtViews().readOnlyOpen; }
 
+// What a save over a drawing another program has open is refused with.
+std::string SharingText(const std::string& path)
+{
+    return "File " + path + " cannot be opened with Read/Write access. Another program has it open; the drawing "
+                            "was not saved.";
+}
+
+// A lock for writing on an existing file, which a program that has the
+// drawing open holds (KtDocTakeLock). Taken here, it keeps that program
+// from opening the file while a save replaces it.
+class KtTargetLock {
+public:
+    KtTargetLock() = default;
+    ~KtTargetLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    KtTargetLock(const KtTargetLock&) = delete;
+    KtTargetLock& operator=(const KtTargetLock&) = delete;
+
+    // False when another program holds the file; true when this one has
+    // the lock now, or there is no such file to hold.
+    bool Take(const std::string& path)
+    {
+        const int fd = PfOpenRegularFile(path, O_RDONLY);
+        if (fd < 0)
+            return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return !held;
+        }
+        m_fd = fd;
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+};
+
 // Opens file for reading without any lock; only a regular file, so that a
 // pipe or a device never holds the program up.
 bool OpenToRead(KtCFile& file, const std::string& name)
@@ -604,6 +645,15 @@ KtCFile* KtDoc::GetFile(const std::string& name, uint32_t openFlags, std::string
     }
     if (full != FullPath(info.path) || info.lockHandle < 0) {
         m_nFileMode |= (info.flags & kFileCopy) ? kDocFileMail : kDocFileOther;
+        // A drawing another program has open is not written over: that
+        // program would go on holding the replaced file, and its next save
+        // would replace this one.
+        if (KtTargetLock held; !held.Take(full)) {
+            const std::string refused = SharingText(full);
+            CAD_MsgDispatchText(kMsgErrorBox, refused.c_str());
+            m_saveFailureShown = true;
+            return fail(refused.c_str());
+        }
         if (!file->Open(full, write))
             return fail("The file cannot be written.");
         return file.release();
@@ -700,6 +750,16 @@ void KtDoc::ReleaseFile(KtCFile* file, bool abort)
             return;
         }
         {
+            // The other program may have opened the file while this one
+            // wrote; the lock taken here keeps it out until the new file is
+            // in place.
+            KtTargetLock held;
+            if (!held.Take(file->GetFilePath())) {
+                owned.release(); // the caller gives it back again with abort
+                const std::string refused = SharingText(file->GetFilePath());
+                throw KtFileException(PfFileCause::SharingViolation, EWOULDBLOCK, file->GetFilePath().c_str(),
+                    refused.c_str());
+            }
             const bool keepsNoLock = kind == kDocFileMail || (info.flags & kFileForeign);
             const int lock = complete(!keepsNoLock);
             KtDocCloseLock(m_hPreviousLock);

@@ -1,7 +1,8 @@
 // The drawing document and its file: what each kind of file hand-out is for,
 // what giving it back does to the path and the lock in every case and every
-// abort, the read-only offer when another program keeps the file, the lock
-// that holds the new file of a save from its first moment, the auto-save
+// abort, the read-only offer when another program keeps the file, the save
+// refused over a drawing another program has open, the lock that holds the
+// new file of a save from its first moment, the auto-save
 // clock and copy, the mail copy, the server items' names and paths of any
 // length.
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -83,6 +86,63 @@ bool SameInode(int fd, const std::string& path)
     return fd >= 0 && ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino
         && a.st_dev == b.st_dev;
 }
+
+// The names a folder holds, sorted, hidden ones too.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Another program that has the drawing at path open: a process of its own
+// that holds the file's lock as the program does (open for reading and
+// writing, locked for writing) until this object goes.
+class OtherProgramHolding {
+public:
+    explicit OtherProgramHolding(const std::string& path)
+    {
+        int ready[2] = {-1, -1};
+        int hold[2] = {-1, -1};
+        if (::pipe(ready) != 0 || ::pipe(hold) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            const char answer = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &answer, 1);
+            char c = 0;
+            (void)!::read(hold[0], &c, 1); // until the test lets go
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        m_hold = hold[1];
+        char answer = 0;
+        m_holding = m_pid > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherProgramHolding()
+    {
+        if (m_hold >= 0)
+            ::close(m_hold);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    OtherProgramHolding(const OtherProgramHolding&) = delete;
+    OtherProgramHolding& operator=(const OtherProgramHolding&) = delete;
+
+    bool Holding() const { return m_holding; }
+
+private:
+    pid_t m_pid = -1;
+    int m_hold = -1;
+    bool m_holding = false;
+};
 
 // The capabilities the test gives the native filter's descriptor; the
 // fixture's tables make it with these.
@@ -326,6 +386,88 @@ TEST_F(KtDocFileTest, SavingUnderAnotherNameMovesTheLockToTheNewFile)
     EXPECT_TRUE(OthersCanLock(path));
     EXPECT_FALSE(OthersCanLock(renamed));
     EXPECT_TRUE(SameInode(doc.LockHandle(), renamed));
+}
+
+std::string SharingText(const std::string& path)
+{
+    return "File " + path
+        + " cannot be opened with Read/Write access. Another program has it open; the drawing was not saved.";
+}
+
+// Save As, and the save of a copy opened read-only, onto a drawing another
+// program has open: refused with the sharing message, nothing written; once
+// that program has let go, the same save replaces the file.
+TEST_F(KtDocFileTest, ASaveOntoADrawingAnotherProgramHasOpenIsRefusedAndWritesNothing)
+{
+    const std::string shared = Lines("shared.vdn", 3);
+    const std::string mine = Lines("mine.vdn", 1);
+    const std::string before = ReadAll(shared);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(mine));
+    AddLine(doc);
+    {
+        OtherProgramHolding other(shared);
+        ASSERT_TRUE(other.Holding());
+        KtDoc copy(nullptr);
+        ASSERT_TRUE(copy.OnOpenDocument(shared.c_str(), 1)); // read-only, beside the other program
+        AddLine(copy);
+        const struct {
+            const char* name;
+            KtDoc* doc;
+            std::string path;
+        } cases[] = {{"Save As", &doc, mine}, {"the read-only copy", &copy, shared}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_out.Clear();
+            EXPECT_FALSE(c.doc->DoSave(shared));
+            ASSERT_EQ(m_out.boxes.size(), 1u);
+            EXPECT_EQ(m_out.boxes[0].text, SharingText(shared));
+            EXPECT_EQ(ReadAll(shared), before);
+            EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"mine.vdn", "shared.vdn"}));
+            EXPECT_EQ(c.doc->GetPathName(), c.path);
+            EXPECT_TRUE(c.doc->IsModified());
+        }
+        // The refused save left the drawing its own file and lock.
+        EXPECT_TRUE(SameInode(doc.LockHandle(), mine));
+        // The file is not even handed out for writing.
+        m_out.Clear();
+        EXPECT_EQ(doc.GetFile(shared, kDocOpenCreate | kDocOpenWrite), nullptr);
+        EXPECT_EQ(m_out.boxes.size(), 1u);
+    }
+    ASSERT_TRUE(doc.DoSave(shared));
+    EXPECT_EQ(LinesIn(shared), 2u);
+    EXPECT_TRUE(SameInode(doc.LockHandle(), shared));
+}
+
+// The other program opens the drawing while the save writes: the save is
+// refused before its file takes the name.
+TEST_F(KtDocFileTest, ADrawingAnotherProgramOpensWhileTheSaveWritesIsNotReplaced)
+{
+    const std::string shared = Lines("border.vdn", 2);
+    const std::string mine = Lines("mine.vdn", 1);
+    const std::string before = ReadAll(shared);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(mine));
+    const int lock = doc.LockHandle();
+    KtCFile* file = doc.GetFile(shared, kDocOpenCreate | kDocOpenWrite);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(doc.FileMode() & kDocFileKindMask, kDocFileOther);
+    file->Write("not a drawing", 13);
+    OtherProgramHolding other(shared);
+    ASSERT_TRUE(other.Holding());
+    std::string reason;
+    try {
+        doc.ReleaseFile(file, false);
+    } catch (const KtFileException& e) {
+        reason = e.GetReason();
+    }
+    EXPECT_EQ(reason, SharingText(shared));
+    ASSERT_FALSE(reason.empty()) << "the save went through";
+    doc.ReleaseFile(file, true);
+    EXPECT_EQ(ReadAll(shared), before);
+    EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"border.vdn", "mine.vdn"}));
+    EXPECT_EQ(doc.LockHandle(), lock);
+    EXPECT_TRUE(SameInode(lock, mine));
 }
 
 TEST_F(KtDocFileTest, PathsLongerThanTheOldLimitOpenAndSave)
