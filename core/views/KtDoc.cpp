@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1245,6 +1246,26 @@ bool KtDoc::WriteCopy(const std::string& path)
     return file.IsOpen() && file.Write(bytes.GetData()) && file.Commit();
 }
 
+namespace {
+
+// Copies the file from to the name to unless something has that name, whole
+// or not at all.
+void CopyUnlessThere(const std::string& from, const std::string& to)
+{
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0)
+        return;
+    const int in = PfOpenRegularFile(from, O_RDONLY);
+    if (in < 0)
+        return;
+    PfAtomicFile copy(to);
+    if (copy.WriteFrom(in))
+        copy.CommitNoReplace();
+    ::close(in);
+}
+
+} // namespace
+
 void KtDoc::DoAutoSave()
 {
     try {
@@ -1261,9 +1282,8 @@ void KtDoc::DoAutoSave()
         if (copy == m_path)
             return; // the user's own file is never the auto-save copy
         // The first copy starts as the last saved file; then the drawing goes
-        // to the copy. A failed write leaves the copy there was.
-        std::error_code error;
-        std::filesystem::copy_file(m_path, copy, std::filesystem::copy_options::skip_existing, error);
+        // to the copy. A failed write leaves the copy there was, or none.
+        CopyUnlessThere(m_path, copy);
         m_autoSaving = true;
         const bool saved = WriteCopy(copy);
         m_autoSaving = false;

@@ -48,6 +48,7 @@
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
 #include "geometry/primitives/KtGeBox.h"
+#include "tests/support/platform/PfTestFileSizeLimit.h"
 
 namespace {
 
@@ -575,6 +576,51 @@ TEST_F(KtDocFileTest, ACopyThatCannotBeWrittenChangesNothingAndSaysNothing)
     EXPECT_EQ(doc.LastSaveTime(), old); // the next tick tries again
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(OthersCanLock(path));
+}
+
+// An auto-save on a disk too full for the copy: no copy at all, or the
+// previous copy as it was; never part of one, and no temporary file.
+TEST_F(KtDocFileTest, AnAutoSaveOnAFullDiskLeavesThePreviousCopyOrNone)
+{
+    const std::string path = Lines("meadow.vdn", 400);
+    const std::string copy = m_folder + "/meadow.AutoBackup.vdn";
+    const auto size = std::filesystem::file_size(path);
+    ASSERT_GT(size, 8192u);
+    const struct {
+        const char* name;
+        int previousLines; // the copy there was; 0: none
+    } cases[] = {{"no copy yet", 0}, {"a copy of an earlier auto-save", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(copy);
+        if (c.previousLines > 0)
+            WriteLines(copy, c.previousLines);
+        const std::string previous = c.previousLines > 0 ? ReadAll(copy) : "";
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        AddLine(doc);
+        KtIni::SetIndex(kAutoSaveTime, 1);
+        const auto old = std::chrono::steady_clock::now() - std::chrono::minutes(5);
+        doc.SetLastSaveTime(old);
+        m_out.Clear();
+        {
+            // Room for half the drawing.
+            PfTestFileSizeLimit full(static_cast<rlim_t>(size / 2));
+            doc.DoAutoSave();
+        }
+        if (c.previousLines > 0) {
+            EXPECT_EQ(ReadAll(copy), previous);
+            EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"meadow.AutoBackup.vdn", "meadow.vdn"}));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(copy)) << std::filesystem::file_size(copy) << " bytes of "
+                                                        << size;
+            EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"meadow.vdn"});
+        }
+        EXPECT_TRUE(m_out.boxes.empty());
+        EXPECT_EQ(doc.LastSaveTime(), old); // the next tick tries again
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(LinesIn(path), 400u);
+    }
 }
 
 TEST_F(KtDocFileTest, ADrawingNeverSavedOrReadOnlyIsNeverAutoSaved)
