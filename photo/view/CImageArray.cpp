@@ -31,7 +31,7 @@ int CImageArray::AddImage(int objectId, const PfBitmap* picture, int pictureInde
         std::unique_ptr<PfBitmap> copy = picture->Clone();
         if (!copy)
             return -1;
-        m_entries.push_back(Entry{std::move(copy), objectId, pictureIndex});
+        m_entries.push_back(Entry{std::move(copy), objectId, pictureIndex, {}});
         return 0;
     } catch (...) {
         return -1;
@@ -84,7 +84,7 @@ void CImageArray::Serialize(PfArchiveWriter& ar) const
 {
     ar.WriteLong(static_cast<std::int32_t>(m_entries.size()));
     for (const Entry& e : m_entries) {
-        const std::vector<std::uint8_t> png = e.picture ? EncodePng(*e.picture) : std::vector<std::uint8_t>();
+        const std::vector<std::uint8_t> png = e.picture ? EncodePng(*e.picture) : e.undecoded;
         if (!png.empty() && png.size() <= static_cast<std::size_t>(INT32_MAX)) {
             ar.WriteLong(static_cast<std::int32_t>(png.size()));
             ar.WriteBytes(png.data(), png.size());
@@ -117,6 +117,8 @@ void CImageArray::Serialize(PfArchiveReader& ar)
         if (length > 1 && PfDecodePng(block.data(), static_cast<std::size_t>(length), image) == PfCodecStatus::Ok &&
             !image.IsEmpty())
             e.picture = PfBitmap::FromImage(image, PfPixelFormat::Rgb24);
+        if (length > 1 && !e.picture)
+            e.undecoded.assign(block.begin(), block.begin() + length);
         ar.Skip(static_cast<std::size_t>(length));
     }
     for (Entry& e : read)

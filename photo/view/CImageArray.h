@@ -39,7 +39,8 @@ public:
 
     // Count, each picture as a length and its PNG (length 1 and one byte 1
     // when it cannot be encoded), the object ids, the picture indexes. A
-    // picture that does not decode is read as an entry without one. A failed
+    // picture that does not decode is read as an entry without one, which
+    // keeps the bytes read and writes them back as they stand. A failed
     // read throws the archive's error and leaves the cache as it was.
     void Serialize(PfArchiveWriter& ar) const;
     void Serialize(PfArchiveReader& ar);
@@ -48,6 +49,7 @@ public:
         std::unique_ptr<PfBitmap> picture; // 24-bit; null when a stored block did not decode
         std::int32_t objectId = 0;
         std::int32_t pictureIndex = 0;
+        std::vector<std::uint8_t> undecoded; // the stored block when it did not decode
     };
     const std::vector<Entry>& GetEntries() const { return m_entries; }
 

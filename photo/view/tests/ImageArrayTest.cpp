@@ -1,5 +1,6 @@
 // The view's picture cache: keys, copies and its record.
 #include "photo/view/tests/ProjectFixtures.h"
+#include "tests/support/platform/PfTestFlatPng.h"
 
 namespace {
 
@@ -179,4 +180,46 @@ TEST(ImageArray, PurgeKeepsAnEntryWithoutItsPicture)
     EXPECT_EQ(cache.GetImage(5, 1), nullptr);
     CLumoraEngineDoc doc;
     EXPECT_EQ(cache.Purge(doc), 1);
+}
+
+TEST(ImageArray, PicturesThatDoNotDecodeAreWrittenBackAsRead)
+{
+    // Beside a picture that decodes: one beyond the decoder's pixel limit
+    // (9000 x 8000) and one cut short in its data.
+    const Bytes large = PfTestFlatPng(9000, 8000, 0x40);
+    ASSERT_FALSE(large.empty());
+    CImageArray source;
+    const auto red = Picture(PfColor::Rgb(200, 0, 0));
+    source.AddImage(42, red.get(), 1);
+    PfArchiveWriter w(PfTextEncoding::Windows1252);
+    source.Serialize(w);
+    const Bytes one = w.GetBuffer();
+    const auto redLength = static_cast<std::size_t>(GetLong(one, 4));
+    const Bytes redPng(one.begin() + 8, one.begin() + 8 + static_cast<long>(redLength));
+    const Bytes cut(redPng.begin(), redPng.begin() + static_cast<long>(redLength / 2));
+    Bytes bytes;
+    const auto putLong = [&bytes](std::int32_t v) {
+        bytes.resize(bytes.size() + 4);
+        PutLong(bytes, bytes.size() - 4, v);
+    };
+    putLong(3);
+    for (const Bytes* png : {&redPng, &large, &cut}) {
+        putLong(static_cast<std::int32_t>(png->size()));
+        bytes.insert(bytes.end(), png->begin(), png->end());
+    }
+    for (std::int32_t v : {42, 43, 44, 1, 2, 3})
+        putLong(v);
+
+    CImageArray cache;
+    PfArchiveReader r(bytes);
+    cache.Serialize(r);
+    EXPECT_TRUE(r.IsAtEnd());
+    ASSERT_EQ(cache.GetSize(), 3);
+    EXPECT_NE(cache.FindImage(42, 1), nullptr);
+    EXPECT_EQ(cache.FindImage(43, 2), nullptr);
+    EXPECT_EQ(cache.FindImage(44, 3), nullptr);
+    PfArchiveWriter again(PfTextEncoding::Windows1252);
+    cache.Serialize(again);
+    const Bytes written = again.GetBuffer();
+    EXPECT_TRUE(written == bytes) << "written " << written.size() << " bytes of " << bytes.size();
 }
