@@ -216,6 +216,7 @@ bool LvApp::ValidateDatabaseAndLibraries()
         libraries = MakeDefaultLibraries();
     if (!ValidateLibraries(libraries.c_str(), nullptr))
         return false;
+    UseFirstLibraryAsCurrent();
     UseInstalledRenderImages();
     try {
         m_objectDb = std::make_unique<LvDbObject>(this);
@@ -227,6 +228,23 @@ bool LvApp::ValidateDatabaseAndLibraries()
     BackupDatabasesIfNeeded();
     CheckDatabaseFields();
     return true;
+}
+
+void LvApp::UseFirstLibraryAsCurrent()
+{
+    // A first start names no current library: the Symbol Explorer and the
+    // symbol name field would open on nothing, and the libraries' folder lies
+    // under a hidden folder a new user never finds. The first standard
+    // library (the deciduous trees) is current until the user picks another.
+    if (!KtIni::GetString(kDefaultSymbolLibrary).empty() || !m_librarian)
+        return;
+    const std::string folder = m_librarian->ValidatedPath().Text();
+    if (folder.empty())
+        return;
+    const std::string first = (std::filesystem::path(folder) / LvLibrarian::LibraryName(0)).string();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(first, error))
+        KtIni::SetString(kDefaultSymbolLibrary, first.c_str(), true);
 }
 
 bool LvApp::ValidateDatabases(PfWindow* parent)

@@ -165,6 +165,9 @@ public:
     // where the installed catalogue put its images, while the setting still
     // names the program's own folder that holds none.
     void UseInstalledRenderImages();
+    // Makes the first standard library the current one while no library is
+    // current, so that a first start's explorer opens on it.
+    void UseFirstLibraryAsCurrent();
     // The standard libraries and the user library, empty, made in folder
     // where missing; false when one cannot be made.
     static bool MakeEmptyLibraries(const std::string& folder);

@@ -355,7 +355,17 @@ bool SymExpWindow::Open()
         m_treeImages.Add(ToBitmap(own.Get(i), 16));
     m_symbolTree->SetImageList(&m_treeImages);
     m_drawingsTree->SetImageList(&m_treeImages);
-    const KtSymTreeItem selected = m_tree->FillLibraryTree(library, state.tabs[0].extension);
+    // With no current library the tree opens on the libraries' folder, which
+    // may lie under a hidden folder the tree would not show otherwise.
+    std::string opened = library;
+    if (opened.empty()) {
+        const std::string folder = KtIni::GetString(kPathSymbol);
+        if (std::filesystem::is_directory(folder, error))
+            opened = folder;
+    }
+    const KtSymTreeItem selected = m_tree->FillLibraryTree(opened, state.tabs[0].extension);
+    if (library.empty() && selected)
+        m_tree->Expand(selected); // its libraries in view
     if (selected && KtSymExpSamePath(library, m_tree->Node(selected) ? m_tree->Node(selected)->path : std::string()))
         m_tree->MarkCurrentLibraryItem(selected);
     SyncTree();

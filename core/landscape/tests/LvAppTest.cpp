@@ -598,17 +598,23 @@ TEST_F(LvFirstStartTest, TheInstalledStarterCatalogueIsTheUsersAfterTheFirstStar
     // The render styles find the installed render images there too.
     EXPECT_EQ(KtIni::GetString(357), (verdigo / "Database/Render").string());
     EXPECT_TRUE(fs::is_regular_file(fs::path(KtIni::GetString(357)) / "Hand/HD0101.png"));
+    // The deciduous trees are the current library, so that the explorer and
+    // the symbol name field open on them.
+    EXPECT_EQ(KtIni::GetString(72), (symbols / "Tree - Deciduous.slb").string());
 
-    // A render folder the user chose stays at the next start.
+    // A render folder and a library the user chose stay at the next start.
     const fs::path chosen = fs::path(m_folder) / "my renders";
     fs::create_directories(chosen);
     KtIni::SetString(357, chosen.c_str(), true);
+    const std::string shrubs = (symbols / "Shrub - Deciduous.slb").string();
+    KtIni::SetString(72, shrubs.c_str(), true);
     LvApp again;
     KtRegistry::SetProgramFolder(m_folder + "/bin");
     const bool startedAgain = again.ValidateDatabaseAndLibraries();
     KtRegistry::SetProgramFolder("");
     ASSERT_TRUE(startedAgain);
     EXPECT_EQ(KtIni::GetString(357), chosen.string());
+    EXPECT_EQ(KtIni::GetString(72), shrubs);
 }
 
 // The library manager asks the application through the link the

@@ -410,6 +410,51 @@ TEST_F(KtSymExpWindow, TheLibrarysSymbolsAreListedByNameAndTheChosenOneBecomesCu
     EXPECT_TRUE(m_bridge.boxes.empty());
 }
 
+TEST_F(KtSymExpWindow, WithNoCurrentLibraryTheTreeOpensOnTheLibrariesFolderUnderAHiddenOne)
+{
+    // A first start's libraries live below a folder whose name starts with a
+    // dot, which the tree shows only along the path it opens on.
+    const std::string plants = ThreeSymbolLibrary();
+    const std::string folder = Path(".local/share/Symbols");
+    std::filesystem::create_directories(folder);
+    std::filesystem::rename(plants, folder + "/Plants.slb");
+    KtIni::SetString(kPathSymbol, folder.c_str(), true);
+    int done = 0;
+    bool shown = false;
+    std::string selected;
+    std::vector<std::string> names;
+    Run(
+        [&](PfXWindow window) {
+            wxTreeCtrl* tree = Control<wxTreeCtrl>(kSymExpSymbolTree);
+            if (!tree)
+                return;
+            if (tree->GetSelection().IsOk())
+                selected = tree->GetItemText(tree->GetSelection()).utf8_string();
+            input.KeepScreenshot(window, "symexp-first-start");
+            // The library, shown under the opened folder, clicked as a
+            // person would.
+            wxPoint at;
+            if (LabelCentre("Plants.slb", at) || LabelCentre("Plants", at)) {
+                input.Click(input.Root(), at.x, at.y);
+                input.WaitFor([&] {
+                    PfWxPump(2, 10);
+                    wxListCtrl* list = Control<wxListCtrl>(kSymExpList);
+                    return list && list->GetItemCount() == 3;
+                }, 20000);
+            }
+            if (wxListCtrl* list = Control<wxListCtrl>(kSymExpList))
+                for (int i = 0; i < list->GetItemCount(); ++i)
+                    names.push_back(list->GetItemText(i).utf8_string());
+            input.Key("Escape");
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(selected, "Symbols");
+    EXPECT_EQ(names, (std::vector<std::string>{"Bench", "Shrub", "Tree"}));
+    // Opening on the folder says nothing: no library was asked for.
+    EXPECT_TRUE(m_bridge.boxes.empty()) << m_bridge.boxes.front();
+}
+
 TEST_F(KtSymExpWindow, CtrlTabShowsTheDrawingsTabAndEveryRunStartsOnTheSymbolTab)
 {
     int done = 0;
