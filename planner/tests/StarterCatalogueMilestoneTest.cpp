@@ -213,8 +213,6 @@ std::vector<Box> ColourPatches(const PfImage& shot, const Box& area)
 
 class VozuruzStarterCatalogue : public VozuruzPlanner {
 protected:
-    // No dash in the folder's name before its own: the explorer's tree
-    // finds a typed name only by its letters and digits.
     VozuruzStarterCatalogue() : VozuruzPlanner("vozuruzstarter") {}
 
     void SetUp() override
@@ -222,6 +220,15 @@ protected:
         VozuruzPlanner::SetUp();
         if (HasFatalFailure())
             return;
+        // A home as a new user's: the data and settings in their usual
+        // places below it, the data under its hidden ".local".
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        const fs::path home = std::getenv("HOME");
+        data = (home / ".local/share").string();
+        config = (home / ".config").string();
+        KtPrintUninstall();
+        KtPrintInstall();
         const fs::path tables = StarterTablesFolder(VERDIGO_SOURCE_ROOT);
         objects = ReadStarterRows(tables, "objects-*");
         prices = ReadStarterRows(tables, "prices-*");
@@ -280,93 +287,6 @@ protected:
         return trees;
     }
 
-    // The text of the tree's selected item: the selection's blue box in the
-    // tree's part of the explorer, read by tesseract with its colours turned
-    // to dark on light; empty when none shows.
-    std::string SelectedItem(PfXWindow explorer)
-    {
-        const PfImage shot = input.Capture(explorer);
-        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-        for (int y = 40; y < shot.Height() - 30; ++y)
-            for (int x = 0; x < shot.Width() / 3; ++x) {
-                const PfRgba p = shot.Pixel(x, y);
-                if (p.b > 180 && p.r < 100 && p.g > 100 && p.g < 170)
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-        if (x1 < 0)
-            return {};
-        const fs::path png = folder.Path() / "selected.png", big = folder.Path() / "selected-big.png";
-        if (!input.Screenshot(explorer, png.string()))
-            return {};
-        return PfTestCommandOutput("convert '" + png.string() + "' -crop " + std::to_string(x1 - x0 + 1) + "x"
-            + std::to_string(y1 - y0 + 1) + "+" + std::to_string(x0) + "+" + std::to_string(y0)
-            + " +repage -negate -colorspace Gray -resize 400% '" + big.string() + "' && tesseract '" + big.string()
-            + "' stdout --psm 7 2>/dev/null");
-    }
-
-    // The explorer's tree walked by the keys from its root to the library
-    // file: each folder's name typed (its letters and digits, up to the
-    // first other character) and opened by Right. The tree takes the keys
-    // typed within half a second of each other for one name; a busy program
-    // may answer a key after that, and take the rest for another name:
-    // missed says so when a name's item is not the selected one.
-    void WalkToLibrary(PfXWindow explorer, const fs::path& library, std::string& missed)
-    {
-        missed.clear();
-        std::vector<std::string> names;
-        for (const fs::path& part : library.relative_path())
-            names.push_back(part.string());
-        fs::path at = library.root_path();
-        const auto lower = [](std::string text) {
-            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-            return text;
-        };
-        for (const std::string& name : names) {
-            // As few keys as tell the item from the others of its folder:
-            // the fewer keys, the less a busy program can part them.
-            std::vector<std::string> others;
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator(at, error))
-                if (entry.path().filename() != name)
-                    others.push_back(lower(entry.path().filename().string()));
-            std::string typed;
-            for (char c : name) {
-                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-                    break;
-                typed += c;
-                const std::string head = lower(typed);
-                if (std::none_of(others.begin(), others.end(), [&](const std::string& o) { return o.rfind(head, 0) == 0; }))
-                    break;
-            }
-            at /= name;
-            ASSERT_FALSE(typed.empty()) << "a folder name the tree cannot be typed to: " << name;
-            std::string selected;
-            const auto reached = [&] {
-                // The item's text as far as the tree shows it, read closely.
-                selected = Letters(SelectedItem(explorer));
-                const std::string want = Letters(name);
-                return selected.size() >= std::min<size_t>(3, want.size())
-                    && EditDistance(selected, want.substr(0, std::min(want.size(), selected.size()))) <= selected.size() / 8;
-            };
-            ASSERT_TRUE(input.Type(typed) && input.Sync(explorer)) << input.Error();
-            std::this_thread::sleep_for(700ms);
-            if (!input.WaitFor(reached, 3000)) {
-                missed = "typing \"" + typed + "\" in the tree does not select " + name + "; it selects " + selected;
-                return;
-            }
-            if (&name != &names.back()) {
-                // The tree lists a folder's items once it has opened: the
-                // list changes on the screen after the key.
-                const PfImage before = input.Capture(explorer);
-                ASSERT_TRUE(input.Key("Right") && input.Sync(explorer)) << input.Error();
-                input.WaitFor([&] {
-                    const PfImage now = input.Capture(explorer);
-                    return now.Width() == before.Width() && now.Height() == before.Height() && now.Pixels() != before.Pixels();
-                }, 5000);
-            }
-        }
-    }
-
     std::vector<StarterTableRow> objects, prices;
 };
 
@@ -388,28 +308,11 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
     const Box view = sheet.inside;
     EXPECT_TRUE(input.KeepScreenshot(main, "starter-planner-started.png")) << input.Error();
 
-    // The explorer by its menu entry; the tree walked by the keys from its
-    // root, which a click selects, to the installed library.
+    // The explorer by its menu entry: a first start opens it on the first
+    // standard library, the deciduous trees, with nothing set by hand.
     const PfXWindow explorer = OpenSymbolExplorer("starter-planner-menu-explorer.png");
     ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no \"Symbol Explorer\"";
     EXPECT_TRUE(input.KeepScreenshot(explorer, "starter-planner-explorer-opened.png")) << input.Error();
-    Box root{};
-    {
-        // The root's label "/", selected: the first run of the selection's
-        // blue in the tree's top rows.
-        const bool found = input.WaitFor([&] {
-            const PfImage shot = input.Capture(explorer);
-            for (int y = 30; y < 90 && root.width == 0; ++y)
-                for (int x = 0; x < shot.Width() / 2 && root.width == 0; ++x) {
-                    const PfRgba p = shot.Pixel(x, y);
-                    if (p.b > 180 && p.r < 100 && p.g > 100 && p.g < 170)
-                        root = { x, y, 6, 6 };
-                }
-            return root.width > 0;
-        }, 60000);
-        ASSERT_TRUE(found) << "the explorer's tree shows no selected root";
-    }
-    ASSERT_TRUE(input.Click(explorer, root.x + 3, root.y + 5) && input.Sync(explorer)) << input.Error();
     const fs::path library = Installed() / "Symbols" / (std::string(kTreeLibrary) + ".slb");
     ASSERT_TRUE(fs::is_regular_file(library)) << "the first start installed no " << library;
 
@@ -471,18 +374,6 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         }
         return first && whole >= kNamesRead && whole <= trees.size() && matched * 4 >= whole * 3;
     };
-    // A walk that missed a name is made again from the root (Home).
-    std::string missed;
-    for (int walk = 0; walk < 4; ++walk) {
-        if (walk > 0) {
-            ASSERT_TRUE(input.Key("Home") && input.Sync(explorer)) << input.Error();
-            std::this_thread::sleep_for(700ms);
-        }
-        ASSERT_NO_FATAL_FAILURE(WalkToLibrary(explorer, library, missed));
-        if (missed.empty())
-            break;
-    }
-    ASSERT_TRUE(missed.empty()) << missed;
     const bool shown = input.WaitFor(showsTrees, 30000);
     EXPECT_TRUE(input.KeepScreenshot(explorer, "starter-planner-explorer-trees.png")) << input.Error();
     ASSERT_TRUE(shown) << "the list's pictures do not stand over the first trees by name; " << cells.size()
