@@ -155,6 +155,11 @@ public:
     // 1 when the file was read (a child drawing stops there), 0 otherwise.
     virtual int Open(KtDwgFileInfo* info);
     virtual int Save(KtDwgFileInfo* info);
+    // Called by the document once a save's file is in place under its name
+    // (info as the save was given it, its path that name): what the drawing
+    // keeps about its file elsewhere follows the file, never a save that
+    // failed.
+    virtual void FileSaved(const KtDwgFileInfo& info) { (void)info; }
     // Merges another drawing file; 0 when it is not merged.
     virtual int Merge(int ask);
     // The view command to run after an opened drawing, 0 when none.

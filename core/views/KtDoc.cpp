@@ -839,6 +839,12 @@ bool KtDoc::OnSaveDocument(const std::string& path)
         m_saveFailureShown = true;
         return false;
     }
+    // The file is in place under its name: what the drawing keeps about it
+    // elsewhere may follow now.
+    KtDwgFileInfo saved = m_drawing->FileInfo();
+    saved.path = path;
+    saved.file = nullptr;
+    m_drawing->FileSaved(saved);
     if (!remember || (m_drawing->FileInfo().flags & kFileForeign))
         m_modified = modified;
     m_bRemember = true;

@@ -323,18 +323,17 @@ bool LvPlannerDwg::IsGreenhouseExtension(const std::string& path)
     return false;
 }
 
-int LvPlannerDwg::Save(KtDwgFileInfo* info)
+void LvPlannerDwg::FileSaved(const KtDwgFileInfo& info)
 {
-    const int saved = KtDwg::Save(info);
-    // Only the user's own file, written whole, goes to the greenhouse: not a
-    // failed save, not the auto-save copy. The output file belongs to the
-    // document, which closes it.
-    if (!saved || !info || info->path.empty())
-        return saved;
-    const bool copy = ((info->flags | FileInfo().flags) & kFileCopy) != 0;
-    if (!copy && IsGreenhouseExtension(info->path))
+    // Only the user's own file, written whole and in place under its name,
+    // goes to the greenhouse: not a failed save, not the auto-save copy, and
+    // never before the file exists, so a greenhouse never names a file that
+    // was not written.
+    if (info.path.empty())
+        return;
+    const bool copy = ((info.flags | FileInfo().flags) & kFileCopy) != 0;
+    if (!copy && IsGreenhouseExtension(info.path))
         SaveToGreenhouse(false);
-    return saved;
 }
 
 // ---- Property groups -----------------------------------------------------------------

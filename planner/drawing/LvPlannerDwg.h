@@ -7,8 +7,8 @@
 // widths and heights by kind, edging, soldier course, flare, wall fill and
 // ortho lock. It walks the targets of the planner's operations, answers the
 // selection questions of the context menu, names legend keys, restores the
-// project time on open and hands the items to the greenhouse after a
-// successful save. The paver commands' edging bands and soldier courses are
+// project time on open and hands the items to the greenhouse once a save's
+// file is in place. The paver commands' edging bands and soldier courses are
 // made here too (LvPaverEdging.cpp).
 #include <array>
 #include <cstdint>
@@ -67,7 +67,7 @@ public:
     int InitTables() override;
     int InitVariables(const char* paperName) override;
     int Open(KtDwgFileInfo* info) override;
-    int Save(KtDwgFileInfo* info) override;
+    void FileSaved(const KtDwgFileInfo& info) override;
     void PropertyChanged() override;
     void SetPropertyGroup(int group) override;
 

@@ -294,6 +294,9 @@ protected:
         drawing.reset();
         LvPlannerDwgFixture::TearDown();
     }
+    // Saves to path as the document does: the drawing written, then, once
+    // its file is in place, told so; the greenhouse writes seen in between
+    // go to beforeInPlace.
     int SaveAs(const std::string& path, uint32_t flags = 0)
     {
         PfMemFile bytes;
@@ -301,8 +304,15 @@ protected:
         info.path = path;
         info.file = &bytes;
         info.flags = flags | kFileNoRecent;
-        return drawing->Save(&info);
+        const int saved = drawing->Save(&info);
+        beforeInPlace = drawing->greenhouseSaves;
+        if (saved) {
+            info.file = nullptr;
+            drawing->FileSaved(info);
+        }
+        return saved;
     }
+    std::vector<bool> beforeInPlace;
     std::unique_ptr<LvRecordingDwg> drawing;
 };
 
@@ -326,6 +336,7 @@ TEST_F(LvPlannerSaveTest, TheGreenhouseIsWrittenAfterASaveUnderADrawingExtension
         SCOPED_TRACE(c.path);
         drawing->greenhouseSaves.clear();
         ASSERT_EQ(SaveAs(c.path), 1);
+        EXPECT_TRUE(beforeInPlace.empty()) << "the greenhouse is written before the file is in place";
         EXPECT_EQ(drawing->greenhouseSaves, c.greenhouse ? std::vector<bool>{false} : std::vector<bool>{});
     }
 }
