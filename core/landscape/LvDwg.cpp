@@ -24,6 +24,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
+#include "core/tables/KtTblFonts.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblSymbol.h"
@@ -44,7 +45,8 @@ constexpr int kSymbolTable = 31;
 // Field names in a field list, and the width of its lines.
 constexpr unsigned kFieldNameChars = 32;
 constexpr int kFieldListLine = 80;
-// The face names a new text takes, the first the drawing knows.
+// The face names a new text takes, the first the drawing knows by itself or
+// by its metric twin; without any of them, the desktop's sans-serif.
 constexpr const char* kDefaultFaces[] = {"HalvernScript", "Tahoma", "Arial"};
 constexpr int kFallbackFontRow = 1;
 
@@ -153,9 +155,20 @@ int LvDwg::GetDefaultFont()
     KtTbl* fonts = GetTablePtr(kFontTable);
     if (!fonts)
         return kFallbackFontRow;
-    for (const char* face : kDefaultFaces) {
-        int row = 0;
-        if (fonts->ParseRow(0, nullptr, face, &row))
+    int row = 0;
+    for (const char* face : kDefaultFaces)
+        if (KtTblFontRowOf(*fonts, face, row))
+            return row;
+    // Never whichever family happens to sort first or second: that may be a
+    // symbol or formula face, whose letters are unreadable.
+    if (KtTblSansSerifRow(*fonts, row))
+        return row;
+    if (auto* table = dynamic_cast<KtTbl_FONT*>(fonts)) {
+        row = table->GetDefaultFont();
+        int first = 0;
+        unsigned count = 0;
+        fonts->GetRange(&first, &count);
+        if (row >= first && row < first + int(count))
             return row;
     }
     return kFallbackFontRow;

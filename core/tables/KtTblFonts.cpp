@@ -152,6 +152,30 @@ const KtFontWidthFactor FontWidthFactors[kFontWidthFactorCount] = {
     {"TXT", 0.93}, {"Courier New", 0.57},
 };
 
+bool KtTblFontRowOf(KtTbl& table, const char* face, int& row)
+{
+    if (!face || !*face)
+        return false;
+    int found = Hv::kidNotInTable;
+    if (table.ParseRow(0, nullptr, face, &found)) {
+        row = found;
+        return true;
+    }
+    return SubstituteRow(table, face, row);
+}
+
+bool KtTblSansSerifRow(KtTbl& table, int& row)
+{
+    const std::string face = KtFontMatchFamily("sans-serif", KtFontSystemCodePage());
+    if (face.empty())
+        return false;
+    int found = Hv::kidNotInTable;
+    if (!table.ParseName(KtTblCutChars(face.c_str(), kTblNameChars).c_str(), &found))
+        return false;
+    row = found;
+    return true;
+}
+
 const KtVectorFont* KtVectorFontMap()
 {
     return kVectorFonts;

@@ -38,6 +38,14 @@ public:
     virtual int MapVectorFonts(int number, const char* text, int& flags, double& widthFactor);
 };
 
+// The row of a face: the row of that name, else of the first family the font
+// configuration binds in its place (its metric twin: Liberation Sans for
+// Arial, where that is installed); false when neither is a row.
+bool KtTblFontRowOf(KtTbl& table, const char* face, int& row);
+// The row of the family the font configuration chooses for sans-serif, the
+// desktop's own text face; false when that family is no row.
+bool KtTblSansSerifRow(KtTbl& table, int& row);
+
 // One former vector font and the face that replaces it.
 struct KtVectorFont {
     const char* name;          // as old drawings name it
