@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -858,28 +860,55 @@ TEST_F(KtAppStartTest, TheProgramFolder)
 
 TEST_F(KtAppStartTest, SymbolNoticesReachTheRunningPlanner)
 {
+    // The sockets in a runtime folder of the case's own: a planner that some
+    // other test runs on this machine listens in its own folder, not here.
+    PfTestFolder runtime("symbol-notices-runtime");
+    const char* runtimeWas = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeBefore = runtimeWas ? runtimeWas : "";
+    ASSERT_EQ(::setenv("XDG_RUNTIME_DIR", runtime.String().c_str(), 1), 0);
+    struct Restore {
+        bool had;
+        std::string value;
+        ~Restore() { had ? ::setenv("XDG_RUNTIME_DIR", value.c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR"); }
+    } restore{ runtimeWas != nullptr, runtimeBefore };
+    ASSERT_EQ(KtIpcFolder().rfind(runtime.String(), 0), 0u);
+
     // Without a running planner nothing is sent.
     EXPECT_EQ(start.SendSymbolChanged(0, 3, 7, "Oak"), 0);
 
-    // A program named as the planner, and its socket.
+    // A program named as the planner, and its socket. The program stays
+    // until it is ended here, however long a busy machine takes to start it.
     PfTestFolder folder;
     const std::string planner = (folder.Path() / "Vozuruz").string();
     std::filesystem::copy_file(KT_TEST_CHILD, planner);
     std::filesystem::permissions(planner, std::filesystem::perms::owner_all);
+    KtIpcServer server("Vozuruz");
+    ASSERT_TRUE(server.IsListening());
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        ::setenv("KT_TEST_CHILD_MS", "5000", 1);
+        ::setenv("KT_TEST_CHILD_MS", "120000", 1);
         execl(planner.c_str(), planner.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    KtIpcServer server("Vozuruz");
-    ASSERT_TRUE(server.IsListening());
-    for (int i = 0; i < 100 && KtApp::FindProcessByExeName("Vozuruz", true) == 0; ++i)
+    struct End {
+        pid_t pid;
+        ~End()
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } end{ pid };
+    // Running once its process bears the planner's name, which it does from
+    // its exec on.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (KtApp::FindProcessByExeName("Vozuruz", true) == 0 && std::chrono::steady_clock::now() < until)
         usleep(20000);
+    ASSERT_NE(KtApp::FindProcessByExeName("Vozuruz", true), 0u) << "the planner did not start";
 
     EXPECT_EQ(start.SendSymbolChanged(0, 0x1234, 7, "Oak"), 1);
     EXPECT_EQ(start.SendSymbolChanged(-1, 0, 7, "Oak"), 0); // no character for the change
+    // The notice was written before the send returned: the first turn hears it.
     std::vector<KtIpcRequest> got;
     server.Poll([&](const KtIpcRequest& request) { got.push_back(request); });
     ASSERT_EQ(got.size(), 1u);
@@ -888,8 +917,6 @@ TEST_F(KtAppStartTest, SymbolNoticesReachTheRunningPlanner)
     // break and the name.
     EXPECT_EQ(got[0].text, std::string("\x01  7\nOak"));
     EXPECT_EQ(got[0].param, 0x1234u);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
 }
 
 TEST_F(KtAppStartTest, TheShutDownEndsTheProgramsStartedForTheSession)

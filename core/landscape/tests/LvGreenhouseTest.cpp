@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/entities/KtDbGroup.h"
 #include "core/render/KtView.h"
@@ -475,21 +476,30 @@ TEST_P(LvGreenhouseSaveTest, TheGreenhouseHoldsAPictureOfTheDrawing)
     KtIni::SetIndex(kImageSaveWidth, 400);
     KtIni::SetIndex(kImageSaveHeight, 200);
     KtIni::SetIndex(kImageSaveViewType, 1);
-    auto pictures = [] {
-        int n = 0;
+    // The case's own temporary folder, where the picture is made: what else
+    // runs beside it (its twin on the other database, say) makes its
+    // temporary files elsewhere.
+    PfTestFolder temporary("greenhouse-temporary");
+    const char* tmpBefore = std::getenv("TMPDIR");
+    const std::string tmpSaved = tmpBefore ? tmpBefore : "";
+    ASSERT_EQ(::setenv("TMPDIR", temporary.String().c_str(), 1), 0);
+    auto entries = [&] {
+        std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
-            if (e.path().filename().string().rfind("verdigo-picture-", 0) == 0)
-                ++n;
-        return n;
+        for (const auto& e : std::filesystem::directory_iterator(temporary.Path(), ec))
+            names.push_back(e.path().filename().string());
+        return names;
     };
-    const int picturesBefore = pictures();
     const int id = dwg->SaveToGreenhouse(false);
+    if (tmpBefore)
+        ::setenv("TMPDIR", tmpSaved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     KtIni::SetIndex(kImageSaveWidth, saved[0]);
     KtIni::SetIndex(kImageSaveHeight, saved[1]);
     KtIni::SetIndex(kImageSaveViewType, saved[2]);
     ASSERT_NE(id, -1);
-    EXPECT_EQ(pictures(), picturesBefore) << "the temporary picture stays";
+    EXPECT_EQ(entries(), std::vector<std::string>()) << "the temporary picture stays";
     CSqlConnection db = Open(HvDbSchema::eDatabase::Greenhouse);
     CSqlCommand cmd("select ProjectThumbnail from Greenhouses where GreenhouseID = @Id", db);
     cmd.AddParameter("@Id", id);
