@@ -22,6 +22,8 @@ struct KtControlRow {
     int id;
     KtCtlFamily family;
     const char* className;
+    // The control's caption and tip on a bar; empty for the divider.
+    const char* text;
 };
 
 extern const KtControlRow kKtControlRows[];

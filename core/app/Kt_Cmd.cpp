@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/app/KtCommandTable.h"
+#include "core/app/KtControlTable.h"
 #include "core/util/CAD_Str.h"
 
 namespace {
@@ -22,8 +23,11 @@ std::string_view Kt_CmdRawString(int id, int kind)
 {
     if (kind < 0 || kind > 3)
         return {};
-    const KtCommandRow* row = KtCommandTableRow(id);
-    return row ? std::string_view(row->texts[kind]) : std::string_view();
+    if (const KtCommandRow* row = KtCommandTableRow(id))
+        return row->texts[kind];
+    // A control's one text is its caption and its tip; it has no name.
+    const KtControlRow* control = kind > 0 ? KtFindControlRow(id) : nullptr;
+    return control ? std::string_view(control->text) : std::string_view();
 }
 
 int Kt_CmdLoadString(PfInstance /*module*/, int id, int kind, char* buffer, unsigned size)

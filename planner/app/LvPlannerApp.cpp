@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "base/lexifile/Lexifile.h"
 #include "core/app/KtAppFront.h"
@@ -18,6 +19,7 @@
 #include "planner/app/LvCmd_SelectDirect.h"
 #include "planner/app/LvDbEntities.h"
 #include "planner/app/LvEditBar.h"
+#include "planner/app/LvPlannerControls.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/app/LvPlannerTables.h"
 #include "platform/PfClipboard.h"
@@ -55,6 +57,11 @@ constexpr Run kPlannerStrings[] = {
     { 3707, 3708 }, { 3748, 3749 }, { 3759, 3759 }, { 4175, 4177 }, { 4179, 4191 }, { 8851, 8851 },
     { 9394, 9394 }, { 9437, 9437 }, { 9862, 9863 }, { 29341, 29341 }, { 29349, 29352 }, { 30766, 30768 },
 };
+
+// The range of control ids: a planner string of such an id holds the
+// control's caption and tip.
+constexpr int kControlFirst = 2201;
+constexpr int kControlLast = 6936;
 
 } // namespace
 
@@ -193,12 +200,30 @@ std::string_view LvPlannerApp::AcceleratorResources() const
     return LvPlannerAccelerators();
 }
 
+std::string LvPlannerApp::ControlText(int id, int kind)
+{
+    if (kind < 1 || kind > 3 || id < kControlFirst || id > kControlLast)
+        return {};
+    if (!IsPlannerString(unsigned(id)))
+        return LvPlannerControlCaption(id);
+    // The caption, and after a line break the tip where the control has
+    // one; a control without a tip shows its caption as its tip.
+    const std::string text = Kt_LoadString(&g_vozuruzModule, unsigned(id));
+    const std::string_view whole(text);
+    const size_t lineBreak = whole.find('\n');
+    const std::string caption(whole.substr(0, lineBreak));
+    if (kind == 1 || lineBreak == std::string_view::npos)
+        return caption;
+    return std::string(whole.substr(lineBreak + 1));
+}
+
 int LvPlannerApp::GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int context)
 {
     const LvPlannerCommandTexts* own = kind >= 0 && kind <= 3 ? LvPlannerCommandText(id) : nullptr;
-    if (!own)
+    const std::string control = own ? std::string() : ControlText(id, kind);
+    if (!own && control.empty())
         return LvApp::GetCommandString(id, kind, buffer, size, module, context);
-    const std::string& text = own->texts[kind];
+    const std::string& text = own ? own->texts[kind] : control;
     if (buffer && size > 0)
         CAD_StrCopy(buffer, text.c_str(), size);
     return text.empty() ? 0 : 1;

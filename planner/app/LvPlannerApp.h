@@ -176,6 +176,9 @@ public:
 
     // The texts the planner keeps in its own resources.
     static bool IsPlannerString(unsigned id);
+    // The caption (kind 1) or tip (kinds 2 and 3) of a planner control from
+    // its string; empty for any other id or kind.
+    static std::string ControlText(int id, int kind);
     // The number of the clipboard format named by the drawings' type id,
     // kept once InitFinal registered it (0 before).
     uint16_t ClipboardFormat() const { return m_clipboardFormat; }

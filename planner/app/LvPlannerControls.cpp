@@ -172,6 +172,16 @@ KtCtl* LvPlannerControlObject(int id)
     }
 }
 
+std::string LvPlannerControlCaption(int id)
+{
+    switch (id) {
+    case kLvCtlPolyType2: return "Edging Poly Type";
+    case kLvCtlFlareStart: return "Flare Start";
+    case kLvCtlFlareWidth: return "Flare Width";
+    default: return {};
+    }
+}
+
 void LvShowEntityDepth(KtDbEntity* entity)
 {
     KtControlBarFace* bar = KtEditBarFace();

@@ -49,6 +49,9 @@ inline constexpr int kLvCmdLockOff = 432;
 
 // A new planner control of id (owned by the caller), null for another id.
 KtCtl* LvPlannerControlObject(int id);
+// The caption of a planner control that has no planner string of its id
+// ("Edging Poly Type", the flare fields); empty for any other id.
+std::string LvPlannerControlCaption(int id);
 // The mulch depth control on the edit bar shows the entity's own "Depth".
 void LvShowEntityDepth(KtDbEntity* entity);
 // The drawing's irrigation zone text, which new pipes take.

@@ -1,7 +1,8 @@
 // Turns the control-id table (resources/kt2/controls.txt) into a header of
 // named control ids and a C++ source of the factory's dispatch rows.
 //
-// A row: id, name, family, class, separated by tabs. The family is one of the
+// A row: id, name, family, class and text, separated by tabs; the text (the
+// control's caption and tip) may be left out. The family is one of the
 // control family's bases; the class a KtCtl_ class name. Empty lines and
 // lines starting with '#' are skipped. Ids and names are unique; rows come
 // in ascending id order, so that the factory can search them.
@@ -37,7 +38,7 @@ const std::map<std::string, std::string> kFamilies = {
 
 struct Row {
     long id = 0;
-    std::string name, family, className;
+    std::string name, family, className, text;
 };
 
 bool number(const std::string& text, long& value)
@@ -83,12 +84,17 @@ int main(int argc, char** argv)
         if (line.empty() || line[0] == '#')
             continue;
         const std::vector<std::string> f = gentext::splitTabs(line);
-        if (f.size() != 4)
-            return fail(input, number_, "expected 4 fields, found " + std::to_string(f.size()));
+        if (f.size() != 4 && f.size() != 5)
+            return fail(input, number_, "expected 4 or 5 fields, found " + std::to_string(f.size()));
         Row row;
         if (!number(f[0], row.id))
             return fail(input, number_, "bad id \"" + f[0] + "\"");
         row.name = f[1], row.family = f[2], row.className = f[3];
+        if (f.size() == 5) {
+            row.text = f[4];
+            if (row.text.empty())
+                return fail(input, number_, "empty text");
+        }
         if (!isIdentifier(row.name) || row.name.rfind("kCtl_", 0) != 0)
             return fail(input, number_, "bad name \"" + row.name + "\"");
         if (!kFamilies.count(row.family))
@@ -119,9 +125,10 @@ int main(int argc, char** argv)
          "#include \"core/app/KtControlTable.h\"\n\n"
          "const KtControlRow kKtControlRows[] = {\n";
     for (const Row& r : rows)
-        s << "    {" << r.id << ", KtCtlFamily::" << kFamilies.at(r.family) << ", " << literal(r.className) << "},\n";
+        s << "    {" << r.id << ", KtCtlFamily::" << kFamilies.at(r.family) << ", " << literal(r.className) << ", "
+          << literal(r.text) << "},\n";
     if (rows.empty())
-        s << "    {0, KtCtlFamily::Plain, \"\"},\n";
+        s << "    {0, KtCtlFamily::Plain, \"\", \"\"},\n";
     s << "};\n\nconst int kKtControlRowCount = " << rows.size() << ";\n";
 
     return writeFile(argv[2], s.str()) && writeFile(argv[3], h.str()) ? 0 : 1;

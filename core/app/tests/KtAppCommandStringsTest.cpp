@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/app/KtCommandTable.h"
+#include "core/app/KtControlTable.h"
 #include "core/app/tests/KtAppCommandTestApp.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -165,7 +166,37 @@ TEST_F(KtAppStringsTest, ControlTipsOfTheSheet)
     EXPECT_EQ(text(3739, 3), "1\" = 10'");
     app.drawing.drawing = false;
     EXPECT_EQ(text(3413, 3), "\nPage Size: \nScale: ");
-    EXPECT_EQ(text(3739, 3), "");
+    EXPECT_EQ(text(3739, 3), "Drawing Scale") << "without a drawing: the control's own tip";
+}
+
+// Every control of a bar shows its caption or its tip: each row of the
+// control table but the divider has one text, which is both; a control
+// has no command name.
+TEST_F(KtAppStringsTest, EveryControlOfTheTableHasItsCaptionAndTip)
+{
+    app.drawing.drawing = false;
+    for (int i = 0; i < kKtControlRowCount; ++i) {
+        const KtControlRow& row = kKtControlRows[i];
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(text(row.id, 0), "");
+        if (row.family == KtCtlFamily::Plain) {
+            EXPECT_EQ(text(row.id, 1), "") << "the divider is no input";
+            EXPECT_EQ(text(row.id, 3), "");
+            continue;
+        }
+        EXPECT_NE(text(row.id, 1), "");
+        EXPECT_EQ(text(row.id, 1), row.text);
+        EXPECT_EQ(text(row.id, 3), row.text);
+    }
+    // Typed by hand: the controls the landscape programs' bars add.
+    const std::pair<int, const char*> rows[] = {{2361, "Offset Distance"}, {2854, "Open Poly Type"},
+        {2385, "Open or Closed Poly"}, {2434, "Wall Offset Method"}, {2435, "Wall Offset Distance"},
+        {2348, "Dimension Format"}, {2436, "Wall Width"}, {2335, "Segment Length"}, {2336, "Segment Angle"},
+        {2643, "Roof Color"}, {2401, "Symbol Name"}, {2399, "Symbol Origin"}, {2396, "Symbol Rotation"}};
+    for (const auto& [id, caption] : rows) {
+        EXPECT_EQ(text(id, 1), caption) << id;
+        EXPECT_EQ(text(id, 3), caption) << id;
+    }
 }
 
 TEST_F(KtAppStringsTest, UserButtonTips)

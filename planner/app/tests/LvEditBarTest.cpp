@@ -594,3 +594,88 @@ TEST(LvCtlBmpTest, NoPictureLoadsYetAndNothingShownIsLost)
 }
 
 } // namespace
+
+// ---- Captions and tips ----
+
+// The caption a bar gives a control and the tip it shows over it, asked
+// as the bar and the control's body ask them.
+std::string Caption(LvPlannerApp& app, int id) { return KtCtlCommandText(app, id, 1, 5); }
+std::string Tip(LvPlannerApp& app, int id) { return KtCtlCommandText(app, id, 3, 3); }
+
+// Each planner control's caption and tip, typed from the controls' table;
+// a control with no tip of its own shows its caption as its tip.
+TEST_F(LvEditBarTest, EveryPlannerControlShowsItsCaptionAndTip)
+{
+    struct Row {
+        int id;
+        const char* caption;
+        const char* tip;
+    } rows[] = {
+        {3707, "Add Edging", "Add paver edging; set width in next control"},
+        {3708, "Add Soldier Course", "Add Soldier Course"},
+        {3748, "Add On Inside", "Add paver edging on inside; default is outside"},
+        {3749, "Sides to Add Soldier Course", "Sides to Add Soldier Course"},
+        {3759, "Sides to Add Soldier Course", "Sides to Add Soldier Course"},
+        {4175, "Delete Selected Entities", "Delete selected entities after adding paver."},
+        {4176, "Add Roof", "Add roof when finished entering walls"},
+        {4177, "Lock/Unlock", "Toggle between Ortho Lock and Unlocked"},
+        {4178, "Edging Poly Type", "Edging Poly Type"},
+        {4179, "Width", "Drainage Pipe Width"},
+        {4180, "Zone", "Irrigation zone"},
+        {4181, "Poly Type", "Poly Type"},
+        {4182, "PathWidth", "Path Width"},
+        {4183, "Depth", "Mulch Depth"},
+        {4184, "Start Height", "Wall Start Height"},
+        {4185, "Width", "Retaining Wall Width"},
+        {4186, "Width", "Edging Width"},
+        {4187, "Callout Arrowhead", "Include an arrowhead for the callout"},
+        {4188, "Path Edging Width", "Additional Path Edging Width"},
+        {4189, "Soldier Course Distance",
+            "Distance between soldier course lines; if zero pattern can be changed on Property Bar"},
+        {4190, "Fillable", "Create fillable retaining wall; creates soldier course if non-zero distance"},
+        {4191, "End Height", "Wall End Height"},
+        {4192, "Flare Start", "Flare Start"},
+        {4193, "Flare Width", "Flare Width"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(Caption(*planner, r.id), r.caption);
+        EXPECT_EQ(Tip(*planner, r.id), r.tip);
+        // A control has no command name: macros and shortcut keys find none.
+        char name[64] = "untouched";
+        EXPECT_EQ(planner->GetCommandString(r.id, 0, name, sizeof name, nullptr, 5), 0);
+        EXPECT_STREQ(name, "");
+    }
+    // The planner's other texts keep their whole form.
+    char text[256];
+    ASSERT_TRUE(planner->LoadStringA(3707, text, sizeof text, nullptr));
+    EXPECT_STREQ(text, "Add Edging\nAdd paver edging; set width in next control");
+}
+
+// Every control and command button of every set the planner's builders
+// make, for each poly group, command kind and selected entity, shows a
+// caption or a tip: no two check boxes of the paver bar look alike.
+TEST_F(LvEditBarTest, EveryControlOfEveryPlannerSetHasACaptionOrATip)
+{
+    std::vector<std::vector<Item>> sets;
+    const int commands[] = {0, 1000, 1788, 1808, 1835, 1842, 1859, 1865, 1866, 1895};
+    for (int group = LvApp::kAnnotation; group <= LvApp::kBaseMaterial; ++group) {
+        for (int command : commands)
+            sets.push_back(LvEditBar::PolyControlItems(group, command));
+        sets.push_back(LvEditBar::EntityControlItems(group));
+    }
+    for (int kind = 0; kind <= 3; ++kind)
+        for (int command : commands)
+            for (bool beginner : {false, true})
+                sets.push_back(LvEditBar::CommandControlItems(kind, command, beginner));
+    int walked = 0;
+    for (const std::vector<Item>& set : sets)
+        for (const Item& item : set) {
+            SCOPED_TRACE(item.id);
+            EXPECT_FALSE(Caption(*planner, item.id).empty() && Tip(*planner, item.id).empty());
+            ++walked;
+        }
+    ASSERT_GT(walked, 0);
+    // The paver bar's two edging check boxes are told apart.
+    EXPECT_NE(Caption(*planner, kLvCtlPaverEnableEdge), Caption(*planner, kLvCtlPaverEdgingInside));
+}

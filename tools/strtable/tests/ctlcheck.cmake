@@ -11,11 +11,12 @@ gen_expect_text(${OUT}/KtControlIds.h "// Generated from the control-id table; d
 #pragma once
 
 inline constexpr int kCtl_Divider = 2345; // KtCtl_Divider
+inline constexpr int kCtl_SymName = 2401; // KtCtl_SymName
 inline constexpr int kCtl_Color_4114 = 4114; // KtCtl_Color
 
 inline constexpr int kCtlTableFirstId = 2345;
 inline constexpr int kCtlTableLastId = 4114;
 ")
 gen_expect_parts(${OUT}/controls.cpp
-    "    {2345, KtCtlFamily::Plain, \"KtCtl_Divider\"},\n    {4114, KtCtlFamily::Color, \"KtCtl_Color\"},\n};"
-    "const int kKtControlRowCount = 2;")
+    "    {2345, KtCtlFamily::Plain, \"KtCtl_Divider\", \"\"},\n    {2401, KtCtlFamily::Table, \"KtCtl_SymName\", \"Symbol Name\"},\n    {4114, KtCtlFamily::Color, \"KtCtl_Color\", \"\"},\n};"
+    "const int kKtControlRowCount = 3;")
