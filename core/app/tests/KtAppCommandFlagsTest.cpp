@@ -319,7 +319,7 @@ TEST_F(KtAppDisabledTest, SetUpBlocksOneCommand)
     app.stack.active = 23;
     const Disabled d = ask(422);
     EXPECT_EQ(d.result, 1);
-    EXPECT_EQ(d.reason, "you are in the middle of Command 422.");
+    EXPECT_EQ(d.reason, "you are in the middle of Snap Intersection.");
     app.stack.active = 24;
     EXPECT_EQ(ask(422), (Disabled{0, ""}));
 }

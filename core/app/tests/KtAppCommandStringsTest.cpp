@@ -169,6 +169,40 @@ TEST_F(KtAppStringsTest, ControlTipsOfTheSheet)
     EXPECT_EQ(text(3739, 3), "Drawing Scale") << "without a drawing: the control's own tip";
 }
 
+// The input steps a command pushes (the zoom's point step among them) and
+// every command with a command object name themselves on the status line
+// and in messages: no "Command nnn" of an id without a text.
+TEST_F(KtAppStringsTest, InputStepsAndCommandsHaveTheirTexts)
+{
+    struct Row {
+        int id;
+        const char* name;
+        const char* prompt;
+        const char* tip;
+    } rows[] = {
+        {20, "GetDistance", "Enter a distance", "Distance"},
+        {21, "GetAngle", "Enter an angle", "Angle"},
+        {22, "GetValue", "Enter a value", "Value"},
+        {23, "GetPoints", "Enter points", "Points"},
+        {24, "GetEntity", "Select an entity", "Entity"},
+        {26, "GetArea", "Enter the vertices of an area", "Area"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(text(r.id, 0), r.name) << r.id;
+        EXPECT_EQ(text(r.id, 2), r.prompt) << r.id;
+        EXPECT_EQ(text(r.id, 3), r.tip) << r.id;
+    }
+    for (const KtCommandRow& row : KtCommandTableRows()) {
+        if (!row.className)
+            continue;
+        SCOPED_TRACE(row.id);
+        for (int kind = 0; kind < 4; ++kind) {
+            EXPECT_NE(text(row.id, kind), "") << kind;
+            EXPECT_NE(text(row.id, kind), "Command " + std::to_string(row.id)) << kind;
+        }
+    }
+}
+
 // Every control of a bar shows its caption or its tip: each row of the
 // control table but the divider has one text, which is both; a control
 // has no command name.

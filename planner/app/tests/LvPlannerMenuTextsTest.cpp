@@ -9,17 +9,22 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <wx/string.h>
 
+#include "core/app/KtCommandTable.h"
+#include "core/app/KtControlTable.h"
 #include "core/app/KtMenuDefinition.h"
+#include "core/edit/CADGET.h"
 #include "core/views/CAD_Mnu.h"
 #include "core/views/KtFrameRules.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMenuWx.h"
 #include "planner/app/LvPlannerApp.h"
+#include "planner/app/LvPlannerTables.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
@@ -158,6 +163,65 @@ TEST_F(LvPlannerMenuTextsTest, TheDrawingWindowsKeepTheCoresKeys)
         KtProgramAcceleratorTable(planner.AcceleratorResources(), planner.LoadViewAccelerator(), "CadView");
     EXPECT_EQ(KtAcceleratorCommand(keys, 'S', true, false, false), 114);
     EXPECT_EQ(KtAcceleratorCommand(keys, 'Z', true, false, false), 299);
+}
+
+// Every command the planner runs shows its texts on its buttons, in its
+// tips and on the status line: each tool of its bars, each key of its
+// tables, each input step a command pushes (the zoom's point step among
+// them), each command with a command object and each of the planner's own
+// commands. None shows the "Command nnn" of an id without a text.
+TEST_F(LvPlannerMenuTextsTest, EveryCommandTheProgramRunsHasItsTexts)
+{
+    std::set<int> ids{kGetKindDistance, kGetKindAngle, kGetKindScalar, kGetKindPoints, kGetKindEntity, kGetKindArea};
+    const LvPlannerToolLists& tools = LvPlannerTools();
+    ASSERT_FALSE(tools.bars.empty()) << "the planner's tool lists are read";
+    for (const auto& [name, list] : tools.bars)
+        for (const LvPlannerTool& tool : list)
+            ids.insert(tool.command);
+    for (const LvPlannerButton& button : tools.standard)
+        ids.insert(button.command);
+    // The keys: the third field of each row of the core's tables, which the
+    // planner's windows keep, that names an id of the command table.
+    std::ifstream keys("../../../resources/kt2/accelerators.txt");
+    ASSERT_TRUE(keys) << "the core's keys are read";
+    for (std::string line; std::getline(keys, line);) {
+        const size_t second = line.find('\t', line.find('\t') + 1);
+        if (line.empty() || line[0] == '#' || second == std::string::npos)
+            continue;
+        const int id = int(std::stol(line.substr(second + 1), nullptr, 0));
+        if (KtCommandTableRow(id))
+            ids.insert(id);
+    }
+    for (const KtCommandRow& row : KtCommandTableRows())
+        if (row.className)
+            ids.insert(row.id);
+    for (const LvPlannerCommandRow& row : LvPlannerCommands())
+        ids.insert(row.id);
+    for (int id : ids) {
+        if (id <= 0)
+            continue; // a separator of a tool list
+        SCOPED_TRACE(id);
+        const std::string number = std::to_string(id);
+        // A control on a tool bar shows a caption and a tip; it has no
+        // command name.
+        const int first = KtFindControlRow(id) ? 1 : 0;
+        for (int kind = first; kind < 4; ++kind) {
+            char text[256] = {};
+            planner.GetCommandString(id, kind, text, sizeof text, nullptr, 5);
+            EXPECT_STRNE(text, "") << "kind " << kind;
+            EXPECT_STRNE(text, ("Command " + number).c_str()) << "kind " << kind;
+            EXPECT_STRNE(text, ("Command" + number).c_str()) << "kind " << kind;
+        }
+    }
+    // Typed by hand: the status line's name of the zoom's point step and of
+    // the snap and lock buttons.
+    const std::pair<int, const char*> tips[] = {{kGetKindPoints, "Points"}, {kGetKindDistance, "Distance"},
+        {418, "Snap Endpoint"}, {422, "Snap Intersection"}, {435, "Lock Orthogonal"}, {596, "Auto Scale"}};
+    for (const auto& [id, tip] : tips) {
+        char text[256] = {};
+        planner.GetCommandString(id, 3, text, sizeof text, nullptr, 5);
+        EXPECT_STREQ(text, tip) << id;
+    }
 }
 
 } // namespace
