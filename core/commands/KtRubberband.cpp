@@ -152,9 +152,12 @@ bool SelectionFigure(KtDwg*) { return false; }
 // grips are built.
 bool HasGripCube(KtDwg*) { return false; }
 
+// A label shows the number as the drawing shows its numbers: in its
+// display precision (its decimals, its fraction of an inch), not in every
+// digit the value has.
 void Format(uint32_t type, double value, char* text, size_t size)
 {
-    if (!std::isfinite(value) || !CAD_FmtNumber(type, 0, value, text, size))
+    if (!std::isfinite(value) || !CAD_FmtNumber(type, kFmtFixed, value, text, size))
         text[0] = '\0';
 }
 

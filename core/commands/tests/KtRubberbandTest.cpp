@@ -177,7 +177,7 @@ protected:
         band.activeView = plan.view.get();
         KtIni::SetBool(kShowRubberbandLength, true);
         KtIni::SetIndex(kMaxRubberBandEntities, 200);
-        // Inches shown in general form, angles in degrees.
+        // Inches and degrees, each with two decimals.
         KtSetCurrentDrawingUnits(&units);
         numbers.values[kDecimalChar] = '.';
         numbers.values[kSeparatorChar] = ',';
@@ -200,7 +200,7 @@ protected:
     static std::string Length(double d)
     {
         char text[64];
-        EXPECT_TRUE(CAD_FmtNumber(kTypeLength, 0, d, text, sizeof text));
+        EXPECT_TRUE(CAD_FmtNumber(kTypeLength, kFmtFixed, d, text, sizeof text));
         return text;
     }
 
@@ -458,7 +458,7 @@ TEST_F(KtRubberbandPolyTest, SizeLabelOnlyForFourPointsAndWithLengthsShown)
     Fill(three, {{1, 1, 0}, {7, 1, 0}, {7, 4, 0}});
     ASSERT_EQ(Draw(three, kRbPoly, kRbSizeLabel), 1);
     // The last segment's length, not a size.
-    EXPECT_STREQ(three.RubberbandLabel(0).text, "3\"");
+    EXPECT_STREQ(three.RubberbandLabel(0).text, "3.00\"");
     KtBandCmd four;
     Fill(four, {{1, 1, 0}, {7, 1, 0}, {7, 4, 0}, {1, 4, 0}});
     KtIni::SetBool(kShowRubberbandLength, false);
@@ -507,23 +507,23 @@ TEST_F(KtRubberbandPolyTest, LastSegmentLabelsAndTheSizeLabel)
     Fill(cmd, {{1, 1, 0}, {7, 1, 0}, {7, 4, 0}, {1, 4, 0}});
     ASSERT_EQ(Draw(cmd, kRbPoly, 0), 1);
     // Without flag 0x4000: the last segment (7,4)→(1,4) is horizontal.
-    EXPECT_STREQ(cmd.RubberbandLabel(0).text, "6\"");
+    EXPECT_STREQ(cmd.RubberbandLabel(0).text, "6.00\"");
     ExpectPoint(cmd.RubberbandLabel(0).point, {4, 4 + 0.5, 0});
     plan.rec->calls.clear();
     ASSERT_EQ(Draw(cmd, kRbPoly, kRbSizeLabel), 1);
     const KtDragLabel& size = cmd.RubberbandLabel(0);
-    EXPECT_STREQ(size.text, "6\" x 3\"");
+    EXPECT_STREQ(size.text, "6.00\" x 3.00\"");
     EXPECT_EQ(size.enabled, 1);
     EXPECT_EQ(size.align, 14u);
     ExpectPoint(size.point, {4, 2.5, 0});
     // Label 2 keeps the last segment's angle: (7,4)→(1,4) points at 180°.
     const KtDragLabel& angle = cmd.RubberbandLabel(1);
-    EXPECT_STREQ(angle.text, "180\u00B0");
+    EXPECT_STREQ(angle.text, "180.00\u00B0");
     EXPECT_EQ(angle.enabled, 1);
     const auto texts = plan.Texts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].text, "6\" x 3\"");
-    EXPECT_EQ(texts[1].text, "180\u00B0");
+    EXPECT_EQ(texts[0].text, "6.00\" x 3.00\"");
+    EXPECT_EQ(texts[1].text, "180.00\u00B0");
 }
 
 TEST_F(KtRubberbandTest, ArcsAndCircles)
@@ -819,7 +819,8 @@ TEST_F(KtRubberbandTest, SegmentLabelsSitOffTheSegmentByItsDirection)
         const double length = std::hypot(c.q.x - c.p.x, c.q.y - c.p.y);
         EXPECT_EQ(std::string(l1.text), Length(length));
         char angle[64];
-        ASSERT_TRUE(CAD_FmtNumber(kTypeAngle, 0, std::atan2(c.q.y - c.p.y, c.q.x - c.p.x), angle, sizeof angle));
+        ASSERT_TRUE(
+            CAD_FmtNumber(kTypeAngle, kFmtFixed, std::atan2(c.q.y - c.p.y, c.q.x - c.p.x), angle, sizeof angle));
         EXPECT_EQ(std::string(l2.text), angle);
         // Both are drawn as text, once each.
         const auto texts = plan.Texts();
@@ -829,26 +830,57 @@ TEST_F(KtRubberbandTest, SegmentLabelsSitOffTheSegmentByItsDirection)
     }
 }
 
+// The labels show the drawing's display precision: its decimals of a length
+// and of an angle, its fraction of an inch; never every digit of the value
+// (a feet-inch length of 1/1024 inch, an angle of eleven decimals).
 TEST_F(KtRubberbandTest, LengthLabelTextsInTheDrawingsFormat)
 {
-    // A 3-4-5 segment and a 45-degree one.
+    // 44' 2" and 879/1024 of an inch.
+    const double feetInches = 44 * 12 + 2 + 879.0 / 1024;
+    struct Case {
+        const char* name;
+        int32_t linearType, linearDecPrec, linearFracPrec, angularDecPrec;
+        AcGePoint3d p, q;
+        const char* length;
+        const char* angle;
+    } cases[] = {
+        // Inches with two decimals, degrees with two.
+        {"3-4-5", 0, 2, 5, 2, {1, 1, 0}, {4, 5, 0}, "5.00\"", "53.13\u00B0"},
+        {"down and left", 0, 2, 5, 2, {4, 4, 0}, {2, 2, 0}, "2.83\"", "225.00\u00B0"},
+        {"four decimals, whole degrees", 0, 4, 5, 0, {1, 1, 0}, {4, 5, 0}, "5.0000\"", "53\u00B0"},
+        {"three decimals", 0, 3, 5, 3, {4, 4, 0}, {2, 2, 0}, "2.828\"", "225.000\u00B0"},
+        {"millimetres with one decimal", 5, 1, 5, 2, {0, 0, 0}, {0, 2, 0}, "50.8 mm", "90.00\u00B0"},
+        // Feet and inches with fractions: row 4 is 1/8, row 6 is 1/32.
+        {"eighths", 8, 2, 4, 2, {0, 0, 0}, {feetInches, 0, 0}, "44' 2-7/8\"", "0.00\u00B0"},
+        {"thirty-seconds", 8, 2, 6, 2, {0, 0, 0}, {feetInches, 0, 0}, "44' 2-27/32\"", "0.00\u00B0"},
+        {"an eighth short of an inch rounds up", 8, 2, 4, 1, {0, 0, 0}, {530.99, 0, 0}, "44' 3\"", "0.0\u00B0"},
+        {"half an inch", 8, 2, 4, 2, {0, 0, 0}, {0, 12.5, 0}, "1' 0-1/2\"", "90.00\u00B0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        units.linearType = c.linearType;
+        units.linearDecPrec = c.linearDecPrec;
+        units.linearFracPrec = c.linearFracPrec;
+        units.angularDecPrec = c.angularDecPrec;
+        KtBandCmd cmd;
+        cmd.RubberbandGeometry().line = AcGeLineSeg3d(c.p, c.q);
+        ASSERT_EQ(Draw(cmd, kRbLine), 1);
+        EXPECT_STREQ(cmd.RubberbandLabel(0).text, c.length);
+        EXPECT_STREQ(cmd.RubberbandLabel(1).text, c.angle);
+    }
+}
+
+// The size label of a rectangle drawn in feet and inches at an eighth of
+// an inch.
+TEST_F(KtRubberbandPolyTest, TheSizeLabelShowsTheDrawingsFractionOfAnInch)
+{
+    units.linearType = 8;
+    units.linearFracPrec = 4;
+    const double w = 44 * 12 + 2 + 879.0 / 1024;
     KtBandCmd cmd;
-    cmd.RubberbandGeometry().line = AcGeLineSeg3d(AcGePoint3d(1, 1, 0), AcGePoint3d(4, 5, 0));
-    ASSERT_EQ(Draw(cmd, kRbLine), 1);
-    EXPECT_STREQ(cmd.RubberbandLabel(0).text, "5\"");
-    EXPECT_STREQ(cmd.RubberbandLabel(1).text, "53.130102354156\u00B0");
-    // Angles of the plan: down and to the left is 225 degrees.
-    cmd.RubberbandGeometry().line = AcGeLineSeg3d(AcGePoint3d(4, 4, 0), AcGePoint3d(2, 2, 0));
-    ASSERT_EQ(Draw(cmd, kRbLine), 1);
-    EXPECT_STREQ(cmd.RubberbandLabel(0).text, "2.8284271247462\"");
-    EXPECT_STREQ(cmd.RubberbandLabel(1).text, "225\u00B0");
-    // Millimetres with one decimal.
-    units.linearType = 5;
-    units.linearDecPrec = 1;
-    cmd.RubberbandGeometry().line = AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 2, 0));
-    ASSERT_EQ(Draw(cmd, kRbLine), 1);
-    EXPECT_STREQ(cmd.RubberbandLabel(0).text, "50.8 mm");
-    EXPECT_STREQ(cmd.RubberbandLabel(1).text, "90\u00B0");
+    Fill(cmd, {{0, 0, 0}, {w, 0, 0}, {w, 12.5, 0}, {0, 12.5, 0}});
+    ASSERT_EQ(Draw(cmd, kRbPoly, kRbSizeLabel), 1);
+    EXPECT_STREQ(cmd.RubberbandLabel(0).text, "44' 2-7/8\" x 1' 0-1/2\"");
 }
 
 TEST_F(KtRubberbandTest, ZeroLengthLineShowsAnEmptyLengthAndNoAngle)
