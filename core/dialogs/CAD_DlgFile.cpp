@@ -337,7 +337,10 @@ void listInAnyCase(wxGenericFileCtrl& ctrl)
         return;
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator it(utf8(ctrl.GetDirectory()), error), end; !error && it != end; it.increment(error))
+    // The folder the list shows: the control answers none for it while its
+    // name field is still empty.
+    const std::string folder = utf8(list->GetDir().empty() ? ctrl.GetDirectory() : list->GetDir());
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         names.push_back(it->path().filename().string());
     const wxString patterns = wxString::FromUTF8(KtFileDlgListPatterns(utf8(filters[size_t(index)]), names));
     if (patterns != list->GetWild())
@@ -537,8 +540,11 @@ intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t 
                 listInAnyCase(*ctrl);
                 const std::string list = g_file->types.empty() ? std::string()
                                                                : listOf(filterAt(ctrl->GetFilterIndex()));
-                const std::string name = KtFileDlgTypeChangeName(utf8(ctrl->GetFilename()), list, g_file->types);
-                ctrl->SetFilename(wxString::FromUTF8(name));
+                // An empty name of a save stays empty: the type list
+                // already shows the type, a pattern is no name to save as.
+                const std::string typed = utf8(ctrl->GetFilename());
+                if (g_file->open || !typed.empty())
+                    ctrl->SetFilename(wxString::FromUTF8(KtFileDlgTypeChangeName(typed, list, g_file->types)));
             }
             updateCurrentFilter(dialog);
         }
@@ -815,7 +821,11 @@ extern "C" int CAD_DlgFileSave(KtFileDlgRequest* request)
     if (!prepare(state, request, false))
         return 0;
     KtFileInfo& info = *request->fileInfo;
+    // The name field proposes the file's own name; a file that has none yet
+    // (a drawing never saved) leaves it empty for the name to be typed, never
+    // the type's pattern.
     if (state.own) {
+        state.name = request->initialName;
         if (run(state) != kDlgIdOk)
             return 0;
         takeChoice(state);
@@ -825,10 +835,10 @@ extern "C" int CAD_DlgFileSave(KtFileDlgRequest* request)
         info.path = "*";
     const char* extension = nullptr;
     const std::string own = fs::path(info.path).filename().string();
-    if (CAD_FileGetExtension(info.path.c_str(), &extension))
+    if (CAD_FileGetExtension(info.path.c_str(), &extension) || own != "*")
         state.name = own;
-    else if (own != "*")
-        state.name = own.empty() ? state.name : own;
+    else
+        state.name.clear();
     const std::string parent = fs::path(info.path).parent_path().string();
     std::error_code error;
     if (!parent.empty() && fs::is_directory(parent, error))

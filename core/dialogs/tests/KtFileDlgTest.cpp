@@ -310,7 +310,52 @@ TEST_F(FileDlgTest, SavingOverAFileAsksAndCancelKeepsTheDialog)
     EXPECT_EQ(m_ui.boxes[0].buttons, PfMessageButtons::OkCancel);
     EXPECT_EQ(std::string(info.path), m_dir + "/beds.dxf");
     EXPECT_TRUE(info.flags & kFileDlgExisted);
-    EXPECT_EQ(typed, "*.dxf") << "the pattern follows the type";
+    EXPECT_EQ(typed, "") << "an empty name stays empty when the type changes: a pattern is no name";
+}
+
+// The save dialog's name field starts with the file's own name, or empty
+// for a file that has none yet (a drawing never saved); never with the
+// type's pattern ("*.vdn"), which the type list shows.
+TEST_F(FileDlgTest, TheSaveDialogsNameFieldStartsWithTheFilesNameOrEmpty)
+{
+    struct Row {
+        std::string path;
+        const char* shown;
+    } rows[] = {
+        {"", ""},
+        {"*", ""},
+        {m_dir + "/beds.dxf", "beds.dxf"},
+        {m_dir + "/garden", "garden"},
+        {m_dir + "/", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::string field = "not read", box = "not read";
+        WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+            field = list->GetFilename().utf8_string();
+            for (wxWindow* child : list->GetChildren())
+                if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                    box = text->GetValue().utf8_string();
+            Press(d, kDlgIdCancel);
+        });
+        KtFileInfo info;
+        info.path = row.path;
+        KtFileDlgRequest r = Request(info, kFileDlgSave);
+        EXPECT_EQ(CAD_DlgFileSave(&r), 0);
+        EXPECT_EQ(field, row.shown);
+        EXPECT_EQ(box, row.shown);
+    }
+    // A dialog of its own types (an export's) without a proposed name.
+    std::string field = "not read";
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        field = list->GetFilename().utf8_string();
+        Press(d, kDlgIdCancel);
+    });
+    KtFileInfo info;
+    KtFileDlgRequest r = Request(info, kFileDlgSave);
+    r.filterText = "Picture (*.png)|*.png||";
+    EXPECT_EQ(CAD_DlgFileSave(&r), 0);
+    EXPECT_EQ(field, "");
 }
 
 TEST_F(FileDlgTest, AReadOnlyDocumentIsNotSavedOverItself)
