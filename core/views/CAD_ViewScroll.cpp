@@ -1,10 +1,14 @@
 #include "core/views/CAD_ViewScroll.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/commands/KtCmd.h"
 #include "core/entities/KtEvent.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/util/CAD_Msg.h"
 #include "core/views/CAD_ViewCommands.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewEvents.h"
@@ -14,6 +18,9 @@
 
 namespace {
 
+constexpr unsigned kVkPageUp = 0x21;
+constexpr unsigned kVkEnd = 0x23;
+constexpr unsigned kVkHome = 0x24;
 constexpr unsigned kVkLeft = 0x25;
 constexpr unsigned kVkUp = 0x26;
 constexpr unsigned kVkRight = 0x27;
@@ -26,6 +33,64 @@ bool NoAutoScroll(KtViewPane* pane) { return !pane || (pane->PaneViewFlags() & k
 KtViewPane* KtViewPaneOf(KtView* view)
 {
     return view ? dynamic_cast<KtViewPane*>(view->ViewWindow()) : nullptr;
+}
+
+int KtViewScrollBoxByKey(const KtGeBox2d& view, const KtGeBox2d& extents, unsigned vk, KtGeBox2d& out)
+{
+    if (vk < kVkPageUp || vk > kVkDown)
+        return 0;
+    // Horizontal: Home a page left, End a page right, the arrows a quarter.
+    // Vertical, where a step down lowers the view: Page Up and Page Down a
+    // page, the arrows a quarter.
+    const bool horizontal = vk == kVkHome || vk == kVkEnd || vk == kVkLeft || vk == kVkRight;
+    double step = 0;
+    switch (vk) {
+    case kVkLeft: step = -0.25; break;
+    case kVkRight: step = 0.25; break;
+    case kVkHome: step = -1; break;
+    case kVkEnd: step = 1; break;
+    case kVkUp: step = 0.25; break;
+    case kVkDown: step = -0.25; break;
+    case kVkPageUp: step = 1; break;
+    default: step = -1; break; // Page Down
+    }
+    const double viewMin = horizontal ? view.Min().x : view.Min().y;
+    const double viewMax = horizontal ? view.Max().x : view.Max().y;
+    const double ext = viewMax - viewMin;
+    const double eMin = horizontal ? extents.Min().x : extents.Min().y;
+    const double eMax = horizontal ? extents.Max().x : extents.Max().y;
+    const double span = eMax - eMin;
+    const double lo = eMin - span;
+    const double hi = eMax + span;
+    if (!(ext > 0) || !std::isfinite(viewMin) || !std::isfinite(viewMax) || !std::isfinite(lo) || !std::isfinite(hi))
+        return 0;
+    // Past the range's end the way it goes, or wider than the range: the
+    // extents do not reach that far.
+    if ((step > 0 ? viewMax > hi : viewMin < lo) || hi - ext < lo)
+        return -1;
+    const double start = std::clamp(viewMin + step * ext, lo, hi - ext);
+    if (std::fabs(start - viewMin) <= 1e-9 * std::max(1.0, ext))
+        return 0;
+    if (horizontal)
+        out = KtGeBox2d(start, view.Min().y, start + ext, view.Max().y);
+    else
+        out = KtGeBox2d(view.Min().x, start, view.Max().x, start + ext);
+    return 1;
+}
+
+void KtViewScrollByKey(KtView* view, unsigned vk)
+{
+    if (!view || view->Is3D() || vk < kVkPageUp || vk > kVkDown)
+        return;
+    KtGeExtent extent;
+    if (!view->GetExtent(extent, false))
+        return;
+    KtGeBox2d box;
+    const int moved = KtViewScrollBoxByKey(view->Box2d(), KtGeBox2d(extent), vk, box);
+    if (moved < 0)
+        CAD_MsgDispatchText(CADMSG_BEEP, "");
+    if (moved > 0)
+        view->Set2d(&box, KtView::kCmdRedraw, true);
 }
 
 KtAutoScrollState& KtViewAutoScroll()

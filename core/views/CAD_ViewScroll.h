@@ -7,6 +7,7 @@
 
 #include "core/render/KtViewTypes.h"
 
+class KtGeBox2d;
 class KtView;
 
 // The direction bits of a view's auto-scroll.
@@ -74,6 +75,20 @@ int CAD_AutoScroll(KtView* view, const CPoint* cursor, const CRect* windowRect, 
 int CAD_AutoScrollZoomOut(KtView* view, int step);
 // A wheel turn of delta with the mouse key state keys; 1 when a pane took it.
 int CAD_ViewWheelRotate(KtView* view, short delta, unsigned keys);
+
+// The box a plan view shows after the navigation key vk (Page Up 0x21 to
+// Down 0x28) scrolls it over the drawing's extents, as its scroll bars
+// would: an arrow moves it a quarter of its width or height, Home and End,
+// Page Up and Page Down a whole one, within one extents-width (height) to
+// each side of the extents. 1 with out set; 0 when vk does not scroll or the
+// view is at that end already; -1 when the view reaches past the range the
+// way it would go, or is wider (taller) than the range.
+int KtViewScrollBoxByKey(const KtGeBox2d& view, const KtGeBox2d& extents, unsigned vk, KtGeBox2d& out);
+// A pane that no splitter holds scrolls itself by the navigation key vk
+// (the splitter scrolls the panes it holds): the new box is shown, without
+// a change of the scale; the warning sounds when the extents do not reach
+// the way the key goes.
+void KtViewScrollByKey(KtView* view, unsigned vk);
 
 // A tick of timerId that the active command did not take: the timer goes,
 // and while the cursor (screen coordinates) stays in an edge zone of rect

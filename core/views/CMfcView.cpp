@@ -596,6 +596,8 @@ bool CMfcView::HandleInput(const KtViewInput& in)
         if (action.scrollKey) {
             if (splitter)
                 splitter->OnScrollKey(target, in.key);
+            else if (!state.helpMode)
+                KtViewScrollByKey(m_view.get(), in.key);
             return false;
         }
         if (auto* pane = dynamic_cast<CMfcView*>(target))

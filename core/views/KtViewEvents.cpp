@@ -162,7 +162,11 @@ KtViewAction KtViewTranslate(const KtViewInput& in, const KtViewInputState& stat
             return {};
         return KeyEvent(KtViewOp::KeyDown, 1, KtViewDefault::WhenUnhandled);
     case kWmKeyUp: {
-        if (KtViewIsScrollKey(in.key) && !(state.commandStyle & kCmdStyleOwnScrollKeys) && state.hasSplitter) {
+        // A pane without a splitter scrolls itself by the keys auto-scroll
+        // sends it; the keys the user presses go on to the command there.
+        const bool autoScrollKey = (in.keyFlags & kKeyFlagAutoScroll) != 0;
+        if (KtViewIsScrollKey(in.key) && !(state.commandStyle & kCmdStyleOwnScrollKeys)
+            && (state.hasSplitter || autoScrollKey)) {
             KtViewAction action;
             if (state.shift) {
                 action = KeyEvent(KtViewOp::KeyUp, 1, KtViewDefault::Never);

@@ -1,13 +1,14 @@
 // The planner's box selection scrolls the view while the pointer is held at
-// the view's right edge, used as a person uses it: a vertical line drawn from
-// the Draw menu, a press in an empty place of the sheet and a drag of the box
-// to the edge, held there; the line moves left on the screen, the release
-// ends the box.
+// the view's right edge, used as a person uses it: a vertical and a level
+// line drawn from the Draw menu, a press in an empty place of the sheet and
+// a drag of the box to the edge, held there; the vertical line moves left on
+// the screen, the release ends the box.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/PfImage.h"
@@ -39,23 +40,25 @@ protected:
     }
 };
 
-// Off until a drawing window's pane scrolls by the navigation keys that
-// auto-scroll sends it: the timer runs and sends them while the box is held
-// at the edge, but a window of one pane (no splitter yet) passes them to
-// the command, which leaves them. Run it with --gtest_also_run_disabled_tests.
-TEST_F(VozuruzBoxAutoScroll, DISABLED_HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLeft)
+TEST_F(VozuruzBoxAutoScroll, HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLeft)
 {
     StartPastTheFirstBoxes();
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
 
-    // A vertical line from the Draw menu.
+    // A vertical line from the Draw menu, and a level one above it that
+    // gives the drawing its width: the view scrolls over the drawing's
+    // extents and as far again to each side, and a lone vertical line has
+    // no width to scroll over. With these the view can go a fifth of its
+    // width to the right, which leaves the vertical line in sight.
     const Pixel top = At(0.60, 0.25), bottom = At(0.60, 0.55);
-    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, "vozuruz-scroll-menu-line.png")
-        && MenusClosed());
-    ASSERT_TRUE(Click(top) && Click(bottom) && Away()) << input.Error();
-    ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+    for (const auto& [from, to] : { std::pair{ top, bottom }, std::pair{ At(0.30, 0.20), At(0.75, 0.20) } }) {
+        ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, "vozuruz-scroll-menu-line.png")
+            && MenusClosed());
+        ASSERT_TRUE(Click(from) && Click(to) && Away()) << input.Error();
+        ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+    }
     // A click in an empty place lets the new line's selection go: it is
     // drawn plain again.
     ASSERT_TRUE(Click(At(0.30, 0.90)) && Away()) << input.Error();

@@ -362,7 +362,8 @@ TEST(KtViewNavigationKeys, AKeyUpInASplitterScrollsOrGoesToTheTargetPane)
 {
     // Page Up 0x21 to Down 0x28 scroll; Shift sends KeyUp with mark 1; key
     // flag 0x200 (auto-scroll) targets this pane; command style 0x40 or no
-    // splitter leaves the normal path (KeyUp, mark 0).
+    // splitter leaves the normal path (KeyUp, mark 0), save for the keys
+    // auto-scroll sends a pane without a splitter.
     const struct {
         unsigned key;
         bool shift;
@@ -381,6 +382,11 @@ TEST(KtViewNavigationKeys, AKeyUpInASplitterScrollsOrGoesToTheTargetPane)
         {0x26, true, 0, true, 0x200, false, true, true, KtViewOp::KeyUp, 1},
         {0x27, false, 0x40, true, 0, false, false, false, KtViewOp::KeyUp, 0},
         {0x24, false, 0, false, 0, false, false, false, KtViewOp::KeyUp, 0},
+        // Without a splitter the pane scrolls itself by the keys auto-scroll
+        // sends it (flag 0x200), unless the command claims them.
+        {0x27, false, 0, false, 0x200, true, false, true, KtViewOp::None, 1},
+        {0x27, true, 0, false, 0x200, false, true, true, KtViewOp::KeyUp, 1},
+        {0x27, false, 0x40, false, 0x200, false, false, false, KtViewOp::KeyUp, 0},
         {0x20, false, 0, true, 0, false, false, false, KtViewOp::KeyUp, 0},
         {0x29, false, 0, true, 0, false, false, false, KtViewOp::KeyUp, 0},
     };

@@ -312,4 +312,80 @@ TEST_F(KtViewScrollTest, TheZoomOutStepOfAutoScrollRunsOnceArmedAndWaitsForItsTi
     EXPECT_EQ(pane.timers.size(), 2u);
 }
 
+// A pane that no splitter holds scrolls by a navigation key as the
+// splitter's scroll bars would: over the extents widened by their own width
+// (height) to each side, an arrow a quarter of the view, the page keys a
+// whole one; Home and End across, Page Up and Page Down along.
+TEST(KtViewScrollKeys, TheKeysMoveTheViewOverTheExtentsAndOneExtentBeyond)
+{
+    // Extents 0..100 by 0..50: the range is -100..200 across, -50..100 along.
+    const KtGeBox2d extents(0, 0, 100, 50);
+    const KtGeBox2d view(10, 5, 50, 25); // 40 by 20
+    const struct {
+        unsigned key;
+        KtGeBox2d box;
+    } cases[] = {
+        {0x27, {20, 5, 60, 25}},   // Right: a quarter of 40 to the right
+        {0x25, {0, 5, 40, 25}},    // Left
+        {0x23, {50, 5, 90, 25}},   // End: a whole width right
+        {0x24, {-30, 5, 10, 25}},  // Home
+        {0x26, {10, 10, 50, 30}},  // Up: a quarter of 20 up
+        {0x28, {10, 0, 50, 20}},   // Down
+        {0x21, {10, 25, 50, 45}},  // Page Up
+        {0x22, {10, -15, 50, 5}},  // Page Down
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        KtGeBox2d out;
+        ASSERT_EQ(1, KtViewScrollBoxByKey(view, extents, c.key, out));
+        EXPECT_NEAR(out.Min().x, c.box.Min().x, 1e-9);
+        EXPECT_NEAR(out.Min().y, c.box.Min().y, 1e-9);
+        EXPECT_NEAR(out.Max().x, c.box.Max().x, 1e-9);
+        EXPECT_NEAR(out.Max().y, c.box.Max().y, 1e-9);
+    }
+    // The range's ends hold the view: it stops at them, and once there the
+    // key does nothing.
+    KtGeBox2d out;
+    ASSERT_EQ(1, KtViewScrollBoxByKey(KtGeBox2d(150, 5, 190, 25), extents, 0x23, out));
+    EXPECT_NEAR(out.Min().x, 160, 1e-9);
+    EXPECT_NEAR(out.Max().x, 200, 1e-9);
+    EXPECT_EQ(0, KtViewScrollBoxByKey(KtGeBox2d(160, 5, 200, 25), extents, 0x27, out));
+    ASSERT_EQ(1, KtViewScrollBoxByKey(KtGeBox2d(-90, -45, -50, -25), extents, 0x22, out));
+    EXPECT_NEAR(out.Min().y, -50, 1e-9);
+    EXPECT_EQ(0, KtViewScrollBoxByKey(KtGeBox2d(-90, -50, -50, -30), extents, 0x28, out));
+    // A view past the range the way the key goes, or wider than the whole
+    // range, has nothing to scroll over (a lone vertical line has no
+    // width); past the other end it comes back into the range.
+    EXPECT_EQ(-1, KtViewScrollBoxByKey(KtGeBox2d(170, 5, 210, 25), extents, 0x27, out));
+    EXPECT_EQ(-1, KtViewScrollBoxByKey(KtGeBox2d(-200, 0, 250, 20), extents, 0x27, out));
+    EXPECT_EQ(-1, KtViewScrollBoxByKey(KtGeBox2d(-10, 0, 30, 20), KtGeBox2d(5, 0, 5, 50), 0x27, out));
+    ASSERT_EQ(1, KtViewScrollBoxByKey(KtGeBox2d(170, 5, 210, 25), extents, 0x25, out));
+    EXPECT_NEAR(out.Min().x, 160, 1e-9);
+    // Keys that are no navigation keys do not scroll.
+    EXPECT_EQ(0, KtViewScrollBoxByKey(view, extents, 0x20, out));
+    EXPECT_EQ(0, KtViewScrollBoxByKey(view, extents, 0x29, out));
+}
+
+TEST_F(KtViewScrollTest, APaneScrollsItselfByAKeyAndShowsTheNewBox)
+{
+    KtGeBox2d shown(0, 0, 8, 4);
+    pane.view.SetView2d(CRect(0, 0, 200, 100), shown, nullptr);
+    const KtGeBox2d before = pane.view.Box2d();
+    // Without a drawing the extents are the sheet the view falls back to
+    // (10 by 10): a quarter of the view's width to the right.
+    KtGeExtent extent;
+    ASSERT_TRUE(pane.view.GetExtent(extent, false));
+    KtGeBox2d expected;
+    ASSERT_EQ(KtViewScrollBoxByKey(before, KtGeBox2d(extent), 0x27, expected), 1);
+    KtViewScrollByKey(&pane.view, 0x27);
+    EXPECT_NEAR(pane.view.Box2d().Min().x, expected.Min().x, 1e-9);
+    EXPECT_NEAR(pane.view.Box2d().Min().x - before.Min().x, before.Size().width / 4, 1e-9);
+    EXPECT_NEAR(pane.view.Box2d().Size().width, before.Size().width, 1e-9);
+    EXPECT_NEAR(pane.view.Box2d().Min().y, before.Min().y, 1e-9);
+    // A key that does not scroll leaves the view.
+    const KtGeBox2d moved = pane.view.Box2d();
+    KtViewScrollByKey(&pane.view, 0x20);
+    EXPECT_EQ(pane.view.Box2d(), moved);
+}
+
 } // namespace
