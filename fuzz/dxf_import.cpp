@@ -124,6 +124,18 @@ std::vector<std::string> VerdigoFuzzSeeds()
                 Entity("ARC", "Trees", Pair(10, "0") + Pair(20, "0") + Pair(40, "-1") + Pair(50, "45") + Pair(51, "45"))),
         R12File(Entity("LINE", "Trees", Pair(10, "1e300") + Pair(20, "nan") + Pair(11, "1,5") + Pair(21, "1e400"))),
         R12File(all).substr(0, 300),
+        // Another program's mirrored kinds (extrusion (0, 0, -1)), one about a
+        // tilted normal and one whose normal has no length.
+        R12File(Entity("ARC", "Trees", Pair(10, "10") + Pair(20, "20") + Pair(40, "5") + Pair(50, "30") +
+                                           Pair(51, "120") + Pair(210, "0") + Pair(220, "0") + Pair(230, "-1")) +
+                Entity("CIRCLE", "Trees", Pair(210, "0") + Pair(220, "0") + Pair(230, "-1") + Pair(10, "30") +
+                                              Pair(20, "5") + Pair(30, "2") + Pair(40, "3")) +
+                Entity("SOLID", "Trees", Pair(10, "1") + Pair(20, "1") + Pair(11, "5") + Pair(21, "1") + Pair(12, "1") +
+                                             Pair(22, "4") + Pair(13, "6") + Pair(23, "5") + Pair(230, "-1")) +
+                Entity("ARC", "Trees", Pair(10, "1") + Pair(20, "2") + Pair(30, "3") + Pair(40, "4") + Pair(50, "10") +
+                                           Pair(51, "200") + Pair(210, "0.6") + Pair(220, "0") + Pair(230, "0.8")) +
+                Entity("CIRCLE", "Trees", Pair(10, "1") + Pair(20, "1") + Pair(40, "1") + Pair(210, "0") +
+                                              Pair(220, "0") + Pair(230, "0"))),
         std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECTION\0\x02\0ENTITIES\0", 22),
         Pair(0, "EOF"),
     };

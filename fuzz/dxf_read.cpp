@@ -88,6 +88,37 @@ void Fill(AcDbDatabase& db)
     auto ownRef = std::make_unique<AcDbBlockReference>();
     ownRef->setBlockName("$MODEL_SPACE");
     ms->appendAcDbEntity(std::move(ownRef));
+    // Planar kinds about other normals: mirrored ((0, 0, -1), as other
+    // programs write mirrored arcs), tilted, and near -Z (the arbitrary-axis
+    // rule's other branch); their points stay as the file holds them.
+    for (const AcGeVector3d& normal :
+        {AcGeVector3d(0, 0, -1), AcGeVector3d(0.6, 0, 0.8), AcGeVector3d(0.01, 0.005, -1).normal()}) {
+        ms->appendAcDbEntity(std::make_unique<AcDbArc>(AcGePoint3d(7, 8, 1), normal, 1.5, 0.5, 2.0));
+        ms->appendAcDbEntity(std::make_unique<AcDbCircle>(AcGePoint3d(-3, 2, 0.5), normal, 0.75));
+        auto solid = std::make_unique<AcDbSolid>();
+        solid->setNormal(normal);
+        solid->setPointAt(1, AcGePoint3d(1, 0, 0));
+        solid->setPointAt(2, AcGePoint3d(0, 1, 0));
+        ms->appendAcDbEntity(std::move(solid));
+        auto mirrored = std::make_unique<AcDbText>();
+        mirrored->setNormal(normal);
+        mirrored->setTextString("Mirrored");
+        mirrored->setHorizontalMode(2);
+        mirrored->setPosition(AcGePoint3d(12, 3, 0));
+        mirrored->setAlignmentPoint(AcGePoint3d(20, 3, 0));
+        ms->appendAcDbEntity(std::move(mirrored));
+        auto lw = std::make_unique<AcDbPolyline>();
+        lw->setNormal(normal);
+        lw->setElevation(1.5);
+        lw->addVertexAt(AcGePoint2d(0, 0));
+        lw->addVertexAt(AcGePoint2d(8, 0), 0.5);
+        ms->appendAcDbEntity(std::move(lw));
+        auto insert = std::make_unique<AcDbBlockReference>();
+        insert->setBlockName("Tree");
+        insert->setNormal(normal);
+        insert->setPosition(AcGePoint3d(14, 9, 0));
+        ms->appendAcDbEntity(std::move(insert));
+    }
     auto group = std::make_unique<AcDbGroup>("g");
     group->append(ms->entityIds()[0]);
     db.addGroup("G", std::move(group));

@@ -143,11 +143,27 @@ void AcDbXline::writeFields(DxfWriter& out) const
 
 // ---- circle, arc --------------------------------------------------------------
 
+AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
+    : m_center(AcDbOcs(normal).toOcs(center)), m_normal(normal), m_radius(radius)
+{
+}
+
+AcGePoint3d AcDbCircle::center() const { return AcDbOcs(m_normal).toWorld(m_center); }
+
+void AcDbCircle::setCenter(const AcGePoint3d& p) { m_center = AcDbOcs(m_normal).toOcs(p); }
+
+void AcDbCircle::setNormal(const AcGeVector3d& n)
+{
+    const AcGePoint3d world = center();
+    m_normal = n;
+    setCenter(world);
+}
+
 bool AcDbCircle::getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const
 {
     AcGeVector3d r(m_radius, m_radius, m_radius);
-    lo = m_center - r;
-    hi = m_center + r;
+    lo = center() - r;
+    hi = center() + r;
     return true;
 }
 
@@ -284,7 +300,7 @@ Acad::ErrorStatus AcDbCornersEntity::getPointAt(int index, AcGePoint3d& p) const
 {
     if (index < 0 || index > 3)
         return Acad::eInvalidInput;
-    p = m_corners[static_cast<std::size_t>(index)];
+    p = cornerSystem().toWorld(m_corners[static_cast<std::size_t>(index)]);
     return Acad::eOk;
 }
 
@@ -292,15 +308,31 @@ Acad::ErrorStatus AcDbCornersEntity::setPointAt(int index, const AcGePoint3d& p)
 {
     if (index < 0 || index > 3)
         return Acad::eInvalidInput;
-    m_corners[static_cast<std::size_t>(index)] = p;
+    m_corners[static_cast<std::size_t>(index)] = cornerSystem().toOcs(p);
     return Acad::eOk;
+}
+
+AcDbOcs AcDbCornersEntity::cornerSystem() const { return AcDbOcs(m_normal); }
+
+AcDbOcs AcDbFace::cornerSystem() const { return AcDbOcs(AcGeVector3d::kZAxis); }
+
+void AcDbCornersEntity::setNormal(const AcGeVector3d& n)
+{
+    std::array<AcGePoint3d, 4> world;
+    for (int i = 0; i < 4; ++i)
+        getPointAt(i, world[static_cast<std::size_t>(i)]);
+    m_normal = n;
+    for (int i = 0; i < 4; ++i)
+        setPointAt(i, world[static_cast<std::size_t>(i)]);
 }
 
 bool AcDbCornersEntity::getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const
 {
     bool any = false;
-    for (const auto& c : m_corners)
-        Grow(lo, hi, c, any);
+    AcGePoint3d p;
+    for (int i = 0; i < 4; ++i)
+        if (getPointAt(i, p) == Acad::eOk)
+            Grow(lo, hi, p, any);
     return true;
 }
 
@@ -366,7 +398,7 @@ void AcDbFace::writeFields(DxfWriter& out) const
 
 bool AcDbText::getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const
 {
-    lo = hi = m_position;
+    lo = hi = position();
     return true;
 }
 
@@ -392,6 +424,27 @@ bool AcDbText::readPair(const DxfPair& p)
     case 73: return ParseInt16(p.value, m_vmode);
     default: return AcDbEntity::readPair(p);
     }
+}
+
+AcGePoint3d AcDbText::position() const { return AcDbOcs(m_normal).toWorld(m_position); }
+
+void AcDbText::setPosition(const AcGePoint3d& p) { m_position = AcDbOcs(m_normal).toOcs(p); }
+
+AcGePoint3d AcDbText::alignmentPoint() const { return AcDbOcs(m_normal).toWorld(m_alignment); }
+
+void AcDbText::setAlignmentPoint(const AcGePoint3d& p)
+{
+    m_alignment = AcDbOcs(m_normal).toOcs(p);
+    m_hasAlignment = true;
+}
+
+void AcDbText::setNormal(const AcGeVector3d& n)
+{
+    const AcGePoint3d position = this->position();
+    const AcGePoint3d alignment = alignmentPoint();
+    m_normal = n;
+    m_position = AcDbOcs(n).toOcs(position);
+    m_alignment = AcDbOcs(n).toOcs(alignment);
 }
 
 void AcDbText::writeTextFields(DxfWriter& out, const char* subclass2) const
@@ -552,11 +605,22 @@ void AcDbPolyline::addVertexAt(const AcGePoint2d& p, double bulge, double startW
     m_vertices.push_back(v);
 }
 
+Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned index, AcGePoint3d& point) const
+{
+    if (index >= m_vertices.size())
+        return Acad::eInvalidInput;
+    const AcGePoint3d& v = m_vertices[index].point;
+    point = AcDbOcs(m_normal).toWorld(AcGePoint3d(v.x, v.y, m_elevation));
+    return Acad::eOk;
+}
+
 bool AcDbPolyline::getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const
 {
     bool any = false;
-    for (const auto& v : m_vertices)
-        Grow(lo, hi, AcGePoint3d(v.point.x, v.point.y, m_elevation), any);
+    AcGePoint3d p;
+    for (unsigned i = 0; i < numVerts(); ++i)
+        if (getPointAt(i, p) == Acad::eOk)
+            Grow(lo, hi, p, any);
     return any;
 }
 
@@ -621,13 +685,18 @@ void AcDbPolyline::writeFields(DxfWriter& out) const
 
 bool AcDbPolylineEntity::isSplined() const { return (m_flags & 6) != 0; }
 
+AcGePoint3d AcDb2dPolyline::vertexPosition(const AcDbPolylineVertex& vertex) const
+{
+    return AcDbOcs(m_normal).toWorld(AcGePoint3d(vertex.point.x, vertex.point.y, m_elevation));
+}
+
 bool AcDbPolylineEntity::getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const
 {
     bool any = false;
     for (const auto& v : m_vertices) {
         if ((v.flags & 128) != 0 && (v.flags & 64) == 0)
             continue; // a face record has no position
-        Grow(lo, hi, v.point, any);
+        Grow(lo, hi, vertexPosition(v), any);
     }
     return any;
 }
@@ -709,7 +778,7 @@ void AcDbBlockReference::appendAttribute(std::unique_ptr<AcDbAttribute> attribut
 
 bool AcDbBlockReference::getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const
 {
-    lo = hi = m_position;
+    lo = hi = position();
     return true;
 }
 
@@ -739,6 +808,17 @@ bool AcDbBlockReference::readPair(const DxfPair& p)
         return true;
     default: return AcDbEntity::readPair(p);
     }
+}
+
+AcGePoint3d AcDbBlockReference::position() const { return AcDbOcs(m_normal).toWorld(m_position); }
+
+void AcDbBlockReference::setPosition(const AcGePoint3d& p) { m_position = AcDbOcs(m_normal).toOcs(p); }
+
+void AcDbBlockReference::setNormal(const AcGeVector3d& n)
+{
+    const AcGePoint3d world = position();
+    m_normal = n;
+    setPosition(world);
 }
 
 void AcDbBlockReference::writeFields(DxfWriter& out) const

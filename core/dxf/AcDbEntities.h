@@ -3,7 +3,13 @@
 // dispatch on (isA()->name()) and reads and writes its own DXF groups.
 // Angles are radians here and degrees in the file (arcs, texts, inserts,
 // points); an ellipse's start and end are its parameters, radians in both.
+// Points are handed out and taken as world points. The planar kinds keep
+// them as the file holds them, in the object coordinate system of their
+// extrusion (AcDbOcs), so that what was read is written unchanged; their
+// angles count in that system. A new normal keeps their world points. The
+// polylines hand out their vertices as the file holds them (see there).
 #include "core/dxf/AcDbObject.h"
+#include "core/dxf/AcDbOcs.h"
 
 #include <array>
 #include <memory>
@@ -61,14 +67,13 @@ class AcDbXline : public AcDbRay {
 class AcDbCircle : public AcDbEntity {
     KT2_DXF_CLASS(AcDbCircle)
     AcDbCircle() = default;
-    AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
-        : m_center(center), m_normal(normal), m_radius(radius) {}
-    AcGePoint3d center() const { return m_center; }
-    void setCenter(const AcGePoint3d& p) { m_center = p; }
+    AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
+    AcGePoint3d center() const;
+    void setCenter(const AcGePoint3d& p);
     double radius() const { return m_radius; }
     void setRadius(double r) { m_radius = r; }
     AcGeVector3d normal() const { return m_normal; }
-    void setNormal(const AcGeVector3d& n) { m_normal = n; }
+    void setNormal(const AcGeVector3d& n);
     double thickness() const { return m_thickness; }
     void setThickness(double t) { m_thickness = t; }
     bool getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const override;
@@ -77,7 +82,7 @@ class AcDbCircle : public AcDbEntity {
     bool isValidAfterRead() const override; // radius >= 0, finite
 
 protected:
-    AcGePoint3d m_center;
+    AcGePoint3d m_center; // in the extrusion's system
     AcGeVector3d m_normal = AcGeVector3d::kZAxis;
     double m_radius = 0.0;
     double m_thickness = 0.0;
@@ -152,15 +157,22 @@ private:
 };
 
 // Four corners (groups 10 to 13); a three-cornered one repeats its third.
+// A solid's and a trace's lie in their extrusion's system in the file, a 3D
+// face's in the world.
 class AcDbCornersEntity : public AcDbEntity {
 public:
     Acad::ErrorStatus getPointAt(int index, AcGePoint3d& p) const;
     Acad::ErrorStatus setPointAt(int index, const AcGePoint3d& p);
+    AcGeVector3d normal() const { return m_normal; }
+    void setNormal(const AcGeVector3d& n);
     bool getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const override;
     bool readPair(const DxfPair& pair) override;
     void writeFields(DxfWriter& out) const override;
 
 protected:
+    // The system the corners are kept in: the extrusion's, the world's for
+    // a 3D face.
+    virtual AcDbOcs cornerSystem() const;
     std::array<AcGePoint3d, 4> m_corners{};
     AcGeVector3d m_normal = AcGeVector3d::kZAxis;
     double m_thickness = 0.0;
@@ -184,6 +196,9 @@ class AcDbFace : public AcDbCornersEntity {
     bool readPair(const DxfPair& pair) override;
     void writeFields(DxfWriter& out) const override;
 
+protected:
+    AcDbOcs cornerSystem() const override;
+
 private:
     int m_edges = 0;
 };
@@ -193,10 +208,10 @@ private:
 // 2 middle, 3 top.
 class AcDbText : public AcDbEntity {
     KT2_DXF_CLASS(AcDbText)
-    AcGePoint3d position() const { return m_position; }
-    void setPosition(const AcGePoint3d& p) { m_position = p; }
-    AcGePoint3d alignmentPoint() const { return m_alignment; }
-    void setAlignmentPoint(const AcGePoint3d& p) { m_alignment = p; m_hasAlignment = true; }
+    AcGePoint3d position() const;
+    void setPosition(const AcGePoint3d& p);
+    AcGePoint3d alignmentPoint() const;
+    void setAlignmentPoint(const AcGePoint3d& p);
     bool hasAlignmentPoint() const { return m_hasAlignment; }
     // UTF-8; "\U+XXXX" and "\M+nXXXX" of the file already decoded.
     const std::string& textString() const { return m_text; }
@@ -219,14 +234,14 @@ class AcDbText : public AcDbEntity {
     int generationFlags() const { return m_generation; } // 2 backwards, 4 upside down
     void setGenerationFlags(int flags) { m_generation = flags; }
     AcGeVector3d normal() const { return m_normal; }
-    void setNormal(const AcGeVector3d& n) { m_normal = n; }
+    void setNormal(const AcGeVector3d& n);
     bool getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const override;
     bool readPair(const DxfPair& pair) override;
     void writeFields(DxfWriter& out) const override;
 
 protected:
     void writeTextFields(DxfWriter& out, const char* subclass2) const;
-    AcGePoint3d m_position, m_alignment;
+    AcGePoint3d m_position, m_alignment; // in the extrusion's system
     bool m_hasAlignment = false;
     std::string m_text;
     double m_height = 1.0, m_rotation = 0.0, m_widthFactor = 1.0, m_oblique = 0.0, m_thickness = 0.0;
@@ -309,13 +324,16 @@ struct AcDbPolylineVertex {
 };
 
 // The light-weight polyline (LWPOLYLINE, R2000 on); written to R12 as a 2D
-// POLYLINE.
+// POLYLINE. Its vertices are the file's: x and y in the extrusion's system,
+// at the elevation; getPointAt gives a vertex in the world.
 class AcDbPolyline : public AcDbEntity {
     KT2_DXF_CLASS(AcDbPolyline)
     const std::vector<AcDbPolylineVertex>& vertices() const { return m_vertices; }
     std::vector<AcDbPolylineVertex>& vertices() { return m_vertices; }
     unsigned numVerts() const { return static_cast<unsigned>(m_vertices.size()); }
     void addVertexAt(const AcGePoint2d& p, double bulge = 0.0, double startWidth = 0.0, double endWidth = 0.0);
+    // Vertex index in world coordinates; eInvalidInput past the last.
+    Acad::ErrorStatus getPointAt(unsigned index, AcGePoint3d& point) const;
     bool isClosed() const { return (m_flags & 1) != 0; }
     void setClosed(bool yes) { m_flags = yes ? (m_flags | 1) : (m_flags & ~1); }
     int flags() const { return m_flags; } // 1 closed, 128 line-type generation
@@ -337,10 +355,13 @@ private:
 };
 
 // POLYLINE with its VERTEX records and SEQEND. Flags (70): 1 closed, 8 3D,
-// 16 polygon mesh, 64 polyface mesh; the kind decides the class.
+// 16 polygon mesh, 64 polyface mesh; the kind decides the class. The
+// vertices are the file's: a 2D polyline's in the extrusion's system at the
+// elevation, the other kinds' in the world; vertexPosition gives the world.
 class AcDbPolylineEntity : public AcDbEntity {
 public:
     const std::vector<AcDbPolylineVertex>& vertices() const { return m_vertices; }
+    virtual AcGePoint3d vertexPosition(const AcDbPolylineVertex& vertex) const { return vertex.point; }
     std::vector<AcDbPolylineVertex>& vertices() { return m_vertices; }
     int flags() const { return m_flags; }
     void setFlags(int f) { m_flags = f; }
@@ -375,6 +396,7 @@ protected:
 class AcDb2dPolyline : public AcDbPolylineEntity {
     KT2_DXF_CLASS(AcDb2dPolyline)
     const char* vertexSubclass() const override { return "AcDb2dVertex"; }
+    AcGePoint3d vertexPosition(const AcDbPolylineVertex& vertex) const override;
 };
 class AcDb3dPolyline : public AcDbPolylineEntity {
     KT2_DXF_CLASS(AcDb3dPolyline)
@@ -396,14 +418,14 @@ class AcDbBlockReference : public AcDbEntity {
     const std::string& blockName() const { return m_block; }
     void setBlockName(std::string name) { m_block = std::move(name); }
     AcDbObjectId blockTableRecord() const;
-    AcGePoint3d position() const { return m_position; }
-    void setPosition(const AcGePoint3d& p) { m_position = p; }
+    AcGePoint3d position() const;
+    void setPosition(const AcGePoint3d& p);
     AcGeVector3d scaleFactors() const { return m_scale; }
     void setScaleFactors(const AcGeVector3d& s) { m_scale = s; }
     double rotation() const { return m_rotation; }
     void setRotation(double a) { m_rotation = a; }
     AcGeVector3d normal() const { return m_normal; }
-    void setNormal(const AcGeVector3d& n) { m_normal = n; }
+    void setNormal(const AcGeVector3d& n);
     const std::vector<std::unique_ptr<AcDbAttribute>>& attributes() const { return m_attributes; }
     void appendAttribute(std::unique_ptr<AcDbAttribute> attribute);
     bool getGeomExtents(AcGePoint3d& lo, AcGePoint3d& hi) const override;
@@ -412,7 +434,7 @@ class AcDbBlockReference : public AcDbEntity {
 
 protected:
     std::string m_block;
-    AcGePoint3d m_position;
+    AcGePoint3d m_position; // in the extrusion's system
     AcGeVector3d m_scale{1.0, 1.0, 1.0};
     double m_rotation = 0.0;
     AcGeVector3d m_normal = AcGeVector3d::kZAxis;

@@ -106,14 +106,23 @@ int AddCircle(KtDwg& dwg, const AcGePoint3d& centre, const AcGeVector3d& normal,
     return Created(CAD_EntAddCircle3d(&add, &circle, nullptr, &property, nullptr));
 }
 
+// A circle or arc whose normal points down (a mirrored one of another
+// program, extrusion (0, 0, -1)) is the same curve about the opposite normal
+// run the other way: the drawing's arcs count their angles about a normal
+// that points up, as its plan views draw them.
+bool PointsDown(const AcGeVector3d& normal) { return normal.z < 0.0; }
+
 int ReadCircle(const AcDbEntity& entity, KtProperty& property, AcDbDatabase&, KtDwg& dwg)
 {
     const auto& circle = static_cast<const AcDbCircle&>(entity);
     const AcGePoint3d centre = DwgImportFlatten(circle.center());
-    const AcGeVector3d normal = circle.normal();
+    AcGeVector3d normal = circle.normal();
     if (!Finite(centre) || !Finite(normal) || normal.length() <= kTolerance || !std::isfinite(circle.radius()))
         return 0;
-    return AddCircle(dwg, centre, normal.normal(), ImportRadius(circle.radius()), property);
+    normal = normal.normal();
+    if (PointsDown(normal))
+        normal = -normal;
+    return AddCircle(dwg, centre, normal, ImportRadius(circle.radius()), property);
 }
 
 int ReadArc(const AcDbEntity& entity, KtProperty& property, AcDbDatabase&, KtDwg& dwg)
@@ -133,7 +142,11 @@ int ReadArc(const AcDbEntity& entity, KtProperty& property, AcDbDatabase&, KtDwg
     AcGeVector3d xAxis, yAxis;
     KtGe::ArbitraryAxes(normal, xAxis, yAxis);
     KtDwgAddDrawing add(dwg);
-    const AcGeCircArc3d geometry(centre, normal, xAxis, radius, start, end);
+    // About the opposite normal the same reference axis sees the angles
+    // negated, so the arc runs from -end to -start.
+    const AcGeCircArc3d geometry = PointsDown(normal)
+        ? AcGeCircArc3d(centre, -normal, xAxis, radius, -end, -start)
+        : AcGeCircArc3d(centre, normal, xAxis, radius, start, end);
     return Created(CAD_EntAddArc3d(&add, &geometry, nullptr, &property, nullptr));
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,4 +59,32 @@ inline std::string DxfTestText(const std::vector<std::pair<int, std::string>>& g
     for (const auto& [code, value] : groups)
         s += std::to_string(code) + "\n" + value + "\n";
     return s;
+}
+
+// The world points a fixture's ".expected" file lists, as ezdxf computed them
+// when it wrote the fixture: (layer, role) -> x, y, z.
+using DxfTestWorldPoints = std::map<std::pair<std::string, std::string>, std::array<double, 3>>;
+inline DxfTestWorldPoints DxfTestReadWorldPoints(const std::filesystem::path& file)
+{
+    DxfTestWorldPoints points;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string layer, role;
+        std::array<double, 3> p{};
+        if (row >> layer >> role >> p[0] >> p[1] >> p[2])
+            points[{layer, role}] = p;
+    }
+    return points;
+}
+
+// The fixture folder of the DXF tests (core/dxf/tests/data).
+inline std::filesystem::path DxfTestData(const std::string& name)
+{
+#ifdef KT_DXF_TEST_DATA
+    return std::filesystem::path(KT_DXF_TEST_DATA) / name;
+#else
+    return std::filesystem::path(name);
+#endif
 }

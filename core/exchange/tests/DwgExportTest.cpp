@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -866,6 +867,54 @@ for e in doc.modelspace():
             EXPECT_NE(out.find("ELLIPSE Beds 25.400000 50.800000 76.200000 0.000000 0.500000\n"), std::string::npos)
                 << filter << "\n" << out;
         EXPECT_EQ(out.find("OTHER"), std::string::npos) << filter << "\n" << out;
+    }
+}
+
+TEST_F(DwgExportFileTest, ArcsAndCirclesAboutADownwardNormalKeepTheirWorldPlaceInEachRelease)
+{
+    // A mirror leaves an arc about the normal (0, 0, -1), its angles counted
+    // clockwise from the world's -X: ezdxf's world points of the written arc
+    // and circle are the drawing's.
+    m_dwg->SetUnitLinearType(0);
+    const int beds = Layers().AddLAY("Beds", "", KtLayer::kEditable, 3, 0, 0, 0);
+    auto* arc = Add(new KtDbArc(KtGePoint3d(4, 3, 0), 2, KtGeAngle(0.5), KtGeAngle(2.0)), beds);
+    arc->setNormal(-AcGeVector3d::kZAxis);
+    auto* circle = Add(new KtDbCircle(KtGePoint3d(-6, 1, 0), 0.75), beds);
+    circle->setNormal(-AcGeVector3d::kZAxis);
+    AcGeCircArc3d world;
+    arc->GetARC(world);
+    auto row = [](const char* what, const AcGePoint3d& p) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f\n", what, p.x + 0.0, p.y + 0.0, p.z + 0.0);
+        return std::string(line);
+    };
+    const std::string expected = row("ARC center", world.center()) + row("ARC start", world.startPoint()) +
+        row("ARC end", world.endPoint()) +
+        row("ARC mid", world.evalPoint((world.startAng() + world.endAng()) / 2)) +
+        row("CIRCLE center", circle->center());
+    ASSERT_NE(row("ARC start", world.startPoint()), row("ARC start", AcGePoint3d(4 + 2 * std::cos(0.5),
+        3 + 2 * std::sin(0.5), 0))) << "the case needs an arc that a plain normal would place elsewhere";
+    const char* kCheck = R"PY(
+import sys, ezdxf
+from ezdxf.math import Vec3
+doc = ezdxf.readfile(sys.argv[1])
+def row(what, p):
+    p = Vec3(p)
+    print("%s %.6f %.6f %.6f" % (what, p.x + 0.0, p.y + 0.0, p.z + 0.0))
+for e in doc.modelspace():
+    if e.dxftype() == "ARC":
+        row("ARC center", e.ocs().to_wcs(e.dxf.center))
+        row("ARC start", e.start_point)
+        row("ARC end", e.end_point)
+        mid = e.dxf.start_angle + ((e.dxf.end_angle - e.dxf.start_angle) % 360) / 2
+        row("ARC mid", e.ocs().to_wcs(Vec3(e.dxf.center) + Vec3.from_deg_angle(mid, e.dxf.radius)))
+    elif e.dxftype() == "CIRCLE":
+        row("CIRCLE center", e.ocs().to_wcs(e.dxf.center))
+)PY";
+    for (int filter : {41, 43, 42, 59}) {
+        const std::string path = (m_dir / ("mirrored" + std::to_string(filter) + ".dxf")).string();
+        ASSERT_EQ(DwgExportDrawing(*m_dwg, path, filter), 1);
+        EXPECT_EQ(Python(kCheck, path), expected) << filter;
     }
 }
 

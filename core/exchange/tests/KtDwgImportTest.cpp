@@ -15,11 +15,15 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/dxf/tests/DxfTestTools.h"
+#include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/KtDwgImportState.h"
+#include "core/polys/KtDbPoly.h"
+#include "geometry/primitives/KtGeCircArc.h"
 #include "core/tables/KtAcadColor.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
@@ -228,6 +232,75 @@ TEST_F(KtDwgImportFiles, Binary)
     }
     ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), path, kDwgImportKindDxf, false));
     CheckImported(false);
+}
+
+// The fixture of mirrored entities ezdxf wrote (core/dxf/tests/data), with
+// the world points ezdxf computed for them: imported, every arc, circle and
+// solid lies where ezdxf puts it, flattened, and no arc runs the other way
+// round its circle.
+TEST_F(KtDwgImportFiles, MirroredArcsCirclesAndSolidsLieAtTheirWorldPoints)
+{
+    const DxfTestWorldPoints expected = DxfTestReadWorldPoints(DxfTestData("mirrored_entities.expected"));
+    ASSERT_FALSE(expected.empty());
+    ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), DxfTestData("mirrored_entities.dxf").string(), kDwgImportKindDxf,
+        false));
+    auto* layers = dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+    ASSERT_NE(layers, nullptr);
+    auto onLayer = [&](const char* name) -> KtDbEntity* {
+        int handle = 0;
+        if (!layers->Search(0, name, &handle))
+            return nullptr;
+        for (KtDbEntity* e : KtDbList::Range(*m_dwg->GetListMain()))
+            if (e->Layer() == handle)
+                return e;
+        return nullptr;
+    };
+    auto expectAt = [&](const char* layer, const char* role, const AcGePoint3d& p) {
+        const auto it = expected.find({layer, role});
+        ASSERT_NE(it, expected.end()) << layer << " " << role;
+        EXPECT_NEAR(p.x, it->second[0], 1e-9) << layer << " " << role;
+        EXPECT_NEAR(p.y, it->second[1], 1e-9) << layer << " " << role;
+        EXPECT_NEAR(p.z, 0.0, 1e-9) << layer << " " << role << ": imported geometry lies in z = 0";
+    };
+    // An arc's ends, in either order: a mirrored arc runs the other way
+    // about the drawing's upward normal.
+    auto expectEnds = [&](const char* layer, const AcGePoint3d& a, const AcGePoint3d& b) {
+        const auto start = expected.find({layer, "start"});
+        ASSERT_NE(start, expected.end()) << layer;
+        const bool aIsStart = std::hypot(a.x - start->second[0], a.y - start->second[1]) < 1e-6;
+        expectAt(layer, "start", aIsStart ? a : b);
+        expectAt(layer, "end", aIsStart ? b : a);
+    };
+    for (const char* name : {"ArcPlain", "ArcMirrored", "ArcMirroredRaised"}) {
+        auto* arc = dynamic_cast<KtDbArc*>(onLayer(name));
+        ASSERT_NE(arc, nullptr) << name;
+        AcGeCircArc3d geometry;
+        arc->GetARC(geometry);
+        expectAt(name, "center", geometry.center());
+        expectEnds(name, geometry.startPoint(), geometry.endPoint());
+        expectAt(name, "mid", geometry.evalPoint((geometry.startAng() + geometry.endAng()) / 2));
+        // The plan's own view of the arc (its 2D form, counter-clockwise
+        // from the X axis) agrees.
+        KtGeCircArc2d plan;
+        arc->GetARC(plan);
+        expectEnds(name, AcGePoint3d(plan.StartPoint().x, plan.StartPoint().y, 0.0),
+            AcGePoint3d(plan.EndPoint().x, plan.EndPoint().y, 0.0));
+    }
+    auto* circle = dynamic_cast<KtDbCircle*>(onLayer("CircleMirrored"));
+    ASSERT_NE(circle, nullptr);
+    expectAt("CircleMirrored", "center", circle->center());
+    for (const char* name : {"SolidMirrored", "TraceMirrored"}) {
+        auto* poly = dynamic_cast<KtDbPoly*>(onLayer(name));
+        ASSERT_NE(poly, nullptr) << name;
+        ASSERT_EQ(poly->VertexCount(), 4u) << name;
+        // A solid's outline runs through corners 1, 2, 4, 3, a trace's
+        // through 1, 3, 4, 2.
+        const int solid[4] = {0, 1, 3, 2};
+        const int trace[4] = {0, 2, 3, 1};
+        const int* order = std::string(name) == "SolidMirrored" ? solid : trace;
+        for (int i = 0; i < 4; ++i)
+            expectAt(name, ("corner" + std::to_string(order[i])).c_str(), poly->Points()[i]);
+    }
 }
 
 TEST_F(KtDwgImportFiles, ABadFileOrKindLeavesTheDrawingAsItWas)
