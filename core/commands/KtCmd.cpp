@@ -117,6 +117,10 @@ int KtCmd::Init(unsigned, long)
     if (drawing) {
         SetSnapDefault(1);
         CAD_AppRestoreFocus();
+        // The focus given back may have activated another window, which
+        // ended this command: it takes no more part.
+        if (m_released)
+            return 0;
         EnableKeyboardXYZ(3);
     } else if (m_previous) {
         m_snapFlags = m_previous->GetSnapFlags();

@@ -373,6 +373,8 @@ public:
     bool IsReleased() const { return m_released; }
 
 protected:
+    // The stack keeps a command it starts alive through its start-up.
+    friend class KtCmdStack;
     // Counts a send operation of this command as running; the last one to
     // return deletes a command that was released meanwhile.
     class Running {

@@ -95,12 +95,19 @@ bool KtCmdStack::Create(int id, int parentId, KtCmd* cmd, int asBase, unsigned w
     KtAppCommands* commands = KtGetAppCommands();
     cmd->SetCommandFlags(commands ? commands->GetCommandFlags(id) : 0);
     cmd->SetCommandStyle(commands ? commands->GetCommandStyle(id) : 0);
-    if (cmd->Init(wParam, lParam)) {
-        cmd->Start();
-        return true;
+    // What a command's start-up calls may end it (giving the focus back can
+    // activate another window, which ends the running command): it is
+    // deleted only once its start-up has returned, and a command ended
+    // during its Init is not started.
+    KtCmd::Running starting(cmd);
+    if (!cmd->Init(wParam, lParam)) {
+        cmd->Destroy(0, 0);
+        return false;
     }
-    cmd->Destroy(0, 0);
-    return false;
+    if (cmd->IsReleased())
+        return false;
+    cmd->Start();
+    return true;
 }
 
 int KtCmdStack::Push(KtCmd* previous, KtCmd* cmd, int id)

@@ -1,6 +1,7 @@
 // The command stack: creating, pushing and popping commands, the full
 // stack, the snap hand-over, the last points, the edit bar's state and a
 // command run to its result by fed events.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -202,6 +203,45 @@ TEST_F(KtCmdStackTest, NewBaseEndsTheStackedCommandsFirst)
     EXPECT_EQ(stack.GetBaseCommand(), 8);
     EXPECT_EQ(stack.GetActiveCommand(), base);
     EXPECT_EQ(base->GetPreviousCommand(), nullptr);
+}
+
+// A command whose start-up ends the running command, as a window does that
+// the focus given back in Init activates: the base command is sent again,
+// which ends the command that is starting.
+class KtEndedInInitCmd : public KtLogCmd {
+public:
+    using KtLogCmd::KtLogCmd;
+    int Init(unsigned w, long l) override
+    {
+        if (KtCmd* running = GetStack() ? GetStack()->GetActiveCommand() : nullptr)
+            running->End(0, 0);
+        return KtLogCmd::Init(w, l);
+    }
+};
+
+TEST_F(KtCmdStackTest, ACommandEndedDuringItsStartUpIsNotStartedAndIsDeletedOnce)
+{
+    KtCmdStack stack;
+    std::vector<std::string> baseLog;
+    MakeBase(stack, &baseLog);
+    KtCmd* base = stack.GetActiveCommand();
+    std::vector<std::string> log;
+    bool deleted = false;
+    EXPECT_FALSE(stack.Create(5, 5, new KtEndedInInitCmd(&log, &deleted), 0, 0, 0));
+    EXPECT_EQ(log, (std::vector<std::string>{ "End", "Init" }));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(stack.GetCount(), 1u);
+    EXPECT_EQ(stack.GetActiveCommand(), base);
+    EXPECT_EQ(host.activeCommand, base);
+    // The base resumed once, when the starting command was popped.
+    EXPECT_EQ(std::count(baseLog.begin(), baseLog.end(), "Pop 0 0"), 1);
+
+    // The next command starts as usual.
+    log.clear();
+    auto* next = new KtLogCmd(&log);
+    ASSERT_TRUE(stack.Create(6, 6, next, 0, 0, 0));
+    EXPECT_EQ(log, (std::vector<std::string>{ "Init", "Start" }));
+    EXPECT_EQ(stack.GetActiveCommand(), next);
 }
 
 // An edit bar that owns a list of controls and keeps a current entity, as
