@@ -194,8 +194,16 @@ void KtChildFrame::OnUpdateFrameTitle(bool addToTitle)
 void KtChildFrame::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
+    if (!event.GetActive()) {
+        // A window of a frame that goes behind another never sees its button
+        // go up: a mouse capture it holds is let go, or no click would reach
+        // the program any more.
+        if (wxWindow* captured = wxWindow::GetCapture(); captured && (captured == this || IsDescendant(captured)))
+            captured->ReleaseMouse();
+        return;
+    }
     // Both halves run on the activation, when the frame that loses it is known.
-    if (!event.GetActive() || g_lastActive == this)
+    if (g_lastActive == this)
         return;
     KtChildFrame* before = g_lastActive;
     if (before)
@@ -219,6 +227,13 @@ void KtChildFrame::OnMDIActivate(bool activate, KtChildFrame* activated, KtChild
             app->CommandSend(BaseCommand(), kCmdCodeProgram, 0, 0);
         return;
     }
+    // The frame's active view comes forward with it, as the class library
+    // activates it: it is the application's active view from now on, the
+    // one commands start in and the focus goes back to. A view left behind
+    // on another tab would take the focus given back and bring its tab
+    // forward again, ending the command that gave it.
+    if (m_activeView)
+        m_activeView->OnActivateView(true, m_activeView, m_activeView);
     if (!g_destroying)
         ActivateDocuments(activated, deactivated);
     KtTheMenu().SetMenu(m_menu);

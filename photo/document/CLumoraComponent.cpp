@@ -353,7 +353,8 @@ void CLumoraComponent::Store(PfArchiveWriter& ar) const
     ar.WriteLong(m_nRotation);
     ar.WriteLong(m_nPage);
 
-    const std::vector<std::uint8_t> png = copy ? EncodePng(*copy) : std::vector<std::uint8_t>();
+    // A picture that did not decode goes back as it came.
+    const std::vector<std::uint8_t> png = copy ? EncodePng(*copy) : m_undecodedPicture;
     if (!png.empty() && png.size() <= static_cast<std::size_t>(INT32_MAX)) {
         m_nPictureBytes = static_cast<std::int32_t>(png.size());
         ar.WriteLong(m_nPictureBytes);
@@ -430,6 +431,9 @@ std::int32_t CLumoraComponent::ReadBase(PfArchiveReader& ar, CLumoraComponent& r
     if (static_cast<std::size_t>(blockLength) > block.size())
         throw PfArchiveError(PfArchiveCause::EndOfFile, "component: picture block beyond the data");
     std::unique_ptr<PfBitmap> decoded = DecodePicture(block.data(), static_cast<std::size_t>(blockLength), true);
+    std::vector<std::uint8_t> undecoded;
+    if (!decoded && blockLength > 1)
+        undecoded.assign(block.begin(), block.begin() + blockLength);
     ar.Skip(static_cast<std::size_t>(blockLength));
     r.m_nPictureBytes = blockLength;
 
@@ -492,6 +496,10 @@ std::int32_t CLumoraComponent::ReadBase(PfArchiveReader& ar, CLumoraComponent& r
             r.m_pPicture = LoadPictureFile(file);
     }
     r.m_region = RegionOf(r.m_pPicture.get(), HasRectangularRegion());
+    // A picture that did not decode and that neither the cache nor the
+    // catalogue gives again is the user's still: kept as read.
+    if (!r.m_pPicture)
+        r.m_undecodedPicture = std::move(undecoded);
     if (r.m_bSharedPicture)
         r.m_pPicture.reset(); // drawing borrows the cached picture each time
     r.m_bSharedPicture = 0;
@@ -505,6 +513,7 @@ void CLumoraComponent::TakeBase(CLumoraComponent& r, std::int32_t rotation)
     m_pDocument = r.m_pDocument;
     m_nPage = r.m_nPage;
     SetPicture(std::move(r.m_pPicture));
+    m_undecodedPicture = std::move(r.m_undecodedPicture);
     m_region = r.m_region;
     m_nPictureBytes = r.m_nPictureBytes;
     m_bSharedPicture = 0;

@@ -220,7 +220,12 @@ public:
     {
         m_pPicture = std::move(picture);
         m_pKeyedPicture.reset();
+        m_undecodedPicture.clear();
     }
+    // Whether the component holds, in place of a picture, the stored block
+    // of one that did not decode (beyond the pixel limit, or damaged): saves
+    // write it back as it stands until a picture is set.
+    bool HoldsUndecodedPicture() const { return !m_undecodedPicture.empty(); }
     // The picture with its white keyed out, kept by the painter between
     // paints; a new picture drops it.
     const PfBitmap* GetKeyedPicture() const { return m_pKeyedPicture.get(); }
@@ -354,6 +359,7 @@ private:
     void RebuildTransforms();
 
     std::unique_ptr<PfBitmap> m_pPicture;
+    std::vector<std::uint8_t> m_undecodedPicture;
     std::unique_ptr<PfBitmap> m_pKeyedPicture;
     PfRegion m_region;
     std::uint8_t m_nFlags = 0x07;

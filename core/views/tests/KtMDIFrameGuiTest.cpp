@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
@@ -186,6 +187,52 @@ TEST_F(KtMDIFrameGuiTest, OnlyAnotherDrawingRestartsTheBaseCommand)
 
     // The documents follow the activation.
     firstFrame->OnMDIActivate(true, otherFrame, firstFrame);
+    EXPECT_EQ(KtViews().activeDrawing, other->GetDwg());
+
+    first->OnCloseDocument();
+    other->OnCloseDocument();
+    Pump();
+}
+
+TEST_F(KtMDIFrameGuiTest, ATabBroughtForwardMakesItsViewTheActiveOneAndEndsACaptureBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    KtDoc* first = NewDrawing();
+    ASSERT_NE(first, nullptr);
+    KtChildFrame* firstFrame = frame->MDIGetActive();
+    KtDoc* other = NewDrawing();
+    ASSERT_NE(other, nullptr);
+    KtChildFrame* otherFrame = frame->MDIGetActive();
+    ASSERT_NE(firstFrame, nullptr);
+    ASSERT_NE(otherFrame, nullptr);
+    ASSERT_NE(otherFrame, firstFrame);
+    Pump();
+    ASSERT_NE(firstFrame->GetActiveView(), nullptr);
+    ASSERT_NE(otherFrame->GetActiveView(), nullptr);
+    ASSERT_EQ(KtViews().activeView, otherFrame->GetActiveView());
+
+    // The other drawing's view holds the mouse (a button pressed in it),
+    // then the first drawing's tab comes forward, as a click on it does.
+    otherFrame->GetActiveView()->CaptureMouse();
+    ASSERT_EQ(wxWindow::GetCapture(), otherFrame->GetActiveView());
+    wxAuiMDIClientWindow* tabs = frame->GetClientWindow();
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetSelection(tabs->GetPageIndex(firstFrame));
+    Pump();
+    ASSERT_EQ(frame->MDIGetActive(), firstFrame);
+
+    // The shown drawing's view is the one commands start in and the focus
+    // goes back to, and the hidden one holds no capture.
+    EXPECT_EQ(KtViews().activeView, firstFrame->GetActiveView());
+    EXPECT_EQ(KtViews().activeDrawing, first->GetDwg());
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    if (wxWindow* held = wxWindow::GetCapture())
+        held->ReleaseMouse();
+
+    // And back again.
+    tabs->SetSelection(tabs->GetPageIndex(otherFrame));
+    Pump();
+    EXPECT_EQ(KtViews().activeView, otherFrame->GetActiveView());
     EXPECT_EQ(KtViews().activeDrawing, other->GetDwg());
 
     first->OnCloseDocument();

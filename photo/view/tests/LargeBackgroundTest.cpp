@@ -1,7 +1,7 @@
 // A project whose background photo the program cannot decode (beyond the
 // decoder's pixel limit, or damaged) opens on a page of the photo's size,
 // says once that a photo too large is not shown, and every save writes the
-// photo back byte for byte.
+// photo back byte for byte; a placed picture that does not decode likewise.
 #include <algorithm>
 #include <optional>
 
@@ -190,4 +190,63 @@ TEST(LargeBackground, APhotoWithoutAStoredPageSizeGivesThePageItsHeadersSize)
     ASSERT_GE(fields.size(), 8u);
     EXPECT_EQ(GetLong(fields, 0), 9000);
     EXPECT_EQ(GetLong(fields, 4), 8000);
+}
+
+TEST(LargeBackground, APlacedPictureTooLargeToShowIsSavedBackByteForByte)
+{
+    PfTestUi ui;
+    TempFolder tmp;
+    // The fixture's picture component holds the 9000 x 8000 photo.
+    const Bytes fixture = PfReadHexFixture("data/project-v15.1.hex");
+    const std::size_t png = Find(fixture, "\x89PNG", Find(fixture, "CLumoraImage"));
+    ASSERT_GE(png, 4u);
+    ASSERT_LT(png, fixture.size());
+    const auto length = static_cast<std::size_t>(GetLong(fixture, png - 4));
+    Bytes project(fixture.begin(), fixture.begin() + static_cast<long>(png));
+    PutLong(project, png - 4, static_cast<std::int32_t>(LargePhoto().size()));
+    project.insert(project.end(), LargePhoto().begin(), LargePhoto().end());
+    project.insert(project.end(), fixture.begin() + static_cast<long>(png + length), fixture.end());
+    const std::string path = tmp.File("placed.vdp");
+    WriteFile(path, project);
+
+    Project p;
+    ASSERT_TRUE(p.doc.OnOpenDocument(path));
+    ASSERT_EQ(p.doc.GetComponents().size(), 6u);
+    const CLumoraComponent* image = p.doc.GetComponents()[0];
+    EXPECT_EQ(image->GetPicture(), nullptr);
+    EXPECT_TRUE(image->HoldsUndecodedPicture());
+    EXPECT_EQ(p.doc.GetMissingPictureCount(), 1); // said once, as a picture not shown
+    EXPECT_EQ(ui.boxes.size(), 1u);
+
+    ASSERT_TRUE(p.doc.OnSaveDocument(path));
+    // Past the thumbnail, the file is the one read, the photo's bytes with it.
+    const Bytes saved = ReadWhole(path);
+    ASSERT_GE(saved.size(), 8u);
+    const std::size_t savedRest = 8 + static_cast<std::size_t>(GetLong(saved, 4));
+    const std::size_t projectRest = 8 + static_cast<std::size_t>(GetLong(project, 4));
+    ASSERT_LE(savedRest, saved.size());
+    EXPECT_TRUE(Bytes(saved.begin() + static_cast<long>(savedRest), saved.end()) ==
+                Bytes(project.begin() + static_cast<long>(projectRest), project.end()))
+        << "the project changed past its thumbnail";
+    const std::size_t savedPng = Find(saved, "\x89PNG", Find(saved, "CLumoraImage"));
+    ASSERT_LE(savedPng + LargePhoto().size(), saved.size());
+    WriteFile(tmp.File("placed.png"),
+              Bytes(saved.begin() + static_cast<long>(savedPng),
+                    saved.begin() + static_cast<long>(savedPng + LargePhoto().size())));
+    EXPECT_EQ(PingSize(tmp.File("placed.png")), "9000 8000 PNG");
+
+    // A picture set in its place is what the next save writes.
+    const auto smaller = PfBitmap::Create(30, 20, PfPixelFormat::Rgb24);
+    ASSERT_NE(smaller, nullptr);
+    p.doc.GetComponents()[0]->SetPicture(smaller->Clone());
+    EXPECT_FALSE(p.doc.GetComponents()[0]->HoldsUndecodedPicture());
+    ASSERT_TRUE(p.doc.OnSaveDocument(path));
+    const Bytes again = ReadWhole(path);
+    const std::size_t newPng = Find(again, "\x89PNG", Find(again, "CLumoraImage"));
+    ASSERT_GE(newPng, 4u);
+    const auto newLength = static_cast<std::size_t>(GetLong(again, newPng - 4));
+    ASSERT_LE(newPng + newLength, again.size());
+    WriteFile(tmp.File("set.png"), Bytes(again.begin() + static_cast<long>(newPng),
+                                         again.begin() + static_cast<long>(newPng + newLength)));
+    EXPECT_EQ(PfTestIdentify(tmp.File("set.png"), "%w %h"), "30 20");
 }

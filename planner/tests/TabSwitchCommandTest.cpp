@@ -1,0 +1,171 @@
+// A drawing command started right after a click on another drawing's tab, as
+// a person does it: with two drawings open, the first drawing's tab is
+// clicked, a single line is started from the Draw menu and drawn by two
+// clicks. The planner goes on, the line runs and is drawn in the drawing the
+// tab showed, and the clicks after it still reach the program: the tab of the
+// other drawing shows that drawing again, without the line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/PfImage.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+using namespace std::chrono_literals;
+
+// The tool bar's New button.
+constexpr int kCmdFileNew = 111;
+
+class VozuruzTabSwitchCommand : public VozuruzPlanner {
+protected:
+    VozuruzTabSwitchCommand() : VozuruzPlanner("vozuruz-tab-switch-command") {}
+
+    bool Running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    // The drawing tabs' strip: the rows just above the grey desk around the
+    // sheet, as high as a tab, from the desk's left edge on (the bar docked
+    // at the left is not part of it).
+    bool TabStrip(const PfImage& shot, int& left, int& top, int& bottom) const
+    {
+        const int u0 = sheet.inside.x - 10;
+        int v = sheet.inside.y - 10;
+        if (u0 < 0 || v < 1)
+            return false;
+        const PfRgba desk = shot.Pixel(u0, v);
+        auto same = [](PfRgba a, PfRgba b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+        left = u0;
+        while (left > 0 && same(shot.Pixel(left - 1, v), desk))
+            --left;
+        while (v > 0 && same(shot.Pixel(u0, v), desk))
+            --v;
+        bottom = v;
+        top = std::max(0, bottom - 26);
+        return true;
+    }
+    // The words of the tabs in the strip: the runs of dark columns, a gap
+    // of more than 12 columns apart, left to right (the active tab's close
+    // box may join its word).
+    std::vector<Box> TabWords(const PfImage& shot) const
+    {
+        std::vector<Box> words;
+        int left = 0, top = 0, bottom = 0;
+        if (!TabStrip(shot, left, top, bottom))
+            return words;
+        int last = -100;
+        for (int u = left; u < shot.Width(); ++u) {
+            int y0 = -1, y1 = -1;
+            for (int v = top; v <= bottom; ++v) {
+                const PfRgba c = shot.Pixel(u, v);
+                if (c.r < 90 && c.g < 90 && c.b < 90) {
+                    y0 = y0 < 0 ? v : y0;
+                    y1 = v;
+                }
+            }
+            if (y0 < 0)
+                continue;
+            if (u - last > 12)
+                words.push_back(Box{ u, y0, 1, y1 - y0 + 1 });
+            else {
+                Box& w = words.back();
+                const int yTop = std::min(w.y, y0), yBottom = std::max(w.y + w.height - 1, y1);
+                w.width = u - w.x + 1;
+                w.y = yTop;
+                w.height = yBottom - yTop + 1;
+            }
+            last = u;
+        }
+        return words;
+    }
+    // A second drawing by the tool bar's New button; the sheet found again.
+    void NewDrawingByTheButton()
+    {
+        const std::string before = input.Title(main);
+        const Place button = FindImage(input.Capture(main), ButtonImage(kCmdFileNew));
+        ASSERT_TRUE(button.found) << "the tool bar shows no New button";
+        ASSERT_TRUE(input.Click(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
+        // The main window's caption names the new drawing.
+        const bool named = input.WaitFor([&] { return input.Title(main) != before; }, 30000);
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-new-drawing.png")) << input.Error();
+        ASSERT_TRUE(named) << "New shows no second drawing: the caption stays " << before;
+        ASSERT_TRUE(FindStillSheet()) << "New shows no new drawing";
+    }
+    // Whether the screen shows ink at every point of shown and none at any
+    // point of gone, waited for (a capture in the middle of a repaint may
+    // show less).
+    bool Shows(const std::vector<Pixel>& shown, const std::vector<Pixel>& gone = {})
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            for (const Pixel& p : shown)
+                if (ShapeInkNear(shot, p.x, p.y) == 0)
+                    return false;
+            for (const Pixel& p : gone)
+                if (ShapeInkNear(shot, p.x, p.y) != 0)
+                    return false;
+            return true;
+        }, 20000);
+    }
+};
+
+TEST_F(VozuruzTabSwitchCommand, ALineStartedFromTheMenuAfterATabClickIsDrawnInThatTabsDrawing)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_NO_FATAL_FAILURE(NewDrawingByTheButton());
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-two-drawings.png")) << input.Error();
+
+    // The first drawing's tab: the leftmost word of the strip; the second,
+    // active one follows.
+    std::vector<Box> words = TabWords(input.Capture(main));
+    ASSERT_GE(words.size(), 2u) << "the strip shows no two drawing tabs";
+    const Box first = words.front(), second = words[1];
+    ASSERT_TRUE(input.Click(main, first.CentreX(), first.CentreY()) && input.Sync(main)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Running()) << "the planner ended on a click on the other drawing's tab";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-first-again.png")) << input.Error();
+
+    // A single line from the Draw menu: the planner stays, and the line
+    // runs in the drawing the tab shows.
+    ASSERT_TRUE(Away()) << input.Error();
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, "vozuruz-tab-menu-line.png")
+        && MenusClosed()) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Running()) << "the planner ended when the line started after the tab click";
+    const Pixel start = At(0.25, 0.40), end = At(0.60, 0.55);
+    const Pixel middle{ (start.x + end.x) / 2, (start.y + end.y) / 2 };
+    const Pixel quarter{ start.x + (end.x - start.x) / 4, start.y + (end.y - start.y) / 4 };
+    ASSERT_TRUE(Shows({}, { middle })) << "the sheet shows ink before the line";
+    ASSERT_TRUE(Click(start) && input.MoveTo(main, end.x, end.y) && input.Sync(main)) << input.Error();
+    EXPECT_TRUE(Shows({ middle })) << "the line's rubber band does not follow the pointer";
+    ASSERT_TRUE(Click(end)) << input.Error();
+    ASSERT_TRUE(Running()) << "the planner ended on the line's clicks";
+    // The line stays once the command has let the pointer go.
+    ASSERT_TRUE(Away() && input.Key("Escape") && input.Sync(main)) << input.Error();
+    EXPECT_TRUE(Shows({ middle, quarter })) << "the line is not drawn";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-line-drawn.png")) << input.Error();
+
+    // The clicks still reach the program: the second drawing's tab shows
+    // that drawing, which has no line, and the first one's shows the line
+    // again.
+    ASSERT_TRUE(input.Click(main, second.CentreX(), second.CentreY()) && input.Sync(main)) << input.Error();
+    EXPECT_TRUE(Shows({}, { middle })) << "a click on the second drawing's tab does not reach the planner";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-second-again.png")) << input.Error();
+    words = TabWords(input.Capture(main));
+    ASSERT_GE(words.size(), 1u);
+    ASSERT_TRUE(input.Click(main, words.front().CentreX(), words.front().CentreY()) && input.Sync(main))
+        << input.Error();
+    EXPECT_TRUE(Shows({ middle })) << "the first drawing's tab does not show its line again";
+    ASSERT_TRUE(Running()) << "the planner ended";
+}
+
+} // namespace
