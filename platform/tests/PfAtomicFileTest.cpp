@@ -2,6 +2,7 @@
 #include "platform/PfAtomicFile.h"
 #include "tests/support/platform/PfNoHardLinks.h"
 #include "tests/support/platform/PfTestFileSizeLimit.h"
+#include "tests/support/platform/PfTestKilledChild.h"
 #include "tests/support/platform/PfTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -396,53 +395,34 @@ TEST_P(PfAtomicFileKillTest, ASaveKilledAtAnyMomentLeavesAWholeFileAndNoTemporar
     const bool byName = GetParam();
     const std::string before = Bulk('a', 4 << 20);
     const std::string after = Bulk('n', 4 << 20);
-    auto saveInAChild = [&]() {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            PfAtomicFile file(m_file.string());
-            if (byName && file.TempPath().empty())
-                ::_exit(4);
-            for (size_t at = 0; at < after.size(); at += 64 * 1024)
-                if (!file.Write(after.data() + at, std::min<size_t>(64 * 1024, after.size() - at)))
-                    ::_exit(2);
-            ::_exit(file.Commit() ? 0 : 3);
-        }
-        return pid;
+    auto save = [&]() {
+        PfAtomicFile file(m_file.string());
+        if (byName && file.TempPath().empty())
+            return false;
+        for (size_t at = 0; at < after.size(); at += 64 * 1024)
+            if (!file.Write(after.data() + at, std::min<size_t>(64 * 1024, after.size() - at)))
+                return false;
+        return file.Commit();
     };
     PfTestWriteFile(m_file, before);
-    // How long a whole save takes here: the kills fall all over it.
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t whole = saveInAChild();
-    ASSERT_GT(whole, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(whole, &status, 0), whole);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // How long a whole save takes here: the kills fall all over it, and a
+    // few after its end.
+    std::chrono::microseconds took{};
+    ASSERT_TRUE(PfTestRunInChild(save, &took));
     ASSERT_EQ(ReadLarge(m_file), after);
-
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<long> when(0, took.count() + took.count() / 10);
     int leftBehind = 0;
-    for (int trial = 0; trial < 30; ++trial) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial));
-        {
+    PfTestKillInChildAtRandom(save, took + took / 10, 30,
+        [&]() {
             PfAtomicFile reset(m_file.string());
             ASSERT_TRUE(reset.Write(before) && reset.Commit()) << reset.ErrorText();
-        }
-        // The save that put the old content back swept what the last kill left.
-        ASSERT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
-        const pid_t pid = saveInAChild();
-        ASSERT_GT(pid, 0);
-        const long wait = when(random);
-        const timespec pause{wait / 1000000, (wait % 1000000) * 1000};
-        ::nanosleep(&pause, nullptr);
-        ::kill(pid, SIGKILL);
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        const std::string now = ReadLarge(m_file);
-        EXPECT_TRUE(now == before || now == after) << "the file is neither content, " << now.size() << " bytes";
-        leftBehind += TempNames(m_dir, "plan.vdp").empty() ? 0 : 1;
-    }
+            // The save that put the old content back swept what the last kill left.
+            ASSERT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+        },
+        [&]() {
+            const std::string now = ReadLarge(m_file);
+            EXPECT_TRUE(now == before || now == after) << "the file is neither content, " << now.size() << " bytes";
+            leftBehind += TempNames(m_dir, "plan.vdp").empty() ? 0 : 1;
+        });
     {
         PfAtomicFile next(m_file.string());
         ASSERT_TRUE(next.Write(kNew) && next.Commit()) << next.ErrorText();

@@ -16,13 +16,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -51,6 +49,7 @@
 #include "core/views/KtViewsState.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "tests/support/platform/PfTestFileSizeLimit.h"
+#include "tests/support/platform/PfTestKilledChild.h"
 
 namespace {
 
@@ -483,37 +482,18 @@ TEST_F(KtDocFileTest, ADrawingSaveKilledAtAnyMomentLeavesAWholeFileAndNothingBes
     KtDoc doc(nullptr);
     ASSERT_TRUE(doc.OnOpenDocument(path));
     AddLine(doc);
-    // The program is this process's copy: it saves and is killed.
-    auto saveInAChild = [&]() {
-        const pid_t pid = ::fork();
-        if (pid == 0)
-            ::_exit(doc.DoFileSave() ? 0 : 1);
-        return pid;
-    };
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t whole = saveInAChild();
-    ASSERT_GT(whole, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(whole, &status, 0), whole);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // The program is this process's copy in a child: it saves and is killed.
+    auto save = [&]() { return doc.DoFileSave(); };
+    std::chrono::microseconds took{};
+    ASSERT_TRUE(PfTestRunInChild(save, &took));
     const std::string after = ReadAll(path);
     ASSERT_EQ(LinesIn(path), 3001u);
-
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<long> when(0, took.count() + took.count() / 10);
-    for (int trial = 0; trial < 20; ++trial) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial));
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(before.data(), long(before.size()));
-        const pid_t pid = saveInAChild();
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
-        ::kill(pid, SIGKILL);
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        const std::string now = ReadAll(path);
-        EXPECT_TRUE(now == before || now == after) << "the file is neither drawing, " << now.size() << " bytes";
-    }
+    PfTestKillInChildAtRandom(save, took + took / 10, 20,
+        [&]() { std::ofstream(path, std::ios::binary | std::ios::trunc).write(before.data(), long(before.size())); },
+        [&]() {
+            const std::string now = ReadAll(path);
+            EXPECT_TRUE(now == before || now == after) << "the file is neither drawing, " << now.size() << " bytes";
+        });
     ASSERT_TRUE(doc.DoFileSave());
     EXPECT_EQ(LinesIn(path), 3001u);
     EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"estate.vdn"});

@@ -10,7 +10,6 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "core/app/KtApp.h"
@@ -21,16 +20,9 @@
 #include "core/views/KtDoc.h"
 #include "core/views/KtViewsState.h"
 #include "planner/drawing/LvPlannerDwg.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The native drawing type the document saves with.
 KtFilterObject* NativeFilterFactory(int id)
@@ -59,7 +51,7 @@ public:
     }
     int SaveToGreenhouse(bool quick) override
     {
-        fileAtGreenhouse.push_back(ReadAll(PathName()));
+        fileAtGreenhouse.push_back(PfTestReadFile(PathName()));
         return LvPlannerDwg::SaveToGreenhouse(quick);
     }
     ~LvWatchedDwg() override
@@ -145,14 +137,14 @@ TEST_P(LvPlannerSaveGreenhouseTest, TheGreenhouseIsWrittenOnlyOnceTheDrawingsFil
         const bool saved = doc.DoSave(path);
         EXPECT_EQ(saved, !c.refusedBeforeTheRename);
         if (c.refusedBeforeTheRename) {
-            EXPECT_EQ(ReadAll(path), before);
+            EXPECT_EQ(PfTestReadFile(path), before);
             EXPECT_TRUE(drawing->fileAtGreenhouse.empty()) << "a greenhouse for a file that was not written";
             EXPECT_TRUE(Greenhouses().empty());
             continue;
         }
         // The greenhouse step saw the new drawing in place, and wrote the
         // drawing's greenhouse with its one tree.
-        const std::string written = ReadAll(path);
+        const std::string written = PfTestReadFile(path);
         EXPECT_NE(written, before);
         ASSERT_EQ(drawing->fileAtGreenhouse.size(), 1u);
         EXPECT_EQ(drawing->fileAtGreenhouse[0], written);
