@@ -227,6 +227,10 @@ void KtChildFrame::OnMDIActivate(bool activate, KtChildFrame* activated, KtChild
             app->CommandSend(BaseCommand(), kCmdCodeProgram, 0, 0);
         return;
     }
+    // The toolkit makes the frame the main frame's active child only after
+    // telling it: from here on it is, for the caption and the active view.
+    if (auto* main = dynamic_cast<KtMDIFrame*>(GetMDIParentFrame()); main && activated == this)
+        main->SetActiveChild(this);
     // The frame's active view comes forward with it, as the class library
     // activates it: it is the application's active view from now on, the
     // one commands start in and the focus goes back to. A view left behind
@@ -237,6 +241,8 @@ void KtChildFrame::OnMDIActivate(bool activate, KtChildFrame* activated, KtChild
     if (!g_destroying)
         ActivateDocuments(activated, deactivated);
     KtTheMenu().SetMenu(m_menu);
+    // The main window's caption names the drawing brought forward.
+    OnUpdateFrameTitle(true);
 }
 
 // ---- Closing ---------------------------------------------------------------

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "platform/PfImage.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
@@ -19,7 +19,6 @@
 namespace {
 
 using namespace vozuruz_tests;
-using namespace std::chrono_literals;
 
 // The tool bar's New button.
 constexpr int kCmdFileNew = 111;
@@ -129,17 +128,20 @@ TEST_F(VozuruzTabSwitchCommand, ALineStartedFromTheMenuAfterATabClickIsDrawnInTh
     std::vector<Box> words = TabWords(input.Capture(main));
     ASSERT_GE(words.size(), 2u) << "the strip shows no two drawing tabs";
     const Box first = words.front(), second = words[1];
+    const std::string secondCaption = input.Title(main);
     ASSERT_TRUE(input.Click(main, first.CentreX(), first.CentreY()) && input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(Running()) << "the planner ended on a click on the other drawing's tab";
+    // The main window's caption names the first drawing again.
+    const bool switched = input.WaitFor([&] { return input.Title(main) != secondCaption; }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-first-again.png")) << input.Error();
+    ASSERT_TRUE(Running()) << "the planner ended on a click on the other drawing's tab";
+    ASSERT_TRUE(switched) << "the first drawing's tab does not bring it forward";
+    const std::string firstCaption = input.Title(main);
 
     // A single line from the Draw menu: the planner stays, and the line
     // runs in the drawing the tab shows.
     ASSERT_TRUE(Away()) << input.Error();
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, "vozuruz-tab-menu-line.png")
         && MenusClosed()) << input.Error();
-    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Running()) << "the planner ended when the line started after the tab click";
     const Pixel start = At(0.25, 0.40), end = At(0.60, 0.55);
     const Pixel middle{ (start.x + end.x) / 2, (start.y + end.y) / 2 };
@@ -154,16 +156,23 @@ TEST_F(VozuruzTabSwitchCommand, ALineStartedFromTheMenuAfterATabClickIsDrawnInTh
     EXPECT_TRUE(Shows({ middle, quarter })) << "the line is not drawn";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-line-drawn.png")) << input.Error();
 
-    // The clicks still reach the program: the second drawing's tab shows
-    // that drawing, which has no line, and the first one's shows the line
-    // again.
+    // The line was drawn in the drawing the tab brought forward.
+    EXPECT_EQ(input.Title(main), firstCaption) << "the line brought the other drawing forward";
+
+    // The clicks still reach the program (no window holds the mouse): the
+    // second drawing's tab shows that drawing, which has no line, and the
+    // first one's shows the line again.
     ASSERT_TRUE(input.Click(main, second.CentreX(), second.CentreY()) && input.Sync(main)) << input.Error();
-    EXPECT_TRUE(Shows({}, { middle })) << "a click on the second drawing's tab does not reach the planner";
+    EXPECT_TRUE(input.WaitFor([&] { return input.Title(main) == secondCaption; }, 20000))
+        << "a click on the second drawing's tab does not reach the planner: " << input.Title(main);
+    EXPECT_TRUE(Shows({}, { middle })) << "the second drawing shows the first one's line";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-second-again.png")) << input.Error();
     words = TabWords(input.Capture(main));
     ASSERT_GE(words.size(), 1u);
     ASSERT_TRUE(input.Click(main, words.front().CentreX(), words.front().CentreY()) && input.Sync(main))
         << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return input.Title(main) == firstCaption; }, 20000))
+        << "a click on the first drawing's tab does not reach the planner: " << input.Title(main);
     EXPECT_TRUE(Shows({ middle })) << "the first drawing's tab does not show its line again";
     ASSERT_TRUE(Running()) << "the planner ended";
 }

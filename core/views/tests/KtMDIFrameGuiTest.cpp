@@ -194,7 +194,7 @@ TEST_F(KtMDIFrameGuiTest, OnlyAnotherDrawingRestartsTheBaseCommand)
     Pump();
 }
 
-TEST_F(KtMDIFrameGuiTest, ATabBroughtForwardMakesItsViewTheActiveOneAndEndsACaptureBehind)
+TEST_F(KtMDIFrameGuiTest, ATabBroughtForwardMakesItsViewTheActiveOneNamesItAndEndsACaptureBehind)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFrame());
     KtDoc* first = NewDrawing();
@@ -225,6 +225,7 @@ TEST_F(KtMDIFrameGuiTest, ATabBroughtForwardMakesItsViewTheActiveOneAndEndsACapt
     // goes back to, and the hidden one holds no capture.
     EXPECT_EQ(KtViews().activeView, firstFrame->GetActiveView());
     EXPECT_EQ(KtViews().activeDrawing, first->GetDwg());
+    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), "Verdigo - " + first->GetTitle());
     EXPECT_EQ(wxWindow::GetCapture(), nullptr);
     if (wxWindow* held = wxWindow::GetCapture())
         held->ReleaseMouse();
@@ -234,6 +235,7 @@ TEST_F(KtMDIFrameGuiTest, ATabBroughtForwardMakesItsViewTheActiveOneAndEndsACapt
     Pump();
     EXPECT_EQ(KtViews().activeView, otherFrame->GetActiveView());
     EXPECT_EQ(KtViews().activeDrawing, other->GetDwg());
+    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), "Verdigo - " + other->GetTitle());
 
     first->OnCloseDocument();
     other->OnCloseDocument();
