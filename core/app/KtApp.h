@@ -166,6 +166,12 @@ public:
     // interactive command, or the action of a one-shot command. Ids of
     // other kinds are always built here.
     virtual bool IsCommandBuilt(int id);
+    // Tells the user that the command id is not built yet, in a box:
+    // "Can't execute the '<name>' command because it is not built yet".
+    void ReportNotBuilt(int id);
+    // Whether the printed manual, the help there is, lies in the program's
+    // folder.
+    bool HelpManualInstalled() const;
     // The Clipboard holds data the application can paste.
     virtual bool IsClipboardAvailable();
 
@@ -660,7 +666,7 @@ private:
 
     long EndForGate(uint32_t flags, bool& stop);
     long RouterAction(int id, int code, long value, unsigned int param);
-    void ReportInvalidCommand(int id);
+    void ReportInvalidCommand(int id, int code);
 };
 
 // The application object: the one installed as the lower folders'

@@ -1,4 +1,6 @@
 // The road of a command id: the gate, the router and the posted commands.
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 
 #include "core/app/KtApp.h"
@@ -9,8 +11,12 @@
 #include "core/settings/CAD_File.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "base/lexifile/Lexifile.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
 #include "platform/PfUi.h"
+#include "resources/kt2/Kt2CommandIds.h"
+#include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -19,6 +25,13 @@ namespace {
 constexpr unsigned kFlagsDisabled = 0x9610;
 constexpr unsigned kFlagsInvalid = 0x1610;
 constexpr unsigned kFlagsWaiting = 0x9820;
+
+// A command the user chose (a menu row, a key, a button, a pop-up menu's
+// name), not one the program sends itself at its start or on its own.
+bool IsUsersCode(int code)
+{
+    return code != kCmdCodeStartup && code != kCmdCodeProgram;
+}
 
 bool InCommandRange(int id)
 {
@@ -91,8 +104,33 @@ void KtApp::SetRoad(KtCmdStackOps* stack, KtAppRoadHost* host)
             KtRegisterCommandAction(id);
 }
 
-void KtApp::ReportInvalidCommand(int id)
+void KtApp::ReportNotBuilt(int id)
 {
+    char name[256] = {};
+    if (!GetCommandString(id, 3, name, sizeof name, nullptr, kCmdCodeProgram) || !name[0])
+        std::snprintf(name, sizeof name, "%d", id);
+    const std::string reason = Kt_LoadString(Kt2_Module(), kKt2IdsNotBuiltYet);
+    CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), name, reason.c_str());
+}
+
+bool KtApp::HelpManualInstalled() const
+{
+    const std::string name(m_helpFile, strnlen(m_helpFile, sizeof m_helpFile));
+    char path[kMaxPath] = {};
+    std::error_code error;
+    return !name.empty() && CAD_FileProgramPath((name + ".pdf").c_str(), path, sizeof path) == KT_STATUS_OK
+        && std::filesystem::is_regular_file(path, error);
+}
+
+void KtApp::ReportInvalidCommand(int id, int code)
+{
+    // A command of the program's table that nothing performs, chosen by the
+    // user, is one not built yet; any other id is a fault of the caller.
+    char name[256] = {};
+    if (IsUsersCode(code) && GetCommandString(id, 3, name, sizeof name, nullptr, kCmdCodeProgram) && name[0]) {
+        ReportNotBuilt(id);
+        return;
+    }
     CAD_MsgDispatch(kFlagsInvalid, kIdsInvalidWMCOMMANDSentTo, static_cast<unsigned>(id), m_appName.c_str());
 }
 
@@ -217,7 +255,16 @@ long KtApp::CommandExec(int id, int code, long value, unsigned int param)
     if (flags & CMF_DIALOG) {
         KtDialog request;
         request.userData = intptr_t(param);
-        return host.DialogCommandExec(id, request, param) == 1 ? 1 : 0;
+        const int answer = host.DialogCommandExec(id, request, param);
+        if (answer == kDialogNotBuilt) {
+            // Without the wizard a new drawing comes as without its setting.
+            if (id == kCmdFileNewWizard)
+                host.SendFrameCommand(KtFrameCommand::FileNew);
+            else if (IsUsersCode(code))
+                ReportNotBuilt(id);
+            return 0;
+        }
+        return answer == 1 ? 1 : 0;
     }
     if ((flags & CMF_VIEW) && !(flags & CMF_SIMPLECMD))
         return host.ViewCommandExec(id, value);
@@ -226,7 +273,7 @@ long KtApp::CommandExec(int id, int code, long value, unsigned int param)
         // refused as one without an object.
         KtCmd* object = m_roadStack ? GetCommandObject(id) : nullptr;
         if (!object) {
-            ReportInvalidCommand(id);
+            ReportInvalidCommand(id, code);
             return 0;
         }
         const bool created = stack.Create(id, id, object, 0, 0, value);
@@ -262,7 +309,7 @@ long KtApp::RouterAction(int id, int code, long value, unsigned int param)
 
     if (!IsRouterTableId(id)) {
         if (InCommandRange(id))
-            ReportInvalidCommand(id);
+            ReportInvalidCommand(id, code);
         return 0;
     }
 
@@ -299,11 +346,18 @@ long KtApp::RouterAction(int id, int code, long value, unsigned int param)
             PostCommand(stack.LastDrawCommand(), 0, kPostToMainFrame);
         return 0;
     case 398:
-        CAD_HelpShow(m_helpCommand, 0, 1);
-        return 0;
     case 401:
     case 407:
-        CAD_HelpShow(id, 1, 0);
+        // The printed manual is the help there is: without it in the
+        // program's folder the help is not built.
+        if (!HelpManualInstalled()) {
+            ReportNotBuilt(id);
+            return 0;
+        }
+        if (id == 398)
+            CAD_HelpShow(m_helpCommand, 0, 1);
+        else
+            CAD_HelpShow(id, 1, 0);
         return 0;
     default:
         break;
@@ -346,7 +400,9 @@ long KtApp::RouterAction(int id, int code, long value, unsigned int param)
     if (KtCmdPerformer perform = KtFindCommandPerformer(id))
         return perform(id, code, value);
     long result = 0;
-    host.RouterAction(id, code, value, param, result);
+    // An id of the router's table that no layer performs yet says so.
+    if (!host.RouterAction(id, code, value, param, result) && IsUsersCode(code))
+        ReportNotBuilt(id);
     return result;
 }
 

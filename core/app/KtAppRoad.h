@@ -20,6 +20,8 @@ class PfMenu;
 class KtFrameMgr;
 struct KtKeyMessage;
 
+// What a road host's DialogCommandExec answers for an id it has no dialog of.
+inline constexpr int kDialogNotBuilt = -2;
 
 // The standard frame commands the built-in actions send or post to the main
 // frame: a frame layer maps them to its own.
@@ -152,7 +154,9 @@ public:
     virtual long MdiChildCommand(int /*command*/) { return 0; }
 
     // ---- Dialogs and views ----
-    virtual int DialogCommandExec(int /*id*/, KtDialog& /*request*/, uint32_t /*param*/) { return 0; }
+    // The dialog of a command id: 1 when it ran to OK, kDialogNotBuilt when
+    // the host has no dialog of that id.
+    virtual int DialogCommandExec(int /*id*/, KtDialog& /*request*/, uint32_t /*param*/) { return kDialogNotBuilt; }
     virtual long ViewCommandExec(int /*id*/, long /*value*/) { return 0; }
 
     // ---- Bars ----

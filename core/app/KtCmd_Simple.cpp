@@ -238,10 +238,15 @@ void KtCmd_Simple::Command(int id, unsigned code, long value)
                 m_app.m_webcastle
                     = ::dlopen((m_app.m_pluginFolder + "/libWebcastle.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         }
-        if (!m_app.m_webcastle)
+        auto publish = m_app.m_webcastle
+            ? reinterpret_cast<PublishToWebFn>(::dlsym(m_app.m_webcastle, "PublishToWeb"))
+            : nullptr;
+        // Without the web publisher's plug-in the command is not built.
+        if (!publish) {
+            m_app.ReportNotBuilt(id);
             return;
-        auto publish = reinterpret_cast<PublishToWebFn>(::dlsym(m_app.m_webcastle, "PublishToWeb"));
-        if (void* drawing = host.ActiveDrawing(); publish && drawing)
+        }
+        if (void* drawing = host.ActiveDrawing())
             publish(drawing);
         return;
     }

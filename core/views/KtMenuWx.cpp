@@ -28,7 +28,10 @@ void fill(wxMenu& menu, const PfMenu& record)
         }
         const wxString label = KtWxMenuLabel(item.text.c_str(), item.id);
         if (item.IsPopup()) {
-            menu.AppendSubMenu(menuOf(*item.popup), label);
+            wxMenuItem* sub = menu.AppendSubMenu(menuOf(*item.popup), label);
+            // A popup whose rows the program fills later has none to offer yet.
+            if (item.popup->GetItemCount() == 0 || (item.flags & (MF_GRAYED | MF_DISABLED)))
+                sub->Enable(false);
             continue;
         }
         const wxItemKind kind = (item.flags & MFT_RADIOCHECK) ? wxITEM_RADIO

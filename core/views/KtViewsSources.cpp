@@ -9,6 +9,8 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/commands/KtCmd_SimpleAction.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/render/KtView.h"
 #include "core/views/CAD_Print.h"
 #include "core/util/KtCmdFlags.h"
@@ -210,6 +212,10 @@ void KtViewsRoadHost::SendFrameCommand(KtFrameCommand command)
     if (!doc && views.activeView)
         doc = views.activeView->GetDocument();
     switch (command) {
+    case KtFrameCommand::FileNew:
+        // A new drawing of the default template, as the program's first one.
+        CAD_TemplateRun(KtIni::GetString(kDefaultTemplate).c_str());
+        return;
     case KtFrameCommand::FileOpen:
         // The drawings' open dialog asks for the file; the application
         // opens it as a drawing of the first template.
@@ -241,6 +247,11 @@ void KtViewsRoadHost::SendFrameCommand(KtFrameCommand command)
 void KtViewsRoadHost::PostFrameCommand(KtFrameCommand command)
 {
     KtMDIFrame* frame = KtViews().mainFrame;
+    if (command == KtFrameCommand::FileNew && frame) {
+        // Made once the command that asked for it has ended.
+        frame->CallAfter([] { CAD_TemplateRun(KtIni::GetString(kDefaultTemplate).c_str()); });
+        return;
+    }
     if (command != KtFrameCommand::AppExit || !frame) {
         KtWxFrameHost::PostFrameCommand(command);
         return;

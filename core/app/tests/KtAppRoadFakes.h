@@ -154,7 +154,7 @@ public:
     {
         m_log.push_back("dialog " + std::to_string(id) + " " + std::to_string(request.userData) + " "
             + std::to_string(param));
-        return dialogAnswer;
+        return hasDialogs ? dialogAnswer : kDialogNotBuilt;
     }
     long ViewCommandExec(int id, long value) override
     {
@@ -226,7 +226,7 @@ public:
     {
         m_log.push_back("router-action " + std::to_string(id));
         result = 0;
-        return true;
+        return routerActions;
     }
     bool SimpleAction(int id, unsigned code, long) override
     {
@@ -247,6 +247,9 @@ public:
     bool drawing = true;
     bool view = true;
     int dialogAnswer = 1;
+    // Whether the host has the dialogs and the router actions it is asked for.
+    bool hasDialogs = true;
+    bool routerActions = true;
     bool refusesCs = false;
     bool saved = false;
     bool saveAll = true;

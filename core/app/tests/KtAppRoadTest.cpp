@@ -377,6 +377,42 @@ TEST_F(KtAppRoadTest, ARegisteredPerformerTakesItsRouterIdBeforeTheHost)
     EXPECT_EQ(log, (std::vector<std::string>{ "router-action 272" }));
 }
 
+// An id that no layer performs, and a dialog id whose dialog the host does
+// not have, say in a box that they are not built yet; the new-drawing
+// wizard without its dialog makes the drawing as New without the wizard.
+TEST_F(KtAppRoadTest, IdsNoLayerPerformsSayTheyAreNotBuiltYet)
+{
+    const std::string notBuilt = "' command because it is not built yet";
+    road.flags[171] = 0;
+    host.routerActions = false;
+    EXPECT_EQ(road.CommandExec(171, 0, 0, 0), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{ "router-action 171" }));
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text.rfind("Can't execute the '", 0), 0u) << m_out.boxes[0].text;
+    EXPECT_NE(m_out.boxes[0].text.find(notBuilt), std::string::npos) << m_out.boxes[0].text;
+    m_out.boxes.clear();
+    log.clear();
+
+    road.flags[kTestId] = CMF_DIALOG;
+    host.hasDialogs = false;
+    EXPECT_EQ(road.CommandExec(kTestId, 0, 0, 0), 0);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find(notBuilt), std::string::npos) << m_out.boxes[0].text;
+    m_out.boxes.clear();
+    log.clear();
+
+    road.flags[226] = CMF_DIALOG;
+    EXPECT_EQ(road.CommandExec(226, 0, 0, 0), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{ "dialog 226 0 0", "frame-send 0" }));
+    EXPECT_TRUE(m_out.boxes.empty());
+
+    // With the dialog there it runs, and nothing is said.
+    log.clear();
+    host.hasDialogs = true;
+    EXPECT_EQ(road.CommandExec(kTestId, 0, 0, 0), 1);
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
 TEST_F(KtAppRoadTest, AutoExecQueuesTheSettingsMacro)
 {
     road.flags[37] = 0;
