@@ -54,10 +54,14 @@ TEST_F(VozuruzBoxAutoScroll, HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLe
     // width to the right, which leaves the vertical line in sight.
     const Pixel top = At(0.60, 0.25), bottom = At(0.60, 0.55);
     for (const auto& [from, to] : { std::pair{ top, bottom }, std::pair{ At(0.30, 0.20), At(0.75, 0.20) } }) {
-        ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, "vozuruz-scroll-menu-line.png")
-            && MenusClosed());
+        ASSERT_TRUE(Away() && PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle },
+            "vozuruz-scroll-menu-line.png") && MenusClosed()) << input.Error();
         ASSERT_TRUE(Click(from) && Click(to) && Away()) << input.Error();
-        ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+        // The line is there before the command ends.
+        const Pixel middle{ (from.x + to.x) / 2, (from.y + to.y) / 2 };
+        ASSERT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), middle.x, middle.y, 2) > 0; }, 20000))
+            << "the line from (" << from.x << ", " << from.y << ") to (" << to.x << ", " << to.y << ") does not show";
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
     }
     // A click in an empty place lets the new line's selection go: it is
     // drawn plain again.
