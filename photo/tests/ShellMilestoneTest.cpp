@@ -153,6 +153,36 @@ protected:
         return 0;
     }
 
+    // File > Open by clicks (the menu's second item), the dialog's first
+    // file (the list's second row, below the folder above) and Open; shot
+    // names the dialog's screenshot with the file chosen.
+    void OpenFirstFileByClicks(const char* shot)
+    {
+        PfXWindow menu = 0;
+        ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
+        ASSERT_TRUE(input.Click(menu, 40, 38)) << input.Error();
+        const PfXWindow dialog = input.WaitForWindow("Open Verdigo Project", 15000);
+        ASSERT_NE(dialog, 0u) << "no open dialog: " << input.Error();
+        ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+        const PfXRect box = input.Geometry(dialog);
+        ASSERT_TRUE(input.Click(dialog, 70, 75)) << input.Error();
+        ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+        input.KeepScreenshot(dialog, shot);
+        ASSERT_TRUE(input.Click(dialog, box.width - 145, box.height - 26)) << input.Error();
+        EXPECT_TRUE(input.WaitForWindowGone("Open Verdigo Project", 10000));
+    }
+
+    // A message standing over the main window: a mapped top-level window
+    // other than the main window and the open dialog; 0 when none shows.
+    PfXWindow ShownMessage()
+    {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && input.IsMapped(w) && input.Title(w) != "Open Verdigo Project" &&
+                input.Geometry(w).width > 100)
+                return w;
+        return 0;
+    }
+
     // Ends the program the ordinary way, so it stores its recent-file list.
     void CloseProgram()
     {
@@ -290,28 +320,10 @@ TEST_F(PictavoShellCommands, AFileThatIsNoProjectOpensNoWindowAndStaysOffTheRece
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     const PfImage empty = input.Capture(main);
     input.KeepScreenshot(main, "pictavo-shell-no-project.png");
-    // File > Open by clicks: the menu's second item.
-    PfXWindow menu = 0;
-    ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
-    ASSERT_TRUE(input.Click(menu, 40, 38)) << input.Error();
-    const PfXWindow dialog = input.WaitForWindow("Open Verdigo Project", 15000);
-    ASSERT_NE(dialog, 0u) << "no open dialog: " << input.Error();
-    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-    const PfXRect box = input.Geometry(dialog);
-    ASSERT_TRUE(input.Click(dialog, 70, 75)) << input.Error();
-    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-    input.KeepScreenshot(dialog, "pictavo-shell-open-broken.png");
-    ASSERT_TRUE(input.Click(dialog, box.width - 145, box.height - 26)) << input.Error();
-    EXPECT_TRUE(input.WaitForWindowGone("Open Verdigo Project", 10000));
+    ASSERT_NO_FATAL_FAILURE(OpenFirstFileByClicks("pictavo-shell-open-broken.png"));
     // The project reader's message, answered with its one button.
     PfXWindow message = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        for (PfXWindow w : input.TopLevels())
-            if (w != main && input.IsMapped(w) && input.Title(w) != "Open Verdigo Project" &&
-                input.Geometry(w).width > 100)
-                message = w;
-        return message != 0;
-    }, 10000)) << "no message about the file";
+    ASSERT_TRUE(input.WaitFor([&] { return (message = ShownMessage()) != 0; }, 10000)) << "no message about the file";
     ASSERT_TRUE(input.Sync(message)) << input.Error();
     input.KeepScreenshot(message, "pictavo-shell-broken-message.png");
     ASSERT_TRUE(input.Focus(message)) << input.Error();
@@ -485,31 +497,11 @@ TEST_F(PictavoShellCommands, APhotoTooLargeToShowIsToldOnceAndSavedAsItWas)
     pictavo::CPreferences(store.get()).WriteProjectFolder(large.string());
 
     ASSERT_NO_FATAL_FAILURE(Start({"/dde"}));
-    // File > Open by clicks: the menu's second item.
-    PfXWindow menu = 0;
-    ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
-    ASSERT_TRUE(input.Click(menu, 40, 38)) << input.Error();
-    const PfXWindow dialog = input.WaitForWindow("Open Verdigo Project", 15000);
-    ASSERT_NE(dialog, 0u) << "no open dialog: " << input.Error();
-    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-    const PfXRect box = input.Geometry(dialog);
-    // The list's second row: the folder above, then "estate.vdp"; Open.
-    ASSERT_TRUE(input.Click(dialog, 70, 75)) << input.Error();
-    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-    input.KeepScreenshot(dialog, "pictavo-shell-open-large.png");
-    ASSERT_TRUE(input.Click(dialog, box.width - 145, box.height - 26)) << input.Error();
-    EXPECT_TRUE(input.WaitForWindowGone("Open Verdigo Project", 10000));
+    ASSERT_NO_FATAL_FAILURE(OpenFirstFileByClicks("pictavo-shell-open-large.png"));
 
     // One message, answered with its button; the project window behind it.
-    const auto messageBox = [&] {
-        for (PfXWindow w : input.TopLevels())
-            if (w != main && input.IsMapped(w) && input.Title(w) != "Open Verdigo Project" &&
-                input.Geometry(w).width > 100)
-                return w;
-        return PfXWindow(0);
-    };
     PfXWindow message = 0;
-    ASSERT_TRUE(input.WaitFor([&] { return (message = messageBox()) != 0; }, 20000)) << "no word on the photo";
+    ASSERT_TRUE(input.WaitFor([&] { return (message = ShownMessage()) != 0; }, 20000)) << "no word on the photo";
     ASSERT_TRUE(input.Sync(message)) << input.Error();
     input.KeepScreenshot(message, "pictavo-shell-large-message.png");
     ASSERT_TRUE(input.Focus(message)) << input.Error();
@@ -544,7 +536,7 @@ TEST_F(PictavoShellCommands, APhotoTooLargeToShowIsToldOnceAndSavedAsItWas)
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(path) != writtenAt; }, 15000))
         << "Ctrl+S wrote nothing";
-    EXPECT_FALSE(input.WaitFor([&] { return messageBox() != 0; }, 2000)) << "a second message came";
+    EXPECT_FALSE(input.WaitFor([&] { return ShownMessage() != 0; }, 2000)) << "a second message came";
     ASSERT_NO_FATAL_FAILURE(CloseProgram());
 
     const std::string text = PfTestReadFile(path);
