@@ -193,6 +193,17 @@ bool PfXInput::IsMapped(PfXWindow window) const
     return attrs.map_state == IsViewable;
 }
 
+bool PfXInput::IsPopup(PfXWindow window) const
+{
+    ErrorTrap trap;
+    if (!m_display || !window)
+        return false;
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(m_display, window, &attrs))
+        return false;
+    return attrs.override_redirect;
+}
+
 std::vector<PfXWindow> PfXInput::FindWindows(const std::string& title) const
 {
     ErrorTrap trap;

@@ -58,6 +58,9 @@ public:
     // The window's rectangle in root coordinates; empty when it is gone.
     PfXRect Geometry(PfXWindow window) const;
     bool IsMapped(PfXWindow window) const;
+    // Whether window is placed by its program past any window manager
+    // (override-redirect): a menu's popup, a tool tip.
+    bool IsPopup(PfXWindow window) const;
     // The window that has the keyboard focus (0 for none, 1 for pointer root).
     PfXWindow FocusWindow() const;
     // True when the focus is window or one of its descendants.
