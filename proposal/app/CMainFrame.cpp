@@ -91,6 +91,9 @@ bool CMainFrame::OnCreate()
         bar->Append(menu, wxString::FromUTF8(popup.text));
     }
     SetMenuBar(bar);
+    // Until the report layer lists templates the Reports popup has no row
+    // to offer: its title is greyed rather than dropping an empty popup.
+    bar->EnableTop(size_t(ReportsMenuIndex(false)), false);
 
     // The framework number 59393 lies above the toolkit's window ids.
     wxStatusBar* status = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, wxID_ANY);
@@ -152,6 +155,14 @@ void CMainFrame::OnInitMenuPopup(wxMenuEvent& event)
     // layer lists templates its one separator stays.
     if (m_app && GetMenuBar() && event.GetMenu() == GetMenuBar()->GetMenu(ReportsMenuIndex(false)))
         m_app->BuildReportsMenu();
+    // The window arrangements have windows to arrange only while a proposal
+    // window is open.
+    if (wxMenu* menu = event.GetMenu()) {
+        const bool windows = GetActiveChild() != nullptr;
+        for (int command : {kCmdWindowCascade, kCmdWindowTileHorizontal, kCmdWindowTileVertical, kCmdWindowArrange})
+            if (wxMenuItem* item = menu->FindItem(WxMenuId(command)))
+                item->Enable(windows);
+    }
     event.Skip();
 }
 

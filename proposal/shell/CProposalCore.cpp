@@ -194,8 +194,10 @@ void CProposalCore::FinishStartUp()
     InstallStockTemplates(m_Settings.GetDatabasePath());
     LoadHorticopiaPath();
     const bool company = HasCompany();
-    if (!company)
+    if (!company) {
+        m_SetupBeforeStart = true;
         PostCommand(kCmdCompanySetup);
+    }
     NormaliseAccountingSettings();
     // The settings never leave integration on without the disconnected mode,
     // so start-up does not connect to the accounting program here.
@@ -412,9 +414,17 @@ void CProposalCore::OnAppCommand(int id)
             showString(kIdsErrorLoadingHelp, PfMessageKind::Error, Parent());
         return;
     }
-    case kCmdTutorials:
-        RunProgram({AppendPathEx(m_Settings.GetTutorialPath(), kTutorialsProgram)}, false, false);
+    case kCmdTutorials: {
+        // The tutorials are a program of their own; without it installed
+        // the command is not built.
+        const std::string program = AppendPathEx(m_Settings.GetTutorialPath(), kTutorialsProgram);
+        if (!fileExists(program)) {
+            Refuse(kCmdTutorials);
+            return;
+        }
+        RunProgram({program}, false, false);
         return;
+    }
     case kCmdInstant:
         OpenInstantProposal();
         return;
@@ -432,7 +442,21 @@ void CProposalCore::OnAppCommand(int id)
         d.DoModal();
         return;
     }
-    case kCmdCompanySetup: { CProposalSettings d(LoadProposalString(kIdsProposalSettingsCaption), nullptr, 0); d.DoModal(); return; }
+    case kCmdCompanySetup: {
+        CProposalSettings d(LoadProposalString(kIdsProposalSettingsCaption), nullptr, 0);
+        d.DoModal();
+        // The start's own setup: the command the program was started for
+        // goes on once there is a company, else the user is told it was not
+        // carried out.
+        if (m_SetupBeforeStart) {
+            m_SetupBeforeStart = false;
+            if (HasCompany())
+                PostCommand(kCmdStartCommand);
+            else if (m_StartCommand != -1)
+                showString(kIdsNoCompanyNoProposal, PfMessageKind::Information, Parent());
+        }
+        return;
+    }
     case kCmdPricesAll: {
         // The wait cursor while the dialog opens its database, not over the dialog.
         std::optional<CPriceEditorAll> d;

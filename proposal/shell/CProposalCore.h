@@ -157,6 +157,8 @@ public:
     // The module holding the program's texts (and, later, its dialogs).
     const PfModule* m_hResource = nullptr;
     int m_StartCommand = -1;
+    // Company Setup was asked for at the start, before the start command.
+    bool m_SetupBeforeStart = false;
     int m_QuickNewProject = 0;
     bool m_OpenForEditing = false;
     std::string m_PrinterDevice, m_PrinterPort, m_PrinterDriver;
