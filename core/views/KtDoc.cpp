@@ -1255,7 +1255,7 @@ bool KtDoc::WriteCopy(const std::string& path)
 namespace {
 
 // Copies the file from to the name to unless something has that name, whole
-// or not at all.
+// or not at all, with the permissions of from.
 void CopyUnlessThere(const std::string& from, const std::string& to)
 {
     struct stat st {};
@@ -1264,9 +1264,11 @@ void CopyUnlessThere(const std::string& from, const std::string& to)
     const int in = PfOpenRegularFile(from, O_RDONLY);
     if (in < 0)
         return;
-    PfAtomicFile copy(to);
-    if (copy.WriteFrom(in))
-        copy.CommitNoReplace();
+    if (::fstat(in, &st) == 0) {
+        PfAtomicFile copy(to, st.st_mode & 07777);
+        if (copy.WriteFrom(in))
+            copy.CommitNoReplace();
+    }
     ::close(in);
 }
 

@@ -651,6 +651,26 @@ TEST_F(KtDocFileTest, AnAutoSaveOnAFullDiskLeavesThePreviousCopyOrNone)
     }
 }
 
+// The auto-save copy of a drawing only its owner may read is just as private.
+TEST_F(KtDocFileTest, TheAutoSaveCopyKeepsThePermissionsOfTheUsersFile)
+{
+    const std::string path = Lines("private.vdn", 2);
+    const std::string copy = m_folder + "/private.AutoBackup.vdn";
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const mode_t mask = ::umask(022);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    KtIni::SetIndex(kAutoSaveTime, 1);
+    doc.SetLastSaveTime(std::chrono::steady_clock::now() - std::chrono::minutes(5));
+    doc.DoAutoSave();
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(LinesIn(copy), 3u);
+}
+
 TEST_F(KtDocFileTest, ADrawingNeverSavedOrReadOnlyIsNeverAutoSaved)
 {
     KtIni::SetIndex(kAutoSaveTime, 1);
