@@ -1,6 +1,8 @@
 // The main frame.
 #include "core/views/KtMDIFrame.h"
 
+#include <vector>
+
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -82,6 +84,46 @@ std::string MenuText(KtApp& app, int id, unsigned size)
     if (!app.GetCommandString(id, 1, buffer.data(), size, nullptr, 5))
         return {};
     return buffer.data();
+}
+
+// The items a menu shows, as ids: 0 for a separator, -1 for a popup.
+std::vector<int> ShownIds(const PfMenu& record)
+{
+    std::vector<int> ids;
+    for (int i : KtMenuShownPositions(record)) {
+        const PfMenu::Item& item = *record.ItemAt(i);
+        ids.push_back(item.IsSeparator() ? 0 : item.IsPopup() ? -1 : item.id);
+    }
+    return ids;
+}
+
+std::vector<int> ShownIds(const wxMenu& menu)
+{
+    std::vector<int> ids;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        ids.push_back(item->IsSeparator() ? 0 : item->IsSubMenu() ? -1 : item->GetId());
+    return ids;
+}
+
+// The File popup's recent-file rows follow the remembered files: a slot
+// filled or emptied since the popup was made adds or takes away its row,
+// and no row stands for an empty slot.
+void ShowRecentFiles(wxMenu& popup, PfMenu* record)
+{
+    PfMenu* file = nullptr;
+    for (int i = 0; record && !file && i < record->GetItemCount(); ++i)
+        if (PfMenu* sub = record->GetSubMenu(i); sub && sub->FindPosition(kIdRecentFile1) >= 0)
+            file = sub;
+    if (!file)
+        return;
+    CAD_MnuUpdateRecentFiles(record);
+    KtMenuHideEmptyRecentFiles(record);
+    const std::vector<int> wanted = ShownIds(*file), shown = ShownIds(popup);
+    if (wanted == shown || wanted.empty() || shown.empty() || wanted.front() != shown.front())
+        return;
+    while (popup.GetMenuItemCount() > 0)
+        popup.Destroy(popup.FindItemByPosition(0));
+    KtWxFillMenu(popup, *file);
 }
 
 } // namespace
@@ -329,6 +371,7 @@ void KtMDIFrame::PrepareMenuItems(wxMenu* menu)
     if (!items.empty()) {
         const int first = items.front()->GetId();
         if ((first == kCmdFileNew || first == kCmdFileOpen) && m_baseMenu) {
+            ShowRecentFiles(*menu, MainMenu());
             CAD_MnuUpdateRecentFiles(m_baseMenu.get());
             for (int id = kIdRecentFile1; id < kIdRecentFile1 + 8; ++id)
                 if (const PfMenu::Item* item = m_baseMenu->FindItem(id); item && menu->FindItem(id))

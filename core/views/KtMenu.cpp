@@ -8,6 +8,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppRoad.h"
+#include "core/settings/CAD_Doc.h"
 #include "core/settings/CAD_Mnu.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -439,6 +440,7 @@ void KtMenu::FinishLoaded(PfMenu* menu, int kind)
     }
     if (kind != kMenuKindOleInPlace) {
         CAD_MnuUpdateRecentFiles(menu);
+        KtMenuHideEmptyRecentFiles(menu);
         CAD_MnuSetRecentFiles(menu);
         if (KtIni::GetIndex(kMaxFileRecall) == kRecallAll)
             for (int id : kRecallBeyondFour)
@@ -541,4 +543,39 @@ KtMenuBuilder& KtTheMenuBuilder()
 {
     static KtMenuAppBuilder builder;
     return builder;
+}
+
+std::vector<int> KtMenuShownPositions(const PfMenu& record)
+{
+    std::vector<int> shown;
+    bool afterSeparator = true; // the top counts as one
+    for (int i = 0; i < record.GetItemCount(); ++i) {
+        const PfMenu::Item& item = *record.ItemAt(i);
+        if (item.flags & kMenuItemHidden)
+            continue;
+        if (item.IsSeparator() && afterSeparator)
+            continue;
+        afterSeparator = item.IsSeparator();
+        shown.push_back(i);
+    }
+    if (!shown.empty() && record.ItemAt(shown.back())->IsSeparator())
+        shown.pop_back();
+    return shown;
+}
+
+bool KtMenuHideEmptyRecentFiles(PfMenu* menu)
+{
+    if (!menu)
+        return false;
+    bool changed = false;
+    for (int i = 0; i < kRecentCount; ++i) {
+        PfMenu::Item* row = menu->FindItem(kIdRecentFile1 + i);
+        if (!row)
+            continue;
+        const uint32_t flags =
+            KtIni::GetString(kFile1 + i).empty() ? row->flags | kMenuItemHidden : row->flags & ~kMenuItemHidden;
+        changed = changed || flags != row->flags;
+        row->flags = flags;
+    }
+    return changed;
 }

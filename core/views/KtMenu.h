@@ -37,6 +37,9 @@ inline constexpr uint32_t MF_SEPARATOR = 0x800;
 inline constexpr uint32_t MF_DEFAULT = 0x1000;
 inline constexpr uint32_t MFT_RIGHTORDER = 0x2000;
 inline constexpr uint32_t MF_RIGHTJUSTIFY = 0x4000;
+// An item the menu keeps but does not show: a recent-file row while its
+// slot holds no file.
+inline constexpr uint32_t kMenuItemHidden = 0x80000000;
 // The type bits an added command item keeps (right justification, radio
 // check, separator, right order, owner draw, breaks, bitmap) and its state
 // bits (default, highlight, checked, disabled, grayed).
@@ -120,6 +123,15 @@ private:
     bool m_bar = false;
     std::vector<Item> m_items;
 };
+
+// The positions of the items of record that a menu shows, in order: none
+// that is hidden, and no separator at the top, at the end or after another
+// separator, which a hidden run of items would leave.
+std::vector<int> KtMenuShownPositions(const PfMenu& record);
+// Hides each recent-file row (123 to 130) of menu, here or in its popups,
+// whose slot ("File1".."File8") holds no file and shows the others; whether
+// any row changed.
+bool KtMenuHideEmptyRecentFiles(PfMenu* menu);
 
 class KtMenu {
 public:

@@ -20,7 +20,7 @@ wxMenu* menuOf(const PfMenu& record)
 
 void fill(wxMenu& menu, const PfMenu& record)
 {
-    for (int i = 0; i < record.GetItemCount(); ++i) {
+    for (int i : KtMenuShownPositions(record)) {
         const PfMenu::Item& item = *record.ItemAt(i);
         if (item.IsSeparator()) {
             menu.AppendSeparator();
@@ -56,6 +56,11 @@ wxString KtWxMenuLabel(const char* text, int id)
     if (shown.empty())
         shown = std::to_string(id);
     return wxString::FromUTF8(shown.c_str());
+}
+
+void KtWxFillMenu(wxMenu& menu, const PfMenu& record)
+{
+    fill(menu, record);
 }
 
 wxMenu* KtWxMenuOf(const PfMenu* record)

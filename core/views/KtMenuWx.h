@@ -10,6 +10,8 @@ class wxMenu;
 class wxMenuBar;
 class wxString;
 
+// Appends the items record shows (KtMenuShownPositions) to menu.
+void KtWxFillMenu(wxMenu& menu, const PfMenu& record);
 // Null for a null record.
 wxMenuBar* KtWxMenuBarOf(const PfMenu* menu);
 wxMenu* KtWxMenuOf(const PfMenu* menu);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/app/KtAppRoad.h"
+#include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/views/CAD_Mnu.h"
 #include "core/views/KtMenu.h"
@@ -156,6 +159,63 @@ TEST_F(KtMenuLoadTest, OtherRecallsKeepTheRecentFiles)
     ASSERT_TRUE(bar);
     EXPECT_EQ(KtMenuShape(*bar),
         "110[111 112 - 376 375 - 123 124 125 126 127 128 129 130 - 119] 400[416 - 397 407 - 401 - 604 - 402]");
+}
+
+// The ids of the items a popup shows, 0 for a separator, as one text.
+std::string Shown(const PfMenu& popup)
+{
+    std::string out;
+    for (int i : KtMenuShownPositions(popup)) {
+        const PfMenu::Item& item = *popup.ItemAt(i);
+        out += (out.empty() ? "" : " ") + (item.IsSeparator() ? std::string("-") : std::to_string(item.id));
+    }
+    return out;
+}
+
+// A fresh settings file remembers no drawing: the File menu shows no
+// numbered row for an empty slot, and one separator where their run stood.
+// Each remembered drawing shows its row.
+TEST_F(KtMenuLoadTest, AnEmptyRecentSlotShowsNoRow)
+{
+    const MenuPtr bar = load(kMenuKindBase);
+    ASSERT_TRUE(bar);
+    const PfMenu& file = *bar->GetSubMenu(0);
+    EXPECT_EQ(Shown(file), "111 112 - 376 375 - 119");
+    // The rows stay in the menu, to be shown once a drawing is remembered.
+    EXPECT_EQ(KtMenuShape(file), "111 112 - 376 375 - 123 124 125 126 - 119");
+
+    KtIni::SetString(kFile1, "/home/designer/Documents/garden.vdn", false);
+    KtIni::SetString(kFile2, "/home/designer/Documents/pond.vdn", false);
+    const MenuPtr two = load(kMenuKindBase);
+    ASSERT_TRUE(two);
+    const PfMenu& shown = *two->GetSubMenu(0);
+    EXPECT_EQ(Shown(shown), "111 112 - 376 375 - 123 124 - 119");
+
+    // A slot emptied, or filled, since: the rows follow.
+    KtIni::SetString(kFile2, "", false);
+    PfMenu* again = two.get();
+    EXPECT_TRUE(KtMenuHideEmptyRecentFiles(again));
+    EXPECT_EQ(Shown(*again->GetSubMenu(0)), "111 112 - 376 375 - 123 - 119");
+    EXPECT_FALSE(KtMenuHideEmptyRecentFiles(again)) << "nothing changed";
+    KtIni::SetString(kFile3, "/home/designer/Documents/deck.vdn", false);
+    EXPECT_TRUE(KtMenuHideEmptyRecentFiles(again));
+    EXPECT_EQ(Shown(*again->GetSubMenu(0)), "111 112 - 376 375 - 123 125 - 119");
+}
+
+// A menu shows no separator at its top, at its end or after another one.
+TEST(KtMenuShownPositions, HiddenItemsLeaveNoSeparatorTwice)
+{
+    PfMenu popup;
+    popup.Append(MF_SEPARATOR, 0, {});
+    popup.Append(MF_STRING, 111, "&New");
+    popup.Append(MF_SEPARATOR, 0, {});
+    popup.Append(MF_STRING | kMenuItemHidden, 123, "&1");
+    popup.Append(MF_SEPARATOR, 0, {});
+    popup.Append(MF_STRING, 119, "E&xit");
+    popup.Append(MF_SEPARATOR, 0, {});
+    EXPECT_EQ(KtMenuShownPositions(popup), (std::vector<int>{1, 2, 5}));
+    PfMenu empty;
+    EXPECT_TRUE(KtMenuShownPositions(empty).empty());
 }
 
 struct KindCase {

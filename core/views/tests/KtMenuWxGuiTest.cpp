@@ -49,10 +49,12 @@ TEST_F(KtMenuWxGuiTest, TheBaseMenuInAFrame)
     EXPECT_EQ(file->FindItem(112)->GetItemLabelText(), "Open...");
     EXPECT_EQ(file->FindItem(119)->GetItemLabel(), "E&xit");
     EXPECT_EQ(file->FindItem(127), nullptr);
-    // 111 112 - 376 375 - 123 124 125 126 - 119
-    ASSERT_EQ(file->GetMenuItemCount(), 12u);
+    // 111 112 - 376 375 - 119: no row for a recent slot that holds no file.
+    EXPECT_EQ(file->FindItem(123), nullptr);
+    ASSERT_EQ(file->GetMenuItemCount(), 7u);
     EXPECT_TRUE(file->FindItemByPosition(2)->IsSeparator());
-    EXPECT_TRUE(file->FindItemByPosition(10)->IsSeparator());
+    EXPECT_TRUE(file->FindItemByPosition(5)->IsSeparator());
+    EXPECT_EQ(file->FindItemByPosition(6)->GetId(), 119);
     // Help's 604 has no text yet: its id stands for it.
     wxMenu* help = bar->GetMenu(1);
     ASSERT_NE(help->FindItem(604), nullptr);
