@@ -506,3 +506,98 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
 }
 
 } // namespace
+
+namespace {
+
+// A modal dialog over the planner leaves the drawing behind it drawn: a line
+// drawn by real input still shows, where the dialog does not cover it, while
+// the save box of Ctrl+S is up, and after it is cancelled.
+class VozuruzModalDialog : public VozuruzPlanner {
+protected:
+    VozuruzModalDialog() : VozuruzPlanner("vozuruz-modal-dialog") {}
+
+    // The points of the line from a to b, in eighths, that lie outside the
+    // box covered.
+    static std::vector<Pixel> Outside(Pixel a, Pixel b, const PfXRect& covered)
+    {
+        std::vector<Pixel> out;
+        for (int i = 1; i < 8; ++i) {
+            const Pixel p{ a.x + (b.x - a.x) * i / 8, a.y + (b.y - a.y) * i / 8 };
+            const bool under = p.x >= covered.x - 4 && p.x < covered.x + covered.width + 4 && p.y >= covered.y - 4
+                && p.y < covered.y + covered.height + 4;
+            if (!under)
+                out.push_back(p);
+        }
+        return out;
+    }
+    // Whether every point shows ink in the main window, waited for.
+    bool Inked(const std::vector<Pixel>& points)
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            for (const Pixel& p : points)
+                if (ShapeInkNear(shot, p.x, p.y, 4) == 0)
+                    return false;
+            return true;
+        }, 20000);
+    }
+};
+
+TEST_F(VozuruzModalDialog, TheDrawingBehindAModalDialogStaysDrawn)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    // A line along the foot of the sheet, below where the box will stand,
+    // from the Draw menu.
+    const Pixel a = At(0.05, 0.93), b = At(0.95, 0.93);
+    ASSERT_TRUE(Away() && PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, "vozuruz-modal-line.png")
+        && MenusClosed())
+        << input.Error();
+    // A click on the empty paper takes the selection off the new line,
+    // which shows in its own solid ink then.
+    ASSERT_TRUE(Click(a) && Click(b) && Away() && Keys({ "Escape" }) && Click(At(0.5, 0.7)) && Away())
+        << input.Error();
+    const bool drawn = Inked(Outside(a, b, {}));
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-modal-drawn.png")) << input.Error();
+    ASSERT_TRUE(drawn) << "the line does not show";
+
+    // Ctrl+S on the drawing never saved: the modal save box over the main
+    // window.
+    ASSERT_TRUE(Keys({ "Ctrl+S" })) << input.Error();
+    const PfXWindow box = input.WaitForWindow("Save Drawing File", 20000);
+    ASSERT_NE(box, 0u) << "Ctrl+S shows no save box: " << input.Error();
+    ASSERT_TRUE(input.Sync(box, kStartAnswerMs) && input.Sync(main)) << input.Error();
+    // The points of the line the box leaves uncovered, in the main window's
+    // pixels.
+    const PfXRect inMain = input.Geometry(main), over = input.Geometry(box);
+    const PfXRect covered{ over.x - inMain.x, over.y - inMain.y, over.width, over.height };
+    const std::vector<Pixel> uncovered = Outside(a, b, covered);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-modal-save-box.png")) << input.Error();
+    ASSERT_GE(uncovered.size(), 2u) << "the box covers the whole line";
+    EXPECT_TRUE(Inked(uncovered)) << "the drawing behind the modal box is blanked";
+    // And the sheet's paper shows white around the box.
+    {
+        const PfImage shot = input.Capture(main);
+        const Box& in = sheet.inside;
+        int white = 0, seen = 0;
+        for (int y = in.y; y < in.y + in.height; ++y)
+            for (int x = in.x; x < in.x + in.width; ++x) {
+                if (x >= covered.x && x < covered.x + covered.width && y >= covered.y && y < covered.y + covered.height)
+                    continue;
+                ++seen;
+                white += IsWhite(shot.Pixel(x, y));
+            }
+        EXPECT_GT(white, seen / 2) << "the sheet's paper is not drawn behind the box";
+    }
+
+    // Cancelled by its Cancel button, the last at the box's foot, the
+    // drawing shows whole.
+    const PfXRect at = input.Geometry(box);
+    ASSERT_TRUE(input.Click(box, at.width - 50, at.height - 26)) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Save Drawing File", 20000)) << "the box stays: " << input.Error();
+    EXPECT_TRUE(Inked(Outside(a, b, {}))) << "the line does not show after the box";
+}
+
+} // namespace
