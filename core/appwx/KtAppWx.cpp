@@ -26,6 +26,7 @@
 #include "core/appwx/KtAppDlgHost.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfServiceSlots.h"
+#include "platformwx/PfWxDialogOwner.h"
 
 bool KtWxUi::IsEscapeDown()
 {
@@ -54,8 +55,16 @@ PfMessageAnswer KtWxUi::MessageBox(const PfMessageRequest& request)
         style |= wxICON_WARNING;
     else if (request.kind == PfMessageKind::Question)
         style |= wxICON_QUESTION;
+    // The box belongs to the window it was asked for from, else to the
+    // active one, else to the main window.
+    wxWindow* owner = nullptr;
+    if (!request.ownerless) {
+        owner = PfWxDialogOwner(reinterpret_cast<wxWindow*>(request.parent));
+        if (!owner)
+            owner = m_frame;
+    }
     const int answer = wxMessageBox(wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption), style,
-        request.ownerless ? nullptr : m_frame);
+        owner);
     switch (answer) {
     case wxYES: return PfMessageAnswer::Yes;
     case wxNO: return PfMessageAnswer::No;
@@ -104,6 +113,7 @@ void KtWxUi::SetFrame(wxFrame* frame)
             wxTheApp->Bind(wxEVT_IDLE, &EndUserActionOnIdle);
     }
     if (frame) {
+        PfWxKeepDialogsOverOwners();
         FillSysColors();
         // The painter's colours take the desktop's system colours too.
         KtAppInstallPaintColours();

@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "platform/PfServiceSlots.h"
+#include "platformwx/PfWxDialogOwner.h"
 #include "util/dialogs/CHvUIDlg.h"
 
 namespace {
@@ -181,7 +182,14 @@ PfMessageAnswer CHvUIBridge::MessageBox(const PfMessageRequest& request)
     default: break;
     }
     const std::string caption = request.caption.empty() ? DefaultCaption() : request.caption;
-    wxWindow* owner = request.ownerless ? nullptr : m_frame;
+    // The box belongs to the window it was asked for from, else to the
+    // active one, else to the main window.
+    wxWindow* owner = nullptr;
+    if (!request.ownerless) {
+        owner = PfWxDialogOwner(reinterpret_cast<wxWindow*>(request.parent));
+        if (!owner)
+            owner = m_frame;
+    }
     wxMessageDialog box(owner, wxString::FromUTF8(request.text), wxString::FromUTF8(caption), style);
     switch (box.ShowModal()) {
     case wxID_YES: return PfMessageAnswer::Yes;
@@ -199,8 +207,10 @@ void CHvUIBridge::SetFrame(wxFrame* frame)
         if (frame)
             wxTheApp->Bind(wxEVT_IDLE, &EndUserActionOnIdle);
     }
-    if (frame)
+    if (frame) {
+        PfWxKeepDialogsOverOwners();
         PfServiceReportOnRequest();
+    }
 }
 
 bool CHvUIBridge::HasStatusPane()

@@ -279,7 +279,10 @@ void CHvUIDlg::sizeDialog(wxSize client)
     if (!m_dialog)
         return;
     m_dialog->SetClientSize(client);
-    m_dialog->Move(100, 100);
+    // At its new size the box goes back over the window it was placed on,
+    // not to a fixed point of the screen, which may lie far from that window
+    // or beneath it.
+    centerDlg();
     m_dialog->Refresh();
 }
 

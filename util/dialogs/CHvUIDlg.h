@@ -59,7 +59,7 @@ public:
                      int secondBitmapId, const PfColorRef* transparentColour);
     void initControl(CHvUICtlMMCheckBox* box, int controlId, wxPoint position, PfInstance module, int bitmapId,
                      int secondBitmapId, bool initialState, int thirdBitmapId, const PfColorRef* transparentColour);
-    // At (100, 100) on the screen with the client area of size.
+    // The client area of size, the box centred again as its placement says.
     void sizeDialog(wxSize client);
     void centerDlg();
     // Where centerDlg puts a dialog of size dialog over ref on a screen of size screen.

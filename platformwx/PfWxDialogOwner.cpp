@@ -1,0 +1,270 @@
+#include "platformwx/PfWxDialogOwner.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+namespace {
+
+// Set on a box whose owner was not on the screen when the box was mapped.
+constexpr const char* kWaitsForOwner = "verdigo-box-waits-for-owner";
+// Set on a box centred on its owner, and on a box whose owner has come
+// after it, until the user first touches the box: an owner may still be
+// taking its size and place, and the box keeps to its middle meanwhile.
+constexpr const char* kFollowsOwner = "verdigo-box-follows-owner";
+
+// A dialog of the toolkit (GtkDialog: message boxes, choosers) or of wx
+// (a top-level window the window manager is told is a dialog).
+bool IsBox(GtkWindow* window)
+{
+    if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL)
+        return false;
+    return GTK_IS_DIALOG(window) || gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_DIALOG;
+}
+
+// Whether box is window or one of the windows window belongs to: owning it
+// would make a ring.
+bool OwnedBy(GtkWindow* window, GtkWindow* box)
+{
+    for (int depth = 0; window && depth < 32; ++depth) {
+        if (window == box)
+            return true;
+        window = gtk_window_get_transient_for(window);
+    }
+    return false;
+}
+
+GtkWindow* GtkOf(wxWindow* window)
+{
+    if (!window || window->IsBeingDeleted())
+        return nullptr;
+    GtkWidget* widget = window->GetHandle();
+    return widget && GTK_IS_WINDOW(widget) ? GTK_WINDOW(widget) : nullptr;
+}
+
+// The active top-level window, else the program's main window.
+GtkWindow* DefaultOwner(GtkWindow* box)
+{
+    GtkWindow* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at && !found; at = at->next) {
+        GtkWindow* window = GTK_WINDOW(at->data);
+        if (window != box && gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL
+            && gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_is_active(window))
+            found = window;
+    }
+    g_list_free(windows);
+    if (!found && wxTheApp)
+        found = GtkOf(wxTheApp->GetTopWindow());
+    if (!found || OwnedBy(found, box))
+        return nullptr;
+    return found;
+}
+
+GObject* Instance(guint count, const GValue* values)
+{
+    if (count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0]))
+        return nullptr;
+    return static_cast<GObject*>(g_value_get_object(&values[0]));
+}
+
+// Before the box is laid out and placed: its owner, and the place over it.
+gboolean OnShow(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    GObject* object = Instance(count, values);
+    if (!object || !GTK_IS_WINDOW(object) || !IsBox(GTK_WINDOW(object)))
+        return TRUE;
+    GtkWindow* box = GTK_WINDOW(object);
+    if (!gtk_window_get_transient_for(box))
+        if (GtkWindow* owner = DefaultOwner(box))
+            gtk_window_set_transient_for(box, owner);
+    // A position the program gave the box comes first; otherwise the box is
+    // centred on its owner.
+    GtkWindowPosition position = GTK_WIN_POS_NONE;
+    g_object_get(box, "window-position", &position, nullptr);
+    if (position == GTK_WIN_POS_NONE)
+        gtk_window_set_position(box, GTK_WIN_POS_CENTER_ON_PARENT);
+    return TRUE;
+}
+
+// Just before the box goes on the screen: is its owner there already?
+gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    GObject* object = Instance(count, values);
+    if (!object || !GTK_IS_WINDOW(object) || !IsBox(GTK_WINDOW(object)))
+        return TRUE;
+    GtkWindow* box = GTK_WINDOW(object);
+    GtkWindow* owner = gtk_window_get_transient_for(box);
+    // An owner the toolkit has mapped has been asked for before the box:
+    // the window manager takes it on first.
+    g_object_set_data(object, kWaitsForOwner,
+        GINT_TO_POINTER(owner && !gtk_widget_get_mapped(GTK_WIDGET(owner)) ? 1 : 0));
+    return TRUE;
+}
+
+// Frames included: a box is centred on what the user sees of its owner.
+void Centre(GtkWindow* box, GtkWindow* owner)
+{
+    GdkWindow* boxWindow = gtk_widget_get_window(GTK_WIDGET(box));
+    GdkWindow* ownerWindow = gtk_widget_get_window(GTK_WIDGET(owner));
+    if (!boxWindow || !ownerWindow)
+        return;
+    GdkRectangle outer{}, frame{};
+    gdk_window_get_frame_extents(ownerWindow, &outer);
+    gdk_window_get_frame_extents(boxWindow, &frame);
+    const int x = outer.x + (outer.width - frame.width) / 2, y = outer.y + (outer.height - frame.height) / 2;
+    if (x != frame.x || y != frame.y)
+        gtk_window_move(box, x, y);
+}
+
+// The owner has come on the screen (the window manager has taken it on and
+// mapped it): a box that waited for it goes over it.
+void BringOver(GtkWindow* box, GtkWindow* owner)
+{
+    GdkWindow* boxWindow = gtk_widget_get_window(GTK_WIDGET(box));
+    GdkWindow* ownerWindow = gtk_widget_get_window(GTK_WIDGET(owner));
+    if (!boxWindow || !ownerWindow)
+        return;
+    // The hint the box went up with named a window the window manager did
+    // not know then; written again, it names one it knows.
+    gdk_window_set_transient_for(boxWindow, ownerWindow);
+    Centre(box, owner);
+    gtk_window_present(box);
+}
+
+// The mapped boxes of owner that carry mark.
+std::vector<GtkWindow*> MarkedBoxes(GtkWindow* owner, const char* mark)
+{
+    std::vector<GtkWindow*> boxes;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next) {
+        GtkWindow* box = GTK_WINDOW(at->data);
+        if (box != owner && gtk_window_get_transient_for(box) == owner && gtk_widget_get_mapped(GTK_WIDGET(box))
+            && g_object_get_data(G_OBJECT(box), mark))
+            boxes.push_back(box);
+    }
+    g_list_free(windows);
+    return boxes;
+}
+
+void CentreFollowersSoon(GtkWindow* owner);
+
+// Whether box stands in the middle of owner, give or take a few pixels.
+bool IsCentred(GtkWindow* box, GtkWindow* owner)
+{
+    GdkWindow* boxWindow = gtk_widget_get_window(GTK_WIDGET(box));
+    GdkWindow* ownerWindow = gtk_widget_get_window(GTK_WIDGET(owner));
+    if (!boxWindow || !ownerWindow || !gtk_widget_get_mapped(GTK_WIDGET(owner)))
+        return false;
+    GdkRectangle outer{}, frame{};
+    gdk_window_get_frame_extents(ownerWindow, &outer);
+    gdk_window_get_frame_extents(boxWindow, &frame);
+    const int dx = (outer.x + outer.width / 2) - (frame.x + frame.width / 2);
+    const int dy = (outer.y + outer.height / 2) - (frame.y + frame.height / 2);
+    return dx >= -8 && dx <= 8 && dy >= -8 && dy <= 8;
+}
+
+gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    GObject* object = Instance(count, values);
+    if (!object || !GTK_IS_WINDOW(object))
+        return TRUE;
+    GtkWindow* owner = GTK_WINDOW(object);
+    // A box that has come centred on its owner stays so while the owner
+    // settles.
+    if (IsBox(owner))
+        if (GtkWindow* boxOwner = gtk_window_get_transient_for(owner); boxOwner && IsCentred(owner, boxOwner))
+            g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
+    for (GtkWindow* box : MarkedBoxes(owner, kWaitsForOwner)) {
+        g_object_set_data(G_OBJECT(box), kWaitsForOwner, nullptr);
+        g_object_set_data(G_OBJECT(box), kFollowsOwner, GINT_TO_POINTER(1));
+        BringOver(box, owner);
+        CentreFollowersSoon(owner);
+    }
+    return TRUE;
+}
+
+// Centres the boxes that follow owner, once the window manager has settled
+// the owner's frame: the frame's place reaches the program after the
+// owner's own new size.
+gboolean CentreFollowers(gpointer data)
+{
+    GtkWindow* owner = GTK_WINDOW(data);
+    if (gtk_widget_get_mapped(GTK_WIDGET(owner)))
+        for (GtkWindow* box : MarkedBoxes(owner, kFollowsOwner))
+            Centre(box, owner);
+    g_object_unref(owner);
+    return G_SOURCE_REMOVE;
+}
+
+void CentreFollowersSoon(GtkWindow* owner)
+{
+    g_timeout_add(100, CentreFollowers, g_object_ref(owner));
+}
+
+// The owner has taken a new size or place.
+gboolean OnConfigureEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    GObject* object = Instance(count, values);
+    if (!object || !GTK_IS_WINDOW(object))
+        return TRUE;
+    GtkWindow* owner = GTK_WINDOW(object);
+    if (!MarkedBoxes(owner, kFollowsOwner).empty())
+        CentreFollowersSoon(owner);
+    return TRUE;
+}
+
+// The user's first press in a box: from now on it stays where it is.
+gboolean OnPress(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    GObject* object = Instance(count, values);
+    if (!object || !GTK_IS_WIDGET(object))
+        return TRUE;
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(object));
+    if (top && GTK_IS_WINDOW(top))
+        g_object_set_data(G_OBJECT(top), kFollowsOwner, nullptr);
+    return TRUE;
+}
+
+void Hook(const char* signal, GSignalEmissionHook hook)
+{
+    const guint id = g_signal_lookup(signal, GTK_TYPE_WIDGET);
+    if (id)
+        g_signal_add_emission_hook(id, 0, hook, nullptr, nullptr);
+}
+
+} // namespace
+
+void PfWxKeepDialogsOverOwners()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // The widget class must exist before its signals can be looked up.
+    g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
+    Hook("show", OnShow);
+    Hook("map", OnMap);
+    Hook("map-event", OnMapEvent);
+    Hook("configure-event", OnConfigureEvent);
+    Hook("button-press-event", OnPress);
+    Hook("key-press-event", OnPress);
+}
+
+wxWindow* PfWxDialogOwner(wxWindow* opener)
+{
+    // A window shown but not yet on the screen counts: the box waits for it.
+    auto usable = [](wxWindow* window) { return window && !window->IsBeingDeleted() && window->IsShown(); };
+    if (opener)
+        if (wxWindow* top = wxGetTopLevelParent(opener); usable(top))
+            return top;
+    if (wxWindow* focus = wxWindow::FindFocus())
+        if (wxWindow* top = wxGetTopLevelParent(focus); usable(top))
+            return top;
+    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return main && !main->IsBeingDeleted() ? main : nullptr;
+}
