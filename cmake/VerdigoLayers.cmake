@@ -177,9 +177,27 @@ function(verdigo_add_tests target)
     verdigo_program(${target} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     _verdigo_test_folder(${target})
+    # "milestone" marks the tests that run as on a user's desktop, under a
+    # window manager (tools/xvfb-test.sh). It is told by the environment, not
+    # as a second label: the discovered tests' properties reach CTest as one
+    # flat list, in which a list of labels would fall apart.
+    set(labels ${ARG_LABELS})
+    set(wm "")
+    if("milestone" IN_LIST labels)
+        list(REMOVE_ITEM labels milestone)
+        set(wm ENVIRONMENT VERDIGO_XVFB_WM=openbox)
+    endif()
+    list(LENGTH labels labelCount)
+    if(labelCount GREATER 1)
+        message(FATAL_ERROR "${target}: one CTest label a test program (${labels})")
+    endif()
     set(props "")
-    if(ARG_LABELS)
-        set(props PROPERTIES LABELS "${ARG_LABELS}")
+    if(labels OR wm)
+        set(props PROPERTIES)
+        if(labels)
+            list(APPEND props LABELS ${labels})
+        endif()
+        list(APPEND props ${wm})
     endif()
     # Window tests run side by side, each on a virtual X server of its own;
     # so do the tests of what the toolkit draws and measures on a display

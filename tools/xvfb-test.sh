@@ -7,6 +7,11 @@
 # itself, so concurrent starts never collide) and ended when the test ends,
 # also when the test is killed. The test gets a private runtime folder (its
 # sockets) and GL shader cache; a fixture that sets its own keeps it.
+#
+# With VERDIGO_XVFB_WM=openbox the test runs under a window manager, as on a
+# user's desktop: openbox (tests/support/openbox/rc.xml) is started on the
+# server, and the test begins only once it has taken the screen. CTest sets it
+# for the tests labelled "milestone".
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -16,7 +21,17 @@ fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/verdigo-xvfb.XXXXXX")" || exit 1
 xpid=""
+wmpid=""
 cleanup() {
+    if [ -n "$wmpid" ]; then
+        kill -TERM "$wmpid" 2>/dev/null
+        for _ in $(seq 1 50); do
+            kill -0 "$wmpid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$wmpid" 2>/dev/null
+        wait "$wmpid" 2>/dev/null
+    fi
     if [ -n "$xpid" ]; then
         # A signal that reaches the server just as it goes to sleep is only
         # acted on at its next wake-up, which may never come: ask again until
@@ -82,6 +97,45 @@ export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-$work/mesa}"
 # Side by side, each software renderer on a few threads rather than one per
 # core for every test at once.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+
+case "${VERDIGO_XVFB_WM:-}" in
+"") ;;
+openbox)
+    if ! command -v openbox >/dev/null; then
+        echo "VERDIGO_XVFB_WM=openbox, but openbox is not installed (apt-get install openbox)" >&2
+        exit 1
+    fi
+    mkdir -p "$work/wm"
+    # Its own home and folders: nothing of the user's desktop is read or kept.
+    HOME="$work/wm" XDG_CONFIG_HOME="$work/wm/config" XDG_CACHE_HOME="$work/wm/cache" \
+        XDG_DATA_HOME="$work/wm/data" openbox --sm-disable \
+        --config-file "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/support/openbox/rc.xml" \
+        >"$work/wm.log" 2>&1 &
+    wmpid=$!
+    # The window manager has taken the screen once the root names its check
+    # window; windows mapped from then on are managed.
+    managed=""
+    for _ in $(seq 1 400); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            managed=1
+            break
+        fi
+        if ! kill -0 "$wmpid" 2>/dev/null; then
+            break
+        fi
+        sleep 0.05
+    done
+    if [ -z "$managed" ]; then
+        echo "openbox did not take the screen within 20 s:" >&2
+        cat "$work/wm.log" >&2
+        exit 1
+    fi
+    ;;
+*)
+    echo "VERDIGO_XVFB_WM=${VERDIGO_XVFB_WM}: the only window manager known here is openbox" >&2
+    exit 2
+    ;;
+esac
 
 "$@"
 status=$?

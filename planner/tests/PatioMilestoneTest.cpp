@@ -308,6 +308,7 @@ protected:
         const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
         ASSERT_NE(picker, 0u) << input.Error();
         ASSERT_TRUE(input.Sync(picker, kStartAnswerMs)) << input.Error();
+        ASSERT_TRUE(input.WaitUncovered(picker, kStartAnswerMs)) << input.Error();
         std::vector<Box> buttons;
         PfImage shot;
         ASSERT_TRUE(input.WaitFor([&] {
@@ -323,6 +324,8 @@ protected:
         ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
         const PfXWindow notice = Boxes().front();
         ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
+        // Under a window manager the splash stays over it for its time.
+        ASSERT_TRUE(input.WaitUncovered(notice, kStartAnswerMs)) << input.Error();
         const PfXRect box = input.Geometry(notice);
         ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";

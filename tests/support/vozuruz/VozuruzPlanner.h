@@ -241,6 +241,8 @@ protected:
         const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
         ASSERT_NE(picker, 0u) << input.Error();
         ASSERT_TRUE(input.Sync(picker, kStartAnswerMs)) << input.Error();
+        // Under a window manager the splash stays over it for its time.
+        ASSERT_TRUE(input.WaitUncovered(picker, kStartAnswerMs)) << input.Error();
 
         // OK is the button with the shorter word.
         std::vector<Box> buttons;
@@ -261,6 +263,7 @@ protected:
         ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
         const PfXWindow notice = Boxes().front();
         ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
+        ASSERT_TRUE(input.WaitUncovered(notice, kStartAnswerMs)) << input.Error();
         EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
         // Its OK button spans the box's foot.
         const PfXRect box = input.Geometry(notice);
@@ -305,8 +308,10 @@ protected:
         ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
         if (input.WaitFor([&] { return !Boxes().empty(); }, 5000)) {
             const PfXWindow notice = Boxes().front();
+            ASSERT_TRUE(input.Sync(notice, kStartAnswerMs) && input.WaitUncovered(notice, kStartAnswerMs))
+                << input.Error();
             const PfXRect box = input.Geometry(notice);
-            ASSERT_TRUE(input.Sync(notice, kStartAnswerMs) && input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+            ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
             ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
         }
     }
@@ -392,6 +397,11 @@ protected:
     // where the row leads.
     bool PickFromMenu(const char* key, const std::vector<MenuRow>& rows, const char* shot)
     {
+        // The menu's key reaches the main window when it has the keyboard:
+        // under a window manager a window the program opened and closed may
+        // have left it to another of the program's windows.
+        if (!input.HasFocus(main) && (!input.Focus(main) || !input.WaitFor([&] { return input.HasFocus(main); }, 10000)))
+            return false;
         if (!input.Key(key) || !input.Sync(main))
             return false;
         PfXRect popup = NewPopup({});

@@ -60,6 +60,75 @@ std::string PropertyText(Display* d, Window w, Atom property, Atom type)
     return text;
 }
 
+// A window a window manager has taken on carries WM_STATE; the frame the
+// manager put around it does not.
+bool HasWmState(Display* d, Window w)
+{
+    Atom state = XInternAtom(d, "WM_STATE", False);
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, state, 0, 0, False, AnyPropertyType, &actual, &format, &count, &after, &data)
+        != Success)
+        return false;
+    if (data)
+        XFree(data);
+    return actual != None;
+}
+
+// The program's own window inside a child of the root: under a window
+// manager the child is the manager's frame and the program's window lies
+// within it (found by its WM_STATE); without one, or for a popup, the
+// child itself.
+Window ClientIn(Display* d, Window top)
+{
+    if (HasWmState(d, top))
+        return top;
+    std::vector<Window> level{top};
+    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+        std::vector<Window> next;
+        for (Window w : level) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(d, w, &root, &parent, &children, &count))
+                continue;
+            for (unsigned int i = 0; i < count; ++i) {
+                if (HasWmState(d, children[i])) {
+                    const Window found = children[i];
+                    XFree(children);
+                    return found;
+                }
+                next.push_back(children[i]);
+            }
+            if (children)
+                XFree(children);
+        }
+        level.swap(next);
+    }
+    return top;
+}
+
+// The window manager's own window, which it names on the root
+// (_NET_SUPPORTING_WM_CHECK); 0 when no manager runs.
+Window ManagerWindow(Display* d, Window root)
+{
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, root, check, 0, 1, False, XA_WINDOW, &actual, &format, &count, &after, &data)
+        != Success)
+        return 0;
+    Window window = 0;
+    if (data && actual == XA_WINDOW && format == 32 && count == 1)
+        window = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return window;
+}
+
 // Keys named as people write them, beside the X key symbol names.
 KeySym KeySymOf(const std::string& name)
 {
@@ -241,9 +310,10 @@ std::vector<PfXWindow> PfXInput::TopLevels() const
     unsigned int count = 0;
     if (!XQueryTree(m_display, m_root, &root, &parent, &children, &count))
         return found;
+    const Window manager = ManagerWindow(m_display, m_root);
     for (unsigned int i = 0; i < count; ++i)
-        if (IsMapped(children[i]))
-            found.push_back(children[i]);
+        if (children[i] != manager && IsMapped(children[i]))
+            found.push_back(ClientIn(m_display, children[i]));
     if (children)
         XFree(children);
     return found;
@@ -271,6 +341,33 @@ bool PfXInput::WaitForWindowGone(const std::string& title, int timeoutMs)
     return Fail("the window \"" + title + "\" is still there");
 }
 
+bool PfXInput::WaitUncovered(PfXWindow window, int timeoutMs)
+{
+    ErrorTrap trap;
+    std::string over;
+    const bool uncovered = WaitFor([&] {
+        const PfXWindow top = TopLevel(window);
+        const std::vector<PfXWindow> stack = TopLevels();
+        const auto at = std::find(stack.begin(), stack.end(), top);
+        if (at == stack.end()) {
+            over = "nothing: it is not on the screen";
+            return false;
+        }
+        const PfXRect r = Geometry(top);
+        for (auto above = at + 1; above != stack.end(); ++above) {
+            const PfXRect o = Geometry(*above);
+            if (o.x < r.x + r.width && r.x < o.x + o.width && o.y < r.y + r.height && r.y < o.y + o.height) {
+                over = "\"" + Title(*above) + "\"";
+                return false;
+            }
+        }
+        return true;
+    }, timeoutMs);
+    if (!uncovered)
+        return Fail("the window is covered by " + over);
+    return true;
+}
+
 PfXWindow PfXInput::TopLevel(PfXWindow window) const
 {
     ErrorTrap trap;
@@ -284,7 +381,9 @@ PfXWindow PfXInput::TopLevel(PfXWindow window) const
             return 0;
         if (children)
             XFree(children);
-        if (parent == root || parent == 0)
+        // Under a window manager the program's top-level window is the one
+        // it manages, not the frame around it.
+        if (parent == root || parent == 0 || HasWmState(m_display, w))
             return w;
         w = parent;
     }
@@ -305,6 +404,44 @@ PfXRect PfXInput::Geometry(PfXWindow window) const
     if (!XTranslateCoordinates(m_display, window, m_root, 0, 0, &x, &y, &child))
         return rect;
     return PfXRect{x, y, attrs.width, attrs.height};
+}
+
+bool PfXInput::IsManaged(PfXWindow window) const
+{
+    ErrorTrap trap;
+    return m_display && window && HasWmState(m_display, window);
+}
+
+PfXWindow PfXInput::TransientFor(PfXWindow window) const
+{
+    ErrorTrap trap;
+    if (!m_display || !window)
+        return 0;
+    Window owner = 0;
+    if (!XGetTransientForHint(m_display, window, &owner))
+        return 0;
+    return owner;
+}
+
+PfXWindow PfXInput::ActiveWindow() const
+{
+    ErrorTrap trap;
+    if (!m_display)
+        return 0;
+    Atom active = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, m_root, active, 0, 1, False, XA_WINDOW, &actual, &format, &count, &after,
+            &data) != Success)
+        return 0;
+    PfXWindow window = 0;
+    if (data && actual == XA_WINDOW && format == 32 && count == 1)
+        window = static_cast<PfXWindow>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return window;
 }
 
 PfXWindow PfXInput::FocusWindow() const
@@ -557,7 +694,20 @@ bool PfXInput::Focus(PfXWindow window)
     PfXWindow top = TopLevel(window);
     if (!top || !IsMapped(top))
         return Fail("the window is not on the screen");
-    XRaiseWindow(m_display, top);
+    if (HasWmState(m_display, top)) {
+        // A managed window is raised and focused by its manager, asked as a
+        // pager asks it, for the user.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = top;
+        event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else {
+        XRaiseWindow(m_display, top);
+    }
     XSetInputFocus(m_display, top, RevertToPointerRoot, CurrentTime);
     return Sent();
 }

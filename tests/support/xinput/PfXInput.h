@@ -43,17 +43,26 @@ public:
     // --- Windows -----------------------------------------------------------
     PfXWindow Root() const { return m_root; }
     // Every viewable child of the root: the top-level windows and the popups
-    // (menus, tool tips), titled or not, bottom first.
+    // (menus, tool tips), titled or not, bottom first. Under a window
+    // manager each frame stands for the program's window inside it, and the
+    // manager's own window is left out.
     std::vector<PfXWindow> TopLevels() const;
     // Every viewable window whose title (_NET_WM_NAME, else WM_NAME) is title.
     std::vector<PfXWindow> FindWindows(const std::string& title) const;
     // The first viewable window of that title, waiting up to timeoutMs for it
     // to appear; 0 when none did.
     PfXWindow WaitForWindow(const std::string& title, int timeoutMs = 10000);
+    // Waits until no other window lies over any part of window (its
+    // top-level window, in the stacking order of the screen), so that a
+    // click anywhere on it reaches it: under a window manager a window that
+    // stays on top (a splash) may cover a box that has just come; false on
+    // timeout.
+    bool WaitUncovered(PfXWindow window, int timeoutMs = 10000);
     // Waits until no viewable window has that title; false on timeout.
     bool WaitForWindowGone(const std::string& title, int timeoutMs = 10000);
     std::string Title(PfXWindow window) const;
-    // The child of the root that holds window (the top-level window).
+    // The top-level window that holds window: the child of the root, or
+    // under a window manager the window it manages (inside its frame).
     PfXWindow TopLevel(PfXWindow window) const;
     // The window's rectangle in root coordinates; empty when it is gone.
     PfXRect Geometry(PfXWindow window) const;
@@ -61,6 +70,14 @@ public:
     // Whether window is placed by its program past any window manager
     // (override-redirect): a menu's popup, a tool tip.
     bool IsPopup(PfXWindow window) const;
+    // Whether a window manager has taken window on (it carries WM_STATE).
+    bool IsManaged(PfXWindow window) const;
+    // The window that window's WM_TRANSIENT_FOR names: the window it is a
+    // box of, for the window manager; 0 for none.
+    PfXWindow TransientFor(PfXWindow window) const;
+    // The window the window manager names active (_NET_ACTIVE_WINDOW on the
+    // root); 0 when none is, or when no window manager runs.
+    PfXWindow ActiveWindow() const;
     // The window that has the keyboard focus (0 for none, 1 for pointer root).
     PfXWindow FocusWindow() const;
     // True when the focus is window or one of its descendants.
