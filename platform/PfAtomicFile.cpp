@@ -286,7 +286,8 @@ int PfAtomicFile::OpenReader() const
 {
     if (m_lockFd < 0)
         return -1;
-    return ::open(ProcPath(m_lockFd).c_str(), O_RDONLY | O_CLOEXEC);
+    // A named file is opened by its name, which needs no /proc.
+    return ::open(m_temp.empty() ? ProcPath(m_lockFd).c_str() : m_temp.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 bool PfAtomicFile::Fail(const char* step, int error)
