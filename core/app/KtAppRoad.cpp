@@ -189,6 +189,11 @@ long KtApp::CommandSend(int id, int code, long value, unsigned int param)
     KtCmdStackOps& stack = m_roadStack ? *m_roadStack : NoStack();
     KtAppRoadHost& host = m_roadHost ? *m_roadHost : NoHost();
 
+    // The user's next command takes the status line back from a held
+    // notice; the commands the program sends itself leave it.
+    if (code != kCmdCodeProgram && code != kCmdCodeStartup)
+        CAD_MsgReleaseStatus();
+
     // While a started program is waited for only the id that brings it
     // forward goes on.
     if (m_state & kAppStateSpawnWait)

@@ -242,6 +242,12 @@ void KtCmd::ShowMsg()
 {
     if (m_prompt == 0)
         return;
+    // A held notice (what an import left out) stands over the prompt until
+    // the user starts the next command.
+    if (const char* held = CAD_MsgHeldStatus(); held[0]) {
+        CAD_MsgDispatchText(kPromptFlags, held);
+        return;
+    }
     KtCmdHost& host = KtGetCmdHost();
     const bool resident = (m_commandFlags & kCmdFlagResident) != 0;
     if (m_prompt == kCmdPromptMacro || (m_previous && m_previous->GetPrompt() == kCmdPromptMacro && !resident)) {

@@ -32,6 +32,7 @@
 #include "core/tables/KtTblStyle.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
 #include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
 #include "core/views/KtProcess.h"
@@ -44,6 +45,7 @@ constexpr int kDefaultLinearFlag = 108;
 constexpr int kDefaultLinearFactor = 109;
 constexpr unsigned kStatusLine = 0x500;
 constexpr unsigned kStatusClear = 0x100;
+constexpr unsigned kLeftOutBox = kMsgWarning | CADMSG_BOX;
 constexpr size_t kLayerDescriptionChars = 64;
 // The application's progress window: the file is read by 25 percent, the
 // walk of model (or paper) space brings it to 100.
@@ -439,17 +441,24 @@ void ResetDrawing(KtDwg& dwg)
     dwg.InitVariables(nullptr);
 }
 
-// What the status line says after an import that left entities out.
+// An import that left entities out says so once in a box, and its count
+// holds the status line until the user's next command, over the prompt of
+// the base command the opened drawing starts.
 void ReportLeftOut(const KtDwgImportCounts& counts)
 {
     if (counts.notBuilt == 0 && counts.notImported == 0) {
+        CAD_MsgReleaseStatus();
         CAD_MsgDispatchText(kStatusClear, "");
         return;
     }
-    CAD_MsgDispatchFormat(kStatusLine,
-        "Imported %d entities; %d of kinds whose import is not built yet (polylines, texts, dimensions, "
-        "hatches, inserts) and %d others were left out.",
-        counts.imported, counts.notBuilt, counts.notImported);
+    char status[1024] = {};
+    CAD_MsgFormat(status, sizeof status, Kt2_Module(), kKt2IdsImportLeftOutStatus, counts.imported, counts.notBuilt,
+        counts.notImported);
+    CAD_MsgHoldStatus(status);
+    char box[1024] = {};
+    CAD_MsgFormat(box, sizeof box, Kt2_Module(), kKt2IdsImportLeftOutBox, counts.notBuilt + counts.notImported,
+        counts.notBuilt, counts.notImported, counts.imported);
+    CAD_MsgDispatchText(kLeftOutBox, box);
 }
 
 // A new, empty drawing of the target's class: the program's drawing host

@@ -355,6 +355,21 @@ int CAD_MsgDispatchText(unsigned flags, const char* text)
     return CAD_MsgDispatch(flags, kMsgIdLiteral, text);
 }
 
+namespace {
+std::string g_heldStatus;
+} // namespace
+
+void CAD_MsgHoldStatus(const char* text)
+{
+    g_heldStatus = text ? text : "";
+    if (!g_heldStatus.empty())
+        CAD_MsgDispatchText(KtMsgKind_Info << 8, g_heldStatus.c_str());
+}
+
+const char* CAD_MsgHeldStatus() { return g_heldStatus.c_str(); }
+
+void CAD_MsgReleaseStatus() { g_heldStatus.clear(); }
+
 bool CAD_MsgIsErr(uint32_t mask, KtStatus status)
 {
     g_lastStatus = status;

@@ -28,6 +28,15 @@ int CAD_MsgDispatchFormat(unsigned flags, const char* format, ...) __attribute__
 // The id -1 form: text shown unchanged.
 int CAD_MsgDispatchText(unsigned flags, const char* text);
 
+// A status-line notice that the prompts of the commands the program starts
+// itself (the base command of a drawing just opened) do not replace: it
+// stays until the user starts the next command (KtApp::CommandSend), which
+// releases it. Holding shows it; an empty text releases.
+void CAD_MsgHoldStatus(const char* text);
+// The notice held, empty when none.
+const char* CAD_MsgHeldStatus();
+void CAD_MsgReleaseStatus();
+
 // True when status is an error by mask (any common bit) and shows its message
 // once; remembers status as the last status.
 bool CAD_MsgIsErr(uint32_t mask, KtStatus status);

@@ -8,6 +8,7 @@
 #include "base/lexifile/Lexifile.h"
 #include "core/app/KtApp.h"
 #include "core/util/CAD_Buf.h"
+#include "core/util/CAD_Msg.h"
 #include "platform/PfUi.h"
 
 namespace {
@@ -246,6 +247,10 @@ KtProcess::~KtProcess()
         app->m_state &= ~kAppStateStatusProgress;
         PfGetUi().SetStatusText(std::string());
     }
+    // What the work left out (an import's count) stays in the status line
+    // the progress row gave back.
+    if (const char* held = CAD_MsgHeldStatus(); held[0] && PfGetUi().HasStatusPane())
+        PfGetUi().SetStatusText(held);
 }
 
 void KtProcess::SetMessage(int stringId)

@@ -228,6 +228,19 @@ protected:
     }
     // The pointer rests on the status bar, off the drawing.
     bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
+    // The dark pixels of the text in the left half of the status bar.
+    int StatusInk()
+    {
+        const PfImage shot = input.Capture(main);
+        const PfXRect r = input.Geometry(main);
+        int dark = 0;
+        for (int y = r.height - 20; y < r.height - 3; ++y)
+            for (int x = 20; x < r.width / 2; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                dark += c.r < 100 && c.g < 100 && c.b < 100;
+            }
+        return dark;
+    }
     // File > Exit by its keys, and the planner ends by itself; shot keeps
     // the open File menu.
     void Exit(const char* shot)
@@ -272,12 +285,33 @@ TEST_F(VozuruzDxfExchange, ADxfOpensConvertedWithItsLayersRenamedInDarkGreyAndSa
     EXPECT_NE(settings.find("DefaultLinearFactor=binary:" + StoredDouble(2.54) + "\n"), std::string::npos)
         << settings;
 
-    // The typed name opens the file; the title names it.
+    // The typed name opens the file. Its text is of a kind whose import is
+    // not built: one box says what was left out, and its OK lets the
+    // drawing open; the title names it.
+    const int promptInk = StatusInk();
     ASSERT_TRUE(TypeInto(open, kOpenName, "site.dxf") && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 30000)) << "no box says what was left out";
+    ASSERT_EQ(Boxes().size(), 1u);
+    const PfXWindow leftOut = Boxes().front();
+    ASSERT_TRUE(input.Sync(leftOut)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(leftOut, "vozuruz-dxf-left-out.png")) << input.Error();
+    const PfXRect leftOutBox = input.Geometry(leftOut);
+    ASSERT_TRUE(input.Click(leftOut, leftOutBox.width / 2, leftOutBox.height - 16)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the box stays after its OK";
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("site") != std::string::npos; }, 30000))
         << "the DXF file did not open: " << input.Title(main);
     ASSERT_TRUE(input.WaitForWindowGone("Open Drawing File", 10000));
     ASSERT_TRUE(Away()) << input.Error();
+    // Once: no second box; the status line keeps the count (far more text
+    // than the base command's "[Select] Ready" it showed before) over the
+    // opened drawing's first prompt.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(Boxes().empty()) << "what was left out was said twice";
+    int noticeInk = 0;
+    const bool held = input.WaitFor([&] { return (noticeInk = StatusInk()) > 3 * promptInk + 100; }, 10000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-dxf-left-out-status.png")) << input.Error();
+    EXPECT_TRUE(held) << "the status line's ink " << noticeInk << " against the prompt's " << promptInk;
 
     // View > Zoom Extents shows every entity, each in its layer's colour,
     // which the conversion made dark grey: no red, green or blue is left.

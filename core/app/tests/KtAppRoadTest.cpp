@@ -9,6 +9,7 @@
 #include "core/app/tests/KtAppRoadFakes.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/util/CAD_Msg.h"
 
 namespace {
 
@@ -75,6 +76,23 @@ TEST_F(KtAppRoadTest, EndingLoopsStopAtTheBottomWithoutTheDefaultBit)
         EXPECT_EQ(stack.frames.size(), 1u);
         stack.Push(600, 0);
     }
+}
+
+TEST_F(KtAppRoadTest, TheUsersNextCommandReleasesAHeldNoticeAndTheProgramsDoNot)
+{
+    road.flags[kTestId] = CMF_DIALOG;
+    struct Row {
+        int code;
+        bool releases;
+    };
+    for (const Row& row : {Row{kCmdCodeProgram, false}, Row{kCmdCodeStartup, false}, Row{kCmdCodeMenu, true},
+             Row{kCmdCodeAccelerator, true}, Row{kCmdCodeUserPopup, true}}) {
+        SCOPED_TRACE(row.code);
+        CAD_MsgHoldStatus("2 entities were left out.");
+        road.CommandSend(kTestId, row.code, 0, 0);
+        EXPECT_EQ(std::string(CAD_MsgHeldStatus()), row.releases ? "" : "2 entities were left out.");
+    }
+    CAD_MsgReleaseStatus();
 }
 
 TEST_F(KtAppRoadTest, AWaitingCommandStopsTheGate)

@@ -10,6 +10,7 @@
 #include "core/document/KtDwg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/util/CAD_Msg.h"
 
 namespace {
 
@@ -282,6 +283,24 @@ TEST_F(KtCmdBaseTest, PromptShowsTheCommandNameWhenAsked)
     ASSERT_EQ(Ui().status.size(), 2u);
     EXPECT_EQ(Ui().status[0], "[Line] Ready");
     EXPECT_EQ(Ui().status[1], "Ready");
+}
+
+TEST_F(KtCmdBaseTest, AHeldNoticeStandsOverThePromptUntilReleased)
+{
+    // What an import left out, over the prompt of the base command the
+    // opened drawing starts, until the user's next command.
+    KtIni::SetBool(kDisplayMessageTool, false);
+    KtLogCmd cmd;
+    CAD_MsgHoldStatus("Imported 3 entities; 2 were left out.");
+    cmd.SetMsgPrompt(50101);
+    cmd.ShowMsg();
+    CAD_MsgReleaseStatus();
+    cmd.ShowMsg();
+    ASSERT_EQ(Ui().status.size(), 4u);
+    EXPECT_EQ(Ui().status[0], "Imported 3 entities; 2 were left out.") << "holding shows it";
+    EXPECT_EQ(Ui().status[1], "Imported 3 entities; 2 were left out.");
+    EXPECT_EQ(Ui().status[2], "Imported 3 entities; 2 were left out.");
+    EXPECT_EQ(Ui().status[3], "Ready");
 }
 
 TEST_F(KtCmdBaseTest, PromptOfAWaitingMacroShowsTheMacroLine)

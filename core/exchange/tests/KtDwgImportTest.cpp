@@ -29,6 +29,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblFonts.h"
 #include "core/tables/KtTblLayer.h"
+#include "core/util/CAD_Msg.h"
 #include "core/views/KtProcess.h"
 #include "tests/support/kt2/KtDrawingBytes.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -301,6 +302,35 @@ TEST_F(KtDwgImportFiles, MirroredArcsCirclesAndSolidsLieAtTheirWorldPoints)
         for (int i = 0; i < 4; ++i)
             expectAt(name, ("corner" + std::to_string(order[i])).c_str(), poly->Points()[i]);
     }
+}
+
+TEST_F(KtDwgImportFiles, WhatWasLeftOutIsSaidOnceInABoxAndHeldInTheStatusLine)
+{
+    // The site file: a text and a light-weight polyline whose import is not
+    // built, a line that is a point once flattened, eight entities made.
+    m_out.boxes.clear();
+    ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), Make("R2010", "asc"), kDwgImportKindDxf, false));
+    const std::string status = "Entities imported: 8; left out: 2 of kinds whose import is not built yet "
+                               "(polylines, splines, texts, dimensions, hatches, inserts) and 1 others.";
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text,
+        "Not all of this file could be imported. Entities left out: 3 (2 of kinds whose import is not built yet: "
+        "polylines, splines, texts, dimensions, hatches, inserts; 1 others the import could not take).\n\n"
+        "Entities imported: 8.");
+    EXPECT_EQ(m_out.boxes[0].kind, PfMessageKind::Warning);
+    ASSERT_FALSE(m_out.status.empty());
+    EXPECT_EQ(m_out.status.back(), status);
+    EXPECT_EQ(std::string(CAD_MsgHeldStatus()), status) << "held over the opened drawing's first prompt";
+
+    // A file the import takes whole says nothing and lets the status line go.
+    const std::string whole = m_folder + "/whole.dxf";
+    std::ofstream(whole) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                            "0\nENDSEC\n0\nEOF\n";
+    m_out.boxes.clear();
+    ASSERT_TRUE(CAD_DwgImportDrawing(m_dwg.get(), whole, kDwgImportKindDxf, false));
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_EQ(std::string(CAD_MsgHeldStatus()), "");
+    EXPECT_EQ(m_out.status.back(), "<clear>");
 }
 
 TEST_F(KtDwgImportFiles, ABadFileOrKindLeavesTheDrawingAsItWas)

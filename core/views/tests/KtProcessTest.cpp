@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/util/CAD_Msg.h"
 #include "core/views/KtProcess.h"
 #include "platform/PfUi.h"
 #include "platform/PfWindow.h"
@@ -280,6 +281,23 @@ TEST_F(ProcessFixture, TheApplicationKnowsARowInTheStatusBarUntilItGoes)
         EXPECT_EQ(app.m_state & kAppStateStatusProgress, 0u);
     }
     EXPECT_TRUE(ui.status.empty());
+    PfSetUi(before);
+}
+
+TEST_F(ProcessFixture, AHeldNoticeComesBackWhenTheRowGoes)
+{
+    // An import's count of what it left out, held while the opening's row
+    // still stands in the status bar.
+    KtApp app;
+    PfTestUi ui;
+    PfUi* before = PfSetUi(&ui);
+    {
+        KtProcess process("Opening site.dxf", "");
+        CAD_MsgHoldStatus("Entities imported: 8; left out: 3.");
+    }
+    ASSERT_FALSE(ui.status.empty());
+    EXPECT_EQ(ui.status.back(), "Entities imported: 8; left out: 3.");
+    CAD_MsgReleaseStatus();
     PfSetUi(before);
 }
 
