@@ -461,6 +461,14 @@ void CLumoraSolidorApp::OnHelpFile()
 
 void CLumoraSolidorApp::OnTutorials()
 {
+    // The tutorials are a program of their own: without it installed the
+    // command is not built.
+    std::error_code error;
+    if (!std::filesystem::exists(TutorialProgramPath(), error)) {
+        if (m_pMainFrame)
+            m_pMainFrame->ShowNotBuilt(kIdTutorials);
+        return;
+    }
     RunProgram(TutorialProgramPath(), true);
 }
 

@@ -38,6 +38,8 @@ public:
     CLumoraSolidorDoc* ActiveDocument() const;
     // The last "not built yet" command reached (0 for none).
     int LastNotBuilt() const { return m_lastNotBuilt; }
+    // Tells the user that command is not built yet.
+    void ShowNotBuilt(int command);
 
 private:
     // The menu and update handlers of the commands, bound id by id.
@@ -47,7 +49,6 @@ private:
     void OnClose(wxCloseEvent& event);
     // Files dropped on the window open as projects, each as File Open would.
     void OnDropFiles(wxDropFilesEvent& event);
-    void ShowNotBuilt(int command);
 
     CLumoraSolidorApp& m_app;
     wxDocManager* m_manager;
