@@ -2,7 +2,9 @@
 // A site plan that ezdxf writes at test time (layers in red, green and blue,
 // lines, circles and a text) opens by File > Open with the open box's type
 // list on DXF: the Import Options dialog from the box's Options button takes
-// a typed unit factor, the window's title names the file. The file is
+// a typed unit factor; the text, whose import is not built, is said to be
+// left out in one box and in the status line, which keeps the count over
+// the opened drawing's prompt; the window's title names the file. The file is
 // converted to a planner drawing: its own layers are set aside as
 // "zzDwg:<name>" in dark grey (colour 15), so Zoom Extents shows every line
 // dark grey and none in the file's layer colours. File > Save As with the
