@@ -221,7 +221,14 @@ void KtCmd_Simple::Command(int id, unsigned code, long value)
             host.SimpleAction(id, code, value);
         return;
     }
-    case 416: CAD_HelpShow(0, 1, 0); return;
+    case 416:
+        // The manual is the help there is: without it the help is not built.
+        if (!m_app.HelpManualInstalled()) {
+            m_app.ReportNotBuilt(id);
+            return;
+        }
+        CAD_HelpShow(0, 1, 0);
+        return;
     case 605: {
         char address[512] = {};
         if (CAD_MsgLoadString(nullptr, kMessageWebAddress, address, sizeof address) == KT_STATUS_OK && address[0])

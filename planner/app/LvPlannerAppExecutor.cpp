@@ -29,6 +29,7 @@
 #include "core/util/KtAppContext.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerExecutor.h"
+#include "planner/app/LvPlannerSwitches.h"
 #include "planner/app/LvSiblingPrograms.h"
 #include "platform/PfUi.h"
 #include "resources/kt2/Kt2StringIds.h"
@@ -73,6 +74,7 @@ constexpr int kCmdPlantSizeFirst = 1740;
 constexpr int kCmdPlantSizeLast = 1756;
 constexpr int kCmdUnlinkedObjects = 1771;
 constexpr int kCmdCreate3DFile = 1774;
+constexpr int kCmdMenuPlantSize = 1760;
 constexpr int kCmdSelectAllLike = 1776;
 constexpr int kCmdImageEditor = 1818;
 constexpr int kCmdProposal = 1845;
@@ -237,9 +239,19 @@ long LvPlannerApp::CommandExec(int id, int code, long value, unsigned int param)
     // until it comes, its default runs: a new drawing from the default
     // template.
     if (id == kCmdStartUp) {
-        CommandExec(kCmdFileNew, kCmdCodeStartup, 0, 0);
+        // The drawings the command line names are opened; without one that
+        // opens, the new drawing comes.
+        bool opened = false;
+        for (const std::string& file : LvCommandLineFiles(m_commandLine))
+            opened = OpenDocumentFile(file.c_str()) || opened;
+        if (!opened)
+            CommandExec(kCmdFileNew, kCmdCodeStartup, 0, 0);
         return 1;
     }
+    // The Plant Size popup is to list the selected plant's sizes; until its
+    // rows are made for the selection, its row says it is not built.
+    if (id == kCmdMenuPlantSize)
+        return NotBuiltYet(id);
     if (IsAnnotationCommand(id)) {
         if (LvDwg* drawing = GetDwg()) {
             drawing->SetLayerCurrent(kKindAnnotation, false);
@@ -285,7 +297,10 @@ long LvPlannerApp::Execute(int id, int code, long value, unsigned int param)
         if (LvPlannerCommand(id) && (GetCommandFlags(id) & CMF_DIALOG)) {
             KtDialog request;
             request.userData = intptr_t(param);
-            return DialogCommandExec(id, request, param) == 1 ? 1 : 0;
+            const int answer = DialogCommandExec(id, request, param);
+            if (answer == kDialogNotBuilt)
+                return NotBuiltYet(id);
+            return answer == 1 ? 1 : 0;
         }
         return LvApp::CommandExec(id, code, value, param);
     }
@@ -329,10 +344,11 @@ long LvPlannerApp::Execute(int id, int code, long value, unsigned int param)
     case LvExecAction::Own: break;
     }
     if (IsLibraryPage(id)) {
-        // The content bar's pages come later: the library becomes current.
+        // The content bar's pages come later: the library becomes current,
+        // and the page that would show its symbols says it is not built.
         if (drawing)
             drawing->SetCurrentLibraryFromCommand(id);
-        return 1;
+        return NotBuiltYet(id);
     }
     if (IsLibraryCommand(id))
         return LvApp::CommandExec(kCmdLibraryCommand, kCmdCodeStartup, id, param);
@@ -375,7 +391,11 @@ long LvPlannerApp::Execute(int id, int code, long value, unsigned int param)
         if (drawing)
             drawing->UnlinkedObjects();
         return 1;
-    case kCmdCreate3DFile: return drawing && drawing->Create3DFile() ? 1 : 0;
+    case kCmdCreate3DFile:
+        // A drawing without the 3D project export says it is not built.
+        if (drawing && drawing->Create3DFile())
+            return 1;
+        return NotBuiltYet(id);
     case kCmdSelectAllLike: return SelectAllLike(drawing) ? 1 : 0;
     case kCmdZonePicker:
         if (m_hooks.chooseZones && m_hooks.chooseZones())

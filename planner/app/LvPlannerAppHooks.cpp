@@ -76,10 +76,10 @@ int LvPlannerApp::DimCmdToDMT(int id) const
 int LvPlannerApp::DialogCommandExec(int id, KtDialog& request, uint32_t param)
 {
     // The set-up wizards come with the planner's site set-up; until then
-    // their commands run nothing.
+    // their commands say they are not built yet.
     if (IsSetUpWizard(id))
-        return 0;
-    return RoadHost() ? RoadHost()->DialogCommandExec(id, request, param) : 0;
+        return kDialogNotBuilt;
+    return RoadHost() ? RoadHost()->DialogCommandExec(id, request, param) : kDialogNotBuilt;
 }
 
 int LvPlannerApp::WizardInitialize(KtTbl* table)

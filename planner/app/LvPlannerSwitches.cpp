@@ -1,6 +1,7 @@
 #include "planner/app/LvPlannerSwitches.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 #include "core/app/KtIpc.h"
@@ -88,4 +89,37 @@ bool LvCommandLineNamesFile(const std::string& commandLine)
         at = end;
     }
     return false;
+}
+
+std::vector<std::string> LvCommandLineFiles(const std::string& commandLine)
+{
+    // The words are joined by blanks: a whole line that is a file is one
+    // name, whatever blanks it holds.
+    std::error_code error;
+    if (!commandLine.empty() && std::filesystem::is_regular_file(commandLine, error))
+        return { commandLine };
+    std::vector<std::string> files;
+    size_t at = 0;
+    while (at < commandLine.size()) {
+        while (at < commandLine.size() && (commandLine[at] == ' ' || commandLine[at] == '\t'))
+            ++at;
+        if (at >= commandLine.size())
+            break;
+        if (commandLine[at] == '"') {
+            size_t end = commandLine.find('"', at + 1);
+            if (end == std::string::npos)
+                end = commandLine.size();
+            if (end > at + 1)
+                files.push_back(commandLine.substr(at + 1, end - at - 1));
+            at = end + 1;
+            continue;
+        }
+        size_t end = at;
+        while (end < commandLine.size() && commandLine[end] != ' ' && commandLine[end] != '\t')
+            ++end;
+        if (commandLine[at] != '-')
+            files.push_back(commandLine.substr(at, end - at));
+        at = end;
+    }
+    return files;
 }

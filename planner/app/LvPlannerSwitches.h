@@ -25,3 +25,7 @@ bool LvTakesHandOver(uint16_t command, uint16_t code);
 // framework reads it: a word that is not an option (which starts with '-');
 // a path here may start with '/', so a mistyped switch counts as a file.
 bool LvCommandLineNamesFile(const std::string& commandLine);
+
+// The files a command line without a switch names, as LvCommandLineNamesFile
+// reads its words; a whole line that names a file is that one file.
+std::vector<std::string> LvCommandLineFiles(const std::string& commandLine);
