@@ -195,6 +195,12 @@ bool PfXMenuWalk::CloseMenus()
         const size_t open = Popups().size();
         m_input.WaitFor([&] { return Popups().size() < open || open == 0; }, 1000);
     }
+    // A menu that takes no Escape (its program gave the keyboard to another
+    // of its windows) closes by a click on its title, as a person closes it.
+    if (!Popups().empty() && m_lastTitleX >= 0) {
+        m_input.Click(m_main, m_lastTitleX, m_menuBarY);
+        m_input.Sync(m_main, 20000);
+    }
     if (!m_input.WaitFor([&] { return Popups().empty(); }, kMenuMs)) {
         std::string shown;
         for (PfXWindow w : Popups()) {
@@ -253,6 +259,7 @@ bool PfXMenuWalk::DropMenu(int titleX)
         return false;
     const PfXRect screen = m_input.Geometry(m_input.Root());
     bool shown = false;
+    m_lastTitleX = titleX;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         if (!m_input.Click(m_main, titleX, m_menuBarY) || !m_input.Sync(m_main, 20000))
             return Fail("the menu bar did not answer a click");

@@ -105,5 +105,7 @@ private:
     std::vector<PfXMenuWalkRow> m_rows;
     std::string m_error;
     int m_menuBarY = 0;
+    // The title whose menu was dropped last; -1 for none.
+    int m_lastTitleX = -1;
     std::vector<std::string> m_titleNames;
 };
