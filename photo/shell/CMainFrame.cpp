@@ -709,6 +709,8 @@ void CMainFrame::RouteAccelerator(int command, wxWindow* focus)
         return;
     if (HasHandler(command))
         ProcessWindowEvent(routed);
+    else if (command == kIdEscape)
+        return; // outside the image view Escape has no drawing step to end
     else
         ShowNotBuilt(command);
 }
