@@ -1,10 +1,12 @@
 #include "platformwx/PfWxDialogOwner.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 #include <vector>
 
@@ -133,7 +135,13 @@ void BringOver(GtkWindow* box, GtkWindow* owner)
     // not know then; written again, it names one it knows.
     gdk_window_set_transient_for(boxWindow, ownerWindow);
     Centre(box, owner);
-    gtk_window_present(box);
+    // A window manager raises the box and gives it the keyboard when asked.
+    // Without one the box is only raised: the keyboard stays where the
+    // program's own windows and the pointer put it.
+    if (gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(boxWindow), gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW")))
+        gtk_window_present(box);
+    else
+        gdk_window_raise(boxWindow);
 }
 
 // The mapped boxes of owner that carry mark.
@@ -255,16 +263,17 @@ void PfWxKeepDialogsOverOwners()
     Hook("key-press-event", OnPress);
 }
 
-wxWindow* PfWxDialogOwner(wxWindow* opener)
+wxWindow* PfWxDialogOwner(wxWindow* opener, wxWindow* mainWindow)
 {
     // A window shown but not yet on the screen counts: the box waits for it.
     auto usable = [](wxWindow* window) { return window && !window->IsBeingDeleted() && window->IsShown(); };
     if (opener)
         if (wxWindow* top = wxGetTopLevelParent(opener); usable(top))
             return top;
+    // A box asked for while another box has the keyboard belongs to that
+    // box; a window of another kind (a splash) owns no box.
     if (wxWindow* focus = wxWindow::FindFocus())
-        if (wxWindow* top = wxGetTopLevelParent(focus); usable(top))
+        if (wxWindow* top = wxGetTopLevelParent(focus); usable(top) && dynamic_cast<wxDialog*>(top))
             return top;
-    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return main && !main->IsBeingDeleted() ? main : nullptr;
+    return mainWindow && !mainWindow->IsBeingDeleted() ? mainWindow : nullptr;
 }

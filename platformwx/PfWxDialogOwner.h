@@ -21,7 +21,6 @@ class wxWindow;
 void PfWxKeepDialogsOverOwners();
 
 // The window a box opened from `opener` belongs to: opener's top-level
-// window when it is on the screen or about to be, else the top-level window
-// that holds the keyboard focus, else the program's main window; nullptr
-// when there is none.
-wxWindow* PfWxDialogOwner(wxWindow* opener);
+// window when it is on the screen or about to be, else the dialog that holds
+// the keyboard focus, else mainWindow; nullptr when there is none.
+wxWindow* PfWxDialogOwner(wxWindow* opener, wxWindow* mainWindow);

@@ -57,12 +57,9 @@ PfMessageAnswer KtWxUi::MessageBox(const PfMessageRequest& request)
         style |= wxICON_QUESTION;
     // The box belongs to the window it was asked for from, else to the
     // active one, else to the main window.
-    wxWindow* owner = nullptr;
-    if (!request.ownerless) {
-        owner = PfWxDialogOwner(reinterpret_cast<wxWindow*>(request.parent));
-        if (!owner)
-            owner = m_frame;
-    }
+    wxWindow* owner = request.ownerless
+        ? nullptr
+        : PfWxDialogOwner(reinterpret_cast<wxWindow*>(request.parent), m_frame);
     const int answer = wxMessageBox(wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption), style,
         owner);
     switch (answer) {

@@ -184,12 +184,9 @@ PfMessageAnswer CHvUIBridge::MessageBox(const PfMessageRequest& request)
     const std::string caption = request.caption.empty() ? DefaultCaption() : request.caption;
     // The box belongs to the window it was asked for from, else to the
     // active one, else to the main window.
-    wxWindow* owner = nullptr;
-    if (!request.ownerless) {
-        owner = PfWxDialogOwner(reinterpret_cast<wxWindow*>(request.parent));
-        if (!owner)
-            owner = m_frame;
-    }
+    wxWindow* owner = request.ownerless
+        ? nullptr
+        : PfWxDialogOwner(reinterpret_cast<wxWindow*>(request.parent), m_frame);
     wxMessageDialog box(owner, wxString::FromUTF8(request.text), wxString::FromUTF8(caption), style);
     switch (box.ShowModal()) {
     case wxID_YES: return PfMessageAnswer::Yes;
