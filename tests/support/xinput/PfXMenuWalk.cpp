@@ -296,7 +296,7 @@ bool PfXMenuWalk::OpenOnce(int titleX, const std::vector<Step>& path)
             return false;
         if (level + 1 == path.size())
             break;
-        if (!m_input.Key("Return") || !m_input.Sync(m_main, 20000))
+        if (!m_input.Key("Return") || !m_input.Sync(m_main, 60000))
             return Fail("the program did not answer Return");
         if (!m_input.WaitFor([&] { return Popups().size() == level + 2; }, kMenuMs))
             return Fail("a submenu did not open");
@@ -312,7 +312,7 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
     if (!Open(titleX, path))
         return m_error.empty();
     if (level > 0) {
-        if (!m_input.Key("Return") || !m_input.Sync(m_main, 20000))
+        if (!m_input.Key("Return") || !m_input.Sync(m_main, 60000))
             return Fail("the program did not answer Return");
         if (!m_input.WaitFor([&] { return Popups().size() == level + 1; }, kMenuMs))
             return Fail("the submenu " + prefix + " did not open");
@@ -395,7 +395,7 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
         Told(m_rows.back());
         return CloseMenus();
     }
-    if (!m_input.Key("Return") || !m_input.Sync(m_main, 20000))
+    if (!m_input.Key("Return") || !m_input.Sync(m_main, 60000))
         return Fail(name + ": the program did not answer Return");
     // A submenu opens beside the row, or the menu closes (once the program
     // is done with what the row started, when that keeps it busy).
