@@ -124,6 +124,14 @@ void CLumoraEngineApp::OnTutorials()
     std::string path = (std::filesystem::path(GetTutorialPath()) / kTutorialsProgram).string();
     if (path.size() > kMaxPath)
         path.resize(kMaxPath);
+    // The tutorials are a program of their own: without it installed the
+    // command is not built.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        if (m_pMainFrame)
+            m_pMainFrame->ShowNotBuilt(kIdTutorials);
+        return;
+    }
     RunProgram(path, false, true, true);
 }
 

@@ -384,6 +384,12 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         }
         return;
     }
+    // The project windows are tabs, which cascading, tiling and arranging
+    // leave as they are: those rows are greyed.
+    if (id == kIdWindowCascade || id == kIdWindowTile || id == kIdWindowArrange) {
+        event.Enable(false);
+        return;
+    }
     // No customisation dialog and no user-defined toolbars exist here, and a
     // command nobody answers yet is greyed.
     const auto enabled = m_enablers.find(id);
