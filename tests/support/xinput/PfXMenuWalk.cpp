@@ -197,7 +197,7 @@ bool PfXMenuWalk::CloseMenus()
     }
     // A menu that takes no Escape (its program gave the keyboard to another
     // of its windows) closes by a click on its title, as a person closes it.
-    if (!Popups().empty() && m_lastTitleX >= 0) {
+    if (!m_input.WaitFor([&] { return Popups().empty(); }, kMenuMs) && m_lastTitleX >= 0) {
         m_input.Click(m_main, m_lastTitleX, m_menuBarY);
         m_input.Sync(m_main, 20000);
     }
