@@ -5,6 +5,8 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtSet.h"
+#include "core/settings/CAD_Doc.h"
+#include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "geometry/ge/AcGePlane.h"
@@ -68,4 +70,12 @@ KtDwgHost* KtDwgSetHost(KtDwgHost* host)
 KtDwgHost& KtDwgGetHost()
 {
     return g_host ? *g_host : g_defaultHost;
+}
+
+void KtDwgHost::AddToRecentFiles(const std::string& path, int32_t filter)
+{
+    KtFileInfo record;
+    record.path = path;
+    record.filter = filter;
+    CAD_DocRecentUpdate(&record);
 }

@@ -65,7 +65,9 @@ public:
     // The native filter's row of the filter table; none until the filter
     // catalogue exists.
     virtual int32_t NativeFilter() { return int32_t(0x80000000u); }
-    virtual void AddToRecentFiles(const std::string& /*path*/, int32_t /*filter*/) {}
+    // Puts a drawing's file first in the recent-drawing list (the settings
+    // File1 to File8 and their filters).
+    virtual void AddToRecentFiles(const std::string& path, int32_t filter);
     // Sends a view command to the active view (324 fit, 325 update, 328 UCS).
     virtual void SendViewCommand(int /*id*/) {}
     virtual void SetCurrentPen(int32_t /*colour*/, int32_t /*width*/, int32_t /*style*/) {}

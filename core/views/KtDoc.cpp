@@ -539,6 +539,10 @@ bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
         QueueOpenMacros(m_drawing.get(), GetPathName());
     else
         m_bAutoOpenPending = true;
+    // The file as read comes first in the recent drawings, to be opened
+    // again from the File menu.
+    if (!IsChild())
+        KtDwgGetHost().AddToRecentFiles(path, filter);
     return true;
 }
 

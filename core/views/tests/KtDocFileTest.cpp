@@ -37,6 +37,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtFileServices.h"
 #include "core/settings/KtIniTable.h"
 #include "core/stream/KtCFile.h"
 #include "core/stream/KtFileException.h"
@@ -388,6 +389,57 @@ TEST_F(KtDocFileTest, SavingUnderAnotherNameMovesTheLockToTheNewFile)
     EXPECT_TRUE(OthersCanLock(path));
     EXPECT_FALSE(OthersCanLock(renamed));
     EXPECT_TRUE(SameInode(doc.LockHandle(), renamed));
+}
+
+// The recent drawings of the File menu: an opened drawing comes first, a
+// drawing saved under another name comes first before it, and opening the
+// second again moves it back to the top.
+TEST_F(KtDocFileTest, OpenedAndSavedDrawingsComeFirstInTheRecentDrawings)
+{
+    // The filter catalogue the program installs: every filter reads.
+    class ReadingFilters : public KtFileServices {
+    public:
+        int FilterCount() override { return 8; }
+        bool GetFilter(int index, KtFilter& filter) override
+        {
+            if (index < 0 || index >= 8)
+                return false;
+            filter = KtFilter();
+            filter.name = "cad";
+            filter.flags = kFilterReads | kFilterWrites;
+            filter.canImport = filter.canExport = true;
+            return true;
+        }
+    } filters;
+    struct Installed {
+        KtFileServices* before;
+        ~Installed() { KtSetFileServices(before); }
+    } installed{KtSetFileServices(&filters)};
+    const std::string bed = Lines("bed.vdn", 1);
+    const std::string path = Lines("path.vdn", 1);
+    const std::string renamed = m_folder + "/path2.vdn";
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnOpenDocument(bed));
+    }
+    EXPECT_EQ(KtIni::GetString(kFile1), bed);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        AddLine(doc);
+        ASSERT_TRUE(doc.DoSave(renamed));
+    }
+    EXPECT_EQ(KtIni::GetString(kFile1), renamed);
+    EXPECT_EQ(KtIni::GetString(kFile1 + 1), path);
+    EXPECT_EQ(KtIni::GetString(kFile1 + 2), bed);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnOpenDocument(bed));
+    }
+    EXPECT_EQ(KtIni::GetString(kFile1), bed);
+    EXPECT_EQ(KtIni::GetString(kFile1 + 1), renamed);
+    EXPECT_EQ(KtIni::GetString(kFile1 + 2), path);
+    EXPECT_EQ(KtIni::GetString(kFile1 + 3), "");
 }
 
 std::string SharingText(const std::string& path)
