@@ -11,6 +11,12 @@
 #include "tests/support/xinput/PfXInput.h"
 #include "tests/support/xinput/PfXZonePicker.h"
 
+// The font cache the fonts of the tests' drawings fill is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using namespace vozuruz_tests;
