@@ -25,7 +25,20 @@
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
 
+#include <filesystem>
+
 namespace {
+
+// The labels' strokes are counted in pixels: the generic faces are held to
+// the DejaVu ones the counts were made with, as for the window tests, also
+// where another font package (Noto, say) would take over "Sans". Before
+// anything starts the font configuration; a configuration the caller names
+// stays.
+const bool g_pinnedFonts = [] {
+    const std::filesystem::path conf
+        = std::filesystem::absolute("../../../tests/support/fonts/window-tests.conf");
+    return std::filesystem::is_regular_file(conf) && ::setenv("FONTCONFIG_FILE", conf.c_str(), 0) == 0;
+}();
 
 struct Sent {
     int id, code;
@@ -713,6 +726,7 @@ TEST_F(KtCtlBaseTest, ADisabledLabelIsEmbossed)
     // The label in the shadow colour over its copy in the highlight colour
     // one pixel down and right; nothing in the text colour. Counted against
     // the same label enabled, whose smoothed edges pass through greys too.
+    ASSERT_TRUE(g_pinnedFonts) << "the window tests' font configuration is not found";
     const PfColorRef text = KtGetSysColor(kSysColorBtnText), shadow = KtGetSysColor(kSysColorBtnShadow),
                      highlight = KtGetSysColor(kSysColorBtnHighlight);
     ASSERT_GT(Distance(text, shadow), 40);

@@ -691,7 +691,7 @@ TEST_F(KtMacrosTest, DebugCommandsListsEachCommandWithItsFlags)
     m_out.macro.clear();
     EXPECT_EQ(RunNow("Record(Debug(\"commands\"), Debug(\"cmd\"));"), 1);
     EXPECT_EQ(m_record.values, (std::vector<std::string>{ "1", "1" }));
-    EXPECT_NE(m_out.macro.find("Cmd[1] 20 Command20 (CMF_EXIST)\n"), std::string::npos);
+    EXPECT_NE(m_out.macro.find("Cmd[1] 20 GetDistance (CMF_EXIST)\n"), std::string::npos);
     EXPECT_NE(m_out.macro.find("] 216 LineSingle (CMF_EXIST CMF_EVTPROC CMF_DRAW CMF_PRIMARY CMF_EXPOSE)\n"),
         std::string::npos);
     EXPECT_NE(m_out.macro.find("] 217 LineMultiple (CMF_EXIST CMF_EVTPROC CMF_DRAW CMF_PRIMARY CMF_EXPOSE)\n"),
