@@ -109,16 +109,16 @@ Window ClientIn(Display* d, Window top)
     return top;
 }
 
-// The window manager's own window, which it names on the root
-// (_NET_SUPPORTING_WM_CHECK); 0 when no manager runs.
-Window ManagerWindow(Display* d, Window root)
+// The window a window-valued property of w names (a root's
+// _NET_SUPPORTING_WM_CHECK or _NET_ACTIVE_WINDOW); 0 when it names none.
+Window WindowProperty(Display* d, Window w, const char* name)
 {
-    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom property = XInternAtom(d, name, False);
     Atom actual = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, root, check, 0, 1, False, XA_WINDOW, &actual, &format, &count, &after, &data)
+    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_WINDOW, &actual, &format, &count, &after, &data)
         != Success)
         return 0;
     Window window = 0;
@@ -128,6 +128,10 @@ Window ManagerWindow(Display* d, Window root)
         XFree(data);
     return window;
 }
+
+// The window manager's own window, which it names on the root
+// (_NET_SUPPORTING_WM_CHECK); 0 when no manager runs.
+Window ManagerWindow(Display* d, Window root) { return WindowProperty(d, root, "_NET_SUPPORTING_WM_CHECK"); }
 
 // Keys named as people write them, beside the X key symbol names.
 KeySym KeySymOf(const std::string& name)
@@ -428,20 +432,7 @@ PfXWindow PfXInput::ActiveWindow() const
     ErrorTrap trap;
     if (!m_display)
         return 0;
-    Atom active = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, m_root, active, 0, 1, False, XA_WINDOW, &actual, &format, &count, &after,
-            &data) != Success)
-        return 0;
-    PfXWindow window = 0;
-    if (data && actual == XA_WINDOW && format == 32 && count == 1)
-        window = static_cast<PfXWindow>(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return window;
+    return WindowProperty(m_display, m_root, "_NET_ACTIVE_WINDOW");
 }
 
 PfXWindow PfXInput::FocusWindow() const
