@@ -531,7 +531,7 @@ TEST_F(Scene, BuildingAnotherProjectLeavesTheModifiedFlagOfTheOthersAlone)
 
 namespace {
 
-TEST_F(Scene, AMissingHelpFileSaysSoAndAMissingTutorialsProgramShowsNothing)
+TEST_F(Scene, AMissingHelpFileSaysSoAndAMissingTutorialsProgramIsNotBuilt)
 {
     const std::string help = app->HelpFilePath();
     ASSERT_GT(help.size(), 12u);
@@ -545,7 +545,9 @@ TEST_F(Scene, AMissingHelpFileSaysSoAndAMissingTutorialsProgramShowsNothing)
     EXPECT_EQ(app->TutorialProgramPath(), "C:\\Verdigo Library\\Tutorial\\Verdigo_Tutorials.exe");
     ui.Clear();
     app->OnTutorials();
-    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text.rfind("Can't execute the '", 0), 0u) << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find("' command because it is not built yet"), std::string::npos) << ui.boxes[0].text;
 }
 
 } // namespace
