@@ -445,9 +445,17 @@ KtDlgBridge::~KtDlgBridge()
 void KtDlgBridge::OpenProgressWindow(PfWindow* parent, const std::string& title)
 {
     CloseProgressWindow();
-    m_progressWindow = new KtDlgProgressWindow(wx(parent), fromUtf8(title), &m_progressWindow);
-    m_progressWindow->Show();
-    m_progressWindow->Raise();
+    // Without a parent it belongs to the program's main window. It shows over
+    // that window but leaves it the keyboard: what is typed while the work
+    // runs waits for the window it was typed into instead of going to the
+    // progress window, and Ctrl+Z pressed just after Ctrl+S still undoes.
+    wxWindow* owner = wx(parent);
+    if (!owner && wxTheApp)
+        owner = wxTheApp->GetTopWindow();
+    m_progressWindow = new KtDlgProgressWindow(owner, fromUtf8(title), &m_progressWindow);
+    if (owner)
+        m_progressWindow->CentreOnParent();
+    m_progressWindow->ShowWithoutActivating();
 }
 
 bool KtDlgBridge::UpdateProgressWindow(const std::string& phase, const std::string& step, int percent)

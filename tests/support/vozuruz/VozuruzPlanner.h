@@ -379,16 +379,18 @@ protected:
         return open;
     }
 
-    // The newest popup on the screen other than the one at last.
+    // The newest popup on the screen other than the one at last. A window of
+    // the planner's own over the main one is no popup: the progress window
+    // of the save before may still be going.
     PfXRect NewPopup(const PfXRect& last)
     {
         PfXRect found;
         input.WaitFor([&] {
             const std::vector<PfXWindow> tops = input.TopLevels();
-            if (tops.empty())
+            if (tops.empty() || tops.back() == main || !input.IsPopup(tops.back()))
                 return false;
             found = input.Geometry(tops.back());
-            return tops.back() != main && (found.x != last.x || found.y != last.y);
+            return found.x != last.x || found.y != last.y;
         }, 20000);
         return found;
     }
