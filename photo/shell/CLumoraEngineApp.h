@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
 #include "photo/catalogue/CCatalogueReads.h"
 #include "photo/catalogue/CDbLandscape_ex.h"
@@ -230,7 +231,9 @@ private:
     std::unique_ptr<CDbLandscape_ex> m_pCatalogue;
     CCatalogueReads m_reads{nullptr};
     LuMoraFFDHelper m_ffd;
-    CMainFrame* m_pMainFrame = nullptr;
+    // Null once the frame is gone: a close asked for while a start-up box
+    // runs (the desktop's end of session) destroys it under the start-up.
+    wxWeakRef<CMainFrame> m_pMainFrame;
     std::unique_ptr<wxDocManager> m_pDocManager;
     std::unique_ptr<wxServerBase> m_pIpcServer;
     std::string m_socketPath;

@@ -549,42 +549,54 @@ TEST(AecRoofKeptEvents, WavyOutlinesCoverTheirFootprint)
 // line with its long neighbour once came within the point tolerance of that
 // neighbour's line just below its own collapse: the vertex between them was
 // dropped, the merged edge took the short edge's plane and the long edge's
-// face was lost; on others the two ends of a vanishing edge missed each other. Each face must lie on its edge's closed-form plane, their
-// plan areas must sum to the footprint's shoelace area within 1e-9 relative,
-// and plain passes must give the same faces and lines.
-TEST(AecRoofKeptEvents, SpikyWavyOutlinesKeepEveryFace)
+// face was lost; on others the two ends of a vanishing edge missed each
+// other. Each face must lie on its edge's closed-form plane, their plan areas
+// must sum to the footprint's shoelace area within 1e-9 relative, and plain
+// passes must give the same faces and lines. Each outline is a case of its
+// own, so that the long ones run side by side.
+namespace {
+struct SpikyWavyCase {
+    int n;
+    unsigned seed;
+};
+
+class AecRoofSpikyWavy : public ::testing::TestWithParam<SpikyWavyCase> {};
+} // namespace
+
+TEST_P(AecRoofSpikyWavy, OutlinesKeepEveryFace)
 {
-    struct Case {
-        int n;
-        unsigned seed;
-    };
-    // 400/27 and 550/6 hold a short edge between two fast reflex vertices
-    // whose events, averaged into one level, left them more than the
-    // tolerance apart: the collapse was missed and the contour folded.
-    for (const Case c : {Case{150, 57}, Case{300, 30}, Case{400, 23}, Case{450, 20}, Case{500, 26}, Case{400, 27},
-             Case{550, 6}}) {
-        SCOPED_TRACE(std::to_string(c.n) + " vertices, seed " + std::to_string(c.seed));
-        std::mt19937 gen(c.seed);
-        roofcheck::Footprint fp;
-        for (int k = 0; k < c.n; ++k) {
-            const double u = static_cast<double>(gen()) / 4294967295.0 * 2.0 - 1.0;
-            const double r = 100.0 * (1.0 + 0.1 * u);
-            const double a = 2.0 * kPi * k / c.n;
-            fp.push_back({r * std::cos(a), r * std::sin(a), {{40.0 * kPi / 180.0, 0.0}}});
-        }
-        const roofcheck::Roof kept = roofcheck::compute(fp, {0, false, 1, false});
-        ASSERT_EQ(kept.calculated, 1);
-        EXPECT_EQ(kept.error, kAecRoofErrNone);
-        const std::vector<std::string> bad = roofcheck::invariants(fp, kept);
-        EXPECT_TRUE(bad.empty()) << roofcheck::joined(bad);
-        std::vector<int> perEdge(static_cast<size_t>(c.n), 0);
-        for (const roofcheck::Face& f : kept.faces)
-            if (f.number >= 0 && f.number < c.n)
-                perEdge[static_cast<size_t>(f.number)] += 1;
-        for (int k = 0; k < c.n; ++k)
-            EXPECT_EQ(perEdge[static_cast<size_t>(k)], 1) << "edge " << k;
-        const roofcheck::Roof plain = roofcheck::compute(fp, {0, false, 1, true});
-        EXPECT_EQ(roofcheck::canonical(plain.faces), roofcheck::canonical(kept.faces));
-        EXPECT_EQ(roofcheck::canonical(plain.lines), roofcheck::canonical(kept.lines));
+    const SpikyWavyCase c = GetParam();
+    SCOPED_TRACE(std::to_string(c.n) + " vertices, seed " + std::to_string(c.seed));
+    std::mt19937 gen(c.seed);
+    roofcheck::Footprint fp;
+    for (int k = 0; k < c.n; ++k) {
+        const double u = static_cast<double>(gen()) / 4294967295.0 * 2.0 - 1.0;
+        const double r = 100.0 * (1.0 + 0.1 * u);
+        const double a = 2.0 * kPi * k / c.n;
+        fp.push_back({r * std::cos(a), r * std::sin(a), {{40.0 * kPi / 180.0, 0.0}}});
     }
+    const roofcheck::Roof kept = roofcheck::compute(fp, {0, false, 1, false});
+    ASSERT_EQ(kept.calculated, 1);
+    EXPECT_EQ(kept.error, kAecRoofErrNone);
+    const std::vector<std::string> bad = roofcheck::invariants(fp, kept);
+    EXPECT_TRUE(bad.empty()) << roofcheck::joined(bad);
+    std::vector<int> perEdge(static_cast<size_t>(c.n), 0);
+    for (const roofcheck::Face& f : kept.faces)
+        if (f.number >= 0 && f.number < c.n)
+            perEdge[static_cast<size_t>(f.number)] += 1;
+    for (int k = 0; k < c.n; ++k)
+        EXPECT_EQ(perEdge[static_cast<size_t>(k)], 1) << "edge " << k;
+    const roofcheck::Roof plain = roofcheck::compute(fp, {0, false, 1, true});
+    EXPECT_EQ(roofcheck::canonical(plain.faces), roofcheck::canonical(kept.faces));
+    EXPECT_EQ(roofcheck::canonical(plain.lines), roofcheck::canonical(kept.lines));
 }
+
+// 400/27 and 550/6 hold a short edge between two fast reflex vertices whose
+// events, averaged into one level, left them more than the tolerance apart:
+// the collapse was missed and the contour folded.
+INSTANTIATE_TEST_SUITE_P(Outlines, AecRoofSpikyWavy,
+    ::testing::Values(SpikyWavyCase{150, 57}, SpikyWavyCase{300, 30}, SpikyWavyCase{400, 23}, SpikyWavyCase{450, 20},
+        SpikyWavyCase{500, 26}, SpikyWavyCase{400, 27}, SpikyWavyCase{550, 6}),
+    [](const ::testing::TestParamInfo<SpikyWavyCase>& info) {
+        return std::to_string(info.param.n) + "Vertices" + "Seed" + std::to_string(info.param.seed);
+    });
