@@ -322,32 +322,36 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
         std::string name;
     };
     std::vector<Row> rows;
-    // A submenu's first row shows highlighted a moment after its popup.
+    // The rows are read on this level's own popup only. In a submenu whose
+    // rows are all greyed, Down moves the highlight on in the menu above,
+    // which closes the submenu and opens the next row's: the highlight has
+    // left this level, and what the next popup shows (at first the pixels
+    // it was mapped over) is none of its rows.
+    const std::vector<PfXWindow> shown = Popups();
+    const PfXWindow own = shown.size() > level ? shown[level] : 0;
+    bool left = false;
     PfImage popup;
     Band band;
-    m_input.WaitFor([&] {
+    const auto look = [&] {
         const std::vector<PfXWindow> now = Popups();
-        if (now.size() <= level)
+        if (now.size() <= level || now[level] != own) {
+            left = true;
             return false;
-        popup = m_input.Capture(now[level]);
+        }
+        popup = m_input.Capture(own);
         band = Highlight(popup);
         return band.found();
-    }, level > 0 ? 1000 : 0);
+    };
+    // A submenu's first row shows highlighted a moment after its popup.
+    m_input.WaitFor(look, level > 0 ? 1000 : 0);
     if (band.found())
         rows.push_back({ band.top, ReadRow(popup, band) });
-    for (int i = 0; i < kMostRows; ++i) {
+    for (int i = 0; i < kMostRows && !left; ++i) {
         const int previous = band.top;
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
-        m_input.WaitFor([&] {
-            const std::vector<PfXWindow> now = Popups();
-            if (now.size() <= level)
-                return false;
-            popup = m_input.Capture(now[level]);
-            band = Highlight(popup);
-            return band.found() && band.top != previous;
-        }, 4000);
-        if (!band.found())
+        m_input.WaitFor([&] { return look() && band.top != previous; }, 4000);
+        if (left || !band.found())
             break;
         if (!rows.empty() && band.top == rows.front().top)
             break;
