@@ -289,15 +289,13 @@ bool KtChildFrame::DestroyWindow()
     if (g_destroying || IsBeingDeleted())
         return false;
     KtMDIFrame* main = KtViews().mainFrame;
-    if (main && main->MDIGetActive() == this) {
-        // The next drawing window takes the activation over.
-        KtChildFrame* next = nullptr;
-        for (wxWindow* sibling : GetParent()->GetChildren())
-            if (auto* frame = dynamic_cast<KtChildFrame*>(sibling); frame && frame != this && frame->IsShown())
-                next = next ? next : frame;
-        if (next)
-            ActivateDocuments(next, this);
-    }
+    KtChildFrame* next = nullptr;
+    for (wxWindow* sibling : GetParent()->GetChildren())
+        if (auto* frame = dynamic_cast<KtChildFrame*>(sibling); frame && frame != this && frame->IsShown())
+            next = next ? next : frame;
+    // The next drawing window takes the activation over.
+    if (main && main->MDIGetActive() == this && next)
+        ActivateDocuments(next, this);
     if (g_lastActive == this)
         g_lastActive = nullptr;
     g_destroying = true;
@@ -305,6 +303,12 @@ bool KtChildFrame::DestroyWindow()
     g_destroying = false;
     if (main && main->GetActiveChild() != this)
         main->OnUpdateFrameTitle(true);
+    // The last drawing window gone, the keyboard goes to the main window
+    // instead of to no window at all: the main window's keys (Ctrl+N,
+    // Ctrl+O) reach it as they do over a drawing. It is given on the next
+    // turn of the loop: taking the window's page away moves the focus too.
+    if (main && !next && !(main->State() & kFrameDestroying) && !main->IsBeingDeleted())
+        main->CallAfter([main] { main->SetFocus(); });
     return done;
 }
 

@@ -78,3 +78,35 @@ TEST_F(VozuruzMenuWalk, ADrawingNamedOnTheCommandLineOpensAtTheStart)
         << "the planner shows " << input.Title(main);
     EXPECT_EQ(input.Title(main).find("Untitled"), std::string::npos) << input.Title(main);
 }
+
+// File > Close on the last drawing leaves the main window without a drawing
+// window: the main window's own keys still reach it there, Ctrl+N makes a new
+// drawing and Ctrl+O shows the open box.
+TEST_F(VozuruzMenuWalk, CtrlNAndCtrlOWorkOnceTheLastDrawingIsClosed)
+{
+    // File > Close, as resources/vozuruz/menus.txt lists it.
+    constexpr MenuRow kFileClose{ 3, 0 };
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main) != kMainTitle; }, kStartAnswerMs))
+        << "the planner starts without a drawing";
+    const auto closeTheDrawing = [&](const char* shot) {
+        ASSERT_TRUE(PickFromMenu("Alt+F", { kFileClose }, shot) && MenusClosed()) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main) == kMainTitle; }, 20000))
+            << "File > Close leaves the drawing: " << input.Title(main);
+        ASSERT_TRUE(Away()) << input.Error();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(closeTheDrawing("vozuruz-keys-close-first.png"));
+    ASSERT_TRUE(input.Key("Ctrl+N") && input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return input.Title(main) != kMainTitle; }, 20000)) << "Ctrl+N made no drawing";
+    EXPECT_TRUE(FindStillSheet()) << "Ctrl+N shows no drawing";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-keys-ctrl-n.png")) << input.Error();
+
+    ASSERT_NO_FATAL_FAILURE(closeTheDrawing("vozuruz-keys-close-second.png"));
+    ASSERT_TRUE(input.Key("Ctrl+O") && input.Sync(main)) << input.Error();
+    const PfXWindow open = WaitForOpenBox();
+    ASSERT_NE(open, 0u) << "Ctrl+O shows no open box";
+    ASSERT_TRUE(input.Sync(open)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(open, "vozuruz-keys-ctrl-o.png")) << input.Error();
+    EXPECT_EQ(input.TransientFor(open), main) << "the open box does not belong to the main window";
+}
