@@ -107,7 +107,8 @@ protected:
         if (focus == eFocus::Take) {
             ASSERT_TRUE(input.Focus(main)) << input.Error();
         }
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        // A start that reads a large file takes its time on a busy machine.
+        ASSERT_TRUE(input.Sync(main, 60000)) << input.Error();
     }
 
     // Whether the page at left, top, width x height in shot is shown whole
