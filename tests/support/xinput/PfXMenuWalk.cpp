@@ -524,8 +524,9 @@ bool PfXMenuWalk::Run()
     for (size_t i = 0; i < titles.size(); ++i) {
         const std::string name = names[i];
         // The bar as it stood at the start: a row that changed it (closed
-        // the drawing) had the tidy step put it back.
-        if (Titles() != titles)
+        // the drawing) had the tidy step put it back. A busy program may
+        // still be painting the bar behind the menu that closed.
+        if (!m_input.WaitFor([&] { return Titles() == titles; }, 20000))
             return Fail("the menu bar changed before " + name);
         if (!WalkLevel(titles[i], {}, name))
             return false;
