@@ -93,22 +93,6 @@ gboolean OnShow(GSignalInvocationHint*, guint count, const GValue* values, gpoin
     return TRUE;
 }
 
-// Whether the window is on the screen, as the X server has it: the toolkit
-// counts a window mapped as soon as it asked for it, but under a window
-// manager it shows only once the manager has taken it on and placed it.
-bool OnScreen(GtkWindow* window)
-{
-    if (!gtk_widget_get_mapped(GTK_WIDGET(window)))
-        return false;
-    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
-    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow))
-        return gdkWindow != nullptr;
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), &attributes))
-        return false;
-    return attributes.map_state == IsViewable;
-}
-
 // Just before the box goes on the screen: is its owner there already?
 gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
@@ -117,9 +101,10 @@ gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpoint
         return TRUE;
     GtkWindow* box = GTK_WINDOW(object);
     GtkWindow* owner = gtk_window_get_transient_for(box);
-    // An owner asked for before the box but not yet on the screen is taken
-    // on by the window manager first; the box goes over it once it shows.
-    g_object_set_data(object, kWaitsForOwner, GINT_TO_POINTER(owner && !OnScreen(owner) ? 1 : 0));
+    // An owner the toolkit has mapped has been asked for before the box:
+    // the window manager takes it on first.
+    g_object_set_data(object, kWaitsForOwner,
+        GINT_TO_POINTER(owner && !gtk_widget_get_mapped(GTK_WIDGET(owner)) ? 1 : 0));
     return TRUE;
 }
 
@@ -198,23 +183,10 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
         return TRUE;
     GtkWindow* owner = GTK_WINDOW(object);
     // A box that has come centred on its owner stays so while the owner
-    // settles. The toolkit's own boxes (messages, choosers), which no
-    // program places, are centred on where the toolkit last knew the owner
-    // to be: under a window manager that may be the size it had before the
-    // manager placed it, and such a box comes up in a corner of the screen.
-    // It is centred on the owner as the X server has it.
+    // settles.
     if (IsBox(owner))
-        if (GtkWindow* boxOwner = gtk_window_get_transient_for(owner); boxOwner && OnScreen(boxOwner)) {
-            GtkWindowPosition position = GTK_WIN_POS_NONE;
-            g_object_get(owner, "window-position", &position, nullptr);
-            if (IsCentred(owner, boxOwner)) {
-                g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
-            } else if (GTK_IS_DIALOG(owner) && position == GTK_WIN_POS_CENTER_ON_PARENT) {
-                g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
-                Centre(owner, boxOwner);
-                CentreFollowersSoon(boxOwner);
-            }
-        }
+        if (GtkWindow* boxOwner = gtk_window_get_transient_for(owner); boxOwner && IsCentred(owner, boxOwner))
+            g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
     for (GtkWindow* box : MarkedBoxes(owner, kWaitsForOwner)) {
         g_object_set_data(G_OBJECT(box), kWaitsForOwner, nullptr);
         g_object_set_data(G_OBJECT(box), kFollowsOwner, GINT_TO_POINTER(1));

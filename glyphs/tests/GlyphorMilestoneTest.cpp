@@ -8,9 +8,8 @@
 // storage, definition and preview, ImageMagick decodes the preview, and the
 // project's library reader gives the two lines and the circle at the clicked
 // points. The editor started with "/open:<library>\nBench 1" shows the
-// symbol zoomed to it, and the planner on its first start, which places
-// "Bench 1" from that library chosen in its Symbol Explorer, zoomed to its
-// extents, shows the same figure: the two panes'
+// symbol zoomed to it, and the planner that places "Bench 1" from that
+// library, zoomed to its extents, shows the same figure: the two panes'
 // drawn-pixel masks agree. A second start with "/new" hands over to the running editor and
 // ends; the desktop knows the editor and its icon. A read-only user library
 // gives the failure message naming it, leaves the file as it was and the
@@ -244,23 +243,21 @@ protected:
     Mask ZoomedMask(const std::string& shot)
     {
         Mask last, now;
-        PfImage picture;
+        PfXWindow view = View();
         input.WaitFor([&] {
-            picture = ViewShot();
-            if (picture.IsEmpty())
+            view = View();
+            if (view == 0)
                 return false;
-            now = DrawnMask(picture, 4);
+            now = DrawnMask(input.Capture(view), 4);
             const bool same = now.Count() > 0 && now.width == last.width && now.height == last.height
                 && now.on == last.on;
             last = now;
             return same;
         }, 20000);
-        if (const PfXWindow view = View())
-            EXPECT_TRUE(input.KeepScreenshot(view, shot)) << input.Error();
-        else
-            EXPECT_TRUE(input.KeepScreenshot(main, shot)) << input.Error();
-        paneWidth.push_back(picture.Width());
-        paneHeight.push_back(picture.Height());
+        EXPECT_TRUE(input.KeepScreenshot(view ? view : main, shot)) << input.Error();
+        const PfXRect r = input.Geometry(view);
+        paneWidth.push_back(r.width);
+        paneHeight.push_back(r.height);
         return now;
     }
 
@@ -308,53 +305,29 @@ protected:
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         return text;
     }
-    // The explorer's library tree given the keyboard, as a person does: a
-    // click on the icon of its selected library (the highlight in its left
-    // third; a click on the label of the selected item would start renaming
-    // it). False when no highlight shows there.
-    bool FocusLibraryTree(PfXWindow explorer)
+    // The planner's settings: the user library is its default library.
+    void WritePlannerSettings()
     {
-        int top = -1, bottom = -1, left = 1 << 30;
-        const bool found = input.WaitFor([&] {
-            const PfImage shot = input.Capture(explorer);
-            top = bottom = -1;
-            left = 1 << 30;
-            for (int y = 0; y < shot.Height(); ++y) {
-                int blue = 0, first = -1;
-                for (int x = 0; x < shot.Width() / 3; ++x) {
-                    const PfRgba p = shot.Pixel(x, y);
-                    if (p.b >= 150 && p.b - p.r >= 70 && p.g > p.r) {
-                        ++blue;
-                        if (first < 0)
-                            first = x;
-                    }
-                }
-                if (blue < 20)
-                    continue;
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                left = std::min(left, first);
-            }
-            return top >= 0 && bottom - top >= 10;
-        }, 20000);
-        return found && input.Click(explorer, left - 10, (top + bottom) / 2) && input.Sync(explorer);
+        const fs::path file = fs::path(config) / "Halvern" / "vozuruz.settings";
+        fs::create_directories(file.parent_path());
+        const std::string before = PfTestReadFile(file);
+        std::ofstream(file, std::ios::app) << (before.empty() ? "# Verdigo settings\n" : "\n")
+            << "[Software\\Halvern\\Vozuruz\\18.0\\Environment]\nDefaultSymbolLibrary=string:"
+            << UserLibrary().string() << "\n";
     }
-    // The planner's first start on the same folders places the symbol whose
-    // preview is given from the user library through the Symbol Explorer:
-    // the library chosen in its tree (a first start opens it on the first
-    // standard library), the symbol's Set Current and a click near the
+
+    // The planner started on the same folders places the symbol whose
+    // preview is given from the user library, named as its default library,
+    // through the Symbol Explorer: its Set Current and a click near the
     // sheet's corner. The drawing zoomed to its extents by the View menu gives
     // placed.
     void PlaceInThePlanner(const PfImage& preview, Mask& placed)
     {
+        WritePlannerSettings();
         ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
         ASSERT_TRUE(FindStillSheet()) << "the planner shows no drawing";
         const PfXWindow explorer = OpenSymbolExplorer("glyphor-planner-explorer-menu.png");
         ASSERT_NE(explorer, 0u) << "the planner's Symbol Explorer does not open";
-        // The tree finds the library by its typed name.
-        ASSERT_TRUE(FocusLibraryTree(explorer)) << "the explorer's tree shows no selected library";
-        ASSERT_TRUE(input.Type("user") && input.Sync(explorer)) << input.Error();
         Place at;
         const bool listed = input.WaitFor([&] {
             at = FindImage(input.Capture(explorer), preview);
@@ -637,8 +610,8 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
 
-    // The planner, on its first start, places "Bench 1" from the user
-    // library, chosen in the Symbol Explorer.
+    // The planner places "Bench 1" from the user library, named as its
+    // default library, through the Symbol Explorer.
     Mask placed;
     ASSERT_NO_FATAL_FAILURE(PlaceInThePlanner(preview, placed));
     ExpectSameFigure(reopened, placed, "the symbol in the editor and placed by the planner");

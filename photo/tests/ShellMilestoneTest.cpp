@@ -212,10 +212,8 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     // One blank 640 x 480 page, the window fitted so the whole page shows.
     Area first;
     EXPECT_TRUE(input.WaitFor([&] {
-        const PfImage shot = input.Capture(main);
-        first = WhiteAreaAt(shot, frame.width * 2 / 5, frame.height / 2);
-        return std::abs(first.width * 3 - first.height * 4) <= 12 &&
-               (first.width >= 630 || PageFittedToView(shot, first.left, first.top, first.width, first.height));
+        first = WhiteAreaAt(input.Capture(main), frame.width * 2 / 5, frame.height / 2);
+        return first.width >= 630 && std::abs(first.width * 3 - first.height * 4) <= 12;
     }, 15000)) << "the new project shows a white area of " << first.width << " x " << first.height;
     input.KeepScreenshot(main, "pictavo-shell-new.png");
 
@@ -224,10 +222,8 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     Area second;
     EXPECT_TRUE(input.WaitFor([&] {
-        const PfImage shot = input.Capture(main);
-        second = WhiteAreaAt(shot, frame.width * 2 / 5, frame.height / 2);
-        return std::abs(second.width * 3 - second.height * 4) <= 12 &&
-               (second.width >= 630 || PageFittedToView(shot, second.left, second.top, second.width, second.height));
+        second = WhiteAreaAt(input.Capture(main), frame.width * 2 / 5, frame.height / 2);
+        return second.width >= 630 && std::abs(second.width * 3 - second.height * 4) <= 12;
     }, 15000)) << "the second project shows a white area of " << second.width << " x " << second.height;
     input.KeepScreenshot(main, "pictavo-shell-second.png");
 
@@ -380,9 +376,7 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
         ::usleep(400 * 1000);
         input.KeepScreenshot(input.Root(), "pictavo-shell-background-menu.png");
         const PfXRect listed = input.Geometry(menu);
-        // The row lies 389 pixels below the main window's top, wherever the
-        // window manager put the window.
-        ASSERT_TRUE(input.Click(menu, 90, 389 - (listed.y - input.Geometry(main).y))) << input.Error();
+        ASSERT_TRUE(input.Click(menu, 90, 389 - (listed.y - input.Geometry(input.Root()).y))) << input.Error();
         dialog = input.WaitForWindow("Background Image Processing", 5000);
         if (!dialog && FileMenu() != 0)
             input.Key("Escape");
@@ -643,9 +637,6 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     // Ctrl+Z: one step takes the picture back to opaque.
     ASSERT_TRUE(input.Focus(main)) << input.Error();
     ASSERT_TRUE(input.Click(main, 700, 500)) << input.Error();
-    // The window manager holds a click on a window until it has dealt with
-    // it, keys meanwhile go on: the program reads the click first.
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return Near(shown = input.Capture(main).Pixel(midX, midY), red); }, 10000))

@@ -28,7 +28,6 @@
 #include "core/polys/KtDbPoly.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
-#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 

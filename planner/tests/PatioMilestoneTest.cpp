@@ -369,9 +369,7 @@ protected:
             const PfImage shot = input.Capture(main);
             return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
         }, 20000)) << "the rectangle does not show";
-        // The save holds the planner's loop while it writes the drawing and
-        // its greenhouse: seconds of a sanitized build on a busy machine.
-        ASSERT_TRUE(Keys({ "Escape" }) && input.Key("Ctrl+s") && input.Sync(main, kStartAnswerMs)) << input.Error();
+        ASSERT_TRUE(Keys({ "Escape", "Ctrl+s" })) << input.Error();
         std::unique_ptr<KtDwg> dwg;
         ASSERT_TRUE(input.WaitFor([&] {
             dwg = ReadDrawing(saved);
@@ -699,10 +697,8 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
     }, 20000)) << "the patio does not show";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-drawn.png")) << input.Error();
 
-    // Escape ends the command; Ctrl+S saves the drawing under its name,
-    // holding the planner's loop while it writes the drawing and its
-    // greenhouse.
-    ASSERT_TRUE(Keys({ "Escape" }) && input.Key("Ctrl+s") && input.Sync(main, kStartAnswerMs)) << input.Error();
+    // Escape ends the command; Ctrl+S saves the drawing under its name.
+    ASSERT_TRUE(Keys({ "Escape", "Ctrl+s" })) << input.Error();
     std::unique_ptr<KtDwg> dwg;
     ASSERT_TRUE(input.WaitFor([&] {
         dwg = ReadDrawing(saved);

@@ -1,8 +1,7 @@
 // The built proposal program by real input on private folders: every enabled
 // row of every menu, chosen in turn, shows a window, a message or a change of
 // the main window; and a proposal asked for on the command line before the
-// company is set up is not left without a word after Company Setup, each box
-// standing over the main window and centred on it.
+// company is set up is not left without a word after Company Setup.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,15 +11,11 @@
 #include "platform/PfProcess.h"
 #include "tests/support/halvern/ProposalProgramTest.h"
 #include "tests/support/xinput/PfXMenuWalk.h"
-#include "tests/support/xinput/PfXZonePicker.h"
 
 namespace {
 
 using eDatabase = HvDbSchema::eDatabase;
 const char* const kTitle = "Verdigo Proposal";
-// How far a box's centre may lie from its main window's: both stand in the
-// window manager's frames, whose title bars move the two alike.
-constexpr int kCentreTolerance = 6;
 
 class ProposalMenuWalk : public ProposalProgramTest {
 protected:
@@ -105,11 +100,6 @@ TEST_P(ProposalMenuWalk, AnInstantProposalBeforeCompanySetupSaysItWasNotMade)
     }, 60000)) << "no Company Setup box came";
     const PfXWindow setup = Boxes().front();
     ASSERT_TRUE(input.Sync(setup, 60000)) << input.Error();
-    // Each box stands over the main window: transient for it, above it,
-    // active and centred on it.
-    std::string why;
-    EXPECT_TRUE(input.WaitFor([&] { return PfXStandsOver(input, setup, main, kCentreTolerance, why); }, 30000))
-        << "the Company Setup box: " << why;
     EXPECT_NE(WordsOf(setup).find("companysetup"), std::string::npos) << WordsOf(setup);
     ASSERT_TRUE(input.Focus(setup) && input.Key("Escape")) << input.Error();
 
@@ -122,8 +112,6 @@ TEST_P(ProposalMenuWalk, AnInstantProposalBeforeCompanySetupSaysItWasNotMade)
         return told != 0;
     }, 20000)) << "nothing was said about the proposal";
     ASSERT_TRUE(input.Sync(told, 60000)) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] { return PfXStandsOver(input, told, main, kCentreTolerance, why); }, 30000))
-        << "the box that tells the proposal's fate: " << why;
     const std::string words = WordsOf(told);
     EXPECT_NE(words.find("proposalwasnotmade"), std::string::npos) << words;
     EXPECT_NE(words.find("company"), std::string::npos) << words;

@@ -92,69 +92,23 @@ protected:
         }
         return view;
     }
-    // The view's place in the main window. The toolkit gives the pane an X
-    // window of its own only when something of the program asked for one,
-    // which a start on one symbol may not have done: then the view stands
-    // where a window of the same size showed it before, inside the same
-    // one-pixel frame, which the main window's picture must show around it.
-    bool ViewBox(Box& box)
-    {
-        const PfXRect m = input.Geometry(main);
-        if (const PfXWindow view = View()) {
-            const PfXRect r = input.Geometry(view);
-            box = Box{ r.x - m.x, r.y - m.y, r.width, r.height };
-            const PfImage shot = input.Capture(main);
-            knownView = box;
-            knownMainWidth = m.width;
-            knownMainHeight = m.height;
-            knownFrame = shot.Pixel(box.x, box.y - 1);
-            return true;
-        }
-        if (knownView.width == 0 || m.width != knownMainWidth || m.height != knownMainHeight)
-            return false;
-        const PfImage shot = input.Capture(main);
-        const Box& k = knownView;
-        const auto frame = [&](int x, int y) { return shot.Pixel(x, y) == knownFrame; };
-        for (int x = k.x; x < k.x + k.width; x += 7)
-            if (!frame(x, k.y - 1) || !frame(x, k.y + k.height))
-                return false;
-        for (int y = k.y; y < k.y + k.height; y += 7)
-            if (!frame(k.x - 1, y) || !frame(k.x + k.width, y))
-                return false;
-        box = k;
-        return true;
-    }
     // The view of the main window once its place stands still, kept as the
     // sheet's inside so that At() gives points of the view.
     bool FindStillView()
     {
         Box last{ -1, -1, 0, 0 };
         return input.WaitFor([&] {
-            Box now;
-            if (!ViewBox(now))
+            const PfXWindow view = View();
+            if (view == 0)
                 return false;
+            const PfXRect r = input.Geometry(view), m = input.Geometry(main);
+            const Box now{ r.x - m.x, r.y - m.y, r.width, r.height };
             const bool still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
             last = now;
             sheet.inside = now;
             sheet.found = true;
             return still;
         }, 20000);
-    }
-    // The view's pixels, as its window or its place in the main window's
-    // picture shows them; empty when no view is found.
-    PfImage ViewShot()
-    {
-        if (const PfXWindow view = View())
-            return input.Capture(view);
-        Box box;
-        if (!ViewBox(box))
-            return {};
-        const PfImage whole = input.Capture(main);
-        PfImage part(box.width, box.height);
-        for (int y = 0; y < box.height; ++y)
-            for (int x = 0; x < box.width; ++x)
-                part.SetPixel(x, y, whole.Pixel(box.x + x, box.y + y));
-        return part;
     }
     // The words tesseract reads in window, kept as name too.
     std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
@@ -165,12 +119,6 @@ protected:
             return {};
         return ReadWords(png.string());
     }
-
-    // The view's place as its own X window showed it last, the main
-    // window's size then, and the colour of the frame around it.
-    Box knownView;
-    int knownMainWidth = 0, knownMainHeight = 0;
-    PfRgba knownFrame;
 };
 
 } // namespace glyphor_tests

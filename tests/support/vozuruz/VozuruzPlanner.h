@@ -47,9 +47,6 @@ constexpr PfRgba kButtonFace = kPfXZoneButtonFace;
 // The planner's first answers after a start: a sanitized build on a busy
 // machine lays out and paints its frame for seconds behind the first boxes.
 constexpr int kStartAnswerMs = 60000;
-// How long the program may take to answer one input: with every core busy a
-// sanitized build takes seconds over a click or a key.
-constexpr int kInputAnswerMs = 30000;
 constexpr int kMenuRow = 25;
 constexpr int kMenuSeparator = 1;
 // A menu row counted from the popup's top: its index and the separators
@@ -407,16 +404,16 @@ protected:
         // have left it to another of the program's windows.
         if (!input.HasFocus(main) && (!input.Focus(main) || !input.WaitFor([&] { return input.HasFocus(main); }, 10000)))
             return false;
-        if (!input.Key(key) || !input.Sync(main, kInputAnswerMs))
+        if (!input.Key(key) || !input.Sync(main))
             return false;
         PfXRect popup = NewPopup({});
         for (size_t i = 0; i < rows.size(); ++i) {
             const int y = popup.y + rows[i].Centre();
-            if (!input.MoveTo(input.Root(), popup.x + 40, y) || !input.Sync(main, kInputAnswerMs))
+            if (!input.MoveTo(input.Root(), popup.x + 40, y) || !input.Sync(main))
                 return false;
             if (i + 1 == rows.size()) {
                 EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
-                return input.Click(input.Root(), popup.x + 40, y) && input.Sync(main, kInputAnswerMs);
+                return input.Click(input.Root(), popup.x + 40, y) && input.Sync(main);
             }
             // The row's popup opens beside it; the pointer goes along the
             // row into it.
@@ -465,9 +462,9 @@ protected:
 
     // A click of button at p in the main window, once the planner has
     // answered it.
-    bool Click(Pixel p, int button = 1) { return input.Click(main, p.x, p.y, button) && input.Sync(main, kInputAnswerMs); }
+    bool Click(Pixel p, int button = 1) { return input.Click(main, p.x, p.y, button) && input.Sync(main); }
     // The pointer off the drawing, on the status bar.
-    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main, kInputAnswerMs); }
+    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
     // The keys one after another, a quarter of a second apart, as typed.
     bool Keys(const std::vector<std::string>& keys)
     {
@@ -476,7 +473,7 @@ protected:
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
-        return input.Sync(main, kInputAnswerMs);
+        return input.Sync(main);
     }
     // File > Exit by its keys; the planner ends by itself.
     void Exit()

@@ -322,36 +322,32 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
         std::string name;
     };
     std::vector<Row> rows;
-    // The rows are read on this level's own popup only. In a submenu whose
-    // rows are all greyed, Down moves the highlight on in the menu above,
-    // which closes the submenu and opens the next row's: the highlight has
-    // left this level, and what the next popup shows (at first the pixels
-    // it was mapped over) is none of its rows.
-    const std::vector<PfXWindow> shown = Popups();
-    const PfXWindow own = shown.size() > level ? shown[level] : 0;
-    bool left = false;
+    // A submenu's first row shows highlighted a moment after its popup.
     PfImage popup;
     Band band;
-    const auto look = [&] {
+    m_input.WaitFor([&] {
         const std::vector<PfXWindow> now = Popups();
-        if (now.size() <= level || now[level] != own) {
-            left = true;
+        if (now.size() <= level)
             return false;
-        }
-        popup = m_input.Capture(own);
+        popup = m_input.Capture(now[level]);
         band = Highlight(popup);
         return band.found();
-    };
-    // A submenu's first row shows highlighted a moment after its popup.
-    m_input.WaitFor(look, level > 0 ? 1000 : 0);
+    }, level > 0 ? 1000 : 0);
     if (band.found())
         rows.push_back({ band.top, ReadRow(popup, band) });
-    for (int i = 0; i < kMostRows && !left; ++i) {
+    for (int i = 0; i < kMostRows; ++i) {
         const int previous = band.top;
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
-        m_input.WaitFor([&] { return look() && band.top != previous; }, 4000);
-        if (left || !band.found())
+        m_input.WaitFor([&] {
+            const std::vector<PfXWindow> now = Popups();
+            if (now.size() <= level)
+                return false;
+            popup = m_input.Capture(now[level]);
+            band = Highlight(popup);
+            return band.found() && band.top != previous;
+        }, 4000);
+        if (!band.found())
             break;
         if (!rows.empty() && band.top == rows.front().top)
             break;
@@ -524,9 +520,8 @@ bool PfXMenuWalk::Run()
     for (size_t i = 0; i < titles.size(); ++i) {
         const std::string name = names[i];
         // The bar as it stood at the start: a row that changed it (closed
-        // the drawing) had the tidy step put it back. A busy program may
-        // still be painting the bar behind the menu that closed.
-        if (!m_input.WaitFor([&] { return Titles() == titles; }, 20000))
+        // the drawing) had the tidy step put it back.
+        if (Titles() != titles)
             return Fail("the menu bar changed before " + name);
         if (!WalkLevel(titles[i], {}, name))
             return false;
