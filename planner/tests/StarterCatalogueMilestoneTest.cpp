@@ -1,9 +1,8 @@
 // The planner's first start on an empty home, as a new user meets it: the
 // built program on fresh user folders with no catalogue of the test's, so
 // that it designs with the starter catalogue it installs itself, driven by
-// real input only. The Symbol Explorer's tree is walked by the keys from its
-// root to the installed "Tree - Deciduous" library: its list shows, down its
-// columns, a picture in colour over each label, the labels the first trees
+// real input only. The Symbol Explorer opens by itself on the installed
+// "Tree - Deciduous" library: its list shows, down its columns, a picture in colour over each label, the labels the first trees
 // by name as the tables name them. The first is made current and placed by
 // a click; a Paver Rectangle of the starter "Concrete Paver", read and
 // clicked in the paver bar's type list, is drawn by two clicks on grid
