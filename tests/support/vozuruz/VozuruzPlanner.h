@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -381,48 +382,79 @@ protected:
 
     // The newest popup on the screen other than the one at last. A window of
     // the planner's own over the main one is no popup: the progress window
-    // of the save before may still be going.
-    PfXRect NewPopup(const PfXRect& last)
+    // of the save before may still be going. A zero width when none came
+    // within timeoutMs.
+    PfXRect NewPopup(const PfXRect& last, int timeoutMs = 20000)
     {
         PfXRect found;
-        input.WaitFor([&] {
+        const bool came = input.WaitFor([&] {
             const std::vector<PfXWindow> tops = input.TopLevels();
             if (tops.empty() || tops.back() == main || !input.IsPopup(tops.back()))
                 return false;
             found = input.Geometry(tops.back());
             return found.x != last.x || found.y != last.y;
-        }, 20000);
+        }, timeoutMs);
+        if (!came)
+            found.width = 0;
         return found;
     }
     // Opens a menu of the bar by its key, walks the pointer down its popups
-    // along rows and clicks the last row; false when a popup did not open
-    // where the row leads.
+    // along rows and clicks the last row; false, with the step that failed
+    // on the error stream, when a popup did not open where the row leads.
+    // On a busy machine the toolkit may miss a key sent while the window
+    // was still taking the focus, or a motion that came before its popup
+    // was ready: the key is sent again while no popup is up, and the pointer
+    // is moved along the row again while its popup has not opened.
     bool PickFromMenu(const char* key, const std::vector<MenuRow>& rows, const char* shot)
     {
+        const auto fail = [&](const std::string& step) {
+            std::cerr << "menu " << key << ": " << step << " " << input.Error() << std::endl;
+            return false;
+        };
         // The menu's key reaches the main window when it has the keyboard:
         // under a window manager a window the program opened and closed may
         // have left it to another of the program's windows.
         if (!input.HasFocus(main) && (!input.Focus(main) || !input.WaitFor([&] { return input.HasFocus(main); }, 10000)))
-            return false;
-        if (!input.Key(key) || !input.Sync(main))
-            return false;
-        PfXRect popup = NewPopup({});
+            return fail("the main window did not take the keyboard");
+        PfXRect popup{};
+        for (int attempt = 0; attempt < 3 && popup.width == 0; ++attempt) {
+            if (attempt > 0 && IsPopupUp())
+                popup = NewPopup({}, 20000);
+            else if (!input.Key(key) || !input.Sync(main, 30000))
+                return fail("the key was not taken");
+            else
+                popup = NewPopup({}, 8000);
+        }
+        if (popup.width == 0)
+            return fail("no menu opened");
         for (size_t i = 0; i < rows.size(); ++i) {
             const int y = popup.y + rows[i].Centre();
-            if (!input.MoveTo(input.Root(), popup.x + 40, y) || !input.Sync(main))
-                return false;
+            if (!input.MoveTo(input.Root(), popup.x + 40, y) || !input.Sync(main, 30000))
+                return fail("the pointer did not reach row " + std::to_string(i));
             if (i + 1 == rows.size()) {
                 EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
-                return input.Click(input.Root(), popup.x + 40, y) && input.Sync(main);
+                return (input.Click(input.Root(), popup.x + 40, y) && input.Sync(main, 30000))
+                    || fail("the last row's click was not taken");
             }
             // The row's popup opens beside it; the pointer goes along the
             // row into it.
-            const PfXRect next = NewPopup(popup);
-            if ((next.x == popup.x && next.y == popup.y) || !input.MoveTo(input.Root(), next.x + 40, y))
-                return false;
+            PfXRect next{};
+            for (int nudge = 0; nudge < 8 && next.width == 0; ++nudge) {
+                if (nudge > 0 && (!input.MoveTo(input.Root(), popup.x + 40 + nudge % 2 * 6, y) || !input.Sync(main, 30000)))
+                    return fail("the pointer did not reach row " + std::to_string(i));
+                next = NewPopup(popup, 4000);
+            }
+            if (next.width == 0 || !input.MoveTo(input.Root(), next.x + 40, y))
+                return fail("row " + std::to_string(i) + " opened no popup");
             popup = next;
         }
         return false;
+    }
+    // Whether the top-most window is a popup of the program's.
+    bool IsPopupUp()
+    {
+        const std::vector<PfXWindow> tops = input.TopLevels();
+        return !tops.empty() && tops.back() != main && input.IsPopup(tops.back());
     }
     // Whether a file dialog's name field, under the file list and as wide,
     // shows its text selected: it has the focus.
