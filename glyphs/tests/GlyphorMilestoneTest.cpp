@@ -335,11 +335,9 @@ protected:
         }, 20000);
         EXPECT_TRUE(input.KeepScreenshot(explorer, "glyphor-planner-explorer.png")) << input.Error();
         ASSERT_TRUE(listed) << "the explorer does not show the preview of " << kSymbolName;
-        const std::vector<Word> words = WordsOf(explorer, "glyphor-planner-explorer-words.png");
         ASSERT_TRUE(input.Click(explorer, at.x + 17, at.y + 17) && input.Sync(explorer)) << input.Error();
-        std::this_thread::sleep_for(500ms);
-        const int buttonsBelow = input.Geometry(explorer).height - 40;
-        const ExplorerButtons buttons = FindExplorerButtons(words, buttonsBelow);
+        std::vector<Word> words;
+        const ExplorerButtons buttons = WaitForExplorerButtons(input, explorer, folder.Path() / "explorer-buttons", words);
         const Word* setCurrent = buttons.setCurrent;
         const Word* close = buttons.close;
         ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << TextOf(words);

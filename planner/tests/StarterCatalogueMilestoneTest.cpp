@@ -384,12 +384,7 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
     {
         // The buttons' column right of the list.
         std::vector<Word> words;
-        ExplorerButtons buttons;
-        input.WaitFor([&] {
-            words = WordsIn(explorer, "explorer-buttons", { listRight, 0, box.width - listRight, box.height - 40 }, true);
-            buttons = FindExplorerButtons(words, box.height - 40);
-            return buttons.setCurrent && buttons.close;
-        }, 60000);
+        const ExplorerButtons buttons = WaitForExplorerButtons(input, explorer, folder.Path() / "explorer-buttons", words);
         ASSERT_TRUE(buttons.setCurrent && buttons.close) << "no Set Current or Close reads: " << TextOf(words);
         ASSERT_TRUE(input.Click(explorer, buttons.setCurrent->x + buttons.setCurrent->width / 2,
             buttons.setCurrent->y + buttons.setCurrent->height / 2) && input.Sync(explorer)) << input.Error();

@@ -288,14 +288,11 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
 
     // Tree, Set Current, Close.
     ASSERT_TRUE(input.Click(explorer, at[kTree].x + 17, at[kTree].y + 17) && input.Sync(explorer)) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    // The buttons' words: "Current" of Set Current, not of the status
-    // bar's "Current:" at the foot.
-    const int buttonsBelow = input.Geometry(explorer).height - 40;
-    const ExplorerButtons buttons = FindExplorerButtons(words, buttonsBelow);
+    std::vector<Word> buttonWords;
+    const ExplorerButtons buttons = WaitForExplorerButtons(input, explorer, folder.Path() / "explorer-buttons", buttonWords);
     const Word* setCurrent = buttons.setCurrent;
     const Word* close = buttons.close;
-    ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << text;
+    ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << TextOf(buttonWords);
     ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-set-current.png")) << input.Error();

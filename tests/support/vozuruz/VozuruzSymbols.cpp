@@ -115,4 +115,27 @@ ExplorerButtons FindExplorerButtons(const std::vector<Word>& words, int buttonsB
     return found;
 }
 
+ExplorerButtons WaitForExplorerButtons(PfXInput& input, PfXWindow explorer, const std::filesystem::path& scratch,
+    std::vector<Word>& words, int timeoutMs)
+{
+    ExplorerButtons buttons;
+    const std::string png = scratch.string() + ".png", part = scratch.string() + "-part.png";
+    input.WaitFor([&] {
+        buttons = {};
+        words.clear();
+        const PfXRect box = input.Geometry(explorer);
+        const int left = box.width - 140, height = box.height - 40;
+        if (left <= 0 || height <= 0 || !input.Screenshot(explorer, png))
+            return false;
+        PfTestCommandOutput("convert '" + png + "' -crop 140x" + std::to_string(height) + "+" + std::to_string(left)
+            + "+0 +repage '" + part + "'");
+        words = ReadSparseWords(part);
+        for (Word& w : words)
+            w.x += left;
+        buttons = FindExplorerButtons(words, height);
+        return buttons.setCurrent && buttons.close;
+    }, timeoutMs);
+    return buttons;
+}
+
 } // namespace vozuruz_tests

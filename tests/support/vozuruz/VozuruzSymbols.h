@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/PfImage.h"
+#include "tests/support/xinput/PfXInput.h"
 
 namespace vozuruz_tests {
 
@@ -41,6 +42,14 @@ struct ExplorerButtons {
     const Word* close = nullptr;
 };
 ExplorerButtons FindExplorerButtons(const std::vector<Word>& words, int buttonsBelow);
+
+// The Symbol Explorer's buttons as read, once its window has laid them out,
+// in the column right of its list (its last 140 pixels, above the status
+// bar): the window's picture and its part are written as scratch's .png
+// files. The words read are left in words, which the buttons point into.
+// Null buttons when none read so within timeoutMs.
+ExplorerButtons WaitForExplorerButtons(PfXInput& input, PfXWindow explorer, const std::filesystem::path& scratch,
+    std::vector<Word>& words, int timeoutMs = 60000);
 
 // The first word whose letters are those of text; null when none is.
 const Word* FindWord(const std::vector<Word>& words, const std::string& text);
