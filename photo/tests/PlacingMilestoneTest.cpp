@@ -343,11 +343,11 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     // A click on the first thumbnail: its tip, eight lines from "Common: Red
     // Maple" to "PictureIndex: 1", whose first and seventh lines are as wide
     // as the common name's and the object id's lines in proportion.
+    PfXWindow tip = 0;
     {
         ::usleep(kPastDoubleClickUs);
         const std::vector<PfXWindow> before = input.TopLevels();
         ASSERT_TRUE(input.Click(main, thumb[0]->first, thumb[0]->second)) << input.Error();
-        PfXWindow tip = 0;
         ASSERT_TRUE(input.WaitFor([&] {
             for (PfXWindow w : input.TopLevels())
                 if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w) &&
@@ -407,6 +407,10 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
         }
         input.KeepScreenshot(main, "placing-tip-over-window.png");
     }
+    // The pointer leaving the list closes the tip, as a person's hand does
+    // on its way to the next thumbnail.
+    ASSERT_TRUE(input.MoveTo(main, page.x + page.width / 2, page.y + page.height / 2)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return !input.IsMapped(tip); }, 10000)) << "the tip stays when the pointer leaves";
 
     const std::pair<int, int> sizeA = RealSize(kPictureWidth - 2 * kMargin, kPictureHeight - 2 * kMargin, 10.0f);
     const std::pair<int, int> sizeB = RealSize(kPictureWidth - 2 * kMargin, kPictureHeight - 2 * kMargin, 6.0f);
