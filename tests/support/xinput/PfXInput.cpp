@@ -798,7 +798,7 @@ bool PfXInput::Sync(PfXWindow window, int timeoutMs)
     flush.xselection.time = CurrentTime;
     XSendEvent(m_display, top, False, NoEventMask, &flush);
     int turns = m_eventsSinceSync + 4;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs) * kPatience;
     for (int i = 0; i < turns; ++i)
         if (!PingOnce(top, ++m_pingToken, MsLeft(deadline)))
             return Fail("the window's program did not answer");
@@ -811,7 +811,7 @@ bool PfXInput::Sync(PfXWindow window, int timeoutMs)
 bool PfXInput::WaitFor(const std::function<bool()>& cond, int timeoutMs)
 {
     ErrorTrap trap;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs) * kPatience;
     for (;;) {
         if (m_pump)
             m_pump();
