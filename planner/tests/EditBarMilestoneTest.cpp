@@ -219,14 +219,17 @@ protected:
             return list != 0;
         }, 20000)) << "the colour control opened no list";
         ASSERT_TRUE(input.Sync(list)) << input.Error();
-        std::this_thread::sleep_for(500ms);
-        EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
-        const PfImage listShot = input.Capture(list);
+        // The list once it has painted its swatches.
         Pixel red{ -1, -1 };
-        for (int y = 0; y < listShot.Height() && red.x < 0; ++y)
-            for (int x = 0; x < listShot.Width() && red.x < 0; ++x)
-                if (listShot.Pixel(x, y) == PfRgba::Opaque(255, 0, 0))
-                    red = { x + 4, y + 4 };
+        input.WaitFor([&] {
+            const PfImage listShot = input.Capture(list);
+            for (int y = 0; y < listShot.Height() && red.x < 0; ++y)
+                for (int x = 0; x < listShot.Width() && red.x < 0; ++x)
+                    if (listShot.Pixel(x, y) == PfRgba::Opaque(255, 0, 0))
+                        red = { x + 4, y + 4 };
+            return red.x >= 0;
+        }, 10000);
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
         ASSERT_GE(red.x, 0) << "the colour list shows no red swatch";
         ASSERT_TRUE(input.Click(list, red.x, red.y) && input.Sync(main) && Away()) << input.Error();
     }

@@ -324,7 +324,7 @@ protected:
         const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
         ASSERT_NE(ask, 0u) << input.Error();
         ASSERT_TRUE(input.Sync(ask)) << input.Error();
-        ::usleep(500 * 1000);
+        ASSERT_TRUE(NameFieldTakesTheTyping(ask)) << "the name field does not take the typing";
         ASSERT_TRUE(input.Type(name) && input.Key("Return")) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find(name) != std::string::npos; }, 20000))
             << "the drawing was not saved under its typed name: " << input.Title(main);
@@ -394,9 +394,26 @@ protected:
             found = input.Geometry(tops.back());
             return found.x != last.x || found.y != last.y;
         }, timeoutMs);
-        if (!came)
+        if (!came) {
             found.width = 0;
-        return found;
+            return found;
+        }
+        // The toolkit may map a menu and then move it to its place: the
+        // popup once it has stood still for a few polls.
+        PfXRect before{};
+        int still = 0;
+        input.WaitFor([&] {
+            const std::vector<PfXWindow> tops = input.TopLevels();
+            if (tops.empty() || tops.back() == main || !input.IsPopup(tops.back()))
+                return false;
+            const PfXRect now = input.Geometry(tops.back());
+            const bool same = now.x == before.x && now.y == before.y && now.width == before.width
+                && now.height == before.height;
+            still = same ? still + 1 : 0;
+            before = now;
+            return still >= 4;
+        }, 5000);
+        return before.width > 0 ? before : found;
     }
     // Opens a menu of the bar by its key, walks the pointer down its popups
     // along rows and clicks the last row; false, with the step that failed
@@ -409,6 +426,7 @@ protected:
     {
         const auto fail = [&](const std::string& step) {
             std::cerr << "menu " << key << ": " << step << " " << input.Error() << std::endl;
+            input.KeepScreenshot(input.Root(), std::string("failed-") + shot);
             return false;
         };
         // The menu's key reaches the main window when it has the keyboard:
@@ -437,11 +455,15 @@ protected:
                     || fail("the last row's click was not taken");
             }
             // The row's popup opens beside it; the pointer goes along the
-            // row into it.
+            // row into it. Where resting on the row did not open it, a
+            // click on the row does, as a person clicks a row that is slow
+            // to open.
             PfXRect next{};
-            for (int nudge = 0; nudge < 8 && next.width == 0; ++nudge) {
+            for (int nudge = 0; nudge < 6 && next.width == 0; ++nudge) {
                 if (nudge > 0 && (!input.MoveTo(input.Root(), popup.x + 40 + nudge % 2 * 6, y) || !input.Sync(main, 30000)))
                     return fail("the pointer did not reach row " + std::to_string(i));
+                if (nudge > 1 && nudge % 2 == 0 && (!input.Click(input.Root(), popup.x + 40, y) || !input.Sync(main, 30000)))
+                    return fail("the click on row " + std::to_string(i) + " was not taken");
                 next = NewPopup(popup, 4000);
             }
             if (next.width == 0 || !input.MoveTo(input.Root(), next.x + 40, y))
