@@ -14,6 +14,7 @@
 #include "photo/view/CDocView.h"
 #include "photo/view/tools/CPolyTool.h"
 #include "photo/view/tools/CTextTool.h"
+#include "resources/pictavo/PictavoStringIds.h"
 
 namespace pictavo {
 
@@ -116,20 +117,17 @@ CLumoraEngineView::CLumoraEngineView()
          WxId(kIdModifyBackground));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanModifyBackground()); },
          WxId(kIdModifyBackground));
-    // A tool command only chooses the tool; the next clicks draw.
+    // A tool command chooses the tool and tells it in the status bar; the
+    // next clicks draw.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (!m_docView)
-            return;
-        m_docView->CancelTracking();
-        CDrawTool::s_toolCode = toolSolidPolygon;
+        if (m_docView)
+            m_docView->ChooseTool(toolSolidPolygon, kIdsPromptSolidPolygon);
     }, WxId(kIdDrawSolidPolygon));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView != nullptr); }, WxId(kIdDrawSolidPolygon));
     // Until the font boxes are there, Draw > Text only chooses the tool.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (!m_docView)
-            return;
-        m_docView->CancelTracking();
-        CDrawTool::s_toolCode = toolText;
+        if (m_docView)
+            m_docView->ChooseTool(toolText, kIdsPromptDrawText);
     }, WxId(kIdDrawText));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView != nullptr); }, WxId(kIdDrawText));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnGroup(); }, WxId(kIdEditGroup));

@@ -245,6 +245,10 @@ public:
     void DocToClient(tagRECT& rect) const; // normalised
     void SnapToGrid(tagPOINT& point) const;
     void CancelTracking();
+    // A drawing tool chosen by its menu row or button: tracking ends, and
+    // the row's tip (string tipId, the part before its newline) stands in
+    // the status bar until the tool's first press or Escape.
+    void ChooseTool(int toolCode, unsigned tipId);
     void OnEscape();
     void OnLButtonDown(unsigned flags, tagPOINT point);
     void OnLButtonUp(unsigned flags, tagPOINT point);
@@ -414,4 +418,6 @@ private:
     // Set while a mouse or key event is being handled: events a handler's
     // own waiting brings are not handled inside it.
     bool m_bDispatching = false;
+    // Set while the status bar shows the tip of the tool ChooseTool chose.
+    bool m_bToolTipShown = false;
 };

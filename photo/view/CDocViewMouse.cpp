@@ -79,6 +79,10 @@ void CDocView::OnLButtonDown(unsigned flags, tagPOINT point)
     CDrawTool* tool = CDrawTool::FindTool(CDrawTool::s_toolCode);
     if (!tool)
         return;
+    if (m_bToolTipShown) {
+        ShowStatusText(LoadResourceString(kIdsReady));
+        m_bToolTipShown = false;
+    }
     if (m_snapToGrid)
         SnapToGrid(point);
     tool->OnLButtonDown(this, flags, point);
@@ -344,4 +348,17 @@ void CDocView::OnEscape()
     if (GetWindow())
         GetWindow()->InvalidateAll(true);
     CDrawTool::s_toolCode = toolSelect;
+    if (m_bToolTipShown) {
+        ShowStatusText(LoadResourceString(kIdsReady));
+        m_bToolTipShown = false;
+    }
+}
+
+void CDocView::ChooseTool(int toolCode, unsigned tipId)
+{
+    CancelTracking();
+    CDrawTool::s_toolCode = toolCode;
+    const std::string tip = LoadResourceString(int(tipId));
+    ShowStatusText(tip.substr(0, tip.find('\n')));
+    m_bToolTipShown = true;
 }

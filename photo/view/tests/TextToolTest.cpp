@@ -7,13 +7,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "photo/document/CLumoraPropertiesHost.h"
 #include "photo/document/CUndoManager.h"
 #include "photo/view/CDocView.h"
+#include "photo/view/CLumoraViewApp.h"
 #include "photo/view/tests/ViewFakes.h"
 #include "photo/view/tools/CDrawTool.h"
+#include "photo/view/tools/CPolyTool.h"
 #include "photo/view/tools/CTextTool.h"
+#include "resources/pictavo/PictavoStringIds.h"
 
 namespace {
 
@@ -125,6 +129,52 @@ TEST_F(TextTool, CancelAddsNothingAndThePressLeavesTheTool)
     // The release in place is the select tool's click: it takes the page.
     view->OnLButtonUp(0, Client(50, 50));
     EXPECT_TRUE(doc.GetComponents().empty());
+}
+
+// The application's status pane, as the user reads it.
+class StatusApp : public CLumoraViewApp {
+public:
+    void SetStatusText(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+// Draw > Text and Draw > Polygon choose their tool and tell it in the status
+// bar; the tool's first press, or Escape, puts "Ready" back once.
+TEST_F(TextTool, AChosenToolIsToldInTheStatusBarUntilItsFirstPressOrEscape)
+{
+    struct Case {
+        int tool;
+        unsigned tip;
+        const char* told;
+    };
+    const Case cases[] = {
+        {toolText, kIdsPromptDrawText, "Draw a text object"},
+        {toolSolidPolygon, kIdsPromptSolidPolygon, "Draw a polygon with a solid color"},
+    };
+    StatusApp app;
+    CLumoraViewApp::Install(&app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        for (const bool byEscape : {false, true}) {
+            app.shown.clear();
+            CDrawTool::s_toolCode = toolSelect;
+            view->ChooseTool(c.tool, c.tip);
+            EXPECT_EQ(CDrawTool::s_toolCode, c.tool);
+            EXPECT_EQ(app.shown, std::vector<std::string>{c.told});
+            if (byEscape) {
+                view->OnEscape();
+                EXPECT_EQ(CDrawTool::s_toolCode, toolSelect);
+            } else {
+                view->OnLButtonDown(kMkLButton, Client(50, 50));
+                view->OnLButtonUp(0, Client(50, 50));
+            }
+            EXPECT_EQ(app.shown, (std::vector<std::string>{c.told, "Ready"}));
+            // Later presses and Escapes leave the status bar to others.
+            view->OnEscape();
+            EXPECT_EQ(app.shown.size(), 2u);
+        }
+    }
+    CLumoraViewApp::Install(nullptr);
 }
 
 } // namespace
