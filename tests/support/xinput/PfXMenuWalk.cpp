@@ -459,6 +459,8 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
         return Fail(name + ": the program did not answer Escape");
     if (m_options.tidy)
         m_options.tidy();
+    if (m_options.tidyRow)
+        m_options.tidyRow(words);
     return true;
 }
 
@@ -521,8 +523,17 @@ bool PfXMenuWalk::Run()
         const std::string name = names[i];
         // The bar as it stood at the start: a row that changed it (closed
         // the drawing) had the tidy step put it back.
-        if (Titles() != titles)
-            return Fail("the menu bar changed before " + name);
+        if (const std::vector<int> now = Titles(); now != titles) {
+            const auto list = [](const std::vector<int>& xs) {
+                std::string out;
+                for (int x : xs)
+                    out += " " + std::to_string(x);
+                return out;
+            };
+            m_input.KeepScreenshot(m_main, "menu-walk-bar-changed.png");
+            return Fail("the menu bar changed before " + name + ": its titles stood at" + list(titles) + ", now at"
+                + list(now));
+        }
         if (!WalkLevel(titles[i], {}, name))
             return false;
     }
