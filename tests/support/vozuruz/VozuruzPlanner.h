@@ -380,19 +380,29 @@ protected:
         return open;
     }
 
-    // The newest popup on the screen other than the one at last. A window of
-    // the planner's own over the main one is no popup: the progress window
-    // of the save before may still be going. A zero width when none came
+    // The newest popup on the screen other than the one at last, once it
+    // stands still, taller than minHeight: a tip the pointer brought up
+    // over the menus is no menu of the rows asked for. A window of the
+    // planner's own over the main one is no popup: the progress window of
+    // the save before may still be going. A zero width when none came
     // within timeoutMs.
-    PfXRect NewPopup(const PfXRect& last, int timeoutMs = 20000)
+    PfXRect NewPopup(const PfXRect& last, int timeoutMs = 20000, int minHeight = 0)
     {
+        // The top-most popup taller than minHeight; zero width when the
+        // top-most window is none.
+        const auto topPopup = [&] {
+            const std::vector<PfXWindow> tops = input.TopLevels();
+            for (auto w = tops.rbegin(); w != tops.rend() && *w != main && input.IsPopup(*w); ++w) {
+                const PfXRect r = input.Geometry(*w);
+                if (r.height > minHeight)
+                    return r;
+            }
+            return PfXRect{};
+        };
         PfXRect found;
         const bool came = input.WaitFor([&] {
-            const std::vector<PfXWindow> tops = input.TopLevels();
-            if (tops.empty() || tops.back() == main || !input.IsPopup(tops.back()))
-                return false;
-            found = input.Geometry(tops.back());
-            return found.x != last.x || found.y != last.y;
+            found = topPopup();
+            return found.width > 0 && (found.x != last.x || found.y != last.y);
         }, timeoutMs);
         if (!came) {
             found.width = 0;
@@ -403,13 +413,10 @@ protected:
         PfXRect before{};
         int still = 0;
         input.WaitFor([&] {
-            const std::vector<PfXWindow> tops = input.TopLevels();
-            if (tops.empty() || tops.back() == main || !input.IsPopup(tops.back()))
-                return false;
-            const PfXRect now = input.Geometry(tops.back());
+            const PfXRect now = topPopup();
             const bool same = now.x == before.x && now.y == before.y && now.width == before.width
                 && now.height == before.height;
-            still = same ? still + 1 : 0;
+            still = same && now.width > 0 ? still + 1 : 0;
             before = now;
             return still >= 4;
         }, 5000);
@@ -437,11 +444,11 @@ protected:
         PfXRect popup{};
         for (int attempt = 0; attempt < 3 && popup.width == 0; ++attempt) {
             if (attempt > 0 && IsPopupUp())
-                popup = NewPopup({}, 20000);
+                popup = NewPopup({}, 20000, rows[0].Centre());
             else if (!input.Key(key) || !input.Sync(main, 30000))
                 return fail("the key was not taken");
             else
-                popup = NewPopup({}, 8000);
+                popup = NewPopup({}, 8000, rows[0].Centre());
         }
         if (popup.width == 0)
             return fail("no menu opened");
@@ -455,16 +462,12 @@ protected:
                     || fail("the last row's click was not taken");
             }
             // The row's popup opens beside it; the pointer goes along the
-            // row into it. Where resting on the row did not open it, a
-            // click on the row does, as a person clicks a row that is slow
-            // to open.
+            // row into it.
             PfXRect next{};
             for (int nudge = 0; nudge < 6 && next.width == 0; ++nudge) {
                 if (nudge > 0 && (!input.MoveTo(input.Root(), popup.x + 40 + nudge % 2 * 6, y) || !input.Sync(main, 30000)))
                     return fail("the pointer did not reach row " + std::to_string(i));
-                if (nudge > 1 && nudge % 2 == 0 && (!input.Click(input.Root(), popup.x + 40, y) || !input.Sync(main, 30000)))
-                    return fail("the click on row " + std::to_string(i) + " was not taken");
-                next = NewPopup(popup, 4000);
+                next = NewPopup(popup, 4000, rows[i + 1].Centre());
             }
             if (next.width == 0 || !input.MoveTo(input.Root(), next.x + 40, y))
                 return fail("row " + std::to_string(i) + " opened no popup");
