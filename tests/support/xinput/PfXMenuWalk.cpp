@@ -522,8 +522,14 @@ bool PfXMenuWalk::Run()
     for (size_t i = 0; i < titles.size(); ++i) {
         const std::string name = names[i];
         // The bar as it stood at the start: a row that changed it (closed
-        // the drawing) had the tidy step put it back.
-        if (const std::vector<int> now = Titles(); now != titles) {
+        // the drawing) had the tidy step put it back. A title the pointer
+        // was left on when its menu closed by a click shows lit a moment,
+        // with no ink for the reading: the pointer leaves the bar first.
+        const PfXRect screen = m_input.Geometry(m_input.Root());
+        if (!m_input.MoveTo(m_input.Root(), screen.width - 1, screen.height - 1) || !m_input.Sync(m_main, 20000))
+            return Fail("the pointer did not move");
+        std::vector<int> now;
+        if (!m_input.WaitFor([&] { return (now = Titles()) == titles; }, 20000)) {
             const auto list = [](const std::vector<int>& xs) {
                 std::string out;
                 for (int x : xs)
