@@ -810,8 +810,13 @@ bool PfXInput::Sync(PfXWindow window, int timeoutMs)
 
 bool PfXInput::WaitFor(const std::function<bool()>& cond, int timeoutMs)
 {
+    return WaitUpTo(cond, timeoutMs * kPatience);
+}
+
+bool PfXInput::WaitUpTo(const std::function<bool()>& cond, int timeoutMs)
+{
     ErrorTrap trap;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs) * kPatience;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (m_pump)
             m_pump();

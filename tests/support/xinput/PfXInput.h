@@ -144,6 +144,10 @@ public:
     bool Sync(PfXWindow window, int timeoutMs = 10000);
     // Runs the pump and polls cond until it holds; false on timeout.
     bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 10000);
+    // The same for at most timeoutMs, never stretched by kPatience: for a
+    // wait whose running out is an answer too (a row that opens nothing, a
+    // highlight that moves no further at a menu's end).
+    bool WaitUpTo(const std::function<bool()>& cond, int timeoutMs);
 
     // --- Pictures ---------------------------------------------------------------
     // The window's pixels, as xwd -id takes them: its own and its children's,

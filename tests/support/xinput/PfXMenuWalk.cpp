@@ -193,7 +193,7 @@ bool PfXMenuWalk::CloseMenus()
         if (!m_input.Key("Escape") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Escape");
         const size_t open = Popups().size();
-        m_input.WaitFor([&] { return Popups().size() < open || open == 0; }, 1000);
+        m_input.WaitUpTo([&] { return Popups().size() < open || open == 0; }, 1000);
     }
     // A menu that takes no Escape (its program gave the keyboard to another
     // of its windows) closes by a click on its title, as a person closes it.
@@ -223,14 +223,14 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
     // shows its first row highlighted), then the highlight seen on it.
     // A submenu's first row shows highlighted a moment after its popup.
     Band now;
-    m_input.WaitFor([&] { return (now = band()).found(); }, level > 0 ? 1000 : 0);
+    m_input.WaitUpTo([&] { return (now = band()).found(); }, level > 0 ? 1000 : 0);
     const int presses = step.index + (now.found() ? 0 : 1);
     for (int i = 0; i < presses; ++i)
         if (!m_input.Key("Down"))
             return Fail("the Down key could not be given");
     if (!m_input.Sync(m_main, 20000))
         return Fail("the program did not answer Down");
-    if (m_input.WaitFor([&] { return band().top == step.top; }, 3000))
+    if (m_input.WaitUpTo([&] { return band().top == step.top; }, 3000))
         return true;
     // The rows changed since they were counted: one Down at a time.
     int first = -2, previous = -2;
@@ -248,7 +248,7 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
         // The highlight moves on, unless one row alone is enabled.
-        m_input.WaitFor([&] { return band().top != previous; }, 3000);
+        m_input.WaitUpTo([&] { return band().top != previous; }, 3000);
     }
     return false;
 }
@@ -325,7 +325,7 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
     // A submenu's first row shows highlighted a moment after its popup.
     PfImage popup;
     Band band;
-    m_input.WaitFor([&] {
+    m_input.WaitUpTo([&] {
         const std::vector<PfXWindow> now = Popups();
         if (now.size() <= level)
             return false;
@@ -339,7 +339,7 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
         const int previous = band.top;
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
-        m_input.WaitFor([&] {
+        m_input.WaitUpTo([&] {
             const std::vector<PfXWindow> now = Popups();
             if (now.size() <= level)
                 return false;
@@ -417,7 +417,7 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
     const auto isNew = [&](PfXWindow w) { return std::find(before.begin(), before.end(), w) == before.end(); };
     PfImage previous = baseline;
     PfXWindow opened = 0;
-    m_input.WaitFor([&] {
+    m_input.WaitUpTo([&] {
         for (PfXWindow w : Windows())
             if (isNew(w)) {
                 row.outcome = PfXMenuWalkRow::eOutcome::Window;
@@ -469,7 +469,7 @@ void PfXMenuWalk::CloseNewWindows(const std::vector<PfXWindow>& before)
     for (int round = 0; round < 12; ++round) {
         PfXWindow newest = 0;
         // A second box may follow the first one closed.
-        m_input.WaitFor([&] {
+        m_input.WaitUpTo([&] {
             for (PfXWindow w : Windows())
                 if (std::find(before.begin(), before.end(), w) == before.end())
                     newest = w;
