@@ -247,8 +247,13 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
         previous = seen.top;
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
-        // The highlight moves on, unless one row alone is enabled.
-        m_input.WaitUpTo([&] { return band().top != previous; }, 3000);
+        // The highlight moves on, unless one row alone is enabled: then it
+        // is not the row sought, which is greyed since it was counted.
+        if (!m_input.WaitUpTo([&] { return band().top != previous; }, 3000)) {
+            const Band still = band();
+            if (still.found() && still.top == previous)
+                return false;
+        }
     }
     return false;
 }
@@ -380,7 +385,7 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
         return Fail(name + ": " + m_error);
     const std::vector<PfXWindow> before = Windows();
     PfImage baseline = Main(), still;
-    m_input.WaitFor([&] {
+    m_input.WaitUpTo([&] {
         Pause(150);
         still = Main();
         const bool same = Differing(still, baseline) == 0;
@@ -491,7 +496,7 @@ void PfXMenuWalk::CloseNewWindows(const std::vector<PfXWindow>& before)
                     return false;
             return true;
         };
-        if (m_input.WaitFor(gone, 3000))
+        if (m_input.WaitUpTo(gone, 3000))
             continue;
         m_input.RequestClose(newest);
         if (!m_input.WaitFor(gone, 5000)) {
