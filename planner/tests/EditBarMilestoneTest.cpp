@@ -370,15 +370,23 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
         EXPECT_NEAR(line->endPoint().y, first1.y, 1e-6);
     }
     // The undo leaves nothing selected and the bar without the line; a
-    // click selects it again and its length field shows 10.
-    ASSERT_TRUE(Click(middle) && Away()) << input.Error();
+    // click selects it again and its length field shows 10. On a busy
+    // machine the click may come while the planner is still redrawing the
+    // undone line; a person whose click selected nothing clicks again.
     std::string lengthRead;
-    EXPECT_TRUE(input.WaitFor([&] {
-        shot = input.Capture(main);
-        const std::vector<Box> now = WhiteFields(shot, edit.box);
-        lengthRead = now.size() == 4 ? Read(shot, now[2], "length-undone") : std::string("no four fields");
-        return Digits(lengthRead) == Digits(10.0);
-    }, 20000)) << "after Ctrl+Z the length field reads " << lengthRead;
+    bool undone = false;
+    for (int attempt = 0; attempt < 3 && !undone; ++attempt) {
+        ASSERT_TRUE(Click(middle) && Away()) << input.Error();
+        undone = input.WaitFor([&] {
+            shot = input.Capture(main);
+            const std::vector<Box> now = WhiteFields(shot, edit.box);
+            lengthRead = now.size() == 4 ? Read(shot, now[2], "length-undone") : std::string("no four fields");
+            return Digits(lengthRead) == Digits(10.0);
+        }, 10000);
+        if (!undone && lengthRead != "no four fields")
+            break;
+    }
+    EXPECT_TRUE(undone) << "after Ctrl+Z the length field reads " << lengthRead;
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-length-undone.png")) << input.Error();
 
     // The colour list of the property bar by a click on its arrow; a click

@@ -380,47 +380,23 @@ protected:
         return open;
     }
 
-    // The newest popup on the screen other than the one at last, once it
-    // stands still, taller than minHeight: a tip the pointer brought up
-    // over the menus is no menu of the rows asked for. A window of the
-    // planner's own over the main one is no popup: the progress window of
-    // the save before may still be going. A zero width when none came
+    // The newest popup on the screen other than the one at last. A window of
+    // the planner's own over the main one is no popup: the progress window
+    // of the save before may still be going. A zero width when none came
     // within timeoutMs.
-    PfXRect NewPopup(const PfXRect& last, int timeoutMs = 20000, int minHeight = 0)
+    PfXRect NewPopup(const PfXRect& last, int timeoutMs = 20000)
     {
-        // The top-most popup taller than minHeight; zero width when the
-        // top-most window is none.
-        const auto topPopup = [&] {
-            const std::vector<PfXWindow> tops = input.TopLevels();
-            for (auto w = tops.rbegin(); w != tops.rend() && *w != main && input.IsPopup(*w); ++w) {
-                const PfXRect r = input.Geometry(*w);
-                if (r.height > minHeight)
-                    return r;
-            }
-            return PfXRect{};
-        };
         PfXRect found;
         const bool came = input.WaitFor([&] {
-            found = topPopup();
-            return found.width > 0 && (found.x != last.x || found.y != last.y);
+            const std::vector<PfXWindow> tops = input.TopLevels();
+            if (tops.empty() || tops.back() == main || !input.IsPopup(tops.back()))
+                return false;
+            found = input.Geometry(tops.back());
+            return found.x != last.x || found.y != last.y;
         }, timeoutMs);
-        if (!came) {
+        if (!came)
             found.width = 0;
-            return found;
-        }
-        // The toolkit may map a menu and then move it to its place: the
-        // popup once it has stood still for a few polls.
-        PfXRect before{};
-        int still = 0;
-        input.WaitFor([&] {
-            const PfXRect now = topPopup();
-            const bool same = now.x == before.x && now.y == before.y && now.width == before.width
-                && now.height == before.height;
-            still = same && now.width > 0 ? still + 1 : 0;
-            before = now;
-            return still >= 4;
-        }, 5000);
-        return before.width > 0 ? before : found;
+        return found;
     }
     // Opens a menu of the bar by its key, walks the pointer down its popups
     // along rows and clicks the last row; false, with the step that failed
@@ -444,11 +420,11 @@ protected:
         PfXRect popup{};
         for (int attempt = 0; attempt < 3 && popup.width == 0; ++attempt) {
             if (attempt > 0 && IsPopupUp())
-                popup = NewPopup({}, 20000, rows[0].Centre());
+                popup = NewPopup({}, 20000);
             else if (!input.Key(key) || !input.Sync(main, 30000))
                 return fail("the key was not taken");
             else
-                popup = NewPopup({}, 8000, rows[0].Centre());
+                popup = NewPopup({}, 8000);
         }
         if (popup.width == 0)
             return fail("no menu opened");
@@ -464,10 +440,10 @@ protected:
             // The row's popup opens beside it; the pointer goes along the
             // row into it.
             PfXRect next{};
-            for (int nudge = 0; nudge < 6 && next.width == 0; ++nudge) {
+            for (int nudge = 0; nudge < 8 && next.width == 0; ++nudge) {
                 if (nudge > 0 && (!input.MoveTo(input.Root(), popup.x + 40 + nudge % 2 * 6, y) || !input.Sync(main, 30000)))
                     return fail("the pointer did not reach row " + std::to_string(i));
-                next = NewPopup(popup, 4000, rows[i + 1].Centre());
+                next = NewPopup(popup, 4000);
             }
             if (next.width == 0 || !input.MoveTo(input.Root(), next.x + 40, y))
                 return fail("row " + std::to_string(i) + " opened no popup");
