@@ -577,6 +577,12 @@ protected:
     // replaced; the paver area's and the band's measures worked out by hand.
     void ExpectGreenhouse(const std::filesystem::path& saved)
     {
+        // The planner writes the greenhouse once the drawing's file is in
+        // place: its rows follow the file by a moment.
+        input.WaitFor([&] {
+            const std::vector<Stored> now = Greenhouses();
+            return now.size() == 1 && Items(now[0].id).size() >= 2;
+        }, 20000);
         const std::vector<Stored> stored = Greenhouses();
         ASSERT_EQ(stored.size(), 1u) << "the save of a drawing under the same path made another greenhouse";
         EXPECT_EQ(stored[0].name, "Patio");
@@ -850,7 +856,12 @@ TEST_P(VozuruzPatioMilestone, TwoUsersSavingBackyardFromTheirOwnFoldersGetTwoGre
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-backyard-second-saved.png")) << input.Error();
     ASSERT_NE(first, secondFile);
 
-    // Both greenhouses, each keyed by its file.
+    // Both greenhouses, each keyed by its file, once the second save has
+    // written its rows after its file.
+    input.WaitFor([&] {
+        const std::vector<Stored> now = Greenhouses();
+        return now.size() == 2 && std::all_of(now.begin(), now.end(), [&](const Stored& g) { return !Items(g.id).empty(); });
+    }, 20000);
     const std::vector<Stored> stored = Greenhouses();
     ASSERT_EQ(stored.size(), 2u) << "the two users' Backyards share a greenhouse";
     struct Expected {

@@ -544,7 +544,15 @@ bool PfXInput::Click(PfXWindow window, int x, int y, int button)
 bool PfXInput::DoubleClick(PfXWindow window, int x, int y, int button)
 {
     ErrorTrap trap;
-    return Click(window, x, y, button) && Press(button) && Release(button);
+    if (!MoveTo(window, x, y))
+        return false;
+    // The four button events go to the server in one flush, so that a busy
+    // test process cannot stretch the time between the two clicks past the
+    // toolkit's double-click time.
+    for (const bool press : { true, false, true, false })
+        XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), press ? True : False, CurrentTime);
+    m_eventsSinceSync += 3;
+    return Sent();
 }
 
 bool PfXInput::Drag(PfXWindow window, int x0, int y0, int x1, int y1, int button, int steps)
@@ -798,7 +806,7 @@ bool PfXInput::Sync(PfXWindow window, int timeoutMs)
     flush.xselection.time = CurrentTime;
     XSendEvent(m_display, top, False, NoEventMask, &flush);
     int turns = m_eventsSinceSync + 4;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs) * kPatience;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (int i = 0; i < turns; ++i)
         if (!PingOnce(top, ++m_pingToken, MsLeft(deadline)))
             return Fail("the window's program did not answer");
@@ -809,11 +817,6 @@ bool PfXInput::Sync(PfXWindow window, int timeoutMs)
 }
 
 bool PfXInput::WaitFor(const std::function<bool()>& cond, int timeoutMs)
-{
-    return WaitUpTo(cond, timeoutMs * kPatience);
-}
-
-bool PfXInput::WaitUpTo(const std::function<bool()>& cond, int timeoutMs)
 {
     ErrorTrap trap;
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

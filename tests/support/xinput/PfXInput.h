@@ -132,22 +132,11 @@ public:
     // at least once for each event given since the last Sync, plus a few
     // turns more. It pings the top-level window (_NET_WM_PING, which the
     // toolkit answers from its event loop) and waits for each answer. False
-    // when the program did not answer within timeoutMs.
-    //
-    // Every bound a wait is given (here and in WaitFor, so in every wait of
-    // this class) is how long a quiet machine may take; a machine with every
-    // core busy takes several times that, so each wait gives the program
-    // kPatience times its bound before it gives up. A wait ends as soon as
-    // what it waits for holds: the longer bound costs only a failing test's
-    // time.
-    static constexpr int kPatience = 3;
-    bool Sync(PfXWindow window, int timeoutMs = 10000);
+    // when the program did not answer within timeoutMs: a program on a
+    // busy machine may take many seconds over a repaint.
+    bool Sync(PfXWindow window, int timeoutMs = 30000);
     // Runs the pump and polls cond until it holds; false on timeout.
     bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 10000);
-    // The same for at most timeoutMs, never stretched by kPatience: for a
-    // wait whose running out is an answer too (a row that opens nothing, a
-    // highlight that moves no further at a menu's end).
-    bool WaitUpTo(const std::function<bool()>& cond, int timeoutMs);
 
     // --- Pictures ---------------------------------------------------------------
     // The window's pixels, as xwd -id takes them: its own and its children's,

@@ -193,7 +193,7 @@ bool PfXMenuWalk::CloseMenus()
         if (!m_input.Key("Escape") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Escape");
         const size_t open = Popups().size();
-        m_input.WaitUpTo([&] { return Popups().size() < open || open == 0; }, 1000);
+        m_input.WaitFor([&] { return Popups().size() < open || open == 0; }, 1000);
     }
     // A menu that takes no Escape (its program gave the keyboard to another
     // of its windows) closes by a click on its title, as a person closes it.
@@ -223,14 +223,14 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
     // shows its first row highlighted), then the highlight seen on it.
     // A submenu's first row shows highlighted a moment after its popup.
     Band now;
-    m_input.WaitUpTo([&] { return (now = band()).found(); }, level > 0 ? 1000 : 0);
+    m_input.WaitFor([&] { return (now = band()).found(); }, level > 0 ? 1000 : 0);
     const int presses = step.index + (now.found() ? 0 : 1);
     for (int i = 0; i < presses; ++i)
         if (!m_input.Key("Down"))
             return Fail("the Down key could not be given");
     if (!m_input.Sync(m_main, 20000))
         return Fail("the program did not answer Down");
-    if (m_input.WaitUpTo([&] { return band().top == step.top; }, 3000))
+    if (m_input.WaitFor([&] { return band().top == step.top; }, 3000))
         return true;
     // The rows changed since they were counted: one Down at a time.
     int first = -2, previous = -2;
@@ -247,13 +247,8 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
         previous = seen.top;
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
-        // The highlight moves on, unless one row alone is enabled: then it
-        // is not the row sought, which is greyed since it was counted.
-        if (!m_input.WaitUpTo([&] { return band().top != previous; }, 3000)) {
-            const Band still = band();
-            if (still.found() && still.top == previous)
-                return false;
-        }
+        // The highlight moves on, unless one row alone is enabled.
+        m_input.WaitFor([&] { return band().top != previous; }, 3000);
     }
     return false;
 }
@@ -330,7 +325,7 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
     // A submenu's first row shows highlighted a moment after its popup.
     PfImage popup;
     Band band;
-    m_input.WaitUpTo([&] {
+    m_input.WaitFor([&] {
         const std::vector<PfXWindow> now = Popups();
         if (now.size() <= level)
             return false;
@@ -344,7 +339,7 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
         const int previous = band.top;
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
-        m_input.WaitUpTo([&] {
+        m_input.WaitFor([&] {
             const std::vector<PfXWindow> now = Popups();
             if (now.size() <= level)
                 return false;
@@ -385,7 +380,7 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
         return Fail(name + ": " + m_error);
     const std::vector<PfXWindow> before = Windows();
     PfImage baseline = Main(), still;
-    m_input.WaitUpTo([&] {
+    m_input.WaitFor([&] {
         Pause(150);
         still = Main();
         const bool same = Differing(still, baseline) == 0;
@@ -422,7 +417,7 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
     const auto isNew = [&](PfXWindow w) { return std::find(before.begin(), before.end(), w) == before.end(); };
     PfImage previous = baseline;
     PfXWindow opened = 0;
-    m_input.WaitUpTo([&] {
+    m_input.WaitFor([&] {
         for (PfXWindow w : Windows())
             if (isNew(w)) {
                 row.outcome = PfXMenuWalkRow::eOutcome::Window;
@@ -464,8 +459,6 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
         return Fail(name + ": the program did not answer Escape");
     if (m_options.tidy)
         m_options.tidy();
-    if (m_options.tidyRow)
-        m_options.tidyRow(words);
     return true;
 }
 
@@ -474,7 +467,7 @@ void PfXMenuWalk::CloseNewWindows(const std::vector<PfXWindow>& before)
     for (int round = 0; round < 12; ++round) {
         PfXWindow newest = 0;
         // A second box may follow the first one closed.
-        m_input.WaitUpTo([&] {
+        m_input.WaitFor([&] {
             for (PfXWindow w : Windows())
                 if (std::find(before.begin(), before.end(), w) == before.end())
                     newest = w;
@@ -496,7 +489,7 @@ void PfXMenuWalk::CloseNewWindows(const std::vector<PfXWindow>& before)
                     return false;
             return true;
         };
-        if (m_input.WaitUpTo(gone, 3000))
+        if (m_input.WaitFor(gone, 3000))
             continue;
         m_input.RequestClose(newest);
         if (!m_input.WaitFor(gone, 5000)) {
@@ -527,24 +520,9 @@ bool PfXMenuWalk::Run()
     for (size_t i = 0; i < titles.size(); ++i) {
         const std::string name = names[i];
         // The bar as it stood at the start: a row that changed it (closed
-        // the drawing) had the tidy step put it back. A title the pointer
-        // was left on when its menu closed by a click shows lit a moment,
-        // with no ink for the reading: the pointer leaves the bar first.
-        const PfXRect screen = m_input.Geometry(m_input.Root());
-        if (!m_input.MoveTo(m_input.Root(), screen.width - 1, screen.height - 1) || !m_input.Sync(m_main, 20000))
-            return Fail("the pointer did not move");
-        std::vector<int> now;
-        if (!m_input.WaitFor([&] { return (now = Titles()) == titles; }, 20000)) {
-            const auto list = [](const std::vector<int>& xs) {
-                std::string out;
-                for (int x : xs)
-                    out += " " + std::to_string(x);
-                return out;
-            };
-            m_input.KeepScreenshot(m_main, "menu-walk-bar-changed.png");
-            return Fail("the menu bar changed before " + name + ": its titles stood at" + list(titles) + ", now at"
-                + list(now));
-        }
+        // the drawing) had the tidy step put it back.
+        if (Titles() != titles)
+            return Fail("the menu bar changed before " + name);
         if (!WalkLevel(titles[i], {}, name))
             return false;
     }

@@ -33,9 +33,6 @@ struct PfXMenuWalkOptions {
     // Run after a row's windows are closed and the main window had its
     // Escape: puts the program back where the next row expects it.
     std::function<void()> tidy;
-    // Run after tidy with the words of the row just tried: puts back what
-    // that row changed which later rows need (a bar they show their work in).
-    std::function<void(const std::string& words)> tidyRow;
     // How long a row may take to show what it did once the program has read
     // the Return.
     int quietMs = 4000;
