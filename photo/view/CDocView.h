@@ -420,4 +420,6 @@ private:
     bool m_bDispatching = false;
     // Set while the status bar shows the tip of the tool ChooseTool chose.
     bool m_bToolTipShown = false;
+    // "Ready" again in the status bar where it shows the chosen tool's tip.
+    void EndToolTip();
 };

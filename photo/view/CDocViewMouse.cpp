@@ -79,10 +79,7 @@ void CDocView::OnLButtonDown(unsigned flags, tagPOINT point)
     CDrawTool* tool = CDrawTool::FindTool(CDrawTool::s_toolCode);
     if (!tool)
         return;
-    if (m_bToolTipShown) {
-        ShowStatusText(LoadResourceString(kIdsReady));
-        m_bToolTipShown = false;
-    }
+    EndToolTip();
     if (m_snapToGrid)
         SnapToGrid(point);
     tool->OnLButtonDown(this, flags, point);
@@ -348,10 +345,15 @@ void CDocView::OnEscape()
     if (GetWindow())
         GetWindow()->InvalidateAll(true);
     CDrawTool::s_toolCode = toolSelect;
-    if (m_bToolTipShown) {
-        ShowStatusText(LoadResourceString(kIdsReady));
-        m_bToolTipShown = false;
-    }
+    EndToolTip();
+}
+
+void CDocView::EndToolTip()
+{
+    if (!m_bToolTipShown)
+        return;
+    ShowStatusText(LoadResourceString(kIdsReady));
+    m_bToolTipShown = false;
 }
 
 void CDocView::ChooseTool(int toolCode, unsigned tipId)
