@@ -460,9 +460,9 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
     ASSERT_TRUE(input.Sync(chooser)) << input.Error();
     ::usleep(kPastDoubleClickUs);
     {
-        const size_t before = input.TopLevels().size();
+        const std::vector<PfXWindow> before = input.TopLevels();
         ASSERT_TRUE(input.Click(chooser, 20, plants->y + kIconSize + 17)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > before; }, 10000)) << "no menu";
+        ASSERT_TRUE(input.WaitFor([&] { return PictavoMenuCameUp(input, before); }, 10000)) << "no menu";
         ::usleep(300 * 1000);
         for (const char* key : {"Down", "Right", "Return"}) {
             ASSERT_TRUE(input.Key(key));
@@ -580,9 +580,9 @@ TEST_F(PictavoExplorer, SetThumbnailSize80RebuildsTheThumbnails)
     ASSERT_TRUE(patch) << "favourite 50 does not show";
     // A right click on its thumbnail, then the menu's first entry.
     ::usleep(kPastDoubleClickUs);
-    const size_t before = input.TopLevels().size();
+    const std::vector<PfXWindow> before = input.TopLevels();
     ASSERT_TRUE(input.Click(main, patch->first, patch->second, 3)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > before; }, 10000)) << "no menu came up";
+    ASSERT_TRUE(input.WaitFor([&] { return PictavoMenuCameUp(input, before); }, 10000)) << "no menu came up";
     ::usleep(300 * 1000);
     input.KeepScreenshot(input.Root(), "milestone-content-menu.png");
     ASSERT_TRUE(input.Key("Down")) << input.Error();

@@ -362,11 +362,14 @@ TEST_F(PictavoEditing, AProjectShowsMovesUndoesSavesAndANewOneIsBlank)
                     right = std::max(right, x), bottom = std::max(bottom, y);
                 }
         // A new project's page is fitted to its window once the window has
-        // painted: 640 x 480 at 100 %, or larger at the fitted zoom, always
-        // in the page's proportions.
+        // painted, in the page's proportions: as large as the view the
+        // window manager's frame leaves shows it whole.
         const int w = right - left + 1, h = bottom - top + 1;
-        return w >= 640 && h >= 480 && std::abs(w * 3 - h * 4) <= 6;
-    }, 10000)) << "the white area is " << right - left + 1 << " x " << bottom - top + 1;
+        if (w < 40 || h < 30 || std::abs(w * 3 - h * 4) > 6)
+            return false;
+        return PageFittedToView(blank, left, top, w, h);
+    }, 10000)) << "the white area is " << right - left + 1 << " x " << bottom - top + 1
+               << ", not the page fitted to its view";
     const PfRgba kFrame = PfRgba::Opaque(0, 0, 0), kShadow = PfRgba::Opaque(64, 64, 64);
     EXPECT_EQ(blank.Pixel(left - 1, top + 240), kFrame);
     EXPECT_EQ(blank.Pixel(right + 1, top + 240), kFrame);
@@ -434,16 +437,22 @@ TEST_P(PictavoBadPath, IsRefusedWithAMessageAndTheProgramGoesOn)
     input.KeepScreenshot(box, std::string("pictavo-bad-path-") + GetParam().name + ".png");
     ASSERT_TRUE(input.Focus(box)) << input.Error();
     // Its words, selected with a triple click on the line at its top, are
-    // the project reader's message for a file that is no project.
+    // the project reader's message for a file that is no project. A triple
+    // click the toolkit took for a double one selects a word only: it is
+    // clicked again once the double-click time has passed.
     const PfXRect area = input.Geometry(box);
     std::string words;
+    bool again = false;
     EXPECT_TRUE(input.WaitFor([&] {
+        if (again)
+            ::usleep(kPastDoubleClickUs);
+        again = true;
         if (!input.DoubleClick(box, area.width / 2, 14) || !input.Click(box, area.width / 2, 14) ||
             !input.Sync(box))
             return false;
         words = PrimarySelection();
-        return !words.empty();
-    }, 15000)) << "no words of the message could be selected";
+        return words.find(' ') != std::string::npos;
+    }, 15000)) << "no line of the message could be selected, only \"" << words << "\"";
     EXPECT_EQ(words, "Unrecognized file format or invalid file");
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return input.FindWindows(kMainTitle).size() == 1; }, 10000))

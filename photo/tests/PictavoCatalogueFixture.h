@@ -146,13 +146,28 @@ inline std::optional<std::pair<int, int>> PictavoFindPatch(const PfImage& shot, 
 // The time after a click that keeps the next one from making a double click.
 inline constexpr useconds_t kPictavoPastDoubleClickUs = 800 * 1000;
 
+// Whether a popup as large as a menu of one row shows that was not among
+// the windows before: a tip that was up before the click and closes with it
+// is no menu, nor is the toolkit's small window off the screen.
+inline bool PictavoMenuCameUp(PfXInput& input, const std::vector<PfXWindow>& before)
+{
+    for (PfXWindow w : input.TopLevels()) {
+        if (std::find(before.begin(), before.end(), w) != before.end() || !input.IsPopup(w))
+            continue;
+        const PfXRect r = input.Geometry(w);
+        if (r.width >= 40 && r.height >= 20 && r.x >= 0 && r.y >= 0)
+            return true;
+    }
+    return false;
+}
+
 // A click that opens a popup menu in main, then the keys given to the menu.
 inline void PictavoMenuKeys(PfXInput& input, PfXWindow main, int x, int y, const std::vector<std::string>& keys)
 {
     ::usleep(kPictavoPastDoubleClickUs);
-    const size_t before = input.TopLevels().size();
+    const std::vector<PfXWindow> before = input.TopLevels();
     ASSERT_TRUE(input.Click(main, x, y)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > before; }, 10000)) << "no menu came up";
+    ASSERT_TRUE(input.WaitFor([&] { return PictavoMenuCameUp(input, before); }, 10000)) << "no menu came up";
     ::usleep(300 * 1000);
     for (const std::string& key : keys) {
         ASSERT_TRUE(input.Key(key)) << input.Error();

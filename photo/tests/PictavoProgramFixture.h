@@ -5,6 +5,7 @@
 // arguments and its main window found; the program ended with the case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/PfImage.h"
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -91,12 +93,50 @@ protected:
         const PfStartedProgram started = PfStartProgram(command);
         ASSERT_GT(started.pid, 0) << started.error;
         pid = started.pid;
-        main = input.WaitForWindow(kMainTitle, 60000);
-        ASSERT_NE(main, 0u) << input.Error();
+        // A message the start shows carries the program's title too, and
+        // under a window manager it may come on the screen together with the
+        // main window: the main window is the one that is no box of another.
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (PfXWindow w : input.FindWindows(kMainTitle))
+                if (input.TransientFor(w) == 0) {
+                    main = w;
+                    return true;
+                }
+            return false;
+        }, 60000)) << "no main window \"" << kMainTitle << "\" appeared";
         if (focus == eFocus::Take) {
             ASSERT_TRUE(input.Focus(main)) << input.Error();
         }
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        // A start that reads a large file takes its time on a busy machine.
+        ASSERT_TRUE(input.Sync(main, 60000)) << input.Error();
+    }
+
+    // Whether the 640 x 480 page at left, top, width x height in shot is
+    // shown whole at the largest zoom its view allows, with a thirty-third
+    // of it left as margin, as a new project's page is fitted to its view.
+    // The view is measured on the screen, by its own grey around the page:
+    // its size is what the main window leaves it, and under a window
+    // manager the frame's decorations take their part of the main window's
+    // size.
+    static bool PageFittedToView(const PfImage& shot, int left, int top, int width, int height)
+    {
+        const PfRgba grey = PfRgba::Opaque(171, 171, 171);
+        // Left of the page and right of its shadow.
+        const int x = left - 10, y = top + height / 2;
+        int viewLeft = x, viewRight = left + width + 12, viewTop = y, viewBottom = y;
+        if (x < 0 || viewRight >= shot.Width() || y >= shot.Height() || shot.Pixel(x, y) != grey ||
+            shot.Pixel(viewRight, y) != grey)
+            return false;
+        while (viewLeft > 0 && shot.Pixel(viewLeft - 1, y) == grey)
+            --viewLeft;
+        while (viewRight + 1 < shot.Width() && shot.Pixel(viewRight + 1, y) == grey)
+            ++viewRight;
+        while (viewTop > 0 && shot.Pixel(x, viewTop - 1) == grey)
+            --viewTop;
+        while (viewBottom + 1 < shot.Height() && shot.Pixel(x, viewBottom + 1) == grey)
+            ++viewBottom;
+        const double zoom = std::min((viewRight - viewLeft + 1) / 640.0, (viewBottom - viewTop + 1) / 480.0) / 1.03;
+        return std::abs(width - 640 * zoom) <= 3 && std::abs(height - 480 * zoom) <= 3;
     }
 
     PfTestFolder folder;

@@ -209,11 +209,14 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     input.KeepScreenshot(menu, "pictavo-shell-file-menu.png");
     ASSERT_TRUE(input.Click(menu, 40, 14)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
-    // One blank 640 x 480 page, the window fitted so the whole page shows.
+    // One blank 640 x 480 page, fitted to the view the window manager's
+    // frame leaves, so that the whole page shows.
     Area first;
     EXPECT_TRUE(input.WaitFor([&] {
-        first = WhiteAreaAt(input.Capture(main), frame.width * 2 / 5, frame.height / 2);
-        return first.width >= 630 && std::abs(first.width * 3 - first.height * 4) <= 12;
+        const PfImage shot = input.Capture(main);
+        first = WhiteAreaAt(shot, frame.width * 2 / 5, frame.height / 2);
+        return first.width >= 40 && std::abs(first.width * 3 - first.height * 4) <= 12 &&
+               PageFittedToView(shot, first.left, first.top, first.width, first.height);
     }, 15000)) << "the new project shows a white area of " << first.width << " x " << first.height;
     input.KeepScreenshot(main, "pictavo-shell-new.png");
 
@@ -222,8 +225,10 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     Area second;
     EXPECT_TRUE(input.WaitFor([&] {
-        second = WhiteAreaAt(input.Capture(main), frame.width * 2 / 5, frame.height / 2);
-        return second.width >= 630 && std::abs(second.width * 3 - second.height * 4) <= 12;
+        const PfImage shot = input.Capture(main);
+        second = WhiteAreaAt(shot, frame.width * 2 / 5, frame.height / 2);
+        return second.width >= 40 && std::abs(second.width * 3 - second.height * 4) <= 12 &&
+               PageFittedToView(shot, second.left, second.top, second.width, second.height);
     }, 15000)) << "the second project shows a white area of " << second.width << " x " << second.height;
     input.KeepScreenshot(main, "pictavo-shell-second.png");
 
@@ -376,7 +381,9 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
         ::usleep(400 * 1000);
         input.KeepScreenshot(input.Root(), "pictavo-shell-background-menu.png");
         const PfXRect listed = input.Geometry(menu);
-        ASSERT_TRUE(input.Click(menu, 90, 389 - (listed.y - input.Geometry(input.Root()).y))) << input.Error();
+        // The row lies 389 pixels below the main window's top, wherever the
+        // window manager put the window.
+        ASSERT_TRUE(input.Click(menu, 90, 389 - (listed.y - input.Geometry(main).y))) << input.Error();
         dialog = input.WaitForWindow("Background Image Processing", 5000);
         if (!dialog && FileMenu() != 0)
             input.Key("Escape");
@@ -637,6 +644,9 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     // Ctrl+Z: one step takes the picture back to opaque.
     ASSERT_TRUE(input.Focus(main)) << input.Error();
     ASSERT_TRUE(input.Click(main, 700, 500)) << input.Error();
+    // The window manager holds a click on a window until it has dealt with
+    // it, keys meanwhile go on: the program reads the click first.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return Near(shown = input.Capture(main).Pixel(midX, midY), red); }, 10000))
