@@ -138,4 +138,33 @@ ExplorerButtons WaitForExplorerButtons(PfXInput& input, PfXWindow explorer, cons
     return buttons;
 }
 
+bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& letters,
+    const std::filesystem::path& scratch, std::vector<Word>& words, int turns)
+{
+    const std::string png = scratch.string() + ".png";
+    Word last{ "", -1, -1, 0, 0 };
+    for (int turn = 0; turn < turns; ++turn) {
+        const PfXRect box = input.Geometry(explorer);
+        const int treeRight = box.width * 3 / 10;
+        if (!input.Sync(explorer) || !input.Screenshot(explorer, png))
+            return false;
+        words = ReadWords(png);
+        const Word* seen = nullptr;
+        for (const Word& w : words)
+            if (Letters(w.text) == letters && w.x + w.width <= treeRight)
+                seen = &w;
+        if (seen && seen->x == last.x && seen->y == last.y)
+            return input.DoubleClick(explorer, seen->x + seen->width / 2, seen->y + seen->height / 2)
+                && input.Sync(explorer);
+        if (seen)
+            last = *seen;
+        // The pointer leaves the tree after the wheel, so that the tip of
+        // the item under it does not cover the labels read next.
+        else if (!input.Wheel(explorer, treeRight / 2, box.height / 2, -3)
+            || !input.MoveTo(explorer, box.width / 2, box.height - 8))
+            return false;
+    }
+    return false;
+}
+
 } // namespace vozuruz_tests

@@ -51,6 +51,16 @@ ExplorerButtons FindExplorerButtons(const std::vector<Word>& words, int buttonsB
 ExplorerButtons WaitForExplorerButtons(PfXInput& input, PfXWindow explorer, const std::filesystem::path& scratch,
     std::vector<Word>& words, int timeoutMs = 60000);
 
+// Opens the library whose label's letters are given ("userslb" for User.slb)
+// in the Symbol Explorer's tree, the window's left three tenths, by a double
+// click on its label, as a user does. The tree opens on the current library
+// and holds the folder's libraries by name: the wheel over the tree turns it
+// down (the pointer then on the status bar) until the label reads, and it is
+// clicked once it reads at the same place twice, the tree standing still. The words last read are left in
+// words; false when the label never read within turns looks.
+bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& letters,
+    const std::filesystem::path& scratch, std::vector<Word>& words, int turns = 24);
+
 // The first word whose letters are those of text; null when none is.
 const Word* FindWord(const std::vector<Word>& words, const std::string& text);
 
