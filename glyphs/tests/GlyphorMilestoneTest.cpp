@@ -11,10 +11,11 @@
 // symbol zoomed to it, and the planner on its first start, which places
 // "Bench 1" from that library opened in its Symbol Explorer's tree, zoomed
 // to its extents, shows the same figure: the two panes' drawn-pixel masks
-// agree. Nothing is set by hand: each program finds the libraries itself. A second start with "/new" hands over to the running editor and
-// ends; the desktop knows the editor and its icon. A read-only user library
-// gives the failure message naming it, leaves the file as it was and the
-// drawing modified: the close question asks about it.
+// agree. Nothing is set by hand: each program finds the libraries itself.
+// A second start with "/new" hands over to the running editor and ends; the
+// desktop knows the editor and its icon. A read-only user library gives the
+// failure message naming it, leaves the file as it was and the drawing
+// modified: the close question asks about it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -322,9 +323,11 @@ protected:
         ASSERT_NE(explorer, 0u) << "the planner's Symbol Explorer does not open";
         EXPECT_TRUE(input.KeepScreenshot(explorer, "glyphor-planner-explorer-opened.png")) << input.Error();
         {
-            std::vector<Word> read;
-            ASSERT_TRUE(OpenExplorerLibrary(input, explorer, "userslb", folder.Path() / "explorer-tree", read))
-                << "the explorer's tree shows no User.slb: " << TextOf(read);
+            const bool opened = OpenExplorerLibrary(input, explorer, "User.slb");
+            if (!opened) {
+                EXPECT_TRUE(input.KeepScreenshot(explorer, "glyphor-planner-explorer-tree.png")) << input.Error();
+            }
+            ASSERT_TRUE(opened) << "User.slb could not be opened in the explorer's tree";
         }
         Place at;
         const bool listed = input.WaitFor([&] {

@@ -228,9 +228,11 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no \"Symbol Explorer\"";
     EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-explorer-opened.png")) << input.Error();
     {
-        std::vector<Word> read;
-        ASSERT_TRUE(OpenExplorerLibrary(input, explorer, "yardslb", folder.Path() / "explorer-tree", read))
-            << "the explorer's tree shows no Yard.slb: " << TextOf(read);
+        const bool opened = OpenExplorerLibrary(input, explorer, "Yard.slb");
+        if (!opened) {
+            EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-explorer-tree.png")) << input.Error();
+        }
+        ASSERT_TRUE(opened) << "Yard.slb could not be opened in the explorer's tree";
     }
     EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-explorer.png")) << input.Error();
     PfImage shot;

@@ -1,5 +1,7 @@
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -138,33 +140,66 @@ ExplorerButtons WaitForExplorerButtons(PfXInput& input, PfXWindow explorer, cons
     return buttons;
 }
 
-bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& letters,
-    const std::filesystem::path& scratch, std::vector<Word>& words, int turns)
+namespace {
+
+// The rows of the selection's highlight in the Symbol Explorer's tree, the
+// window's left three tenths, and where it starts across; found false when
+// no highlight shows.
+struct Highlight {
+    int top = -1, bottom = -1, left = 0;
+    bool found = false;
+};
+
+Highlight TreeHighlight(const PfImage& shot)
 {
-    const std::string png = scratch.string() + ".png";
-    Word last{ "", -1, -1, 0, 0 };
-    for (int turn = 0; turn < turns; ++turn) {
-        const PfXRect box = input.Geometry(explorer);
-        const int treeRight = box.width * 3 / 10;
-        if (!input.Sync(explorer) || !input.Screenshot(explorer, png))
-            return false;
-        words = ReadWords(png);
-        const Word* seen = nullptr;
-        for (const Word& w : words)
-            if (Letters(w.text) == letters && w.x + w.width <= treeRight)
-                seen = &w;
-        if (seen && seen->x == last.x && seen->y == last.y)
-            return input.DoubleClick(explorer, seen->x + seen->width / 2, seen->y + seen->height / 2)
-                && input.Sync(explorer);
-        if (seen)
-            last = *seen;
-        // The pointer leaves the tree after the wheel, so that the tip of
-        // the item under it does not cover the labels read next.
-        else if (!input.Wheel(explorer, treeRight / 2, box.height / 2, -3)
-            || !input.MoveTo(explorer, box.width / 2, box.height - 8))
-            return false;
+    Highlight h;
+    h.left = shot.Width();
+    for (int y = 0; y < shot.Height(); ++y) {
+        int blue = 0, first = -1;
+        for (int x = 0; x < shot.Width() * 3 / 10; ++x) {
+            const PfRgba p = shot.Pixel(x, y);
+            if (p.b >= 150 && p.b - p.r >= 70 && p.g > p.r) {
+                ++blue;
+                if (first < 0)
+                    first = x;
+            }
+        }
+        if (blue < 20)
+            continue;
+        if (h.top < 0)
+            h.top = y;
+        h.bottom = y;
+        h.left = std::min(h.left, first);
     }
-    return false;
+    h.found = h.top >= 0 && h.bottom - h.top >= 10;
+    return h;
+}
+
+} // namespace
+
+bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs)
+{
+    // The tree opens with the current library selected: a click on that
+    // item's icon, left of its label's highlight, gives the tree the keys
+    // without starting to rename the item.
+    Highlight was;
+    if (!input.WaitFor([&] {
+            was = TreeHighlight(input.Capture(explorer));
+            return was.found;
+        }, timeoutMs))
+        return false;
+    if (!input.Click(explorer, was.left - 10, (was.top + was.bottom) / 2) || !input.Sync(explorer))
+        return false;
+    const std::string letter(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
+    if (!input.Key(letter) || !input.Sync(explorer))
+        return false;
+    Highlight now;
+    if (!input.WaitFor([&] {
+            now = TreeHighlight(input.Capture(explorer));
+            return now.found && now.top != was.top;
+        }, timeoutMs))
+        return false;
+    return input.DoubleClick(explorer, now.left + 20, (now.top + now.bottom) / 2) && input.Sync(explorer);
 }
 
 } // namespace vozuruz_tests
