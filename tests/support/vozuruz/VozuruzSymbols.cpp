@@ -183,20 +183,39 @@ bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string&
     // item's icon, left of its label's highlight, gives the tree the keys
     // without starting to rename the item.
     Highlight was;
-    if (!input.WaitFor([&] {
-            was = TreeHighlight(input.Capture(explorer));
+    PfImage before;
+    auto selection = [&] {
+        return input.WaitFor([&] {
+            before = input.Capture(explorer);
+            was = TreeHighlight(before);
             return was.found;
-        }, timeoutMs))
+        }, timeoutMs);
+    };
+    if (!selection())
         return false;
-    if (!input.Click(explorer, was.left - 10, (was.top + was.bottom) / 2) || !input.Sync(explorer))
+    // The selection moved: its highlight stands elsewhere, or where it stood
+    // (the tree turned by as many rows as the selection went down) over
+    // another label.
+    auto moved = [&](const PfImage& shot, const Highlight& h) {
+        if (h.top != was.top || h.bottom != was.bottom || shot.Width() != before.Width())
+            return true;
+        for (int y = h.top; y <= h.bottom; ++y)
+            for (int x = 0; x < shot.Width() * 3 / 10; ++x)
+                if (!(shot.Pixel(x, y) == before.Pixel(x, y)))
+                    return true;
+        return false;
+    };
+    // The selection as the tree with the keys shows it.
+    if (!input.Click(explorer, was.left - 10, (was.top + was.bottom) / 2) || !input.Sync(explorer) || !selection())
         return false;
     const std::string letter(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
     if (!input.Key(letter) || !input.Sync(explorer))
         return false;
     Highlight now;
     if (!input.WaitFor([&] {
-            now = TreeHighlight(input.Capture(explorer));
-            return now.found && now.top != was.top;
+            const PfImage shot = input.Capture(explorer);
+            now = TreeHighlight(shot);
+            return now.found && moved(shot, now);
         }, timeoutMs))
         return false;
     return input.DoubleClick(explorer, now.left + 20, (now.top + now.bottom) / 2) && input.Sync(explorer);
