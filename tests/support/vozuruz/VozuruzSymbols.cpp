@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
@@ -211,14 +212,38 @@ bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string&
     const std::string letter(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
     if (!input.Key(letter) || !input.Sync(explorer))
         return false;
+    // The tree turns the new selection into view at a later turn of its
+    // loop, when it is idle: its highlight is clicked once it stands at one
+    // place before and after the program has answered.
     Highlight now;
+    PfImage clicked;
     if (!input.WaitFor([&] {
             const PfImage shot = input.Capture(explorer);
-            now = TreeHighlight(shot);
-            return now.found && moved(shot, now);
+            const Highlight first = TreeHighlight(shot);
+            if (!first.found || !moved(shot, first) || !input.Sync(explorer))
+                return false;
+            clicked = input.Capture(explorer);
+            now = TreeHighlight(clicked);
+            return now.found && now.top == first.top && now.bottom == first.bottom && now.left == first.left;
         }, timeoutMs))
         return false;
-    return input.DoubleClick(explorer, now.left + 20, (now.top + now.bottom) / 2) && input.Sync(explorer);
+    if (!input.DoubleClick(explorer, now.left + 20, (now.top + now.bottom) / 2) || !input.Sync(explorer))
+        return false;
+    // The double click met the item the letter selected: the highlight,
+    // wherever the tree shows it now, shows the same label.
+    auto label = [](const PfImage& shot, const Highlight& h) {
+        std::vector<PfRgba> pixels;
+        for (int y = h.top; y <= h.bottom; ++y)
+            for (int x = h.left; x < shot.Width() * 3 / 10; ++x)
+                pixels.push_back(shot.Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<PfRgba> chosen = label(clicked, now);
+    return input.WaitFor([&] {
+        const PfImage shot = input.Capture(explorer);
+        const Highlight after = TreeHighlight(shot);
+        return after.found && after.left == now.left && label(shot, after) == chosen;
+    }, timeoutMs);
 }
 
 } // namespace vozuruz_tests
