@@ -8,12 +8,14 @@
 // storage, definition and preview, ImageMagick decodes the preview, and the
 // project's library reader gives the two lines and the circle at the clicked
 // points. The editor started with "/open:<library>\nBench 1" shows the
-// symbol zoomed to it, and the planner that places "Bench 1" from that
-// library, zoomed to its extents, shows the same figure: the two panes'
-// drawn-pixel masks agree. A second start with "/new" hands over to the running editor and
-// ends; the desktop knows the editor and its icon. A read-only user library
-// gives the failure message naming it, leaves the file as it was and the
-// drawing modified: the close question asks about it.
+// symbol zoomed to it, and the planner on its first start, which places
+// "Bench 1" from that library opened in its Symbol Explorer's tree, zoomed
+// to its extents, shows the same figure: the two panes' drawn-pixel masks
+// agree. Nothing is set by hand: each program finds the libraries itself.
+// A second start with "/new" hands over to the running editor and ends; the
+// desktop knows the editor and its icon. A read-only user library gives the
+// failure message naming it, leaves the file as it was and the drawing
+// modified: the close question asks about it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +74,8 @@ protected:
     GlyphorMilestone() : GlyphorEditor("glyphor-milestone") {}
 
     // Starts the editor and waits until its window's title names the symbol
-    // its start opened, and the view has painted it.
+    // its start opened, the view has painted it, and the splash, which
+    // stays above the window for its first seconds, has gone.
     void StartEditorOnSymbol(const std::vector<std::string>& arguments = {})
     {
         ASSERT_NO_FATAL_FAILURE(StartEditor(arguments));
@@ -80,6 +83,7 @@ protected:
             kStartAnswerMs)) << "the editor opened no symbol: " << input.Title(main);
         std::this_thread::sleep_for(1s);
         ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
+        ASSERT_TRUE(input.WaitUncovered(main, kStartAnswerMs)) << input.Error();
     }
     // Waits until every pixel shows drawn ink near it.
     bool Shows(const std::vector<Pixel>& points)
@@ -243,21 +247,21 @@ protected:
     Mask ZoomedMask(const std::string& shot)
     {
         Mask last, now;
-        PfXWindow view = View();
+        PfImage picture;
         input.WaitFor([&] {
-            view = View();
-            if (view == 0)
+            picture = ViewShot();
+            if (picture.IsEmpty())
                 return false;
-            now = DrawnMask(input.Capture(view), 4);
+            now = DrawnMask(picture, 4);
             const bool same = now.Count() > 0 && now.width == last.width && now.height == last.height
                 && now.on == last.on;
             last = now;
             return same;
         }, 20000);
+        const PfXWindow view = View();
         EXPECT_TRUE(input.KeepScreenshot(view ? view : main, shot)) << input.Error();
-        const PfXRect r = input.Geometry(view);
-        paneWidth.push_back(r.width);
-        paneHeight.push_back(r.height);
+        paneWidth.push_back(picture.Width());
+        paneHeight.push_back(picture.Height());
         return now;
     }
 
@@ -305,29 +309,26 @@ protected:
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         return text;
     }
-    // The planner's settings: the user library is its default library.
-    void WritePlannerSettings()
-    {
-        const fs::path file = fs::path(config) / "Halvern" / "vozuruz.settings";
-        fs::create_directories(file.parent_path());
-        const std::string before = PfTestReadFile(file);
-        std::ofstream(file, std::ios::app) << (before.empty() ? "# Verdigo settings\n" : "\n")
-            << "[Software\\Halvern\\Vozuruz\\18.0\\Environment]\nDefaultSymbolLibrary=string:"
-            << UserLibrary().string() << "\n";
-    }
-
-    // The planner started on the same folders places the symbol whose
-    // preview is given from the user library, named as its default library,
-    // through the Symbol Explorer: its Set Current and a click near the
+    // The planner's first start on the same folders places the symbol whose
+    // preview is given from the user library through the Symbol Explorer:
+    // the library opened in its tree (a first start opens it on the first
+    // standard library), the symbol's Set Current and a click near the
     // sheet's corner. The drawing zoomed to its extents by the View menu gives
     // placed.
     void PlaceInThePlanner(const PfImage& preview, Mask& placed)
     {
-        WritePlannerSettings();
         ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
         ASSERT_TRUE(FindStillSheet()) << "the planner shows no drawing";
         const PfXWindow explorer = OpenSymbolExplorer("glyphor-planner-explorer-menu.png");
         ASSERT_NE(explorer, 0u) << "the planner's Symbol Explorer does not open";
+        EXPECT_TRUE(input.KeepScreenshot(explorer, "glyphor-planner-explorer-opened.png")) << input.Error();
+        {
+            const bool opened = OpenExplorerLibrary(input, explorer, "User.slb");
+            if (!opened) {
+                EXPECT_TRUE(input.KeepScreenshot(explorer, "glyphor-planner-explorer-tree.png")) << input.Error();
+            }
+            ASSERT_TRUE(opened) << "User.slb could not be opened in the explorer's tree";
+        }
         Place at;
         const bool listed = input.WaitFor([&] {
             at = FindImage(input.Capture(explorer), preview);
@@ -422,6 +423,17 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     // (its setting "DisplaySheet" is off): the clicks go into the view.
     ASSERT_TRUE(FindStillView()) << "the editor shows no view";
     const Box pane = sheet.inside;
+    // The frame that finds the view where the pane has no X window of its
+    // own holds the view's own window here.
+    if (View() != 0) {
+        bool framed = false;
+        const Box inside = FramedBox(input.Capture(main), framed);
+        EXPECT_TRUE(framed) << "no frame around the view";
+        EXPECT_EQ(inside.x, pane.x);
+        EXPECT_EQ(inside.y, pane.y);
+        EXPECT_EQ(inside.width, pane.width);
+        EXPECT_EQ(inside.height, pane.height);
+    }
 
     ASSERT_NO_FATAL_FAILURE(DrawBench());
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-bench-drawn.png")) << input.Error();
@@ -608,8 +620,8 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
 
-    // The planner places "Bench 1" from the user library, named as its
-    // default library, through the Symbol Explorer.
+    // The planner, on its first start, places "Bench 1" from the user
+    // library, opened in the Symbol Explorer.
     Mask placed;
     ASSERT_NO_FATAL_FAILURE(PlaceInThePlanner(preview, placed));
     ExpectSameFigure(reopened, placed, "the symbol in the editor and placed by the planner");
@@ -666,8 +678,14 @@ TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolS
     const std::vector<Word> message = WordsOf(boxes.front(), "glyphor-read-only-message.png");
     EXPECT_NE(Letters(TextOf(message)).find("user"), std::string::npos)
         << "the message does not name the user library: " << TextOf(message);
+    // The button's word alone on its wide face reads as sparse text.
+    std::vector<Word> button;
     const Word* ok = FindWord(message, "OK");
-    ASSERT_NE(ok, nullptr) << "no OK on the message: " << TextOf(message);
+    if (!ok) {
+        button = ReadSparseWords((folder.Path() / "glyphor-read-only-message.png").string());
+        ok = FindWord(button, "OK");
+    }
+    ASSERT_NE(ok, nullptr) << "no OK on the message: " << TextOf(message) << "/ " << TextOf(button);
     ASSERT_TRUE(input.Click(boxes.front(), ok->x + ok->width / 2, ok->y + ok->height / 2)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return OtherWindows({ main }).empty(); }, 20000)) << "OK does not close the message";
     EXPECT_EQ(PfTestReadFile(UserLibrary()), before) << "the read-only library changed";

@@ -1,11 +1,14 @@
 // Symbols from a library placed in the planner, through real input only. The
 // test writes a library through the library code: "Shrub", "Bench" and
 // "Tree" in that directory order, each drawn in lines of its own colour,
-// with the previews the library renders, and names it as the default
-// library. Options > Symbols > Symbol Explorer opens the explorer on the
-// Symbol tab: its list holds the three symbols in name order, each shown by
-// its preview as an independent reader (libgsf and ImageMagick) decodes it
-// from the file, and the status bar counts them. Clicks on "Tree", Set
+// with the previews the library renders, into the planner's library folder
+// after its first start, as a user copies a library in; nothing is set by
+// hand. Options > Symbols > Symbol Explorer opens the explorer on the
+// Symbol tab, on the folder's libraries as a first start leaves it; the
+// library double-clicked in its tree becomes the current one, whose list
+// holds the three symbols in name order, each shown by its preview as an
+// independent reader (libgsf and ImageMagick) decodes it from the file, and
+// the status bar counts them. Clicks on "Tree", Set
 // Current and Close, then a click in the drawing places a Tree there;
 // Ctrl+click and a second click place one turned towards the second point.
 // The drawing saved by Ctrl+S holds both inserts at their points and Tree
@@ -21,7 +24,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <numbers>
@@ -157,14 +159,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             rgb[i] = palette->GetRGB(kColours[i]);
     }
-    // The settings of the test: the library is the default one.
-    void WriteSettings()
-    {
-        fs::create_directories(fs::path(config) / "Halvern");
-        std::ofstream(fs::path(config) / "Halvern" / "vozuruz.settings")
-            << "# Verdigo settings\n[Software\\Halvern\\Vozuruz\\18.0\\Environment]\nDefaultSymbolLibrary=string:"
-            << Library().string() << "\n";
-    }
     // Each symbol's "Color" preview as libgsf reads it from the file and
     // ImageMagick decodes it, with its grey background made transparent:
     // the list shows the previews over its own window colour.
@@ -221,16 +215,25 @@ protected:
 
 TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAndShownAgain)
 {
-    ASSERT_NO_FATAL_FAILURE(WriteLibrary());
-    ASSERT_NO_FATAL_FAILURE(ReadPreviews());
-    WriteSettings();
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_NO_FATAL_FAILURE(WriteLibrary());
+    ASSERT_NO_FATAL_FAILURE(ReadPreviews());
 
-    // The explorer by its menu entry, on the Symbol tab with the library's
-    // symbols in name order, each shown by its own preview.
+    // The explorer by its menu entry, on the Symbol tab. Its tree holds the
+    // library folder's libraries, Yard.slb the last by name: a double click
+    // on it makes it the current library, whose symbols the list shows in
+    // name order, each by its own preview.
     const PfXWindow explorer = OpenSymbolExplorer("vozuruz-symbol-menu-explorer.png");
     ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no \"Symbol Explorer\"";
+    EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-explorer-opened.png")) << input.Error();
+    {
+        const bool opened = OpenExplorerLibrary(input, explorer, "Yard.slb");
+        if (!opened) {
+            EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-explorer-tree.png")) << input.Error();
+        }
+        ASSERT_TRUE(opened) << "Yard.slb could not be opened in the explorer's tree";
+    }
     EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-explorer.png")) << input.Error();
     PfImage shot;
     Place at[3];

@@ -92,17 +92,107 @@ protected:
         }
         return view;
     }
+    // The inside of the largest box in shot framed by a line one pixel wide
+    // and of one colour, at least a third of the picture across and down,
+    // whose inside has no pixel of that colour along the frame: the frame
+    // the drawing tab draws around its view, not the tab control's around
+    // the tabs and that frame, nor lines of the grid inside. Found false
+    // when no such frame shows.
+    static Box FramedBox(const PfImage& shot, bool& found)
+    {
+        const int width = shot.Width(), height = shot.Height();
+        // The rows' runs of one colour at least a third across, by their
+        // ends and colour: a frame's top and bottom are two of one kind.
+        struct Run {
+            int x0, x1, y;
+            PfRgba colour;
+        };
+        std::vector<Run> runs;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width;) {
+                int end = x;
+                while (end + 1 < width && shot.Pixel(end + 1, y) == shot.Pixel(x, y))
+                    ++end;
+                if ((end - x + 1) * 3 >= width)
+                    runs.push_back({ x, end, y, shot.Pixel(x, y) });
+                x = end + 1;
+            }
+        auto column = [&](int x, int y0, int y1, const PfRgba& colour) {
+            for (int y = y0; y <= y1; ++y)
+                if (!(shot.Pixel(x, y) == colour))
+                    return false;
+            return true;
+        };
+        auto insideClear = [&](int x0, int y0, int x1, int y1, const PfRgba& colour) {
+            for (int x = x0; x <= x1; ++x)
+                if (shot.Pixel(x, y0) == colour || shot.Pixel(x, y1) == colour)
+                    return false;
+            for (int y = y0; y <= y1; ++y)
+                if (shot.Pixel(x0, y) == colour || shot.Pixel(x1, y) == colour)
+                    return false;
+            return true;
+        };
+        Box best{ 0, 0, 0, 0 };
+        found = false;
+        for (size_t top = 0; top < runs.size(); ++top)
+            // The lowest bottom that closes a frame with this top gives its
+            // largest box.
+            for (size_t bottom = runs.size(); bottom-- > top + 1;) {
+                const Run& t = runs[top];
+                const Run& b = runs[bottom];
+                if (b.x0 != t.x0 || b.x1 != t.x1 || !(b.colour == t.colour) || (b.y - t.y) * 3 < height
+                    || t.x1 - t.x0 < 2 || !column(t.x0, t.y, b.y, t.colour) || !column(t.x1, t.y, b.y, t.colour)
+                    || !insideClear(t.x0 + 1, t.y + 1, t.x1 - 1, b.y - 1, t.colour))
+                    continue;
+                if (long(t.x1 - t.x0 - 1) * (b.y - t.y - 1) > long(best.width) * best.height) {
+                    best = Box{ t.x0 + 1, t.y + 1, t.x1 - t.x0 - 1, b.y - t.y - 1 };
+                    found = true;
+                }
+                break;
+            }
+        return best;
+    }
+    // The view's place in the main window: its own X window's, or, where
+    // the toolkit gave the pane none (it does so only when something of the
+    // program asked for one, which a start on a library's symbol does not),
+    // the inside of the frame around it. Found false when neither shows.
+    Box ViewBox(bool& found)
+    {
+        const PfXRect m = input.Geometry(main);
+        if (const PfXWindow view = View()) {
+            const PfXRect r = input.Geometry(view);
+            found = true;
+            return Box{ r.x - m.x, r.y - m.y, r.width, r.height };
+        }
+        return FramedBox(input.Capture(main), found);
+    }
+    // The view's pixels, as its window or its place in the main window's
+    // picture shows them; empty when no view is found.
+    PfImage ViewShot()
+    {
+        if (const PfXWindow view = View())
+            return input.Capture(view);
+        const PfImage whole = input.Capture(main);
+        bool found = false;
+        const Box box = FramedBox(whole, found);
+        if (!found)
+            return {};
+        PfImage part(box.width, box.height);
+        for (int y = 0; y < box.height; ++y)
+            for (int x = 0; x < box.width; ++x)
+                part.SetPixel(x, y, whole.Pixel(box.x + x, box.y + y));
+        return part;
+    }
     // The view of the main window once its place stands still, kept as the
     // sheet's inside so that At() gives points of the view.
     bool FindStillView()
     {
         Box last{ -1, -1, 0, 0 };
         return input.WaitFor([&] {
-            const PfXWindow view = View();
-            if (view == 0)
+            bool found = false;
+            const Box now = ViewBox(found);
+            if (!found)
                 return false;
-            const PfXRect r = input.Geometry(view), m = input.Geometry(main);
-            const Box now{ r.x - m.x, r.y - m.y, r.width, r.height };
             const bool still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
             last = now;
             sheet.inside = now;

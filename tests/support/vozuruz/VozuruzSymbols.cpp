@@ -1,8 +1,11 @@
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
@@ -136,6 +139,111 @@ ExplorerButtons WaitForExplorerButtons(PfXInput& input, PfXWindow explorer, cons
         return buttons.setCurrent && buttons.close;
     }, timeoutMs);
     return buttons;
+}
+
+namespace {
+
+// The rows of the selection's highlight in the Symbol Explorer's tree, the
+// window's left three tenths, and where it starts across; found false when
+// no highlight shows.
+struct Highlight {
+    int top = -1, bottom = -1, left = 0;
+    bool found = false;
+};
+
+Highlight TreeHighlight(const PfImage& shot)
+{
+    Highlight h;
+    h.left = shot.Width();
+    for (int y = 0; y < shot.Height(); ++y) {
+        int blue = 0, first = -1;
+        for (int x = 0; x < shot.Width() * 3 / 10; ++x) {
+            const PfRgba p = shot.Pixel(x, y);
+            if (p.b >= 150 && p.b - p.r >= 70 && p.g > p.r) {
+                ++blue;
+                if (first < 0)
+                    first = x;
+            }
+        }
+        if (blue < 20)
+            continue;
+        if (h.top < 0)
+            h.top = y;
+        h.bottom = y;
+        h.left = std::min(h.left, first);
+    }
+    h.found = h.top >= 0 && h.bottom - h.top >= 10;
+    return h;
+}
+
+} // namespace
+
+bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs)
+{
+    // The tree opens with the current library selected: a click on that
+    // item's icon, left of its label's highlight, gives the tree the keys
+    // without starting to rename the item.
+    Highlight was;
+    PfImage before;
+    auto selection = [&] {
+        return input.WaitFor([&] {
+            before = input.Capture(explorer);
+            was = TreeHighlight(before);
+            return was.found;
+        }, timeoutMs);
+    };
+    if (!selection())
+        return false;
+    // The selection moved: its highlight stands elsewhere, or where it stood
+    // (the tree turned by as many rows as the selection went down) over
+    // another label.
+    auto moved = [&](const PfImage& shot, const Highlight& h) {
+        if (h.top != was.top || h.bottom != was.bottom || shot.Width() != before.Width())
+            return true;
+        for (int y = h.top; y <= h.bottom; ++y)
+            for (int x = 0; x < shot.Width() * 3 / 10; ++x)
+                if (!(shot.Pixel(x, y) == before.Pixel(x, y)))
+                    return true;
+        return false;
+    };
+    // The selection as the tree with the keys shows it.
+    if (!input.Click(explorer, was.left - 10, (was.top + was.bottom) / 2) || !input.Sync(explorer) || !selection())
+        return false;
+    const std::string letter(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
+    if (!input.Key(letter) || !input.Sync(explorer))
+        return false;
+    // The tree turns the new selection into view at a later turn of its
+    // loop, when it is idle: its highlight is clicked once it stands at one
+    // place before and after the program has answered.
+    Highlight now;
+    PfImage clicked;
+    if (!input.WaitFor([&] {
+            const PfImage shot = input.Capture(explorer);
+            const Highlight first = TreeHighlight(shot);
+            if (!first.found || !moved(shot, first) || !input.Sync(explorer))
+                return false;
+            clicked = input.Capture(explorer);
+            now = TreeHighlight(clicked);
+            return now.found && now.top == first.top && now.bottom == first.bottom && now.left == first.left;
+        }, timeoutMs))
+        return false;
+    if (!input.DoubleClick(explorer, now.left + 20, (now.top + now.bottom) / 2) || !input.Sync(explorer))
+        return false;
+    // The double click met the item the letter selected: the highlight,
+    // wherever the tree shows it now, shows the same label.
+    auto label = [](const PfImage& shot, const Highlight& h) {
+        std::vector<PfRgba> pixels;
+        for (int y = h.top; y <= h.bottom; ++y)
+            for (int x = h.left; x < shot.Width() * 3 / 10; ++x)
+                pixels.push_back(shot.Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<PfRgba> chosen = label(clicked, now);
+    return input.WaitFor([&] {
+        const PfImage shot = input.Capture(explorer);
+        const Highlight after = TreeHighlight(shot);
+        return after.found && after.left == now.left && label(shot, after) == chosen;
+    }, timeoutMs);
 }
 
 } // namespace vozuruz_tests

@@ -51,6 +51,16 @@ ExplorerButtons FindExplorerButtons(const std::vector<Word>& words, int buttonsB
 ExplorerButtons WaitForExplorerButtons(PfXInput& input, PfXWindow explorer, const std::filesystem::path& scratch,
     std::vector<Word>& words, int timeoutMs = 60000);
 
+// Opens the library named (its label in the Symbol Explorer's tree, such as
+// "User.slb") as a user does with the keys and a double click: the tree,
+// which opens with the current library selected, is given the keys by a
+// click on that item's icon; the name's first letter selects the next item
+// that starts with it, and a double click on that item makes it the current
+// library. The name's letter must lead to it from the current library.
+// False when the tree shows no selection, or the letter moves it nowhere,
+// within timeoutMs.
+bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs = 20000);
+
 // The first word whose letters are those of text; null when none is.
 const Word* FindWord(const std::vector<Word>& words, const std::string& text);
 
