@@ -684,10 +684,13 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         return std::string(text, end);
     };
     // The grid's rows under the tabs and the tool bar, read by themselves:
-    // each row's description, its quantity and its list price.
+    // each row's description, its quantity and its list price. Its cells are
+    // read one by one: across a window as wide as the screen, which the window
+    // manager gives the proposal program, the rows' colours make one block of
+    // them that a page's reading finds no words in.
     const PfXRect frame = input.Geometry(proposal);
     const bool priced = input.WaitFor([&] {
-        grid = Letters(TextOf(WordsIn(proposal, "pricing", { 0, 120, frame.width, frame.height / 3 })));
+        grid = Letters(TextOf(WordsIn(proposal, "pricing", { 0, 120, frame.width, frame.height / 3 }, true)));
         for (const Row& r : expected)
             if (grid.find(Letters(r.description).substr(0, 10)) == std::string::npos
                 || grid.find(Letters(price(r.quantity))) == std::string::npos
