@@ -20,6 +20,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -223,6 +224,10 @@ protected:
         // places below it, the data under its hidden ".local".
         ::unsetenv("XDG_DATA_HOME");
         ::unsetenv("XDG_CONFIG_HOME");
+        // Text is read by tesseract on one thread: its OpenMP threads, one
+        // per core in every window test at once, spin against each other on
+        // a full machine until a window's reading takes minutes.
+        ::setenv("OMP_THREAD_LIMIT", "1", 0);
         const fs::path home = std::getenv("HOME");
         data = (home / ".local/share").string();
         config = (home / ".config").string();
