@@ -570,9 +570,27 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
             lastLabel = FindWord(words, "Last");
             return firstLabel && lastLabel;
         }, 60000)) << "the editor reads no First Name or Last Name: " << TextOf(words);
+        // A field has the keyboard once its frame shows the theme's focus
+        // blue above and below the click: under a window manager a click on
+        // a box that has only just come may reach it before the box has the
+        // keyboard, and the typing then goes to the field focused before.
+        const auto focused = [&](int x, int y) {
+            const PfImage shot = input.Capture(editor);
+            int blue = 0;
+            for (int dy = -15; dy <= 15; ++dy)
+                if (y + dy >= 0 && y + dy < shot.Height() && x < shot.Width()
+                    && shot.Pixel(x, y + dy) == PfRgba::Opaque(53, 132, 228))
+                    ++blue;
+            return blue >= 2;
+        };
         for (const auto& [label, name] : { std::pair{ firstLabel, kFirstName }, std::pair{ lastLabel, kLastName } }) {
-            ASSERT_TRUE(input.Click(editor, label->x + 220, label->y + label->height / 2) && input.Sync(editor))
-                << input.Error();
+            const int x = label->x + 220, y = label->y + label->height / 2;
+            bool taken = false;
+            for (int click = 0; click < 3 && !taken; ++click) {
+                ASSERT_TRUE(input.Click(editor, x, y) && input.Sync(editor)) << input.Error();
+                taken = input.WaitFor([&] { return focused(x, y); }, 10000);
+            }
+            ASSERT_TRUE(taken) << "the field right of \"" << label->text << "\" does not take the keyboard";
             ASSERT_TRUE(input.Type(name) && input.Sync(editor)) << input.Error();
         }
         EXPECT_TRUE(input.KeepScreenshot(editor, "starter-planner-new-customer.png")) << input.Error();
