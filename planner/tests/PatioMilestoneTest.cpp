@@ -159,6 +159,10 @@ protected:
                             "(VERDIGO_PG_SOCKET and VERDIGO_PG_USER are not set)";
         VozuruzPlanner::SetUp();
         schemaBase = "patio" + std::to_string(::getpid());
+        // Text is read by tesseract on one thread: its OpenMP threads, one
+        // per core in every window test at once, spin against each other on
+        // a full machine until a window's reading takes minutes.
+        ::setenv("OMP_THREAD_LIMIT", "1", 0);
     }
     void TearDown() override
     {

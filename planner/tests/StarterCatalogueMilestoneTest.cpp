@@ -20,6 +20,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -223,6 +224,10 @@ protected:
         // places below it, the data under its hidden ".local".
         ::unsetenv("XDG_DATA_HOME");
         ::unsetenv("XDG_CONFIG_HOME");
+        // Text is read by tesseract on one thread: its OpenMP threads, one
+        // per core in every window test at once, spin against each other on
+        // a full machine until a window's reading takes minutes.
+        ::setenv("OMP_THREAD_LIMIT", "1", 0);
         const fs::path home = std::getenv("HOME");
         data = (home / ".local/share").string();
         config = (home / ".config").string();
@@ -565,9 +570,27 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
             lastLabel = FindWord(words, "Last");
             return firstLabel && lastLabel;
         }, 60000)) << "the editor reads no First Name or Last Name: " << TextOf(words);
+        // A field has the keyboard once its frame shows the theme's focus
+        // blue above and below the click: under a window manager a click on
+        // a box that has only just come may reach it before the box has the
+        // keyboard, and the typing then goes to the field focused before.
+        const auto focused = [&](int x, int y) {
+            const PfImage shot = input.Capture(editor);
+            int blue = 0;
+            for (int dy = -15; dy <= 15; ++dy)
+                if (y + dy >= 0 && y + dy < shot.Height() && x < shot.Width()
+                    && shot.Pixel(x, y + dy) == PfRgba::Opaque(53, 132, 228))
+                    ++blue;
+            return blue >= 2;
+        };
         for (const auto& [label, name] : { std::pair{ firstLabel, kFirstName }, std::pair{ lastLabel, kLastName } }) {
-            ASSERT_TRUE(input.Click(editor, label->x + 220, label->y + label->height / 2) && input.Sync(editor))
-                << input.Error();
+            const int x = label->x + 220, y = label->y + label->height / 2;
+            bool taken = false;
+            for (int click = 0; click < 3 && !taken; ++click) {
+                ASSERT_TRUE(input.Click(editor, x, y) && input.Sync(editor)) << input.Error();
+                taken = input.WaitFor([&] { return focused(x, y); }, 10000);
+            }
+            ASSERT_TRUE(taken) << "the field right of \"" << label->text << "\" does not take the keyboard";
             ASSERT_TRUE(input.Type(name) && input.Sync(editor)) << input.Error();
         }
         EXPECT_TRUE(input.KeepScreenshot(editor, "starter-planner-new-customer.png")) << input.Error();
@@ -684,10 +707,13 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         return std::string(text, end);
     };
     // The grid's rows under the tabs and the tool bar, read by themselves:
-    // each row's description, its quantity and its list price.
+    // each row's description, its quantity and its list price. Its cells are
+    // read one by one: across a window as wide as the screen, which the window
+    // manager gives the proposal program, the rows' colours make one block of
+    // them that a page's reading finds no words in.
     const PfXRect frame = input.Geometry(proposal);
     const bool priced = input.WaitFor([&] {
-        grid = Letters(TextOf(WordsIn(proposal, "pricing", { 0, 120, frame.width, frame.height / 3 })));
+        grid = Letters(TextOf(WordsIn(proposal, "pricing", { 0, 120, frame.width, frame.height / 3 }, true)));
         for (const Row& r : expected)
             if (grid.find(Letters(r.description).substr(0, 10)) == std::string::npos
                 || grid.find(Letters(price(r.quantity))) == std::string::npos
