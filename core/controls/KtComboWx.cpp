@@ -105,7 +105,7 @@ private:
 class KtComboFrame : public wxPopupWindow {
 public:
     KtComboFrame(wxWindow* parent, KtCombo& combo, bool flat)
-        : wxPopupWindow(parent, wxBORDER_NONE), m_combo(&combo), m_flat(flat), m_timer(this)
+        : wxPopupWindow(parent, wxBORDER_NONE), m_combo(&combo), m_flat(flat), m_timer(this), m_releaseWatch(this)
     {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         // The harness and the tests find the list by this title.
@@ -117,15 +117,34 @@ public:
         Bind(wxEVT_LEFT_UP, &KtComboFrame::OnUp, this);
         Bind(wxEVT_MOUSEWHEEL, &KtComboFrame::OnWheel, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtComboFrame::OnLost, this);
-        Bind(wxEVT_TIMER, &KtComboFrame::OnTimer, this);
+        Bind(wxEVT_TIMER, &KtComboFrame::OnTimer, this, m_timer.GetId());
+        Bind(wxEVT_TIMER, &KtComboFrame::OnReleaseWatch, this, m_releaseWatch.GetId());
     }
     bool AcceptsFocus() const override { return false; }
     void Detach()
     {
         m_combo = nullptr;
         m_timer.Stop();
+        m_releaseWatch.Stop();
         if (HasCapture())
             ReleaseMouse();
+    }
+    // The list takes the mouse. A list already off the screen (a row chosen
+    // by the press, the button still down) cannot: the toolkit grabs the
+    // pointer only for a window on the screen, and would keep a grab it
+    // refused as held. That list watches the button instead and takes its
+    // release as its own.
+    void Capture(bool on)
+    {
+        if (!on) {
+            m_releaseWatch.Stop();
+            if (HasCapture())
+                ReleaseMouse();
+        } else if (!IsShown()) {
+            m_releaseWatch.Start(kReleaseWatchMs);
+        } else if (!HasCapture()) {
+            CaptureMouse();
+        }
     }
     void StartTimer(int direction, int ms)
     {
@@ -176,13 +195,31 @@ private:
         if (m_combo)
             m_combo->OnTimer(m_direction);
     }
+    void OnReleaseWatch(wxTimerEvent&)
+    {
+        if (!m_combo || wxGetMouseState().LeftIsDown())
+            return;
+        m_releaseWatch.Stop();
+        // The release may end the list, which destroys this window: not
+        // inside its own timer's tick.
+        CallAfter([this] {
+            if (!m_combo)
+                return;
+            const wxPoint p = wxGetMousePosition();
+            m_combo->OnButtonUp(p.x, p.y);
+        });
+    }
     void OnPaint(wxPaintEvent&);
     void PaintFrame(PfDrawTarget& dc, int w, int h) const;
     void PaintScrollBar(PfDrawTarget& dc) const;
 
+    // How often a list off the screen looks whether the button is up.
+    static constexpr int kReleaseWatchMs = 20;
+
     KtCombo* m_combo;
     bool m_flat;
     wxTimer m_timer;
+    wxTimer m_releaseWatch;
     int m_direction = 0;
 };
 
@@ -314,10 +351,7 @@ void ComboWindow::Invalidate()
 
 void ComboWindow::CaptureMouse(bool on)
 {
-    if (on && !m_popup->HasCapture())
-        m_popup->CaptureMouse();
-    else if (!on && m_popup->HasCapture())
-        m_popup->ReleaseMouse();
+    m_popup->Capture(on);
 }
 
 void ComboWindow::StartScrollTimer(int direction, int intervalMs)

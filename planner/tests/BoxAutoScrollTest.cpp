@@ -95,11 +95,22 @@ TEST_F(VozuruzBoxAutoScroll, HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLe
         std::this_thread::sleep_for(20ms);
     }
     ASSERT_TRUE(input.MoveTo(main, edge, press.y) && input.Sync(main)) << input.Error();
+    // Held there until the view has scrolled. The toolkit may keep the last
+    // motion of a fast drag back until another follows, so that the box's
+    // command saw the pointer only short of the edge: a hand held at the
+    // edge is never quite still, and moves a pixel along it and back.
     std::vector<int> held;
+    int shift = 0;
+    bool still = true;
     const bool moved = input.WaitFor([&] {
         held = InkColumns(input.Capture(main), row, from, to);
-        return !held.empty() && held.front() < before.front() - 10;
-    }, 20000);
+        if (!held.empty() && held.front() < before.front() - 10)
+            return true;
+        shift = 1 - shift;
+        still = still && input.MoveTo(main, edge - shift, press.y) && input.Sync(main);
+        return !still;
+    }, 30000);
+    ASSERT_TRUE(still) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-scroll-held.png")) << input.Error();
     ASSERT_TRUE(input.Release(1) && input.Sync(main)) << input.Error();
     EXPECT_TRUE(moved) << "the line stays at x " << before.front() << " while the box is held at the edge ("

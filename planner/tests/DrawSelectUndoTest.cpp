@@ -28,6 +28,7 @@
 #include "core/polys/KtDbPoly.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -565,7 +566,9 @@ TEST_F(VozuruzModalDialog, TheDrawingBehindAModalDialogStaysDrawn)
 
     // Ctrl+S on the drawing never saved: the modal save box over the main
     // window.
-    ASSERT_TRUE(Keys({ "Ctrl+S" })) << input.Error();
+    // The box is made before the planner's loop turns again: seconds of a
+    // sanitized build on a busy machine.
+    ASSERT_TRUE(input.Key("Ctrl+S") && input.Sync(main, kStartAnswerMs)) << input.Error();
     const PfXWindow box = input.WaitForWindow("Save Drawing File", 20000);
     ASSERT_NE(box, 0u) << "Ctrl+S shows no save box: " << input.Error();
     ASSERT_TRUE(input.Sync(box, kStartAnswerMs) && input.Sync(main)) << input.Error();

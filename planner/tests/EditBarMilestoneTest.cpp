@@ -185,9 +185,25 @@ protected:
         if (!PfEncodePng(part, png))
             return {};
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        // One thread: beside a full machine tesseract's thread pool spends
+        // seconds a read waiting for cores.
         return PfTestCommandOutput("convert '" + file.string() + "' -bordercolor white -border 10 -resize 400% '" + file.string()
-            + ".big.png' && tesseract '"
+            + ".big.png' && OMP_THREAD_LIMIT=1 tesseract '"
             + file.string() + ".big.png' stdout --psm 7 2>/dev/null");
+    }
+    // Whether every field of fields shows dark text pixels: its text is
+    // painted, and reading it is worth the time.
+    static bool Written(const PfImage& shot, const std::vector<Box>& fields)
+    {
+        for (const Box& b : fields) {
+            int ink = 0;
+            for (int y = b.y; y < b.y + b.height; ++y)
+                for (int x = b.x; x < b.x + b.width; ++x)
+                    ink += IsDark(shot.Pixel(x, y));
+            if (ink < 10)
+                return false;
+        }
+        return true;
     }
 
     // File > Open and the typed name; the sheet maps the drawing's.
@@ -211,26 +227,38 @@ protected:
     {
         const std::vector<PfXWindow> before = input.TopLevels();
         ASSERT_TRUE(Click(arrow)) << input.Error();
-        PfXWindow list = 0;
-        ASSERT_TRUE(input.WaitFor([&] {
+        // The new windows over the main one: the list, and on a busy
+        // machine perhaps the tip of the control, which may come and go
+        // before or after the list.
+        const auto opened = [&] {
+            std::vector<PfXWindow> found;
             for (PfXWindow w : input.TopLevels())
                 if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                    list = w;
-            return list != 0;
-        }, 20000)) << "the colour control opened no list";
-        ASSERT_TRUE(input.Sync(list)) << input.Error();
-        // The list once it has painted its swatches.
+                    found.push_back(w);
+            return found;
+        };
+        ASSERT_TRUE(input.WaitFor([&] { return !opened().empty(); }, 20000)) << "the colour control opened no list";
+        // The list is the new window that shows the red swatch once it has
+        // painted its swatches.
+        PfXWindow list = 0;
         Pixel red{ -1, -1 };
         input.WaitFor([&] {
-            const PfImage listShot = input.Capture(list);
-            for (int y = 0; y < listShot.Height() && red.x < 0; ++y)
-                for (int x = 0; x < listShot.Width() && red.x < 0; ++x)
-                    if (listShot.Pixel(x, y) == PfRgba::Opaque(255, 0, 0))
-                        red = { x + 4, y + 4 };
-            return red.x >= 0;
-        }, 10000);
+            for (PfXWindow w : opened()) {
+                const PfImage listShot = input.Capture(w);
+                for (int y = 0; y < listShot.Height() && red.x < 0; ++y)
+                    for (int x = 0; x < listShot.Width() && red.x < 0; ++x)
+                        if (listShot.Pixel(x, y) == PfRgba::Opaque(255, 0, 0))
+                            red = { x + 4, y + 4 };
+                if (red.x >= 0) {
+                    list = w;
+                    return true;
+                }
+            }
+            return false;
+        }, 20000);
         EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
         ASSERT_GE(red.x, 0) << "the colour list shows no red swatch";
+        ASSERT_TRUE(input.Sync(list)) << input.Error();
         ASSERT_TRUE(input.Click(list, red.x, red.y) && input.Sync(main) && Away()) << input.Error();
     }
 
@@ -270,7 +298,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
         shot = input.Capture(main);
         edit = EditBar(shot, sheet.inside.y);
         fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
-        if (fields.size() != 4)
+        if (fields.size() != 4 || !Written(shot, fields))
             return false;
         bool all = true;
         for (size_t i = 0; i < 4; ++i) {
@@ -278,7 +306,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
             all = all && Digits(reads[i]) == shown[i];
         }
         return all;
-    }, 30000);
+    }, 60000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-line-selected.png")) << input.Error();
     ASSERT_EQ(fields.size(), 4u) << "the edit bar shows " << fields.size() << " fields for the selected line";
     EXPECT_TRUE(four);
@@ -369,9 +397,30 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
         EXPECT_NEAR(line->endPoint().x, first1.x, 1e-6);
         EXPECT_NEAR(line->endPoint().y, first1.y, 1e-6);
     }
-    // The undo leaves nothing selected and the bar without the line; a
-    // click selects it again and its length field shows 10. On a busy
-    // machine the click may come while the planner is still redrawing the
+    // The undo leaves nothing selected and the bar without the line: the
+    // view draws the line in its own ink again, without the selection's
+    // highlight. A person clicks once the view shows it so.
+    int highlight = 0, ink = 0;
+    size_t barFields = 0;
+    const bool plain = input.WaitFor([&] {
+        shot = input.Capture(main);
+        barFields = WhiteFields(shot, edit.box).size();
+        highlight = ink = 0;
+        for (int y = middle.y - 5; y <= middle.y + 5; ++y)
+            for (int x = middle.x - 5; x <= middle.x + 5; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                highlight += c.r > 180 && c.b > 180 && c.g < 120;
+                ink += IsDark(c);
+            }
+        return barFields == 0 && highlight == 0 && ink > 0;
+    }, 20000);
+    if (!plain) {
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-undone-still-selected.png")) << input.Error();
+    }
+    EXPECT_TRUE(plain) << "after Ctrl+Z the bar shows " << barFields << " fields and the line's middle " << highlight
+                       << " highlighted and " << ink << " dark pixels";
+    // A click selects it again and its length field shows 10. On a busy
+    // machine the click may come while the planner is still busy with the
     // undone line; a person whose click selected nothing clicks again.
     std::string lengthRead;
     bool undone = false;
@@ -380,9 +429,17 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
         undone = input.WaitFor([&] {
             shot = input.Capture(main);
             const std::vector<Box> now = WhiteFields(shot, edit.box);
-            lengthRead = now.size() == 4 ? Read(shot, now[2], "length-undone") : std::string("no four fields");
+            if (now.size() != 4) {
+                lengthRead = "no four fields";
+                return false;
+            }
+            if (!Written(shot, now)) {
+                lengthRead = "fields without text";
+                return false;
+            }
+            lengthRead = Read(shot, now[2], "length-undone");
             return Digits(lengthRead) == Digits(10.0);
-        }, 10000);
+        }, 30000);
         if (!undone && lengthRead != "no four fields")
             break;
     }

@@ -178,6 +178,31 @@ TEST_F(KtComboHarnessGuiTest, TypedLettersMoveTheSelectionAndEscapeClosesWithout
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-escaped.png")) << x.Error();
 }
 
+// A press on a row of the open list chooses it at once and takes the list
+// off the screen; the list ends when the button held over its place comes
+// up, and the control opens its list again for the next click.
+TEST_F(KtComboHarnessGuiTest, APressOnARowChoosesItAndTheReleaseEndsTheList)
+{
+    const int cx = m_control.x + m_control.w / 2, cy = m_control.y + m_control.h / 2;
+    ASSERT_TRUE(x.Click(x.Root(), cx, cy)) << x.Error();
+    ReadList(1);
+    ASSERT_TRUE(x.WaitFor([&] { return Selection() >= 0; })) << LogText();
+    ASSERT_TRUE(x.MoveTo(x.Root(), m_frame.x + 30, ItemY(4)) && x.Press(1)) << x.Error();
+    ASSERT_TRUE(WaitForLine("drop row ")) << LogText();
+    EXPECT_EQ(Line("drop row "), "drop row " + std::to_string(m_rows[4])) << LogText();
+    // Held: the list is off the screen, but not over yet.
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    EXPECT_EQ(CountPrefix("closed"), 0u) << LogText();
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    EXPECT_TRUE(WaitForLine("closed")) << "the list outlives the release\n" << LogText();
+    // The next click opens the list again.
+    ASSERT_TRUE(x.Click(x.Root(), cx, cy)) << x.Error();
+    ReadList(2);
+    EXPECT_EQ(CountPrefix("drop row "), 1u) << LogText();
+    ASSERT_TRUE(x.Key("Escape")) << x.Error();
+    ASSERT_TRUE(WaitForLine("closed", 2)) << LogText();
+}
+
 // The harness's control on the polygon types, whose rows show their
 // commands' button images.
 class KtComboIconsGuiTest : public KtComboHarnessGuiTest {

@@ -398,6 +398,61 @@ protected:
             found.width = 0;
         return found;
     }
+    // The popups over the main window, bottom first: the run of popups at
+    // the top of the stacking order. None when a window of the planner's own
+    // is the top-most one.
+    std::vector<PfXWindow> PopupsOnTop()
+    {
+        std::vector<PfXWindow> popups;
+        const std::vector<PfXWindow> tops = input.TopLevels();
+        for (auto w = tops.rbegin(); w != tops.rend() && *w != main && input.IsPopup(*w); ++w)
+            popups.insert(popups.begin(), *w);
+        return popups;
+    }
+    // A popup that came over the main window since before, stacked above
+    // the popup above (0: any), within timeoutMs: the lowest one when y is
+    // negative (the bar's menu, mapped before the popup of its first row,
+    // which the key selects, may open over it), else the top-most one across
+    // the screen row y (the popup a row at y opened beside itself, not one
+    // an earlier row left open). 0 when none came.
+    PfXWindow PopupSince(const std::vector<PfXWindow>& before, PfXWindow above, int y, int timeoutMs)
+    {
+        PfXWindow found = 0;
+        input.WaitFor([&] {
+            std::vector<PfXWindow> popups = PopupsOnTop();
+            if (above) {
+                const auto at = std::find(popups.begin(), popups.end(), above);
+                if (at == popups.end())
+                    return false;
+                popups.erase(popups.begin(), at + 1);
+            }
+            for (size_t i = 0; i < popups.size(); ++i) {
+                const PfXWindow w = y < 0 ? popups[i] : popups[popups.size() - 1 - i];
+                if (std::find(before.begin(), before.end(), w) != before.end())
+                    continue;
+                const PfXRect r = input.Geometry(w);
+                if (r.width > 0 && (y < 0 || (r.y <= y && y < r.y + r.height))) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        }, timeoutMs);
+        return found;
+    }
+    // Where popup stands once two looks in a row find it in one place: the
+    // toolkit may map a menu and then move it to its place.
+    PfXRect StillGeometry(PfXWindow popup)
+    {
+        PfXRect last{ -1, -1, 0, 0 }, now;
+        input.WaitFor([&] {
+            now = input.Geometry(popup);
+            const bool same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
+            last = now;
+            return same && now.width > 0;
+        }, 5000);
+        return now;
+    }
     // Opens a menu of the bar by its key, walks the pointer down its popups
     // along rows and clicks the last row; false, with the step that failed
     // on the error stream, when a popup did not open where the row leads.
@@ -417,15 +472,19 @@ protected:
         // have left it to another of the program's windows.
         if (!input.HasFocus(main) && (!input.Focus(main) || !input.WaitFor([&] { return input.HasFocus(main); }, 10000)))
             return fail("the main window did not take the keyboard");
-        PfXRect popup{};
-        for (int attempt = 0; attempt < 3 && popup.width == 0; ++attempt) {
+        // The menu the key opens selects its first row, and a popup of that
+        // row may open over it by itself: the menu is the lowest new popup.
+        const std::vector<PfXWindow> before = PopupsOnTop();
+        PfXWindow menu = 0;
+        for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
             if (attempt > 0 && IsPopupUp())
-                popup = NewPopup({}, 20000);
+                menu = PopupSince(before, 0, -1, 20000);
             else if (!input.Key(key) || !input.Sync(main, 30000))
                 return fail("the key was not taken");
             else
-                popup = NewPopup({}, 8000);
+                menu = PopupSince(before, 0, -1, 8000);
         }
+        PfXRect popup = menu ? StillGeometry(menu) : PfXRect{};
         if (popup.width == 0)
             return fail("no menu opened");
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -437,17 +496,19 @@ protected:
                 return (input.Click(input.Root(), popup.x + 40, y) && input.Sync(main, 30000))
                     || fail("the last row's click was not taken");
             }
-            // The row's popup opens beside it; the pointer goes along the
-            // row into it.
-            PfXRect next{};
-            for (int nudge = 0; nudge < 8 && next.width == 0; ++nudge) {
+            // The row's popup opens beside it, across the row; the pointer
+            // goes along the row into it.
+            PfXWindow next = 0;
+            for (int nudge = 0; nudge < 8 && next == 0; ++nudge) {
                 if (nudge > 0 && (!input.MoveTo(input.Root(), popup.x + 40 + nudge % 2 * 6, y) || !input.Sync(main, 30000)))
                     return fail("the pointer did not reach row " + std::to_string(i));
-                next = NewPopup(popup, 4000);
+                next = PopupSince({}, menu, y, 4000);
             }
-            if (next.width == 0 || !input.MoveTo(input.Root(), next.x + 40, y))
+            const PfXRect at = next ? StillGeometry(next) : PfXRect{};
+            if (at.width == 0 || !input.MoveTo(input.Root(), at.x + 40, y))
                 return fail("row " + std::to_string(i) + " opened no popup");
-            popup = next;
+            menu = next;
+            popup = at;
         }
         return false;
     }
