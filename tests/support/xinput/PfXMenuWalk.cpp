@@ -189,15 +189,18 @@ std::vector<int> PfXMenuWalk::Titles(bool read)
 
 bool PfXMenuWalk::CloseMenus()
 {
-    for (int i = 0; i < 8 && !Popups().empty(); ++i) {
+    // Each Escape closes one popup, once the program has read it: the one
+    // that closed nothing is not given again.
+    bool taken = true;
+    for (int i = 0; i < 8 && taken && !Popups().empty(); ++i) {
+        const size_t open = Popups().size();
         if (!m_input.Key("Escape") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Escape");
-        const size_t open = Popups().size();
-        m_input.WaitFor([&] { return Popups().size() < open || open == 0; }, 1000);
+        taken = m_input.WaitFor([&] { return Popups().size() < open; }, 1000);
     }
     // A menu that takes no Escape (its program gave the keyboard to another
     // of its windows) closes by a click on its title, as a person closes it.
-    if (!m_input.WaitFor([&] { return Popups().empty(); }, kMenuMs) && m_lastTitleX >= 0) {
+    if (!Popups().empty() && m_lastTitleX >= 0 && m_input.Sync(m_main, 20000) && !Popups().empty()) {
         m_input.Click(m_main, m_lastTitleX, m_menuBarY);
         m_input.Sync(m_main, 20000);
     }
@@ -232,16 +235,27 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
         return Fail("the program did not answer Down");
     if (m_input.WaitFor([&] { return band().top == step.top; }, 3000))
         return true;
-    // The rows changed since they were counted: one Down at a time.
-    int first = -2, previous = -2;
+    // The rows changed since they were counted: one Down at a time. A popup
+    // that shows no highlighted row after a few Downs is not being read (its
+    // program has not drawn it): the way is taken again from the bar.
+    int first = -2, previous = -2, unseen = 0;
     for (int i = 0; i < kMostRows; ++i) {
-        if (Popups().size() <= level)
+        if (Popups().size() <= level) {
+            m_input.KeepScreenshot(m_input.Root(), "menu-walk-menu-closed.png");
             return Fail("the menu closed on the way to a row");
+        }
         const Band seen = band();
         if (seen.top == step.top)
             return true;
         if (seen.found() && seen.top == first)
             return false;
+        unseen = seen.found() ? 0 : unseen + 1;
+        if (unseen > 4) {
+            const std::vector<PfXWindow> popups = Popups();
+            if (popups.size() > level)
+                m_input.KeepScreenshot(popups[level], "menu-walk-no-highlight.png");
+            return Fail("no row of the popup shows highlighted");
+        }
         if (first == -2 && seen.found())
             first = seen.top;
         previous = seen.top;
@@ -478,8 +492,14 @@ void PfXMenuWalk::CloseNewWindows(const std::vector<PfXWindow>& before)
         // The box answers before its Escape; another program's window may
         // answer no ping, and then Escape is given all the same.
         m_input.Sync(newest, 10000);
-        Pause(200);
-        if (!m_input.Focus(newest) || !m_input.Key("Escape")) {
+        // Under a window manager the box has the keyboard once the manager
+        // gave it: the Escape waits for that.
+        if (!m_input.Focus(newest)) {
+            Fail("could not give the keyboard to a row's window");
+            return;
+        }
+        m_input.WaitFor([&] { return m_input.HasFocus(newest); }, 5000);
+        if (!m_input.Key("Escape")) {
             Fail("could not give Escape to a row's window");
             return;
         }
@@ -520,9 +540,22 @@ bool PfXMenuWalk::Run()
     for (size_t i = 0; i < titles.size(); ++i) {
         const std::string name = names[i];
         // The bar as it stood at the start: a row that changed it (closed
-        // the drawing) had the tidy step put it back.
-        if (Titles() != titles)
-            return Fail("the menu bar changed before " + name);
+        // the drawing) had the tidy step put it back. Under a window manager
+        // the main window has the keyboard back a moment after a row's box
+        // closed, and until then draws its titles greyed, with no ink for
+        // the reading: the walk waits for the bar to read as it did.
+        std::vector<int> now;
+        if (!m_input.WaitFor([&] { return (now = Titles()) == titles; }, 10000)) {
+            const auto list = [](const std::vector<int>& xs) {
+                std::string out;
+                for (int x : xs)
+                    out += " " + std::to_string(x);
+                return out;
+            };
+            m_input.KeepScreenshot(m_main, "menu-walk-bar-changed.png");
+            return Fail("the menu bar changed before " + name + ": its titles stood at" + list(titles) + ", now at"
+                + list(now));
+        }
         if (!WalkLevel(titles[i], {}, name))
             return false;
     }
