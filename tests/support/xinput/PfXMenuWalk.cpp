@@ -13,6 +13,8 @@ namespace {
 
 // How long a menu or a row's highlight may take to show.
 constexpr int kMenuMs = 4000;
+// How long a submenu may take to show its first enabled row highlighted.
+constexpr int kSubmenuRowMs = 5000;
 // The most rows one popup can hold.
 constexpr int kMostRows = 80;
 
@@ -74,15 +76,30 @@ std::string PfXMenuWalk::Words(const std::string& text)
 
 std::vector<PfXWindow> PfXMenuWalk::Popups() const
 {
-    std::vector<PfXWindow> popups;
+    std::vector<PfXWindow> shown;
     for (PfXWindow w : m_input.TopLevels())
         if (m_input.IsPopup(w)) {
             // A tool tip is no menu: a menu is taller than one row.
             const PfXRect r = m_input.Geometry(w);
             if (r.height > 30 || r.width > 60)
-                popups.push_back(w);
+                shown.push_back(w);
         }
-    return popups;
+    // A submenu shows after the menu it belongs to, but its window need not
+    // lie above that menu's: the toolkit keeps a menu's window while it is
+    // hidden, and shows it again where it lay. The popups are told in the
+    // order the walk saw them come; those seen together, bottom first.
+    const auto has = [](const std::vector<PfXWindow>& in, PfXWindow w) {
+        return std::find(in.begin(), in.end(), w) != in.end();
+    };
+    std::vector<PfXWindow> ordered;
+    for (PfXWindow w : m_popupOrder)
+        if (has(shown, w))
+            ordered.push_back(w);
+    for (PfXWindow w : shown)
+        if (!has(ordered, w))
+            ordered.push_back(w);
+    m_popupOrder = ordered;
+    return ordered;
 }
 
 std::vector<PfXWindow> PfXMenuWalk::Windows() const
@@ -226,7 +243,7 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
     // shows its first row highlighted), then the highlight seen on it.
     // A submenu's first row shows highlighted a moment after its popup.
     Band now;
-    m_input.WaitFor([&] { return (now = band()).found(); }, level > 0 ? 1000 : 0);
+    m_input.WaitFor([&] { return (now = band()).found(); }, level > 0 ? kSubmenuRowMs : 0);
     const int presses = step.index + (now.found() ? 0 : 1);
     for (int i = 0; i < presses; ++i)
         if (!m_input.Key("Down"))
@@ -235,6 +252,8 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
         return Fail("the program did not answer Down");
     if (m_input.WaitFor([&] { return band().top == step.top; }, 3000))
         return true;
+    std::fprintf(stderr, "menu walk: the row at %d of popup %zu not reached at once: one Down at a time\n", step.top,
+        level);
     // The rows changed since they were counted: one Down at a time. A popup
     // that shows no highlighted row after a few Downs is not being read (its
     // program has not drawn it): the way is taken again from the bar.
@@ -346,10 +365,12 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
         popup = m_input.Capture(now[level]);
         band = Highlight(popup);
         return band.found();
-    }, level > 0 ? 1000 : 0);
+    }, level > 0 ? kSubmenuRowMs : 0);
     if (band.found())
         rows.push_back({ band.top, ReadRow(popup, band) });
-    for (int i = 0; i < kMostRows; ++i) {
+    // A submenu whose rows are all greyed shows none highlighted, and the
+    // keys go on to the menu it belongs to: no Down is given there.
+    for (int i = 0; i < kMostRows && (level == 0 || !rows.empty()); ++i) {
         const int previous = band.top;
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
@@ -369,6 +390,7 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
             break;
         rows.push_back({ band.top, ReadRow(popup, band) });
     }
+    std::fprintf(stderr, "menu walk: %s: %zu rows read\n", prefix.c_str(), rows.size());
     if (!CloseMenus())
         return false;
     for (size_t i = 0; i < rows.size(); ++i) {

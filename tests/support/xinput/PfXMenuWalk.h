@@ -71,7 +71,7 @@ private:
         int top = -1, bottom = -1;
         bool found() const { return top >= 0; }
     };
-    // The shown popups (menus), bottom first.
+    // The shown popups (menus), the menu first and its submenus after it.
     std::vector<PfXWindow> Popups() const;
     std::vector<PfXWindow> Windows() const;
     Band Highlight(const PfImage& popup) const;
@@ -108,4 +108,6 @@ private:
     // The title whose menu was dropped last; -1 for none.
     int m_lastTitleX = -1;
     std::vector<std::string> m_titleNames;
+    // The popups shown when Popups() last looked, in the order they came.
+    mutable std::vector<PfXWindow> m_popupOrder;
 };
