@@ -131,9 +131,9 @@ PfXMenuWalk::Band PfXMenuWalk::Highlight(const PfImage& popup) const
     return band;
 }
 
-std::string PfXMenuWalk::Read(const PfImage& shot, int x0, int y0, int width, int height, bool lightOnDark) const
+PfImage PfXMenuWalk::Ink(const PfImage& shot, int x0, int y0, int width, int height, bool lightOnDark)
 {
-    // The words made dark on light, and large.
+    // The words made dark on light.
     PfImage part(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -141,21 +141,58 @@ std::string PfXMenuWalk::Read(const PfImage& shot, int x0, int y0, int width, in
             const bool ink = lightOnDark ? std::min({ p.r, p.g, p.b }) > 170 : std::max({ p.r, p.g, p.b }) < 140;
             part.SetPixel(x, y, ink ? PfRgba::Opaque(0, 0, 0) : PfRgba::Opaque(255, 255, 255));
         }
-    std::vector<uint8_t> png;
-    if (!PfEncodePng(part, png))
-        return "?";
-    const std::string path = m_options.scratch + "/menu-words.png";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    std::string text = Output("convert '" + path + "' -bordercolor white -border 8 -resize 300% '" + path
-        + ".big.png' && tesseract '" + path + ".big.png' stdout --psm 7 2>/dev/null");
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    return text.empty() ? "?" : text;
+    return part;
 }
 
-std::string PfXMenuWalk::ReadRow(const PfImage& popup, const Band& band) const
+std::vector<std::string> PfXMenuWalk::ReadAll(const std::vector<PfImage>& parts) const
 {
-    return Read(popup, 0, band.top, popup.Width(), band.bottom - band.top + 1, true);
+    // Each part made large and read as one line; all in one run of each
+    // tool, which on a busy machine costs far less than a run a part.
+    std::vector<std::string> texts(parts.size(), "?");
+    if (parts.empty())
+        return texts;
+    std::string files, list;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::vector<uint8_t> png;
+        if (!PfEncodePng(parts[i], png))
+            return texts;
+        const std::string path = m_options.scratch + "/menu-words-" + std::to_string(i) + ".png";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        files += " '" + path + "'";
+        list += path + "\n";
+    }
+    const std::string listPath = m_options.scratch + "/menu-words.txt";
+    std::ofstream(listPath) << list;
+    std::string text = Output("mogrify -bordercolor white -border 8 -resize 300%" + files + " && tesseract '"
+        + listPath + "' stdout --psm 7 2>/dev/null");
+    // One page a part, parted by form feeds.
+    std::vector<std::string> pages(1);
+    for (char c : text) {
+        if (c == '\f')
+            pages.emplace_back();
+        else
+            pages.back() += c;
+    }
+    if (pages.size() != parts.size())
+        return texts;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        std::string& page = pages[i];
+        while (!page.empty() && std::isspace(static_cast<unsigned char>(page.back())))
+            page.pop_back();
+        size_t first = 0;
+        while (first < page.size() && std::isspace(static_cast<unsigned char>(page[first])))
+            ++first;
+        page.erase(0, first);
+        if (!page.empty())
+            texts[i] = page;
+    }
+    return texts;
+}
+
+PfImage PfXMenuWalk::RowInk(const PfImage& popup, const Band& band)
+{
+    return Ink(popup, 0, band.top, popup.Width(), band.bottom - band.top + 1, true);
 }
 
 std::vector<int> PfXMenuWalk::Titles(bool read)
@@ -181,6 +218,7 @@ std::vector<int> PfXMenuWalk::Titles(bool read)
     if (top < 0)
         return titles;
     m_menuBarY = (top + bottom) / 2;
+    std::vector<PfImage> names;
     // Word groups along it; a gap wider than a space parts two titles.
     int start = -1, last = -1;
     for (int x = 0; x <= shot.Width(); ++x) {
@@ -195,12 +233,14 @@ std::vector<int> PfXMenuWalk::Titles(bool read)
             titles.push_back((start + last) / 2);
             if (read) {
                 const int x0 = std::max(0, start - 3), y0 = std::max(0, top - 3);
-                m_titleNames.push_back(Read(shot, x0, y0, std::min(shot.Width() - x0, last - start + 7),
+                names.push_back(Ink(shot, x0, y0, std::min(shot.Width() - x0, last - start + 7),
                     std::min(shot.Height() - y0, bottom - top + 7), false));
             }
             start = -1;
         }
     }
+    if (read)
+        m_titleNames = ReadAll(names);
     return titles;
 }
 
@@ -366,8 +406,11 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
         band = Highlight(popup);
         return band.found();
     }, level > 0 ? kSubmenuRowMs : 0);
-    if (band.found())
-        rows.push_back({ band.top, ReadRow(popup, band) });
+    std::vector<PfImage> words;
+    if (band.found()) {
+        rows.push_back({ band.top, "" });
+        words.push_back(RowInk(popup, band));
+    }
     // A submenu whose rows are all greyed shows none highlighted, and the
     // keys go on to the menu it belongs to: no Down is given there.
     for (int i = 0; i < kMostRows && (level == 0 || !rows.empty()); ++i) {
@@ -388,8 +431,12 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
             break;
         if (band.top == previous)
             break;
-        rows.push_back({ band.top, ReadRow(popup, band) });
+        rows.push_back({ band.top, "" });
+        words.push_back(RowInk(popup, band));
     }
+    const std::vector<std::string> names = ReadAll(words);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].name = names[i];
     std::fprintf(stderr, "menu walk: %s: %zu rows read\n", prefix.c_str(), rows.size());
     if (!CloseMenus())
         return false;

@@ -75,9 +75,12 @@ private:
     std::vector<PfXWindow> Popups() const;
     std::vector<PfXWindow> Windows() const;
     Band Highlight(const PfImage& popup) const;
-    std::string ReadRow(const PfImage& popup, const Band& band) const;
-    // The words of a part of shot, as OCR reads them.
-    std::string Read(const PfImage& shot, int x, int y, int width, int height, bool lightOnDark) const;
+    // The words of a popup's highlighted row, dark on light.
+    static PfImage RowInk(const PfImage& popup, const Band& band);
+    // A part of shot with its words made dark on light.
+    static PfImage Ink(const PfImage& shot, int x, int y, int width, int height, bool lightOnDark);
+    // The words of each part, as OCR reads them ("?" for none).
+    std::vector<std::string> ReadAll(const std::vector<PfImage>& parts) const;
     bool CloseMenus();
     // Opens title and reaches the rows of path (band tops, one per level);
     // the popup of the last level shows with its row highlighted. False when
