@@ -331,6 +331,12 @@ bool PfXMenuWalk::DropMenu(int titleX)
     if (!CloseMenus())
         return false;
     const PfXRect screen = m_input.Geometry(m_input.Root());
+    // A row may have the program lay its window out anew (another menu
+    // bar, other bars): the title is clicked once it shows again.
+    m_input.WaitFor([&] {
+        const std::vector<int> titles = Titles();
+        return std::find(titles.begin(), titles.end(), titleX) != titles.end();
+    }, 20000);
     bool shown = false;
     m_lastTitleX = titleX;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
