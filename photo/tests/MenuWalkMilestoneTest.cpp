@@ -142,6 +142,15 @@ TEST_F(PictavoMenuWalk, EveryEnabledRowOfEveryMenuShowsWhatItDid)
     };
     PfXMenuWalk walk(input, main, options);
     walked = &walk;
+    // The project window's menus take the bar a moment after its photo
+    // shows: the walk starts on them, not on the bare window's.
+    ASSERT_TRUE(input.WaitFor([&] {
+        walk.Titles(true);
+        for (const std::string& title : walk.TitleNames())
+            if (PfXMenuWalk::Words(title) == "draw")
+                return true;
+        return false;
+    }, kStartAnswerMs)) << "the project window's menus do not show";
     ASSERT_TRUE(walk.Run()) << walk.Error();
     EXPECT_EQ(walk.Silent(), "") << "rows that did nothing:\n" << walk.Silent();
     EXPECT_GT(walk.Rows().size(), 20u) << walk.Report();

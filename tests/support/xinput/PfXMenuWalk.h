@@ -62,6 +62,8 @@ public:
     // of each word group along the bar's row (their words read as well when
     // read is given).
     std::vector<int> Titles(bool read = false);
+    // The titles' words the last Titles(true) read, in the same order.
+    const std::vector<std::string>& TitleNames() const { return m_titleNames; }
 
     // Letters and digits of text, lower case.
     static std::string Words(const std::string& text);
