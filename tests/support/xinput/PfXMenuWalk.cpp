@@ -13,6 +13,8 @@ namespace {
 
 // How long a menu or a row's highlight may take to show.
 constexpr int kMenuMs = 4000;
+// How long a submenu may take to show its first enabled row highlighted.
+constexpr int kSubmenuRowMs = 5000;
 // The most rows one popup can hold.
 constexpr int kMostRows = 80;
 
@@ -74,15 +76,30 @@ std::string PfXMenuWalk::Words(const std::string& text)
 
 std::vector<PfXWindow> PfXMenuWalk::Popups() const
 {
-    std::vector<PfXWindow> popups;
+    std::vector<PfXWindow> shown;
     for (PfXWindow w : m_input.TopLevels())
         if (m_input.IsPopup(w)) {
             // A tool tip is no menu: a menu is taller than one row.
             const PfXRect r = m_input.Geometry(w);
             if (r.height > 30 || r.width > 60)
-                popups.push_back(w);
+                shown.push_back(w);
         }
-    return popups;
+    // A submenu shows after the menu it belongs to, but its window need not
+    // lie above that menu's: the toolkit keeps a menu's window while it is
+    // hidden, and shows it again where it lay. The popups are told in the
+    // order the walk saw them come; those seen together, bottom first.
+    const auto has = [](const std::vector<PfXWindow>& in, PfXWindow w) {
+        return std::find(in.begin(), in.end(), w) != in.end();
+    };
+    std::vector<PfXWindow> ordered;
+    for (PfXWindow w : m_popupOrder)
+        if (has(shown, w))
+            ordered.push_back(w);
+    for (PfXWindow w : shown)
+        if (!has(ordered, w))
+            ordered.push_back(w);
+    m_popupOrder = ordered;
+    return ordered;
 }
 
 std::vector<PfXWindow> PfXMenuWalk::Windows() const
@@ -114,9 +131,9 @@ PfXMenuWalk::Band PfXMenuWalk::Highlight(const PfImage& popup) const
     return band;
 }
 
-std::string PfXMenuWalk::Read(const PfImage& shot, int x0, int y0, int width, int height, bool lightOnDark) const
+PfImage PfXMenuWalk::Ink(const PfImage& shot, int x0, int y0, int width, int height, bool lightOnDark)
 {
-    // The words made dark on light, and large.
+    // The words made dark on light.
     PfImage part(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -124,21 +141,58 @@ std::string PfXMenuWalk::Read(const PfImage& shot, int x0, int y0, int width, in
             const bool ink = lightOnDark ? std::min({ p.r, p.g, p.b }) > 170 : std::max({ p.r, p.g, p.b }) < 140;
             part.SetPixel(x, y, ink ? PfRgba::Opaque(0, 0, 0) : PfRgba::Opaque(255, 255, 255));
         }
-    std::vector<uint8_t> png;
-    if (!PfEncodePng(part, png))
-        return "?";
-    const std::string path = m_options.scratch + "/menu-words.png";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    std::string text = Output("convert '" + path + "' -bordercolor white -border 8 -resize 300% '" + path
-        + ".big.png' && tesseract '" + path + ".big.png' stdout --psm 7 2>/dev/null");
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    return text.empty() ? "?" : text;
+    return part;
 }
 
-std::string PfXMenuWalk::ReadRow(const PfImage& popup, const Band& band) const
+std::vector<std::string> PfXMenuWalk::ReadAll(const std::vector<PfImage>& parts) const
 {
-    return Read(popup, 0, band.top, popup.Width(), band.bottom - band.top + 1, true);
+    // Each part made large and read as one line; all in one run of each
+    // tool, which on a busy machine costs far less than a run a part.
+    std::vector<std::string> texts(parts.size(), "?");
+    if (parts.empty())
+        return texts;
+    std::string files, list;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::vector<uint8_t> png;
+        if (!PfEncodePng(parts[i], png))
+            return texts;
+        const std::string path = m_options.scratch + "/menu-words-" + std::to_string(i) + ".png";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        files += " '" + path + "'";
+        list += path + "\n";
+    }
+    const std::string listPath = m_options.scratch + "/menu-words.txt";
+    std::ofstream(listPath) << list;
+    std::string text = Output("mogrify -bordercolor white -border 8 -resize 300%" + files + " && tesseract '"
+        + listPath + "' stdout --psm 7 2>/dev/null");
+    // One page a part, parted by form feeds.
+    std::vector<std::string> pages(1);
+    for (char c : text) {
+        if (c == '\f')
+            pages.emplace_back();
+        else
+            pages.back() += c;
+    }
+    if (pages.size() != parts.size())
+        return texts;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        std::string& page = pages[i];
+        while (!page.empty() && std::isspace(static_cast<unsigned char>(page.back())))
+            page.pop_back();
+        size_t first = 0;
+        while (first < page.size() && std::isspace(static_cast<unsigned char>(page[first])))
+            ++first;
+        page.erase(0, first);
+        if (!page.empty())
+            texts[i] = page;
+    }
+    return texts;
+}
+
+PfImage PfXMenuWalk::RowInk(const PfImage& popup, const Band& band)
+{
+    return Ink(popup, 0, band.top, popup.Width(), band.bottom - band.top + 1, true);
 }
 
 std::vector<int> PfXMenuWalk::Titles(bool read)
@@ -164,6 +218,7 @@ std::vector<int> PfXMenuWalk::Titles(bool read)
     if (top < 0)
         return titles;
     m_menuBarY = (top + bottom) / 2;
+    std::vector<PfImage> names;
     // Word groups along it; a gap wider than a space parts two titles.
     int start = -1, last = -1;
     for (int x = 0; x <= shot.Width(); ++x) {
@@ -178,26 +233,31 @@ std::vector<int> PfXMenuWalk::Titles(bool read)
             titles.push_back((start + last) / 2);
             if (read) {
                 const int x0 = std::max(0, start - 3), y0 = std::max(0, top - 3);
-                m_titleNames.push_back(Read(shot, x0, y0, std::min(shot.Width() - x0, last - start + 7),
+                names.push_back(Ink(shot, x0, y0, std::min(shot.Width() - x0, last - start + 7),
                     std::min(shot.Height() - y0, bottom - top + 7), false));
             }
             start = -1;
         }
     }
+    if (read)
+        m_titleNames = ReadAll(names);
     return titles;
 }
 
 bool PfXMenuWalk::CloseMenus()
 {
-    for (int i = 0; i < 8 && !Popups().empty(); ++i) {
+    // Each Escape closes one popup, once the program has read it: the one
+    // that closed nothing is not given again.
+    bool taken = true;
+    for (int i = 0; i < 8 && taken && !Popups().empty(); ++i) {
+        const size_t open = Popups().size();
         if (!m_input.Key("Escape") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Escape");
-        const size_t open = Popups().size();
-        m_input.WaitFor([&] { return Popups().size() < open || open == 0; }, 1000);
+        taken = m_input.WaitFor([&] { return Popups().size() < open; }, 1000);
     }
     // A menu that takes no Escape (its program gave the keyboard to another
     // of its windows) closes by a click on its title, as a person closes it.
-    if (!m_input.WaitFor([&] { return Popups().empty(); }, kMenuMs) && m_lastTitleX >= 0) {
+    if (!Popups().empty() && m_lastTitleX >= 0 && m_input.Sync(m_main, 20000) && !Popups().empty()) {
         m_input.Click(m_main, m_lastTitleX, m_menuBarY);
         m_input.Sync(m_main, 20000);
     }
@@ -223,7 +283,7 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
     // shows its first row highlighted), then the highlight seen on it.
     // A submenu's first row shows highlighted a moment after its popup.
     Band now;
-    m_input.WaitFor([&] { return (now = band()).found(); }, level > 0 ? 1000 : 0);
+    m_input.WaitFor([&] { return (now = band()).found(); }, level > 0 ? kSubmenuRowMs : 0);
     const int presses = step.index + (now.found() ? 0 : 1);
     for (int i = 0; i < presses; ++i)
         if (!m_input.Key("Down"))
@@ -232,16 +292,29 @@ bool PfXMenuWalk::Reach(size_t level, const Step& step)
         return Fail("the program did not answer Down");
     if (m_input.WaitFor([&] { return band().top == step.top; }, 3000))
         return true;
-    // The rows changed since they were counted: one Down at a time.
-    int first = -2, previous = -2;
+    std::fprintf(stderr, "menu walk: the row at %d of popup %zu not reached at once: one Down at a time\n", step.top,
+        level);
+    // The rows changed since they were counted: one Down at a time. A popup
+    // that shows no highlighted row after a few Downs is not being read (its
+    // program has not drawn it): the way is taken again from the bar.
+    int first = -2, previous = -2, unseen = 0;
     for (int i = 0; i < kMostRows; ++i) {
-        if (Popups().size() <= level)
+        if (Popups().size() <= level) {
+            m_input.KeepScreenshot(m_input.Root(), "menu-walk-menu-closed.png");
             return Fail("the menu closed on the way to a row");
+        }
         const Band seen = band();
         if (seen.top == step.top)
             return true;
         if (seen.found() && seen.top == first)
             return false;
+        unseen = seen.found() ? 0 : unseen + 1;
+        if (unseen > 4) {
+            const std::vector<PfXWindow> popups = Popups();
+            if (popups.size() > level)
+                m_input.KeepScreenshot(popups[level], "menu-walk-no-highlight.png");
+            return Fail("no row of the popup shows highlighted");
+        }
         if (first == -2 && seen.found())
             first = seen.top;
         previous = seen.top;
@@ -258,6 +331,12 @@ bool PfXMenuWalk::DropMenu(int titleX)
     if (!CloseMenus())
         return false;
     const PfXRect screen = m_input.Geometry(m_input.Root());
+    // A row may have the program lay its window out anew (another menu
+    // bar, other bars): the title is clicked once it shows again.
+    m_input.WaitFor([&] {
+        const std::vector<int> titles = Titles();
+        return std::find(titles.begin(), titles.end(), titleX) != titles.end();
+    }, 20000);
     bool shown = false;
     m_lastTitleX = titleX;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
@@ -332,10 +411,15 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
         popup = m_input.Capture(now[level]);
         band = Highlight(popup);
         return band.found();
-    }, level > 0 ? 1000 : 0);
-    if (band.found())
-        rows.push_back({ band.top, ReadRow(popup, band) });
-    for (int i = 0; i < kMostRows; ++i) {
+    }, level > 0 ? kSubmenuRowMs : 0);
+    std::vector<PfImage> words;
+    if (band.found()) {
+        rows.push_back({ band.top, "" });
+        words.push_back(RowInk(popup, band));
+    }
+    // A submenu whose rows are all greyed shows none highlighted, and the
+    // keys go on to the menu it belongs to: no Down is given there.
+    for (int i = 0; i < kMostRows && (level == 0 || !rows.empty()); ++i) {
         const int previous = band.top;
         if (!m_input.Key("Down") || !m_input.Sync(m_main, 20000))
             return Fail("the program did not answer Down");
@@ -353,8 +437,13 @@ bool PfXMenuWalk::WalkLevel(int titleX, const std::vector<Step>& path, const std
             break;
         if (band.top == previous)
             break;
-        rows.push_back({ band.top, ReadRow(popup, band) });
+        rows.push_back({ band.top, "" });
+        words.push_back(RowInk(popup, band));
     }
+    const std::vector<std::string> names = ReadAll(words);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].name = names[i];
+    std::fprintf(stderr, "menu walk: %s: %zu rows read\n", prefix.c_str(), rows.size());
     if (!CloseMenus())
         return false;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -478,8 +567,14 @@ void PfXMenuWalk::CloseNewWindows(const std::vector<PfXWindow>& before)
         // The box answers before its Escape; another program's window may
         // answer no ping, and then Escape is given all the same.
         m_input.Sync(newest, 10000);
-        Pause(200);
-        if (!m_input.Focus(newest) || !m_input.Key("Escape")) {
+        // Under a window manager the box has the keyboard once the manager
+        // gave it: the Escape waits for that.
+        if (!m_input.Focus(newest)) {
+            Fail("could not give the keyboard to a row's window");
+            return;
+        }
+        m_input.WaitFor([&] { return m_input.HasFocus(newest); }, 5000);
+        if (!m_input.Key("Escape")) {
             Fail("could not give Escape to a row's window");
             return;
         }
@@ -520,9 +615,22 @@ bool PfXMenuWalk::Run()
     for (size_t i = 0; i < titles.size(); ++i) {
         const std::string name = names[i];
         // The bar as it stood at the start: a row that changed it (closed
-        // the drawing) had the tidy step put it back.
-        if (Titles() != titles)
-            return Fail("the menu bar changed before " + name);
+        // the drawing) had the tidy step put it back. Under a window manager
+        // the main window has the keyboard back a moment after a row's box
+        // closed, and until then draws its titles greyed, with no ink for
+        // the reading: the walk waits for the bar to read as it did.
+        std::vector<int> now;
+        if (!m_input.WaitFor([&] { return (now = Titles()) == titles; }, 10000)) {
+            const auto list = [](const std::vector<int>& xs) {
+                std::string out;
+                for (int x : xs)
+                    out += " " + std::to_string(x);
+                return out;
+            };
+            m_input.KeepScreenshot(m_main, "menu-walk-bar-changed.png");
+            return Fail("the menu bar changed before " + name + ": its titles stood at" + list(titles) + ", now at"
+                + list(now));
+        }
         if (!WalkLevel(titles[i], {}, name))
             return false;
     }

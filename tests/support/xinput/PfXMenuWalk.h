@@ -62,6 +62,8 @@ public:
     // of each word group along the bar's row (their words read as well when
     // read is given).
     std::vector<int> Titles(bool read = false);
+    // The titles' words the last Titles(true) read, in the same order.
+    const std::vector<std::string>& TitleNames() const { return m_titleNames; }
 
     // Letters and digits of text, lower case.
     static std::string Words(const std::string& text);
@@ -71,13 +73,16 @@ private:
         int top = -1, bottom = -1;
         bool found() const { return top >= 0; }
     };
-    // The shown popups (menus), bottom first.
+    // The shown popups (menus), the menu first and its submenus after it.
     std::vector<PfXWindow> Popups() const;
     std::vector<PfXWindow> Windows() const;
     Band Highlight(const PfImage& popup) const;
-    std::string ReadRow(const PfImage& popup, const Band& band) const;
-    // The words of a part of shot, as OCR reads them.
-    std::string Read(const PfImage& shot, int x, int y, int width, int height, bool lightOnDark) const;
+    // The words of a popup's highlighted row, dark on light.
+    static PfImage RowInk(const PfImage& popup, const Band& band);
+    // A part of shot with its words made dark on light.
+    static PfImage Ink(const PfImage& shot, int x, int y, int width, int height, bool lightOnDark);
+    // The words of each part, as OCR reads them ("?" for none).
+    std::vector<std::string> ReadAll(const std::vector<PfImage>& parts) const;
     bool CloseMenus();
     // Opens title and reaches the rows of path (band tops, one per level);
     // the popup of the last level shows with its row highlighted. False when
@@ -108,4 +113,6 @@ private:
     // The title whose menu was dropped last; -1 for none.
     int m_lastTitleX = -1;
     std::vector<std::string> m_titleNames;
+    // The popups shown when Popups() last looked, in the order they came.
+    mutable std::vector<PfXWindow> m_popupOrder;
 };
