@@ -97,6 +97,10 @@ export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-$work/mesa}"
 # Side by side, each software renderer on a few threads rather than one per
 # core for every test at once.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+# The tests' text reading (tesseract) on one thread: its OpenMP threads, one
+# per core for every test at once, spin against each other on a full machine,
+# and a page read in a second alone took minutes there.
+export OMP_THREAD_LIMIT="${OMP_THREAD_LIMIT:-1}"
 
 case "${VERDIGO_XVFB_WM:-}" in
 "") ;;

@@ -25,14 +25,21 @@ protected:
     VozuruzMenuWalk() : VozuruzPlanner("menu-walk") {}
 };
 
+// The bar's walk in three parts side by side, each on a planner of its own:
+// the titles whose place along the bar leaves this remainder by three.
+constexpr size_t kWalkParts = 3;
+class VozuruzMenuWalkPart : public VozuruzMenuWalk, public ::testing::WithParamInterface<size_t> {};
+
 } // namespace
 
-TEST_F(VozuruzMenuWalk, EveryEnabledRowOfEveryMenuShowsWhatItDid)
+TEST_P(VozuruzMenuWalkPart, EveryEnabledRowOfEveryMenuShowsWhatItDid)
 {
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
     std::filesystem::create_directories(folder.Path() / "ocr");
     PfXMenuWalkOptions options;
     options.scratch = (folder.Path() / "ocr").string();
+    const size_t part = GetParam();
+    options.title = [part](size_t place, const std::string&) { return place % kWalkParts == part; };
     // File > Exit ends the planner.
     options.skip = [](const std::string& words) { return words.rfind("exit", 0) == 0; };
     // Rows whose job leaves a new, empty drawing as it shows: a redraw, the
@@ -58,8 +65,10 @@ TEST_F(VozuruzMenuWalk, EveryEnabledRowOfEveryMenuShowsWhatItDid)
     PfXMenuWalk walk(input, main, options);
     ASSERT_TRUE(walk.Run()) << walk.Error();
     EXPECT_EQ(walk.Silent(), "") << "rows that did nothing:\n" << walk.Silent();
-    EXPECT_GT(walk.Rows().size(), 40u) << walk.Report();
+    EXPECT_GT(walk.Rows().size(), 10u) << walk.Report();
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, VozuruzMenuWalkPart, ::testing::Range(size_t{ 0 }, kWalkParts));
 
 // A drawing the command line names is the one the planner opens at its
 // start, instead of a new one.

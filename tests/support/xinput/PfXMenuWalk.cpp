@@ -614,6 +614,8 @@ bool PfXMenuWalk::Run()
     const std::vector<std::string> names = m_titleNames;
     for (size_t i = 0; i < titles.size(); ++i) {
         const std::string name = names[i];
+        if (m_options.title && !m_options.title(i, Words(name)))
+            continue;
         // The bar as it stood at the start: a row that changed it (closed
         // the drawing) had the tidy step put it back. Under a window manager
         // the main window has the keyboard back a moment after a row's box

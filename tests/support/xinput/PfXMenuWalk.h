@@ -42,6 +42,9 @@ struct PfXMenuWalkOptions {
     std::function<bool(const std::string& words)> quiet;
     // Where the rows' pictures are read (a folder of the test's own).
     std::string scratch;
+    // The titles walked, by their place along the bar (from 0) and their
+    // words; all of them when not given. A long bar's walk is parted so.
+    std::function<bool(size_t place, const std::string& words)> title;
 };
 
 class PfXMenuWalk {
