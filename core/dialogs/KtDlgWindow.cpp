@@ -142,6 +142,11 @@ bool KtDlgWindow::Create(KtDlgLayout layout)
     } else {
         GetSizer()->SetSizeHints(this);
     }
+    // Escape presses the Cancel button, as in every dialog: the toolkit
+    // looks for its own cancel id, which a layout's Cancel of the dialogs'
+    // ids does not carry.
+    if (dynamic_cast<wxButton*>(FindWindow(kDlgIdCancel)))
+        SetEscapeId(kDlgIdCancel);
     return true;
 }
 

@@ -44,7 +44,9 @@ sock_dir="$work/run/verdigo"
 [ "$(stat -c %a "$sock_dir")" = "700" ] || { echo "socket folder is not private"; kill -KILL "$pid"; exit 1; }
 ls "$sock_dir"/pictavo-* >/dev/null 2>&1 || { echo "no socket"; kill -KILL "$pid"; exit 1; }
 kill -TERM "$pid"
-for _ in $(seq 1 40); do
+# A sanitized build checks its leaks on the way out, which takes a busy
+# machine some seconds: a minute is the bound.
+for _ in $(seq 1 240); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.25
 done

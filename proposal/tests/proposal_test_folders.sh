@@ -23,7 +23,9 @@ db="$work/data/Halvern/Verdigo/Database"
 # undefined-behaviour checks there fails the test too.
 ends_on_request() { # what
     kill -TERM "$pid"
-    for _ in $(seq 1 40); do
+    # A sanitized build checks its leaks on the way out, which takes a busy
+    # machine some seconds: a minute is the bound.
+    for _ in $(seq 1 240); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.25
     done

@@ -49,7 +49,9 @@ sock_dir="$work/run/verdigo"
 [ "$(stat -c %a "$sock_dir")" = "700" ] || fail "socket folder is not private"
 ls "$sock_dir"/solidor-* >/dev/null 2>&1 || fail "no socket"
 kill -TERM "$pid"
-for _ in $(seq 1 40); do
+# A sanitized build checks its leaks on the way out, which takes a busy
+# machine some seconds: a minute is the bound.
+for _ in $(seq 1 240); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.25
 done
@@ -121,7 +123,9 @@ open_project() {
         [ "${magenta%.*}" -gt 30 ] || fail "the window of $archive does not show the oak's picture"
     fi
     kill -TERM "$pid"
-    for _ in $(seq 1 40); do
+    # A sanitized build checks its leaks on the way out, which takes a busy
+    # machine some seconds: a minute is the bound.
+    for _ in $(seq 1 240); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.25
     done

@@ -142,4 +142,15 @@ TEST_F(KtFileDlgHarnessGuiTest, TheOpenDialogTakesTheNameTypedAtOnce)
     EXPECT_EQ(answer, "chosen " + m_folder + "/notes.txt type 1") << LogText();
 }
 
+// Escape is the Cancel button: the dialog closes and nothing is chosen.
+TEST_F(KtFileDlgHarnessGuiTest, EscapeCancelsTheDialog)
+{
+    const std::string title = "Open Picture File";
+    const PfXWindow dialog = OpenBy(m_open, title);
+    ASSERT_NE(dialog, 0u) << x.Error() << LogText();
+    ASSERT_TRUE(x.Key("Escape")) << x.Error();
+    EXPECT_TRUE(x.WaitForWindowGone(title, 10000)) << "Escape leaves the dialog open";
+    EXPECT_EQ(Answer(), "cancelled") << LogText();
+}
+
 } // namespace
