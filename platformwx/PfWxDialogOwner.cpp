@@ -14,6 +14,8 @@ namespace {
 
 // Set on a box whose owner was not on the screen when the box was mapped.
 constexpr const char* kWaitsForOwner = "verdigo-box-waits-for-owner";
+// Set on a box asked for in the middle of its owner or of the screen.
+constexpr const char* kAskedOverMiddle = "verdigo-box-asked-over-middle";
 // Set on a box centred on its owner, and on a box whose owner has come
 // after it, until the user first touches the box: an owner may still be
 // taking its size and place, and the box keeps to its middle meanwhile.
@@ -74,6 +76,47 @@ GObject* Instance(guint count, const GValue* values)
     return static_cast<GObject*>(g_value_get_object(&values[0]));
 }
 
+// Whether the place asked for box lies in the middle of its owner as the
+// owner stands now, or in the middle of the screen, where a program puts a
+// box it knows no window for, within a window manager's frame.
+bool AskedOverMiddle(GtkWindow* box, GtkWindow* owner)
+{
+    int bx = 0, by = 0, bw = 0, bh = 0, ox = 0, oy = 0, ow = 0, oh = 0;
+    gtk_window_get_position(box, &bx, &by);
+    gtk_window_get_size(box, &bw, &bh);
+    gtk_window_get_position(owner, &ox, &oy);
+    gtk_window_get_size(owner, &ow, &oh);
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (!monitor && display)
+        monitor = gdk_display_get_monitor(display, 0);
+    GdkRectangle screen{};
+    if (monitor)
+        gdk_monitor_get_geometry(monitor, &screen);
+    constexpr int kSlack = 48;
+    auto near = [](int a, int b) { return a - b >= -kSlack && a - b <= kSlack; };
+    const int cx = bx + bw / 2, cy = by + bh / 2;
+    return (near(cx, ox + ow / 2) && near(cy, oy + oh / 2))
+        || (near(cx, screen.x + screen.width / 2) && near(cy, screen.y + screen.height / 2));
+}
+
+// While the box is made ready for the screen: whether the place it is to
+// take lies in the middle of its owner or of the screen. That place is read
+// then: once the box is mapped the server may show it elsewhere for a while.
+gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    GObject* object = Instance(count, values);
+    if (!object || !GTK_IS_WINDOW(object) || !IsBox(GTK_WINDOW(object)))
+        return TRUE;
+    GtkWindow* box = GTK_WINDOW(object);
+    GtkWindow* owner = gtk_window_get_transient_for(box);
+    if (!owner)
+        owner = DefaultOwner(box);
+    g_object_set_data(object, kAskedOverMiddle,
+        GINT_TO_POINTER(owner && !gtk_widget_get_mapped(GTK_WIDGET(box)) && AskedOverMiddle(box, owner) ? 1 : 0));
+    return TRUE;
+}
+
 // Before the box is laid out and placed: its owner, and the place over it.
 gboolean OnShow(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
@@ -90,6 +133,13 @@ gboolean OnShow(GSignalInvocationHint*, guint count, const GValue* values, gpoin
     g_object_get(box, "window-position", &position, nullptr);
     if (position == GTK_WIN_POS_NONE)
         gtk_window_set_position(box, GTK_WIN_POS_CENTER_ON_PARENT);
+    // A box asked for in its owner's middle, by the toolkit or by the
+    // program, keeps to that middle while the owner settles (the middle was
+    // taken from the place the owner had, which the window manager may
+    // change a moment later); so does a box the program centred on the
+    // screen for want of a window, now that it has its owner.
+    if (g_object_get_data(object, kAskedOverMiddle))
+        g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
     return TRUE;
 }
 
@@ -185,8 +235,13 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
     // A box that has come centred on its owner stays so while the owner
     // settles.
     if (IsBox(owner))
-        if (GtkWindow* boxOwner = gtk_window_get_transient_for(owner); boxOwner && IsCentred(owner, boxOwner))
-            g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
+        if (GtkWindow* boxOwner = gtk_window_get_transient_for(owner)) {
+            if (IsCentred(owner, boxOwner))
+                g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
+            // Its owner may have moved on since the box took its place.
+            else if (g_object_get_data(object, kFollowsOwner))
+                CentreFollowersSoon(boxOwner);
+        }
     for (GtkWindow* box : MarkedBoxes(owner, kWaitsForOwner)) {
         g_object_set_data(G_OBJECT(box), kWaitsForOwner, nullptr);
         g_object_set_data(G_OBJECT(box), kFollowsOwner, GINT_TO_POINTER(1));
@@ -255,6 +310,7 @@ void PfWxKeepDialogsOverOwners()
     installed = true;
     // The widget class must exist before its signals can be looked up.
     g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
+    Hook("realize", OnRealize);
     Hook("show", OnShow);
     Hook("map", OnMap);
     Hook("map-event", OnMapEvent);

@@ -14,6 +14,9 @@ class wxWindow;
 // - a box shown without an owner belongs to the active window, else to the
 //   program's main window;
 // - a box the program did not place itself is centred on its owner;
+// - a box asked for in the middle of its owner, or of the screen, keeps to
+//   its owner's middle while the owner takes its place on the screen, until
+//   the user first touches the box;
 // - a box shown before its owner was on the screen is, once the owner
 //   appears, named to the window manager as its owner's again, centred on
 //   it, raised above it and activated.

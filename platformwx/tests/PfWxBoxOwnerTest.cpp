@@ -1,0 +1,69 @@
+// A box comes up while the window manager moves its main window elsewhere:
+// the box stands centred over the main window where it settled, whether the
+// program centred it on the place it knew or the toolkit centred it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "platform/PfProcess.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXZonePicker.h"
+
+namespace {
+
+const char* const kMainTitle = "Box owner harness";
+// The frames the window manager draws around a box and its owner differ by
+// a few pixels; the harness moves the owner by hundreds.
+constexpr int kCentreTolerance = 40;
+// Where the harness moves its main window to, frame included.
+constexpr int kMovedLeft = 500, kMovedTop = 400;
+
+struct BoxCase {
+    const char* kind;
+    const char* title;
+};
+
+class PfWxBoxOwner : public testing::TestWithParam<BoxCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a"; }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    PfXInput input;
+    pid_t pid = 0;
+};
+
+TEST_P(PfWxBoxOwner, ABoxShownAsItsOwnerMovesStandsCentredOverItWhereItSettled)
+{
+    const PfStartedProgram started = PfStartProgram({ PF_BOX_HARNESS, GetParam().kind });
+    ASSERT_GT(started.pid, 0) << started.error;
+    pid = started.pid;
+    const PfXWindow main = input.WaitForWindow(kMainTitle, 30000);
+    ASSERT_NE(main, 0u) << input.Error();
+    const PfXWindow box = input.WaitForWindow(GetParam().title, 30000);
+    ASSERT_NE(box, 0u) << input.Error();
+    // The main window settles where the harness moved it.
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfXRect at = input.Geometry(main);
+        return at.x >= kMovedLeft && at.y >= kMovedTop;
+    }, 30000)) << "the main window stays at " << input.Geometry(main).x << ", " << input.Geometry(main).y;
+    std::string why;
+    EXPECT_TRUE(input.WaitFor([&] { return PfXStandsOver(input, box, main, kCentreTolerance, why); }, 30000))
+        << "the box does not stand over its main window: " << why;
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), std::string("box-owner-") + GetParam().kind + ".png"))
+        << input.Error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, PfWxBoxOwner,
+    testing::Values(BoxCase{ "dialog", "Harness dialog" }, BoxCase{ "message", "Harness message" }),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.kind); });
+
+} // namespace
