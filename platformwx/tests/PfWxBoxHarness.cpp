@@ -19,9 +19,10 @@
 #include "platformwx/PfWxDialogOwner.h"
 
 namespace {
-
 constexpr int kWatchMs = 40;
+} // namespace
 
+// Outside an anonymous namespace: the application macro's wxGetApp() names it.
 class BoxHarnessApp : public wxApp {
 public:
     bool OnInit() override
@@ -61,7 +62,5 @@ private:
     wxFrame* m_frame = nullptr;
     wxTimer m_watch;
 };
-
-} // namespace
 
 wxIMPLEMENT_APP(BoxHarnessApp);
