@@ -14,8 +14,10 @@ namespace {
 
 // Set on a box whose owner was not on the screen when the box was mapped.
 constexpr const char* kWaitsForOwner = "verdigo-box-waits-for-owner";
-// Set on a box asked for in the middle of its owner or of the screen.
+// Set on a box asked for in the middle of the screen.
 constexpr const char* kAskedOverMiddle = "verdigo-box-asked-over-middle";
+// Held by a box asked for in the middle of its owner: the owner's place then.
+constexpr const char* kAskedOwnerPlace = "verdigo-box-asked-owner-place";
 // Set on a box centred on its owner, and on a box whose owner has come
 // after it, until the user first touches the box: an owner may still be
 // taking its size and place, and the box keeps to its middle meanwhile.
@@ -76,16 +78,25 @@ GObject* Instance(guint count, const GValue* values)
     return static_cast<GObject*>(g_value_get_object(&values[0]));
 }
 
-// Whether the place asked for box lies in the middle of its owner as the
-// owner stands now, or in the middle of the screen, where a program puts a
-// box it knows no window for, within a window manager's frame.
-bool AskedOverMiddle(GtkWindow* box, GtkWindow* owner)
+// The place and size of window as the toolkit reads them: the frame's
+// corner once the window is on the screen, and the window's own size.
+GdkRectangle PlaceOf(GtkWindow* window)
 {
-    int bx = 0, by = 0, bw = 0, bh = 0, ox = 0, oy = 0, ow = 0, oh = 0;
-    gtk_window_get_position(box, &bx, &by);
-    gtk_window_get_size(box, &bw, &bh);
-    gtk_window_get_position(owner, &ox, &oy);
-    gtk_window_get_size(owner, &ow, &oh);
+    GdkRectangle place{};
+    gtk_window_get_position(window, &place.x, &place.y);
+    gtk_window_get_size(window, &place.width, &place.height);
+    return place;
+}
+
+// The middle asked for box as it is made ready for the screen: that of its
+// owner as the owner then stood, or that of the screen, where a program puts
+// a box it knows no window for. The place is read then, since once the box
+// is mapped the server may show it elsewhere for a while.
+enum class AskedMiddle { kNone, kOwner, kScreen };
+
+AskedMiddle AskedMiddleOf(GtkWindow* box, const GdkRectangle& owner)
+{
+    const GdkRectangle at = PlaceOf(box);
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
     if (!monitor && display)
@@ -93,28 +104,77 @@ bool AskedOverMiddle(GtkWindow* box, GtkWindow* owner)
     GdkRectangle screen{};
     if (monitor)
         gdk_monitor_get_geometry(monitor, &screen);
+    // Within a window manager's frame.
     constexpr int kSlack = 48;
     auto near = [](int a, int b) { return a - b >= -kSlack && a - b <= kSlack; };
-    const int cx = bx + bw / 2, cy = by + bh / 2;
-    return (near(cx, ox + ow / 2) && near(cy, oy + oh / 2))
-        || (near(cx, screen.x + screen.width / 2) && near(cy, screen.y + screen.height / 2));
+    const int cx = at.x + at.width / 2, cy = at.y + at.height / 2;
+    if (near(cx, owner.x + owner.width / 2) && near(cy, owner.y + owner.height / 2))
+        return AskedMiddle::kOwner;
+    if (near(cx, screen.x + screen.width / 2) && near(cy, screen.y + screen.height / 2))
+        return AskedMiddle::kScreen;
+    return AskedMiddle::kNone;
 }
 
-// While the box is made ready for the screen: whether the place it is to
-// take lies in the middle of its owner or of the screen. That place is read
-// then: once the box is mapped the server may show it elsewhere for a while.
+// The owner's place when the box was asked for in its middle.
+struct AskedOwnerPlace {
+    GdkRectangle place;
+};
+
 gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
     GObject* object = Instance(count, values);
     if (!object || !GTK_IS_WINDOW(object) || !IsBox(GTK_WINDOW(object)))
         return TRUE;
     GtkWindow* box = GTK_WINDOW(object);
+    g_object_set_data(object, kAskedOverMiddle, nullptr);
+    g_object_set_data(object, kAskedOwnerPlace, nullptr);
     GtkWindow* owner = gtk_window_get_transient_for(box);
     if (!owner)
         owner = DefaultOwner(box);
-    g_object_set_data(object, kAskedOverMiddle,
-        GINT_TO_POINTER(owner && !gtk_widget_get_mapped(GTK_WIDGET(box)) && AskedOverMiddle(box, owner) ? 1 : 0));
+    if (!owner || gtk_widget_get_mapped(GTK_WIDGET(box)))
+        return TRUE;
+    const GdkRectangle ownerPlace = PlaceOf(owner);
+    switch (AskedMiddleOf(box, ownerPlace)) {
+    case AskedMiddle::kNone:
+        break;
+    case AskedMiddle::kOwner: {
+        // Kept to the owner's middle only once the owner has moved or taken
+        // another size: a box the program then placed beside a control of
+        // an owner that stays put stays where the program put it.
+        auto* asked = g_new(AskedOwnerPlace, 1);
+        asked->place = ownerPlace;
+        g_object_set_data_full(object, kAskedOwnerPlace, asked, g_free);
+        break;
+    }
+    case AskedMiddle::kScreen:
+        // A box centred on the screen for want of a window keeps to its
+        // owner's middle now that it has one.
+        g_object_set_data(object, kAskedOverMiddle, GINT_TO_POINTER(1));
+        break;
+    }
     return TRUE;
+}
+
+// Whether the owner of a box asked for in its middle has since moved or
+// taken another size.
+bool OwnerMovedSinceAsked(GtkWindow* box, GtkWindow* owner)
+{
+    const auto* asked = static_cast<const AskedOwnerPlace*>(g_object_get_data(G_OBJECT(box), kAskedOwnerPlace));
+    if (!asked)
+        return false;
+    const GdkRectangle now = PlaceOf(owner);
+    return now.x != asked->place.x || now.y != asked->place.y || now.width != asked->place.width
+        || now.height != asked->place.height;
+}
+
+// A box asked for in its owner's middle whose owner has moved since: it
+// keeps to the owner's middle from now on, until the user touches it.
+void FollowIfOwnerMoved(GtkWindow* box, GtkWindow* owner)
+{
+    if (!OwnerMovedSinceAsked(box, owner))
+        return;
+    g_object_set_data(G_OBJECT(box), kAskedOwnerPlace, nullptr);
+    g_object_set_data(G_OBJECT(box), kFollowsOwner, GINT_TO_POINTER(1));
 }
 
 // Before the box is laid out and placed: its owner, and the place over it.
@@ -133,11 +193,8 @@ gboolean OnShow(GSignalInvocationHint*, guint count, const GValue* values, gpoin
     g_object_get(box, "window-position", &position, nullptr);
     if (position == GTK_WIN_POS_NONE)
         gtk_window_set_position(box, GTK_WIN_POS_CENTER_ON_PARENT);
-    // A box asked for in its owner's middle, by the toolkit or by the
-    // program, keeps to that middle while the owner settles (the middle was
-    // taken from the place the owner had, which the window manager may
-    // change a moment later); so does a box the program centred on the
-    // screen for want of a window, now that it has its owner.
+    // A box the program centred on the screen for want of a window keeps to
+    // its owner's middle while the owner settles.
     if (g_object_get_data(object, kAskedOverMiddle))
         g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
     return TRUE;
@@ -238,9 +295,12 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
         if (GtkWindow* boxOwner = gtk_window_get_transient_for(owner)) {
             if (IsCentred(owner, boxOwner))
                 g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
-            // Its owner may have moved on since the box took its place.
-            else if (g_object_get_data(object, kFollowsOwner))
-                CentreFollowersSoon(boxOwner);
+            else {
+                // Its owner may have moved on since the box was asked for.
+                FollowIfOwnerMoved(owner, boxOwner);
+                if (g_object_get_data(object, kFollowsOwner))
+                    CentreFollowersSoon(boxOwner);
+            }
         }
     for (GtkWindow* box : MarkedBoxes(owner, kWaitsForOwner)) {
         g_object_set_data(G_OBJECT(box), kWaitsForOwner, nullptr);
@@ -276,6 +336,8 @@ gboolean OnConfigureEvent(GSignalInvocationHint*, guint count, const GValue* val
     if (!object || !GTK_IS_WINDOW(object))
         return TRUE;
     GtkWindow* owner = GTK_WINDOW(object);
+    for (GtkWindow* box : MarkedBoxes(owner, kAskedOwnerPlace))
+        FollowIfOwnerMoved(box, owner);
     if (!MarkedBoxes(owner, kFollowsOwner).empty())
         CentreFollowersSoon(owner);
     return TRUE;
@@ -288,8 +350,10 @@ gboolean OnPress(GSignalInvocationHint*, guint count, const GValue* values, gpoi
     if (!object || !GTK_IS_WIDGET(object))
         return TRUE;
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(object));
-    if (top && GTK_IS_WINDOW(top))
+    if (top && GTK_IS_WINDOW(top)) {
         g_object_set_data(G_OBJECT(top), kFollowsOwner, nullptr);
+        g_object_set_data(G_OBJECT(top), kAskedOwnerPlace, nullptr);
+    }
     return TRUE;
 }
 
