@@ -124,9 +124,11 @@ protected:
         ASSERT_TRUE(input.Key("Alt+v")) << input.Error();
         const PfXWindow menu = PfXWaitForPopup(input, before);
         ASSERT_NE(menu, 0u) << "the View menu did not open";
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
         ASSERT_TRUE(input.Key("a")) << input.Error();
         ASSERT_TRUE(PfXWaitOff(input, menu)) << "the View menu stayed after Redraw All";
-        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        // The window shows the redraw, where the menu lay over it too.
+        ASSERT_TRUE(PfXWaitDrawn(input, top)) << "the window was not drawn again: " << input.Error();
     }
     // Where the pane's client point (x, y) lies in the top-level X window.
     wxPoint InTop(int x, int y) const

@@ -181,6 +181,7 @@ protected:
         ASSERT_TRUE(x.Key("Alt+v")) << x.Error();
         const PfXWindow menu = PfXWaitForPopup(x, before);
         ASSERT_NE(menu, 0u) << "the View menu did not open";
+        ASSERT_TRUE(x.Sync(m_window)) << x.Error();
         ASSERT_TRUE(x.Key(key)) << x.Error();
         ASSERT_TRUE(PfXWaitOff(x, menu)) << "the View menu stayed after " << key;
         ASSERT_TRUE(x.Sync(m_window)) << x.Error();
