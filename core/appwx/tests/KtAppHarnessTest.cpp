@@ -39,7 +39,7 @@ bool WaitFor(const std::string& path, const std::string& text, std::chrono::mill
     while (std::chrono::steady_clock::now() < end) {
         if (ReadLog(path).find(text) != std::string::npos)
             return true;
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(50ms); // the pause of a poll: the log is another program's
     }
     return false;
 }
@@ -222,7 +222,7 @@ TEST_F(KtAppHarnessTest, StartsRoutesIdsAndAnswersOtherStarts)
     ASSERT_GT(second, 0);
     int status = -1;
     while (::waitpid(second, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() - begun < 5s)
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(50ms); // the pause of a poll
     EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);
     if (::waitpid(second, &status, WNOHANG) == 0) {
         ::kill(second, SIGKILL);

@@ -16,6 +16,10 @@
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 namespace {
 
 class KtWxKeyPurgeTest : public ::testing::Test {
@@ -76,14 +80,20 @@ TEST_F(KtWxKeyPurgeTest, QueuedKeysAreDroppedAndOtherInputStays)
     m_keys.clear();
     ASSERT_TRUE(input.Type("cd")) << input.Error();
     ASSERT_TRUE(input.Click(input.Root(), x, y)) << input.Error();
-    // The program stays busy a while, as it is when a person types ahead of
-    // it: the X server has turned the typed keys into events for the program
-    // meanwhile (under load it may take its time over that).
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The program stays busy, as it is when a person types ahead of it,
+    // until the X server has turned the typed keys and the click into
+    // events for it (under load it may take its time over that): the two
+    // keys' presses and releases and the button's, waiting unread on the
+    // program's connection, read from it without handling any.
+    Display* own = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (XEventsQueued(own, QueuedAfterReading) < 6 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the pause of a poll
+    ASSERT_GE(XEventsQueued(own, QueuedAfterReading), 6) << "the typed keys and the click did not reach the program";
     KtWxUi ui;
     ui.PurgeKeyEvents();
     ASSERT_TRUE(input.WaitFor([&] { return m_clicks == 1; })) << "the queued click arrives";
-    input.WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(input.Sync(window)) << input.Error(); // every queued event has been handled
     EXPECT_TRUE(m_keys.empty()) << "the purged keys never arrive, " << m_keys.size() << " did";
 
     // Typed afterwards: the window takes keys again.

@@ -22,6 +22,7 @@
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 class KtBarsHarnessTest : public KtBarHarnessProgramTest {
 protected:
@@ -46,7 +47,7 @@ protected:
                     menu = w;
             return menu != 0;
         })) << "the File menu does not open";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the File menu was not drawn: " << x.Error();
         EXPECT_TRUE(x.KeepScreenshot(x.Root(), "bars-file-menu.png")) << x.Error();
         const PfXRect r = x.Geometry(menu);
         ASSERT_TRUE(x.Click(x.Root(), r.x + 40, r.y + r.height - 12)) << x.Error();

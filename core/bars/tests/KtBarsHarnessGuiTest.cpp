@@ -59,7 +59,7 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
                 menu = w;
         return menu != 0;
     })) << "no menu window";
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the menu was not drawn: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "bars-tool-box-context-menu.png")) << x.Error();
 
     // A click on the first item hides the box.
@@ -115,7 +115,8 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
     MoveInSteps(captionX, captionY, frame.x + frame.width + 10, frame.y + frame.height / 2);
     ASSERT_TRUE(x.Release(1)) << x.Error();
     Settle();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(WaitForPlace("TestShapes", 1, 2, shapes)) << "not docked at the right after the drop\n"
+                                                          << ReadAll(m_log);
     ASSERT_TRUE(x.MoveTo(root, frame.x + 400, frame.y + 400)) << x.Error();
     Settle();
     ASSERT_TRUE(WaitForPlace("TestShapes", 1, 2, shapes)) << ReadAll(m_log);
@@ -175,7 +176,8 @@ TEST_F(KtBarsHarnessGuiTest, ABarMadeForTheSidesDocksOnlyAtTheSides)
     const PfXWindow floating = x.WaitForWindow("Test sized", 10000);
     ASSERT_NE(floating, 0u) << x.Error();
     // Its frame dropped at the top edge of the main frame: it stays floating.
-    auto dragCaptionTo = [&](int toX, int toY) {
+    // dock is where the drop puts it.
+    auto dragCaptionTo = [&](int toX, int toY, int dock) {
         const PfXRect own = x.Geometry(x.TopLevel(floating));
         LastPlace(ReadAll(m_log), "TestSized", sized);
         const int captionX = own.x + 10, captionY = own.y + std::max(3, (sized.y - own.y) / 2);
@@ -185,18 +187,26 @@ TEST_F(KtBarsHarnessGuiTest, ABarMadeForTheSidesDocksOnlyAtTheSides)
         MoveInSteps(captionX, captionY, toX, toY);
         ASSERT_TRUE(x.Release(1)) << x.Error();
         Settle();
-        std::this_thread::sleep_for(1s);
+        if (dock != 0) {
+            ASSERT_TRUE(WaitForPlace("TestSized", 1, dock, sized)) << "not docked at " << dock << " after the drop\n"
+                                                                  << ReadAll(m_log);
+        } else {
+            // A drop that leaves it floating changes nothing to wait for; the
+            // harness writes its bars' places on a 100 ms timer, so ten of
+            // its ticks for a wrong docking to reach the log.
+            std::this_thread::sleep_for(1s);
+        }
         ASSERT_TRUE(x.MoveTo(root, frame.x + 400, frame.y + 400)) << x.Error();
         Settle();
     };
-    dragCaptionTo(frame.x + frame.width / 2, frame.y + 30);
+    dragCaptionTo(frame.x + frame.width / 2, frame.y + 30, 0);
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(LastPlace(ReadAll(m_log), "TestSized", sized));
     EXPECT_EQ(sized.dock, 0) << "docked at the top: " << ReadAll(m_log);
     EXPECT_TRUE(x.KeepScreenshot(root, "bars-sized-bar-not-docked-at-the-top.png")) << x.Error();
     // Dropped at the right edge: docked there.
-    dragCaptionTo(frame.x + frame.width + 10, frame.y + frame.height / 2);
+    dragCaptionTo(frame.x + frame.width + 10, frame.y + frame.height / 2, 2);
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(WaitForPlace("TestSized", 1, 2, sized)) << ReadAll(m_log);
@@ -244,7 +254,7 @@ TEST_F(KtBarsHarnessGuiTest, ADragOnTheSizingStripWidensTheBarAndTheWidthIsKept)
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < end
         && !(LastPlace(ReadAll(m_log), "TestSized", sized) && sized.width == before.width + 40))
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(50ms); // the pause of a poll
     EXPECT_EQ(sized.width, before.width + 40) << ReadAll(m_log);
     EXPECT_EQ(sized.x, before.x);
     EXPECT_EQ(sized.y, before.y) << "sized in its place";

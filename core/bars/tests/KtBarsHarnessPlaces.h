@@ -23,6 +23,7 @@
 #include "tests/support/platform/PfTestFolder.h"
 #include "core/bars/tests/KtBarsHarnessFixture.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ inline bool WaitForLine(const std::string& log, const std::string& text, std::ch
     while (std::chrono::steady_clock::now() < end) {
         if (ReadAll(log).find(text) != std::string::npos)
             return true;
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(50ms); // the pause of a poll: the log is another program's
     }
     return false;
 }
@@ -99,11 +100,12 @@ protected:
         ASSERT_TRUE(WaitForLine(m_log, "bar TestShapes shown ", 10s)) << ReadAll(m_log);
         Settle();
     }
+    // Waits until the toolkit has drawn every request so far: the screen's
+    // picture (the frame and its floating boxes) holds across a round trip
+    // through the program.
     void Settle()
     {
-        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
-        std::this_thread::sleep_for(200ms);
-        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+        EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the screen was not drawn still: " << x.Error();
     }
     bool WaitForEnd(int& status)
     {
@@ -112,7 +114,7 @@ protected:
                 m_pid = 0;
                 return true;
             }
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the pause of a poll
         }
         return false;
     }
@@ -125,7 +127,7 @@ protected:
             if (LastPlace(ReadAll(m_log), section, place) && place.shown == shown && place.screen == shown
                 && place.dock == dock)
                 return true;
-            std::this_thread::sleep_for(50ms);
+            std::this_thread::sleep_for(50ms); // the pause of a poll
         }
         return false;
     }
@@ -137,7 +139,7 @@ protected:
         for (int i = 1; i <= kSteps; ++i) {
             ASSERT_TRUE(x.MoveTo(x.Root(), fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps))
                 << x.Error();
-            std::this_thread::sleep_for(30ms);
+            std::this_thread::sleep_for(30ms); // the pace of a hand's drag
         }
         Settle();
         ASSERT_TRUE(x.MoveTo(x.Root(), toX, toY)) << x.Error();

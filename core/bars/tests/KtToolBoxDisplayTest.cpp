@@ -3,6 +3,7 @@
 // buttons, the third after a separator gap; a tool box starting floating
 // above the frame; one docked past the frame's end at its edge, in overflow.
 #include "core/bars/tests/KtToolBoxFixture.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ TEST_F(KtToolBoxGuiTest, ACustomBarReadFromItsFileShowsItsSetsAndTheSeparatorGap
     // The bar's place, as the harness reports it: docked at the bottom.
     PfXRect bar{};
     ASSERT_TRUE(WaitForCustom1(4, bar)) << Log();
-    ASSERT_TRUE(x.Sync(window)) << x.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(x.Sync(window)) << x.Error();
+    ASSERT_TRUE(PfXWaitDrawn(x, window)) << "the window was not drawn still: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(window, "tool-box-custom-1-from-file.png")) << x.Error();
 
     // The buttons: three images side by side along the bar, the third 6
@@ -52,9 +51,7 @@ TEST_F(KtToolBoxGuiTest, AUserToolBoxStartingFloatingShowsAboveTheFrame)
         return;
     PfXRect bar{};
     ASSERT_TRUE(WaitForCustom1(0, bar)) << Log();
-    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    ASSERT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the window was not drawn still: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "tool-box-custom-1-floating-at-start.png")) << x.Error();
     // The frame lies under it: the bar is inside the frame's drawing area.
     const PfXRect frame = x.Geometry(m_window);
@@ -89,9 +86,7 @@ TEST_F(KtToolBoxGuiTest, ADockedToolBoxReachingPastTheFrameEndEndsAtItsEdgeInOve
         const size_t at = text.rfind("bar Custom_1 shown ");
         return at != std::string::npos && text.substr(at, text.find('\n', at) - at).ends_with(" overflow 1");
     }, 5000)) << Log();
-    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    ASSERT_TRUE(PfXWaitDrawn(x, m_window)) << "the window was not drawn still: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(m_window, "tool-box-custom-1-past-the-frame-end.png")) << x.Error();
 }
 

@@ -1,6 +1,7 @@
 // A user tool box on the X server, moved by the real pointer: dragged along
 // its row past the frame's end by its gripper, it is in overflow.
 #include "core/bars/tests/KtToolBoxFixture.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -22,12 +23,10 @@ TEST_F(KtToolBoxGuiTest, ADockedToolBoxDraggedAlongItsRowPastTheFrameEndOverflow
     ASSERT_TRUE(x.Press(1)) << x.Error();
     for (int i = 1; i <= 25; ++i) {
         ASSERT_TRUE(x.MoveTo(x.Root(), fromX + (toX - fromX) * i / 25, y)) << x.Error();
-        std::this_thread::sleep_for(30ms);
+        std::this_thread::sleep_for(30ms); // the pace of a hand's drag
     }
     ASSERT_TRUE(x.Release(1)) << x.Error();
-    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    ASSERT_TRUE(PfXWaitDrawn(x, m_window)) << "the window was not drawn still: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(m_window, "tool-box-custom-1-dragged-past-the-frame-end.png")) << x.Error();
     // Still in its row, ending at the frame's edge, and in overflow: its
     // sets no longer fit.

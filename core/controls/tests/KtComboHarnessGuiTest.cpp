@@ -20,6 +20,7 @@
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         in >> word >> m_control.x >> m_control.y >> m_control.w >> m_control.h;
         m_window = x.WaitForWindow("Combo harness", 10000);
         ASSERT_NE(m_window, 0u) << x.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(PfXWaitDrawn(x, m_window)) << "the harness's window was not drawn: " << x.Error();
     }
     // The harness is closed as a person closes it, by Ctrl+Q over its window;
     // one that does not end is killed and fails the test.
@@ -129,16 +130,16 @@ TEST_F(KtComboHarnessGuiTest, PressDragAndReleaseChoosesTheRowUnderThePointer)
     const int tx = m_frame.x + 30, ty = ItemY(5);
     for (int k = 1; k <= 10; ++k) {
         ASSERT_TRUE(x.MoveTo(x.Root(), cx + (tx - cx) * k / 10, cy + (ty - cy) * k / 10)) << x.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the pace of a hand's drag
     }
     ASSERT_TRUE(x.WaitFor([&] { return Selection() == 5; })) << LogText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the list was not drawn: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-dragged-onto-row.png")) << x.Error();
     ASSERT_TRUE(x.Release(1)) << x.Error();
     ASSERT_TRUE(WaitForLine("drop row ")) << LogText();
     EXPECT_EQ(Line("drop row "), "drop row " + std::to_string(m_rows[5])) << LogText();
     ASSERT_TRUE(WaitForLine("closed")) << LogText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the screen was not drawn: " << x.Error();
     // The list is gone and the control shows the colour chosen.
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-row-chosen.png")) << x.Error();
 }
@@ -150,7 +151,7 @@ TEST_F(KtComboHarnessGuiTest, TypedLettersMoveTheSelectionAndEscapeClosesWithout
     ASSERT_TRUE(x.Click(x.Root(), cx, cy)) << x.Error();
     ReadList(1);
     ASSERT_TRUE(x.WaitFor([&] { return Selection() >= 0; })) << LogText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error(); // the release has been handled
     ASSERT_EQ(CountPrefix("closed"), 0u) << LogText();
     int selection = Selection();
     // The next item beginning with B after s, round again from the top.
@@ -169,11 +170,11 @@ TEST_F(KtComboHarnessGuiTest, TypedLettersMoveTheSelectionAndEscapeClosesWithout
         ASSERT_TRUE(x.WaitFor([&] { return Selection() == expected; })) << press << "\n" << LogText();
         selection = expected;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the list was not drawn: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-typed-letters.png")) << x.Error();
     ASSERT_TRUE(x.Key("Escape")) << x.Error();
     ASSERT_TRUE(WaitForLine("closed")) << LogText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the screen was not drawn: " << x.Error();
     EXPECT_EQ(CountPrefix("drop row "), 0u) << LogText();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-escaped.png")) << x.Error();
 }
@@ -228,7 +229,7 @@ TEST_F(KtComboIconsGuiTest, EachRowShowsItsCommandsImageBeforeItsName)
     ASSERT_EQ(m_rows.size(), 9u) << LogText();
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(m_rows[i], i);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the list was not drawn: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-command-icons.png")) << x.Error();
     const PfImage screen = x.Capture(x.Root());
     ASSERT_FALSE(screen.IsEmpty());

@@ -20,6 +20,7 @@
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         in >> word >> m_cx >> m_cy >> m_cw >> m_ch;
         m_window = x.WaitForWindow("Combo harness", 10000);
         ASSERT_NE(m_window, 0u) << x.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(PfXWaitDrawn(x, m_window)) << "the harness's window was not drawn: " << x.Error();
     }
     // The harness is closed as a person closes it, by Ctrl+Q over its window;
     // one that does not end is killed and fails the test.
@@ -101,7 +102,7 @@ TEST_F(KtComboPaletteGuiTest, OtherOpensThePaletteDialogBesideTheControlAndASwat
     in >> word >> fx >> fy >> fw >> fh >> word >> firstRow >> rowHeight >> items;
     ASSERT_TRUE(x.WaitFor([&] { return !Line("item 17 ").empty(); })) << LogText();
     ASSERT_EQ(Line("item 17 "), "item 17 row -3 text Other...") << LogText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the list was not drawn: " << x.Error();
     ASSERT_TRUE(x.Click(x.Root(), fx + 30, firstRow + 17 * rowHeight + rowHeight / 2));
 
     const PfXWindow dialog = DialogBesideTheControl();
@@ -127,15 +128,16 @@ TEST_F(KtComboPaletteGuiTest, OtherOpensThePaletteDialogBesideTheControlAndASwat
     // The pointer moves onto the swatch as a hand does, in small steps,
     // until the dialog, which takes the mouse once it is shown, follows it.
     PfImage shot;
-    for (int step = 0; step < 30; ++step) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int step = 0; std::chrono::steady_clock::now() < giveUp; ++step) {
         x.MoveTo(x.Root(), sx - 3 + step % 4, sy);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the pace of a hand, and of the poll
         shot = x.Capture(dialog);
         if (count(shot, blue) > 20)
             break;
     }
     x.MoveTo(x.Root(), sx, sy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(PfXWaitDrawn(x, dialog, m_window)) << "the dialog was not drawn: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(dialog, "combo-other-palette-over-blue.png"));
     EXPECT_GT(count(shot, blue), 20);
     EXPECT_GT(count(shot, red), 20);

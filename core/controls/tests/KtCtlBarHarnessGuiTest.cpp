@@ -23,6 +23,7 @@
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ protected:
         }
         m_window = x.WaitForWindow("Controls bar harness", 10000);
         ASSERT_NE(m_window, 0u) << x.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The frame and its dialog drawn, for the clicks at their fields.
+        ASSERT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the harness's windows were not drawn: " << x.Error();
     }
     void TearDown() override
     {
@@ -244,6 +246,7 @@ TEST_F(KtCtlBarHarnessGuiTest, TheUpHalfStepsTheIntegerHoldingItStopsAtTenAndEle
     ASSERT_TRUE(x.MoveTo(x.Root(), ux, uy)) << x.Error();
     ASSERT_TRUE(x.Press()) << x.Error();
     const bool reached = WaitForLine("integer 10", 1, 15000);
+    // Held on at the maximum for ten of the 150 ms steps of a held half.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(x.Release()) << x.Error();
     ASSERT_TRUE(reached) << LogText();
@@ -383,7 +386,9 @@ TEST_F(KtCtlBarHarnessGuiTest, ADialogsCommandButtonPostsItsCommandToTheMainWind
     const size_t before = Lines().size();
     ASSERT_TRUE(x.Click(x.Root(), button.x + button.w / 2, button.y + button.h / 2)) << x.Error();
     ASSERT_TRUE(WaitSince(before, "main command 356 3")) << LogText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Both windows have handled what the click posted them.
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    ASSERT_TRUE(x.Sync(dialog)) << x.Error();
     EXPECT_EQ(Count("main command 356 3"), 1u) << LogText();
     EXPECT_EQ(CountPrefix("dialog command"), 0u) << LogText();
     ASSERT_TRUE(x.Sync(dialog)) << x.Error();
@@ -415,17 +420,20 @@ TEST_F(KtCtlBarHarnessGuiTest, ACheckBoxAppliesOnceAClickAndAButtonPostsItsComma
 
     // A press on the button and a release beside it post nothing; a click
     // posts 355 with the code 3.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
     ASSERT_TRUE(x.MoveTo(x.Root(), button.x + button.w / 2, button.y + button.h / 2)) << x.Error();
     ASSERT_TRUE(x.Press(1)) << x.Error();
     ASSERT_TRUE(x.MoveTo(x.Root(), button.x + button.w / 2, button.y + button.h + 40)) << x.Error();
     ASSERT_TRUE(x.Release(1)) << x.Error();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error(); // the release has been handled
     EXPECT_EQ(Count("command 355 3"), 0u) << "a release beside the button";
+    // The click comes where the press was: past the double-click time, so
+    // that it is a click of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     before = Lines().size();
     ASSERT_TRUE(x.Click(x.Root(), button.x + button.w / 2, button.y + button.h / 2)) << x.Error();
     ASSERT_TRUE(WaitSince(before, "command 355 3")) << LogText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error(); // what the click posted has been handled
     EXPECT_EQ(Count("command 355 3"), 1u) << LogText();
     EXPECT_EQ(Count("applied 2504 3"), 2u) << LogText();
 }

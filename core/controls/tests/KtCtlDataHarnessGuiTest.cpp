@@ -15,6 +15,7 @@
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ protected:
             >> m_second.h;
         m_window = x.WaitForWindow("Typed value harness", 10000);
         ASSERT_NE(m_window, 0u) << x.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The frame and its dialog drawn, for the clicks at their fields.
+        ASSERT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the harness's windows were not drawn: " << x.Error();
     }
     void TearDown() override
     {
@@ -124,6 +126,7 @@ TEST_F(KtCtlDataHarnessGuiTest, HoldingTheUpHalfStepsToTheMaximumAndTheDownHalfS
     ASSERT_TRUE(x.MoveTo(x.Root(), hx, upY)) << x.Error();
     ASSERT_TRUE(x.Press(1)) << x.Error();
     ASSERT_TRUE(WaitForLine("applied 2002 8")) << "held, the field steps up to its maximum\n" << LogText();
+    // Held on at the maximum for four of the 150 ms steps of a held half.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_TRUE(x.KeepScreenshot(m_window, "ctldata-spin-up-held.png")) << x.Error();
     ASSERT_TRUE(x.Release(1)) << x.Error();
@@ -136,6 +139,8 @@ TEST_F(KtCtlDataHarnessGuiTest, HoldingTheUpHalfStepsToTheMaximumAndTheDownHalfS
     ASSERT_TRUE(x.Click(x.Root(), hx, downY)) << x.Error();
     ASSERT_TRUE(WaitForLine("applied 2002 7", 2)) << "a click on the lower half steps down once\n" << LogText();
     ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    // A held half steps every 150 ms: more than two of its steps, for a
+    // stepping the release did not stop to show.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(CountPrefix("applied 2002 "), 4u) << "the release stops the stepping\n" << LogText();
     EXPECT_TRUE(x.KeepScreenshot(m_window, "ctldata-spin-after-down.png")) << x.Error();
@@ -162,8 +167,7 @@ TEST_F(KtCtlDataHarnessGuiTest, CtrlReturnPicksInABarOnceCtrlIsUpAndNotInADialog
     ASSERT_TRUE(WaitForLine("focus 2001")) << LogText();
     ASSERT_TRUE(x.KeyDown("Ctrl")) << x.Error();
     ASSERT_TRUE(x.Key("Return")) << x.Error();
-    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error(); // the Return has been handled
     EXPECT_EQ(CountPrefix("pick "), 0u) << "the pick waits for the Ctrl key\n" << LogText();
     ASSERT_TRUE(x.KeyUp("Ctrl")) << x.Error();
     ASSERT_TRUE(WaitForLine("pick 2001 90")) << LogText();
@@ -172,8 +176,7 @@ TEST_F(KtCtlDataHarnessGuiTest, CtrlReturnPicksInABarOnceCtrlIsUpAndNotInADialog
     ASSERT_TRUE(x.Click(x.Root(), m_first.x + m_first.w / 2, m_first.y + m_first.h / 2)) << x.Error();
     ASSERT_TRUE(WaitForLine("focus 1200")) << LogText();
     ASSERT_TRUE(x.Key("Ctrl+Return")) << x.Error();
-    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error(); // the keys have been handled
     EXPECT_EQ(CountPrefix("pick 1200"), 0u) << "a dialog field picks nothing\n" << LogText();
     EXPECT_EQ(CountPrefix("pick "), 1u) << LogText();
 }

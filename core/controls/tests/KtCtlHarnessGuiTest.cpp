@@ -23,6 +23,7 @@
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ protected:
         in >> word >> m_bar.x >> m_bar.y >> m_bar.w >> m_bar.h >> m_item.x >> m_item.y >> m_item.w >> m_item.h;
         m_window = x.WaitForWindow("Control harness", 10000);
         ASSERT_NE(m_window, 0u) << x.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The frame and its dialog drawn, for the pointer over their controls.
+        ASSERT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the harness's windows were not drawn: " << x.Error();
     }
     void TearDown() override
     {
@@ -118,7 +120,7 @@ TEST_F(KtCtlHarnessGuiTest, ThePointerRestingOverABarControlMakesItHotAndShowsIt
     // active application when the pointer comes onto a control.
     const int y = m_bar.y + 12;
     ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 200, m_bar.y + m_bar.h - 10)) << x.Error();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
     // The hand moves about over the second control until it lights up (a
     // loaded machine may take the first moves before the harness is the
     // active application).
@@ -138,6 +140,8 @@ TEST_F(KtCtlHarnessGuiTest, ThePointerRestingOverABarControlMakesItHotAndShowsIt
     ASSERT_TRUE(x.MoveTo(x.Root(), m_bar.x + 22, y)) << x.Error();
     ASSERT_TRUE(WaitForLine("hot 2002 0")) << "the mouse left the second control\n" << LogText();
     ASSERT_TRUE(WaitForLine("tip hidden")) << LogText();
+    // A rest well beyond the tip window's delay, for a tip that should not
+    // come to show.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_EQ(Count("tip Width of the line"), 0u) << LogText();
     EXPECT_EQ(Line("tip"), "tip hidden") << LogText();
@@ -151,7 +155,7 @@ TEST_F(KtCtlHarnessGuiTest, ARightClickOnABarControlShowsTheBarsContextMenu)
     ASSERT_TRUE(x.Click(x.Root(), m_bar.x + 94, m_bar.y + 12, 3)) << x.Error();
     ASSERT_TRUE(WaitForLine("context 0")) << "no command holds a context menu: flags 0\n" << LogText();
     EXPECT_GT(Count("current 2002"), currentBefore) << "a right press makes the control current\n" << LogText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the menu was not drawn: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "ctl-harness-context-menu.png")) << x.Error();
     EXPECT_EQ(Count("context closed"), 0u) << "the menu stays until it is closed\n" << LogText();
     ASSERT_TRUE(x.Key("Escape")) << x.Error();
@@ -172,6 +176,9 @@ TEST_F(KtCtlHarnessGuiTest, InContextHelpModeAClickShowsTheHelpAndDoesNotPress)
     ASSERT_TRUE(WaitForLine("help mode")) << LogText();
     ASSERT_TRUE(x.Click(x.Root(), m_bar.x + 20, m_bar.y + 12)) << x.Error();
     ASSERT_TRUE(WaitForLine("help 2001")) << LogText();
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error(); // the whole click has been handled
+    // The next click lands on the same place: past the double-click time,
+    // so that it is a click of its own.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(Count("press 2001"), 0u) << "the help click pressed the control\n" << LogText();
     EXPECT_EQ(Count("focus 2001"), focusBefore) << "the help click focused the control\n" << LogText();
@@ -190,7 +197,7 @@ TEST_F(KtCtlHarnessGuiTest, ThePointerRestingOverADialogControlShowsTheToolkitsT
     const PfXWindow dialog = x.WaitForWindow("Control dialog", 5000);
     ASSERT_NE(dialog, 0u) << x.Error();
     ASSERT_TRUE(x.MoveTo(x.Root(), m_item.x + m_item.w + 40, m_item.y + m_item.h + 40)) << x.Error();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(x.Sync(dialog)) << x.Error();
     const size_t before = x.TopLevels().size();
     for (int step = 0; step <= 4; ++step)
         ASSERT_TRUE(x.MoveTo(x.Root(), m_item.x + m_item.w / 2 + step, m_item.y + m_item.h / 2)) << x.Error();

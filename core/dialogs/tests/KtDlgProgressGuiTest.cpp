@@ -27,6 +27,7 @@
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace fs = std::filesystem;
 
@@ -272,7 +273,7 @@ TEST_F(KtDlgProgressGui, AnUpgradeShowsTheProgressWindowAndEscapeClosesIt)
         // Until its texts were painted at least twice.
         const int painted = m_ui.updatesShown + 2;
         for (int i = 0; i < 200 && m_ui.updatesShown < painted; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the pause of a poll
         kept = input.KeepScreenshot(window, "library-upgrade-progress.png");
         input.Focus(window);
         input.Key("Escape");
@@ -339,8 +340,9 @@ TEST_F(KtDlgProgressGui, TheFocusComesBackWhenTheProgressWindowGoesAndAListStays
         back = input.MoveTo(main, 300, 250) && input.Sync(main);
         if (!input.WaitFor([&] { return listUp.load(); }, 20000))
             return;
-        input.Sync(main);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The list painted, and the frame where the focus left it: the
+        // screen holds still.
+        PfXWaitDrawn(input, input.Root(), main);
         const PfImage screen = input.Capture(input.Root());
         red = screen.Pixel(listX, listY) == PfRgba::Opaque(255, 0, 0);
         kept = input.KeepScreenshot(input.Root(), "progress-gone-list-in-front.png");
@@ -351,7 +353,7 @@ TEST_F(KtDlgProgressGui, TheFocusComesBackWhenTheProgressWindowGoesAndAListStays
     // A save that shows its progress: the window comes and goes while the
     // work holds the event loop.
     m_ui.OpenProgressWindow(nullptr, progressTitle);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the save's work, a while without the loop
     m_ui.CloseProgressWindow();
     saved = true;
     YieldUntil([&] { return gone && back; }, 2000);

@@ -19,6 +19,7 @@
 #include "tests/support/platform/PfTestHarnessLog.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,7 @@ protected:
         m_open = ReadRect(Line("ready open "));
         m_window = x.WaitForWindow("File dialog harness", 10000);
         ASSERT_NE(m_window, 0u) << x.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(PfXWaitDrawn(x, m_window)) << "the harness's window was not drawn: " << x.Error();
     }
     void TearDown() override
     {
@@ -76,8 +77,12 @@ protected:
     {
         ClickCentre(button);
         const PfXWindow dialog = x.WaitForWindow(title, 10000);
-        // The dialog has given its first focus when it has painted.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!dialog)
+            return 0;
+        // The dialog gives its name field the focus once it has the
+        // keyboard and has painted.
+        EXPECT_TRUE(x.WaitFor([&] { return x.HasFocus(dialog); }, 20000)) << "the dialog did not take the keyboard";
+        EXPECT_TRUE(PfXWaitDrawn(x, dialog)) << "the dialog was not drawn: " << x.Error();
         return dialog;
     }
     // The answer the harness logged, once the dialog closed.
@@ -114,7 +119,7 @@ TEST_F(KtFileDlgHarnessGuiTest, TheSaveDialogTakesTheNameTypedAtOnce)
     ASSERT_NE(dialog, 0u) << x.Error() << LogText();
     EXPECT_TRUE(x.KeepScreenshot(dialog, "filedlg-harness-save-open.png")) << x.Error();
     ASSERT_TRUE(x.Type("bedding")) << x.Error();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(PfXWaitDrawn(x, dialog)) << "the typed name was not drawn: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(dialog, "filedlg-harness-save-typed.png")) << x.Error();
     ASSERT_TRUE(x.Key("Return")) << x.Error();
     const std::string answer = Answer();
@@ -134,7 +139,7 @@ TEST_F(KtFileDlgHarnessGuiTest, TheOpenDialogTakesTheNameTypedAtOnce)
     const PfXWindow dialog = OpenBy(m_open, title);
     ASSERT_NE(dialog, 0u) << x.Error() << LogText();
     ASSERT_TRUE(x.Type("notes.txt")) << x.Error();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(PfXWaitDrawn(x, dialog)) << "the typed name was not drawn: " << x.Error();
     EXPECT_TRUE(x.KeepScreenshot(dialog, "filedlg-harness-open-typed.png")) << x.Error();
     ASSERT_TRUE(x.Key("Return")) << x.Error();
     const std::string answer = Answer();

@@ -62,6 +62,7 @@ TEST_F(KtBigRenderGuiTest, TheRenderShowsAMovingBarAndStopsAtEscape)
     ASSERT_TRUE(x.Focus(m_window)) << x.Error();
     Settle();
 
+    const PfImage still = x.Capture(m_window);
     ASSERT_TRUE(x.Key("F8")) << x.Error();
     ASSERT_TRUE(WaitForLine(m_log, "big render bar ", 20s)) << ReadAll(m_log);
     int barWidth = 0, barHeight = 0, barX = 0, barY = 0;
@@ -72,13 +73,42 @@ TEST_F(KtBigRenderGuiTest, TheRenderShowsAMovingBarAndStopsAtEscape)
     EXPECT_EQ(barWidth, 114);
     EXPECT_EQ(barHeight, 12);
 
-    // Two pictures of the window a while apart during the render.
-    std::this_thread::sleep_for(400ms);
+    // Two pictures of the window a while apart during the render. The
+    // program is busy rendering: its window is taken as the X server holds
+    // it, without a round trip through the program. The first once the bar
+    // shows and the rest of the window holds still, the second once the bar
+    // has moved on.
+    const auto inBarDiffers = [&](const PfImage& a, const PfImage& b) {
+        for (int v = barY; v < barY + barHeight && v < a.Height() && v < b.Height(); ++v)
+            for (int u = barX; u < barX + barWidth && u < a.Width() && u < b.Width(); ++u)
+                if (!(a.Pixel(u, v) == b.Pixel(u, v)))
+                    return true;
+        return false;
+    };
+    const auto outsideSame = [&](const PfImage& a, const PfImage& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height())
+            return false;
+        for (int v = 0; v < a.Height(); ++v)
+            for (int u = 0; u < a.Width(); ++u)
+                if (!(u >= barX && u < barX + barWidth && v >= barY && v < barY + barHeight)
+                    && !(a.Pixel(u, v) == b.Pixel(u, v)))
+                    return false;
+        return true;
+    };
+    PfImage first, last;
+    ASSERT_TRUE(x.WaitFor([&] {
+        first = x.Capture(m_window);
+        const bool shown = !last.IsEmpty() && inBarDiffers(first, still) && outsideSame(first, last);
+        last = first;
+        return shown;
+    }, 20000)) << "the bar did not come on a window that holds still";
     ASSERT_TRUE(x.KeepScreenshot(m_window, "big-render-first.png")) << x.Error();
-    const PfImage first = x.Capture(m_window);
-    std::this_thread::sleep_for(600ms);
+    PfImage second;
+    EXPECT_TRUE(x.WaitFor([&] {
+        second = x.Capture(m_window);
+        return inBarDiffers(second, first);
+    }, 20000)) << "the bar did not move";
     ASSERT_TRUE(x.KeepScreenshot(m_window, "big-render-second.png")) << x.Error();
-    const PfImage second = x.Capture(m_window);
     ASSERT_EQ(ReadAll(m_log).find("big render 4000x3000"), std::string::npos) << "the render ended too soon";
     ASSERT_EQ(first.Width(), second.Width());
     ASSERT_EQ(first.Height(), second.Height());

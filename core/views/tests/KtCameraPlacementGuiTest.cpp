@@ -129,7 +129,6 @@ TEST_F(KtCameraPlacementGuiTest, ADragInThePlanPlacesTheEyeLevelCamera)
     EXPECT_EQ(ReadAll(m_log).find("camera eye"), std::string::npos) << "no 3D view yet";
     ASSERT_TRUE(x.MoveTo(m_window, Column(8), Row(2))) << x.Error();
     ASSERT_TRUE(x.Key("F9")) << x.Error();
-    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(x.Sync(m_window)) << x.Error();
     const PfImage before = Shot("camera-placement-started.png");
     ASSERT_TRUE(x.MoveTo(m_window, Column(kPress.x), Row(kPress.y))) << x.Error();
@@ -139,7 +138,7 @@ TEST_F(KtCameraPlacementGuiTest, ADragInThePlanPlacesTheEyeLevelCamera)
         ASSERT_TRUE(x.MoveTo(m_window, int(std::lround(Column(kPress.x) + t * (Column(kRelease.x) - Column(kPress.x)))),
             int(std::lround(Row(kPress.y) + t * (Row(kRelease.y) - Row(kPress.y))))))
             << x.Error();
-        std::this_thread::sleep_for(15ms);
+        std::this_thread::sleep_for(15ms); // the pace of a hand's drag
     }
     // While the button is held the field of view follows the pointer: the
     // plan shows it between the press and the release point.
@@ -167,7 +166,9 @@ TEST_F(KtCameraPlacementGuiTest, ADragInThePlanPlacesTheEyeLevelCamera)
     EXPECT_NEAR(camera.target[1], kRelease.y, pixel);
     EXPECT_EQ(camera.target[2], kTargetHeight);
     EXPECT_NEAR(camera.lens, kWalkLens, 1e-5);
-    // The camera stays once the 3D window has settled.
+    // The camera stays once the 3D window has settled: drawn, and a few of
+    // the harness's looks at the camera (one each 100 ms) later.
+    Settle();
     std::this_thread::sleep_for(500ms);
     Camera later;
     ASSERT_TRUE(LastCamera(ReadAll(m_log), later));

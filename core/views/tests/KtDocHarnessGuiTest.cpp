@@ -23,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/views/tests/KtHarnessLog.h"
@@ -33,6 +34,7 @@
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -202,8 +204,9 @@ TEST_F(KtDocHarnessGuiTest, PatternFilesOfOneUserTravelInTheDrawingToAnother)
     ASSERT_EQ(lineCount(), 1u);
     const std::string unsaved = ReadAll(path);
     ASSERT_TRUE(x.Focus(firstWindow)) << x.Error();
+    const std::vector<PfXWindow> before = x.TopLevels();
     ASSERT_TRUE(x.Key("Alt+f")) << x.Error();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_NE(PfXWaitForPopup(x, before), 0u) << "the File menu did not open";
     ASSERT_TRUE(x.Sync(firstWindow)) << x.Error();
     x.KeepScreenshot(firstWindow, "file-menu-save.png");
     ASSERT_TRUE(x.Key("s")) << x.Error();

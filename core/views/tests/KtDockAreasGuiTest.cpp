@@ -23,6 +23,7 @@
 #include "core/views/tests/KtHarnessLog.h"
 #include "core/views/tests/KtHarnessProgramFixture.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
     for (int i = 1; i <= kSteps; ++i) {
         ASSERT_TRUE(x.MoveTo(m_window, fromX + (toX - 10 - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps))
             << x.Error();
-        std::this_thread::sleep_for(30ms);
+        std::this_thread::sleep_for(30ms); // the pace of a hand's drag
     }
     for (int i = 4; i >= 0; --i) {
         ASSERT_TRUE(x.MoveTo(m_window, toX - 2 * i, toY)) << x.Error();
@@ -174,7 +175,7 @@ TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
         const PfXRect r = x.Geometry(menu);
         EXPECT_NEAR(r.x, g.x + besideX, 40);
         EXPECT_NEAR(r.y, g.y + besideY, 40);
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the menu was not drawn: " << x.Error();
         EXPECT_TRUE(x.KeepScreenshot(x.Root(), "dock-area-context-menu.png")) << x.Error();
     }
     ASSERT_TRUE(x.Key("Escape")) << x.Error();

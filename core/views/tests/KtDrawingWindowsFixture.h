@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/settings/KtIni.h"
@@ -24,6 +25,7 @@
 #include "core/views/tests/KtMenuTestApp.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 class KtDrawingWindowsFixture : public KtDwgFileFixture {
 protected:
@@ -118,11 +120,15 @@ protected:
     void RedrawAllByMenu()
     {
         ASSERT_TRUE(input.Focus(top)) << input.Error();
+        const std::vector<PfXWindow> before = input.TopLevels();
         ASSERT_TRUE(input.Key("Alt+v")) << input.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_TRUE(input.Key("a")) << input.Error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const PfXWindow menu = PfXWaitForPopup(input, before);
+        ASSERT_NE(menu, 0u) << "the View menu did not open";
         ASSERT_TRUE(input.Sync(top)) << input.Error();
+        ASSERT_TRUE(input.Key("a")) << input.Error();
+        ASSERT_TRUE(PfXWaitOff(input, menu)) << "the View menu stayed after Redraw All";
+        // The window shows the redraw, where the menu lay over it too.
+        ASSERT_TRUE(PfXWaitDrawn(input, top)) << "the window was not drawn again: " << input.Error();
     }
     // Where the pane's client point (x, y) lies in the top-level X window.
     wxPoint InTop(int x, int y) const

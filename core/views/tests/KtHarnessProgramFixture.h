@@ -27,6 +27,7 @@
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 class KtHarnessProgramFixture : public KtDwgFileFixture {
 protected:
@@ -89,17 +90,15 @@ protected:
                 m_pid = 0;
                 return true;
             }
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the pause of a poll
         }
         return false;
     }
-    // Waits until the toolkit has drawn every request so far.
+    // Waits until the toolkit has drawn every request so far: the window's
+    // picture holds across a round trip through the program.
     void Settle()
     {
-        using namespace std::chrono_literals;
-        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
-        std::this_thread::sleep_for(150ms);
-        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+        EXPECT_TRUE(PfXWaitDrawn(x, m_window)) << "the window was not drawn still: " << x.Error();
     }
     // The window's picture once the toolkit has drawn every request so far,
     // also kept as the screenshot name.

@@ -191,6 +191,8 @@ TEST_F(KtMacroHarnessGuiTest, AnEndlessLoopStopsAtEscapeAndEnter)
     ASSERT_TRUE(x.Ok()) << x.Error();
     ASSERT_TRUE(KtIpcSend(kProgram, "run2 HarnessLog(\"looping\"); while (1) { }"));
     ASSERT_TRUE(WaitForLine(m_log, "macro looping", 10s)) << ReadAll(m_log);
+    // The loop answers no round trip, so nothing tells when a box would
+    // have come: a moment of looping in which none may.
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(x.FindWindows(kBoxTitle).empty());
     // A person keeps Escape pressed for a moment.

@@ -349,7 +349,9 @@ TEST_F(KtPolyPickGuiTest, AClickPicksTheNewestAndAltCyclesToTheOldest)
 
     // Two more clicks: the oldest is current, the newest no longer shows.
     ASSERT_TRUE(Click(kOverlapX, kOverlapY)) << x.Error();
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(x.WaitFor([&] {
+        return ChangedAt(Shot("pick-alt-second.png"), before, edgeOfMiddle.first, edgeOfMiddle.second);
+    }, 10000)) << "the middle one is not highlighted after the second click";
     ASSERT_TRUE(Click(kOverlapX, kOverlapY)) << x.Error();
     PfImage third;
     EXPECT_TRUE(x.WaitFor([&] {
@@ -378,7 +380,7 @@ TEST_F(KtPolyPickGuiTest, AClickPicksTheNewestAndAltCyclesToTheOldest)
     // A click on empty space gets nothing: the question stays open until
     // the user cancels it.
     ASSERT_TRUE(Click(kEmptyX, kEmptyY)) << x.Error();
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(x.Sync(m_window)) << "the click on empty space was not handled: " << x.Error();
     EXPECT_EQ(Count(m_log, "picked "), 2) << ReadAll(m_log);
     ASSERT_TRUE(x.Key("Escape")) << x.Error();
     EXPECT_TRUE(WaitForLine(m_log, "picked none\n", 10s)) << ReadAll(m_log);

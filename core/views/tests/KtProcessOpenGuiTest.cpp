@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/views/tests/KtHarnessLog.h"
 #include "core/views/tests/KtHarnessProgramFixture.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -41,14 +43,18 @@ protected:
     {
         ASSERT_TRUE(x.Focus(m_window)) << x.Error();
         ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+        const std::vector<PfXWindow> before = x.TopLevels();
         ASSERT_TRUE(x.Key("Alt+f")) << x.Error();
-        std::this_thread::sleep_for(300ms);
+        ASSERT_NE(PfXWaitForPopup(x, before), 0u) << "the File menu did not open";
         ASSERT_TRUE(x.Sync(m_window)) << x.Error();
         ASSERT_TRUE(x.Key("o")) << x.Error();
         const PfXWindow dialog = x.WaitForWindow("Open Drawing File", 10000);
         ASSERT_NE(dialog, 0u) << "no file dialog: " << x.Error();
+        // The name field takes the focus once the dialog has the keyboard,
+        // a turn of the program's loop later.
+        ASSERT_TRUE(x.WaitFor([&] { return x.HasFocus(dialog); }, 20000))
+            << "the file dialog did not take the keyboard";
         ASSERT_TRUE(x.Sync(dialog)) << x.Error();
-        std::this_thread::sleep_for(200ms); // the name field takes the focus after the first showing
         ASSERT_TRUE(x.Key("Ctrl+A"));
         ASSERT_TRUE(x.Type(m_files->String()));
         ASSERT_TRUE(x.Key("Return"));
@@ -109,8 +115,11 @@ TEST_F(KtProcessOpenGuiTest, ALongOpeningShowsItsRowAndEscapeHeldStopsTheNextOne
     ASSERT_TRUE(BarPlace(row, barX, barY)) << row;
     // The program is busy reading: its window is taken as the X server
     // holds it, without a round trip through the program.
-    std::this_thread::sleep_for(300ms);
-    const PfImage during = x.Capture(m_window);
+    PfImage during;
+    x.WaitFor([&] {
+        during = x.Capture(m_window);
+        return Differing(before, during, barX, barY) > 114;
+    }, 20000);
     EXPECT_TRUE(x.KeepScreenshot(m_window, "open-progress-row.png")) << x.Error();
     EXPECT_GT(Differing(before, during, barX, barY), 114) << "the bar is not on the screen";
     const PfXWindow garden_window = x.WaitForWindow("Drawing harness - Garden.vdn", 60000);
@@ -135,8 +144,7 @@ TEST_F(KtProcessOpenGuiTest, ALongOpeningShowsItsRowAndEscapeHeldStopsTheNextOne
     // the reading does not answer it too.
     const PfXWindow message = x.WaitForWindow("Open", 5000);
     ASSERT_NE(message, 0u) << "the message went unseen\n" << ReadAll(m_log);
-    EXPECT_TRUE(x.Sync(message)) << x.Error();
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(PfXWaitDrawn(x, message)) << "the message was not drawn: " << x.Error();
     EXPECT_TRUE(x.FindWindows("Open").size() == 1u) << "the message stays";
     EXPECT_TRUE(x.KeepScreenshot(message, "open-cancelled-message.png")) << x.Error();
     ASSERT_TRUE(x.Focus(message)) << x.Error();

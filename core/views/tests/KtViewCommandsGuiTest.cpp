@@ -38,6 +38,7 @@
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -176,10 +177,13 @@ protected:
     void ViewMenu(const std::string& key)
     {
         ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+        const std::vector<PfXWindow> before = x.TopLevels();
         ASSERT_TRUE(x.Key("Alt+v")) << x.Error();
-        std::this_thread::sleep_for(300ms);
+        const PfXWindow menu = PfXWaitForPopup(x, before);
+        ASSERT_NE(menu, 0u) << "the View menu did not open";
+        ASSERT_TRUE(x.Sync(m_window)) << x.Error();
         ASSERT_TRUE(x.Key(key)) << x.Error();
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(PfXWaitOff(x, menu)) << "the View menu stayed after " << key;
         ASSERT_TRUE(x.Sync(m_window)) << x.Error();
     }
 

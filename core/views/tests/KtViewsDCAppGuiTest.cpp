@@ -34,7 +34,7 @@ TEST_F(KtViewsDCAppGuiTest, TheSpaceBarHeldDuringABusyRedrawIsSeen)
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     while (!seen && std::chrono::steady_clock::now() < until) {
         seen = KtGetDCApp().SpaceHeld();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the pause of a poll, as a redraw's steps
     }
     person.join();
     ASSERT_TRUE(ok) << input.Error();
@@ -44,7 +44,7 @@ TEST_F(KtViewsDCAppGuiTest, TheSpaceBarHeldDuringABusyRedrawIsSeen)
     bool held = true;
     while (held && std::chrono::steady_clock::now() < released) {
         held = KtGetDCApp().SpaceHeld();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the pause of a poll
     }
     EXPECT_FALSE(held);
     PfSetUi(before);
