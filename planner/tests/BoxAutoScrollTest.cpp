@@ -92,6 +92,7 @@ TEST_F(VozuruzBoxAutoScroll, HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLe
     ASSERT_TRUE(input.MoveTo(main, press.x, press.y) && input.Press(1) && input.Sync(main)) << input.Error();
     for (int x = press.x + 10; x < edge; x += 40) {
         ASSERT_TRUE(input.MoveTo(main, x, press.y)) << input.Error();
+        // The hand's pace along the drag: its motion steps come apart in time.
         std::this_thread::sleep_for(20ms);
     }
     ASSERT_TRUE(input.MoveTo(main, edge, press.y) && input.Sync(main)) << input.Error();
@@ -116,12 +117,13 @@ TEST_F(VozuruzBoxAutoScroll, HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLe
     EXPECT_TRUE(moved) << "the line stays at x " << before.front() << " while the box is held at the edge ("
                        << (held.empty() ? -1 : held.front()) << " now)";
     // Released, the scrolling stops though the pointer stays at the edge,
-    // and the view stays where the scroll took it.
-    std::this_thread::sleep_for(1500ms);
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // and the view stays where the scroll took it: once the release has
+    // been painted, two seconds with the pointer at the edge move nothing.
+    ASSERT_TRUE(StandsStill(main)) << "the view does not stand still after the release";
     const std::vector<int> after = InkColumns(input.Capture(main), row, from, to);
     ASSERT_FALSE(after.empty());
     EXPECT_LT(after.front(), before.front() - 10);
+    // A span of time in which the view must not scroll on.
     std::this_thread::sleep_for(2000ms);
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_EQ(InkColumns(input.Capture(main), row, from, to), after)

@@ -103,8 +103,10 @@ TEST_F(VozuruzCloseRunningCommand, TheLastDrawingClosedWhileALineRunsLeavesTheNe
     ASSERT_TRUE(Running()) << "the planner ended on the new drawing";
     const Pixel elsewhere = At(0.70, 0.60);
     ASSERT_TRUE(Click(elsewhere)) << input.Error();
-    std::this_thread::sleep_for(1s);
+    // The click has been taken and what it does painted, or the planner ended.
+    const bool painted = StandsStill(main);
     ASSERT_TRUE(Running()) << "the planner ended on a click in the new drawing";
+    ASSERT_TRUE(painted) << "the new drawing does not stand still after the click: " << input.Error();
     // The old line's start is gone with its drawing: no line runs from it
     // to the click.
     const PfImage after = input.Capture(main);

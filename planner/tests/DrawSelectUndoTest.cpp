@@ -188,8 +188,8 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     const Pixel c0 = At(0.20, 0.45), c1 = At(0.30, 0.40), c2 = At(0.40, 0.48), c3 = At(0.20, 0.58), c4 = At(0.35, 0.58);
     ASSERT_TRUE(Draw({ kLinePopup, kLineMultiple }, "vozuruz-menu-line-multiple.png"));
     ASSERT_TRUE(Click(c0) && Click(c1) && Click(c2)) << input.Error();
+    // Ctrl is down for the planner once it has taken its press.
     ASSERT_TRUE(input.MoveTo(main, c3.x, c3.y) && input.KeyDown("Ctrl") && input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(Click(c3) && input.KeyUp("Ctrl") && input.Sync(main)) << input.Error();
     ASSERT_TRUE(Click(c4) && Away()) << input.Error();
     const Pixel mid2{ (c0.x + c1.x) / 2, (c0.y + c1.y) / 2 }, mid3{ (c1.x + c2.x) / 2, (c1.y + c2.y) / 2 },
@@ -205,8 +205,9 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     ASSERT_TRUE(input.Focus(main) && Keys({ "Ctrl+Shift+l" })) << input.Error();
     const Pixel pick45{ a0.x + (a1.x - a0.x) * 17 / 20, a0.y };
     const Pixel cursor45{ a1.x + 60, a1.y - 40 };
+    // Click answers once the planner has taken it; the two points lie far
+    // apart, so no double click comes of them.
     ASSERT_TRUE(Click(pick45)) << input.Error();
-    std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(Click(cursor45) && Away()) << input.Error();
     // Its end: the foot of the clicked point on the 45-degree direction.
     const Point base45 = World(a1);
@@ -219,7 +220,7 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     const Pixel pickPerpendicular = At(0.25, 0.30), perpendicularTo = At(0.28, 0.18);
     ASSERT_TRUE(Draw({ kLinePopup, kLinePerpendicular }, "vozuruz-menu-line-perpendicular.png"));
     ASSERT_TRUE(Click(pickPerpendicular)) << input.Error();
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the pick: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-perpendicular-picked.png")) << input.Error();
     ASSERT_TRUE(Click(perpendicularTo) && Away()) << input.Error();
     const Point perpendicularEnd = World(perpendicularTo);
@@ -264,10 +265,7 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
         const Pixel q = onArc(degrees);
         ASSERT_TRUE(input.MoveTo(main, q.x, q.y) && input.Sync(main)) << input.Error();
     }
-    // The hand rests at the end before it lets go, so that a busy program
-    // has taken the last move before the release.
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(300ms);
+    // The hand lets go once a busy program has taken the last move.
     ASSERT_TRUE(input.Sync(main) && input.Release(1) && input.Sync(main) && Away()) << input.Error();
     const Pixel strokeMiddle = onArc(45);
     EXPECT_TRUE(Shows({ strokeMiddle, onArc(10), onArc(80) })) << "the freehand stroke does not show";
@@ -284,7 +282,7 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
         return button.found;
     }, 20000)) << "the user tool box shows no cloud button";
     ASSERT_TRUE(input.Click(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the cloud button: " << input.Error();
     const std::vector<Pixel> k{ At(0.75, 0.55), At(0.90, 0.62), At(0.80, 0.74) };
     for (const Pixel& v : k)
         ASSERT_TRUE(Click(v)) << input.Error();
@@ -485,8 +483,7 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F", "o" })) << input.Error();
     const PfXWindow open = WaitForOpenBox();
     ASSERT_NE(open, 0u) << "no open dialog";
-    ASSERT_TRUE(input.Sync(open)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
     ASSERT_TRUE(input.Type(saved.filename().string()) && input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("sketch") != std::string::npos; }, 30000))
         << "the drawing did not open: " << input.Title(main);

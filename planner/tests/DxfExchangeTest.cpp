@@ -195,18 +195,36 @@ protected:
 
     bool ClickIn(PfXWindow window, Pixel at) { return input.Click(window, at.x, at.y) && input.Sync(window); }
     // Opens the type list of a file box by a click and walks up rows by keys.
+    // The keys go to the list once it has come up over the box, each once
+    // the planner has taken the one before; Return closes it, and the box
+    // shows the chosen type once it stands still.
     bool ChooseType(PfXWindow box, Pixel list, int rowsUp)
     {
+        const std::vector<PfXWindow> before = input.TopLevels();
         if (!ClickIn(box, list))
             return false;
-        std::this_thread::sleep_for(700ms);
+        PfXWindow popup = 0;
+        if (!input.WaitFor([&] {
+                for (PfXWindow w : input.TopLevels())
+                    if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                        popup = w;
+                return popup != 0;
+            }, 20000)) {
+            std::cerr << "the type list did not open" << std::endl;
+            return false;
+        }
+        if (StillGeometry(popup).width == 0 || !StandsStill(popup))
+            return false;
         for (int i = 0; i < rowsUp; ++i)
-            if (!input.Key("Up"))
+            if (!input.Key("Up") || !input.Sync(box))
                 return false;
         if (!input.Key("Return") || !input.Sync(box))
             return false;
-        std::this_thread::sleep_for(500ms);
-        return true;
+        if (!input.WaitFor([&] { return !input.IsMapped(popup); }, 20000)) {
+            std::cerr << "the type list stays open after Return" << std::endl;
+            return false;
+        }
+        return StandsStill(box);
     }
     // Types text into a field after selecting what it holds.
     bool TypeInto(PfXWindow window, Pixel field, const std::string& text)
@@ -217,8 +235,9 @@ protected:
     PfXWindow Dialog(const char* title)
     {
         const PfXWindow w = input.WaitForWindow(title, 20000);
-        if (w && input.Sync(w))
-            std::this_thread::sleep_for(500ms);
+        // Settled: in its place, uncovered and painted.
+        if (w && !(input.Sync(w) && input.WaitUncovered(w) && StillGeometry(w).width > 0 && StandsStill(w)))
+            std::cerr << "the dialog " << title << " does not settle: " << input.Error() << std::endl;
         return w;
     }
     // File > Open, its box settled.
@@ -278,7 +297,7 @@ TEST_F(VozuruzDxfExchange, ADxfOpensConvertedWithItsLayersRenamedInDarkGreyAndSa
     // shows "Centimeters", and OK stores entry 3 and its factor.
     ASSERT_TRUE(ClickIn(options, kImportAsk)) << input.Error();
     ASSERT_TRUE(TypeInto(options, kImportFactor, "2.54")) << input.Error();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(StandsStill(options)) << "Import Options does not settle after the typing: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(options, "vozuruz-import-options-centimeters.png")) << input.Error();
     ASSERT_TRUE(input.Click(options, kImportOk.x, kImportOk.y) && input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.WaitForWindowGone("Import Options", 10000)) << "Import Options stays open after OK";
@@ -308,6 +327,7 @@ TEST_F(VozuruzDxfExchange, ADxfOpensConvertedWithItsLayersRenamedInDarkGreyAndSa
     // than the base command's "[Select] Ready" it showed before) over the
     // opened drawing's first prompt.
     ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // A span in which a second box would come: that none does is the answer.
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(Boxes().empty()) << "what was left out was said twice";
     int noticeInk = 0;
@@ -517,6 +537,7 @@ TEST_F(VozuruzDxfExchange, ACutDxfShowsTheImportErrorsAndOpensNothing)
     ASSERT_TRUE(input.WaitForWindowGone("Import Errors", 10000)) << "Import Errors stays open after OK";
     // What the open says of the refusal closes by its OK.
     ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // A span in which the notice comes, if the open gives one.
     std::this_thread::sleep_for(1s);
     for (int i = 0; i < 3 && !Boxes().empty(); ++i) {
         const PfXWindow notice = Boxes().front();

@@ -212,8 +212,7 @@ protected:
         ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
         const PfXWindow open = WaitForOpenBox();
         ASSERT_NE(open, 0u) << "no open box";
-        ASSERT_TRUE(input.Sync(open)) << input.Error();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
         ASSERT_TRUE(input.Type(Drawing().filename().string()) && input.Key("Return")) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("twolines") != std::string::npos; }, 30000))
             << "the drawing did not open: " << input.Title(main);
@@ -365,14 +364,14 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     // A click in the length field puts the caret there; Home and Shift+End
     // mark its text, 25 replaces it and Enter applies it: the line's end
     // moves along it to 25 from its start.
+    // Click and Keys answer once the planner has taken each.
     ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
-    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
     ASSERT_TRUE(input.Type("25") && input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the typing: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-length-typed.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Return" })) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-length-25.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
     {
@@ -387,7 +386,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
 
     // Ctrl+Z and a save: 10 again, and the field shows it.
     ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Ctrl+Z: " << input.Error();
     ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
     {
         std::unique_ptr<KtDwg> dwg = SavedWhen([](const KtDbLine& line) { return std::fabs(Length(line) - 10) < 1e-6; });
@@ -449,7 +448,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     // The colour list of the property bar by a click on its arrow; a click
     // on the row of the red swatch.
     ASSERT_NO_FATAL_FAILURE(PickRed(arrows[1], "vozuruz-property-bar-colour-list.png"));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the colour's pick: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-line-red.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
     {
@@ -467,7 +466,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
         EXPECT_EQ(other->PenColor(), firstColour) << "the line not selected changed colour";
     }
     ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Ctrl+Z: " << input.Error();
     ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
     {
         std::unique_ptr<KtDwg> dwg = SavedWhen([&](const KtDbLine& line) { return line.PenColor() == firstColour; });
@@ -503,10 +502,10 @@ TEST_F(VozuruzEditBarMilestone, AColourPickedWithNothingSelectedAfterAnUndoOnlyB
         fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
         return fields.size() == 4;
     }, 20000)) << "the edit bar shows " << fields.size() << " fields for the selected line";
+    // Click and Keys answer once the planner has taken each.
     ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
-    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type("25") && Keys({ "Return" })) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
     // Saved before and after the undo.
     for (const double length : { 25.0, 10.0 }) {
         if (length == 10.0) {

@@ -99,13 +99,14 @@ TEST_F(VozuruzEllipseSquaredBand, ShiftOnTheSecondCornerLeavesNoSideOfTheUnsquar
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kCirclePopup, kEllipseRectangle }, "vozuruz-ellipse-band-menu.png")
         && MenusClosed()) << "Draw > Ellipse Rectangle could not be picked";
     ASSERT_TRUE(Click(e0)) << input.Error();
-    // The pointer on its way to the second corner, the band following it.
+    // The pointer on its way to the second corner, the band following it;
+    // the pauses are the hand's pace between the motion's steps.
     ASSERT_TRUE(input.MoveTo(main, (e0.x + e1.x) / 2, (e0.y + e1.y) / 2) && input.Sync(main)) << input.Error();
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(input.MoveTo(main, e1.x - 5, e1.y - 5) && input.Sync(main)) << input.Error();
     std::this_thread::sleep_for(150ms);
+    // Shift is down for the planner once it has taken its press.
     ASSERT_TRUE(input.KeyDown("Shift") && input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(input.MoveTo(main, e1.x, e1.y) && input.Sync(main)) << input.Error();
     const bool clicked = Click(e1);
     ASSERT_TRUE(input.KeyUp("Shift") && clicked && Away()) << input.Error();
@@ -161,6 +162,7 @@ TEST_F(VozuruzEllipseSquaredBand, EllipseByAxesLeavesNoLineOrAxesOfItsBand)
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kCirclePopup, kEllipseAxes }, "vozuruz-ellipse-axes-menu.png")
         && MenusClosed()) << "Draw > Ellipse Axes could not be picked";
     ASSERT_TRUE(Click(a0)) << input.Error();
+    // The pauses are the hand's pace between the motion's steps.
     ASSERT_TRUE(input.MoveTo(main, m1.x, m1.y) && input.Sync(main)) << input.Error();
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(input.MoveTo(main, a1.x, a1.y) && input.Sync(main)) << input.Error();

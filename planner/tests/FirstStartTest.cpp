@@ -397,6 +397,8 @@ TEST_F(VozuruzFirstStart, AUserToolBoxFromItsFileShowsTheRectangleButtonAndItsCl
         return strip;
     };
     ASSERT_TRUE(input.MoveTo(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
+    // The pointer rests on the button past the planner's tip delay (400 ms),
+    // a time it measures, so that the strip read next holds all the hover brings.
     ::usleep(500 * 1000);
     const std::vector<PfRgba> before = status();
     ASSERT_TRUE(input.Click(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();

@@ -85,14 +85,13 @@ TEST_F(VozuruzOptionsMenu, ClimateZonesAndInstantProposalReachTheirDialogs)
     const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
     ASSERT_NE(ask, 0u) << input.Error();
     ASSERT_TRUE(input.Sync(ask)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(NameFieldTakesTheTyping(ask)) << "the name field does not take the typing";
     ASSERT_TRUE(input.Type("Patio") && input.Key("Return")) << input.Error();
     // An empty drawing leaves nothing out of its greenhouse; should the
     // save's check come all the same, Return confirms it.
     if (Shown("Greenhouse Save", 3000)) {
         const PfXWindow check = input.WaitForWindow("Greenhouse Save", 1000);
-        ASSERT_TRUE(input.Sync(check)) << input.Error();
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(StandsStill(check)) << "the save check does not settle: " << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
     }
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Patio") != std::string::npos; }, 20000))
@@ -106,7 +105,7 @@ TEST_F(VozuruzOptionsMenu, ClimateZonesAndInstantProposalReachTheirDialogs)
     const PfXWindow chooser = input.WaitForWindow(kChooserTitle, 20000);
     ASSERT_NE(chooser, 0u) << "no customer chooser: " << input.Error();
     ASSERT_TRUE(input.Sync(chooser, kStartAnswerMs)) << input.Error();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(StandsStill(chooser)) << "the chooser does not settle: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(chooser, "vozuruz-options-customer-chooser.png")) << input.Error();
     ASSERT_TRUE(input.Key("Escape")) << input.Error();
     ASSERT_TRUE(input.WaitForWindowGone(kChooserTitle, 10000)) << input.Error();

@@ -266,13 +266,13 @@ protected:
     // by Enter.
     void TypeInto(const Box& field, const std::string& text)
     {
+        // Click and Keys answer once the planner has taken each; the bar
+        // shows what Enter applied once the window stands still.
         ASSERT_TRUE(Click({ field.CentreX(), field.CentreY() })) << input.Error();
-        std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
         ASSERT_TRUE(input.Type(text) && input.Sync(main)) << input.Error();
-        std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(Keys({ "Return" })) << input.Error();
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
     }
     // The list of a drop-down by a click on it, and a click on the second of
     // its two rows; shot keeps the open list.
@@ -288,7 +288,8 @@ protected:
             return list != 0;
         }, 20000)) << "the drop-down opened no list";
         ASSERT_TRUE(input.Sync(list)) << input.Error();
-        std::this_thread::sleep_for(500ms);
+        // Its row is clicked once the list has painted its rows in their place.
+        ASSERT_TRUE(StillGeometry(list).width > 0 && StandsStill(list)) << "the drop-down's list does not settle";
         EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
         const PfXRect box = input.Geometry(list);
         ASSERT_TRUE(input.Click(list, box.width / 2, box.height * 3 / 4) && input.Sync(main) && Away()) << input.Error();
@@ -348,7 +349,7 @@ protected:
         const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
         ASSERT_NE(ask, 0u) << input.Error();
         ASSERT_TRUE(input.Sync(ask)) << input.Error();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(NameFieldTakesTheTyping(ask)) << "the name field does not take the typing";
         ASSERT_TRUE(input.Type(name) && input.Key("Return")) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find(name) != std::string::npos; }, 20000))
             << "the drawing was not saved under its typed name: " << input.Title(main);
@@ -365,7 +366,7 @@ protected:
         }
         ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
         ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, shotName) && MenusClosed());
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the paver's pick: " << input.Error();
         ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
         const Pixel a = Screen({ left, bottom }), b = Screen({ left + width, bottom + depth });
         ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
@@ -692,7 +693,6 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
         return distance.width > 0;
     }, 20000)) << "All Sides enables no distance field";
     ASSERT_NO_FATAL_FAILURE(TypeInto(distance, "8\""));
-    std::this_thread::sleep_for(500ms);
     KeepPart(input.Capture(main), bar.box, "vozuruz-patio-edit-bar-set.png");
 
     // Two clicks at grid points 120 x 96 in apart.
@@ -742,7 +742,7 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
         return row.x >= 0;
     }, 20000)) << "the chooser lists no customer";
     ASSERT_TRUE(input.Click(chooser, row.x, row.y) && input.Sync(chooser)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(chooser)) << "the chooser does not settle after the customer's click: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(chooser, "vozuruz-patio-customer-chosen.png")) << input.Error();
     const Box ok = WordBox(input.Capture(chooser), "OK");
     ASSERT_GT(ok.width, 0) << "the chooser shows no OK";
@@ -766,12 +766,19 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
         return proposal != 0;
     }, 60000)) << "no window Proposal - Patio opened";
     ASSERT_TRUE(input.Sync(proposal, kStartAnswerMs)) << input.Error();
-    std::this_thread::sleep_for(2000ms);
+    // The proposal is looked at once it has settled in its place and shows
+    // its tabs.
+    ASSERT_TRUE(input.WaitUncovered(proposal, kStartAnswerMs) && StillGeometry(proposal).width > 0
+        && StandsStill(proposal, kStartAnswerMs)) << "the proposal does not settle: " << input.Error();
+    Box pricing;
+    input.WaitFor([&] {
+        pricing = WordBox(input.Capture(proposal), "Pricing");
+        return pricing.width > 0;
+    }, kStartAnswerMs);
     EXPECT_TRUE(input.KeepScreenshot(proposal, "vozuruz-patio-proposal.png")) << input.Error();
-    const Box pricing = WordBox(input.Capture(proposal), "Pricing");
     ASSERT_GT(pricing.width, 0) << "the proposal shows no Pricing tab";
     ASSERT_TRUE(input.Click(proposal, pricing.CentreX(), pricing.CentreY()) && input.Sync(proposal)) << input.Error();
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(StandsStill(proposal, kStartAnswerMs)) << "the proposal does not settle on its Pricing tab: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(proposal, "vozuruz-patio-proposal-pricing.png")) << input.Error();
     // The pricing grid as tesseract reads it: the paver's 11,520 sq in are
     // 80.00 Sq Ft at $4.25, $340.00; the band's 912 in are 76.00 Ft at
@@ -818,8 +825,15 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
         EXPECT_EQ(n, std::size(expected));
     }
     // File > Exit by its keys closes the proposal program.
+    const std::vector<PfXWindow> beforeMenu = input.TopLevels();
     ASSERT_TRUE(input.Key("Alt+F") && input.Sync(proposal)) << input.Error();
-    std::this_thread::sleep_for(300ms);
+    // x is given to the File menu once its popup has come.
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsPopup(w) && std::find(beforeMenu.begin(), beforeMenu.end(), w) == beforeMenu.end())
+                return true;
+        return false;
+    }, 20000)) << "Alt+F opens no File menu in the proposal";
     ASSERT_TRUE(input.Key("x")) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] {
         for (PfXWindow w : input.TopLevels())

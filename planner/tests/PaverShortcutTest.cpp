@@ -69,10 +69,11 @@ TEST_F(VozuruzPaverShortcut, ThePaverRectangleRunsFromTheKeyItsNameIsGiven)
     ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.MoveTo(main, At(0.8, 0.85).x, At(0.8, 0.85).y) && input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.Key("Ctrl+Shift+r") && input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the key: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-paver-shortcut-started.png")) << input.Error();
+    // Click answers once the planner has taken it; the corners lie far apart,
+    // so no double click comes of them.
     ASSERT_TRUE(Click(a)) << input.Error();
-    std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(Click(b) && Away()) << input.Error();
     EXPECT_TRUE(Shows(sides)) << "no rectangle was drawn from the key";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-paver-shortcut-rectangle.png")) << input.Error();

@@ -28,6 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using vozuruz_tests::FileWritten;
 using vozuruz_tests::kMainTitle;
 using vozuruz_tests::kStartAnswerMs;
 using vozuruz_tests::VozuruzLaterStart;
@@ -69,10 +70,10 @@ protected:
     {
         ASSERT_TRUE(Keys({ "Alt+D", "d", "o", "p", "Return" })) << input.Error();
         const PfXRect box = input.Geometry(main);
-        ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40)) << input.Error();
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
-        std::this_thread::sleep_for(300ms);
+        // Each corner once the planner has taken the click before; the two lie
+        // far apart, so no double click comes of them.
+        ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40) && input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40) && input.Sync(main)) << input.Error();
         ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
     }
     // Starts the planner, draws the rectangle and opens the Print dialog by
@@ -104,7 +105,8 @@ TEST_F(VozuruzPrintCommand, CtrlPPrintsToThePdfPrinterIntoTheTypedFile)
 {
     PfXWindow dialog = 0;
     ASSERT_NO_FATAL_FAILURE(OpenThePrintDialog(dialog));
-    std::this_thread::sleep_for(500ms);
+    // OK is clicked where the dialog shows it once it has settled in its place.
+    ASSERT_TRUE(input.WaitUncovered(dialog) && StandsStill(dialog)) << "the Print dialog does not settle: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(dialog, "printing-print-dialog.png")) << input.Error();
     // OK stands left of Cancel at the dialog's foot.
     const PfXRect at = input.Geometry(dialog);
@@ -114,19 +116,15 @@ TEST_F(VozuruzPrintCommand, CtrlPPrintsToThePdfPrinterIntoTheTypedFile)
         for (PfXWindow w : Shown())
             ADD_FAILURE() << "shown instead: " << input.Title(w);
     ASSERT_NE(chooser, 0u) << "OK on the PDF printer asks for no file";
-    ASSERT_TRUE(input.Sync(chooser)) << input.Error();
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(NameFieldTakesTheTyping(chooser) && input.WaitUncovered(chooser) && StandsStill(chooser))
+        << "the Print File box does not settle for the typing: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(chooser, "printing-print-file.png")) << input.Error();
     // The name field under the file list (264, 277 of the box) takes the
     // typed name; the file goes to the user's documents, where the box opens.
     const std::filesystem::path pdf = folder.Path() / "home" / "Documents" / "plan-print.pdf";
     ASSERT_TRUE(input.Click(chooser, 264, 277) && input.Key("Ctrl+A") && input.Type("plan-print")
         && input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] {
-        std::error_code error;
-        return std::filesystem::file_size(pdf, error) > 0 && !error;
-    }, 30000)) << "no PDF was written at " << pdf;
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(FileWritten(input, main, pdf)) << "no whole PDF was written at " << pdf;
 
     std::string out;
     EXPECT_TRUE(Run({ "qpdf", "--check", pdf.string() }, out)) << out;

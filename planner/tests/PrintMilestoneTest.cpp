@@ -167,13 +167,12 @@ protected:
         ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
         const PfXWindow open = WaitForOpenBox();
         ASSERT_NE(open, 0u) << "no open box";
-        ASSERT_TRUE(input.Sync(open)) << input.Error();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
         ASSERT_TRUE(input.Type(Drawing().filename().string()) && input.Key("Return")) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("printplan") != std::string::npos; }, 30000))
             << "the drawing did not open: " << input.Title(main);
         ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(StandsStill(main)) << "the opened drawing does not settle: " << input.Error();
         EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-print-plan-open.png")) << input.Error();
     }
 
@@ -244,7 +243,9 @@ TEST_F(VozuruzPrintMilestone, APlanAtAQuarterInchToTheFootPrintsToPdfWithItsLine
     const PfXWindow dialog = WaitForTitled("Print", 20000);
     ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog";
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-    std::this_thread::sleep_for(700ms);
+    // Read once it has settled in its place.
+    ASSERT_TRUE(input.WaitUncovered(dialog) && StillGeometry(dialog).width > 0 && StandsStill(dialog))
+        << "the Print dialog does not settle: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(dialog, "vozuruz-print-dialog.png")) << input.Error();
     {
         // The dialog names the PDF printer, one page for the sheet at the
@@ -262,7 +263,9 @@ TEST_F(VozuruzPrintMilestone, APlanAtAQuarterInchToTheFootPrintsToPdfWithItsLine
     const PfXWindow chooser = WaitForTitled("Print File", 20000);
     ASSERT_NE(chooser, 0u) << "OK on the PDF printer asks for no file" << KeepShown("vozuruz-print-no-chooser");
     ASSERT_TRUE(input.Sync(chooser)) << input.Error();
-    std::this_thread::sleep_for(700ms);
+    // Its field is clicked once the box has settled in its place.
+    ASSERT_TRUE(input.WaitUncovered(chooser) && StillGeometry(chooser).width > 0 && StandsStill(chooser)
+        && NameFieldTakesTheTyping(chooser)) << "the Print File box does not settle: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(chooser, "vozuruz-print-file.png")) << input.Error();
     // The name field, above the file type's list, proposes a name: a click
     // into it, Ctrl+A and the typed name in its place.
@@ -270,7 +273,7 @@ TEST_F(VozuruzPrintMilestone, APlanAtAQuarterInchToTheFootPrintsToPdfWithItsLine
         const PfXRect box = input.Geometry(chooser);
         ASSERT_TRUE(input.Click(chooser, box.width / 2, box.height * 70 / 100) && input.Sync(chooser)) << input.Error();
         ASSERT_TRUE(input.Key("Ctrl+a") && input.Type("printed-plan")) << input.Error();
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(StandsStill(chooser)) << "the Print File box does not settle after the typing: " << input.Error();
         EXPECT_TRUE(input.KeepScreenshot(chooser, "vozuruz-print-file-typed.png")) << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
     }
@@ -379,17 +382,16 @@ protected:
         ASSERT_TRUE(Keys({ "Ctrl+p" })) << input.Error();
         const PfXWindow dialog = WaitForTitled("Print", 20000);
         ASSERT_NE(dialog, 0u) << "Ctrl+P shows no Print dialog" << KeepShown("vozuruz-print-no-dialog");
-        ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-        std::this_thread::sleep_for(700ms);
+        // Return goes to the modal dialog once it has settled.
+        ASSERT_TRUE(StandsStill(dialog)) << "the Print dialog does not settle: " << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
         const PfXWindow chooser = WaitForTitled("Print File", 20000);
         ASSERT_NE(chooser, 0u) << "OK on the PDF printer asks for no file" << KeepShown("vozuruz-print-no-chooser");
-        ASSERT_TRUE(input.Sync(chooser)) << input.Error();
-        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(NameFieldTakesTheTyping(chooser)) << "the Print File box's name field does not take the typing";
         if (!name.empty()) {
             ASSERT_TRUE(input.Type(name)) << input.Error();
         }
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(StandsStill(chooser)) << "the Print File box does not settle: " << input.Error();
         EXPECT_TRUE(input.KeepScreenshot(chooser, shot)) << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return WaitForTitled("Print File", 0) == 0; }, 20000))

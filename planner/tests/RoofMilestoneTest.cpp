@@ -270,7 +270,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     // The roof command by the settings' shortcut, then a click on empty
     // paper: the message that a closed polygon is needed.
     ASSERT_TRUE(Keys({ "Ctrl+Shift+r" })) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the roof's key: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-command.png")) << input.Error();
     {
         // Its edit bar: the overhang field, then the angle's. A click in
@@ -282,14 +282,14 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
             return fields.size() >= 2;
         }, 20000)) << "the roof's edit bar shows " << fields.size() << " fields";
         const Box& overhang = fields[fields.size() - 2];
+        // Click and Keys answer once the planner has taken each.
         ASSERT_TRUE(Click({ overhang.CentreX(), overhang.y })) << input.Error();
-        std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
         ASSERT_TRUE(input.Type(kTypedOverhang) && input.Sync(main)) << input.Error();
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the typing: " << input.Error();
         EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-overhang-typed.png")) << input.Error();
         ASSERT_TRUE(Keys({ "Return" })) << input.Error();
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
         EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-overhang-4ft.png")) << input.Error();
     }
     const Pixel empty = At(0.85, 0.15);
@@ -297,7 +297,9 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "a click on empty paper shows no message";
     const PfXWindow message = Boxes().front();
     ASSERT_TRUE(input.Sync(message)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    // It is read once it has settled in its place, uncovered.
+    ASSERT_TRUE(input.WaitUncovered(message) && StillGeometry(message).width > 0 && StandsStill(message))
+        << "the message does not settle: " << input.Error();
     EXPECT_EQ(input.Title(message), kMainTitle);
     EXPECT_TRUE(input.KeepScreenshot(message, "vozuruz-roof-message-10592.png")) << input.Error();
     {
@@ -314,14 +316,13 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "Enter does not close the message";
     ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the message: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-message-closed.png")) << input.Error();
 
     // A click on the rectangle's lower edge: the roof.
     const Pixel edge{ (a.x + b.x) / 2, b.y };
     const Pixel inside{ (a.x + b.x) / 2, (a.y + b.y) / 2 };
     ASSERT_TRUE(Click(edge) && Away()) << input.Error();
-    std::this_thread::sleep_for(300ms);
     PfImage roofed;
     const bool filled = input.WaitFor([&] {
         roofed = input.Capture(main);
@@ -395,11 +396,13 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
             << "the roof still shows after Ctrl+Z";
     }
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-undone.png")) << input.Error();
+    // The save comes a second past the last one, so that its file's time
+    // tells it even where the file system keeps whole seconds.
     std::this_thread::sleep_for(1100ms);
     ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(saved) != written; }, 20000))
         << "File > Save did not write the drawing again";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(FileWritten(input, main, saved)) << "the drawing saved again is not written whole";
     {
         std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
         ASSERT_TRUE(dwg) << "the native reader refuses the drawing saved after the undo";
@@ -466,8 +469,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     ASSERT_TRUE(Away() && Keys({ "Alt+F", "o" })) << input.Error();
     const PfXWindow open = WaitForOpenBox();
     ASSERT_NE(open, 0u) << "no open box";
-    ASSERT_TRUE(input.Sync(open)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
     ASSERT_TRUE(input.Type("white.vdn") && input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("white") != std::string::npos; }, 30000))
         << "the drawing did not open: " << input.Title(main);

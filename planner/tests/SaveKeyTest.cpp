@@ -84,11 +84,10 @@ protected:
             EXPECT_TRUE(input.KeepScreenshot(main, picked)) << input.Error();
         }
         const PfXRect box = input.Geometry(main);
-        ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40)) << input.Error();
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        // Each corner once the planner has taken the click before; the two lie
+        // far apart, so no double click comes of them.
+        ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40) && input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40) && input.Sync(main)) << input.Error();
     }
 };
 
@@ -113,7 +112,7 @@ TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)
     EXPECT_EQ(input.Title(dialog), "Save Drawing File");
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-save-key-dialog.png")) << input.Error();
     // A typed name saves the drawing under it, in the user's documents.
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(NameFieldTakesTheTyping(dialog)) << "the name field does not take the typing";
     ASSERT_TRUE(input.Type("plan") && input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("plan") != std::string::npos; }, 20000))
         << "the drawing was not saved under its typed name: " << input.Title(main);

@@ -297,7 +297,7 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     const Word* close = buttons.close;
     ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << TextOf(buttonWords);
     ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(explorer)) << "the explorer does not settle after Set Current: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-symbol-set-current.png")) << input.Error();
     ASSERT_TRUE(input.Click(explorer, close->x + close->width / 2, close->y + close->height / 2)) << input.Error();
     ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
@@ -306,12 +306,12 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     // A click places a Tree; Ctrl+click and a second click one turned
     // towards the second point.
     const Pixel p1 = At(0.30, 0.40), p2 = At(0.60, 0.40), p3 = At(0.75, 0.20);
+    // Click answers once the planner has taken it; the points lie far apart,
+    // so no double click comes of them.
     ASSERT_TRUE(Click(p1)) << input.Error();
-    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(input.KeyDown("Ctrl") && Click(p2) && input.KeyUp("Ctrl")) << input.Error();
-    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(Click(p3) && Away()) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the placing: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-symbol-placed.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
 
@@ -321,7 +321,7 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
         const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
         ASSERT_NE(ask, 0u) << "Ctrl+S opens no save box: " << input.Error();
         ASSERT_TRUE(input.Sync(ask)) << input.Error();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(NameFieldTakesTheTyping(ask)) << "the name field does not take the typing";
         ASSERT_TRUE(input.Type("symbols") && input.Key("Return")) << input.Error();
     }
     // The planner's save check names the two Trees, which no catalogue
@@ -333,7 +333,9 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
         }
         ASSERT_NE(check, 0u) << "no save check before the save";
         ASSERT_TRUE(input.Sync(check)) << input.Error();
-        std::this_thread::sleep_for(500ms);
+        // It is read once it has settled in its place, uncovered.
+        ASSERT_TRUE(input.WaitUncovered(check) && StillGeometry(check).width > 0 && StandsStill(check))
+            << "the save check does not settle: " << input.Error();
         EXPECT_TRUE(input.KeepScreenshot(check, "vozuruz-symbol-save-check.png")) << input.Error();
         const fs::path png = folder.Path() / "check.png";
         ASSERT_TRUE(input.Screenshot(check, png.string())) << input.Error();
@@ -383,8 +385,7 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     ASSERT_TRUE(Away() && Keys({ "Alt+F", "o" })) << input.Error();
     const PfXWindow open = WaitForOpenBox();
     ASSERT_NE(open, 0u) << "no open box";
-    ASSERT_TRUE(input.Sync(open)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
     ASSERT_TRUE(input.Type(saved.filename().string()) && input.Key("Return")) << input.Error();
     const bool openedByName =
         input.WaitFor([&] { return input.Title(main).find("symbols") != std::string::npos; }, 30000);
@@ -407,8 +408,9 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     // thumbnail, drawn in the Tree's colour above its label.
     const PfXWindow second = OpenSymbolExplorer("vozuruz-symbol-menu-explorer-again.png");
     ASSERT_NE(second, 0u) << "the explorer does not open again";
+    ASSERT_TRUE(TakesTheKeys(second)) << "the explorer does not take the keys: " << input.Error();
     ASSERT_TRUE(input.Key("ctrl+Tab") && input.Sync(second)) << input.Error();
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(StandsStill(second)) << "the explorer does not settle on its Drawings tab: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(second, "vozuruz-symbol-drawings-tab.png")) << input.Error();
     {
         // The list's first cell, where Bench showed before, holds the

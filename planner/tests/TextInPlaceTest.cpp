@@ -62,22 +62,8 @@ class VozuruzTextInPlace : public VozuruzPlanner {
 protected:
     VozuruzTextInPlace() : VozuruzPlanner("vozuruz-text-in-place") {}
 
-    bool Keys(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
-                return false;
-            std::this_thread::sleep_for(150ms);
-        }
-        return input.Sync(main);
-    }
-    bool Typed(const std::string& text)
-    {
-        if (!input.Type(text))
-            return false;
-        std::this_thread::sleep_for(300ms);
-        return input.Sync(main);
-    }
+    // The text typed, once the planner has taken every key of it.
+    bool Typed(const std::string& text) { return input.Type(text) && input.Sync(main); }
     // The ink pixels of the sheet's part around p (half-widths w, h).
     int InkAround(const PfImage& shot, Pixel p, int w, int h) const
     {
@@ -119,7 +105,12 @@ TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
     ASSERT_TRUE(PickFromMenu("Alt+D", { kAnnotationPopup, kTextPopup, kTextPoint }, "vozuruz-menu-text-point.png")
         && MenusClosed()) << input.Error();
     ASSERT_TRUE(input.Click(main, click.x, click.y) && input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    // The text is typed once its caret shows at the click (as it blinks, a
+    // look while it is lit).
+    const int emptyInk = InkAround(before, { click.x + 60, click.y }, 80, 40);
+    ASSERT_TRUE(input.WaitFor([&] {
+        return InkAround(input.Capture(main), { click.x + 60, click.y }, 80, 40) >= emptyInk + 8;
+    }, 20000)) << "no caret shows at the click";
     ASSERT_TRUE(Typed("Hello gardenx")) << input.Error();
     ASSERT_TRUE(Keys({ "BackSpace", "Shift+Home", "Ctrl+b", "End", "Return" })) << input.Error();
     ASSERT_TRUE(Typed("Roses")) << input.Error();
@@ -138,6 +129,7 @@ TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
                 EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-text-caret.png")) << input.Error();
             }
             most = std::max(most, ink);
+            // The looks' spacing over the blink's time.
             std::this_thread::sleep_for(100ms);
         }
         EXPECT_GE(most - fewest, 8) << "the caret does not blink: ink " << fewest << " to " << most;

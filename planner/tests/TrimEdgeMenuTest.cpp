@@ -236,8 +236,25 @@ protected:
         if (!input.MoveTo(input.Root(), edit.x + 40, edit.y + kTrimPopup.Centre()) || !input.Sync(main))
             return levels;
         const PfXRect popup = NewPopup(edit);
-        std::this_thread::sleep_for(700ms);
-        const PfImage shot = input.Capture(input.Root());
+        // The popup's rows are read once they are painted: two looks in a row,
+        // a round trip through the planner apart, show its part of the screen
+        // the same.
+        PfImage shot;
+        std::vector<PfRgba> last;
+        const bool painted = popup.width > 0 && input.WaitFor([&] {
+            if (!input.Sync(main))
+                return false;
+            shot = input.Capture(input.Root());
+            std::vector<PfRgba> now;
+            for (int y = popup.y; y < popup.y + popup.height; ++y)
+                for (int x = popup.x; x < popup.x + popup.width; ++x)
+                    now.push_back(shot.Pixel(x, y));
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        }, 20000);
+        if (!painted)
+            return levels;
         KeepPart(shot, { popup.x, popup.y, popup.width, popup.height }, name);
         for (const MenuRow& row : rows) {
             const int top = popup.y + row.index * kMenuRow + row.separators * kMenuSeparator;
@@ -271,13 +288,13 @@ protected:
     // over it and Return.
     bool TypeIntoField(const Box& field, const std::string& text)
     {
+        // Click and Keys answer once the planner has taken each; the field
+        // shows what Return applied once the window stands still.
         if (!Click({ field.CentreX(), field.CentreY() }))
             return false;
-        std::this_thread::sleep_for(300ms);
         if (!Keys({ "Home", "Shift+End" }) || !input.Type(text) || !input.Sync(main) || !Keys({ "Return" }))
             return false;
-        std::this_thread::sleep_for(300ms);
-        return true;
+        return StandsStill(main);
     }
 
     // The drawing's file, named when it was first saved.

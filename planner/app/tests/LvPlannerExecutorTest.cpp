@@ -229,7 +229,8 @@ protected:
     static std::vector<std::string> ArgsOf(const std::string& path)
     {
         const std::string file = path + ".args";
-        for (int i = 0; i < 500 && !fs::exists(file); ++i)
+        // The pause of a polling loop on the file, for up to twenty seconds.
+        for (int i = 0; i < 2000 && !fs::exists(file); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(file);
         std::stringstream text;

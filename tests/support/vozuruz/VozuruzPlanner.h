@@ -154,6 +154,59 @@ struct Place {
 
 Place FindImage(const PfImage& shot, const PfImage& image);
 
+// Waits until window's picture stands still: two looks in a row, a round
+// trip through its program apart, show the same pixels, so that what it was
+// given has been painted. False when it kept changing or went.
+inline bool WindowStandsStill(PfXInput& input, PfXWindow window, int timeoutMs = 20000)
+{
+    PfImage last;
+    return input.WaitFor([&] {
+        if (!input.Sync(window))
+            return false;
+        PfImage now = input.Capture(window);
+        const bool same = !now.IsEmpty() && now == last;
+        last = std::move(now);
+        return same;
+    }, timeoutMs);
+}
+// Waits until a window of the planner's beside the main one, not modal,
+// takes the keys: it has answered and the keyboard's focus is in it, which
+// the window manager gives it once it shows. (A modal box takes the keys of
+// its program's windows once it has answered.) False when it did not in time.
+inline bool BoxTakesTheKeys(PfXInput& input, PfXWindow box, int timeoutMs = 20000)
+{
+    return input.Sync(box) && input.WaitFor([&] { return input.HasFocus(box); }, timeoutMs);
+}
+// Waits until the file at path holds something and is whole: its size the
+// same on both sides of a round trip through the program of window, which
+// writes it from its loop. False when none came or it kept growing.
+inline bool FileWritten(PfXInput& input, PfXWindow window, const std::filesystem::path& path, int timeoutMs = 30000)
+{
+    return input.WaitFor([&] {
+        std::error_code error;
+        const std::uintmax_t before = std::filesystem::file_size(path, error);
+        if (error || before == 0 || !input.Sync(window))
+            return false;
+        const std::uintmax_t after = std::filesystem::file_size(path, error);
+        return !error && after == before;
+    }, timeoutMs);
+}
+// Whether a file dialog's name field, under the file list and as wide, shows
+// its text selected: it has the focus.
+inline bool SaveNameTakesTheTyping(PfXInput& input, PfXWindow dialog)
+{
+    return input.WaitFor([&] {
+        const PfImage shot = input.Capture(dialog);
+        int selected = 0;
+        for (int y = shot.Height() * 66 / 100; y < shot.Height() * 73 / 100; ++y)
+            for (int x = 0; x < shot.Width() * 3 / 4; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                selected += c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170;
+            }
+        return selected > 20;
+    }, 20000);
+}
+
 class VozuruzPlanner : public KtDwgFileFixture {
 protected:
     // folderName names the test's private folder.
@@ -193,6 +246,7 @@ protected:
                 child = 0;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
+            // The pause of a polling loop on the child's end.
             ::usleep(50 * 1000);
         }
         return -1;
@@ -518,21 +572,8 @@ protected:
         const std::vector<PfXWindow> tops = input.TopLevels();
         return !tops.empty() && tops.back() != main && input.IsPopup(tops.back());
     }
-    // Whether a file dialog's name field, under the file list and as wide,
-    // shows its text selected: it has the focus.
-    bool NameFieldTakesTheTyping(PfXWindow dialog)
-    {
-        return input.WaitFor([&] {
-            const PfImage shot = input.Capture(dialog);
-            int selected = 0;
-            for (int y = shot.Height() * 66 / 100; y < shot.Height() * 73 / 100; ++y)
-                for (int x = 0; x < shot.Width() * 3 / 4; ++x) {
-                    const PfRgba c = shot.Pixel(x, y);
-                    selected += c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170;
-                }
-            return selected > 20;
-        }, 20000);
-    }
+    // SaveNameTakesTheTyping on the test's input.
+    bool NameFieldTakesTheTyping(PfXWindow dialog) { return SaveNameTakesTheTyping(input, dialog); }
     // The mapping of the sheet found last: the drawing's sheet box on the
     // sheet's pixels, y up.
     void MapSheet(const KtGeBox3d& box)
@@ -559,16 +600,19 @@ protected:
     bool Click(Pixel p, int button = 1) { return input.Click(main, p.x, p.y, button) && input.Sync(main); }
     // The pointer off the drawing, on the status bar.
     bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
-    // The keys one after another, a quarter of a second apart, as typed.
+    // The keys one after another, as typed, each once the planner has taken
+    // the one before: a menu's key has opened its popup, a field's key has
+    // moved its caret.
     bool Keys(const std::vector<std::string>& keys)
     {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
+        for (const std::string& key : keys)
+            if (!input.Key(key) || !input.Sync(main))
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-        return input.Sync(main);
+        return true;
     }
+    // WindowStandsStill and BoxTakesTheKeys on the test's input.
+    bool StandsStill(PfXWindow window, int timeoutMs = 20000) { return WindowStandsStill(input, window, timeoutMs); }
+    bool TakesTheKeys(PfXWindow box, int timeoutMs = 20000) { return BoxTakesTheKeys(input, box, timeoutMs); }
     // File > Exit by its keys; the planner ends by itself.
     void Exit()
     {
@@ -591,9 +635,9 @@ protected:
         if (!Away() || !PickFromMenu("Alt+O", { kSymbolsPopup, kSymbolExplorer }, shot))
             return 0;
         const PfXWindow explorer = input.WaitForWindow(kExplorerTitle, 30000);
-        if (explorer == 0 || !input.Sync(explorer, kStartAnswerMs))
+        if (explorer == 0 || !input.Sync(explorer, kStartAnswerMs) || !input.WaitUncovered(explorer, kStartAnswerMs)
+            || StillGeometry(explorer).width == 0 || !StandsStill(explorer, 30000))
             return 0;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         return explorer;
     }
 
@@ -608,10 +652,9 @@ protected:
         const Pixel origin = Screen({ paper.Min().x, paper.Min().y });
         const double inchesPerPixel = std::max(perPixelX, perPixelY);
         const int clicks = inchesPerPixel < 0.2 ? int(std::ceil(std::log(0.2 / inchesPerPixel) / std::log(1.2))) : 0;
-        for (int i = 0; i < clicks; ++i) {
+        // Each notch once the planner has zoomed by the one before.
+        for (int i = 0; i < clicks; ++i)
             ASSERT_TRUE(input.Wheel(main, origin.x, origin.y, -1) && input.Sync(main)) << input.Error();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
         ASSERT_TRUE(Away()) << input.Error();
         // The sheet as the view now shows it: the box of the paper's white,
         // once it stands still, maps the screen anew.
@@ -725,16 +768,20 @@ protected:
         notice = shown[1];
         ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
     }
-    // The keys one after another, a quarter of a second apart, as typed.
+    // The keys one after another, as typed, each once the planner has taken
+    // the one before.
     bool Keys(const std::vector<std::string>& keys)
     {
-        for (const std::string& key : keys) {
-            if (!input.Key(key))
+        for (const std::string& key : keys)
+            if (!input.Key(key) || !input.Sync(main))
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-        return input.Sync(main);
+        return true;
     }
+    // WindowStandsStill and BoxTakesTheKeys on the test's input.
+    bool StandsStill(PfXWindow window, int timeoutMs = 20000) { return WindowStandsStill(input, window, timeoutMs); }
+    bool TakesTheKeys(PfXWindow box, int timeoutMs = 20000) { return BoxTakesTheKeys(input, box, timeoutMs); }
+    // SaveNameTakesTheTyping on the test's input.
+    bool NameFieldTakesTheTyping(PfXWindow dialog) { return SaveNameTakesTheTyping(input, dialog); }
 
     PfTestFolder folder;
     PfXInput input;
