@@ -626,8 +626,12 @@ TEST_F(PictavoExplorer, SetThumbnailSize80RebuildsTheThumbnails)
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(PictavoMenuKey(input, dialog, "Down")) << "row " << i + 1 << " down the size list";
     ASSERT_TRUE(input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return PictavoMenus(input) == beforeList; }, 20000))
-        << "Return left the size list open";
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : PictavoMenus(input))
+            if (std::find(beforeList.begin(), beforeList.end(), w) == beforeList.end())
+                return false;
+        return true;
+    }, 20000)) << "Return left the size list open";
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     input.KeepScreenshot(dialog, "milestone-thumbnail-size-80.png");
     // Tab from the list to OK, and OK pressed, with the dialog holding the keyboard.

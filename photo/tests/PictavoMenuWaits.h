@@ -64,21 +64,32 @@ inline ::testing::AssertionResult PictavoStill(PfXInput& input, PfXWindow window
 }
 
 // Waits until an open menu stands in its place, drawn: more than the one
-// colour of an empty popup, at the same place and with the same picture in
-// two looks, so that a click on a row lands where its picture shows it.
+// colour of an empty popup, at the same place and with the same picture
+// before and after a round trip through its program's loop (the toolkit
+// may still move a menu it has shown), so that a click on a row lands
+// where its picture shows it and a key is not undone by the rows moving
+// under the pointer.
 inline ::testing::AssertionResult PictavoMenuSettled(PfXInput& input, PfXWindow menu, int timeoutMs = 20000)
 {
-    PfImage last;
-    PfXRect lastAt{-1, -1, 0, 0};
+    std::string why;
     const bool settled = input.WaitFor([&] {
         const PfXRect at = input.Geometry(menu);
         const PfImage shot = input.Capture(menu);
-        const bool same = !shot.IsEmpty() && shot == last && at.x == lastAt.x && at.y == lastAt.y &&
-                          at.width == lastAt.width && at.height == lastAt.height;
-        last = shot;
-        lastAt = at;
-        if (!same)
+        if (shot.IsEmpty()) {
+            why = "it is not on the screen";
             return false;
+        }
+        if (!input.Sync(menu)) {
+            why = input.Error();
+            return false;
+        }
+        const PfXRect now = input.Geometry(menu);
+        if (now.x != at.x || now.y != at.y || now.width != at.width || now.height != at.height ||
+            input.Capture(menu) != shot) {
+            why = "it keeps moving or changing";
+            return false;
+        }
+        why = "it shows no rows";
         for (int y = 0; y < shot.Height(); ++y)
             for (int x = 0; x < shot.Width(); ++x)
                 if (shot.Pixel(x, y) != shot.Pixel(0, 0))
@@ -86,7 +97,7 @@ inline ::testing::AssertionResult PictavoMenuSettled(PfXInput& input, PfXWindow 
         return false;
     }, timeoutMs);
     if (!settled)
-        return ::testing::AssertionFailure() << "the menu did not come to rest drawn";
+        return ::testing::AssertionFailure() << "the menu did not come to rest drawn: " << why;
     return ::testing::AssertionSuccess();
 }
 

@@ -290,7 +290,11 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
         ASSERT_TRUE(input.Sync(menu)) << input.Error();
-        ASSERT_TRUE(PictavoMenuSettled(input, menu));
+        // A menu that went again before it came to rest is dropped again.
+        if (const ::testing::AssertionResult settled = PictavoMenuSettled(input, menu); !settled) {
+            std::fprintf(stderr, "%s\n", settled.message());
+            continue;
+        }
         input.KeepScreenshot(input.Root(), "pictavo-shell-recent-list.png");
         const PfXRect listed = input.Geometry(menu);
         ASSERT_TRUE(input.Click(menu, 100, listed.height - 38)) << input.Error();
@@ -377,7 +381,11 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
         PfXWindow menu = 0;
         ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
         ASSERT_TRUE(input.Sync(menu)) << input.Error();
-        ASSERT_TRUE(PictavoMenuSettled(input, menu));
+        // A menu that went again before it came to rest is dropped again.
+        if (const ::testing::AssertionResult settled = PictavoMenuSettled(input, menu); !settled) {
+            std::fprintf(stderr, "%s\n", settled.message());
+            continue;
+        }
         input.KeepScreenshot(input.Root(), "pictavo-shell-background-menu.png");
         const PfXRect listed = input.Geometry(menu);
         // The row lies 389 pixels below the main window's top, wherever the
