@@ -38,6 +38,7 @@
 
 namespace {
 
+// The time after a click that keeps the next one from making a double click.
 constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
 constexpr int kObjects = 300;
 constexpr int kPerSubcategory = 10;
@@ -377,9 +378,21 @@ protected:
         const int edge = tabs[0].y - 31;
         ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 220, 1, 20)) << input.Error();
         ASSERT_TRUE(input.Sync(main)) << input.Error();
-        ::sleep(1);
-        shot = WaitForTabs();
+        // The tabs found where the grown pane puts them, at the same place
+        // in two pictures one after the other: the layout has come to rest.
+        int lastY = -1;
+        EXPECT_TRUE(input.WaitFor([&] {
+            const bool grown = FindTabs(shot = input.Capture(main)) && tabs[0].y < edge - 100 && tabs[0].y == lastY;
+            lastY = tabs[0].y;
+            return grown;
+        }, 30000)) << "the content explorer's tabs do not come to rest where the grown pane puts them";
         ASSERT_LT(tabs[0].y, edge - 100) << "the pane did not grow";
+    }
+
+    // The selected tab's mark under its name, the theme's blue.
+    bool Marked(const PfImage& picture, int tab) const
+    {
+        return PictavoTabMarked(picture, tabs[static_cast<size_t>(tab)]);
     }
 
     std::vector<PfXRect> tabs;
@@ -418,7 +431,9 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
     for (const Page& page : pages) {
         SCOPED_TRACE(kSubcategories[page.subcategory].name);
         ASSERT_NO_FATAL_FAILURE(ClickTab(page.tab));
-        ::sleep(1);
+        ASSERT_TRUE(input.WaitFor([&] { return Marked(input.Capture(main), page.tab); }, 20000))
+            << "a click on tab " << page.tab << " did not choose it";
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
         input.KeepScreenshot(main, "milestone-tab" + std::to_string(page.tab) + "-chosen.png");
         const wxPointLike title = TitleButton();
         ASSERT_NO_FATAL_FAILURE(MenuKeys(title.x, title.y, page.keys));
@@ -444,45 +459,51 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
 
     // Draw Object: the chooser floats; its Plants tab, the title menu, a
     // click on object 70,000 and OK put it on the page.
-    ASSERT_TRUE(input.Key("Alt+D")) << input.Error();
-    ::usleep(500 * 1000);
+    ASSERT_TRUE(PictavoDropMenuByKey(input, main, "Alt+D"));
     ASSERT_TRUE(input.Key("o")) << input.Error();
     const PfXWindow chooser = input.WaitForWindow("Select Object", 10000);
     ASSERT_NE(chooser, 0u) << "no chooser";
     ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::sleep(1);
-    PfImage inChooser = input.Capture(chooser);
+    PfImage inChooser;
+    std::optional<PfXRect> plants;
+    input.WaitFor([&] { return (plants = FindIcon(inChooser = input.Capture(chooser), 1)).has_value(); }, 20000);
     input.KeepScreenshot(chooser, "milestone-chooser.png");
-    const auto plants = FindIcon(inChooser, 1);
     ASSERT_TRUE(plants) << "the chooser shows no Plants tab";
+    // Apart from the last click, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Click(chooser, plants->x + 30, plants->y + 8)) << input.Error();
     ASSERT_TRUE(input.Sync(chooser)) << input.Error();
-    ::usleep(kPastDoubleClickUs);
-    {
-        const std::vector<PfXWindow> before = input.TopLevels();
-        ASSERT_TRUE(input.Click(chooser, 20, plants->y + kIconSize + 17)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return PictavoMenuCameUp(input, before); }, 10000)) << "no menu";
-        ::usleep(300 * 1000);
-        for (const char* key : {"Down", "Right", "Return"}) {
-            ASSERT_TRUE(input.Key(key));
-            ::usleep(150 * 1000);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(PictavoMenuKeys(input, chooser, 20, plants->y + kIconSize + 17, {"Down", "Right", "Return"}));
     std::optional<std::pair<int, int>> birch;
     ASSERT_TRUE(input.WaitFor([&] {
         inChooser = input.Capture(chooser);
         birch = FindPatch(inChooser, ObjectColour(1), PfXRect{0, 0, inChooser.Width(), inChooser.Height()});
         return birch.has_value();
     }, 20000)) << "object 70,000 does not show in the chooser";
+    // Apart from the last click, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Click(chooser, birch->first, birch->second)) << input.Error();
     ASSERT_TRUE(input.Sync(chooser)) << input.Error();
+    // The click on OK apart from the click on the object: no double click.
     ::usleep(kPastDoubleClickUs);
     input.KeepScreenshot(chooser, "milestone-chooser-chosen.png");
     const PfXRect c = input.Geometry(chooser);
     // OK stands 168 from the right edge, less the 6 kept free, below the views.
-    ASSERT_TRUE(input.Click(chooser, c.width - 6 - 168 + 40, c.height - 36 + 4 + 11)) << input.Error();
+    const int okX = c.width - 6 - 168 + 40, okY = c.height - 36 + 4 + 11;
+    // It takes a click once the chosen object has made it usable: its
+    // word drawn dark, no longer greyed.
+    EXPECT_TRUE(input.WaitFor([&] {
+        const PfImage picture = input.Capture(chooser);
+        int least = 255;
+        for (int y = okY - 8; y <= okY + 8; ++y)
+            for (int x = okX - 20; x <= okX + 20; ++x)
+                if (x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height()) {
+                    const PfRgba p = picture.Pixel(x, y);
+                    least = std::min(least, (p.r + p.g + p.b) / 3);
+                }
+        return least < 100;
+    }, 20000)) << "OK stays greyed with the object chosen";
+    ASSERT_TRUE(input.Click(chooser, okX, okY)) << input.Error();
     ASSERT_TRUE(input.WaitForWindowGone("Select Object", 10000)) << "the chooser stayed";
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     const auto writtenAt = std::filesystem::last_write_time(project);
@@ -492,7 +513,8 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
     ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != writtenAt; }, 10000))
         << "Ctrl+S wrote nothing";
-    ::sleep(1);
+    // The save has ended once the program's loop answers again.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
     CLumoraEngineDoc saved;
     CDocView savedView(&saved);
     ASSERT_TRUE(input.WaitFor([&] { return saved.OnOpenDocument(project); }, 10000)) << "the saved project does not open";
@@ -508,11 +530,11 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
         const auto savedAt = std::filesystem::last_write_time(project);
         ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
         ASSERT_TRUE(input.Sync(main)) << input.Error();
-        ::usleep(300 * 1000);
         ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != savedAt; }, 10000))
             << "Ctrl+S after Ctrl+Z wrote nothing";
-        ::sleep(1);
+        // The save has ended once the program's loop answers again.
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
         CLumoraEngineDoc undone;
         CDocView undoneView(&undone);
         ASSERT_TRUE(input.WaitFor([&] { return undone.OnOpenDocument(project); }, 10000));
@@ -521,16 +543,20 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
 
     // The greenhouse page: Open, the greenhouse chosen with a click and OK.
     ASSERT_NO_FATAL_FAILURE(ClickTab(9));
-    ::sleep(1);
-    shot = input.Capture(main);
-    // The Open button's folder picture.
+    // The Open button's folder picture, once the greenhouse page shows it.
     std::optional<std::pair<int, int>> open;
-    const PfXRect page = PageArea(shot);
-    for (int y = page.y - 12; y < page.y + 30 && !open; ++y)
-        for (int x = 0; x < 400 && !open; ++x)
-            if (Near(shot.Pixel(x, y), Rgb{224, 176, 64}, 20) && Near(shot.Pixel(x + 6, y + 4), Rgb{224, 176, 64}, 20))
-                open = std::make_pair(x + 4, y + 3);
+    input.WaitFor([&] {
+        shot = input.Capture(main);
+        const PfXRect page = PageArea(shot);
+        for (int y = page.y - 12; y < page.y + 30 && !open; ++y)
+            for (int x = 0; x < 400 && !open; ++x)
+                if (Near(shot.Pixel(x, y), Rgb{224, 176, 64}, 20) &&
+                    Near(shot.Pixel(x + 6, y + 4), Rgb{224, 176, 64}, 20))
+                    open = std::make_pair(x + 4, y + 3);
+        return open.has_value();
+    }, 20000);
     ASSERT_TRUE(open) << "no Open button";
+    // Apart from the last click, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Click(main, open->first, open->second)) << input.Error();
     const PfXWindow dialog = input.WaitForWindow("Open a Vozuruz Greenhouse", 10000);
@@ -579,37 +605,41 @@ TEST_F(PictavoExplorer, SetThumbnailSize80RebuildsTheThumbnails)
     const auto patch = FindPatch(shot, ObjectColour(50), PageArea(shot));
     ASSERT_TRUE(patch) << "favourite 50 does not show";
     // A right click on its thumbnail, then the menu's first entry.
+    // Apart from the last click, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
-    const std::vector<PfXWindow> before = input.TopLevels();
+    const std::vector<PfXWindow> before = PictavoMenus(input);
     ASSERT_TRUE(input.Click(main, patch->first, patch->second, 3)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return PictavoMenuCameUp(input, before); }, 10000)) << "no menu came up";
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(PictavoMenuReady(input, main, before));
     input.KeepScreenshot(input.Root(), "milestone-content-menu.png");
-    ASSERT_TRUE(input.Key("Down")) << input.Error();
-    ::usleep(150 * 1000);
+    ASSERT_TRUE(PictavoMenuKey(input, main, "Down"));
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     const PfXWindow dialog = input.WaitForWindow("Thumbnail Size", 10000);
     ASSERT_NE(dialog, 0u) << "Set Thumbnail Size... opened no dialog";
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(input.WaitUncovered(dialog, 20000)) << input.Error();
     // The size list stands along the dialog's top: opened by a click, six
     // rows down from 50 is 80.
     const PfXRect d = input.Geometry(dialog);
+    const std::vector<PfXWindow> beforeList = PictavoMenus(input);
     ASSERT_TRUE(input.Click(dialog, d.width / 2, 22)) << input.Error();
-    ::usleep(500 * 1000);
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(input.Key("Down")) << input.Error();
-        ::usleep(100 * 1000);
-    }
+    ASSERT_TRUE(PictavoMenuReady(input, dialog, beforeList)) << "the size list did not open";
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(PictavoMenuKey(input, dialog, "Down")) << "row " << i + 1 << " down the size list";
     ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : PictavoMenus(input))
+            if (std::find(beforeList.begin(), beforeList.end(), w) == beforeList.end())
+                return false;
+        return true;
+    }, 20000)) << "Return left the size list open";
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-    ::usleep(300 * 1000);
     input.KeepScreenshot(dialog, "milestone-thumbnail-size-80.png");
     // Tab from the list to OK, and OK pressed, with the dialog holding the keyboard.
     ASSERT_TRUE(input.Focus(dialog)) << input.Error();
-    ::usleep(150 * 1000);
+    ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(dialog); }, 20000)) << "the dialog did not take the keyboard";
     ASSERT_TRUE(input.Key("Tab")) << input.Error();
-    ::usleep(150 * 1000);
+    // The focus moves inside the dialog, which shows little of it.
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitForWindowGone("Thumbnail Size", 10000)) << "OK left the dialog open";
     ASSERT_TRUE(input.MoveTo(main, 500, 200)) << input.Error();
@@ -639,13 +669,7 @@ TEST_F(PictavoExplorer, WithNoProjectTheTabsAreDisabled)
     ASSERT_TRUE(input.MoveTo(main, 500, 300)) << input.Error();
     PfImage shot = WaitForTabs();
     // The selected tab's mark under its name, the theme's blue.
-    const auto marked = [&](const PfImage& picture, int tab) {
-        const PfXRect& at = tabs[static_cast<size_t>(tab)];
-        for (int y = at.y + kIconSize; y < at.y + kIconSize + 14 && y < picture.Height(); ++y)
-            if (Near(picture.Pixel(at.x + 30, y), Rgb{53, 132, 228}, 30))
-                return true;
-        return false;
-    };
+    const auto marked = [&](const PfImage& picture, int tab) { return Marked(picture, tab); };
     // The darkest pixel of a tab's name.
     const auto darkest = [&](const PfImage& picture, int tab) {
         const PfXRect& at = tabs[static_cast<size_t>(tab)];
@@ -671,10 +695,8 @@ TEST_F(PictavoExplorer, WithNoProjectTheTabsAreDisabled)
     // File > Close through the menu's keys (the first C of the File menu is
     // Close); the untitled project's page in the middle of the window goes.
     const PfRgba page = shot.Pixel(500, 200);
-    ASSERT_TRUE(input.Key("Alt+F")) << input.Error();
-    ::usleep(500 * 1000);
-    ASSERT_TRUE(input.Key("c")) << input.Error();
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(PictavoDropMenuByKey(input, main, "Alt+F"));
+    ASSERT_TRUE(PictavoMenuKey(input, main, "c"));
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     const bool gone = input.WaitFor(
@@ -687,7 +709,8 @@ TEST_F(PictavoExplorer, WithNoProjectTheTabsAreDisabled)
         << "the plants tab's name stays as dark as while a project was open";
     // A click on the plants tab chooses nothing now.
     ASSERT_NO_FATAL_FAILURE(ClickTab(1));
-    ::sleep(1);
+    // The program has been through its loop past the click (ClickTab ends
+    // on a round trip); another after the pointer moved away.
     ASSERT_TRUE(input.MoveTo(main, 500, 300)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     shot = input.Capture(main);

@@ -36,6 +36,7 @@
 
 namespace {
 
+// The time after a click that keeps the next one from making a double click.
 constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
 constexpr int kPageWidth = 800, kPageHeight = 600;
 const Rgb kPhoto{110, 150, 90};
@@ -199,6 +200,7 @@ protected:
     {
         PfImage settled = PageShot(), now;
         input.WaitFor([&] {
+            // The page stands still when it shows the same after this long.
             ::usleep(300 * 1000);
             now = PageShot();
             const bool same = Differing(now, settled) == 0;
@@ -212,6 +214,7 @@ protected:
     // selection, so the page is compared without one.
     PfImage Unselected()
     {
+        // Apart from the last click, so that no double click is read.
         ::usleep(kPastDoubleClickUs);
         EXPECT_TRUE(input.Click(main, ScreenX(kEmpty.x), ScreenY(kEmpty.y))) << input.Error();
         EXPECT_TRUE(input.Sync(main)) << input.Error();
@@ -221,12 +224,10 @@ protected:
     // Drops a menu by its Alt key and chooses an item by its letter.
     void Choose(const char* menuKey, const char* itemKey)
     {
-        ASSERT_TRUE(input.Key(menuKey)) << input.Error();
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
-        ::usleep(400 * 1000);
-        ASSERT_TRUE(input.Key(itemKey)) << input.Error();
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
-        ::usleep(300 * 1000);
+        ASSERT_TRUE(PictavoDropMenuByKey(input, main, menuKey));
+        // The item's letter chooses it: the menu closes and the program
+        // has done the item's command.
+        ASSERT_TRUE(PictavoMenuKey(input, main, itemKey));
     }
     // A click with the pointer still first, so that no double click is seen.
     void ClickAt(int x, int y)
@@ -267,7 +268,6 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
     const int edge = star->y - 31;
     ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 200, 1, 20)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::sleep(1);
     ASSERT_TRUE(input.MoveTo(main, 700, 5)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] {
         shot = input.Capture(main);
@@ -318,7 +318,8 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
     ASSERT_NO_FATAL_FAILURE(ClickAt(ScreenX(kTextAt.x), ScreenY(kTextAt.y)));
     const PfXWindow dialog = input.WaitForWindow("Text", 10000);
     ASSERT_NE(dialog, 0u) << "the click showed no text dialog";
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(dialog); }, 20000)) << "the text dialog has no keyboard";
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(input.Type("Rose bed")) << input.Error();
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     input.KeepScreenshot(dialog, "components-text-dialog.png");
@@ -344,6 +345,7 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
     // top-left corner at its picture's size, selected with its pool's handles.
     before.push_back(Unselected());
     ASSERT_TRUE(input.MoveTo(main, thumb->first, thumb->second)) << input.Error();
+    // Apart from the last click, so that it makes no triple click.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.DoubleClick(main, thumb->first, thumb->second)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -381,6 +383,7 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
         ASSERT_TRUE(input.MoveTo(main, 700, 5)) << input.Error();
         Settled();
         const int x = ScreenX(a.from.x), y = ScreenY(a.from.y);
+        // Apart from the last click, so that the drag's press makes no double click.
         ::usleep(kPastDoubleClickUs);
         ASSERT_TRUE(input.Drag(main, x, y, x + a.dx, y + a.dy, 1, 20)) << input.Error();
         ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -396,6 +399,8 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
     const PagePoint inside{(kCorners[0].x + kCorners[2].x) / 2, (kCorners[0].y + kCorners[2].y) / 2};
     before.push_back(Unselected());
     ASSERT_NO_FATAL_FAILURE(ClickAt(ScreenX(inside.x), ScreenY(inside.y)));
+    const PfImage oneSelected = PageChangedFrom(before.back());
+    // Apart from the last click, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
     const int textX = page.x + textInk.x + textInk.width / 2, textY = page.y + textInk.y + textInk.height / 2;
     ASSERT_TRUE(input.KeyDown("Ctrl")) << input.Error();
@@ -403,14 +408,14 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
     ASSERT_TRUE(input.KeyUp("Ctrl")) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.MoveTo(main, 700, 5)) << input.Error();
-    ::usleep(500 * 1000);
-    const PfImage twoSelected = Settled();
+    const PfImage twoSelected = PageChangedFrom(oneSelected);
     input.KeepScreenshot(main, "components-two-selected.png");
     ASSERT_NO_FATAL_FAILURE(Choose("Alt+E", "o"));
     PageChangedFrom(twoSelected);
     input.KeepScreenshot(main, "components-grouped.png");
     constexpr int kMoveX = -120, kMoveY = 40;
     before.push_back(Unselected());
+    // Apart from the last click, so that the drag's press makes no double click.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Drag(main, ScreenX(inside.x), ScreenY(inside.y), ScreenX(inside.x) + kMoveX,
                            ScreenY(inside.y) + kMoveY, 1, 20))
@@ -451,11 +456,14 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
 
     // Ctrl+S saves.
     const auto writtenAt = std::filesystem::last_write_time(project);
+    // A second on, so that the file's time tells the save apart from the
+    // last write on a file system that keeps whole seconds.
     ::sleep(1);
     ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != writtenAt; }, 10000))
         << "Ctrl+S wrote nothing";
-    ::sleep(1);
+    // The save has ended once the program's loop answers again.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
 
     // The project read back: a polygon of the clicked corners moved by the
     // drag, a text "Rose bed" moved with it, both in one group, and the light
@@ -528,10 +536,12 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
     // The group dragged away and back by the same distance.
     const int groupX = ScreenX(inside.x + kMoveX / zoom), groupY = ScreenY(inside.y + kMoveY / zoom);
     const PfImage reopened = Settled();
+    // Apart from the last click, so that the drag's press makes no double click.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Drag(main, groupX, groupY, groupX + 40, groupY, 1, 10)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     PageChangedFrom(reopened);
+    // Apart from the last drag, so that the next press makes no double click.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Drag(main, groupX + 40, groupY, groupX, groupY, 1, 10)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -539,10 +549,13 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
     Settled();
     input.KeepScreenshot(main, "components-reopened-moved-back.png");
     const auto savedAt = std::filesystem::last_write_time(project);
+    // A second on, so that the file's time tells the save apart from the
+    // last write on a file system that keeps whole seconds.
     ::sleep(1);
     ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != savedAt; }, 10000))
         << "Ctrl+S on the reopened project wrote nothing";
-    ::sleep(1);
+    // The save has ended once the program's loop answers again.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_TRUE(Bytes(project) == first) << "the second save differs from the first";
 }

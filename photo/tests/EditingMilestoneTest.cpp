@@ -103,6 +103,7 @@ std::string PrimarySelection()
     for (int waited = 0; waited < 5000; waited += 20) {
         XEvent event;
         if (!XCheckTypedWindowEvent(display, window, SelectionNotify, &event)) {
+            // The pause between looks of a wait.
             ::usleep(20 * 1000);
             continue;
         }
@@ -303,6 +304,7 @@ TEST_F(PictavoEditing, AProjectShowsMovesUndoesSavesAndANewOneIsBlank)
 
     // A second drag, then Ctrl+S saves; read back, the file holds the move.
     constexpr int kDx2 = -50, kDy2 = 70;
+    // Apart from the last drag, so that the press makes no double click.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Drag(main, cornerX + midX, cornerY + midY, cornerX + midX + kDx2, cornerY + midY + kDy2))
         << input.Error();
@@ -466,7 +468,7 @@ TEST_P(PictavoBadPath, IsRefusedWithAMessageAndTheProgramGoesOn)
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     int status = -1;
     for (int waited = 0; waited < 15000 && ::waitpid(pid, &status, WNOHANG) != pid; waited += 50)
-        ::usleep(50 * 1000);
+        ::usleep(50 * 1000); // the pause between looks of a wait
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program did not end cleanly";
     pid = 0;
 }

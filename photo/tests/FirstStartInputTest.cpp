@@ -205,6 +205,7 @@ protected:
                 pid = 0;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
+            // The pause between looks of a wait.
             ::usleep(50 * 1000);
         }
         return -1;
@@ -288,12 +289,15 @@ protected:
         // The menu hangs under its title, right of the File menu's place. A
         // key that came while the new project's window was still putting its
         // menus in place dropped none: it is given again.
+        PfXWindow menu = 0;
         const auto helpMenuShown = [&] {
             const PfXRect frame = input.Geometry(main);
             for (PfXWindow w : input.FindWindows(kProgramName)) {
                 const PfXRect g = input.Geometry(w);
-                if (g.x > frame.x + 100 && g.y > frame.y && g.y < frame.y + 60 && g.width >= 100 && g.width < 600)
+                if (g.x > frame.x + 100 && g.y > frame.y && g.y < frame.y + 60 && g.width >= 100 && g.width < 600) {
+                    menu = w;
                     return true;
+                }
             }
             return false;
         };
@@ -304,8 +308,15 @@ protected:
             shown = input.WaitFor(helpMenuShown, 2000);
         }
         ASSERT_TRUE(shown) << "Alt+H dropped no Help menu";
-        // Give it the time to paint.
-        ::usleep(500 * 1000);
+        // Painted: more than the one colour of an empty popup.
+        ASSERT_TRUE(input.WaitFor([&] {
+            const PfImage shot = input.Capture(menu);
+            for (int y = 0; y < shot.Height(); ++y)
+                for (int x = 0; x < shot.Width(); ++x)
+                    if (shot.Pixel(x, y) != shot.Pixel(0, 0))
+                        return true;
+            return false;
+        }, 20000)) << "the Help menu shows no rows";
         ASSERT_TRUE(input.Sync(main)) << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
     }
@@ -423,6 +434,7 @@ TEST_F(PictavoFirstStart, ASecondStartEndsOnAnEndRequestWhileIdle)
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_TRUE(input.FindWindows(kPickerTitle).empty()) << "the second start asked for the zone again";
     // Long enough for the start-up's last work to be done: the program waits.
+    // Its main thread shows no rest to wait for: it keeps running while idle.
     ::usleep(1500 * 1000);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(WaitForEnd(5000), 0) << "the idle second start did not end on SIGTERM";

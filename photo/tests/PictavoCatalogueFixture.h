@@ -146,44 +146,41 @@ inline std::optional<std::pair<int, int>> PictavoFindPatch(const PfImage& shot, 
 // The time after a click that keeps the next one from making a double click.
 inline constexpr useconds_t kPictavoPastDoubleClickUs = 800 * 1000;
 
-// Whether a popup as large as a menu of one row shows that was not among
-// the windows before: a tip that was up before the click and closes with it
-// is no menu, nor is the toolkit's small window off the screen.
-inline bool PictavoMenuCameUp(PfXInput& input, const std::vector<PfXWindow>& before)
+// A click that opens a popup menu in window, then the keys given to the
+// menu, each once the menu shows the answer to the one before.
+inline void PictavoMenuKeys(PfXInput& input, PfXWindow window, int x, int y, const std::vector<std::string>& keys)
 {
-    for (PfXWindow w : input.TopLevels()) {
-        if (std::find(before.begin(), before.end(), w) != before.end() || !input.IsPopup(w))
-            continue;
-        const PfXRect r = input.Geometry(w);
-        if (r.width >= 40 && r.height >= 20 && r.x >= 0 && r.y >= 0)
-            return true;
-    }
-    return false;
+    // Apart from the last click, so that no double click is read.
+    ::usleep(kPictavoPastDoubleClickUs);
+    const std::vector<PfXWindow> before = PictavoMenus(input);
+    ASSERT_TRUE(input.Click(window, x, y)) << input.Error();
+    ASSERT_TRUE(PictavoMenuReady(input, window, before));
+    for (const std::string& key : keys)
+        ASSERT_TRUE(PictavoMenuKey(input, window, key));
+    ASSERT_TRUE(input.Sync(window)) << input.Error();
 }
 
-// A click that opens a popup menu in main, then the keys given to the menu.
-inline void PictavoMenuKeys(PfXInput& input, PfXWindow main, int x, int y, const std::vector<std::string>& keys)
+// Whether the tab whose picture shows at `at` carries the chosen tab's mark
+// under its name, the theme's blue.
+inline bool PictavoTabMarked(const PfImage& picture, const PfXRect& at)
 {
-    ::usleep(kPictavoPastDoubleClickUs);
-    const std::vector<PfXWindow> before = input.TopLevels();
-    ASSERT_TRUE(input.Click(main, x, y)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return PictavoMenuCameUp(input, before); }, 10000)) << "no menu came up";
-    ::usleep(300 * 1000);
-    for (const std::string& key : keys) {
-        ASSERT_TRUE(input.Key(key)) << input.Error();
-        ::usleep(150 * 1000);
-    }
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    for (int y = at.y + kIconSize; y < at.y + kIconSize + 14 && y < picture.Height(); ++y)
+        if (y >= 0 && at.x + 30 < picture.Width() && Near(picture.Pixel(at.x + 30, y), Rgb{53, 132, 228}, 30))
+            return true;
+    return false;
 }
 
 // A click on the tab whose picture shows at `at` in main, as a hand gives it.
 inline void PictavoClickTab(PfXInput& input, PfXWindow main, const PfXRect& at)
 {
+    // Apart from the last click, so that no double click is read.
     ::usleep(kPictavoPastDoubleClickUs);
     ASSERT_GE(at.x, 0) << "the tab does not show";
     ASSERT_TRUE(input.MoveTo(main, at.x + 30, at.y + 8)) << input.Error();
-    ::usleep(300 * 1000);
+    // The strip has seen the pointer come over the tab before the press.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.Press(1)) << input.Error();
+    // The button held down for a moment, as a hand holds it.
     ::usleep(100 * 1000);
     ASSERT_TRUE(input.Release(1)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "photo/tests/PictavoMenuWaits.h"
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"

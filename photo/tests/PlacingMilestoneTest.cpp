@@ -40,6 +40,7 @@
 
 namespace {
 
+// The time after a click that keeps the next one from making a double click.
 constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
 
 // The two plants: id, names, plant size and colour. Their pictures are
@@ -321,7 +322,6 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     const int edge = star->y - 31;
     ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 200, 1, 20)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::sleep(1);
     ASSERT_TRUE(input.MoveTo(main, 500, 100)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] {
         shot = input.Capture(main);
@@ -345,6 +345,7 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     // as the common name's and the object id's lines in proportion.
     PfXWindow tip = 0;
     {
+        // Apart from the last click, so that no double click is read.
         ::usleep(kPastDoubleClickUs);
         const std::vector<PfXWindow> before = input.TopLevels();
         ASSERT_TRUE(input.Click(main, thumb[0]->first, thumb[0]->second)) << input.Error();
@@ -355,10 +356,18 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
                     tip = w;
             return tip != 0;
         }, 10000)) << "a click on the thumbnail shows no tip";
-        ::usleep(300 * 1000);
+        // The tip drawn whole: its lines, the same in two pictures one
+        // after the other.
+        PfImage inTip, lastTip;
+        std::vector<TextRow> rows;
+        input.WaitFor([&] {
+            inTip = input.Capture(tip);
+            rows = TextRows(inTip);
+            const bool drawn = !inTip.IsEmpty() && inTip == lastTip && rows.size() == 8;
+            lastTip = inTip;
+            return drawn;
+        }, 20000);
         input.KeepScreenshot(tip, "placing-tip.png");
-        const PfImage inTip = input.Capture(tip);
-        const std::vector<TextRow> rows = TextRows(inTip);
         ASSERT_EQ(rows.size(), 8u) << "the tip's lines";
         // The common name's line and the object id's line, told by their
         // widths against each other as Pango lays them out apart from the program.
@@ -415,6 +424,7 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     const std::pair<int, int> sizeA = RealSize(kPictureWidth - 2 * kMargin, kPictureHeight - 2 * kMargin, 10.0f);
     const std::pair<int, int> sizeB = RealSize(kPictureWidth - 2 * kMargin, kPictureHeight - 2 * kMargin, 6.0f);
     // A double click on the second thumbnail: at the page's top-left corner.
+    // Apart from the last click or drag, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.DoubleClick(main, thumb[1]->first, thumb[1]->second)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -431,6 +441,7 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     // A drag from the first thumbnail to the photo: cropped, at its real
     // size, its bottom centre on the drop point.
     const int dropX = page.x + page.width / 2, dropY = page.y + page.height * 3 / 4;
+    // Apart from the last click or drag, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Drag(main, thumb[0]->first, thumb[0]->second, dropX, dropY, 1, 25)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -450,6 +461,7 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     // placing.
     constexpr int kDx = -150, kDy = -60;
     const int midX = placed.x + placed.width / 2, midY = placed.y + placed.height / 2;
+    // Apart from the last click or drag, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Drag(main, midX, midY, midX + kDx, midY + kDy, 1, 20)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -474,6 +486,7 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     input.KeepScreenshot(main, "placing-undone.png");
 
     // Dropped again at the same point, then saved.
+    // Apart from the last click or drag, so that no double click is read.
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Drag(main, thumb[0]->first, thumb[0]->second, dropX, dropY, 1, 25)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -485,7 +498,8 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != writtenAt; }, 10000))
         << "Ctrl+S wrote nothing";
-    ::sleep(1);
+    // The save has ended once the program's loop answers again.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
     input.KeepScreenshot(main, "placing-saved.png");
 
     // Read back: both, with their ids, picture index and bounds, drawn from

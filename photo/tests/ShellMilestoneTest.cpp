@@ -290,7 +290,11 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
         ASSERT_TRUE(input.Sync(menu)) << input.Error();
-        ::usleep(400 * 1000);
+        // A menu that went again before it came to rest is dropped again.
+        if (const ::testing::AssertionResult settled = PictavoMenuSettled(input, menu); !settled) {
+            std::fprintf(stderr, "%s\n", settled.message());
+            continue;
+        }
         input.KeepScreenshot(input.Root(), "pictavo-shell-recent-list.png");
         const PfXRect listed = input.Geometry(menu);
         ASSERT_TRUE(input.Click(menu, 100, listed.height - 38)) << input.Error();
@@ -321,9 +325,8 @@ TEST_F(PictavoShellCommands, AFileThatIsNoProjectOpensNoWindowAndStaysOffTheRece
     const std::string broken = (projects / "broken.vdp").string();
     PfTestWriteFile(broken, "not a project at all\n");
     ASSERT_NO_FATAL_FAILURE(Start({"/dde"}));
-    ::usleep(500 * 1000);
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    const PfImage empty = input.Capture(main);
+    PfImage empty;
+    ASSERT_TRUE(PictavoStill(input, main, empty));
     input.KeepScreenshot(main, "pictavo-shell-no-project.png");
     ASSERT_NO_FATAL_FAILURE(OpenFirstFileByClicks("pictavo-shell-open-broken.png"));
     // The project reader's message, answered with its one button.
@@ -334,8 +337,8 @@ TEST_F(PictavoShellCommands, AFileThatIsNoProjectOpensNoWindowAndStaysOffTheRece
     ASSERT_TRUE(input.Focus(message)) << input.Error();
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(message); }, 10000));
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::usleep(500 * 1000);
+    PfImage answered;
+    ASSERT_TRUE(PictavoStill(input, main, answered));
     // No project window: the client area holds no tab, page or photo, only
     // its one background colour, as before the open.
     const PfRgba background = empty.Pixel(empty.Width() * 2 / 5, empty.Height() / 2);
@@ -378,7 +381,11 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
         PfXWindow menu = 0;
         ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
         ASSERT_TRUE(input.Sync(menu)) << input.Error();
-        ::usleep(400 * 1000);
+        // A menu that went again before it came to rest is dropped again.
+        if (const ::testing::AssertionResult settled = PictavoMenuSettled(input, menu); !settled) {
+            std::fprintf(stderr, "%s\n", settled.message());
+            continue;
+        }
         input.KeepScreenshot(input.Root(), "pictavo-shell-background-menu.png");
         const PfXRect listed = input.Geometry(menu);
         // The row lies 389 pixels below the main window's top, wherever the
@@ -427,7 +434,8 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(vdp) != writtenAt; }, 10000))
         << "Ctrl+S wrote nothing";
-    ::usleep(300 * 1000);
+    // The save has ended once the program's loop answers again.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
     CLumoraEngineDoc doc;
     CDocView view(&doc);
     ASSERT_TRUE(doc.OnOpenDocument(vdp));
@@ -583,10 +591,9 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     ASSERT_TRUE(input.Click(main, tabX, stripY)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.Key("Ctrl+Page_Down")) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::usleep(500 * 1000);
+    PfImage before;
+    ASSERT_TRUE(PictavoStill(input, main, before));
     input.KeepScreenshot(main, "pictavo-shell-object-list.png");
-    const PfImage before = input.Capture(main);
     // The list's first row: the first picture.
     ASSERT_TRUE(input.Click(main, frame.width - 150, 146)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -605,10 +612,12 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     input.KeepScreenshot(main, "pictavo-shell-row-selected.png");
     // The row's menu, its last item "Properties...".
     ASSERT_TRUE(input.MoveTo(main, frame.width - 150, 146)) << input.Error();
+    const std::vector<PfXWindow> menusBefore = PictavoMenus(input);
     ASSERT_TRUE(input.Press(3)) << input.Error();
+    // The button held down for a moment, as a hand holds it.
     ::usleep(400 * 1000);
     ASSERT_TRUE(input.Release(3)) << input.Error();
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(PictavoMenuReady(input, main, menusBefore)) << "the row's menu";
     input.KeepScreenshot(input.Root(), "pictavo-shell-row-menu.png");
     ASSERT_TRUE(input.Key("Up")) << input.Error();
     ASSERT_TRUE(input.Key("Return")) << input.Error();
@@ -714,7 +723,7 @@ protected:
             return dropped;
         })) << "a click on File dropped no menu";
         ASSERT_TRUE(input.Sync(menu)) << input.Error();
-        ::usleep(400 * 1000);
+        ASSERT_TRUE(PictavoMenuSettled(input, menu));
         input.KeepScreenshot(input.Root(), "pictavo-shell-compact-menu.png");
         // The fourth row: New, Open, Print Setup, then Compact Databases...
         ASSERT_TRUE(input.Click(menu, 90, 89)) << input.Error();

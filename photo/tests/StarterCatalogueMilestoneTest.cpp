@@ -329,6 +329,9 @@ TEST_F(PictavoStarterCatalogue, ThePlantsTabShowsTheStarterTreesAndOneIsPlacedOn
 
     // The Plants tab; its title menu's first category and subcategory.
     ASSERT_NO_FATAL_FAILURE(PictavoClickTab(input, main, tabs[kPlantsTab]));
+    ASSERT_TRUE(input.WaitFor([&] { return PictavoTabMarked(input.Capture(main), tabs[kPlantsTab]); }, 20000))
+        << "a click on the Plants tab did not choose it";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_NO_FATAL_FAILURE(PictavoMenuKeys(input, main, 20, tabs[0].y + kIconSize + 17, {"Down", "Right", "Return"}));
     ASSERT_TRUE(input.MoveTo(main, 500, 100)) << input.Error();
 
@@ -375,6 +378,7 @@ TEST_F(PictavoStarterCatalogue, ThePlantsTabShowsTheStarterTreesAndOneIsPlacedOn
     const double zoom = page.width / static_cast<double>(kPageWidth);
     const int dropX = page.x + page.width / 2, dropY = page.y + std::min(page.height - 4, expected.second * 3 / 2);
     ASSERT_GT(dropY - expected.second * zoom, page.y) << "the photo shows too little of itself for the picture";
+    // Apart from the last click, so that the drag's press makes no double click.
     ::usleep(kPictavoPastDoubleClickUs);
     const PfXRect& from = thumbnails.front();
     ASSERT_TRUE(input.Drag(main, from.x + from.width / 2, from.y + from.height / 2, dropX, dropY, 1, 25)) << input.Error();

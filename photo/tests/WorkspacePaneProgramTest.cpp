@@ -110,10 +110,12 @@ TEST_F(PictavoWorkspacePane, TheObjectTabListsTheProjectAndClosingItEmptiesAndGr
     // editing view does not have yet, and the program says so.
     ASSERT_TRUE(input.MoveTo(main, frame.width - 150, kListTop + 11)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const std::vector<PfXWindow> menusBefore = PictavoMenus(input);
     ASSERT_TRUE(input.Press(3)) << input.Error();
+    // The button held down for a moment, as a hand holds it.
     ::usleep(400 * 1000);
     ASSERT_TRUE(input.Release(3)) << input.Error();
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(PictavoMenuReady(input, main, menusBefore)) << "the row's menu";
     input.KeepScreenshot(input.Root(), "pictavo-workspace-row-menu.png");
     ASSERT_TRUE(input.Key("Down")) << input.Error();
     ASSERT_TRUE(input.Key("Return")) << input.Error();
@@ -134,13 +136,12 @@ TEST_F(PictavoWorkspacePane, TheObjectTabListsTheProjectAndClosingItEmptiesAndGr
     // File > Close, its third item, chosen by the keys in the menu a click
     // on File dropped: the project was not changed, nothing asks.
     ASSERT_TRUE(input.Focus(main)) << input.Error();
+    const std::vector<PfXWindow> beforeFile = PictavoMenus(input);
     ASSERT_TRUE(input.Click(main, 18, 12)) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::usleep(500 * 1000);
+    ASSERT_TRUE(PictavoMenuReady(input, main, beforeFile)) << "the File menu";
     input.KeepScreenshot(input.Root(), "pictavo-workspace-file-menu.png");
     for (const char* key : {"Down", "Down", "Down"})
-        ASSERT_TRUE(input.Key(key)) << input.Error();
-    ::usleep(300 * 1000);
+        ASSERT_TRUE(PictavoMenuKey(input, main, key));
     input.KeepScreenshot(input.Root(), "pictavo-workspace-file-menu-close.png");
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();

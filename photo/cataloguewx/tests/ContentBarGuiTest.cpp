@@ -26,6 +26,7 @@
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
 #include "photo/cataloguewx/tests/ContentGuiFixture.h"
+#include "photo/tests/PictavoMenuWaits.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -208,7 +209,7 @@ protected:
 
     void Click(const wxPoint& at)
     {
-        std::this_thread::sleep_for(kPastDoubleClick);
+        std::this_thread::sleep_for(kPastDoubleClick); // apart from the last click: no double click
         ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
         ASSERT_TRUE(input.Sync(top)) << input.Error();
     }
@@ -218,33 +219,31 @@ protected:
     // thread of its own while this one lets the toolkit run.
     void ClickAndKeys(const wxPoint& at, const std::vector<std::string>& keys)
     {
-        std::this_thread::sleep_for(kPastDoubleClick);
-        const size_t before = input.TopLevels().size();
+        std::this_thread::sleep_for(kPastDoubleClick); // apart from the last click: no double click
+        const std::vector<PfXWindow> before = PictavoMenus(input);
         std::atomic<bool> done{false};
         std::string failure;
         const PfXWindow window = top;
         std::thread driver([&] {
             PfXInput own;
-            if (!own.Ok() || !own.Click(window, at.x, at.y))
+            if (!own.Ok() || !own.Click(window, at.x, at.y)) {
                 failure = "the click was not given";
-            // The menu is up when a new top-level window shows.
-            for (int waited = 0; failure.empty() && own.TopLevels().size() <= before; waited += 20) {
-                if (waited > 10000)
-                    failure = "no menu came up";
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            for (const std::string& key : keys) {
-                if (!failure.empty())
-                    break;
-                if (!own.Key(key))
-                    failure = "key " + key + " was not given";
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            } else if (const ::testing::AssertionResult ready = PictavoMenuReady(own, window, before); !ready) {
+                failure = ready.message();
+            } else {
+                // Each key once the menu shows the answer to the one before.
+                for (const std::string& key : keys)
+                    if (const ::testing::AssertionResult answered = PictavoMenuKey(own, window, key); !answered) {
+                        failure = answered.message();
+                        break;
+                    }
             }
             done = true;
         });
+        // The driver's waits are bounded each; this one is only reached
+        // when they all run out.
         const auto start = std::chrono::steady_clock::now();
-        while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(180))
             PfWxPump(1, 10);
         driver.join();
         ASSERT_TRUE(failure.empty()) << failure;
@@ -330,6 +329,11 @@ TEST_P(ContentBarTest, TabClicksShowTheirPagesAndTheTitleMenuFillsOne)
     EXPECT_EQ(plants->m_btnTitle.GetText(), "Trees - Test Trees");
     // Each entry's thumbnail shows its object's colour.
     ASSERT_TRUE(input.WaitFor([&] { return !plants->ThumbnailsPending(0, plants->GetItemCount() - 1); }, 20000));
+    // The pointer off the title button, whose tip would come up over the
+    // first thumbnail while it rests there.
+    const wxPoint away = OnTop(plants, wxPoint(plants->GetClientSize().x - 20, plants->GetClientSize().y - 20));
+    ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return PictavoMenus(input).empty(); }, 20000)) << "a tip stays over the page";
     plants->Refresh();
     plants->Update();
     ASSERT_TRUE(input.Sync(top)) << input.Error();
@@ -491,7 +495,7 @@ TEST_P(ContentBarTest, ChoosersAndTheQuickDesignPaneStartNoDrag)
         shell.document = c.activeView;
         PfWxPump(5, 20);
         const wxPoint from = EntryPoint(view, 0);
-        std::this_thread::sleep_for(kPastDoubleClick);
+        std::this_thread::sleep_for(kPastDoubleClick); // apart from the last click: no double click
         ASSERT_TRUE(input.MoveTo(top, from.x, from.y)) << input.Error();
         ASSERT_TRUE(input.Press(1)) << input.Error();
         PfWxPump(3, 20);

@@ -180,7 +180,7 @@ protected:
         while ((core->ThumbnailsPending(0, core->GetItemCount() - 1) || core->ThumbnailsBusy())
                && std::chrono::steady_clock::now() < end) {
             core->DeliverThumbnails();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2)); // between looks of a wait
         }
         core->DeliverThumbnails();
         ASSERT_FALSE(core->ThumbnailsPending(0, core->GetItemCount() - 1));

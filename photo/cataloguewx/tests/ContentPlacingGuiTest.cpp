@@ -270,7 +270,7 @@ TEST_P(GreenhousePlacingTest, AClickClosesTheOpenTipBeforeItsOwnAndEmptySpaceOnl
     }
     input.KeepScreenshot(input.Root(), "content-second-tip.png");
     // Below the entries: no entry, no tip.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // no double click with the last click
     const wxPoint empty = OnTop(content, wxPoint(content->GetClientSize().x / 2, content->GetClientSize().y - 20));
     ASSERT_TRUE(input.Click(top, empty.x, empty.y)) << input.Error();
     ASSERT_TRUE(input.Sync(top)) << input.Error();

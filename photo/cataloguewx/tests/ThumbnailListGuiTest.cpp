@@ -89,7 +89,7 @@ TEST_P(ThumbnailListTest, AClickSelectsAnEntryAndEndShowsTheLast)
         return;
     ASSERT_EQ(view->GetItemCount(), kObjects);
     const wxPoint second = EntryPictureOnTop(view, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // no double click with an earlier click
     ASSERT_TRUE(input.Click(top, second.x, second.y)) << input.Error();
     ASSERT_TRUE(input.Sync(top)) << input.Error();
     pictavo::CContentItemData data;

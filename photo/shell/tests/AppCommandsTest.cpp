@@ -254,7 +254,7 @@ bool WaitForFile(const fs::path& path)
         std::error_code ec;
         if (fs::exists(path, ec) && fs::file_size(path, ec) > 0)
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // between looks of a wait
     }
     return false;
 }
