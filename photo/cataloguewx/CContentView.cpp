@@ -102,11 +102,10 @@ void CContentView::OnActivateView(bool) {}
 
 void CContentView::OnDraw(wxDC& dc)
 {
+    // The buttons are the list's child windows, which the toolkit draws
+    // over the list after every paint of it. Asking them to paint again from
+    // here would ask the list to paint again too, at every frame.
     CThumbnailListCtrl::OnDraw(dc);
-    // The buttons stay above the list, the title first.
-    for (CLumoraButton* button : ButtonsOfView())
-        if (button->Exists())
-            button->GetWindow()->Refresh(false);
 }
 
 void CContentView::OnSize(wxSizeEvent& event)

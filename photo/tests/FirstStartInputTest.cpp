@@ -24,6 +24,7 @@
 #include "platform/PfProcess.h"
 #include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestProcessorTime.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -36,6 +37,10 @@ const char* const kPickerTitle = "Select Landscape Zone(s) - Zone(s) selected: 1
 
 // The faces of the picker's two pushbuttons, at rest and under the mouse, and
 // the sea of its map.
+// Of the hundred clock ticks of a second: a program at rest uses none or one
+// for its timers; one that paints at every frame uses tens, even when the
+// machine is busy.
+constexpr long kIdleTicks = 5;
 constexpr PfRgba kButtonFace = PfRgba::Opaque(60, 100, 60);
 constexpr PfRgba kButtonFaceOver = PfRgba::Opaque(90, 140, 90);
 constexpr PfRgba kSea = PfRgba::Opaque(46, 84, 120);
@@ -433,9 +438,11 @@ TEST_F(PictavoFirstStart, ASecondStartEndsOnAnEndRequestWhileIdle)
     ASSERT_NE(main, 0u) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_TRUE(input.FindWindows(kPickerTitle).empty()) << "the second start asked for the zone again";
-    // Long enough for the start-up's last work to be done: the program waits.
-    // Its main thread shows no rest to wait for: it keeps running while idle.
-    ::usleep(1500 * 1000);
+    // Once the start-up's last work is done the program waits, its main
+    // thread at rest: a second of it takes next to no processor time.
+    long ticks = 0;
+    ASSERT_TRUE(PfTestWaitForIdleMainThread(pid, 1000, kIdleTicks, 60000, ticks))
+        << "the idle program's main thread kept running: " << ticks << " clock ticks in a second";
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(WaitForEnd(5000), 0) << "the idle second start did not end on SIGTERM";
 }
