@@ -151,23 +151,22 @@ TEST_F(GlyphorCommands, AnEditorStartedForOneSymbolEndsAfterItsFirstSave)
     ASSERT_TRUE(Away() && Keys({ "Ctrl+s" })) << input.Error();
     const PfXWindow dialog = input.WaitForWindow(kSaveSymbolTitle, 30000);
     ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\": " << input.Error();
-    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    ASSERT_TRUE(BoxSettled(dialog)) << "the save dialog does not settle with the keyboard";
     const NameField field = WaitForNameField(dialog);
     ASSERT_GE(field.width, 100) << "no name field in the dialog's top third";
     ASSERT_TRUE(input.Click(dialog, field.from + 20, field.row) && input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(input.Type("Gate 7") && input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(FieldShowsText(dialog, field)) << "the name field does not show the typed name";
-    // Each key below is taken once the dialog has answered the one before;
-    // what they chose is read at the end.
-    ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog) && input.Key("End") && input.Sync(dialog)) << input.Error();
+    ASSERT_TRUE(KeyChangesDialog(dialog, "Tab", field)) << "Tab does not take the focus on to the library list";
+    ASSERT_TRUE(KeyChangesDialog(dialog, "End", field)) << "End does not choose the list's last library";
     // The starter catalogue has a subcategory of the user library, so the
     // dialog links the symbol to a new catalogue object, which the catalogue
     // editor would make; this save is of the symbol alone.
     ASSERT_TRUE(input.Key("Alt+l") && input.Sync(dialog)) << input.Error();
+    ASSERT_TRUE(Settled(dialog)) << "the save dialog does not stand still after Alt+L";
     // On to the description, so that the list's focus frame does not stand
     // in the way of reading its choice.
-    ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog)) << input.Error();
-    ASSERT_TRUE(Settled(dialog)) << "the save dialog does not stand still after its keys";
+    ASSERT_TRUE(KeyChangesDialog(dialog, "Tab", field)) << "Tab does not take the focus on to the description";
     const std::vector<Word> words = WordsOf(dialog, "glyphor-commands-save-filled.png");
     EXPECT_NE(Letters(TextOf(words)).find("user"), std::string::npos)
         << "the library list does not show the user library: " << TextOf(words);

@@ -168,8 +168,10 @@ protected:
         const PfXWindow dialog = input.WaitForWindow(kSaveSymbolTitle, 30000);
         if (dialog == 0)
             return 0;
-        if (!input.Sync(dialog))
+        if (!BoxSettled(dialog)) {
+            ADD_FAILURE() << "the save dialog does not settle with the keyboard";
             return 0;
+        }
         // The dialog opens with the typing in its name field, the widest
         // white row of its top third.
         const NameField field = WaitForNameField(dialog);
@@ -184,24 +186,28 @@ protected:
             ADD_FAILURE() << "the name field does not show the typed name";
             return 0;
         }
-        // Each key below is taken once the dialog has answered the one
-        // before; what they chose is read at the end.
-        if (!input.Key("Tab") || !input.Sync(dialog))
+        if (!KeyChangesDialog(dialog, "Tab", field)) {
+            ADD_FAILURE() << "Tab does not take the focus on to the library list";
             return 0;
-        if (!input.Key("End") || !input.Sync(dialog))
+        }
+        if (!KeyChangesDialog(dialog, "End", field)) {
+            ADD_FAILURE() << "End does not choose the list's last library";
             return 0;
+        }
         // The starter catalogue has a subcategory of the user library, so
         // the dialog links the symbol to a new catalogue object, which the
         // catalogue editor would make; these saves are of the symbol alone
         // (the box's key leaves a box that is off, without a subcategory, off).
         if (!input.Key("Alt+l") || !input.Sync(dialog))
             return 0;
+        if (!Settled(dialog)) {
+            ADD_FAILURE() << "the save dialog does not stand still after Alt+L";
+            return 0;
+        }
         // On to the description, so that the list's focus frame does not
         // stand in the way of reading its choice.
-        if (!input.Key("Tab") || !input.Sync(dialog))
-            return 0;
-        if (!Settled(dialog)) {
-            ADD_FAILURE() << "the save dialog does not stand still after its keys";
+        if (!KeyChangesDialog(dialog, "Tab", field)) {
+            ADD_FAILURE() << "Tab does not take the focus on to the description";
             return 0;
         }
         const std::vector<Word> words = WordsOf(dialog, shot);

@@ -217,14 +217,21 @@ protected:
             return same;
         }, timeoutMs);
     }
-    // Waits until shown's picture differs from before and then stands still,
-    // as Settled: what an input changed on the screen shows whole.
-    bool ChangedFrom(const PfImage& before, PfXWindow shown, PfXWindow program = 0, int timeoutMs = 20000)
+    // Waits until shown's picture differs from before below its row top
+    // and then stands still, as Settled: what an input changed on the
+    // screen shows whole.
+    bool ChangedFrom(const PfImage& before, PfXWindow shown, PfXWindow program = 0, int top = 0,
+        int timeoutMs = 20000)
     {
         const bool changed = input.WaitFor([&] {
             const PfImage now = input.Capture(shown);
-            return !now.IsEmpty() && (now.Width() != before.Width() || now.Height() != before.Height()
-                || now.Pixels() != before.Pixels());
+            if (now.IsEmpty() || now.Width() != before.Width() || now.Height() != before.Height())
+                return !now.IsEmpty();
+            for (int y = std::max(0, top); y < now.Height(); ++y)
+                for (int x = 0; x < now.Width(); ++x)
+                    if (!(now.Pixel(x, y) == before.Pixel(x, y)))
+                        return true;
+            return false;
         }, timeoutMs);
         return changed && Settled(shown, program, timeoutMs);
     }
@@ -298,6 +305,39 @@ protected:
             }
             return columns >= 12;
         }, 20000);
+    }
+    // Waits until the window manager has settled a box the editor opened: it
+    // is the active window, holds the keyboard and stands in one place
+    // across a round trip through the editor (the box keeps to its owner's
+    // middle while the manager places it, and the keyboard may come to it a
+    // moment after it shows). False when it did not within 20 s.
+    bool BoxSettled(PfXWindow box)
+    {
+        PfXRect last{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            if (!input.Sync(box))
+                return false;
+            const PfXRect now = input.Geometry(box);
+            const bool still = now.x == last.x && now.y == last.y && now.width == last.width
+                && now.height == last.height;
+            last = now;
+            return still && now.width > 0 && input.HasFocus(box)
+                && (input.ActiveWindow() == 0 || input.ActiveWindow() == input.TopLevel(box));
+        }, 20000);
+    }
+    // Gives the save dialog key and waits for what it changes below the name
+    // field, whose caret blinks: the focus frame moved on, the list's choice.
+    bool KeyChangesDialog(PfXWindow dialog, const std::string& key, const NameField& field)
+    {
+        if (!input.WaitFor([&] { return input.HasFocus(dialog); }, 20000)) {
+            input.KeepScreenshot(input.Root(), "glyphor-failed-" + key + "-keyboard.png");
+            return false;
+        }
+        const PfImage before = input.Capture(dialog);
+        if (input.Key(key) && input.Sync(dialog) && ChangedFrom(before, dialog, 0, field.row + 40))
+            return true;
+        input.KeepScreenshot(dialog, "glyphor-failed-" + key + ".png");
+        return false;
     }
     // The words tesseract reads in window, kept as name too.
     std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
