@@ -151,32 +151,22 @@ TEST_F(GlyphorCommands, AnEditorStartedForOneSymbolEndsAfterItsFirstSave)
     ASSERT_TRUE(Away() && Keys({ "Ctrl+s" })) << input.Error();
     const PfXWindow dialog = input.WaitForWindow(kSaveSymbolTitle, 30000);
     ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\": " << input.Error();
-    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
-    std::this_thread::sleep_for(700ms);
-    const PfImage look = input.Capture(dialog);
-    int row = -1, from = 0, longest = 0;
-    for (int y = 0; y < look.Height() / 3; ++y)
-        for (int x = 0, run = 0; x < look.Width(); ++x) {
-            run = IsWhite(look.Pixel(x, y)) ? run + 1 : 0;
-            if (run > longest)
-                longest = run, row = y, from = x - run + 1;
-        }
-    ASSERT_GE(longest, 100) << "no name field in the dialog's top third";
-    ASSERT_TRUE(input.Click(dialog, from + 20, row) && input.Sync(dialog)) << input.Error();
-    std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(BoxSettled(dialog)) << "the save dialog does not settle with the keyboard";
+    const NameField field = WaitForNameField(dialog);
+    ASSERT_GE(field.width, 100) << "no name field in the dialog's top third";
+    ASSERT_TRUE(input.Click(dialog, field.from + 20, field.row) && input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(input.Type("Gate 7") && input.Sync(dialog)) << input.Error();
-    std::this_thread::sleep_for(250ms);
-    ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog) && input.Key("End") && input.Sync(dialog)) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(FieldShowsText(dialog, field)) << "the name field does not show the typed name";
+    ASSERT_TRUE(KeyChangesDialog(dialog, "Tab", field)) << "Tab does not take the focus on to the library list";
+    ASSERT_TRUE(KeyChangesDialog(dialog, "End", field)) << "End does not choose the list's last library";
     // The starter catalogue has a subcategory of the user library, so the
     // dialog links the symbol to a new catalogue object, which the catalogue
     // editor would make; this save is of the symbol alone.
     ASSERT_TRUE(input.Key("Alt+l") && input.Sync(dialog)) << input.Error();
-    std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(Settled(dialog)) << "the save dialog does not stand still after Alt+L";
     // On to the description, so that the list's focus frame does not stand
     // in the way of reading its choice.
-    ASSERT_TRUE(input.Key("Tab") && input.Sync(dialog)) << input.Error();
-    std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(KeyChangesDialog(dialog, "Tab", field)) << "Tab does not take the focus on to the description";
     const std::vector<Word> words = WordsOf(dialog, "glyphor-commands-save-filled.png");
     EXPECT_NE(Letters(TextOf(words)).find("user"), std::string::npos)
         << "the library list does not show the user library: " << TextOf(words);
@@ -249,7 +239,7 @@ TEST_F(GlyphorCommands, TheAboutEntryIsGreyedWhileTopicsIsNot)
     ASSERT_GT(popup.height, 0) << "the Help menu did not open";
     ASSERT_TRUE(input.MoveTo(main, int(input.Geometry(main).width) / 2, int(input.Geometry(main).height) - 40)
         && input.Sync(main)) << input.Error();
-    std::this_thread::sleep_for(700ms);
+    ASSERT_NE(DrawnPopup(popup), 0u) << "the Help menu does not show its rows";
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-commands-help-menu.png")) << input.Error();
     const fs::path png = folder.Path() / "help-menu.png";
     ASSERT_TRUE(input.Screenshot(input.Root(), png.string())) << input.Error();

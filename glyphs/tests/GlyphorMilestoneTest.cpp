@@ -81,9 +81,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartEditor(arguments));
         ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).rfind(std::string(kEditorTitle) + " - ", 0) == 0; },
             kStartAnswerMs)) << "the editor opened no symbol: " << input.Title(main);
-        std::this_thread::sleep_for(1s);
         ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return !ViewShot().IsEmpty(); }, kStartAnswerMs))
+            << "the editor shows no view";
         ASSERT_TRUE(input.WaitUncovered(main, kStartAnswerMs)) << input.Error();
+        ASSERT_TRUE(Settled(main, 0, kStartAnswerMs)) << "the editor's window does not stand still";
     }
     // Waits until every pixel shows drawn ink near it.
     bool Shows(const std::vector<Pixel>& points)
@@ -118,7 +120,11 @@ protected:
         if (!Away() || !input.Key("Alt+F") || !input.Sync(main))
             return {};
         const PfXRect popup = NewPopup({});
-        std::this_thread::sleep_for(500ms);
+        const PfXWindow menu = DrawnPopup(popup);
+        if (menu == 0) {
+            ADD_FAILURE() << "the File menu does not show its rows";
+            return {};
+        }
         EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-file-menu.png")) << input.Error();
         const fs::path png = folder.Path() / "file-menu.png";
         if (!input.Screenshot(input.Root(), png.string()))
@@ -129,9 +135,13 @@ protected:
         std::string block;
         for (int look = 0; look < 2; ++look) {
             if (look == 1) {
+                const PfImage highlighted = input.Capture(menu);
                 if (!input.Key("Down") || !input.Sync(main))
                     return {};
-                std::this_thread::sleep_for(500ms);
+                if (!ChangedFrom(highlighted, menu, main)) {
+                    ADD_FAILURE() << "Down does not move the File menu's highlight";
+                    return {};
+                }
                 if (!input.Screenshot(input.Root(), png.string()))
                     return {};
             }
@@ -158,44 +168,48 @@ protected:
         const PfXWindow dialog = input.WaitForWindow(kSaveSymbolTitle, 30000);
         if (dialog == 0)
             return 0;
-        if (!input.Sync(dialog))
+        if (!BoxSettled(dialog)) {
+            ADD_FAILURE() << "the save dialog does not settle with the keyboard";
             return 0;
-        std::this_thread::sleep_for(700ms);
-        EXPECT_TRUE(input.KeepScreenshot(dialog, "glyphor-save-symbol-open.png")) << input.Error();
+        }
         // The dialog opens with the typing in its name field, the widest
         // white row of its top third.
-        const PfImage look = input.Capture(dialog);
-        int longest = 0;
-        for (int y = 0; y < look.Height() / 3; ++y)
-            for (int x = 0, run = 0; x < look.Width(); ++x) {
-                run = IsWhite(look.Pixel(x, y)) ? run + 1 : 0;
-                longest = std::max(longest, run);
-            }
-        if (longest < 100) {
+        const NameField field = WaitForNameField(dialog);
+        EXPECT_TRUE(input.KeepScreenshot(dialog, "glyphor-save-symbol-open.png")) << input.Error();
+        if (field.width == 0) {
             ADD_FAILURE() << "no name field in the dialog's top third";
             return 0;
         }
         if (!input.Type(name) || !input.Sync(dialog))
             return 0;
-        std::this_thread::sleep_for(250ms);
-        if (!input.Key("Tab") || !input.Sync(dialog))
+        if (!FieldShowsText(dialog, field)) {
+            ADD_FAILURE() << "the name field does not show the typed name";
             return 0;
-        std::this_thread::sleep_for(250ms);
-        if (!input.Key("End") || !input.Sync(dialog))
+        }
+        if (!KeyChangesDialog(dialog, "Tab", field)) {
+            ADD_FAILURE() << "Tab does not take the focus on to the library list";
             return 0;
-        std::this_thread::sleep_for(500ms);
+        }
+        if (!KeyChangesDialog(dialog, "End", field)) {
+            ADD_FAILURE() << "End does not choose the list's last library";
+            return 0;
+        }
         // The starter catalogue has a subcategory of the user library, so
         // the dialog links the symbol to a new catalogue object, which the
         // catalogue editor would make; these saves are of the symbol alone
         // (the box's key leaves a box that is off, without a subcategory, off).
         if (!input.Key("Alt+l") || !input.Sync(dialog))
             return 0;
-        std::this_thread::sleep_for(250ms);
+        if (!Settled(dialog)) {
+            ADD_FAILURE() << "the save dialog does not stand still after Alt+L";
+            return 0;
+        }
         // On to the description, so that the list's focus frame does not
         // stand in the way of reading its choice.
-        if (!input.Key("Tab") || !input.Sync(dialog))
+        if (!KeyChangesDialog(dialog, "Tab", field)) {
+            ADD_FAILURE() << "Tab does not take the focus on to the description";
             return 0;
-        std::this_thread::sleep_for(250ms);
+        }
         const std::vector<Word> words = WordsOf(dialog, shot);
         okButton = FindWord(words, "OK") ? *FindWord(words, "OK") : Word{};
         const std::string text = Letters(TextOf(words));
@@ -230,7 +244,6 @@ protected:
         ASSERT_TRUE(Click(e0)) << input.Error();
         ASSERT_TRUE(input.MoveTo(main, e1.x - 5, e1.y - 5) && input.Sync(main)) << input.Error();
         ASSERT_TRUE(input.KeyDown("Shift") && input.Sync(main)) << input.Error();
-        std::this_thread::sleep_for(200ms);
         ASSERT_TRUE(input.MoveTo(main, e1.x, e1.y) && input.Sync(main)) << input.Error();
         const bool clicked = Click(e1);
         ASSERT_TRUE(input.KeyUp("Shift") && clicked && Away()) << input.Error();
@@ -343,7 +356,6 @@ protected:
         const Word* close = buttons.close;
         ASSERT_TRUE(setCurrent && close) << "no Set Current or Close button reads: " << TextOf(words);
         ASSERT_TRUE(ClickWord(explorer, *setCurrent)) << input.Error();
-        std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(input.Click(explorer, close->x + close->width / 2, close->y + close->height / 2)) << input.Error();
         ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
         ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -352,13 +364,21 @@ protected:
         // the origin too, it shows inside the sheet, away from its edges.
         const KtGeBox3d plain = NewPlannerPaper();
         MapSheet(KtGeBox3d(plain.Min().x * 192, plain.Min().y * 192, 0, plain.Max().x * 192, plain.Max().y * 192, 0));
+        // The placed figure covers some of the sheet's white paper, whatever
+        // its colour.
+        int ink = 0, paperBefore = 0, paperNow = 0;
+        ASSERT_TRUE(Away() && Settled(main)) << "the planner's window does not stand still";
+        SheetContent(input.Capture(main), sheet, ink, paperBefore);
         ASSERT_TRUE(Click(Screen({ plain.Min().x * 192 + 40, plain.Min().y * 192 + 40 })) && Away()) << input.Error();
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(input.WaitFor([&] {
+            SheetContent(input.Capture(main), sheet, ink, paperNow);
+            return paperNow < paperBefore;
+        }, 20000)) << "the click places nothing on the sheet";
         // The placing ends by Escape; a click on the empty paper leaves the
         // new insert unselected, without its grips.
         ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
         ASSERT_TRUE(Click(At(0.08, 0.92)) && Away()) << input.Error();
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(Settled(main)) << "the planner's window does not stand still";
         EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-planner-placed.png")) << input.Error();
         ASSERT_TRUE(PickFromMenu("Alt+V", { kZoomExtentsRow }, "glyphor-planner-view-menu.png") && MenusClosed()
             && Away()) << "View > Zoom Extents could not be picked";
@@ -615,7 +635,7 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
             const std::string title = input.Title(main);
             return title.find(kSymbolName) == std::string::npos && title.find("Untitled") != std::string::npos;
         }, 20000)) << "the running editor made no new symbol: " << input.Title(main);
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(Settled(main)) << "the editor's window does not stand still";
         EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-after-hand-over.png")) << input.Error();
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -673,8 +693,7 @@ TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolS
         boxes = OtherWindows({ main });
         return !boxes.empty();
     }, 20000)) << "no message after the failed write";
-    ASSERT_TRUE(input.Sync(boxes.front())) << input.Error();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Settled(boxes.front())) << "the message does not stand still";
     const std::vector<Word> message = WordsOf(boxes.front(), "glyphor-read-only-message.png");
     EXPECT_NE(Letters(TextOf(message)).find("user"), std::string::npos)
         << "the message does not name the user library: " << TextOf(message);
@@ -698,14 +717,25 @@ TEST_F(GlyphorMilestone, AReadOnlyUserLibraryGivesTheFailureMessageAndTheSymbolS
     // The drawing stays changed: File > Exit asks whether to save it (the
     // question names the untitled symbol); No ends the editor.
     ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-    std::this_thread::sleep_for(1000ms);
-    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-read-only-exit.png")) << input.Error();
-    ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the editor ended without asking about the changed symbol";
-    ASSERT_TRUE(input.WaitFor([&] {
+    // The question comes, and the editor has not ended meanwhile. The File
+    // menu's popup, which carries the program's name while it closes, is no
+    // question.
+    bool ended = false;
+    const bool asked = input.WaitFor([&] {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            ended = true;
+            pid = 0;
+            return true;
+        }
         boxes = OtherWindows({ main });
+        boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [&](PfXWindow w) { return input.IsPopup(w); }),
+            boxes.end());
         return !boxes.empty() && input.Sync(boxes.front());
-    }, 20000)) << "File > Exit asks nothing about the changed symbol";
-    std::this_thread::sleep_for(500ms);
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-read-only-exit.png")) << input.Error();
+    ASSERT_FALSE(ended) << "the editor ended without asking about the changed symbol";
+    ASSERT_TRUE(asked) << "File > Exit asks nothing about the changed symbol";
+    ASSERT_TRUE(Settled(boxes.front())) << "the question does not stand still";
     const std::vector<Word> ask = WordsOf(boxes.front(), "glyphor-read-only-close-question.png");
     EXPECT_NE(Letters(TextOf(ask)).find("untitledhasbeenchangedsave"), std::string::npos) << TextOf(ask);
     const Word* no = FindWord(ask, "No");

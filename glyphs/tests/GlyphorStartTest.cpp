@@ -65,12 +65,13 @@ protected:
             return !title.empty() && title.rfind("About ", 0) != 0;
         });
     }
+    // A menu's popup, which carries the program's name, is no box.
     template <typename Taken> PfXWindow WaitForWindowBeside(int timeoutMs, Taken taken)
     {
         PfXWindow found = 0;
         input.WaitFor([&] {
             for (PfXWindow w : input.TopLevels())
-                if (w != main && input.TopLevel(w) == w && input.IsMapped(w) && taken(w)) {
+                if (w != main && input.TopLevel(w) == w && input.IsMapped(w) && !input.IsPopup(w) && taken(w)) {
                     found = w;
                     return true;
                 }
@@ -155,7 +156,7 @@ TEST_F(GlyphorStart, ASecondStartWithNewHandsOverAndEndsAtOnce)
     EXPECT_TRUE(input.WaitFor([&] { return input.Title(main) != first && ShowsSymbol(input.Title(main)); }, 20000))
         << "the editor shows the same symbol: " << input.Title(main);
     // The picture for people once the new drawing has painted.
-    ::usleep(1500 * 1000);
+    EXPECT_TRUE(Settled(main)) << "the editor's window does not stand still";
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-after-hand-over.png")) << input.Error();
 
     // "/paste" asks the running editor for a new symbol and waits for its
@@ -174,7 +175,7 @@ TEST_F(GlyphorStart, ASecondStartWithNewHandsOverAndEndsAtOnce)
             << "the editor made no new symbol: " << input.Title(main);
     }
     // The picture for people once the new drawing has painted.
-    ::usleep(1500 * 1000);
+    EXPECT_TRUE(Settled(main)) << "the editor's window does not stand still";
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-after-handed-symbol.png")) << input.Error();
     // File > Exit by its keys: the unchanged symbol closes without a question.
     ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
@@ -214,7 +215,8 @@ TEST_F(GlyphorStart, ASecondStartWithEditWaitsForTheQuestionAndCancelKeepsTheSym
         }
         ASSERT_TRUE(PickFromMenu("Alt+D", { MenuRow{ 2, 1 }, MenuRow{ 0, 0 } }, "glyphor-start-line-menu.png")
             && MenusClosed()) << "Draw > Line Single could not be picked";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The row's command starts from the editor's event loop.
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
         ASSERT_TRUE(input.Click(main, x0, y) && input.Sync(main) && input.Click(main, x1, y) && input.Sync(main)
             && Away()) << input.Error();
         shown = input.WaitFor([&] { return ShapeInkNear(input.Capture(main), (x0 + x1) / 2, y) > 0; }, 10000);
@@ -233,10 +235,7 @@ TEST_F(GlyphorStart, ASecondStartWithEditWaitsForTheQuestionAndCancelKeepsTheSym
         EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-no-hand-over-question.png")) << input.Error();
     }
     ASSERT_NE(box, 0u) << "the running editor asks nothing about its changed symbol";
-    ASSERT_TRUE(input.Sync(box)) << input.Error();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // The second start waits for the answer.
-    EXPECT_EQ(::waitpid(second, nullptr, WNOHANG), 0) << "the second start did not wait for the answer";
+    ASSERT_TRUE(Settled(box)) << "the question does not stand still";
     const std::vector<Word> words = [&] {
         const std::string name = "glyphor-hand-over-question.png";
         EXPECT_TRUE(input.KeepScreenshot(box, name)) << input.Error();
@@ -244,14 +243,19 @@ TEST_F(GlyphorStart, ASecondStartWithEditWaitsForTheQuestionAndCancelKeepsTheSym
         return input.Screenshot(box, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
     }();
     EXPECT_NE(Letters(TextOf(words)).find("hasbeenchanged"), std::string::npos) << TextOf(words);
+    // The second start waits for the answer: it still runs once the
+    // question has been read.
+    EXPECT_EQ(::waitpid(second, nullptr, WNOHANG), 0) << "the second start did not wait for the answer";
     const Word* cancel = FindWord(words, "Cancel");
     ASSERT_NE(cancel, nullptr) << "no Cancel on the question: " << TextOf(words);
     ASSERT_TRUE(input.Click(box, cancel->x + cancel->width / 2, cancel->y + cancel->height / 2)) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return !input.IsMapped(box); }, 20000)) << "Cancel does not close the question";
     EXPECT_NE(WaitForEnd(second, 30000), -1) << "the second start did not end after Cancel";
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first editor ended";
-    // Nothing was handed over: the changed symbol stays.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Nothing was handed over: the changed symbol stays once the editor
+    // has come round its event loop, where a hand-over would be taken.
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(Settled(main)) << "the editor's window does not stand still";
     EXPECT_EQ(input.Title(main), changed);
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-after-cancelled-hand-over.png")) << input.Error();
 

@@ -313,8 +313,18 @@ TEST(SolidorProgram, AnEndRequestWhileIdleEndsIt)
         const std::vector<PfXWindow> large = input.Descendants(top, 300, 300);
         return !large.empty() && ShowsTheScene(input.Capture(large.front()));
     }, 60000)) << "the project's view never showed its scene";
-    // Long enough for the start-up's last work to be done: the program waits.
-    ::usleep(1500 * 1000);
+    // The start-up's last work is done once the program has come round its
+    // event loop with its view standing still: it waits.
+    PfImage last;
+    ASSERT_TRUE(input.WaitFor([&] {
+        const std::vector<PfXWindow> large = input.Descendants(top, 300, 300);
+        if (large.empty() || !input.Sync(top))
+            return false;
+        PfImage now = input.Capture(large.front());
+        const bool same = !now.IsEmpty() && now == last;
+        last = std::move(now);
+        return same;
+    }, 30000)) << "Solidor's view does not stand still after its start";
     ASSERT_NO_FATAL_FAILURE(ExpectEndOnRequest(input, program));
 }
 

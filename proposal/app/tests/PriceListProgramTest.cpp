@@ -121,6 +121,27 @@ std::vector<int> CellLines(const PfImage& shot, const Band& band, const PfRgba& 
 
 class PriceListProgram : public ProposalProgramTest {
 protected:
+    // Waits until the cell between the lines x0 and x1 of row shows its
+    // editor (open), a field framed in the selection's blue with the stored
+    // price selected, or shows none (not open).
+    bool WaitForCellEditor(PfXWindow prices, const Band& row, int x0, int x1, bool open)
+    {
+        return input.WaitFor(
+            [&] {
+                input.ExposeAll(prices);
+                input.Sync(prices);
+                const PfImage shot = input.Capture(prices);
+                int blue = 0;
+                for (int y = std::max(0, row.rows.first - 2); y <= row.rows.last + 2 && y < shot.Height(); ++y)
+                    for (int x = std::max(0, x0 - 1); x <= x1 + 1 && x < shot.Width(); ++x) {
+                        const PfRgba p = shot.Pixel(x, y);
+                        blue += p.b > 200 && p.r < 90 && p.g > 100 && p.g < 160;
+                    }
+                return open ? blue >= 40 : blue == 0;
+            },
+            20000);
+    }
+
     void SetUp() override
     {
         if (!SetUpWithDatabases(true))
@@ -211,7 +232,8 @@ TEST_P(PriceListProgram, ATypedListPriceIsStoredAtTwoDecimalsWithItsNetPrice)
 
     ASSERT_TRUE(input.DoubleClick(prices, (cells[1] + cells[2]) / 2, first->rows.Centre()));
     ASSERT_TRUE(input.Sync(prices));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForCellEditor(prices, *first, cells[1], cells[2], true)) << "a double click opened no editor";
+    input.KeepScreenshot(prices, Shot("editing"));
     ASSERT_TRUE(input.Type("12.3456"));
     ASSERT_TRUE(input.Key("Return"));
 
@@ -242,11 +264,12 @@ TEST_P(PriceListProgram, ATypedListPriceIsStoredAtTwoDecimalsWithItsNetPrice)
     const size_t windows = input.TopLevels().size();
     ASSERT_TRUE(input.DoubleClick(prices, (cells[1] + cells[2]) / 2, first->rows.Centre()));
     ASSERT_TRUE(input.Sync(prices));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForCellEditor(prices, *first, cells[1], cells[2], true)) << "a double click opened no editor";
     ASSERT_TRUE(input.Type("abc"));
     ASSERT_TRUE(input.Key("Return"));
     ASSERT_TRUE(input.Sync(prices));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The entry is done with once the cell shows what is stored again.
+    EXPECT_TRUE(WaitForCellEditor(prices, *first, cells[1], cells[2], false)) << "Return left the cell's editor open";
     ASSERT_TRUE(input.Sync(prices));
     EXPECT_EQ(input.TopLevels().size(), windows) << "a window opened over the price list";
     const std::vector<Stored> unchanged = Rows();

@@ -200,6 +200,145 @@ protected:
             return still;
         }, 20000);
     }
+    // Waits until shown's picture stands still across a round trip through
+    // its program (through program where shown, a menu's popup, answers no
+    // ping): whatever the last input made the program draw is drawn. False
+    // when it did not within timeoutMs.
+    bool Settled(PfXWindow shown, PfXWindow program = 0, int timeoutMs = 20000)
+    {
+        PfImage last;
+        return input.WaitFor([&] {
+            if (!input.Sync(program ? program : shown))
+                return false;
+            PfImage now = input.Capture(shown);
+            const bool same = !now.IsEmpty() && now.Width() == last.Width() && now.Height() == last.Height()
+                && now.Pixels() == last.Pixels();
+            last = std::move(now);
+            return same;
+        }, timeoutMs);
+    }
+    // Waits until shown's picture differs from before below its row top
+    // and then stands still, as Settled: what an input changed on the
+    // screen shows whole.
+    bool ChangedFrom(const PfImage& before, PfXWindow shown, PfXWindow program = 0, int top = 0,
+        int timeoutMs = 20000)
+    {
+        const bool changed = input.WaitFor([&] {
+            const PfImage now = input.Capture(shown);
+            if (now.IsEmpty() || now.Width() != before.Width() || now.Height() != before.Height())
+                return !now.IsEmpty();
+            for (int y = std::max(0, top); y < now.Height(); ++y)
+                for (int x = 0; x < now.Width(); ++x)
+                    if (!(now.Pixel(x, y) == before.Pixel(x, y)))
+                        return true;
+            return false;
+        }, timeoutMs);
+        return changed && Settled(shown, program, timeoutMs);
+    }
+    // The popup of a menu at rect, once it shows the dark letters of its
+    // rows and stands still; 0 when it did not within 20 s.
+    PfXWindow DrawnPopup(const PfXRect& at)
+    {
+        PfXWindow popup = 0;
+        const bool drawn = input.WaitFor([&] {
+            popup = 0;
+            for (PfXWindow w : input.TopLevels()) {
+                const PfXRect r = input.Geometry(w);
+                if (input.IsPopup(w) && r.x == at.x && r.y == at.y && r.width == at.width && r.height == at.height)
+                    popup = w;
+            }
+            if (popup == 0)
+                return false;
+            const PfImage shot = input.Capture(popup);
+            int dark = 0;
+            for (const PfRgba& p : shot.Pixels())
+                dark += int(p.r) + p.g + p.b < 200;
+            return dark > 20;
+        }, 20000);
+        return drawn && Settled(popup, main) ? popup : 0;
+    }
+    // The name field of the symbol's save dialog, the widest white row of
+    // its top third, at least 100 pixels wide: its row and the run's first
+    // column and width. Width 0 when none showed within 20 s.
+    struct NameField {
+        int row = -1, from = 0, width = 0;
+    };
+    NameField WaitForNameField(PfXWindow dialog)
+    {
+        NameField field;
+        const bool shown = input.WaitFor([&] {
+            const PfImage look = input.Capture(dialog);
+            field = NameField{};
+            for (int y = 0; y < look.Height() / 3; ++y)
+                for (int x = 0, run = 0; x < look.Width(); ++x) {
+                    run = IsWhite(look.Pixel(x, y)) ? run + 1 : 0;
+                    if (run > field.width)
+                        field = NameField{ y, x - run + 1, run };
+                }
+            return field.width >= 100;
+        }, 20000);
+        if (!shown)
+            field.width = 0;
+        return field;
+    }
+    // Waits until the name field shows letters: ink across more columns
+    // than the caret's. False when it did not within 20 s.
+    bool FieldShowsText(PfXWindow dialog, const NameField& field)
+    {
+        return input.WaitFor([&] {
+            const PfImage look = input.Capture(dialog);
+            if (field.from + field.width > look.Width() || field.row >= look.Height())
+                return false;
+            // The field's white reaches down as far as its right end, where
+            // no letter stands.
+            int bottom = field.row;
+            while (bottom + 1 < look.Height() && IsWhite(look.Pixel(field.from + field.width - 3, bottom + 1)))
+                ++bottom;
+            int columns = 0;
+            for (int x = field.from + 2; x < field.from + field.width - 2; ++x) {
+                bool ink = false;
+                for (int y = field.row; y <= bottom && !ink; ++y) {
+                    const PfRgba p = look.Pixel(x, y);
+                    ink = int(p.r) + p.g + p.b < 350;
+                }
+                columns += ink;
+            }
+            return columns >= 12;
+        }, 20000);
+    }
+    // Waits until the window manager has settled a box the editor opened: it
+    // is the active window, holds the keyboard and stands in one place
+    // across a round trip through the editor (the box keeps to its owner's
+    // middle while the manager places it, and the keyboard may come to it a
+    // moment after it shows). False when it did not within 20 s.
+    bool BoxSettled(PfXWindow box)
+    {
+        PfXRect last{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            if (!input.Sync(box))
+                return false;
+            const PfXRect now = input.Geometry(box);
+            const bool still = now.x == last.x && now.y == last.y && now.width == last.width
+                && now.height == last.height;
+            last = now;
+            return still && now.width > 0 && input.HasFocus(box)
+                && (input.ActiveWindow() == 0 || input.ActiveWindow() == input.TopLevel(box));
+        }, 20000);
+    }
+    // Gives the save dialog key and waits for what it changes below the name
+    // field, whose caret blinks: the focus frame moved on, the list's choice.
+    bool KeyChangesDialog(PfXWindow dialog, const std::string& key, const NameField& field)
+    {
+        if (!input.WaitFor([&] { return input.HasFocus(dialog); }, 20000)) {
+            input.KeepScreenshot(input.Root(), "glyphor-failed-" + key + "-keyboard.png");
+            return false;
+        }
+        const PfImage before = input.Capture(dialog);
+        if (input.Key(key) && input.Sync(dialog) && ChangedFrom(before, dialog, 0, field.row + 40))
+            return true;
+        input.KeepScreenshot(dialog, "glyphor-failed-" + key + ".png");
+        return false;
+    }
     // The words tesseract reads in window, kept as name too.
     std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
     {

@@ -71,6 +71,7 @@ protected:
                 pid = 0;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
+            // A look at the process now and then, for 20 s at most.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return -1;

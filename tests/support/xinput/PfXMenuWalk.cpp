@@ -470,6 +470,7 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
     const std::vector<PfXWindow> before = Windows();
     PfImage baseline = Main(), still;
     m_input.WaitFor([&] {
+        // Two looks this far apart alike: the window has stopped drawing.
         Pause(150);
         still = Main();
         const bool same = Differing(still, baseline) == 0;
@@ -523,6 +524,7 @@ bool PfXMenuWalk::TryRow(int titleX, const std::vector<Step>& path, const std::s
         previous = now;
         if (changed)
             row.outcome = PfXMenuWalkRow::eOutcome::Change;
+        // The next look a while after, so that two alike mean it stands.
         Pause(100);
         return changed;
     }, m_options.quietMs);
@@ -605,6 +607,7 @@ bool PfXMenuWalk::Run()
         titles = Titles();
         const bool still = !titles.empty() && titles == last;
         last = titles;
+        // The next look a while after, so that two alike mean it stands.
         Pause(300);
         return still;
     }, 60000);

@@ -110,8 +110,17 @@ TEST_P(EditorHarness, TheEditorShowsTheNewFolderWithThePlant)
     ASSERT_GT(rose.w, 0) << Layout();
     EXPECT_GT(rose.x, folder.x) << "under the folder";
     EXPECT_GT(rose.y, folder.y);
-    m_x.Sync(w);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The picture for people once the tree has drawn the plant: the same
+    // picture across a round trip through the editor.
+    PfImage last;
+    EXPECT_TRUE(m_x.WaitFor([&] {
+        if (!m_x.Sync(w))
+            return false;
+        PfImage now = m_x.Capture(w);
+        const bool same = !now.IsEmpty() && now == last;
+        last = std::move(now);
+        return same;
+    }, 20000)) << "the editor's window does not stand still";
     m_x.KeepScreenshot(w, std::string("editor-harness-shade-plants-") + (IsServer() ? "postgresql" : "sqlite") + ".png");
 
     const Rect close = WaitFor("5100");
@@ -122,7 +131,7 @@ TEST_P(EditorHarness, TheEditorShowsTheNewFolderWithThePlant)
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
             m_pid = 0;
         else
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a look now and then, for 10 s at most
     }
     ASSERT_EQ(m_pid, 0) << "Close did not end the editor";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

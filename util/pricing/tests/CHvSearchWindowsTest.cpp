@@ -90,6 +90,7 @@ protected:
                 const bool same = shot.Width() > 0 && shot.Width() == last.Width() && shot.Height() == last.Height() &&
                                   shot.Pixels() == last.Pixels();
                 last = std::move(shot);
+                // Two looks this far apart alike: the painting has ended.
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 return same;
             },
@@ -111,6 +112,7 @@ protected:
                 m_pid = 0;
                 break;
             }
+            // A look at the process now and then, for 10 s at most.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return Read(Path("result"));
