@@ -26,6 +26,7 @@
 #include "photo/document/CLumoraPoly.h"
 #include "photo/document/CLumoraShapes.h"
 #include "photo/tests/PictavoCatalogueFixture.h"
+#include "photo/tests/PictavoTestProject.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
@@ -145,13 +146,7 @@ protected:
     }
     void WriteProject()
     {
-        CLumoraEngineDoc doc;
-        CDocView view(&doc);
-        doc.OnNewDocument();
-        auto photo = PlainPhoto(kPageWidth, kPageHeight, kPhoto);
-        view.SetBackgroundPicture(photo.get());
-        doc.UpdatePageSize();
-        ASSERT_TRUE(doc.OnSaveDocument(project));
+        ASSERT_TRUE(WritePictavoPhotoProject(project, *PlainPhoto(kPageWidth, kPageHeight, kPhoto)));
     }
 
     // Where a page point shows on the screen, and back.

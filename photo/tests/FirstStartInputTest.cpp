@@ -22,6 +22,7 @@
 
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
+#include "photo/tests/PictavoFreshHomeFixture.h"
 #include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestProcessorTime.h"
@@ -174,24 +175,10 @@ std::vector<std::pair<pid_t, char>> ChildrenOf(pid_t parent)
     return children;
 }
 
-class PictavoFirstStart : public testing::Test {
+// The program's own settings, catalogue and socket, made new.
+class PictavoFirstStart : public PictavoFreshHomeTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        // The program's own settings, catalogue and socket, made new; the
-        // toolkit's allocations at its end are not the program's.
-        PfTestUsePrivateUserFolders(folder.Path());
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    }
-
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
+    PictavoFirstStart() : PictavoFreshHomeTest("pictavo-first-start") {}
 
     void Start(const std::string& program = VERDIGO_PICTAVO_PROGRAM)
     {
@@ -326,9 +313,6 @@ protected:
         ASSERT_TRUE(input.Key("Return")) << input.Error();
     }
 
-    PfTestFolder folder{"pictavo-first-start"};
-    PfXInput input;
-    pid_t pid = 0;
     PfXWindow main = 0, picker = 0;
     Box ok, cancel;
 };

@@ -4,13 +4,12 @@
 // it), a click on a zone reaches it, and OK closes it.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "photo/tests/PictavoFreshHomeFixture.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -26,25 +25,9 @@ constexpr int kStartAnswerMs = 60000;
 // window manager draws around the two differ by a few pixels.
 constexpr int kCentreTolerance = 40;
 
-class PictavoFirstStartMilestone : public testing::Test {
+class PictavoFirstStartMilestone : public PictavoFreshHomeTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-
-    PfTestFolder folder{ "pictavo-first-start-wm" };
-    PfXInput input;
-    pid_t pid = 0;
+    PictavoFirstStartMilestone() : PictavoFreshHomeTest("pictavo-first-start-wm") {}
 };
 
 TEST_F(PictavoFirstStartMilestone, ThePickerStandsOverTheMainWindowAndTakesClicks)

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "photo/document/CLumoraEngineDoc.h"
 #include "photo/tests/PictavoCatalogueFixture.h"
-#include "photo/view/CDocView.h"
+#include "photo/tests/PictavoTestProject.h"
 #include "tests/support/xinput/PfXMenuWalk.h"
 #include "tests/support/xinput/PfXZonePicker.h"
 
@@ -31,22 +30,9 @@ constexpr int kPhotoWidth = 1600, kPhotoHeight = 1200;
 const Rgb kPhoto{190, 214, 240};
 constexpr int kStartAnswerMs = 60000;
 
-class PictavoMenuWalk : public ::testing::Test {
+class PictavoMenuWalk : public PictavoFreshHomeTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        // The toolkit's allocations at the program's end are not the program's.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
+    PictavoMenuWalk() : PictavoFreshHomeTest("pictavo-menu-walk") {}
 
     // Starts the program on the project past the first start's zone picker;
     // its photo shows.
@@ -93,19 +79,10 @@ protected:
     {
         std::filesystem::create_directories(folder.Path() / "photos");
         project = (folder.Path() / "photos" / "garden.vdp").string();
-        CLumoraEngineDoc doc;
-        CDocView view(&doc);
-        doc.OnNewDocument();
-        auto photo = PlainPhoto(kPhotoWidth, kPhotoHeight, kPhoto);
-        view.SetBackgroundPicture(photo.get());
-        doc.UpdatePageSize();
-        ASSERT_TRUE(doc.OnSaveDocument(project));
+        ASSERT_TRUE(WritePictavoPhotoProject(project, *PlainPhoto(kPhotoWidth, kPhotoHeight, kPhoto)));
     }
 
-    PfTestFolder folder{ "pictavo-menu-walk" };
-    PfXInput input;
     std::string project;
-    pid_t pid = 0;
     PfXWindow main = 0;
 };
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "photo/tests/PictavoFreshHomeFixture.h"
 #include "photo/tests/PictavoMenuWaits.h"
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
@@ -23,19 +24,18 @@
 #include "tests/support/xinput/PfXInput.h"
 #include "util/sql/CRegistry.h"
 
-class PictavoProgramTest : public ::testing::Test {
+class PictavoProgramTest : public PictavoFreshHomeTest {
 protected:
     static constexpr const char* kMainTitle = "Verdigo Image Editor";
 
-    explicit PictavoProgramTest(const char* folderPrefix) : folder(folderPrefix) {}
+    explicit PictavoProgramTest(const char* folderPrefix) : PictavoFreshHomeTest(folderPrefix) {}
 
     // A case's own SetUp goes on after this one only without a fatal failure.
     void SetUp() override
     {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        // The toolkit's allocations at the program's end are not the program's.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        PictavoFreshHomeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // Written into this case's own folders: the process-wide store stays
         // in the first case's, which the program started here does not read.
         store = std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
@@ -46,17 +46,8 @@ protected:
 
     void TearDown() override
     {
-        Stop();
+        PictavoFreshHomeTest::TearDown();
         CRegistry::UseStore(nullptr);
-    }
-
-    void Stop()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            pid = 0;
-        }
     }
 
     // Waits until the started program has ended; its wait status in status.
@@ -140,11 +131,8 @@ protected:
         return std::abs(width - 640 * zoom) <= 3 && std::abs(height - 480 * zoom) <= 3;
     }
 
-    PfTestFolder folder;
     std::unique_ptr<PfSettings> store;
-    PfXInput input;
     // Where the case's project lies: "garden.vdp" in its folder.
     std::string project;
-    pid_t pid = 0;
     PfXWindow main = 0;
 };

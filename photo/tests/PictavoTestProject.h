@@ -38,6 +38,20 @@ inline CLumoraImage* PictavoRedPicture(const tagRECT& r, std::uint8_t red, int o
     return c;
 }
 
+// A project of photo alone, saved at path; the project's dimension, which
+// the page takes from the photo's size, in dimension.
+inline bool WritePictavoPhotoProject(const std::string& path, const PfBitmap& photo, int* dimension = nullptr)
+{
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    doc.OnNewDocument();
+    view.SetBackgroundPicture(&photo);
+    doc.UpdatePageSize();
+    if (dimension)
+        *dimension = view.m_projectDimension;
+    return doc.OnSaveDocument(path);
+}
+
 // The photo of the given colour, pictures of red 200, 150 and 100 (objects
 // 1301 to 1303), the last two grouped; saved at path.
 inline void WritePictavoThreePictureProject(const std::string& path, PfColor photoColour)

@@ -27,10 +27,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraShapes.h"
 #include "photo/tests/PictavoCatalogueFixture.h"
-#include "photo/view/CDocView.h"
+#include "photo/tests/PictavoTestProject.h"
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
 #include "tests/support/halvern/StarterTableRows.h"
@@ -193,14 +192,15 @@ std::pair<int, int> RealSize(int w, int h, float s)
     return {rw, rh};
 }
 
-class PictavoStarterCatalogue : public ::testing::Test {
+class PictavoStarterCatalogue : public PictavoFreshHomeTest {
 protected:
+    PictavoStarterCatalogue() : PictavoFreshHomeTest("pictavo-starter") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        // The toolkit's allocations at the program's end are not the program's.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        PictavoFreshHomeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         icons = PictavoTabIcons();
         ASSERT_EQ(icons.Width(), kTabs * kIconSize) << "the program's tab pictures";
         const std::filesystem::path tables = StarterTablesFolder(VERDIGO_SOURCE_ROOT);
@@ -209,27 +209,15 @@ protected:
         subcategories = ReadStarterRows(tables, "subcategories.tsv");
         ASSERT_FALSE(objects.empty()) << "no objects in " << tables;
     }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
 
     // The user's photo as a project of its own, outside the user folders.
     void WriteProject()
     {
         std::filesystem::create_directories(folder.Path() / "photos");
         project = (folder.Path() / "photos" / "garden.vdp").string();
-        CLumoraEngineDoc doc;
-        CDocView view(&doc);
-        doc.OnNewDocument();
-        auto photo = PlainPhoto(kPageWidth, kPageHeight, kPhoto);
-        view.SetBackgroundPicture(photo.get());
-        doc.UpdatePageSize();
-        ASSERT_EQ(view.m_projectDimension, kProjectDimension);
-        ASSERT_TRUE(doc.OnSaveDocument(project));
+        int dimension = 0;
+        ASSERT_TRUE(WritePictavoPhotoProject(project, *PlainPhoto(kPageWidth, kPageHeight, kPhoto), &dimension));
+        ASSERT_EQ(dimension, kProjectDimension);
     }
 
     // The deciduous trees of the tables by name, as the page orders them
@@ -277,12 +265,9 @@ protected:
         return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Halvern" / "Verdigo";
     }
 
-    PfTestFolder folder{"pictavo-starter"};
-    PfXInput input;
     PfImage icons;
     std::vector<StarterTableRow> objects, prices, subcategories;
     std::string project;
-    pid_t pid = 0;
     PfXWindow main = 0;
 };
 
