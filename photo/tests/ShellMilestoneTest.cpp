@@ -201,7 +201,6 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     // "/dde": the program waits with no project open.
     ASSERT_NO_FATAL_FAILURE(Start({"/dde"}));
     input.KeepScreenshot(main, "pictavo-shell-start.png");
-    const PfXRect frame = input.Geometry(main);
 
     // File > New by clicks: the menu bar's first title, then its first item.
     PfXWindow menu = 0;
@@ -214,7 +213,7 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     Area first;
     EXPECT_TRUE(input.WaitFor([&] {
         const PfImage shot = input.Capture(main);
-        first = WhiteAreaAt(shot, frame.width * 2 / 5, frame.height / 2);
+        first = WhiteAreaAt(shot, shot.Width() * 2 / 5, shot.Height() / 2);
         return first.width >= 40 && std::abs(first.width * 3 - first.height * 4) <= 12 &&
                PageFittedToView(shot, first.left, first.top, first.width, first.height);
     }, 15000)) << "the new project shows a white area of " << first.width << " x " << first.height;
@@ -226,7 +225,7 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     Area second;
     EXPECT_TRUE(input.WaitFor([&] {
         const PfImage shot = input.Capture(main);
-        second = WhiteAreaAt(shot, frame.width * 2 / 5, frame.height / 2);
+        second = WhiteAreaAt(shot, shot.Width() * 2 / 5, shot.Height() / 2);
         return second.width >= 40 && std::abs(second.width * 3 - second.height * 4) <= 12 &&
                PageFittedToView(shot, second.left, second.top, second.width, second.height);
     }, 15000)) << "the second project shows a white area of " << second.width << " x " << second.height;
