@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -115,9 +116,28 @@ AskedMiddle AskedMiddleOf(GtkWindow* box, const GdkRectangle& owner)
     return AskedMiddle::kNone;
 }
 
-// The owner's place when the box was asked for in its middle.
+// Whether the toolkit works the box's place out from its rule, the middle of
+// its owner as the owner stands, rather than taking the place the program
+// gave the box: without the rule the place stays the same only then.
+bool PlacedByRule(GtkWindow* box)
+{
+    GtkWindowPosition rule = GTK_WIN_POS_NONE;
+    g_object_get(box, "window-position", &rule, nullptr);
+    if (rule != GTK_WIN_POS_CENTER_ON_PARENT)
+        return false;
+    int x = 0, y = 0, plainX = 0, plainY = 0;
+    gtk_window_get_position(box, &x, &y);
+    gtk_window_set_position(box, GTK_WIN_POS_NONE);
+    gtk_window_get_position(box, &plainX, &plainY);
+    gtk_window_set_position(box, rule);
+    return x != plainX || y != plainY;
+}
+
+// The owner's place, and the box's, when the box was asked for in the
+// owner's middle.
 struct AskedOwnerPlace {
     GdkRectangle place;
+    GdkRectangle box;
 };
 
 gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
@@ -134,7 +154,11 @@ gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
     if (!owner || gtk_widget_get_mapped(GTK_WIDGET(box)))
         return TRUE;
     const GdkRectangle ownerPlace = PlaceOf(owner);
-    switch (AskedMiddleOf(box, ownerPlace)) {
+    // A box the toolkit centres on its owner is asked for in the owner's
+    // middle even where the owner's place read here is not the one the
+    // toolkit went by: the window manager may be moving the owner meanwhile.
+    const AskedMiddle middle = PlacedByRule(box) ? AskedMiddle::kOwner : AskedMiddleOf(box, ownerPlace);
+    switch (middle) {
     case AskedMiddle::kNone:
         break;
     case AskedMiddle::kOwner: {
@@ -143,6 +167,7 @@ gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
         // an owner that stays put stays where the program put it.
         auto* asked = g_new(AskedOwnerPlace, 1);
         asked->place = ownerPlace;
+        asked->box = PlaceOf(box);
         g_object_set_data_full(object, kAskedOwnerPlace, asked, g_free);
         break;
     }
@@ -167,14 +192,34 @@ bool OwnerMovedSinceAsked(GtkWindow* box, GtkWindow* owner)
         || now.height != asked->place.height;
 }
 
+// From now on the box keeps to its owner's middle, until the user touches it.
+void Follow(GtkWindow* box)
+{
+    g_object_set_data(G_OBJECT(box), kAskedOwnerPlace, nullptr);
+    g_object_set_data(G_OBJECT(box), kFollowsOwner, GINT_TO_POINTER(1));
+}
+
+// Whether a box asked for in its owner's middle has come on the screen where
+// it was asked for: the program has not placed it elsewhere since.
+bool StandsWhereAsked(GtkWindow* box)
+{
+    const auto* asked = static_cast<const AskedOwnerPlace*>(g_object_get_data(G_OBJECT(box), kAskedOwnerPlace));
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(box));
+    if (!asked || !window)
+        return false;
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    constexpr int kSlack = 8;
+    return std::abs(frame.x - asked->box.x) <= kSlack && std::abs(frame.y - asked->box.y) <= kSlack;
+}
+
 // A box asked for in its owner's middle whose owner has moved since: it
 // keeps to the owner's middle from now on, until the user touches it.
 void FollowIfOwnerMoved(GtkWindow* box, GtkWindow* owner)
 {
     if (!OwnerMovedSinceAsked(box, owner))
         return;
-    g_object_set_data(G_OBJECT(box), kAskedOwnerPlace, nullptr);
-    g_object_set_data(G_OBJECT(box), kFollowsOwner, GINT_TO_POINTER(1));
+    Follow(box);
 }
 
 // Before the box is laid out and placed: its owner, and the place over it.
@@ -296,8 +341,12 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
             if (IsCentred(owner, boxOwner))
                 g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
             else {
-                // Its owner may have moved on since the box was asked for.
-                FollowIfOwnerMoved(owner, boxOwner);
+                // Its owner may have moved on since the box was asked for,
+                // or before the toolkit placed it by the owner's old place.
+                if (StandsWhereAsked(owner))
+                    Follow(owner);
+                else
+                    FollowIfOwnerMoved(owner, boxOwner);
                 if (g_object_get_data(object, kFollowsOwner))
                     CentreFollowersSoon(boxOwner);
             }
