@@ -79,6 +79,20 @@ GObject* Instance(guint count, const GValue* values)
     return static_cast<GObject*>(g_value_get_object(&values[0]));
 }
 
+// The top-level window a signal is emitted on, or null for another widget.
+GtkWindow* WindowOf(guint count, const GValue* values)
+{
+    GObject* object = Instance(count, values);
+    return object && GTK_IS_WINDOW(object) ? GTK_WINDOW(object) : nullptr;
+}
+
+// The box a signal is emitted on, or null for another widget.
+GtkWindow* BoxOf(guint count, const GValue* values)
+{
+    GtkWindow* window = WindowOf(count, values);
+    return window && IsBox(window) ? window : nullptr;
+}
+
 // The place and size of window as the toolkit reads them: the frame's
 // corner once the window is on the screen, and the window's own size.
 GdkRectangle PlaceOf(GtkWindow* window)
@@ -142,10 +156,10 @@ struct AskedOwnerPlace {
 
 gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
-    GObject* object = Instance(count, values);
-    if (!object || !GTK_IS_WINDOW(object) || !IsBox(GTK_WINDOW(object)))
+    GtkWindow* box = BoxOf(count, values);
+    if (!box)
         return TRUE;
-    GtkWindow* box = GTK_WINDOW(object);
+    GObject* object = G_OBJECT(box);
     g_object_set_data(object, kAskedOverMiddle, nullptr);
     g_object_set_data(object, kAskedOwnerPlace, nullptr);
     GtkWindow* owner = gtk_window_get_transient_for(box);
@@ -225,10 +239,10 @@ void FollowIfOwnerMoved(GtkWindow* box, GtkWindow* owner)
 // Before the box is laid out and placed: its owner, and the place over it.
 gboolean OnShow(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
-    GObject* object = Instance(count, values);
-    if (!object || !GTK_IS_WINDOW(object) || !IsBox(GTK_WINDOW(object)))
+    GtkWindow* box = BoxOf(count, values);
+    if (!box)
         return TRUE;
-    GtkWindow* box = GTK_WINDOW(object);
+    GObject* object = G_OBJECT(box);
     if (!gtk_window_get_transient_for(box))
         if (GtkWindow* owner = DefaultOwner(box))
             gtk_window_set_transient_for(box, owner);
@@ -248,10 +262,10 @@ gboolean OnShow(GSignalInvocationHint*, guint count, const GValue* values, gpoin
 // Just before the box goes on the screen: is its owner there already?
 gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
-    GObject* object = Instance(count, values);
-    if (!object || !GTK_IS_WINDOW(object) || !IsBox(GTK_WINDOW(object)))
+    GtkWindow* box = BoxOf(count, values);
+    if (!box)
         return TRUE;
-    GtkWindow* box = GTK_WINDOW(object);
+    GObject* object = G_OBJECT(box);
     GtkWindow* owner = gtk_window_get_transient_for(box);
     // An owner the toolkit has mapped has been asked for before the box:
     // the window manager takes it on first.
@@ -330,10 +344,10 @@ bool IsCentred(GtkWindow* box, GtkWindow* owner)
 
 gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
-    GObject* object = Instance(count, values);
-    if (!object || !GTK_IS_WINDOW(object))
+    GtkWindow* owner = WindowOf(count, values);
+    if (!owner)
         return TRUE;
-    GtkWindow* owner = GTK_WINDOW(object);
+    GObject* object = G_OBJECT(owner);
     // A box that has come centred on its owner stays so while the owner
     // settles.
     if (IsBox(owner))
@@ -381,10 +395,9 @@ void CentreFollowersSoon(GtkWindow* owner)
 // The owner has taken a new size or place.
 gboolean OnConfigureEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
-    GObject* object = Instance(count, values);
-    if (!object || !GTK_IS_WINDOW(object))
+    GtkWindow* owner = WindowOf(count, values);
+    if (!owner)
         return TRUE;
-    GtkWindow* owner = GTK_WINDOW(object);
     for (GtkWindow* box : MarkedBoxes(owner, kAskedOwnerPlace))
         FollowIfOwnerMoved(box, owner);
     if (!MarkedBoxes(owner, kFollowsOwner).empty())

@@ -157,8 +157,7 @@ TEST_F(GlyphorCommands, AnEditorStartedForOneSymbolEndsAfterItsFirstSave)
     ASSERT_TRUE(input.Click(dialog, field.from + 20, field.row) && input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(input.Type("Gate 7") && input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(FieldShowsText(dialog, field)) << "the name field does not show the typed name";
-    ASSERT_TRUE(KeyChangesDialog(dialog, "Tab", field)) << "Tab does not take the focus on to the library list";
-    ASSERT_TRUE(KeyChangesDialog(dialog, "End", field)) << "End does not choose the list's last library";
+    ASSERT_TRUE(ChooseLastLibrary(dialog, field)) << "Tab and End do not choose the list's last library";
     // The starter catalogue has a subcategory of the user library, so the
     // dialog links the symbol to a new catalogue object, which the catalogue
     // editor would make; this save is of the symbol alone.

@@ -186,12 +186,8 @@ protected:
             ADD_FAILURE() << "the name field does not show the typed name";
             return 0;
         }
-        if (!KeyChangesDialog(dialog, "Tab", field)) {
-            ADD_FAILURE() << "Tab does not take the focus on to the library list";
-            return 0;
-        }
-        if (!KeyChangesDialog(dialog, "End", field)) {
-            ADD_FAILURE() << "End does not choose the list's last library";
+        if (!ChooseLastLibrary(dialog, field)) {
+            ADD_FAILURE() << "Tab and End do not choose the list's last library";
             return 0;
         }
         // The starter catalogue has a subcategory of the user library, so

@@ -339,6 +339,38 @@ protected:
         input.KeepScreenshot(dialog, "glyphor-failed-" + key + ".png");
         return false;
     }
+    // Whether the library list below the name field shows a library: ink in
+    // the list's box, left of its arrow.
+    bool LibraryShown(PfXWindow dialog, const NameField& field)
+    {
+        const PfImage look = input.Capture(dialog);
+        int ink = 0;
+        for (int y = field.row + 58; y <= field.row + 80 && y < look.Height(); ++y)
+            for (int x = field.from + 6; x < field.from + 150 && x < look.Width(); ++x) {
+                const PfRgba p = look.Pixel(x, y);
+                ink += int(p.r) + p.g + p.b < 350;
+            }
+        return ink >= 15;
+    }
+    // Tab from the name field on to the library list and End for its last
+    // library, until the list shows one: on a busy machine the dialog may
+    // still be taking its layout when the first Tab comes, which then goes
+    // past the list. False, with a picture, when three tries did not.
+    bool ChooseLastLibrary(PfXWindow dialog, const NameField& field)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0 && !(input.Click(dialog, field.from + field.width - 20, field.row + 4) && input.Sync(dialog)))
+                return false;
+            if (!KeyChangesDialog(dialog, "Tab", field))
+                continue;
+            // End shows nothing new where the list had its last library.
+            KeyChangesDialog(dialog, "End", field);
+            if (input.WaitFor([&] { return LibraryShown(dialog, field); }, 5000))
+                return true;
+        }
+        input.KeepScreenshot(dialog, "glyphor-failed-library.png");
+        return false;
+    }
     // The words tesseract reads in window, kept as name too.
     std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
     {
