@@ -370,8 +370,7 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("sketch", saved));
 
     // File > Exit by its keys ends the planner by itself.
-    ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-    ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+    ASSERT_NO_FATAL_FAILURE(Exit());
 
     // The native reader finds every entity where it was drawn.
     std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);

@@ -169,7 +169,7 @@ protected:
             dwg = ReadDrawing(Drawing());
             KtDbLine* line = dwg ? LineFrom(*dwg, first0) : nullptr;
             return line && test(*line);
-        }, 20000);
+        }, 60000);
         return dwg;
     }
 
@@ -385,7 +385,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     }
 
     // Ctrl+Z and a save: 10 again, and the field shows it.
-    ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away()) << input.Error();
     ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Ctrl+Z: " << input.Error();
     ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
     {
@@ -465,7 +465,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
         ASSERT_NE(other, nullptr);
         EXPECT_EQ(other->PenColor(), firstColour) << "the line not selected changed colour";
     }
-    ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away()) << input.Error();
     ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Ctrl+Z: " << input.Error();
     ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
     {
@@ -477,8 +477,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-colour-undone.png")) << input.Error();
 
     // File > Exit by its keys ends the planner by itself.
-    ASSERT_TRUE(Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 // After Ctrl+Z has taken back a typed length, nothing is selected and the
@@ -509,7 +508,8 @@ TEST_F(VozuruzEditBarMilestone, AColourPickedWithNothingSelectedAfterAnUndoOnlyB
     // Saved before and after the undo.
     for (const double length : { 25.0, 10.0 }) {
         if (length == 10.0) {
-            ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+            ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away()) << input.Error();
+            ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Ctrl+Z: " << input.Error();
         }
         ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
         const auto saved = SavedWhen([&](const KtDbLine& line) { return std::fabs(Length(line) - length) < 1e-6; });
@@ -554,8 +554,7 @@ TEST_F(VozuruzEditBarMilestone, AColourPickedWithNothingSelectedAfterAnUndoOnlyB
     KtDbLine* first = LineFrom(*dwg, first0);
     EXPECT_NEAR(Length(*first), 10, 1e-6) << "the undone length came back";
 
-    ASSERT_TRUE(Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 } // namespace

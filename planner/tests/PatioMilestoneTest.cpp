@@ -310,30 +310,9 @@ protected:
                     main = w;
             return main != 0;
         }, 60000)) << "the second planner shows no main window";
-        const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
-        ASSERT_NE(picker, 0u) << input.Error();
-        ASSERT_TRUE(input.Sync(picker, kStartAnswerMs)) << input.Error();
-        ASSERT_TRUE(input.WaitUncovered(picker, kStartAnswerMs)) << input.Error();
-        std::vector<Box> buttons;
-        PfImage shot;
-        ASSERT_TRUE(input.WaitFor([&] {
-            shot = input.Capture(picker);
-            buttons = ButtonFaces(shot, kButtonFace);
-            return buttons.size() == 2;
-        })) << "the picker shows " << buttons.size() << " buttons";
-        const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace)
-            ? buttons[0]
-            : buttons[1];
-        ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
-        ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
-        const PfXWindow notice = Boxes().front();
-        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
-        // Under a window manager the splash stays over it for its time.
-        ASSERT_TRUE(input.WaitUncovered(notice, kStartAnswerMs)) << input.Error();
-        const PfXRect box = input.Geometry(notice);
-        ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+        std::string error;
+        ASSERT_TRUE(PfXPassZonePicker(input, kStartAnswerMs, nullptr, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(PassBeginnerNotice());
         ASSERT_TRUE(input.Sync(main, kStartAnswerMs) && Away()) << input.Error();
     }
 

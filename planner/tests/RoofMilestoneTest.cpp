@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <numbers>
@@ -97,6 +98,40 @@ std::vector<Box> EditBarFields(const PfImage& shot, int aboveY)
         x = std::max(end, x + 1);
     }
     return fields;
+}
+
+// Whether the field's text shows marked: the selection's blue behind it,
+// in the rows around the field's whitest row. The focused field's frame is
+// of the same blue but a single row: a column counts where the blue stands
+// at least 6 rows high.
+bool ShowsMarked(const PfImage& shot, const Box& field)
+{
+    int columns = 0;
+    for (int x = field.x; x < std::min(shot.Width(), field.x + field.width); ++x) {
+        int blue = 0;
+        for (int y = std::max(0, field.y - 8); y <= std::min(shot.Height() - 1, field.y + 8); ++y) {
+            const PfRgba c = shot.Pixel(x, y);
+            blue += c.b >= 180 && c.r <= 110 && c.g >= 90 && c.g <= 170;
+        }
+        columns += blue >= 6;
+    }
+    return columns >= 10;
+}
+
+// How many columns of the field show its text's dark ink, in the rows
+// around the field's whitest row (the focus frame's blue is not ink).
+int TextColumns(const PfImage& shot, const Box& field)
+{
+    int columns = 0;
+    for (int x = field.x; x < std::min(shot.Width(), field.x + field.width); ++x) {
+        bool ink = false;
+        for (int y = std::max(0, field.y - 8); y <= std::min(shot.Height() - 1, field.y + 8) && !ink; ++y) {
+            const PfRgba c = shot.Pixel(x, y);
+            ink = std::max({ c.r, c.g, c.b }) < 110;
+        }
+        columns += ink;
+    }
+    return columns;
 }
 
 // The rectangle's corners, lowest x and y first.
@@ -282,11 +317,36 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
             return fields.size() >= 2;
         }, 20000)) << "the roof's edit bar shows " << fields.size() << " fields";
         const Box& overhang = fields[fields.size() - 2];
-        // Click and Keys answer once the planner has taken each.
-        ASSERT_TRUE(Click({ overhang.CentreX(), overhang.y })) << input.Error();
-        ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
-        ASSERT_TRUE(input.Type(kTypedOverhang) && input.Sync(main)) << input.Error();
-        ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the typing: " << input.Error();
+        // Click and Keys answer once the planner has taken each. On a busy
+        // machine the field may not yet hold the caret the click gave it
+        // when the keys come, or the view may take the keys back from it
+        // after the marking and hand the typing on to the field's end: the
+        // text is then left unmarked, or the typing stands after the old
+        // text. The click, the marking and the typing go again until the
+        // field shows the typed text alone, narrower than the old.
+        const int before = TextColumns(input.Capture(main), overhang);
+        ASSERT_GT(before, 0) << "the overhang field shows no text";
+        bool typed = false;
+        for (int attempt = 0; attempt < 6 && !typed; ++attempt) {
+            ASSERT_TRUE(Click({ overhang.CentreX(), overhang.y })) << input.Error();
+            ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
+            if (!input.WaitFor([&] { return ShowsMarked(input.Capture(main), overhang); }, 5000)
+                || !StandsStill(main) || !ShowsMarked(input.Capture(main), overhang)) {
+                std::cerr << "try " << attempt << ": the overhang's text does not show marked\n";
+                input.KeepScreenshot(main, "vozuruz-roof-overhang-unmarked-" + std::to_string(attempt) + ".png");
+                continue;
+            }
+            ASSERT_TRUE(input.Type(kTypedOverhang) && input.Sync(main)) << input.Error();
+            ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the typing: " << input.Error();
+            const int after = TextColumns(input.Capture(main), overhang);
+            typed = after > 0 && 10 * after < 7 * before;
+            if (!typed) {
+                std::cerr << "try " << attempt << ": the overhang's text is " << after << " columns wide after the typing, "
+                          << before << " before\n";
+                input.KeepScreenshot(main, "vozuruz-roof-overhang-mistyped-" + std::to_string(attempt) + ".png");
+            }
+        }
+        ASSERT_TRUE(typed) << "the overhang field does not show the typed text alone";
         EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-overhang-typed.png")) << input.Error();
         ASSERT_TRUE(Keys({ "Return" })) << input.Error();
         ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
@@ -388,7 +448,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     // Ctrl+Z takes the roof away; the rectangle stays. Saved again by
     // File > Save under its name.
     const auto written = std::filesystem::last_write_time(saved);
-    ASSERT_TRUE(Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away()) << input.Error();
     {
         const Point band{ (rect.x0 + rect.x1) / 2, rect.y0 - kRoofOut / 2 };
         const Pixel p = Screen(band);

@@ -148,8 +148,7 @@ TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
     ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F", "s" })) << input.Error();
     std::filesystem::path saved;
     ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("label", saved));
-    ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-    ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+    ASSERT_NO_FATAL_FAILURE(Exit());
 
     // The native reader finds one text at the click: two lines, both bold:
     // the second was typed at the end of the bold run and takes its format.

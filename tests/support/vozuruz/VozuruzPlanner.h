@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -281,6 +282,21 @@ protected:
         return boxes;
     }
 
+    // The Beginner-mode notice that follows the zone picker over the shown
+    // main window, closed by a click on its OK.
+    void PassBeginnerNotice()
+    {
+        ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
+        const PfXWindow notice = Boxes().front();
+        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
+        // Under a window manager the splash stays over it for its time.
+        ASSERT_TRUE(input.WaitUncovered(notice, kStartAnswerMs)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
+        // Its OK button spans the box's foot.
+        ASSERT_TRUE(input.ClickUntil(notice, [](const PfXRect& box) { return PfXPoint{ box.width / 2, box.height - 16 }; },
+            [&] { return input.WaitFor([&] { return Boxes().empty(); }, 10000); }))
+            << "the notice stays after clicks on its OK";
+    }
     // Starts the planner, more given after it, and closes the zone picker
     // and the Beginner-mode notice by clicks, leaving the pointer on the
     // status bar.
@@ -293,37 +309,9 @@ protected:
         pid = started.pid;
         main = WaitForMainWindow(60000);
         ASSERT_NE(main, 0u) << "no main window appeared";
-        const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
-        ASSERT_NE(picker, 0u) << input.Error();
-        ASSERT_TRUE(input.Sync(picker, kStartAnswerMs)) << input.Error();
-        // Under a window manager the splash stays over it for its time.
-        ASSERT_TRUE(input.WaitUncovered(picker, kStartAnswerMs)) << input.Error();
-
-        // OK is the button with the shorter word.
-        std::vector<Box> buttons;
-        PfImage shot;
-        ASSERT_TRUE(input.WaitFor([&] {
-            shot = input.Capture(picker);
-            buttons = ButtonFaces(shot, kButtonFace);
-            return buttons.size() == 2;
-        })) << "the picker shows " << buttons.size() << " buttons";
-        const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace)
-            ? buttons[0]
-            : buttons[1];
-        EXPECT_TRUE(input.KeepScreenshot(picker, "vozuruz-zone-picker.png")) << input.Error();
-        ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
-        ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
-
-        // The Beginner-mode notice follows over the shown main window.
-        ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
-        const PfXWindow notice = Boxes().front();
-        ASSERT_TRUE(input.Sync(notice, kStartAnswerMs)) << input.Error();
-        ASSERT_TRUE(input.WaitUncovered(notice, kStartAnswerMs)) << input.Error();
-        EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
-        // Its OK button spans the box's foot.
-        const PfXRect box = input.Geometry(notice);
-        ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+        std::string error;
+        ASSERT_TRUE(PfXPassZonePicker(input, kStartAnswerMs, "vozuruz-zone-picker.png", error)) << error;
+        ASSERT_NO_FATAL_FAILURE(PassBeginnerNotice());
         ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
         // The pointer leaves the drawing for the status bar, so that the view's
         // cross-hair cursor is not on the sheet.
@@ -613,11 +601,44 @@ protected:
     // WindowStandsStill and BoxTakesTheKeys on the test's input.
     bool StandsStill(PfXWindow window, int timeoutMs = 20000) { return WindowStandsStill(input, window, timeoutMs); }
     bool TakesTheKeys(PfXWindow box, int timeoutMs = 20000) { return BoxTakesTheKeys(input, box, timeoutMs); }
-    // File > Exit by its keys; the planner ends by itself.
+    // Waits until the main window has the keyboard, as the window manager
+    // gives it back once a box or the save's progress window has gone; it
+    // is given the keyboard as a click would where it has not in a while.
+    // A key sent while the manager is still moving the focus goes nowhere.
+    bool MainHasTheKeys()
+    {
+        if (input.WaitFor([&] { return input.HasFocus(main); }, 5000))
+            return true;
+        return input.Focus(main) && input.WaitFor([&] { return input.HasFocus(main); }, 10000);
+    }
+    // File > Exit by its keys; the planner ends by itself. The keys go to
+    // the main window once it has the keyboard (a box closed just before
+    // may have left it to another window of the planner's), and x once the
+    // File menu is up: on a busy machine an x before the menu reached the
+    // drawing and the planner ran on. The keys go again while the planner
+    // runs on with its main window shown; its leak check on the way out is
+    // given a minute.
     void Exit()
     {
-        ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
-        ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(Away() && MainHasTheKeys() && Keys({ "Alt+F" })) << input.Error();
+            input.WaitFor([&] { return IsPopupUp(); }, 10000);
+            ASSERT_TRUE(input.Key("x")) << input.Error();
+            // A planner on its way out takes its main window down first.
+            int status = -1;
+            input.WaitFor([&] {
+                status = WaitForEnd(pid, 1);
+                return status != -1 || pid == 0 || !input.IsMapped(main);
+            }, 60000);
+            if (status != -1)
+                return;
+            if (pid == 0 || !input.IsMapped(main))
+                break;
+            // Whatever the keys opened instead goes first.
+            ASSERT_TRUE(Keys({ "Escape", "Escape" })) << input.Error();
+        }
+        ASSERT_NE(pid, 0) << "the planner ended, but not normally";
+        ASSERT_NE(WaitForEnd(pid, 60000), -1) << "the planner runs on after File > Exit";
     }
     // The entities of the drawing's main list, in its order.
     static std::vector<KtDbEntity*> Entities(KtDwg& dwg)

@@ -541,6 +541,30 @@ bool PfXInput::Click(PfXWindow window, int x, int y, int button)
     return MoveTo(window, x, y) && Press(button) && Release(button);
 }
 
+bool PfXInput::ClickUntil(PfXWindow window, const std::function<PfXPoint(const PfXRect& geometry)>& at,
+    const std::function<bool()>& done, int tries)
+{
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        PfImage last;
+        WaitFor([&] {
+            if (!Sync(window))
+                return false;
+            PfImage now = Capture(window);
+            const bool same = !now.IsEmpty() && now == last;
+            last = std::move(now);
+            return same;
+        }, 20000);
+        if (!IsMapped(window))
+            return done();
+        const PfXPoint point = at(Geometry(window));
+        if (!Click(window, point.x, point.y))
+            return false;
+        if (done())
+            return true;
+    }
+    return false;
+}
+
 bool PfXInput::DoubleClick(PfXWindow window, int x, int y, int button)
 {
     ErrorTrap trap;

@@ -23,6 +23,10 @@ struct PfXRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+struct PfXPoint {
+    int x = 0, y = 0;
+};
+
 class PfXInput {
 public:
     // Opens a connection to display (default $DISPLAY); Ok() tells whether it
@@ -92,6 +96,15 @@ public:
     bool Release(int button = 1);
     bool Click(PfXWindow window, int x, int y, int button = 1);
     bool DoubleClick(PfXWindow window, int x, int y, int button = 1);
+    // Clicks window at the point at gives for its geometry until done()
+    // holds, at most tries times. On a busy machine a box may still be
+    // taking its place and size, or not yet answer the pointer, when the
+    // first click comes: before each click the window's picture stands
+    // still across a round trip through its program. A window gone before
+    // a click counts as done when done() says so. False when done() never
+    // held or a click could not be made.
+    bool ClickUntil(PfXWindow window, const std::function<PfXPoint(const PfXRect& geometry)>& at,
+        const std::function<bool()>& done, int tries = 4);
     // Presses button at (x0, y0), moves to (x1, y1) in steps with the button
     // held, and releases it there.
     bool Drag(PfXWindow window, int x0, int y0, int x1, int y1, int button = 1, int steps = 10);

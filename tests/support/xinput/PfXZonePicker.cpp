@@ -72,8 +72,8 @@ bool PfXPassZonePicker(PfXInput& input, int timeoutMs, const char* shot, std::st
         : buttons[1];
     if (shot)
         input.KeepScreenshot(picker, shot);
-    if (!input.Click(picker, ok.x + ok.width / 2, ok.y + ok.height / 2)
-        || !input.WaitForWindowGone(kPfXZonePickerTitle, 10000)) {
+    if (!input.ClickUntil(picker, [&](const PfXRect&) { return PfXPoint{ ok.x + ok.width / 2, ok.y + ok.height / 2 }; },
+            [&] { return input.WaitForWindowGone(kPfXZonePickerTitle, 10000); })) {
         error = "OK does not close the picker: " + input.Error();
         return false;
     }
@@ -147,8 +147,8 @@ bool PfXChooseZonesAndPass(PfXInput& input, PfXWindow picker, int timeoutMs, std
             < PfXInkColumns(picture, buttons[1], kPfXZoneButtonFace)
         ? buttons[0]
         : buttons[1];
-    if (!input.Click(picker, ok.x + ok.width / 2, ok.y + ok.height / 2)
-        || !input.WaitFor([&] { return !input.IsMapped(picker); }, 10000)) {
+    if (!input.ClickUntil(picker, [&](const PfXRect&) { return PfXPoint{ ok.x + ok.width / 2, ok.y + ok.height / 2 }; },
+            [&] { return input.WaitFor([&] { return !input.IsMapped(picker); }, 10000); })) {
         error = "OK does not close the picker: " + input.Error();
         return false;
     }
