@@ -172,8 +172,12 @@ endfunction()
 
 # verdigo_add_tests(<target> SOURCES ... LIBS <libraries under test and support>
 #                   [LABELS ...]): one GoogleTest program, registered with CTest.
+# verdigo_add_tests(<target> SOURCES ... [LIBS ...] [LABELS ...] [SERIAL <filter>]):
+# a test program whose cases CTest runs one by one; the cases the gtest
+# filter SERIAL names run with nothing beside them (a case that needs the
+# machine to itself, such as one that no other test's program may watch).
 function(verdigo_add_tests target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SERIAL" "SOURCES;LIBS;LABELS" ${ARGN})
     verdigo_program(${target} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     _verdigo_test_folder(${target})
@@ -205,8 +209,18 @@ function(verdigo_add_tests target)
     if("gui" IN_LIST ARG_LABELS OR "display" IN_LIST ARG_LABELS)
         set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${VERDIGO_XVFB_TEST})
     endif()
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        DISCOVERY_TIMEOUT 60 ${props})
+    if(ARG_SERIAL)
+        gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+            DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SERIAL}" ${props})
+        if(NOT props)
+            set(props PROPERTIES)
+        endif()
+        gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+            DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SERIAL}" ${props} RUN_SERIAL TRUE)
+    else()
+        gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+            DISCOVERY_TIMEOUT 60 ${props})
+    endif()
 endfunction()
 
 # verdigo_gui_test(NAME <name> COMMAND <command> [args...]): a test of a
