@@ -326,6 +326,7 @@ std::vector<GtkWindow*> MarkedBoxes(GtkWindow* owner, const char* mark)
 }
 
 void CentreFollowersSoon(GtkWindow* owner);
+void WatchOwnerAWhile(GtkWindow* box);
 
 // Whether box stands in the middle of owner, give or take a few pixels.
 bool IsCentred(GtkWindow* box, GtkWindow* owner)
@@ -352,9 +353,10 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
     // settles.
     if (IsBox(owner))
         if (GtkWindow* boxOwner = gtk_window_get_transient_for(owner)) {
-            if (IsCentred(owner, boxOwner))
+            if (IsCentred(owner, boxOwner)) {
                 g_object_set_data(object, kFollowsOwner, GINT_TO_POINTER(1));
-            else {
+                WatchOwnerAWhile(owner);
+            } else {
                 // Its owner may have moved on since the box was asked for,
                 // or before the toolkit placed it by the owner's old place.
                 if (StandsWhereAsked(owner))
@@ -374,15 +376,71 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
     return TRUE;
 }
 
+// Set on a box whose owner's frame is being watched.
+constexpr const char* kWatchesOwner = "verdigo-box-watches-owner";
+// How long a box that follows its owner watches the owner's frame: 40
+// looks, 250 ms apart.
+constexpr int kWatchLooks = 40;
+constexpr guint kWatchMs = 250;
+
+struct OwnerWatch {
+    GtkWindow* box;
+    GdkRectangle last;
+    int looks;
+};
+
+// Looks again at the frame of the owner of a box that follows it. On a busy
+// machine the window manager may settle a new window's frame after the last
+// event of the window's own that the box heard of: a box centred then stood
+// over the owner's first frame. The box goes back to the owner's middle when
+// the owner's frame has changed since the last look, not when the box alone
+// moved (the user may have dragged it by its frame).
+gboolean WatchOwner(gpointer data)
+{
+    auto* watch = static_cast<OwnerWatch*>(data);
+    GtkWindow* box = watch->box;
+    GtkWindow* owner = gtk_window_get_transient_for(box);
+    const bool going = ++watch->looks <= kWatchLooks && owner && gtk_widget_get_mapped(GTK_WIDGET(box))
+        && g_object_get_data(G_OBJECT(box), kFollowsOwner);
+    if (going && gtk_widget_get_mapped(GTK_WIDGET(owner)))
+        if (GdkWindow* ownerWindow = gtk_widget_get_window(GTK_WIDGET(owner))) {
+            GdkRectangle now{};
+            gdk_window_get_frame_extents(ownerWindow, &now);
+            if (!gdk_rectangle_equal(&now, &watch->last)) {
+                if (!IsCentred(box, owner))
+                    Centre(box, owner);
+                watch->last = now;
+            }
+        }
+    if (going)
+        return G_SOURCE_CONTINUE;
+    g_object_set_data(G_OBJECT(box), kWatchesOwner, nullptr);
+    g_object_unref(box);
+    g_free(watch);
+    return G_SOURCE_REMOVE;
+}
+
+void WatchOwnerAWhile(GtkWindow* box)
+{
+    if (g_object_get_data(G_OBJECT(box), kWatchesOwner))
+        return;
+    g_object_set_data(G_OBJECT(box), kWatchesOwner, GINT_TO_POINTER(1));
+    auto* watch = g_new0(OwnerWatch, 1);
+    watch->box = GTK_WINDOW(g_object_ref(box));
+    g_timeout_add(kWatchMs, WatchOwner, watch);
+}
+
 // Centres the boxes that follow owner, once the window manager has settled
 // the owner's frame: the frame's place reaches the program after the
-// owner's own new size.
+// owner's own new size. Each is then watched a while.
 gboolean CentreFollowers(gpointer data)
 {
     GtkWindow* owner = GTK_WINDOW(data);
     if (gtk_widget_get_mapped(GTK_WIDGET(owner)))
-        for (GtkWindow* box : MarkedBoxes(owner, kFollowsOwner))
+        for (GtkWindow* box : MarkedBoxes(owner, kFollowsOwner)) {
             Centre(box, owner);
+            WatchOwnerAWhile(box);
+        }
     g_object_unref(owner);
     return G_SOURCE_REMOVE;
 }

@@ -265,10 +265,19 @@ TEST_F(GlyphorStart, ASecondStartWithEditWaitsForTheQuestionAndCancelKeepsTheSym
     const fs::path png = folder.Path() / "glyphor-exit-question.png";
     ASSERT_TRUE(input.WaitFor([&] {
         exit = WaitForQuestion(1000);
-        return exit != 0 && exit != box && input.Sync(exit) && input.Screenshot(exit, png.string());
+        return exit != 0 && exit != box;
     }, 30000)) << "File > Exit asks nothing about the changed symbol";
-    const std::vector<Word> ask = ReadWords(png.string());
-    const Word* no = FindWord(ask, "No");
+    // It is read again until its No reads: on a busy machine a look right
+    // after it came found it still blank.
+    std::vector<Word> ask;
+    const Word* no = nullptr;
+    input.WaitFor([&] {
+        if (!Settled(exit) || !input.Screenshot(exit, png.string()))
+            return false;
+        ask = ReadWords(png.string());
+        no = FindWord(ask, "No");
+        return no != nullptr;
+    }, 30000);
     ASSERT_NE(no, nullptr) << "no No on the question: " << TextOf(ask);
     ASSERT_TRUE(input.Click(exit, no->x + no->width / 2, no->y + no->height / 2)) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor runs on after No";

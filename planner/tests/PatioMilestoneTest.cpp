@@ -348,11 +348,23 @@ protected:
         ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the paver's pick: " << input.Error();
         ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
         const Pixel a = Screen({ left, bottom }), b = Screen({ left + width, bottom + depth });
+        const auto shown = [&] {
+            return input.WaitFor([&] {
+                const PfImage shot = input.Capture(main);
+                return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
+            }, 20000);
+        };
         ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] {
-            const PfImage shot = input.Capture(main);
-            return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
-        }, 20000)) << "the rectangle does not show";
+        if (!shown()) {
+            // On a busy machine a click may come before the command takes
+            // it: the command goes again from the menu, and its corners.
+            EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-backyard-no-rectangle.png")) << input.Error();
+            ASSERT_TRUE(MainHasTheKeys() && Keys({ "Escape", "Escape" })) << input.Error();
+            ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, shotName) && MenusClosed());
+            ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the paver's pick: " << input.Error();
+            ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
+            ASSERT_TRUE(shown()) << "the rectangle does not show";
+        }
         ASSERT_TRUE(Keys({ "Escape", "Ctrl+s" })) << input.Error();
         std::unique_ptr<KtDwg> dwg;
         ASSERT_TRUE(input.WaitFor([&] {

@@ -669,7 +669,7 @@ protected:
     void SnapAndZoomOut(const Box& view)
     {
         PfImage shot;
-        ASSERT_TRUE(Keys({ "g" })) << input.Error();
+        ASSERT_TRUE(MainHasTheKeys() && Keys({ "g" })) << input.Error();
         const Pixel origin = Screen({ paper.Min().x, paper.Min().y });
         const double inchesPerPixel = std::max(perPixelX, perPixelY);
         const int clicks = inchesPerPixel < 0.2 ? int(std::ceil(std::log(0.2 / inchesPerPixel) / std::log(1.2))) : 0;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/PfImageCodec.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -545,15 +546,7 @@ bool PfXInput::ClickUntil(PfXWindow window, const std::function<PfXPoint(const P
     const std::function<bool()>& done, int tries)
 {
     for (int attempt = 0; attempt < tries; ++attempt) {
-        PfImage last;
-        WaitFor([&] {
-            if (!Sync(window))
-                return false;
-            PfImage now = Capture(window);
-            const bool same = !now.IsEmpty() && now == last;
-            last = std::move(now);
-            return same;
-        }, 20000);
+        PfXWaitDrawn(*this, window, 0, 20000);
         if (!IsMapped(window))
             return done();
         const PfXPoint point = at(Geometry(window));

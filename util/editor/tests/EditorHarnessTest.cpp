@@ -14,6 +14,7 @@
 #include "platform/PfProcess.h"
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -112,15 +113,7 @@ TEST_P(EditorHarness, TheEditorShowsTheNewFolderWithThePlant)
     EXPECT_GT(rose.y, folder.y);
     // The picture for people once the tree has drawn the plant: the same
     // picture across a round trip through the editor.
-    PfImage last;
-    EXPECT_TRUE(m_x.WaitFor([&] {
-        if (!m_x.Sync(w))
-            return false;
-        PfImage now = m_x.Capture(w);
-        const bool same = !now.IsEmpty() && now == last;
-        last = std::move(now);
-        return same;
-    }, 20000)) << "the editor's window does not stand still";
+    EXPECT_TRUE(PfXWaitDrawn(m_x, w, 0, 20000)) << "the editor's window does not stand still";
     m_x.KeepScreenshot(w, std::string("editor-harness-shade-plants-") + (IsServer() ? "postgresql" : "sqlite") + ".png");
 
     const Rect close = WaitFor("5100");
