@@ -351,7 +351,9 @@ TEST_F(PictavoShellCommands, AFileThatIsNoProjectOpensNoWindowAndStaysOffTheRece
     ASSERT_EQ(marks(empty), 0);
     PfImage after;
     int differ = 0;
-    EXPECT_TRUE(input.WaitFor([&] { return (differ = marks(after = input.Capture(main))) == 0; }, 5000))
+    // On a busy machine the place the dialog and the message lay on is
+    // painted again seconds after the window first stood still.
+    EXPECT_TRUE(input.WaitFor([&] { return (differ = marks(after = input.Capture(main))) == 0; }, 30000))
         << "the client area shows something at " << differ << " places";
     input.KeepScreenshot(main, "pictavo-shell-broken-refused.png");
     ASSERT_NO_FATAL_FAILURE(CloseProgram());
