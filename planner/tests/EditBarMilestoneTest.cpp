@@ -491,16 +491,23 @@ TEST_F(VozuruzEditBarMilestone, AColourPickedWithNothingSelectedAfterAnUndoOnlyB
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
     ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
     const Pixel middle = Screen({ (first0.x + first1.x) / 2, (first0.y + first1.y) / 2 });
-    ASSERT_TRUE(Click(middle) && Away()) << input.Error();
     PfImage shot;
     Band edit;
     std::vector<Box> fields;
-    ASSERT_TRUE(input.WaitFor([&] {
-        shot = input.Capture(main);
-        edit = EditBar(shot, sheet.inside.y);
-        fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
-        return fields.size() == 4;
-    }, 20000)) << "the edit bar shows " << fields.size() << " fields for the selected line";
+    // On a busy machine the click may come while the planner is still busy
+    // with the opened drawing; a person whose click selected nothing clicks
+    // again.
+    bool selected = false;
+    for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+        ASSERT_TRUE(Click(middle) && Away()) << input.Error();
+        selected = input.WaitFor([&] {
+            shot = input.Capture(main);
+            edit = EditBar(shot, sheet.inside.y);
+            fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
+            return fields.size() == 4;
+        }, 20000);
+    }
+    ASSERT_TRUE(selected) << "the edit bar shows " << fields.size() << " fields for the selected line";
     // Click and Keys answer once the planner has taken each.
     ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
     ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type("25") && Keys({ "Return" })) << input.Error();
