@@ -7,8 +7,16 @@ verdigo_install_packages
 verdigo_ccache_env
 
 BUILD="$VERDIGO_ROOT/build/release"
-cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j "$(verdigo_jobs)"
+# One set-up and build at a time: two programs started together would
+# otherwise lay out the build's include tree of links into the sources side
+# by side, and one clearing the tree while the other links it reached through
+# a new link into a source folder and emptied it.
+mkdir -p "$VERDIGO_ROOT/build"
+(
+    flock 9
+    cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$BUILD" -j "$(verdigo_jobs)"
+) 9>"$VERDIGO_ROOT/build/.release.lock"
 
 program="Vozuruz"
 case "${1:-}" in
