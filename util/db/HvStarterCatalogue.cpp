@@ -217,8 +217,17 @@ public:
 private:
     void Undo()
     {
-        for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
-            ::rename(it->first.c_str(), it->second.c_str());
+        // A library whose writing failed before it was replaced is still the
+        // kept file under its own name: renaming one link of a file onto
+        // another does nothing, so the second name is taken away instead.
+        for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
+            struct stat kept {}, library {};
+            if (::stat(it->first.c_str(), &kept) == 0 && ::stat(it->second.c_str(), &library) == 0 &&
+                kept.st_dev == library.st_dev && kept.st_ino == library.st_ino)
+                ::unlink(it->first.c_str());
+            else
+                ::rename(it->first.c_str(), it->second.c_str());
+        }
         for (auto it = m_files.rbegin(); it != m_files.rend(); ++it)
             ::unlink(it->c_str());
         for (auto it = m_folders.rbegin(); it != m_folders.rend(); ++it)
