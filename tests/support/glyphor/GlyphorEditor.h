@@ -340,13 +340,15 @@ protected:
         return false;
     }
     // Whether the library list below the name field shows a library: ink in
-    // the list's box, left of its arrow.
+    // the list's box, left of its arrow. The list takes the left half of the
+    // name field's width, its arrow the last 30 pixels or so of that.
     bool LibraryShown(PfXWindow dialog, const NameField& field)
     {
         const PfImage look = input.Capture(dialog);
+        const int right = field.from + field.width / 2 - 45;
         int ink = 0;
         for (int y = field.row + 58; y <= field.row + 80 && y < look.Height(); ++y)
-            for (int x = field.from + 6; x < field.from + 150 && x < look.Width(); ++x) {
+            for (int x = field.from + 6; x < right && x < look.Width(); ++x) {
                 const PfRgba p = look.Pixel(x, y);
                 ink += int(p.r) + p.g + p.b < 350;
             }
