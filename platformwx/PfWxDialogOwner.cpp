@@ -15,6 +15,9 @@ namespace {
 
 // Set on a box whose owner was not on the screen when the box was mapped.
 constexpr const char* kWaitsForOwner = "verdigo-box-waits-for-owner";
+// Set on a top-level window from its map event to its unmap event: while
+// the window manager has it on the screen.
+constexpr const char* kOnScreen = "verdigo-window-on-screen";
 // Set on a box asked for in the middle of the screen.
 constexpr const char* kAskedOverMiddle = "verdigo-box-asked-over-middle";
 // Held by a box asked for in the middle of its owner: the owner's place then.
@@ -259,7 +262,12 @@ gboolean OnShow(GSignalInvocationHint*, guint count, const GValue* values, gpoin
     return TRUE;
 }
 
-// Just before the box goes on the screen: is its owner there already?
+// As the box goes on the screen: is its owner there already? The toolkit
+// counts a window mapped once it has asked for that; the owner is on the
+// screen once the word that it is has come back. Until then the toolkit
+// centres the box on an owner of no size yet, at the screen's corner: a
+// main window maximized as it is shown, whose first box is asked for at
+// once, as on a first start.
 gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
     GtkWindow* box = BoxOf(count, values);
@@ -267,10 +275,9 @@ gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpoint
         return TRUE;
     GObject* object = G_OBJECT(box);
     GtkWindow* owner = gtk_window_get_transient_for(box);
-    // An owner the toolkit has mapped has been asked for before the box:
-    // the window manager takes it on first.
-    g_object_set_data(object, kWaitsForOwner,
-        GINT_TO_POINTER(owner && !gtk_widget_get_mapped(GTK_WIDGET(owner)) ? 1 : 0));
+    const bool onScreen = owner && gtk_widget_get_mapped(GTK_WIDGET(owner))
+        && g_object_get_data(G_OBJECT(owner), kOnScreen);
+    g_object_set_data(object, kWaitsForOwner, GINT_TO_POINTER(owner && !onScreen ? 1 : 0));
     return TRUE;
 }
 
@@ -349,6 +356,7 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
     if (!owner)
         return TRUE;
     GObject* object = G_OBJECT(owner);
+    g_object_set_data(object, kOnScreen, GINT_TO_POINTER(1));
     // A box that has come centred on its owner stays so while the owner
     // settles.
     if (IsBox(owner))
@@ -463,6 +471,13 @@ gboolean OnConfigureEvent(GSignalInvocationHint*, guint count, const GValue* val
     return TRUE;
 }
 
+gboolean OnUnmapEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    if (GtkWindow* window = WindowOf(count, values))
+        g_object_set_data(G_OBJECT(window), kOnScreen, nullptr);
+    return TRUE;
+}
+
 // The user's first press in a box: from now on it stays where it is.
 gboolean OnPress(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
@@ -498,6 +513,7 @@ void PfWxKeepDialogsOverOwners()
     Hook("show", OnShow);
     Hook("map", OnMap);
     Hook("map-event", OnMapEvent);
+    Hook("unmap-event", OnUnmapEvent);
     Hook("configure-event", OnConfigureEvent);
     Hook("button-press-event", OnPress);
     Hook("key-press-event", OnPress);

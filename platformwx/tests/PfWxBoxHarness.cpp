@@ -5,9 +5,13 @@
 // shows either a dialog of it that the program centres on the screen
 // ("dialog", as a box asked for before its window is known is placed), or a
 // message box of it that the toolkit centres ("message"), and moves the main
-// window in the same moment. Ctrl+Q in the main window, or closing it, ends it.
+// window in the same moment. With "maximized" the main window is maximized
+// before it is shown, and a message box of it is asked for at once, before
+// the window manager has put the main window on the screen, as a program's
+// first question at its first start. Ctrl+Q in the main window, or closing
+// it, ends it.
 //
-//   PfWxBoxHarness dialog|message
+//   PfWxBoxHarness dialog|message|maximized
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -27,12 +31,21 @@ class BoxHarnessApp : public wxApp {
 public:
     bool OnInit() override
     {
-        if (argc != 2 || (argv[1] != "dialog" && argv[1] != "message"))
+        if (argc != 2 || (argv[1] != "dialog" && argv[1] != "message" && argv[1] != "maximized"))
             return false;
         m_kind = argv[1].ToStdString();
         PfWxKeepDialogsOverOwners();
         m_frame = new wxFrame(nullptr, wxID_ANY, "Box owner harness", wxPoint(0, 0), wxSize(640, 480));
         SetTopWindow(m_frame);
+        if (m_kind == "maximized") {
+            CallAfter([this] {
+                wxMessageDialog box(m_frame, "The main window is maximized.", "Harness message");
+                box.ShowModal();
+            });
+            m_frame->Maximize(true);
+            m_frame->Show();
+            return true;
+        }
         m_frame->Show();
         m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
         m_watch.Start(kWatchMs);

@@ -62,6 +62,40 @@ TEST_P(PfWxBoxOwner, ABoxShownAsItsOwnerMovesStandsCentredOverItWhereItSettled)
         << input.Error();
 }
 
+// A first start's first question, asked for before the window manager has
+// put the maximized main window on the screen, stands over the middle of the
+// main window as it filled the screen.
+TEST(PfWxBoxOverMaximized, ABoxAskedForBeforeItsMaximizedOwnerIsShownStandsOverItsMiddle)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    const PfStartedProgram started = PfStartProgram({ PF_BOX_HARNESS, "maximized" });
+    ASSERT_GT(started.pid, 0) << started.error;
+    struct Ender {
+        pid_t pid;
+        ~Ender()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ender{ started.pid };
+    const PfXWindow main = input.WaitForWindow(kMainTitle, 30000);
+    ASSERT_NE(main, 0u) << input.Error();
+    const PfXWindow box = input.WaitForWindow("Harness message", 30000);
+    ASSERT_NE(box, 0u) << input.Error();
+    // Maximized, the main window takes most of the screen.
+    const PfXRect screen = input.Geometry(input.Root());
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfXRect at = input.Geometry(main);
+        return at.width > screen.width * 9 / 10 && at.height > screen.height * 8 / 10;
+    }, 30000)) << "the main window is not maximized: " << input.Geometry(main).width << " by "
+               << input.Geometry(main).height;
+    std::string why;
+    EXPECT_TRUE(input.WaitFor([&] { return PfXStandsOver(input, box, main, kCentreTolerance, why); }, 30000))
+        << "the box does not stand over its maximized main window: " << why;
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "box-owner-maximized.png")) << input.Error();
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, PfWxBoxOwner,
     testing::Values(BoxCase{ "dialog", "Harness dialog" }, BoxCase{ "message", "Harness message" }),
     [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.kind); });
