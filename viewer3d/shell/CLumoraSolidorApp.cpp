@@ -45,6 +45,7 @@ constexpr const char* kIpcTopic = "system";
 // Where the program keeps its own state, as the other programs do.
 constexpr const char* kProgramKey = "Software\\Halvern\\Verdigo 3D Editor";
 constexpr const char* kViewClassName = "CLumoraSolidorView";
+wxClassInfo* g_viewClass = nullptr;
 constexpr const char* kResourcesName = "resources.bin";
 constexpr const char* kDefaultTutorialPath = "C:\\Verdigo Library\\Tutorial";
 constexpr const char* kTutorialProgram = "Verdigo_Tutorials.exe";
@@ -191,6 +192,11 @@ std::string CLumoraSolidorApp::GetDatabasePath() const
     return path;
 }
 
+void CLumoraSolidorApp::UseViewClass(wxClassInfo* view)
+{
+    g_viewClass = view;
+}
+
 bool CLumoraSolidorApp::OnInit()
 {
     m_previousUi = PfSetUi(&m_ui);
@@ -214,7 +220,7 @@ bool CLumoraSolidorApp::OnInit()
     m_pDocManager = std::make_unique<SolidorDocManager>();
     if (wxFileHistory* recent = m_pDocManager->GetFileHistory())
         HvLoadRecentFiles(*recent, kProgramKey);
-    wxClassInfo* view = wxClassInfo::FindClass(kViewClassName);
+    wxClassInfo* view = g_viewClass ? g_viewClass : wxClassInfo::FindClass(kViewClassName);
     if (!view)
         return false;
     new wxDocTemplate(m_pDocManager.get(), "Verdigo 3D Editor Files (*.vd3)", "*.vd3", "", "vd3", "Solidor.Document",

@@ -53,6 +53,10 @@ public:
     CLumoraSolidorApp();
     ~CLumoraSolidorApp() override;
 
+    // The class of the program's views, named by the program: without it
+    // the class registered under the view's name is used.
+    static void UseViewClass(wxClassInfo* view);
+
     bool OnInit() override;
     int OnExit() override;
     bool InitInstance() { return OnInit(); }
