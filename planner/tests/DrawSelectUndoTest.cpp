@@ -150,7 +150,7 @@ protected:
     {
         std::vector<MenuRow> path{ kEntityPopup };
         path.insert(path.end(), rows.begin(), rows.end());
-        return PickFromMenu("Alt+D", path, shot) && MenusClosed();
+        return NoCommandPrompts() && PickFromMenu("Alt+D", path, shot) && MenusClosed() && CommandPrompts();
     }
 
     Pixel zoomCentre;
@@ -202,7 +202,8 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     // A line at the drawing's line angle (45 degrees) to the first, by the
     // settings' shortcut: picked near the first line's right end, which is
     // its base, then a point above right of it.
-    ASSERT_TRUE(input.Focus(main) && Keys({ "Ctrl+Shift+l" })) << input.Error();
+    ASSERT_TRUE(NoCommandPrompts() && input.Focus(main) && Keys({ "Ctrl+Shift+l" })) << input.Error();
+    ASSERT_TRUE(CommandPrompts()) << "Ctrl+Shift+L starts no command";
     const Pixel pick45{ a0.x + (a1.x - a0.x) * 17 / 20, a0.y };
     const Pixel cursor45{ a1.x + 60, a1.y - 40 };
     // Click answers once the planner has taken it; the two points lie far
@@ -281,8 +282,9 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
         button = FindImage(window, cloudImage);
         return button.found;
     }, 20000)) << "the user tool box shows no cloud button";
-    ASSERT_TRUE(input.Click(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(NoCommandPrompts() && input.Click(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
     ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the cloud button: " << input.Error();
+    ASSERT_TRUE(CommandPrompts()) << "the cloud button starts no command";
     const std::vector<Pixel> k{ At(0.75, 0.55), At(0.90, 0.62), At(0.80, 0.74) };
     for (const Pixel& v : k)
         ASSERT_TRUE(Click(v)) << input.Error();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -35,6 +36,7 @@
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXZonePicker.h"
 
 namespace vozuruz_tests {
@@ -709,6 +711,47 @@ protected:
     bool MenusClosed()
     {
         return input.WaitFor([&] { return input.TopLevels().back() == main; }, 20000);
+    }
+    // The command the status bar prompts for, lower case: "line multiple"
+    // of "[Line Multiple] Enter point"; empty where none reads. A menu row's
+    // help shows the row's name alone, without the brackets.
+    std::string PromptedCommand()
+    {
+        const std::filesystem::path png = folder.Path() / "status.png";
+        if (!input.Screenshot(main, png.string()))
+            return {};
+        const PfXRect at = input.Geometry(main);
+        const std::string line = ReadLine(png.string(), 0, at.height - 24, std::min(at.width, 600), 24);
+        const size_t open = line.find('['), close = line.find(']');
+        if (open == std::string::npos || close == std::string::npos || close <= open + 1)
+            return {};
+        std::string name = line.substr(open + 1, close - open - 1);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return name;
+    }
+    // Waits until the status bar prompts for a command other than Select: a
+    // command picked from a menu, a key or a button starts once the planner
+    // has run the pick, which on a busy machine may come after the first
+    // click meant for the command (the select tool then took it).
+    bool CommandPrompts(int timeoutMs = 20000)
+    {
+        return PromptsFor([](const std::string& name) { return !name.empty() && name != "select"; }, timeoutMs);
+    }
+    // Waits until the status bar prompts for no command but Select: the
+    // command before has ended, and its prompt is not taken for the next
+    // command's.
+    bool NoCommandPrompts(int timeoutMs = 20000)
+    {
+        return PromptsFor([](const std::string& name) { return name.empty() || name == "select"; }, timeoutMs);
+    }
+    bool PromptsFor(const std::function<bool(const std::string&)>& wanted, int timeoutMs)
+    {
+        std::string name;
+        if (input.WaitFor([&] { return wanted(name = PromptedCommand()); }, timeoutMs))
+            return true;
+        std::cerr << "the status bar prompts for \"" << name << "\"" << std::endl;
+        input.KeepScreenshot(main, "vozuruz-failed-prompt.png");
+        return false;
     }
 
     PfTestFolder folder;
