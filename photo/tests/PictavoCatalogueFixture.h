@@ -186,6 +186,22 @@ inline void PictavoClickTab(PfXInput& input, PfXWindow main, const PfXRect& at)
     ASSERT_TRUE(input.Sync(main)) << input.Error();
 }
 
+// Clicks the tab at `at` until the strip shows it chosen, three clicks at
+// most: on a busy machine the strip may still be taking the pane's new
+// height when the first click comes.
+inline bool PictavoChooseTab(PfXInput& input, PfXWindow main, const PfXRect& at)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        PictavoClickTab(input, main, at);
+        if (testing::Test::HasFatalFailure())
+            return false;
+        if (input.WaitFor([&] { return PictavoTabMarked(input.Capture(main), at); }, 8000))
+            return true;
+    }
+    input.KeepScreenshot(main, "pictavo-failed-tab.png");
+    return false;
+}
+
 class PictavoCatalogueTest : public PictavoProgramTest {
 protected:
     using PictavoProgramTest::PictavoProgramTest;

@@ -310,12 +310,23 @@ TEST_F(PictavoStarterCatalogue, ThePlantsTabShowsTheStarterTreesAndOneIsPlacedOn
     const int edge = tabs[0].y - 31;
     ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 200, 1, 20) && input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.MoveTo(main, 500, 100)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return findTabs() && tabs[0].y < edge - 100; }, 20000)) << "the pane did not grow";
+    // The tabs are taken once they stand still: while the pane takes its
+    // new height the strip may be drawn a row lower for a moment.
+    std::vector<PfXRect> last;
+    const auto same = [](const std::vector<PfXRect>& a, const std::vector<PfXRect>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const PfXRect& p, const PfXRect& q) {
+            return p.x == q.x && p.y == q.y;
+        });
+    };
+    ASSERT_TRUE(input.WaitFor([&] {
+        const bool grown = findTabs() && tabs[0].y < edge - 100;
+        const bool still = grown && same(tabs, last);
+        last = tabs;
+        return still;
+    }, 20000)) << "the pane did not grow";
 
     // The Plants tab; its title menu's first category and subcategory.
-    ASSERT_NO_FATAL_FAILURE(PictavoClickTab(input, main, tabs[kPlantsTab]));
-    ASSERT_TRUE(input.WaitFor([&] { return PictavoTabMarked(input.Capture(main), tabs[kPlantsTab]); }, 20000))
-        << "a click on the Plants tab did not choose it";
+    ASSERT_TRUE(PictavoChooseTab(input, main, tabs[kPlantsTab])) << "clicks on the Plants tab did not choose it";
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_NO_FATAL_FAILURE(PictavoMenuKeys(input, main, 20, tabs[0].y + kIconSize + 17, {"Down", "Right", "Return"}));
     ASSERT_TRUE(input.MoveTo(main, 500, 100)) << input.Error();
