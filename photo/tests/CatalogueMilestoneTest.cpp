@@ -255,8 +255,10 @@ protected:
     PfImage WaitForTabs()
     {
         PfImage shot;
-        EXPECT_TRUE(input.WaitFor([&] { return FindTabs(shot = input.Capture(main)); }, 30000))
-            << "the content explorer's tabs do not show";
+        const bool shown = input.WaitFor([&] { return FindTabs(shot = input.Capture(main)); }, 30000);
+        if (!shown)
+            input.KeepScreenshot(input.Root(), "explorer-failed-tabs.png");
+        EXPECT_TRUE(shown) << "the content explorer's tabs do not show";
         return shot;
     }
     // Where the placeholder picture shows stretched to a square thumbnail of

@@ -691,14 +691,15 @@ protected:
         }
     }
 
-    // The next box over the main window (not the progress window), kept as
-    // shot and answered with Return; false when none came within timeoutMs.
+    // The next box over the main window (not the progress window, nor the
+    // menu the command came from while it is still going), kept as shot and
+    // answered with Return; false when none came within timeoutMs.
     bool AnswerTheNextBox(const char* shot, int timeoutMs = 20000)
     {
         PfXWindow box = 0;
         if (!input.WaitFor([&] {
                 for (PfXWindow w : input.TopLevels())
-                    if (w != main && input.IsMapped(w) && input.Geometry(w).width > 100 &&
+                    if (w != main && input.IsMapped(w) && !input.IsPopup(w) && input.Geometry(w).width > 100 &&
                         input.Title(w) != "Compacting the Databases...")
                         box = w;
                 return box != 0;
