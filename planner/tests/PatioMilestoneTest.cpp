@@ -692,10 +692,14 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
         ASSERT_TRUE(p.x > view.x && p.x < view.x + view.width && p.y > view.y && p.y < view.y + view.height)
             << "a corner lies outside the view at " << p.x << ", " << p.y;
     ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] {
+    const bool drawn = input.WaitFor([&] {
         shot = input.Capture(main);
         return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
-    }, 20000)) << "the patio does not show";
+    }, 20000);
+    if (!drawn) {
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-not-drawn.png")) << input.Error();
+    }
+    ASSERT_TRUE(drawn) << "the patio does not show";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-drawn.png")) << input.Error();
 
     // Escape ends the command; Ctrl+S saves the drawing under its name.

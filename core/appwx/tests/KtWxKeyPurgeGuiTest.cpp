@@ -18,6 +18,7 @@
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
+#include <X11/extensions/XI2.h>
 #include <gdk/gdkx.h>
 
 namespace {
@@ -82,14 +83,39 @@ TEST_F(KtWxKeyPurgeTest, QueuedKeysAreDroppedAndOtherInputStays)
     ASSERT_TRUE(input.Click(input.Root(), x, y)) << input.Error();
     // The program stays busy, as it is when a person types ahead of it,
     // until the X server has turned the typed keys and the click into
-    // events for it (under load it may take its time over that): the two
-    // keys' presses and releases and the button's, waiting unread on the
-    // program's connection, read from it without handling any.
+    // events for it (under load it may take its time over that): the
+    // button's release, which the server sends after the keys, waiting
+    // unread on the program's connection. The queue is looked through
+    // without taking anything from it; other events (the pointer's moves,
+    // its entering the window) are in it too, so a count of events does
+    // not tell that the keys are all there.
+    // The toolkit takes its input through the input extension, whose events
+    // come as generic events of that extension.
     Display* own = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    struct Look {
+        int inputExtension = -1;
+        bool seen = false;
+    } look;
+    int firstEvent = 0, firstError = 0;
+    if (!XQueryExtension(own, "XInputExtension", &look.inputExtension, &firstEvent, &firstError))
+        look.inputExtension = -1;
+    const auto released = [own, &look] {
+        look.seen = false;
+        XEvent unused;
+        XCheckIfEvent(own, &unused, [](Display*, XEvent* event, XPointer arg) -> Bool {
+            auto* l = reinterpret_cast<Look*>(arg);
+            if (event->type == ButtonRelease
+                || (event->type == GenericEvent && event->xcookie.extension == l->inputExtension
+                    && event->xcookie.evtype == XI_ButtonRelease))
+                l->seen = true;
+            return False;
+        }, reinterpret_cast<XPointer>(&look));
+        return look.seen;
+    };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (XEventsQueued(own, QueuedAfterReading) < 6 && std::chrono::steady_clock::now() < until)
+    while (!released() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the pause of a poll
-    ASSERT_GE(XEventsQueued(own, QueuedAfterReading), 6) << "the typed keys and the click did not reach the program";
+    ASSERT_TRUE(released()) << "the typed keys and the click did not reach the program";
     KtWxUi ui;
     ui.PurgeKeyEvents();
     ASSERT_TRUE(input.WaitFor([&] { return m_clicks == 1; })) << "the queued click arrives";
