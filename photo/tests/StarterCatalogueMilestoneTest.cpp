@@ -312,16 +312,12 @@ TEST_F(PictavoStarterCatalogue, ThePlantsTabShowsTheStarterTreesAndOneIsPlacedOn
     ASSERT_TRUE(input.MoveTo(main, 500, 100)) << input.Error();
     // The tabs are taken once they stand still: while the pane takes its
     // new height the strip may be drawn a row lower for a moment.
-    std::vector<PfXRect> last;
-    const auto same = [](const std::vector<PfXRect>& a, const std::vector<PfXRect>& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const PfXRect& p, const PfXRect& q) {
-            return p.x == q.x && p.y == q.y;
-        });
-    };
+    PfXRect last{-1, -1, 0, 0};
     ASSERT_TRUE(input.WaitFor([&] {
         const bool grown = findTabs() && tabs[0].y < edge - 100;
-        const bool still = grown && same(tabs, last);
-        last = tabs;
+        const PfXRect& plants = tabs[kPlantsTab];
+        const bool still = grown && plants.x == last.x && plants.y == last.y;
+        last = plants;
         return still;
     }, 20000)) << "the pane did not grow";
 

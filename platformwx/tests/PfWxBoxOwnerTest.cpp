@@ -26,7 +26,8 @@ struct BoxCase {
     const char* title;
 };
 
-class PfWxBoxOwner : public testing::TestWithParam<BoxCase> {
+// The harness started by a case, ended with it.
+class PfWxBoxHarnessTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a"; }
     void TearDown() override
@@ -36,16 +37,23 @@ protected:
             ::waitpid(pid, nullptr, 0);
         }
     }
+    void StartHarness(const char* kind)
+    {
+        const PfStartedProgram started = PfStartProgram({ PF_BOX_HARNESS, kind });
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+    }
 
     PfXInput input;
     pid_t pid = 0;
 };
 
+class PfWxBoxOwner : public PfWxBoxHarnessTest, public testing::WithParamInterface<BoxCase> {};
+class PfWxBoxOverMaximized : public PfWxBoxHarnessTest {};
+
 TEST_P(PfWxBoxOwner, ABoxShownAsItsOwnerMovesStandsCentredOverItWhereItSettled)
 {
-    const PfStartedProgram started = PfStartProgram({ PF_BOX_HARNESS, GetParam().kind });
-    ASSERT_GT(started.pid, 0) << started.error;
-    pid = started.pid;
+    ASSERT_NO_FATAL_FAILURE(StartHarness(GetParam().kind));
     const PfXWindow main = input.WaitForWindow(kMainTitle, 30000);
     ASSERT_NE(main, 0u) << input.Error();
     const PfXWindow box = input.WaitForWindow(GetParam().title, 30000);
@@ -65,20 +73,9 @@ TEST_P(PfWxBoxOwner, ABoxShownAsItsOwnerMovesStandsCentredOverItWhereItSettled)
 // A first start's first question, asked for before the window manager has
 // put the maximized main window on the screen, stands over the middle of the
 // main window as it filled the screen.
-TEST(PfWxBoxOverMaximized, ABoxAskedForBeforeItsMaximizedOwnerIsShownStandsOverItsMiddle)
+TEST_F(PfWxBoxOverMaximized, ABoxAskedForBeforeItsMaximizedOwnerIsShownStandsOverItsMiddle)
 {
-    PfXInput input;
-    ASSERT_TRUE(input.Ok()) << input.Error();
-    const PfStartedProgram started = PfStartProgram({ PF_BOX_HARNESS, "maximized" });
-    ASSERT_GT(started.pid, 0) << started.error;
-    struct Ender {
-        pid_t pid;
-        ~Ender()
-        {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } ender{ started.pid };
+    ASSERT_NO_FATAL_FAILURE(StartHarness("maximized"));
     const PfXWindow main = input.WaitForWindow(kMainTitle, 30000);
     ASSERT_NE(main, 0u) << input.Error();
     const PfXWindow box = input.WaitForWindow("Harness message", 30000);

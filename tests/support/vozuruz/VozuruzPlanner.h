@@ -35,8 +35,8 @@
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
-#include "tests/support/xinput/PfXInput.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
+#include "tests/support/xinput/PfXInput.h"
 #include "tests/support/xinput/PfXZonePicker.h"
 
 namespace vozuruz_tests {
