@@ -67,6 +67,19 @@ int64_t pointKey(int64_t x, int64_t y)
     return static_cast<int64_t>(h);
 }
 
+// A plan cell number of a coordinate; coordinates past the range of cell
+// numbers share the outermost cell.
+int64_t planCell(double value, double cell)
+{
+    const double c = std::floor(value / cell);
+    constexpr double kLimit = 4e18;
+    if (!(c > -kLimit))
+        return static_cast<int64_t>(-kLimit);
+    if (c > kLimit)
+        return static_cast<int64_t>(kLimit);
+    return static_cast<int64_t>(c);
+}
+
 int64_t cellKey(int64_t cx, int64_t cy) { return (cx + (1 << 21)) * (int64_t{1} << 23) + (cy + (1 << 21)); }
 
 int64_t cellOf(double value, double origin, double cell)
@@ -153,7 +166,7 @@ void AecRoofCreate::Roof::addLine(const V3& a, const V3& b)
         return;
     // Lines are found by their ends' plan cells, each end under its own.
     const double c = 4.0 * t;
-    const int64_t ax = static_cast<int64_t>(std::floor(a.x / c)), ay = static_cast<int64_t>(std::floor(a.y / c));
+    const int64_t ax = planCell(a.x, c), ay = planCell(a.y, c);
     for (int64_t x = ax - 1; x <= ax + 1; ++x)
         for (int64_t y = ay - 1; y <= ay + 1; ++y) {
             const auto it = lineEnds.find(pointKey(x, y));
@@ -168,7 +181,7 @@ void AecRoofCreate::Roof::addLine(const V3& a, const V3& b)
     const int k = static_cast<int>(lines.size());
     lines.push_back({a, b, kAecRoofTypeRoof});
     lineEnds[pointKey(ax, ay)].push_back(k);
-    lineEnds[pointKey(static_cast<int64_t>(std::floor(b.x / c)), static_cast<int64_t>(std::floor(b.y / c)))].push_back(k);
+    lineEnds[pointKey(planCell(b.x, c), planCell(b.y, c))].push_back(k);
 }
 
 void AecRoofCreate::Roof::addPath(int i)
@@ -1794,7 +1807,7 @@ void AecRoofCreate::Roof::storeFace(int i, int k, const std::vector<V3>& pts)
         sig.z += std::copysign(std::sqrt(std::fabs(pts[q].z)), pts[q].z);
     }
     const double c = 4.0 * t;
-    const int64_t sx = static_cast<int64_t>(std::floor(sig.x / c)), sy = static_cast<int64_t>(std::floor(sig.y / c));
+    const int64_t sx = planCell(sig.x, c), sy = planCell(sig.y, c);
     std::vector<int> near;
     for (int64_t x = sx - 1; x <= sx + 1; ++x)
         for (int64_t y = sy - 1; y <= sy + 1; ++y) {
