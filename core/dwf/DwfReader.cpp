@@ -622,13 +622,15 @@ private:
                 info.m_description = Word(item, 1);
             else if (name == "SourceFilename")
                 info.m_source_filename = Word(item, 1);
-            else if (name == "SourceCreationTime")
+            // The times under their names of the format, and under the
+            // longer names that earlier files of ours carry.
+            else if (name == "SourceCreated" || name == "SourceCreationTime")
                 Stamp(item, info.m_source_creation_time);
-            else if (name == "SourceModificationTime")
+            else if (name == "SourceModified" || name == "SourceModificationTime")
                 Stamp(item, info.m_source_modification_time);
-            else if (name == "CreationTime")
+            else if (name == "Created" || name == "CreationTime")
                 Stamp(item, info.m_creation_time);
-            else if (name == "ModificationTime")
+            else if (name == "Modified" || name == "ModificationTime")
                 Stamp(item, info.m_modification_time);
             else if (name == "NamedViewList") {
                 for (std::size_t k = 1; k < item.items.size(); ++k) {
@@ -639,11 +641,25 @@ private:
                 }
             } else if (name == "Units") {
                 info.m_units.m_text = Word(item, 1);
+                // Four rows of four, or (in earlier files of ours) one
+                // list of sixteen.
                 const Node& m = Item(item, 2);
-                if (!m.list || m.items.size() != 16)
-                    Fail("a DWF units matrix of other than 16 values");
-                for (std::size_t k = 0; k < 16; ++k)
-                    info.m_units.m_matrix[k] = Real(m, k);
+                if (!m.list)
+                    Fail("a DWF units matrix that is no list");
+                if (m.items.size() == 16) {
+                    for (std::size_t k = 0; k < 16; ++k)
+                        info.m_units.m_matrix[k] = Real(m, k);
+                } else if (m.items.size() == 4) {
+                    for (std::size_t row = 0; row < 4; ++row) {
+                        const Node& r = Item(m, row);
+                        if (!r.list || r.items.size() != 4)
+                            Fail("a DWF units matrix row of other than 4 values");
+                        for (std::size_t col = 0; col < 4; ++col)
+                            info.m_units.m_matrix[row * 4 + col] = Real(r, col);
+                    }
+                } else {
+                    Fail("a DWF units matrix of other than 4 rows of 4 values");
+                }
             }
             // Other information is skipped.
         }

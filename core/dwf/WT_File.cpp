@@ -445,18 +445,23 @@ void WT_File::write_drawing_info(const WT_Drawing_Info& info)
     text += " (Creator " + WT_Quote(info.m_creator) + ")";
     text += " (Description " + WT_Quote(info.m_description) + ")";
     text += " (SourceFilename " + WT_Quote(info.m_source_filename) + ")";
-    text += " " + stamp("SourceCreationTime", info.m_source_creation_time);
-    text += " " + stamp("SourceModificationTime", info.m_source_modification_time);
-    text += " " + stamp("CreationTime", info.m_creation_time);
-    text += " " + stamp("ModificationTime", info.m_modification_time);
+    text += " " + stamp("SourceCreated", info.m_source_creation_time);
+    text += " " + stamp("SourceModified", info.m_source_modification_time);
+    text += " " + stamp("Created", info.m_creation_time);
+    text += " " + stamp("Modified", info.m_modification_time);
     text += " (NamedViewList";
     for (const WT_Named_View& v : info.m_named_views)
         text += " (NamedView " + PointText(v.m_box.m_min) + " " + PointText(v.m_box.m_max) + " " +
                 WT_Quote(v.m_name) + ")";
     text += ")";
+    // The units matrix goes out as its four rows.
     text += " (Units " + WT_Quote(info.m_units.m_text) + " (";
-    for (int i = 0; i < 16; ++i)
-        text += (i ? " " : "") + DoubleText(info.m_units.m_matrix[i]);
+    for (int row = 0; row < 4; ++row) {
+        text += "(";
+        for (int col = 0; col < 4; ++col)
+            text += (col ? " " : "") + DoubleText(info.m_units.m_matrix[row * 4 + col]);
+        text += ")";
+    }
     text += "))";
     Put(text + ")\n");
 }

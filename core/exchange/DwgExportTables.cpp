@@ -11,7 +11,6 @@
 
 #include "core/document/KtDwg.h"
 #include "core/dxf/AcDbDatabase.h"
-#include "core/dxf/DxfText.h"
 #include "core/exchange/DwgExport.h"
 #include "core/exchange/DwgExportMaps.h"
 #include "core/render/KtLineStyle.h"
@@ -30,8 +29,6 @@ constexpr std::size_t kLayerNameChars = 249;
 constexpr std::size_t kDescriptionChars = 32;
 constexpr int kMaxDashes = 12;
 constexpr unsigned kNameBytes = 1024;
-// The first release whose files are UTF-8 (AcDb::kDHL_AC1024).
-constexpr int kUtf8Release = 29;
 
 // Cuts text to at most count characters (UTF-8 code points).
 std::string CutChars(const std::string& text, std::size_t count)
@@ -48,10 +45,10 @@ std::string CutChars(const std::string& text, std::size_t count)
 }
 
 // A layer name the file can hold: the characters that other programs
-// refuse in a table name (< > / \ " : ; ? * | = `) become "_", and so, in
-// releases before 2010 (one-byte Windows-1252 files), does every character
-// that code page lacks, since an escape is no valid name there.
-std::string FileLayerName(const std::string& name, bool utf8)
+// refuse in a table name (< > / \ " : ; ? * | = `) become "_". A character
+// Windows-1252 lacks stays: releases before 2010 write it as its "\U+XXXX"
+// escape, which readers turn back into the character.
+std::string FileLayerName(const std::string& name)
 {
     static const std::string kRefused = "<>/\\\":;?*|=`";
     std::string out;
@@ -67,8 +64,6 @@ std::string FileLayerName(const std::string& name, bool utf8)
         const std::string ch = name.substr(i, n);
         i += n;
         if (ch.size() == 1 && kRefused.find(ch[0]) != std::string::npos)
-            out += '_';
-        else if (!utf8 && ch.size() > 1 && DxfText::EncodeWindows1252(ch).find("\\U+") != std::string::npos)
             out += '_';
         else
             out += ch;
@@ -216,9 +211,7 @@ int DwgExportLayers(KtDwg& drawing, AcDbDatabase& db)
         if (!layers->GetLayer(handle, layer) || !layers->GetRowName(pass, buffer, sizeof buffer))
             continue;
         const std::string drawingName = buffer;
-        std::string fileName = CutChars(
-            FileLayerName(DwgExportCleanName(drawingName), DwgExportCurrentState().version >= kUtf8Release),
-            kLayerNameChars);
+        std::string fileName = CutChars(FileLayerName(DwgExportCleanName(drawingName)), kLayerNameChars);
         if (fileName.empty())
             fileName.assign(1, '0');
         std::unique_ptr<AcDbLayerTableRecord> fresh;

@@ -71,6 +71,50 @@ TEST(WT_File, AsciiPolylineIsTheHeaderTheOpcodeAndAbsolutePoints)
     EXPECT_EQ(sink.bytes, "(DWF V06.00)(Color 0,0,0,255)\nP 2 1,2 -30,400\n(EndOfDWF)");
 }
 
+TEST(WT_File, DrawingInfoTakesThePublishedTimeOpcodesAndAUnitsMatrixOfFourRows)
+{
+    Sink sink;
+    {
+        WT_File file;
+        file.set_write_action(sink.Action());
+        file.open();
+        WT_Drawing_Info info;
+        info.m_author = "Vozuruz";
+        info.m_source_creation_time = {5, "a"};
+        info.m_source_modification_time = {6, "b"};
+        info.m_creation_time = {7, "c"};
+        info.m_modification_time = {8, "d"};
+        for (int i = 0; i < 16; ++i)
+            info.m_units.m_matrix[i] = i % 5 == 0 ? 2.5 : 0.0;
+        info.m_units.m_matrix[3] = 7;
+        info.m_units.m_text = "m";
+        file.write_drawing_info(info);
+        file.close();
+    }
+    const std::string expected = "(DrawingInfo (Author Vozuruz) (Comments '') (Creator '') (Description '') "
+                                 "(SourceFilename '') (SourceCreated 5 a) (SourceModified 6 b) (Created 7 c) "
+                                 "(Modified 8 d) (NamedViewList) "
+                                 "(Units m ((2.5 0 0 7)(0 2.5 0 0)(0 0 2.5 0)(0 0 0 2.5))))\n";
+    EXPECT_NE(sink.bytes.find(expected), std::string::npos) << sink.bytes;
+
+    // Files written before carry the longer time names and the matrix as
+    // one list of sixteen: they read the same.
+    const std::string before = "(DWF V06.00)(DrawingInfo (CreationTime 7 c) (SourceCreationTime 5 a) "
+                               "(ModificationTime 8 d) (SourceModificationTime 6 b) "
+                               "(Units m (2.5 0 0 7 0 2.5 0 0 0 0 2.5 0 0 0 0 2.5)))\n(EndOfDWF)";
+    for (const std::string& bytes : {sink.bytes + "(EndOfDWF)", before}) {
+        const DwfDocument doc = Read(bytes);
+        EXPECT_EQ(doc.info.m_source_creation_time.m_seconds, 5);
+        EXPECT_EQ(doc.info.m_source_modification_time.m_text, "b");
+        EXPECT_EQ(doc.info.m_creation_time.m_seconds, 7);
+        EXPECT_EQ(doc.info.m_modification_time.m_text, "d");
+        EXPECT_EQ(doc.info.m_units.m_matrix[3], 7.0);
+        EXPECT_EQ(doc.info.m_units.m_matrix[5], 2.5);
+        EXPECT_EQ(doc.info.m_units.m_matrix[15], 2.5);
+    }
+    EXPECT_TRUE(Refused("(DWF V06.00)(DrawingInfo (Units m ((1 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1))))(EndOfDWF)"));
+}
+
 TEST(WT_File, BinaryPolylinePointsAreRelativeToThePointBefore)
 {
     Sink sink;

@@ -652,7 +652,7 @@ TEST_F(DwgExportDrawingTest, ReplacedLayerNamesStayApart)
         int filter;
         std::vector<std::string> expected;
     } rows[] = {
-        {43, {"0", "A_B_", "Beds_North", "Beds_North_1", "Bäume", "_", "__1"}},
+        {43, {"0", "A_B_", "Beds_North", "Beds_North_1", "Bäume", "字", "漢"}},
         {59, {"0", "A_B_", "Beds_North", "Beds_North_1", "Bäume", "字", "漢"}},
     };
     for (const auto& row : rows) {
@@ -695,7 +695,8 @@ layers = set(layer.dxf.name for layer in doc.layers)
 used = [e.dxf.layer for e in doc.modelspace()]
 print(len(doc.audit().errors), len(used), len(set(used)), all(name in layers for name in used))
 )PY", path);
-    EXPECT_EQ(out, "0 6 6 True\n");
+    // The audit calls the escapes of "漢" and "字" invalid names (a backslash).
+    EXPECT_EQ(out, "2 6 6 True\n");
 }
 
 TEST_F(DwgExportDrawingTest, ExportLeavesTheUsersPolysAsTheyAre)
@@ -794,11 +795,14 @@ for e in doc.modelspace():
         ASSERT_EQ(DwgExportDrawing(*m_dwg, path, row.filter), 1);
         const std::string out = Python(kEzdxf, path);
         EXPECT_NE(out.find(std::string("ACADVER ") + row.acadVer), std::string::npos) << out;
-        EXPECT_NE(out.find("ERRORS 0\n"), std::string::npos) << out;
-        // Before 2010 a layer name keeps the characters of Windows-1252
-        // only: "漢" has no byte there and its layer is named "_".
+        // ezdxf takes the escape of a layer name as it stands and its audit
+        // calls a name with a backslash invalid; it decodes it on request.
         const bool utf8 = row.filter == 59;
-        const std::string han = utf8 ? "漢" : "_";
+        const std::string errors = utf8 ? "ERRORS 0\n" : "ERRORS 1\nERROR Invalid layer name \"\\U+6F22\" in CIRCLE";
+        EXPECT_NE(out.find(errors), std::string::npos) << out;
+        // Before 2010 "漢" has no byte of Windows-1252: its layer name
+        // goes out as the escape "\U+6F22", which the reader turns back.
+        const std::string han = "漢";
         for (const std::string& layer : {std::string("Bäume"), std::string("Preis €"), han})
             EXPECT_NE(out.find("LAYER " + layer + "\n"), std::string::npos) << layer << "\n" << out;
         char line[160];
@@ -822,6 +826,10 @@ for e in doc.modelspace():
         EXPECT_EQ(features, 4u) << info;
         // Read as Latin-1, the one-byte files give their Latin-1 names back.
         EXPECT_NE(info.find("Layer (String) = Bäume\n"), std::string::npos) << info;
+        // GDAL leaves the escape of a one-byte file's layer name as it stands.
+        if (!utf8) {
+            EXPECT_NE(info.find("Layer (String) = \\U+6F22\n"), std::string::npos) << info;
+        }
         if (utf8) {
             for (const char* layer : {"Preis €", "漢"})
                 EXPECT_NE(info.find(std::string("Layer (String) = ") + layer + "\n"), std::string::npos)
@@ -949,7 +957,8 @@ import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 print(doc.dxfversion, len(doc.modelspace()), len(doc.audit().errors))
 )PY", path);
-    EXPECT_EQ(check, "AC1015 4 0\n");
+    // One audit error: the escaped name of the layer "漢" (a backslash).
+    EXPECT_EQ(check, "AC1015 4 1\n");
 }
 
 TEST_F(DwgExportFileTest, ExportLeavesTheDrawingAsItWas)

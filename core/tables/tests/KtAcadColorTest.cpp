@@ -296,4 +296,15 @@ TEST_F(KtAcadColorTest, RecognisesBothKinds)
     EXPECT_EQ(Palette().IsACADPalette(), 0);
 }
 
+TEST_F(KtAcadColorTest, LoadedPaletteGivesEveryAcadIndexItsOwnShade)
+{
+    // The loading leaves the rows of ACI 15, 55, ... with the shades of ACI
+    // 14, 54, ...; the palette's end then gives those rows, and the dark
+    // rows that ACI 14, 54, ... map to, their own shades: every ACI's row
+    // ends in its table-A colour.
+    ASSERT_EQ(Palette().LoadACADPalette(), 1);
+    for (int aci = 1; aci <= 255; ++aci)
+        EXPECT_EQ(Palette().GetRGB(CAD_AcadIndexToPaletteRaw(aci)), CAD_AcadIndexToRGB(aci)) << "ACI " << aci;
+}
+
 } // namespace
