@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,17 @@ std::string PointText(const WT_Logical_Point& p) { return Int(p.m_x) + "," + Int
 std::string ColourText(const WT_RGBA32& c)
 {
     return Int(c.m_r) + "," + Int(c.m_g) + "," + Int(c.m_b) + "," + Int(c.m_a);
+}
+
+// Four bytes, least significant first.
+void StoreLe32(std::uint8_t* at, std::uint32_t value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &value, 4);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            at[k] = std::uint8_t(value >> (8 * k));
+    }
 }
 
 std::string DoubleText(double value)
@@ -306,14 +318,14 @@ void WT_File::PutRelative(const WT_Logical_Point& point)
     m_point = point;
 }
 
-void WT_File::PutAsciiPoints(const std::vector<WT_Logical_Point>& points)
+void WT_File::PutAsciiPoints(const WT_Logical_Point* points, std::size_t count)
 {
     std::string text;
-    for (const WT_Logical_Point& p : points)
-        text += " " + PointText(p);
+    for (std::size_t i = 0; i < count; ++i)
+        text += " " + PointText(points[i]);
     Put(text);
-    if (!points.empty())
-        m_point = points.back();
+    if (count > 0)
+        m_point = points[count - 1];
 }
 
 void WT_File::set_compressed(bool compressed)
@@ -481,6 +493,9 @@ void WT_File::write_background(const WT_RGBA32& colour)
 void WT_File::write_line_pattern(int id)
 {
     RequireOpen();
+    // The pattern the file holds and wants already: nothing to write.
+    if (id == m_current.m_line_pattern && id == m_desired.m_line_pattern)
+        return;
     const char* name = WT_Line_Pattern::Name(id);
     if (!name)
         throw WT_Exception(WT_Result::Toolkit_Usage_Error, "line pattern " + Int(id) + " has no name");
@@ -499,36 +514,55 @@ void WT_File::BeforeDrawable()
     ++m_drawables;
 }
 
-void WT_File::PointsOpcode(char ascii, std::uint8_t binary, const std::vector<WT_Logical_Point>& points)
+void WT_File::PointsOpcode(char ascii, std::uint8_t binary, const WT_Logical_Point* points, std::size_t count)
 {
-    if (points.empty())
+    if (count == 0)
         return;
     BeforeDrawable();
     if (m_binary) {
         PutByte(binary);
-        PutCount(points.size());
-        for (const WT_Logical_Point& p : points)
-            PutRelative(p);
+        PutCount(count);
+        // The relative points go out in runs of one buffer write each.
+        constexpr std::size_t kRun = 64;
+        std::uint8_t run[kRun * 8];
+        for (std::size_t from = 0; from < count; from += kRun) {
+            const std::size_t n = std::min(kRun, count - from);
+            std::uint8_t* at = run;
+            for (std::size_t i = from; i < from + n; ++i) {
+                const WT_Logical_Point& p = points[i];
+                const std::uint32_t dx = std::uint32_t(p.m_x) - std::uint32_t(m_point.m_x);
+                const std::uint32_t dy = std::uint32_t(p.m_y) - std::uint32_t(m_point.m_y);
+                StoreLe32(at, dx);
+                StoreLe32(at + 4, dy);
+                at += 8;
+                m_point = p;
+            }
+            Put(run, std::size_t(at - run));
+        }
     } else {
-        if (points.size() > kWT_MaxPoints)
+        if (count > kWT_MaxPoints)
             throw WT_Exception(WT_Result::Toolkit_Usage_Error, "too many points for one DWF drawable");
-        Put(std::string(1, ascii) + " " + Int(std::int64_t(points.size())));
-        PutAsciiPoints(points);
+        Put(std::string(1, ascii) + " " + Int(std::int64_t(count)));
+        PutAsciiPoints(points, count);
         PutByte('\n');
     }
 }
 
 void WT_File::write_polyline(const std::vector<WT_Logical_Point>& points)
 {
+    write_polyline(points.data(), points.size());
+}
+
+void WT_File::write_polyline(const WT_Logical_Point* points, std::size_t count)
+{
     // A longer polyline goes out in pieces that share their end points.
-    if (points.size() <= kWT_MaxPoints) {
-        PointsOpcode('P', kWT_OpcodePolyline, points);
+    if (count <= kWT_MaxPoints) {
+        PointsOpcode('P', kWT_OpcodePolyline, points, count);
         return;
     }
-    for (std::size_t from = 0; from + 1 < points.size(); from += kWT_MaxPoints - 1) {
-        const std::size_t to = std::min(points.size(), from + kWT_MaxPoints);
-        PointsOpcode('P', kWT_OpcodePolyline,
-            std::vector<WT_Logical_Point>(points.begin() + std::ptrdiff_t(from), points.begin() + std::ptrdiff_t(to)));
+    for (std::size_t from = 0; from + 1 < count; from += kWT_MaxPoints - 1) {
+        const std::size_t to = std::min(count, from + kWT_MaxPoints);
+        PointsOpcode('P', kWT_OpcodePolyline, points + from, to - from);
     }
 }
 
@@ -546,7 +580,7 @@ void WT_File::write_polygon(const std::vector<WT_Logical_Point>& points)
         if (!m_binary)
             PutByte('\n');
     }
-    PointsOpcode('P', kWT_OpcodePolyline, points);
+    PointsOpcode('P', kWT_OpcodePolyline, points.data(), points.size());
     if (around) {
         PutByte('f');
         if (!m_binary)
@@ -556,7 +590,12 @@ void WT_File::write_polygon(const std::vector<WT_Logical_Point>& points)
 
 void WT_File::write_polymarker(const std::vector<WT_Logical_Point>& points)
 {
-    PointsOpcode('M', kWT_OpcodePolymarker, points);
+    write_polymarker(points.data(), points.size());
+}
+
+void WT_File::write_polymarker(const WT_Logical_Point* points, std::size_t count)
+{
+    PointsOpcode('M', kWT_OpcodePolymarker, points, count);
 }
 
 void WT_File::write_outline_ellipse(const WT_Logical_Point& centre, std::uint32_t major, std::uint32_t minor,
@@ -601,7 +640,7 @@ void WT_File::write_contour_set(const std::vector<std::int32_t>& counts, const s
         for (std::int32_t n : counts)
             text += " " + Int(n);
         Put(text);
-        PutAsciiPoints(points);
+        PutAsciiPoints(points.data(), points.size());
         Put(")\n");
     }
 }

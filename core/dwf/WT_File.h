@@ -81,8 +81,11 @@ public:
     void write_line_pattern(int id);
 
     void write_polyline(const std::vector<WT_Logical_Point>& points);
+    // The same for count points from points (a line: two).
+    void write_polyline(const WT_Logical_Point* points, std::size_t count);
     void write_polygon(const std::vector<WT_Logical_Point>& points);
     void write_polymarker(const std::vector<WT_Logical_Point>& points);
+    void write_polymarker(const WT_Logical_Point* points, std::size_t count);
     void write_outline_ellipse(const WT_Logical_Point& centre, std::uint32_t major, std::uint32_t minor,
         std::uint16_t start, std::uint16_t end, std::uint16_t tilt);
     void write_contour_set(const std::vector<std::int32_t>& counts, const std::vector<WT_Logical_Point>& points);
@@ -117,12 +120,12 @@ private:
     void PutI32(std::int32_t value) { PutU32(std::uint32_t(value)); }
     void PutCount(std::size_t count);
     void PutRelative(const WT_Logical_Point& point);
-    void PutAsciiPoints(const std::vector<WT_Logical_Point>& points);
+    void PutAsciiPoints(const WT_Logical_Point* points, std::size_t count);
     void Raw(const void* data, std::size_t size);
     void Deflate(const void* data, std::size_t size, int flush);
     void EndCompressedBlock();
     void BeforeDrawable();
-    void PointsOpcode(char ascii, std::uint8_t binary, const std::vector<WT_Logical_Point>& points);
+    void PointsOpcode(char ascii, std::uint8_t binary, const WT_Logical_Point* points, std::size_t count);
     void RequireOpen() const;
 
     static constexpr std::size_t kBufferBytes = 65536;

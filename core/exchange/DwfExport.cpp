@@ -321,6 +321,7 @@ int DwfExport::WriteHeader(KtSaveContext* context)
     if (map.size() == 0)
         map.add(WT_RGBA32(0, 0, 0));
     set_color_map(map);
+    m_lastColour = LastColour{};
     return 1;
 }
 
@@ -328,6 +329,11 @@ int DwfExport::WriteHeader(KtSaveContext* context)
 
 void DwfExport::SetColor(int index, bool invert)
 {
+    if (m_lastColour.valid && m_lastColour.index == index && m_lastColour.invert == invert) {
+        if (desired_rendition().m_color_index != m_lastColour.chosen)
+            set_color_index(m_lastColour.chosen);
+        return;
+    }
     WT_RGBA32 colour = color_map().map(index);
     int chosen = index;
     if (invert && colour == m_background) {
@@ -335,6 +341,7 @@ void DwfExport::SetColor(int index, bool invert)
         chosen = color_map().closest_index(inverted);
     }
     set_color_index(chosen);
+    m_lastColour = LastColour{true, index, invert, chosen};
 }
 
 bool DwfExport::PatternStyle(KtDbEntity* entity, int& style)
@@ -1261,10 +1268,11 @@ int DwfPattern::EmitLine(const KtGePoint3d& from, const KtGePoint3d& to)
     if (m_exporter->OutOfRange())
         return 0;
     ++m_emitted;
+    const WT_Logical_Point ends[2] = {a, b};
     if (a == b)
-        WT_Polymarker({a}).serialize(*m_exporter);
+        m_exporter->write_polymarker(ends, 1);
     else
-        WT_Polyline({a, b}).serialize(*m_exporter);
+        m_exporter->write_polyline(ends, 2);
     return 1;
 }
 

@@ -189,6 +189,14 @@ private:
     bool m_outOfRange = false;
     bool m_invertPen = true;
     bool m_invertPattern = true;
+    // The colour index SetColor chose last, for its index and inversion;
+    // the file's colour map and background stay as the header set them.
+    struct LastColour {
+        bool valid = false;
+        int index = 0;
+        bool invert = false;
+        int chosen = 0;
+    } m_lastColour;
     bool m_hiddenLayers = false;
     // The drawing's pen and style tables, looked up once.
     KtTbl_PEN* m_pens = nullptr;
