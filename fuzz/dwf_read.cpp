@@ -156,6 +156,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
         seeds.push_back(bytes);
     }
     seeds.push_back("(DWF V06.00)(EndOfDWF)");
+    // The drawing information as earlier files of ours wrote it.
+    seeds.push_back("(DWF V06.00)(DrawingInfo (CreationTime 7 c) (SourceModificationTime 6 b) "
+                    "(Units m (2.5 0 0 7 0 2.5 0 0 0 0 2.5 0 0 0 0 2.5)))\n(EndOfDWF)");
     return seeds;
 }
 
