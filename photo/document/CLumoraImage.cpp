@@ -75,8 +75,9 @@ tagSIZE CLumoraRect::PlacedSize(int width, int height, const CLumoraPlacementSet
                       100.0f / static_cast<float>(h) / 100.0f;
             if (!(f <= kMaximumFactor)) // also a factor that overflowed
                 f = kMaximumFactor;
-            w = static_cast<std::int64_t>(double(w) * f);
-            h = static_cast<std::int64_t>(double(h) * f);
+            // The sides are scaled in single precision, as the factor is.
+            w = static_cast<std::int64_t>(static_cast<float>(w) * f);
+            h = static_cast<std::int64_t>(static_cast<float>(h) * f);
             // A side cut to nothing would double for ever: it keeps one pixel.
             w = std::max<std::int64_t>(w, 1);
             h = std::max<std::int64_t>(h, 1);

@@ -284,22 +284,26 @@ TEST_P(RealSizeTest, PlacedSizeFollowsTheRules)
 // page of 1000 and a dimension of 100 that is 8 x size / h.
 const SizeCase kSizeCases[] = {
     {"TenFeetOnA100High", "TREES", "10", 100, 1000, true, false, 200, 100, 160, 80},
-    // 4 feet: f = 0.32 in single precision (0.31999999...), so 200 x f
-    // truncates to 63.
-    {"InchesCountAsFeetAndAtLeast4", "TREES", "6\"", 100, 1000, true, false, 200, 100, 63, 31},
+    // 4 feet: f = 0.32 in single precision (0.31999999...); 200 x f in
+    // single precision rounds to 64 (in double it would truncate to 63).
+    {"InchesCountAsFeetAndAtLeast4", "TREES", "6\"", 100, 1000, true, false, 200, 100, 64, 32},
     {"SixtyInchesAreFiveFeet", "TREES", "60\"", 100, 1000, true, false, 200, 100, 80, 40},
     {"TheFactorIsCappedAt3", "TREES", "100", 100, 1000, true, false, 200, 100, 600, 300},
     {"AnOverflowingSizeIsCappedToo", "TREES", "1e300", 100, 1000, true, false, 200, 100, 600, 300},
-    {"NegativeSizesCountAs4", "TREES", "-5", 100, 1000, true, false, 200, 100, 63, 31},
-    {"TextWithoutANumberCountsAs4", "TREES", "abc", 100, 1000, true, false, 200, 100, 63, 31},
-    {"NotANumberCountsAs4", "TREES", "NaN", 100, 1000, true, false, 200, 100, 63, 31},
+    {"NegativeSizesCountAs4", "TREES", "-5", 100, 1000, true, false, 200, 100, 64, 32},
+    {"TextWithoutANumberCountsAs4", "TREES", "abc", 100, 1000, true, false, 200, 100, 64, 32},
+    {"NotANumberCountsAs4", "TREES", "NaN", 100, 1000, true, false, 200, 100, 64, 32},
+    // f = 0.7 in single precision (0.69999998...): 100 x f is 70 and 80 x f
+    // is 56 in single precision (69 and 55 in double).
+    {"ASingleFactorOf07GivesSeventy", "TREES", "7", 100, 1000, true, false, 100, 80, 70, 56},
     {"NoSizeTextOnlyDoubles", "TREES", "", 100, 1000, true, false, 20, 10, 80, 40},
     {"GroundcoverIsNeverScaled", "GROUNDCOVER", "10", 100, 1000, true, false, 20, 10, 20, 10},
     {"GermanGroundcover", "Bodendecker", "10", 100, 1000, true, false, 20, 10, 20, 10},
     {"SpanishGroundcover", "matorral", "10", 100, 1000, true, false, 20, 10, 20, 10},
     {"ItalianGroundcover", "Erba e Terra", "10", 100, 1000, true, false, 20, 10, 20, 10},
-    // f = 0.02 (0.0199999...): 1 x 31, doubled together until both reach 30.
-    {"SmallResultsAreDoubledTogether", "TREES", "4", 100, 1000, true, false, 100, 1600, 32, 992},
+    // f = 0.02 (0.0199999...): 2 x 32 in single precision, doubled together
+    // until both reach 30.
+    {"SmallResultsAreDoubledTogether", "TREES", "4", 100, 1000, true, false, 100, 1600, 32, 512},
     {"NoDimensionNoRealSizeButDoubling", "TREES", "10", 0, 1000, true, false, 20, 10, 80, 40},
     {"NegativeDimension", "TREES", "10", -1, 1000, true, false, 20, 10, 80, 40},
     {"NoPageHeight", "TREES", "10", 100, 0, true, false, 20, 10, 80, 40},
