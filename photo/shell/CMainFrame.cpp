@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <wx/combobox.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
 #include <wx/filehistory.h>
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(const CPreferences& preferences)
     , m_autoSaveTimer(this, kAutoSaveTimerId)
 {
     Bind(EVT_PICTAVO_ACCELERATOR, &CMainFrame::OnAccelerator, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
 }
 
 CMainFrame::~CMainFrame()
@@ -701,17 +703,22 @@ void CMainFrame::RouteAccelerator(int command, wxWindow* focus)
         case kIdViewCommand32595: forwarded = kIdViewCommand32595; break;
         default: break;
         }
+        // The focused window's own edit command, when it has one; a window
+        // without (a list, a tree) leaves the key to the project window.
         if (forwarded) {
             wxCommandEvent edit(wxEVT_MENU, WxId(forwarded));
             edit.SetEventObject(focus);
-            focus->GetEventHandler()->ProcessEvent(edit);
-            return;
+            edit.StopPropagation();
+            if (focus->GetEventHandler()->ProcessEvent(edit))
+                return;
         }
     }
-    // The view answers first, then the frame; nobody yet answers the view's commands.
+    // The view answers first (the active project window's, when the focus
+    // is elsewhere), then the frame; nobody yet answers the view's commands.
     wxCommandEvent routed(wxEVT_MENU, WxId(command));
     routed.SetEventObject(this);
-    if (viewFocused && view->GetEventHandler()->ProcessEvent(routed))
+    wxWindow* target = viewFocused ? view : ActiveViewPane();
+    if (target && target->GetEventHandler()->ProcessEvent(routed))
         return;
     if (HasHandler(command))
         ProcessWindowEvent(routed);
@@ -719,6 +726,45 @@ void CMainFrame::RouteAccelerator(int command, wxWindow* focus)
         return; // outside the image view Escape has no drawing step to end
     else
         ShowNotBuilt(command);
+}
+
+wxWindow* CMainFrame::ActiveViewPane() const
+{
+    wxMDIChildFrame* child = GetActiveChild();
+    if (!child)
+        return nullptr;
+    std::vector<wxWindow*> pending{child};
+    while (!pending.empty()) {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        if (dynamic_cast<CViewPane*>(window))
+            return window;
+        for (wxWindow* w : window->GetChildren())
+            if (!w->IsTopLevel())
+                pending.push_back(w);
+    }
+    return nullptr;
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    event.Skip();
+    wxWindow* focus = wxWindow::FindFocus();
+    // Inside a project window its own frame has decided already.
+    for (wxWindow* w = focus; w; w = w->IsTopLevel() ? nullptr : w->GetParent())
+        if (dynamic_cast<CChildFrame*>(w))
+            return;
+    auto* child = dynamic_cast<CChildFrame*>(GetActiveChild());
+    if (!child || !focus)
+        return;
+    // An edit control keeps Ctrl+V, Delete and the rest for itself.
+    if (dynamic_cast<wxTextCtrl*>(focus) || dynamic_cast<wxComboBox*>(focus))
+        return;
+    const int command = child->AcceleratorCommand(event);
+    if (command == 0)
+        return;
+    event.Skip(false);
+    RouteAccelerator(command, focus);
 }
 
 void CMainFrame::OnAccelerator(wxCommandEvent& event)

@@ -146,6 +146,11 @@ public:
     // routing): edit keys go to a focused window that is no image view.
     void RouteAccelerator(int command, wxWindow* focus);
     int LastAcceleratorCommand() const { return m_nLastAccelerator; }
+    // Keys typed outside every project window (in a pane or a bar): the
+    // active project window's table holds for them too.
+    void OnCharHook(wxKeyEvent& event);
+    // The image view of the active project window; none without one.
+    wxWindow* ActiveViewPane() const;
     // Whether the frame or a view answers command; the others are greyed.
     bool HasHandler(int command) const;
     // A command the application answers through the frame; with enabled

@@ -2,7 +2,8 @@
 // catalogue, each with its picture and a plant size, and a project with a
 // photo, driven by real input: a click on the first plant's thumbnail shows
 // its information tip; a double click on the second places it at the page's
-// top-left corner; a drag from the first drops it on the photo under the
+// top-left corner, Ctrl+Z typed with the focus still in the content explorer
+// takes it away and a second double click places it again; a drag from the first drops it on the photo under the
 // pointer, cropped and at the real size its plant size gives; a drag moves
 // it; Ctrl+Z twice undoes the move and its placing; it is dropped again and
 // Ctrl+S saves; the project read back holds both with their object ids,
@@ -437,6 +438,23 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     EXPECT_NEAR(second.x, page.x, 1.5);
     EXPECT_NEAR(second.y, page.y, 1.5);
     EXPECT_NEAR(second.width, sizeB.first * zoom, 2.0);
+
+    // The keys are the project window's while the focus stays in the
+    // content explorer: Ctrl+Z takes the placed plant away at once, and a
+    // second double click places it again.
+    ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return Extent(input.Capture(main), kPlants[1].colour, page).width == 0; },
+                              10000))
+        << "Ctrl+Z typed in the content explorer did not undo the placing";
+    input.KeepScreenshot(main, "placing-double-click-undone.png");
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.DoubleClick(main, thumb[1]->first, thumb[1]->second)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] {
+        second = Extent(input.Capture(main), kPlants[1].colour, page);
+        return second.width >= sizeB.first * zoom - 2;
+    }, 10000)) << "the second double click placed nothing";
 
     // A drag from the first thumbnail to the photo: cropped, at its real
     // size, its bottom centre on the drop point.

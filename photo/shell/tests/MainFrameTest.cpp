@@ -11,6 +11,7 @@
 #include <wx/app.h>
 #include <wx/gauge.h>
 #include <wx/init.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
@@ -458,6 +459,28 @@ TEST_F(MainFrame, OnlyTheProjectTablesKeysAreLiveWhateverTheMenusShow)
     }
     EXPECT_EQ(reached[kIdEditUndo], 2) << "Ctrl+Z and Alt+Backspace each undo once";
     EXPECT_EQ(reached[kIdEditRedo], 0) << "Ctrl+Y, which table 135 lacks, redid";
+
+    // With the focus in a pane of the main window (as the content explorer
+    // after a double click placed a plant), the project window's keys still
+    // reach its view: a list has no Delete of its own, so the view deletes.
+    auto* pane = new wxListBox(frame, wxID_ANY, wxDefaultPosition, wxSize(160, 200));
+    pane->Append("Acer");
+    frame->Aui().AddPane(pane, wxAuiPaneInfo().Name("keys-pane").Left().CaptionVisible(false));
+    frame->Aui().Update();
+    pane->SetFocus();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() == pane; }, 5000));
+    for (const char* chord : {"Ctrl+Z", "Delete", "Ctrl+Y"}) {
+        ASSERT_TRUE(input.Key(chord)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        Pump();
+    }
+    EXPECT_EQ(reached[kIdEditUndo], 3) << "Ctrl+Z in a pane did not reach the project's view";
+    EXPECT_EQ(reached[kIdEditClear], 1) << "Delete in a pane did not reach the project's view";
+    EXPECT_EQ(reached[kIdEditRedo], 0) << "Ctrl+Y, which table 135 lacks, redid";
+    EXPECT_EQ(wxWindow::FindFocus(), pane) << "the keys took the focus from the pane";
+    frame->Aui().DetachPane(pane);
+    pane->Destroy();
     child->Close(true);
     Pump();
 }
