@@ -232,7 +232,7 @@ struct Drag {
         const tagRECT area = Areas(before);
         CDocView& view = TheProject().view;
         const tagRECT r = view.BackBufferRect(area);
-        std::unique_ptr<PfBitmap> buffer = PfBitmap::Create(r.right - r.left, r.bottom - r.top, PfPixelFormat::Argb32);
+        PfBitmap* buffer = view.PaintBuffer(r.right - r.left, r.bottom - r.top);
         view.OnDraw(*buffer, r);
         Blit(screen, *buffer, r.left, r.top);
     }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/PfImage.h"
@@ -61,13 +62,22 @@ std::unique_ptr<PfBitmap> PfBitmap::Create(int width, int height, PfPixelFormat 
     return bitmap;
 }
 
+namespace {
+uint64_t NextSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
 PfBitmap::PfBitmap(cairo_surface_t* surface, int width, int height, PfPixelFormat format)
     : m_surface(surface),
       m_data(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface))),
       m_width(width),
       m_height(height),
       m_stride(cairo_image_surface_get_stride(surface) / 4),
-      m_format(format)
+      m_format(format),
+      m_serial(NextSerial())
 {
 }
 

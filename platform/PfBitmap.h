@@ -65,6 +65,9 @@ public:
     // Before reading words that drawing may have changed / after writing them.
     void Flush() const;
     void MarkDirty();
+    // A number no other bitmap of the process has had: what was worked out
+    // from a bitmap can tell it from one made later at the same address.
+    uint64_t Serial() const { return m_serial; }
 
 private:
     PfBitmap(_cairo_surface* surface, int width, int height, PfPixelFormat format);
@@ -75,6 +78,7 @@ private:
     int m_height;
     int m_stride;
     PfPixelFormat m_format;
+    uint64_t m_serial;
 };
 
 // What stands in for a Windows bitmap handle: an owned bitmap. Functions that

@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -183,12 +184,20 @@ void PfPath::AddEllipse(const PfRectF& r)
     if (!(r.width > 0) || !(r.height > 0))
         return;
     constexpr int kSides = 64;
+    // The unit circle's corners, worked out once.
+    static const std::array<std::pair<double, double>, kSides> kCircle = [] {
+        std::array<std::pair<double, double>, kSides> circle{};
+        for (int i = 0; i < kSides; ++i) {
+            const double t = 2 * std::numbers::pi * i / kSides;
+            circle[std::size_t(i)] = {std::cos(t), std::sin(t)};
+        }
+        return circle;
+    }();
     std::vector<PfPointF> points;
+    points.reserve(kSides);
     const double cx = r.x + r.width / 2.0, cy = r.y + r.height / 2.0;
-    for (int i = 0; i < kSides; ++i) {
-        const double t = 2 * std::numbers::pi * i / kSides;
-        points.push_back({static_cast<float>(cx + r.width / 2.0 * std::cos(t)), static_cast<float>(cy + r.height / 2.0 * std::sin(t))});
-    }
+    for (const auto& [c, s] : kCircle)
+        points.push_back({static_cast<float>(cx + r.width / 2.0 * c), static_cast<float>(cy + r.height / 2.0 * s)});
     m_figures.push_back(std::move(points));
 }
 

@@ -214,22 +214,38 @@ public:
     // read or decoded (missing, a folder, not a picture, too large).
     static std::unique_ptr<PfBitmap> LoadPictureFile(const std::string& path);
 
-    // The embedded picture (owned) and its region.
-    const PfBitmap* GetPicture() const { return m_pPicture.get(); }
+    // The embedded picture (owned), or while it paints the view's cached
+    // picture it borrows, and its region.
+    const PfBitmap* GetPicture() const { return m_pPicture ? m_pPicture.get() : m_pLentPicture; }
     void SetPicture(std::unique_ptr<PfBitmap> picture)
     {
         m_pPicture = std::move(picture);
         m_pKeyedPicture.reset();
         m_undecodedPicture.clear();
     }
+    // The view's cached picture lent for one paint (null ends the loan): no
+    // copy is made, and the keyed copy stays while the same picture is lent.
+    void LendPicture(const PfBitmap* picture) { m_pLentPicture = picture; }
+    bool HasLentPicture() const { return !m_pPicture && m_pLentPicture; }
     // Whether the component holds, in place of a picture, the stored block
     // of one that did not decode (beyond the pixel limit, or damaged): saves
     // write it back as it stands until a picture is set.
     bool HoldsUndecodedPicture() const { return !m_undecodedPicture.empty(); }
     // The picture with its white keyed out, kept by the painter between
     // paints; a new picture drops it.
-    const PfBitmap* GetKeyedPicture() const { return m_pKeyedPicture.get(); }
-    void SetKeyedPicture(std::unique_ptr<PfBitmap> keyed) { m_pKeyedPicture = std::move(keyed); }
+    // The keyed copy counts only for the picture it was made of.
+    const PfBitmap* GetKeyedPicture() const
+    {
+        return m_pKeyedPicture && m_keyedSource == GetPicture() && m_keyedSerial == KeyedSerialOf(GetPicture())
+            ? m_pKeyedPicture.get()
+            : nullptr;
+    }
+    void SetKeyedPicture(std::unique_ptr<PfBitmap> keyed)
+    {
+        m_pKeyedPicture = std::move(keyed);
+        m_keyedSource = m_pKeyedPicture ? GetPicture() : nullptr;
+        m_keyedSerial = KeyedSerialOf(m_keyedSource);
+    }
     const PfRegion& GetRegion() const { return m_region; }
     // A copy whose picture the view's cache holds takes its source's region.
     void SetRegion(const PfRegion& region) { m_region = region; }
@@ -361,6 +377,12 @@ private:
     std::unique_ptr<PfBitmap> m_pPicture;
     std::vector<std::uint8_t> m_undecodedPicture;
     std::unique_ptr<PfBitmap> m_pKeyedPicture;
+    // The picture lent for the paint under way (the view's cache owns it),
+    // and the picture and its serial the keyed copy was made of.
+    const PfBitmap* m_pLentPicture = nullptr;
+    const PfBitmap* m_keyedSource = nullptr;
+    std::uint64_t m_keyedSerial = 0;
+    static std::uint64_t KeyedSerialOf(const PfBitmap* picture) { return picture ? picture->Serial() : 0; }
     PfRegion m_region;
     std::uint8_t m_nFlags = 0x07;
     std::int32_t m_nRotation = 0;

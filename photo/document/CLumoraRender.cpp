@@ -964,16 +964,17 @@ void Painter::Run()
     m_c.m_bSharedPicture = 0;
     if (!m_c.GetPicture() && m_c.m_objectData.ObjectID > 0 && m_ctx.sharedPictures && m_ctx.pictureCache) {
         if (const PfBitmap* cached = m_ctx.pictureCache->CachedPicture(m_c.m_objectData.ObjectID, m_c.m_nPictureIndex)) {
-            m_c.SetPicture(cached->Clone());
-            m_c.m_bSharedPicture = m_c.GetPicture() ? 1 : 0;
+            // Borrowed for this paint, not copied: the cache keeps it.
+            m_c.LendPicture(cached);
+            m_c.m_bSharedPicture = 1;
         }
     }
     const int savedAlias = m_ctx.aliasObject ? *m_ctx.aliasObject : 0;
     auto finish = [&] {
         if (m_ctx.aliasObject)
             *m_ctx.aliasObject = savedAlias;
-        if (m_c.m_bSharedPicture && m_c.GetPicture() && m_ctx.sharedPictures)
-            m_c.SetPicture(nullptr);
+        if (m_c.m_bSharedPicture)
+            m_c.LendPicture(nullptr);
         m_c.m_bSharedPicture = 0;
     };
     try {

@@ -115,6 +115,10 @@ public:
     // the background, the frame, the components with their marks, the veil
     // and the grid. Printing leaves out what only the screen shows.
     void OnDraw(PfBitmap& target, const tagRECT& bufferRect, bool printing = false);
+    // A cleared back buffer of width x height for one repaint (null when it
+    // cannot be had); the view keeps it, so that the frames of a drag, all
+    // of one size, paint into the same memory. Valid until the next call.
+    PfBitmap* PaintBuffer(int width, int height);
     // The grid over the given client area of a context mapped like the view.
     void DrawGrid(PfGraphics& graphics, const tagRECT& clientArea);
     // The page at page size without marks, in a new bitmap; a from point
@@ -360,6 +364,7 @@ public:
     std::unique_ptr<PfBitmap> m_overlay;
     bool m_draftDrag = false;
     std::unique_ptr<PfBitmap> m_draftCache;
+    std::unique_ptr<PfBitmap> m_paintBuffer;
     std::unique_ptr<PfBitmap> m_dayCache;
     tagPOINT m_cloneSource{kLumoraUnset, kLumoraUnset};
     tagPOINT m_cloneTarget{kLumoraUnset, kLumoraUnset};

@@ -4,6 +4,7 @@
 // document's drawing hooks.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "photo/document/CLumoraShapeDraw.h"
 #include "photo/effects/ColorMatrix.h"
@@ -151,6 +152,20 @@ tagRECT CDocView::BackBufferRect(const tagRECT& clientClip) const
     const CZoomMapping dc = ScreenMapping();
     const tagRECT page = Inflated(Normalised(dc.DeviceToLogical(Normalised(clientClip))), 1, 1);
     return Normalised(dc.LogicalToDevice(page));
+}
+
+PfBitmap* CDocView::PaintBuffer(int width, int height)
+{
+    if (m_paintBuffer && m_paintBuffer->Width() == width && m_paintBuffer->Height() == height) {
+        // As a new one: transparent black.
+        m_paintBuffer->Flush();
+        for (int y = 0; y < height; ++y)
+            std::memset(m_paintBuffer->Row(y), 0, std::size_t(width) * 4);
+        m_paintBuffer->MarkDirty();
+        return m_paintBuffer.get();
+    }
+    m_paintBuffer = PfBitmap::Create(width, height, PfPixelFormat::Argb32);
+    return m_paintBuffer.get();
 }
 
 void CDocView::OnDraw(PfBitmap& target, const tagRECT& bufferRect, bool printing)

@@ -288,8 +288,7 @@ void CDocViewWindow::UpdatePage()
     if (box.IsEmpty())
         return;
     const tagRECT buffer = m_view->BackBufferRect(tagRECT{box.x, box.y, box.GetRight() + 1, box.GetBottom() + 1});
-    std::unique_ptr<PfBitmap> back =
-        PfBitmap::Create(buffer.right - buffer.left, buffer.bottom - buffer.top, PfPixelFormat::Argb32);
+    PfBitmap* back = m_view->PaintBuffer(buffer.right - buffer.left, buffer.bottom - buffer.top);
     if (!back)
         return;
     m_view->OnDraw(*back, buffer);
