@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -696,16 +697,29 @@ protected:
     // answered with Return; false when none came within timeoutMs.
     bool AnswerTheNextBox(const char* shot, int timeoutMs = 20000)
     {
+        // A window that shows for a moment and goes before it answers (the
+        // progress window before its title, on a loaded machine) is no box:
+        // the wait goes on for the next.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         PfXWindow box = 0;
-        if (!input.WaitFor([&] {
-                for (PfXWindow w : input.TopLevels())
-                    if (w != main && input.IsMapped(w) && !input.IsPopup(w) && input.Geometry(w).width > 100 &&
-                        input.Title(w) != "Compacting the Databases...")
-                        box = w;
-                return box != 0;
-            }, timeoutMs))
-            return false;
-        EXPECT_TRUE(input.Sync(box)) << input.Error();
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            box = 0;
+            if (left.count() <= 0 || !input.WaitFor([&] {
+                    for (PfXWindow w : input.TopLevels())
+                        if (w != main && input.IsMapped(w) && !input.IsPopup(w) && input.Geometry(w).width > 100 &&
+                            input.Title(w) != "Compacting the Databases...")
+                            box = w;
+                    return box != 0;
+                }, static_cast<int>(left.count())))
+                return false;
+            if (input.Sync(box) && input.IsMapped(box))
+                break;
+            EXPECT_FALSE(input.IsMapped(box)) << "a box on the screen did not answer: " << input.Error();
+            if (input.IsMapped(box))
+                return false;
+        }
         input.KeepScreenshot(box, shot);
         EXPECT_TRUE(input.Focus(box)) << input.Error();
         EXPECT_TRUE(input.Key("Return")) << input.Error();
