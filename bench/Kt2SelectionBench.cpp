@@ -12,8 +12,17 @@
 // Then the selection of all 100,000 lines moved in one undo step
 // (CAD_TranSelectionSet) against a plain loop of the entities' own
 // transforms with their journal records (at most 3 times), and the mitred
-// offset of a closed 100,000-vertex polygon (CAD_OffsetPoly) against
-// Clipper 6.4's ClipperOffset with mitre joins (at most 1.5 times).
+// offset of a closed 100,000-vertex polygon against Clipper 6.4's
+// ClipperOffset with mitre joins (at most 1.5 times). Clipper's offset
+// always ends in a union that takes out the outline's self-intersections;
+// CAD_OffsetPoly makes the raw mitred outline only. Ours is therefore timed
+// as CAD_OffsetPoly followed by the geometry library's search for
+// self-intersections (KtGePolygon::IsSelfIntersecting), which finds none on
+// this convex polygon, so that the raw outline is the offset as it stands;
+// the raw outline alone is shown for the record. Before anything is timed
+// both must give the same area, ours that of the closed form, and on a wavy
+// polygon whose mitred outline loops at every trough the search must find
+// the loops that Clipper's union takes out (its area below the raw one's).
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
@@ -34,6 +43,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/geomops/CAD_OffsetPoly.h"
+#include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
 
@@ -232,26 +242,33 @@ constexpr uint32_t kPolyVertices = 100000;
 constexpr double kOffset = 5.0;
 constexpr double kClipperScale = 1e4; // Clipper works on integers
 
+// The regular polygon, or with waves a polygon of 200 waves of amplitude 30
+// round the same circle, whose troughs bend tighter than the offset.
+std::vector<KtGePoint3d> MakePolyPoints(bool waves)
+{
+    std::vector<KtGePoint3d> p;
+    const double step = 2.0 * std::acos(-1.0) / kPolyVertices;
+    for (uint32_t i = 0; i < kPolyVertices; ++i) {
+        const double r = 1000.0 + (waves ? 30.0 * std::sin(200.0 * i * step) : 0.0);
+        p.emplace_back(r * std::cos(i * step), r * std::sin(i * step), 0.0);
+    }
+    return p;
+}
+
 std::vector<KtGePoint3d>& PolyPoints()
 {
-    static std::vector<KtGePoint3d> points = [] {
-        std::vector<KtGePoint3d> p;
-        const double step = 2.0 * std::acos(-1.0) / kPolyVertices;
-        for (uint32_t i = 0; i < kPolyVertices; ++i)
-            p.emplace_back(1000.0 * std::cos(i * step), 1000.0 * std::sin(i * step), 0.0);
-        return p;
-    }();
+    static std::vector<KtGePoint3d> points = MakePolyPoints(false);
     return points;
 }
 
 std::vector<KtGePoint3d> g_offsetPoints(kPolyVertices);
 
-uint32_t OursOffset()
+uint32_t RawOffset(const std::vector<KtGePoint3d>& points)
 {
     KtGePoly in;
     in.m_flags = KtGePoly::kClosed;
-    in.m_count = kPolyVertices;
-    in.m_points = PolyPoints().data();
+    in.m_count = static_cast<uint32_t>(points.size());
+    in.m_points = const_cast<KtGePoint3d*>(points.data());
     KtGePoly out;
     out.m_points = g_offsetPoints.data();
     if (!CAD_OffsetPoly(in, kOffset, 1.0, &out, kPolyVertices))
@@ -259,11 +276,32 @@ uint32_t OursOffset()
     return out.m_count;
 }
 
-ClipperLib::Paths ClipperOffset()
+// Whether the raw outline of the last offset crosses itself.
+bool OffsetCrossesItself(uint32_t n)
+{
+    KtGePoly record;
+    record.m_flags = KtGePoly::kClosed;
+    record.m_count = n;
+    record.m_points = g_offsetPoints.data();
+    const KtGePolygon outline(record);
+    return outline.IsSelfIntersecting() != 0;
+}
+
+// The offset as Clipper's is made: the raw outline, then the search for
+// self-intersections, which on the timed polygon finds none.
+uint32_t OursOffset()
+{
+    const uint32_t n = RawOffset(PolyPoints());
+    if (OffsetCrossesItself(n))
+        std::abort();
+    return n;
+}
+
+ClipperLib::Paths ClipperOffset(const std::vector<KtGePoint3d>& points)
 {
     ClipperLib::Path path;
-    path.reserve(kPolyVertices);
-    for (const KtGePoint3d& p : PolyPoints())
+    path.reserve(points.size());
+    for (const KtGePoint3d& p : points)
         path.emplace_back(std::llround(p.x * kClipperScale), std::llround(p.y * kClipperScale));
     ClipperLib::ClipperOffset co(1e9); // mitre every corner, as ours does
     co.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
@@ -271,6 +309,8 @@ ClipperLib::Paths ClipperOffset()
     co.Execute(solution, kOffset * kClipperScale);
     return solution;
 }
+
+ClipperLib::Paths ClipperOffset() { return ClipperOffset(PolyPoints()); }
 
 double ShoelaceArea(const std::vector<KtGePoint3d>& p, uint32_t n)
 {
@@ -283,16 +323,38 @@ double ShoelaceArea(const std::vector<KtGePoint3d>& p, uint32_t n)
     return a / 2.0;
 }
 
+double ClipperArea(const ClipperLib::Paths& paths)
+{
+    double a = 0.0;
+    for (const ClipperLib::Path& p : paths)
+        a += ClipperLib::Area(p);
+    return a / (kClipperScale * kClipperScale);
+}
+
 bool OffsetAgrees()
 {
-    const uint32_t n = OursOffset();
+    // The search is not blind: the wavy polygon's raw outline loops at its
+    // troughs, and Clipper's union leaves less area than the raw outline's.
+    const std::vector<KtGePoint3d> wavy = MakePolyPoints(true);
+    const uint32_t wavyCount = RawOffset(wavy);
+    const bool loopsFound = OffsetCrossesItself(wavyCount);
+    const double wavyRaw = ShoelaceArea(g_offsetPoints, wavyCount);
+    const double wavyClipper = ClipperArea(ClipperOffset(wavy));
+    std::printf("wavy polygon: the raw outline %s itself, area %.3f; Clipper's offset %.3f\n",
+        loopsFound ? "crosses" : "DOES NOT cross", wavyRaw, wavyClipper);
+    if (!loopsFound || !(wavyClipper < wavyRaw - 1.0))
+        return false;
+
+    const uint32_t n = RawOffset(PolyPoints());
+    const bool crosses = OffsetCrossesItself(n);
     const ClipperLib::Paths theirs = ClipperOffset();
-    if (theirs.size() != 1)
+    if (theirs.size() != 1 || crosses)
         return false;
     const double ours = ShoelaceArea(g_offsetPoints, n);
-    const double peer = ClipperLib::Area(theirs[0]) / (kClipperScale * kClipperScale);
-    std::printf("offset of a %u-vertex polygon: %u points (Clipper %zu), area %.6f (Clipper %.6f)\n", kPolyVertices, n,
-        theirs[0].size(), ours, peer);
+    const double peer = ClipperArea(theirs);
+    std::printf("offset of a %u-vertex polygon: %u points (Clipper %zu), no self-intersection, area %.6f (Clipper "
+                "%.6f)\n",
+        kPolyVertices, n, theirs[0].size(), ours, peer);
     // A regular polygon offset by d keeps its corners on the rays: its
     // apothem grows by d. Clipper drops points its integer grid makes
     // collinear, so it is compared by area.
@@ -335,9 +397,12 @@ void XfRatios()
         loopMove, 3.0);
     uint32_t sink = 0;
     const double oursOffset = bench::medianMs([&] { sink += OursOffset(); });
+    const double rawOffset = bench::medianMs([&] { sink += RawOffset(PolyPoints()); });
     const double clipper = bench::medianMs([&] { sink += static_cast<uint32_t>(ClipperOffset().size()); });
-    bench::reportRatio("CAD_OffsetPoly of a closed 100,000-vertex polygon", oursOffset, "Clipper 6.4 ClipperOffset (mitre)",
-        clipper, 1.5);
+    bench::reportRatio("CAD_OffsetPoly and the self-intersection search, 100,000 vertices", oursOffset,
+        "Clipper 6.4 ClipperOffset (mitre)", clipper, 1.5);
+    bench::reportRatioForTheRecord("CAD_OffsetPoly's raw outline alone", rawOffset, "Clipper 6.4 ClipperOffset (mitre)",
+        clipper);
     benchmark::DoNotOptimize(sink);
 }
 

@@ -197,6 +197,10 @@ int KtDbArc::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, 
 {
     KtGeCircArc2d arc;
     GetARC(arc);
+    // The arc runs counter-clockwise from its start to its end, through 0
+    // when the end angle lies below the start: the tests read an end below
+    // the start as a clockwise sweep, the other part of the circle.
+    arc.SetAngles(arc.StartAng(), arc.EndAng());
     if (mode != 0)
         return box.IsInOut(arc);
     return KtGetCurveServices().ArcInPoly(arc, poly);

@@ -39,6 +39,10 @@ constexpr std::int32_t kTypeDetail = 17;
 // The one command a text entity allows, and the one of the other kinds.
 constexpr std::int32_t kCommandTextOnly = 155;
 constexpr std::int32_t kCommandOthersOnly = 157;
+// A boxed walk fetches the entity this many places ahead, so many cache
+// lines of it.
+constexpr std::size_t kInBoxPrefetchAhead = 8;
+constexpr int kInBoxPrefetchLines = 5;
 
 } // namespace
 
@@ -317,7 +321,18 @@ KtDbEntity* KtDbEntities::NextInBox(KtGet& walker)
     const std::size_t count = walker.m_inBox.size();
     while (walker.m_inBoxNext < count) {
         const std::size_t at = walker.m_inBoxNext++;
-        KtDbEntity* entity = walker.m_inBox[(walker.m_flags & KtGet::kBackwards) ? count - 1 - at : at];
+        const bool backwards = (walker.m_flags & KtGet::kBackwards) != 0;
+        // The box's entities lie all over the heap, and each is read for its
+        // layer and then tested: the ones a few places ahead are fetched
+        // meanwhile. Only their addresses are used, so one that left the list
+        // since costs nothing.
+        if (at + kInBoxPrefetchAhead < count) {
+            const std::size_t ahead = at + kInBoxPrefetchAhead;
+            const auto* bytes = reinterpret_cast<const char*>(walker.m_inBox[backwards ? count - 1 - ahead : ahead]);
+            for (int line = 0; line < kInBoxPrefetchLines; ++line)
+                __builtin_prefetch(bytes + line * 64);
+        }
+        KtDbEntity* entity = walker.m_inBox[backwards ? count - 1 - at : at];
         // The list changed during the walk: an entity that left it (and may
         // be gone) is passed over without being touched.
         if (!main)

@@ -1,6 +1,7 @@
 #include "core/entities/KtEntityIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -210,12 +211,24 @@ void KtEntityIndex::Query(KtDbList& list, const KtGeExtent& box, std::vector<KtD
     auto meets = [&](const Box& b) {
         return b.minX <= want.maxX && want.minX <= b.maxX && b.minY <= want.maxY && want.minY <= b.maxY;
     };
-    std::vector<std::uint32_t> ranks;
+    // The places found are marked in a bit set over the list, which is read
+    // back in list order: cheaper than sorting the places of a box's many
+    // entities, and at most one word for every 64 entities of the list.
+    m_marks.resize((m_byRank.size() + 63) / 64, 0);
+    std::size_t lowWord = m_marks.size(), highWord = 0, marked = 0;
+    auto mark = [&](std::uint32_t rank) {
+        const std::size_t word = rank / 64;
+        m_marks[word] |= std::uint64_t(1) << (rank % 64);
+        lowWord = std::min(lowWord, word);
+        highWord = std::max(highWord, word);
+        ++marked;
+    };
     for (std::uint32_t rank : m_unboxed)
         if (m_state[rank] == kInTree)
-            ranks.push_back(rank);
+            mark(rank);
     if (!m_nodes.empty()) {
-        std::vector<std::uint32_t> stack{static_cast<std::uint32_t>(m_nodes.size() - 1)};
+        std::vector<std::uint32_t>& stack = m_stack;
+        stack.assign(1, static_cast<std::uint32_t>(m_nodes.size() - 1));
         while (!stack.empty()) {
             const Node& node = m_nodes[stack.back()];
             stack.pop_back();
@@ -224,16 +237,24 @@ void KtEntityIndex::Query(KtDbList& list, const KtGeExtent& box, std::vector<KtD
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
                 if (!node.leaf)
                     stack.push_back(i);
-                else if (m_state[m_items[i].rank] == kInTree && meets(m_items[i].box))
-                    ranks.push_back(m_items[i].rank);
+                else if (meets(m_items[i].box) && m_state[m_items[i].rank] == kInTree)
+                    mark(m_items[i].rank); // the box first: it lies beside the place
             }
         }
     }
     for (const Aside& aside : m_aside)
         if (m_state[aside.rank] == kAside && (!aside.boxed || meets(aside.box)))
-            ranks.push_back(aside.rank);
-    std::sort(ranks.begin(), ranks.end());
-    found.reserve(ranks.size());
-    for (std::uint32_t rank : ranks)
-        found.push_back(m_byRank[rank]);
+            mark(aside.rank);
+    if (marked == 0)
+        return;
+    found.reserve(marked);
+    for (std::size_t word = lowWord; word <= highWord; ++word) {
+        std::uint64_t bits = m_marks[word];
+        m_marks[word] = 0;
+        while (bits) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            found.push_back(m_byRank[word * 64 + bit]);
+        }
+    }
 }

@@ -86,5 +86,9 @@ private:
     std::vector<Aside> m_aside;
     std::unordered_map<std::uint32_t, std::size_t> m_asideAt; // place -> index in m_aside
     std::size_t m_treeItems = 0; // live entities when the tree was built
+    // Scratch of Query, kept between answers: a bit for every place (all
+    // clear between answers) and the stack of nodes to visit.
+    std::vector<std::uint64_t> m_marks;
+    std::vector<std::uint32_t> m_stack;
     std::uint64_t m_builds = 0;
 };

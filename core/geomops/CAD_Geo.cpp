@@ -246,21 +246,20 @@ int CAD_GeoIntersectLineCircle(const AcGeLineSeg3d& seg, const KtGeCircArc2d& ci
     double r = std::fabs(circle.Radius());
     if (!std::isfinite(e2) || !std::isfinite(r) || !finite2(foot))
         return 0;
-    // Touching is decided on lengths, within a millionth of the radius of
-    // the exact answer: the line misses the circle by no more, or its two
-    // crossings lie no further from the foot. Comparing the squares r^2 and
-    // e2 instead widens the band with r^2: a line 1e-4 inside a circle of
-    // radius 1000 cuts a chord of 0.89 and would count as touching.
-    double tol = kGeoZero * r;
-    double gap = r - std::sqrt(e2);
-    if (gap < -tol)
-        return 0;
-    // r^2 - e2, without the cancellation of the squares.
-    double half2 = gap > 0.0 ? gap * (r + std::sqrt(e2)) : 0.0;
-    if (half2 <= tol * tol) {
+    // Touching: the squared distance of the centre equals r^2 to a
+    // millionth (relative), so a line 1e-9 off a unit circle touches it.
+    double r2 = r * r;
+    if (KtGe::IsEqualTo(e2, r2)) {
         *p1 = foot;
         return 1;
     }
+    if (r2 < e2)
+        return 0;
+    // r^2 - e2, without the cancellation of the squares.
+    double gap = r - std::sqrt(e2);
+    double half2 = gap > 0.0 ? gap * (r + std::sqrt(e2)) : r2 - e2;
+    if (!(half2 > 0.0))
+        return 0;
     // Not CAD_MthSqrt: it takes a small radicand for zero, and a small
     // circle cuts short chords.
     double k = std::sqrt(half2 / n);

@@ -31,6 +31,7 @@ constexpr unsigned kMaxLoops = 20;
 constexpr unsigned kMsgTooManyFlags = 0x9820;
 constexpr std::uint32_t kResultSimple = 0x400;
 constexpr std::uint32_t kResultHoles = 0x800;
+constexpr double kBulgeZero = 1e-6;
 
 bool ClipType(int mode, KtGePolyBoolean::EClipType& type)
 {
@@ -75,9 +76,21 @@ int ModeOfCommand(int commandId)
     }
 }
 
+// Whether a closed outline of count points can hold an area: three points,
+// or two joined by at least one arc (a circle or a half disc drawn with two
+// vertices).
+bool EnclosesArea(std::uint32_t count, const KtGeVertex* vertices)
+{
+    if (count >= 3)
+        return true;
+    if (count < 2 || !vertices)
+        return false;
+    return std::fabs(vertices[0].bulge) >= kBulgeZero || std::fabs(vertices[1].bulge) >= kBulgeZero;
+}
+
 bool Finite(const KtGePoly& p)
 {
-    if (!p.m_points || p.m_count < 3)
+    if (!p.m_points || !EnclosesArea(p.m_count, p.hasVertexData() ? p.m_vertices : nullptr))
         return false;
     for (std::uint32_t i = 0; i < p.m_count; ++i) {
         const KtGePoint3d& q = p.m_points[i];
@@ -230,7 +243,7 @@ int CAD_TrimBoolRegions(KtDwg* dwg, KtDbPoly* first, KtDbPoly* second, int mode,
     if (!CAD_GeoPolyBoolean(dwg, a, b, mode, 1, result))
         return 0;
     const unsigned n = result.NumberPoints();
-    if (n < 3)
+    if (!EnclosesArea(n, result.Vertices()))
         return 0;
     if (static_cast<std::int64_t>(n) > CAD_TrimMaxVertices()) {
         // The result would be cut off at the vertex limit: not made at all.

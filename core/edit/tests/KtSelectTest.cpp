@@ -28,6 +28,9 @@
 #include "core/edit/tests/KtEditDrawingTest.h"
 #include "core/entities/CAD_Region.h"
 #include "core/entities/KtAutoSelect.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbInsert.h"
@@ -36,6 +39,7 @@
 #include "core/polys/KtDbPoly.h"
 #include "core/render/KtView.h"
 #include "core/render/KtViewHosts.h"
+#include "core/tables/KtTblLayer.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Buf.h"
@@ -401,6 +405,146 @@ TEST_F(KtSelectTest, TheBoxWalkSelectsWhatAWalkOverEveryEntitySelectsInItsOrder)
         for (KtDbEntity* e : all)
             ASSERT_EQ(e->IsHighlighted() != 0, std::find(kept.begin(), kept.end(), e) != kept.end());
     }
+}
+
+// An arc through the angle 0 (its end angle below its start) is the short
+// arc from -0.3 to 0.3 about (50, 50): x from 59.55 to 60. A box around it
+// selects it, inside or crossing; a crossing box over the rest of its
+// circle, at x = 40, does not.
+TEST_F(KtSelectTest, AnArcThroughTheAngleZeroIsBoxedByItsOwnSweep)
+{
+    auto* arc = Add(new KtDbArc(KtGePoint3d(50, 50, 0), 10, KtGeAngle(2 * kPi - 0.3), KtGeAngle(0.3)));
+    const struct {
+        KtGePoint3d press, release;
+        bool selects;
+    } boxes[] = {
+        {{55, 45, 0}, {65, 55, 0}, true},  // inside
+        {{65, 55, 0}, {55, 45, 0}, true},  // crossing, the arc wholly inside
+        {{70, 51, 0}, {59.8, 49, 0}, true}, // crossing its middle
+        {{45, 55, 0}, {35, 45, 0}, false}, // crossing the rest of the circle only
+        {{45, 40, 0}, {65, 60, 0}, true},  // inside, the rest of the circle not
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(testing::Message() << b.press.x << "," << b.press.y << " to " << b.release.x << "," << b.release.y);
+        Select({});
+        EXPECT_EQ(CAD_SelectWorldBox(dwg.get(), view.get(), b.press, b.release, false), b.selects);
+        EXPECT_EQ(Selected(), b.selects ? std::vector<KtDbEntity*>{arc} : std::vector<KtDbEntity*>{});
+    }
+}
+
+// A drawing of lines, arcs, circles and polylines (open, closed, bulged) on
+// layers of every state, boxed over and over, inside and crossing, with and
+// without a selection to keep or toggle, while entities move, go and come
+// between the boxes: the selection is what a plain pass over every entity
+// selects, in list order, passing over the entities on background (2) and
+// masked (4) layers as the region walk does.
+TEST_F(KtSelectTest, ABoxOverAVariedDrawingOnLayersOfEveryStateSelectsWhatAPlainPassSelects)
+{
+    auto* table = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
+    ASSERT_NE(table, nullptr);
+    struct Layer {
+        std::int32_t handle;
+        std::uint32_t state;
+    };
+    std::vector<Layer> layers = {{dwg->EntityHost()->CurrentLayer(), KtLayer::kCurrent}};
+    const std::pair<const char*, std::uint32_t> made[] = {{"Plan", KtLayer::kEditable},
+        {"Paths", KtLayer::kEditable}, {"Locked", KtLayer::kBackground}, {"Hidden", KtLayer::kMasked},
+        {"Further", KtLayer::kFurther}, {"Locked and hidden", KtLayer::kBackground | KtLayer::kMasked}};
+    for (const auto& [name, state] : made) {
+        const int handle =
+            table->AddLAY(name, "", static_cast<KtLayer::eLayerState>(state), 1, 1, 0, static_cast<int>(layers.size()));
+        ASSERT_GE(handle, 0) << name;
+        layers.push_back({handle, state});
+    }
+    std::mt19937 random(94);
+    std::uniform_real_distribution<double> at(0.0, 100.0), size(0.5, 14.0), turn(0.0, 2 * kPi);
+    auto place = [&](KtDbEntity* e) {
+        e->SetLayer(layers[random() % layers.size()].handle);
+        return e;
+    };
+    auto one = [&](int kind) -> KtDbEntity* {
+        const double x = at(random), y = at(random), s = size(random);
+        switch (kind % 5) {
+        case 0: return place(Line(x, y, x + s - 7, y + size(random) - 7));
+        case 1: return place(Add(new KtDbArc(KtGePoint3d(x, y, 0), s / 2, KtGeAngle(turn(random)), KtGeAngle(turn(random)))));
+        case 2: return place(Add(new KtDbCircle(KtGePoint3d(x, y, 0), s / 2)));
+        case 3: return place(Poly({{x, y, 0}, {x + s, y, 0}, {x + s, y + s / 2, 0}, {x, y + s, 0}}, {0, 0.4, 0, -1}, true));
+        default: return place(Poly({{x, y, 0}, {x + s, y + 1, 0}, {x + s / 2, y + s, 0}}));
+        }
+    };
+    for (int i = 0; i < 1200; ++i)
+        one(i);
+    auto stateOf = [&](const KtDbEntity* e) {
+        for (const Layer& l : layers)
+            if (l.handle == e->Layer())
+                return l.state;
+        ADD_FAILURE() << "an entity on no layer of the test";
+        return 0u;
+    };
+    const KtGeMatrix3d shift(1, 0, 0, 3.5, 0, 1, 0, -2.25, 0, 0, 1, 0, 0, 0, 0, 1);
+    std::size_t crossingHits = 0, insideHits = 0, skippedHits = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        // Between the boxes some entities move, some go and others come.
+        if (round > 0) {
+            std::vector<KtDbEntity*> now = InDrawing();
+            for (int k = 0; k < 8; ++k)
+                now[random() % now.size()]->TransformBy(shift);
+            for (int k = 0; k < 3; ++k) {
+                now = InDrawing();
+                KtDbEntity* gone = now[random() % now.size()];
+                sets->UserClear(true, false);
+                gone->Delete(KtDbEntity::kAddNoUndo);
+            }
+            for (int k = 0; k < 5; ++k)
+                one(static_cast<int>(random() % 5));
+        }
+        const std::vector<KtDbEntity*> all = InDrawing();
+        // Boxes some pixels wide either way, so that the drag's direction is
+        // plain on the screen.
+        const double x0 = at(random), y0 = at(random);
+        const double w = (random() % 2 ? 1 : -1) * (3 + size(random) * 2), h = size(random) * 3 - 21;
+        const KtGePoint3d press(x0, y0, 0), release(x0 + w, y0 + h, 0);
+        const bool toggle = round % 4 == 1;
+        std::vector<KtDbEntity*> before;
+        if (round % 2)
+            for (KtDbEntity* e : all)
+                if (random() % 6 == 0)
+                    before.push_back(e);
+        Select(before);
+        const int mode = CAD_SelectBoxMode(Device(press.x, press.y), Device(release.x, release.y), toggle);
+        KtGeBox2d box(press.x, press.y, release.x, release.y);
+        box.Normalize(1e-6);
+        const KtGePoly none;
+        std::vector<KtDbEntity*> kept, added;
+        for (KtDbEntity* e : all) {
+            const bool hit = CAD_EntityInRegion2D(e, 1, box, none, mode, view.get());
+            if (stateOf(e) & (KtLayer::kBackground | KtLayer::kMasked)) {
+                skippedHits += hit;
+                continue;
+            }
+            (mode & 0x20 ? crossingHits : insideHits) += hit;
+            const bool was = std::find(before.begin(), before.end(), e) != before.end();
+            if (hit && was && !toggle)
+                kept.push_back(e);
+            else if (hit && !was)
+                added.push_back(e);
+            else if (!hit && was && toggle)
+                kept.push_back(e);
+        }
+        kept.insert(kept.end(), added.begin(), added.end());
+        EXPECT_EQ(CAD_SelectWorldBox(dwg.get(), view.get(), press, release, toggle), !kept.empty());
+        EXPECT_EQ(Selected(), kept);
+        for (KtDbEntity* e : all) {
+            if (stateOf(e) & (KtLayer::kBackground | KtLayer::kMasked))
+                continue;
+            ASSERT_EQ(e->IsHighlighted() != 0, std::find(kept.begin(), kept.end(), e) != kept.end());
+        }
+    }
+    // The boxes met entities of every kind of box and layer.
+    EXPECT_GT(insideHits, 20u);
+    EXPECT_GT(crossingHits, insideHits);
+    EXPECT_GT(skippedHits, 10u);
 }
 
 TEST_F(KtSelectTest, AClickReplacesKeepsOrTogglesAndEmptySpaceClearsUnlessShiftOrKeep)

@@ -308,29 +308,36 @@ TEST(IntersectLineCircle, TangentCuttingMissingAndDegenerate)
     ExpectSentinel(a);
 }
 
-// Whether a line touches or cuts is decided within a millionth of the
-// radius of the exact answer, at any radius: a cut's chord is
-// 2 sqrt(r^2 - d^2) for a line d from the centre.
+// A line touches a circle when the squared distance d^2 of the centre
+// equals r^2 within a millionth of d^2 (of r^2 when d^2 is below 1e-6,
+// and always when both are): worked out by hand, r^2 - d^2 = g (2r - g)
+// for a line g inside, and a cut's chord is 2 sqrt(r^2 - d^2).
 struct LineCircleRow {
     const char* name;
     double r, d; // radius, distance of the horizontal line from the centre
     int count;
 };
 
-TEST(IntersectLineCircle, TouchingIsJudgedOnLengthsAtEveryRadius)
+TEST(IntersectLineCircle, TouchingIsTheSquaredDistanceWithinAMillionth)
 {
     const LineCircleRow rows[] = {
-        {"r 1000, 1e-4 inside", 1000, 1000 - 1e-4, 2},
-        {"r 1000, 0.1 inside", 1000, 1000 - 0.1, 2},
-        {"r 1000, 1e-10 inside", 1000, 1000 - 1e-10, 1},
-        {"r 1000, 5e-4 outside", 1000, 1000 + 5e-4, 1},
-        {"r 1000, 0.01 outside", 1000, 1000 + 0.01, 0},
-        {"r 1e6, 1 inside", 1e6, 1e6 - 1, 2},
-        {"r 1e6, 0.5 outside", 1e6, 1e6 + 0.5, 1},
-        {"r 1e-3, 1e-9 inside", 1e-3, 1e-3 - 1e-9, 2},
-        {"r 1e-3, 1e-8 outside", 1e-3, 1e-3 + 1e-8, 0},
+        {"r 1, 1e-9 inside", 1, 1 - 1e-9, 1},         // 2e-9 of d^2
         {"r 1, 1e-9 outside", 1, 1 + 1e-9, 1},
+        {"r 1, 4e-7 inside", 1, 1 - 4e-7, 1},         // 8e-7
+        {"r 1, 6e-7 inside", 1, 1 - 6e-7, 2},         // 1.2e-6
         {"r 1, 1e-6 inside", 1, 1 - 1e-6, 2},
+        {"r 1, 6e-7 outside", 1, 1 + 6e-7, 0},
+        {"r 1000, 1e-4 inside", 1000, 1000 - 1e-4, 1}, // 0.2 of 1e6
+        {"r 1000, 0.1 inside", 1000, 1000 - 0.1, 2},
+        {"r 1000, 4e-4 outside", 1000, 1000 + 4e-4, 1},
+        {"r 1000, 0.01 outside", 1000, 1000 + 0.01, 0},
+        {"r 1e6, 1 inside", 1e6, 1e6 - 1, 2},           // 2e-6
+        {"r 1e6, 0.4 outside", 1e6, 1e6 + 0.4, 1},
+        {"r 0.01, 1e-9 inside", 0.01, 0.01 - 1e-9, 1},  // 2e-7
+        {"r 0.01, 1e-7 inside", 0.01, 0.01 - 1e-7, 2},  // 2e-5
+        {"r 0.01, 1e-8 outside", 0.01, 0.01 + 1e-8, 0}, // 2e-6
+        {"r 1e-4, through the centre", 1e-4, 0, 1},     // both squares below 1e-6
+        {"r 1, through the centre", 1, 0, 2},
     };
     for (const LineCircleRow& row : rows) {
         // The circle about (3, -2); the line runs left to right, d above it.

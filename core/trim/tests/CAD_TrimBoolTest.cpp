@@ -175,6 +175,73 @@ TEST_F(TrimBoolTest, ASquareLessAHalfDisc)
     EXPECT_TRUE(AnyBulge(Read(made)));
 }
 
+// A circle or a half disc drawn with two vertices is the same region as
+// the one drawn with quarter arcs, in either turning: against a square
+// holding the right half plane's part, each operation gives the closed
+// form's area for both drawings, with arcs kept.
+TEST_F(TrimBoolTest, TwoVertexCirclesAndHalfDiscsAreTheRegionsOfTheirQuarterArcs)
+{
+    const double q = std::tan(kPi / 8);
+    struct Shape {
+        const char* name;
+        std::vector<KtTrimTestVertex> twoVertices, quarterArcs;
+        double area, inRightHalf;
+        double innerY; // the foot of a small square inside the shape
+    } shapes[] = {
+        {"circle", {{1, 0, 1}, {-1, 0, 1}}, {{1, 0, q}, {0, 1, q}, {-1, 0, q}, {0, -1, q}}, kPi, kPi / 2, -0.1},
+        {"clockwise circle", {{1, 0, -1}, {-1, 0, -1}}, {{1, 0, -q}, {0, -1, -q}, {-1, 0, -q}, {0, 1, -q}}, kPi,
+            kPi / 2, -0.1},
+        {"upper half disc", {{1, 0, 1}, {-1, 0, 0}}, {{1, 0, q}, {0, 1, q}, {-1, 0, 0}}, kPi / 2, kPi / 4, 0.1},
+        {"lower half disc", {{-1, 0, 0}, {1, 0, -1}}, {{-1, 0, 0}, {1, 0, -q}, {0, -1, -q}}, kPi / 2, kPi / 4,
+            -0.3},
+    };
+    const std::vector<KtTrimTestVertex> square = {{0, -2}, {2, -2}, {2, 2}, {0, 2}};
+    const double squareArea = 8;
+    for (const Shape& s : shapes)
+        for (const bool two : {true, false})
+            for (const bool shapeFirst : {true, false})
+                for (const int command : {kCmdTrimUnion, kCmdTrimIntersect, kCmdTrimDifference}) {
+                    SCOPED_TRACE(testing::Message() << s.name << (two ? " of two vertices" : " of quarter arcs")
+                                                    << (shapeFirst ? " first" : " second") << " command "
+                                                    << command);
+                    for (KtDbEntity* e : Entities())
+                        e->Delete(KtDbEntity::kAddNoUndo);
+                    KtDbPoly* shape = Poly(two ? s.twoVertices : s.quarterArcs, true);
+                    KtDbPoly* box = Poly(square, true, false);
+                    ASSERT_NEAR(AreaOf(shape), s.area, 1e-12);
+                    double want = 0;
+                    if (command == kCmdTrimUnion)
+                        want = squareArea + s.area - s.inRightHalf;
+                    else if (command == kCmdTrimIntersect)
+                        want = s.inRightHalf;
+                    else // the first cut out of the second
+                        want = shapeFirst ? squareArea - s.inRightHalf : s.area - s.inRightHalf;
+                    OpenStep();
+                    KtDbEntity* made = nullptr;
+                    const int r = shapeFirst ? CAD_TrimBoolMath(dwg.get(), shape, box, command, &made)
+                                             : CAD_TrimBoolMath(dwg.get(), box, shape, command, &made);
+                    ASSERT_NE(r, 0);
+                    ASSERT_NE(made, nullptr);
+                    EXPECT_EQ(Count(), 1u);
+                    EXPECT_NEAR(AreaOf(made), want, 1e-6);
+                    EXPECT_TRUE(AnyBulge(Read(made)));
+                }
+    // United with a square lying inside it, each shape comes back whole.
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        for (KtDbEntity* e : Entities())
+            e->Delete(KtDbEntity::kAddNoUndo);
+        KtDbPoly* shape = Poly(s.twoVertices, true);
+        const double y0 = s.innerY;
+        KtDbPoly* inner = Poly({{-0.2, y0}, {0.2, y0}, {0.2, y0 + 0.2}, {-0.2, y0 + 0.2}}, true, false);
+        OpenStep();
+        KtDbEntity* made = nullptr;
+        ASSERT_NE(CAD_TrimBoolMath(dwg.get(), inner, shape, kCmdTrimUnion, &made), 0);
+        ASSERT_NE(made, nullptr);
+        EXPECT_NEAR(AreaOf(made), s.area, 1e-6);
+    }
+}
+
 TEST_F(TrimBoolTest, AHoleCutOutOfARegion)
 {
     KtDbPoly* inner = Poly({{1, 1}, {2, 1}, {2, 2}, {1, 2}}, true, false);
