@@ -220,13 +220,39 @@ TEST_F(GlyphorCommands, ASymbolHandedToARunningEditorFillsItsView)
 // What is drawn after a library symbol opened shows also where the symbol
 // was not: a line drawn by clicks in the view's empty band beside the
 // opened symbol shows as its rubber band while it follows the pointer and
-// as a line once it is made.
-TEST_F(GlyphorCommands, ALineDrawnBesideAnOpenedSymbolShowsThere)
+// as a line once it is made; whether the symbol opened with the editor's
+// start or was handed to the running editor.
+class GlyphorBesideTheSymbol : public GlyphorCommands {
+protected:
+    void DrawALineBesideTheOpenedSymbol();
+};
+
+TEST_F(GlyphorBesideTheSymbol, ALineDrawnBesideASymbolOpenedAtTheStartShowsThere)
 {
     ASSERT_NO_FATAL_FAILURE(WriteUserLibrary("Gate 11"));
     ASSERT_NO_FATAL_FAILURE(StartEditor({ "/open:" + std::to_string(UserLibraryIndex()) + "\nGate 11" }));
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Gate 11") != std::string::npos; }, 20000))
         << "the editor's title does not name the symbol: " << input.Title(main);
+    ASSERT_NO_FATAL_FAILURE(DrawALineBesideTheOpenedSymbol());
+}
+
+TEST_F(GlyphorBesideTheSymbol, ALineDrawnBesideASymbolHandedOverShowsThere)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteUserLibrary("Gate 11"));
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const PfStartedProgram again =
+        PfStartProgram({ VERDIGO_GLYPHOR_PROGRAM, "/open:" + std::to_string(UserLibraryIndex()) + "\nGate 11" });
+    ASSERT_GT(again.pid, 0) << again.error;
+    pid_t handing = again.pid;
+    EXPECT_NE(WaitForEnd(handing, 30000), -1) << "the second start did not end";
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Gate 11") != std::string::npos; }, 20000))
+        << "the running editor did not open the symbol: " << input.Title(main);
+    ASSERT_NO_FATAL_FAILURE(DrawALineBesideTheOpenedSymbol());
+}
+
+void GlyphorBesideTheSymbol::DrawALineBesideTheOpenedSymbol()
+{
     ASSERT_TRUE(FindStillView()) << "the editor shows no view";
     const Mask symbol = StillMask(View() ? View() : main);
     ASSERT_GT(symbol.Count(), 0) << "the opened symbol does not show";
