@@ -141,6 +141,19 @@ bool NotSupported(int err)
     return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
 }
 
+// Gives the new content the owner and group of the file it replaces. Only
+// the superuser may give a file away; anyone else keeps the file's group
+// when they belong to it, so the members of a shared folder's group can
+// still write the file. What cannot be kept is left as the writer's.
+void KeepOwner(int fd, const struct stat& target)
+{
+    struct stat own {};
+    if (::fstat(fd, &own) != 0 || (own.st_uid == target.st_uid && own.st_gid == target.st_gid))
+        return;
+    if (::fchown(fd, target.st_uid, target.st_gid) != 0 && own.st_gid != target.st_gid)
+        (void)::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
+}
+
 } // namespace
 
 PfAtomicFile::PfAtomicFile(const std::string& path, std::optional<mode_t> newFileMode)
@@ -182,7 +195,8 @@ void PfAtomicFile::Open(std::optional<mode_t> newFileMode)
     // so a private file is never readable by others while it is written.
     std::optional<mode_t> mode = newFileMode;
     struct stat st {};
-    if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    const bool replaces = ::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (replaces)
         mode = st.st_mode & 07777;
     const std::string folder = FolderOf(m_target);
     const std::string start = TempStart(m_target);
@@ -190,6 +204,9 @@ void PfAtomicFile::Open(std::optional<mode_t> newFileMode)
     SweepStale(folder, start);
     if (!OpenUnnamed(folder, mode) && !OpenNamed(mode))
         return;
+    // The owner first: a change of owner clears the set-id bits of the mode.
+    if (replaces)
+        KeepOwner(m_fd, st);
     // open() took the umask off; the mode asked for is meant exactly.
     if (mode && ::fchmod(m_fd, *mode) != 0)
         Fail("cannot set the permissions of", errno);
@@ -369,10 +386,12 @@ bool PfAtomicFile::Commit()
 {
     if (m_fd < 0)
         return false;
-    // The target may have changed its permissions since the open.
+    // The target may have changed its owner or permissions since the open.
     struct stat st {};
-    if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        KeepOwner(m_fd, st);
         (void)::fchmod(m_fd, st.st_mode & 07777);
+    }
     if (!Finish() || !LinkIn())
         return false;
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)

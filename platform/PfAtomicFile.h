@@ -18,8 +18,10 @@
 //   next save of that file.
 // - A target that is a symbolic link (or a chain of them) is written where it
 //   points: the link stays a link. A link that points nowhere is replaced.
-// - An existing target keeps its permissions. A new file gets the mode the
-//   caller asks for exactly, or 0666 less the umask.
+// - An existing target keeps its permissions, its owner and its group (as
+//   far as the writer may give them: anyone keeps a group they belong to).
+//   A new file gets the mode the caller asks for exactly, or 0666 less the
+//   umask.
 // - Only rename() publishes the file, so it works where hard links are
 //   refused (FAT, SMB shares). CommitNoReplace, for callers that must never
 //   replace an existing file, says which way it managed that.

@@ -1,6 +1,7 @@
 #include "platform/PfCompoundFileWriter.h"
 
 #include "platform/PfAtomicFile.h"
+#include "platform/PfCompoundDirectory.h"
 #include "platform/PfTextCodec.h"
 
 #include <gsf/gsf-infile-msole.h>
@@ -475,7 +476,8 @@ PfStorageStatus PfCompoundFileWriter::Impl::Write(bool failPartway)
     // Closing the root writes the directory and the allocation tables.
     ok = gsf_output_close(GSF_OUTPUT(outfile)) != FALSE && ok;
     g_object_unref(outfile);
-    if (!ok) {
+    // The directory libgsf wrote links each storage's children as a chain.
+    if (!ok || !PfBalanceCompoundDirectory(atomic.Fd())) {
         atomic.Abandon();
         return PfStorageStatus::WriteError;
     }

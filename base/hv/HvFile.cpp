@@ -292,7 +292,44 @@ SearchState& TheSearch()
 // Copies from to to through a temporary beside the target, which takes the
 // target's name only once it is complete: with replace an older file of that
 // name stays until then, without it the copy refuses one.
+// A copy that keeps the older backup of its name: the new copy is made
+// whole first, then each older copy moves one number up (the file itself to
+// name.1, name.1 to name.2, and so on) and the new copy takes the name. A
+// copy that fails leaves the older copies where they were.
+bool CopyFileThrough(const char *from, const char *to, bool replace, bool rotate);
+
 bool CopyFileThrough(const char *from, const char *to, bool replace)
+{
+    return CopyFileThrough(from, to, replace, false);
+}
+
+bool Exists(const std::string& sys)
+{
+    struct stat st {};
+    return ::lstat(sys.c_str(), &st) == 0;
+}
+
+std::string Older(const std::string& sys, int n)
+{
+    return sys + "." + std::to_string(n);
+}
+
+// Moves the file at sys and its older copies one number up; false, with
+// nothing lost, when one of them could not be moved.
+bool RotateOlderCopies(const std::string& sys)
+{
+    if (!Exists(sys))
+        return true;
+    int oldest = 0;
+    while (Exists(Older(sys, oldest + 1)))
+        ++oldest;
+    for (int n = oldest; n >= 1; --n)
+        if (::rename(Older(sys, n).c_str(), Older(sys, n + 1).c_str()) != 0)
+            return false;
+    return ::rename(sys.c_str(), Older(sys, 1).c_str()) == 0;
+}
+
+bool CopyFileThrough(const char *from, const char *to, bool replace, bool rotate)
 {
     const std::string src = Sys(from);
     const std::string dst = Sys(to);
@@ -314,6 +351,17 @@ bool CopyFileThrough(const char *from, const char *to, bool replace)
     if (ok) {
         const struct timespec times[2] = { st.st_atim, st.st_mtim };
         ::futimens(out.Fd(), times);
+    }
+    if (ok && rotate) {
+        // A new file beside the older copies: the source's permissions, not
+        // those of the older copy it was opened over.
+        if (::fchmod(out.Fd(), st.st_mode & 07777) != 0 || !RotateOlderCopies(dst))
+            return false;
+        // The name is free now: nothing replaces the older copy.
+        if (out.CommitNoReplace())
+            return true;
+        (void)::renameat2(AT_FDCWD, Older(dst, 1).c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE);
+        return false;
     }
     return ok && (replace ? out.Commit() : out.CommitNoReplace());
 }
@@ -733,10 +781,12 @@ bool HvFile::BackupToFolder(HvStringArray& files, const char *folder)
         // A file already in folder is its own backup.
         if (IsSameFile(source.c_str(), target.m_string.c_str()))
             continue;
-        // The older backup is replaced only by a complete copy: a copy that
-        // fails leaves both it and the file.
+        // The older backup stays beside the new one (a backup made before an
+        // earlier upgrade is the only copy of the file as it was then), and
+        // only a complete copy moves it: a copy that fails leaves both it and
+        // the file.
         if (IsPathExisting(target.m_string.c_str()) ||
-            !CopyFileThrough(source.c_str(), target.m_string.c_str(), true))
+            !CopyFileThrough(source.c_str(), target.m_string.c_str(), true, true))
             return false;
     }
     return true;

@@ -117,6 +117,9 @@ public:
     static bool Delete(const char *path, bool = false);
     static bool Rename(const char *from, const char *to, bool replace);
     static bool BackupToBAK(const char *path);
+    // Copies each existing file into folder (made when missing); a copy
+    // already there moves to its name and ".1", an older ".1" to ".2" and so
+    // on, so no earlier backup is lost. False at the first failed copy.
     static bool BackupToFolder(HvStringArray& files, const char *folder);
 
     // One wildcard search ("*" and "?" in the final part, without regard to

@@ -140,8 +140,8 @@ std::vector<uint8_t> KtPreviewWriteBmp(const uint8_t* rows, int stride, int widt
     info.biHeight = height;
     info.biPlanes = 1;
     info.biBitCount = kBitCount;
+    // The colour count stays 0: four bits a pixel always mean a full table.
     info.biSizeImage = uint32_t(pixelBytes);
-    info.biClrUsed = kPreviewColours;
     PfWriteDibInfoHeader(info, &out[kFileHeaderBytes]);
     uint8_t* table = &out[kFileHeaderBytes + kPfDibInfoHeaderSize];
     for (int i = 0; i < kPreviewColours; ++i) {

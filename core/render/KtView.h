@@ -178,6 +178,10 @@ public:
     void MapXYZ_DCtoUC(const KtGePoint3d& point, const AcGeVector3d& normal, const CPoint& p, KtGePoint3d& out) const;
 
     int SetView2d(const CRect& rect, KtGeBox2d& box, cairo_t* dc);
+    // SetView2d of the view's own window box (first the scene box, when
+    // fromScene): the window box and the clip box are widened to the
+    // rectangle's shape, so that everything the window shows is drawn.
+    int SetOwnView2d(const CRect& rect, bool fromScene);
     int Mapping(const CRect& rect);
     int MapToViewport(const CRect* rect);
     void GetScaleWD(double& x, double& y) const;

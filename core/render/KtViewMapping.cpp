@@ -532,6 +532,13 @@ int KtView::SetView2d(const CRect& rect, KtGeBox2d& box, cairo_t* dc)
     return 1;
 }
 
+int KtView::SetOwnView2d(const CRect& rect, bool fromScene)
+{
+    if (fromScene)
+        m_box2d = m_sceneBox;
+    return SetView2d(rect, m_box2d, nullptr);
+}
+
 int KtView::Mapping(const CRect& rect)
 {
     m_devCentre = AcGeVector2d((static_cast<double>(rect.left) + rect.right) / 2, (static_cast<double>(rect.top) + rect.bottom) / 2);

@@ -452,9 +452,12 @@ bool KtSlb::Unlock()
     bool ok = true;
     const bool written = m_dirty || m_tree->IsChanged();
     if (m_dirty) {
-        const auto* data = m_index.data();
-        const size_t bytes = static_cast<size_t>(m_count) * kEntrySize;
-        ok = !Failed(m_tree->WriteStream({kDirectoryStream}, std::span<const uint8_t>(data, bytes))) &&
+        // Every entry goes out with its flags masked, also those read from
+        // the file and not changed since.
+        std::vector<uint8_t> entries(m_index.begin(), m_index.begin() + static_cast<std::ptrdiff_t>(m_count) * kEntrySize);
+        for (size_t at = 0; at < entries.size(); at += kEntrySize)
+            KtSlbPutLe32(entries.data() + at + kFlagsOffset, PfGetLe32(entries.data() + at + kFlagsOffset) & fValidFlags);
+        ok = !Failed(m_tree->WriteStream({kDirectoryStream}, entries)) &&
              (m_version >= kVersion514 || WriteVersionStream(*m_tree));
         if (!ok)
             m_tree->Abandon();

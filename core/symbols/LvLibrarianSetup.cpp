@@ -129,6 +129,7 @@ bool LvLibrarian::AreLibrariesExisting(const char* folder)
 {
     if (!IsUsableFolder(folder))
         return false;
+    // The messages name the files as the file system does.
     HvStringArray readOnly;
     const int count = GetLibraryCount(eWithoutUser);
     for (int i = 0; i < count; ++i) {
@@ -137,11 +138,12 @@ bool LvLibrarian::AreLibrariesExisting(const char* folder)
             return false;
         const unsigned version = KtSlbRO::ReadFileVersion(path.Text());
         if (version > kCurrentVersion) {
-            CAD_MsgBox(nullptr, 0, kBoxOk, int(kIdsVozuruzHasDetectedSymbolLibrariesThatAre), path.Text().c_str());
+            CAD_MsgBox(nullptr, 0, kBoxOk, int(kIdsVozuruzHasDetectedSymbolLibrariesThatAre),
+                       HvFile::ToSystemPath(path.Text()).c_str());
             return false;
         }
         if (version < kCurrentVersion && path.IsReadOnly())
-            readOnly.Add(path.Text());
+            readOnly.Add(HvFile::ToSystemPath(path.Text()));
     }
     m_folder = HvFile(folder);
     if (readOnly.GetSize() > 0) {

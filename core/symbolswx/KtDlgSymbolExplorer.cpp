@@ -15,7 +15,9 @@
 #include <wx/xrc/xmlres.h>
 
 #include <gio/gio.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,6 +52,32 @@ extern const unsigned char g_kt2SymbolExplorerXrc[];
 extern const unsigned long g_kt2SymbolExplorerXrc_size;
 
 namespace {
+
+// The desktop's theme pads tool bar buttons for large icons: the row beside
+// the tabs, above the list, has room for buttons round 16-pixel pictures,
+// as the dialog's small view images are. The tool bar is named so that the
+// style reaches its buttons and no other program's.
+void MakeCompactToolbar(wxToolBar& toolbar)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(toolbar.GetHandle());
+    if (widget && !GTK_IS_TOOLBAR(widget) && GTK_IS_BIN(widget))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    if (!widget || !GTK_IS_TOOLBAR(widget))
+        return;
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(css,
+            "#kt-symexp-toolbar { padding: 0; margin: 0; min-height: 0; }"
+            "#kt-symexp-toolbar button { padding: 2px; margin: 0; min-height: 0; min-width: 0; }",
+            -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return css;
+    }();
+    (void)provider;
+    gtk_widget_set_name(widget, "kt-symexp-toolbar");
+    gtk_toolbar_set_icon_size(GTK_TOOLBAR(widget), GTK_ICON_SIZE_SMALL_TOOLBAR);
+}
 
 constexpr int kPendingImagesTimer = 900;
 // The entries of a library file's menu in the tree.
@@ -568,6 +596,7 @@ void SymExpWindow::CreateBars()
                 m_toolbar->SetToolShortHelp(id, FromUtf8(tip));
         }
     }
+    MakeCompactToolbar(*m_toolbar);
     m_toolbar->Realize();
     m_toolbar->Bind(wxEVT_TOOL, [this](wxCommandEvent& e) { Command(e.GetId(), 0); });
 }
@@ -867,7 +896,13 @@ void SymExpWindow::LayOut()
     const wxSize client = m_panel->GetClientSize();
     const int statusHeight = m_status->GetSize().y;
     m_status->SetSize(0, client.y - statusHeight, client.x, statusHeight);
-    const wxSize button = m_toolbar ? m_toolbar->GetToolSize() : wxSize(23, 22);
+    // The buttons as the toolkit lays them out: the tool bar is five of them
+    // wide and one and 2 pixels high, so each shows whole.
+    wxSize button(23, 22);
+    if (m_toolbar) {
+        const wxSize best = m_toolbar->GetBestSize();
+        button = wxSize(std::max(m_toolbar->GetToolSize().x, (best.x + 4) / 5), std::max(best.y - 2, 1));
+    }
     // (window updates are held by the toolkit while the controls move)
     m_layout = KtSymExpLayOut(m_resource, m_resourceWidth, client.x, client.y - statusHeight, button.x, button.y,
         m_layout);

@@ -1041,9 +1041,9 @@ void CMfcView::OnSize(wxSizeEvent& event)
     m_pictureStale = true;
     const CRect client = ClientRect(*this);
     if (m_view && client.Width() > 0 && client.Height() > 0 && size.x != 0 && size.y != 0) {
-        // A 2D pane keeps showing the box it was last asked to show.
-        KtGeBox2d box = (m_viewFlags & kViewFlag2DSetUp) ? m_view->SceneBox() : m_view->Box2d();
-        m_view->SetView2d(client, box, nullptr);
+        // A 2D pane keeps showing the box it was last asked to show, and
+        // draws all it shows around it: the clip box takes the pane's shape.
+        m_view->SetOwnView2d(client, (m_viewFlags & kViewFlag2DSetUp) != 0);
         if (m_view->SceneCount() == 0)
             m_view->New((m_viewFlags & kViewFlag2DSetUp) ? kSceneBox : kSceneView);
     }

@@ -217,6 +217,131 @@ TEST_F(GlyphorCommands, ASymbolHandedToARunningEditorFillsItsView)
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
 
+// What is drawn after a library symbol opened shows also where the symbol
+// was not: a line drawn by clicks in the view's empty band beside the
+// opened symbol shows as its rubber band while it follows the pointer and
+// as a line once it is made; whether the symbol opened with the editor's
+// start or was handed to the running editor.
+class GlyphorBesideTheSymbol : public GlyphorCommands {
+protected:
+    void DrawALineBesideTheOpenedSymbol();
+};
+
+TEST_F(GlyphorBesideTheSymbol, ALineDrawnBesideASymbolOpenedAtTheStartShowsThere)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteUserLibrary("Gate 11"));
+    ASSERT_NO_FATAL_FAILURE(StartEditor({ "/open:" + std::to_string(UserLibraryIndex()) + "\nGate 11" }));
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Gate 11") != std::string::npos; }, 20000))
+        << "the editor's title does not name the symbol: " << input.Title(main);
+    ASSERT_NO_FATAL_FAILURE(DrawALineBesideTheOpenedSymbol());
+}
+
+TEST_F(GlyphorBesideTheSymbol, ALineDrawnBesideASymbolHandedOverShowsThere)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteUserLibrary("Gate 11"));
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const PfStartedProgram again =
+        PfStartProgram({ VERDIGO_GLYPHOR_PROGRAM, "/open:" + std::to_string(UserLibraryIndex()) + "\nGate 11" });
+    ASSERT_GT(again.pid, 0) << again.error;
+    pid_t handing = again.pid;
+    EXPECT_NE(WaitForEnd(handing, 30000), -1) << "the second start did not end";
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Gate 11") != std::string::npos; }, 20000))
+        << "the running editor did not open the symbol: " << input.Title(main);
+    ASSERT_NO_FATAL_FAILURE(DrawALineBesideTheOpenedSymbol());
+}
+
+void GlyphorBesideTheSymbol::DrawALineBesideTheOpenedSymbol()
+{
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const Mask symbol = StillMask(View() ? View() : main);
+    ASSERT_GT(symbol.Count(), 0) << "the opened symbol does not show";
+    // The symbol's drawn box in the view, and the wider of the empty bands
+    // beside it (above or below it when it fills the width, left or right
+    // when it fills the height); the line runs along that band's middle.
+    const PfImage before = ViewShot();
+    ASSERT_FALSE(before.IsEmpty()) << "no picture of the view";
+    const int margin = 4;
+    int x0 = before.Width(), y0 = before.Height(), x1 = -1, y1 = -1;
+    for (int y = margin; y < before.Height() - margin; ++y)
+        for (int x = margin; x < before.Width() - margin; ++x)
+            if (IsDrawn(before.Pixel(x, y))) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, x0) << "the opened symbol does not show";
+    const int w = before.Width(), h = before.Height();
+    const int above = y0, below = h - 1 - y1, left = x0, right = w - 1 - x1;
+    const bool horizontal = std::max(above, below) >= std::max(left, right);
+    ASSERT_GE(std::max(std::max(above, below), std::max(left, right)), 40)
+        << "the symbol leaves no empty band in the view: " << x0 << "," << y0 << " to " << x1 << "," << y1;
+    // From one end of the band to the other at its middle, 15 % in from
+    // the view's edges. The clicks snap to the grid, so the line is looked
+    // for anywhere across the band, along its middle 60 %.
+    Pixel a, b;
+    int bandFrom, bandTo;
+    if (horizontal) {
+        bandFrom = above >= below ? margin : y1 + 3, bandTo = above >= below ? y0 - 3 : h - 1 - margin;
+        const int row = (bandFrom + bandTo) / 2;
+        a = { int(0.15 * w), row }, b = { int(0.85 * w), row };
+    } else {
+        bandFrom = left >= right ? margin : x1 + 3, bandTo = left >= right ? x0 - 3 : w - 1 - margin;
+        const int column = (bandFrom + bandTo) / 2;
+        a = { column, int(0.15 * h) }, b = { column, int(0.85 * h) };
+    }
+    // The largest share of drawn pixels along one row (or column) of the
+    // band, each within a pixel across it.
+    auto shown = [&](const PfImage& shot) {
+        double best = 0;
+        for (int across = bandFrom; across <= bandTo; ++across) {
+            int steps = 0, hits = 0;
+            const int from = horizontal ? int(0.2 * w) : int(0.2 * h), to = horizontal ? int(0.8 * w) : int(0.8 * h);
+            for (int along = from; along <= to; ++along) {
+                bool hit = false;
+                for (int d = -1; d <= 1 && !hit; ++d) {
+                    const int px = horizontal ? along : across + d, py = horizontal ? across + d : along;
+                    hit = px >= 0 && py >= 0 && px < shot.Width() && py < shot.Height() && IsDrawn(shot.Pixel(px, py));
+                }
+                ++steps;
+                hits += hit;
+            }
+            best = std::max(best, double(hits) / steps);
+        }
+        return best;
+    };
+    ASSERT_LT(shown(before), 0.05) << "the band is not empty before the line";
+    const Pixel p0{ sheet.inside.x + a.x, sheet.inside.y + a.y }, p1{ sheet.inside.x + b.x, sheet.inside.y + b.y };
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-commands-beside-line-menu.png")
+        && MenusClosed()) << "Draw > Line Single could not be picked";
+    ASSERT_TRUE(Click(p0)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, p1.x, p1.y) && input.Sync(main)) << input.Error();
+    double band = 0;
+    input.WaitFor([&] { return (band = shown(ViewShot())) > 0.8; }, 10000);
+    if (band <= 0.8) {
+        EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-commands-beside-band.png")) << input.Error();
+    }
+    EXPECT_GT(band, 0.8) << "the rubber band beside the opened symbol shows at " << band << " of its length";
+    ASSERT_TRUE(Click(p1) && Away()) << input.Error();
+    // The first Escape ends the command, which leaves the new line selected,
+    // the second clears the selection: the line shows in its own pen.
+    ASSERT_TRUE(Keys({ "Escape", "Escape" })) << input.Error();
+    double line = 0;
+    input.WaitFor([&] { return (line = shown(ViewShot())) > 0.9; }, 10000);
+    if (line <= 0.9) {
+        EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-commands-beside-line.png")) << input.Error();
+    }
+    EXPECT_GT(line, 0.9) << "the line drawn beside the opened symbol shows at " << line << " of its length";
+    // The symbol shows as it did.
+    const PfImage after = ViewShot();
+    int kept = 0, was = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (IsDrawn(before.Pixel(x, y))) {
+                ++was;
+                kept += IsDrawn(after.Pixel(x, y));
+            }
+    EXPECT_GT(kept, was * 8 / 10) << "the opened symbol lost pixels: " << kept << " of " << was;
+}
+
 TEST_F(GlyphorCommands, TheAboutEntryIsGreyedWhileTopicsIsNot)
 {
     ASSERT_NO_FATAL_FAILURE(StartEditor());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -319,6 +320,69 @@ TEST_F(PfAtomicFileTest, PermissionsOfTheTargetStay)
         EXPECT_EQ(ModeOf(m_file), c.expected);
         EXPECT_EQ(PfTestReadFile(m_file), kNew);
     }
+}
+
+// Owners and groups written by hand: the superuser's save keeps both, and
+// set-id bits with them; a member of a shared folder's group saving a file of
+// another user keeps the file's group (the file becomes the member's own, as
+// only the superuser may give files away); a writer outside the group saves
+// the file as their own. An owner changed between the open and the commit
+// holds too.
+TEST_F(PfAtomicFileTest, OwnerAndGroupOfTheTargetStay)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users are made by the superuser only";
+    struct Case {
+        const char* name;
+        uid_t writer;               // 0: this process, else a child of that user
+        std::vector<gid_t> groups;  // the writer's groups, the first its own
+        mode_t mode;
+        uid_t uid;
+        gid_t gid;
+    };
+    const Case cases[] = {
+        {"the superuser's save", 0, {}, 0640, 4321, 8765},
+        {"the superuser's save with set-id bits", 0, {}, 06755, 4321, 8765},
+        {"a member of the file's group", 4000, {4000, 8765}, 0664, 4000, 8765},
+        {"a writer outside the file's group", 4000, {4000, 4001}, 0666, 4000, 4000},
+    };
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_file);
+        PfTestWriteFile(m_file, kOld);
+        ASSERT_EQ(::chown(m_file.c_str(), 4321, 8765), 0);
+        ASSERT_EQ(::chmod(m_file.c_str(), c.mode), 0);
+        auto save = [&] {
+            PfAtomicFile file(m_file.string());
+            return file.Write(kNew) && file.Commit();
+        };
+        if (c.writer == 0) {
+            ASSERT_TRUE(save());
+        } else {
+            ASSERT_TRUE(PfTestRunInChild([&] {
+                return ::setgroups(c.groups.size(), c.groups.data()) == 0 && ::setgid(c.groups[0]) == 0
+                    && ::setuid(c.writer) == 0 && save();
+            }));
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(m_file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.uid);
+        EXPECT_EQ(st.st_gid, c.gid);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(PfTestReadFile(m_file), kNew);
+    }
+    // Changed while the new content is written.
+    PfAtomicFile file(m_file.string());
+    ASSERT_TRUE(file.Write(kNew));
+    ASSERT_EQ(::chown(m_file.c_str(), 5555, 6666), 0);
+    ASSERT_EQ(::chmod(m_file.c_str(), 0604), 0);
+    ASSERT_TRUE(file.Commit());
+    struct stat st {};
+    ASSERT_EQ(::stat(m_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 5555u);
+    EXPECT_EQ(st.st_gid, 6666u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
 TEST_F(PfAtomicFileTest, NoReplaceCommitRefusesAnExistingTarget)

@@ -4,12 +4,14 @@
 // failed write leaves the old file whole.
 #include "platform/PfCompoundFileWriter.h"
 #include "tests/support/platform/PfOleDump.h"
+#include "tests/support/platform/PfOleTreeCheck.h"
 #include "platform/tests/PfCompoundTestFile.h"
 #include "tests/support/platform/PfTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -541,6 +543,80 @@ TEST_F(CompoundFileWriterTest, AFileRenamedOverBetweenOpenAndLockIsTheOneLocked)
     ASSERT_EQ(reader.Open(m_path.string()), PfStorageStatus::Ok);
     PfStream stream;
     EXPECT_EQ(reader.Root().OpenStream("Third", stream), PfStorageStatus::Ok);
+}
+
+
+// Each storage's children form a balanced red-black tree in the format's
+// order, checked by an independent reader whose walk recurses once a
+// level: one storage of n children for n small and large, odd and even,
+// one short of and one past a full tree, under the root and nested, with
+// names of several lengths and cases.
+TEST_F(CompoundFileWriterTest, EachStoragesChildrenAreABalancedRedBlackTree)
+{
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 100, 1500}) {
+        SCOPED_TRACE(n);
+        const fs::path path = m_folder.Path() / ("tree" + std::to_string(n) + ".slb");
+        PfCompoundFileWriter file;
+        ASSERT_EQ(file.Lock(path.string(), PfLockMode::CreateNew), PfStorageStatus::Ok);
+        ASSERT_EQ(file.CreateStorage({"Nested"}), PfStorageStatus::Ok);
+        for (int i = 0; i < n; ++i) {
+            const std::string name = (i % 3 == 0 ? "s" : i % 3 == 1 ? "Sym" : "LONGER NAME ") + std::to_string(i * 7919 % 100003);
+            ASSERT_EQ(file.WriteStream({name}, Vec(name)), PfStorageStatus::Ok);
+            if (i < 40) {
+                ASSERT_EQ(file.CreateStorage({"Nested", "n" + std::to_string(i)}), PfStorageStatus::Ok);
+            }
+        }
+        ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+        std::string out;
+        ASSERT_TRUE(PfOleTreeCheck(path.string(), out)) << out;
+        std::map<std::string, std::pair<int, int>> trees;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t height = line.rfind(' '), count = line.rfind(' ', height - 1);
+            trees[line.substr(0, count)] = {std::stoi(line.substr(count + 1)), std::stoi(line.substr(height + 1))};
+        }
+        // A red-black tree of k nodes is at most 2 log2(k + 1) deep.
+        for (const auto& [storage, children] : std::map<std::string, int>{{"Root Entry", n + 1}, {"Nested", std::min(n, 40)}}) {
+            ASSERT_EQ(trees.count(storage), 1u) << out;
+            EXPECT_EQ(trees[storage].first, children) << storage;
+            EXPECT_LE(trees[storage].second, 2 * std::log2(children + 1)) << storage;
+        }
+    }
+}
+
+// A library of 5,000 symbols, each a storage with its definition and its
+// previews, reads with the independent reader's own recursion limit, every
+// stream as written.
+TEST_F(CompoundFileWriterTest, AFiveThousandSymbolLibraryReadsWithTheIndependentReader)
+{
+    const fs::path path = m_folder.Path() / "large.slb";
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(path.string(), PfLockMode::CreateNew), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Version"}, Vec(std::string("\x02\x02", 2))), PfStorageStatus::Ok);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string storage = "Symbol" + std::to_string(i);
+        ASSERT_EQ(file.CreateStorage({storage}), PfStorageStatus::Ok);
+        ASSERT_EQ(file.WriteStream({storage, "Halvern2D"}, Vec("definition " + std::to_string(i))), PfStorageStatus::Ok);
+        ASSERT_EQ(file.CreateStorage({storage, "Bitmaps"}), PfStorageStatus::Ok);
+        ASSERT_EQ(file.WriteStream({storage, "Bitmaps", "Small"}, std::vector<uint8_t>(394, uint8_t(i))), PfStorageStatus::Ok);
+    }
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    std::string out;
+    ASSERT_TRUE(PfOleTreeCheck(path.string(), out)) << out.substr(0, 2000);
+    const std::map<std::string, std::string> dump = Dump(path);
+    ASSERT_EQ(dump.size(), 1u + 1 + 5000 * 4);
+    for (int i : {0, 1, 2499, 4999}) {
+        const std::string storage = "Symbol" + std::to_string(i);
+        EXPECT_EQ(dump.count(storage + "/Halvern2D"), 1u) << storage;
+        EXPECT_EQ(dump.count(storage + "/Bitmaps/Small"), 1u) << storage;
+    }
+    // And this program's own reader finds them again.
+    PfCompoundFile reader;
+    ASSERT_EQ(reader.Open(path.string()), PfStorageStatus::Ok);
+    PfStream stream;
+    PfStorage symbol;
+    ASSERT_EQ(reader.Root().OpenStorage("SYMBOL4321", symbol), PfStorageStatus::Ok);
+    EXPECT_EQ(symbol.OpenStream("Halvern2D", stream), PfStorageStatus::Ok);
 }
 
 } // namespace

@@ -647,9 +647,22 @@ TEST_F(HvFileSystem, BackupToFolder)
     EXPECT_EQ(Read("backup/2012/b.slb"), "B");
     EXPECT_FALSE(fs::exists(Linux("backup/2012/missing.slb")));
 
+    // Each later backup keeps the earlier ones, the newest under the name,
+    // the older ones numbered up from it.
     Write("a.slb", "A2");
     EXPECT_TRUE(HvFile::BackupToFolder(files, folder.c_str()));
     EXPECT_EQ(Read("backup/2012/a.slb"), "A2");
+    EXPECT_EQ(Read("backup/2012/a.slb.1"), "A");
+    Write("a.slb", "A3");
+    Write("b.slb", "B3");
+    EXPECT_TRUE(HvFile::BackupToFolder(files, folder.c_str()));
+    const std::vector<std::pair<std::string, std::string>> kept = {{"a.slb", "A3"}, {"a.slb.1", "A2"},
+        {"a.slb.2", "A"}, {"b.slb", "B3"}, {"b.slb.1", "B"}, {"b.slb.2", "B"}};
+    for (const auto& [name, content] : kept)
+        EXPECT_EQ(Read("backup/2012/" + name), content) << name;
+    EXPECT_EQ(PfTestFolderNames(Linux("backup/2012")).size(), kept.size());
+    Write("a.slb", "A2");
+    Write("b.slb", "B");
 
     // Into the files' own folder: each file is its own backup and stays.
     EXPECT_TRUE(HvFile::BackupToFolder(files, Stored("").c_str()));

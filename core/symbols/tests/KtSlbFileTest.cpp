@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSlbVer1.h"
 #include "core/symbols/tests/KtSlbFixture.h"
+#include "platform/PfByteOrder.h"
 #include "platform/PfCompoundFile.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfOleDump.h"
@@ -189,6 +191,47 @@ TEST_F(KtSlbFile, OldDirectoriesAreReadInMemoryNeverAsCurrentEntries)
         EXPECT_EQ(library.Flags(1), 5u);
         EXPECT_EQ(library.ObjectID(0), c.oakId);
         EXPECT_EQ(library.FindSymbol("fir"), 1);
+    }
+}
+
+// Flags come back masked from the file too: a directory stored with every
+// bit of an entry's flags set is written back, after a change to another
+// entry, with only the kept bits, and the changed entry's own as set.
+TEST_F(KtSlbFile, EntriesTheWriterDidNotTouchAreWrittenBackWithTheirFlagsMasked)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(KtSlb&)> change;
+        int count;
+        uint32_t firFlags;
+    };
+    const std::vector<Case> cases = {
+        {"the other entry's flags", [](KtSlb& l) { return l.SetFlags(1, 0xF0000006); }, 2, 0x00000006},
+        {"a new symbol", [this](KtSlb& l) { return l.AddSymbol(m_dwg.get(), Define("Elm"), false) == KT_STATUS_OK; }, 3,
+         0x08000005},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path("Masked.slb");
+        std::remove(path.c_str());
+        Bytes dir;
+        Append(dir, Entry514("Oak", "Tree", "An oak", "Oak", 0xFFFFFFFF, 77));
+        Append(dir, Entry514("Fir", "Conifer", "A fir", "Fir", 0xF8000005, -1));
+        ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(514)}, {"Directory", dir}, {"Oak/", {}}, {"Fir/", {}}}));
+        {
+            KtSlb library;
+            ASSERT_TRUE(library.Open(HvFile(path), false));
+            ASSERT_TRUE(c.change(library));
+        }
+        Bytes stored;
+        ASSERT_TRUE(ReadRaw(path, {"Directory"}, stored));
+        ASSERT_EQ(stored.size(), size_t(c.count) * 200);
+        auto flags = [&](int i) { return PfGetLe32(stored.data() + 200 * i + 192); };
+        EXPECT_EQ(flags(0), 0x0C00000Fu);
+        EXPECT_EQ(flags(1), c.firFlags);
+        // The rest of the untouched entry stays as it was.
+        EXPECT_TRUE(std::equal(stored.begin(), stored.begin() + 192, dir.begin()));
+        EXPECT_EQ(PfGetLe32(stored.data() + 196), 77u);
     }
 }
 

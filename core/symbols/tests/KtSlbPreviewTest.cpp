@@ -97,9 +97,32 @@ TEST_F(KtSlbPreview, TheSmallPreviewIsBlackAndTheColourOneRedOnLightGrey)
         const std::string file = Save(bmp, "cross" + std::to_string(c.size) + ".bmp");
         const std::string n = std::to_string(c.size);
         EXPECT_EQ(PfTestIdentify(file, "%m %w %h"), "BMP3 " + n + " " + n);
-        // 4 bits a pixel, 16 colours in the table (the header's own words).
-        EXPECT_EQ(bmp[28], 4);
-        EXPECT_EQ(bmp[46], 16);
+        // The file header and the information header word by word: the
+        // pixels at 118, one plane of 4 bits, uncompressed, the image's size
+        // of whole 4-byte rows, and every other field 0.
+        const uint32_t rowBytes = (uint32_t(c.size) * 4 + 31) / 32 * 4;
+        struct Field {
+            size_t offset, size;
+            uint32_t value;
+        };
+        for (const Field& f : {Field{0, 2, 0x4D42}, Field{2, 4, uint32_t(c.bytes)}, Field{6, 2, 0}, Field{8, 2, 0},
+                               Field{10, 4, 118}, Field{14, 4, 40}, Field{18, 4, uint32_t(c.size)},
+                               Field{22, 4, uint32_t(c.size)}, Field{26, 2, 1}, Field{28, 2, 4}, Field{30, 4, 0},
+                               Field{34, 4, rowBytes * uint32_t(c.size)}, Field{38, 4, 0}, Field{42, 4, 0},
+                               Field{46, 4, 0}, Field{50, 4, 0}}) {
+            uint32_t value = 0;
+            for (size_t i = 0; i < f.size; ++i)
+                value |= uint32_t(bmp[f.offset + i]) << (8 * i);
+            EXPECT_EQ(value, f.value) << "the header's field at " << f.offset;
+        }
+        // The colour table: the 16 standard colours in their order.
+        const uint32_t standard[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                       0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+        for (size_t i = 0; i < 16; ++i) {
+            const uint8_t* e = &bmp[54 + 4 * i];
+            EXPECT_EQ(uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0], standard[i]) << "colour " << i;
+            EXPECT_EQ(e[3], 0) << "colour " << i;
+        }
         // The background at the corners, outside the square the symbol fills.
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{c.size - 1, 0}, std::pair{0, c.size - 1}})
             EXPECT_EQ(PixelAt(file, x, y), "192,192,192") << x << "," << y;

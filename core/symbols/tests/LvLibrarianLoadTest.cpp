@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -297,6 +298,46 @@ TEST_F(LvLibrarianFiles, FourOutdatedLibrariesAreUpgradedBeforeLoading)
     EXPECT_EQ(m_out.windows, (std::vector<std::string>{"disable other", "enable other"}));
     EXPECT_EQ(m_host.processesEnded, 1);
     EXPECT_EQ(m_host.indexed.size(), 34u);
+}
+
+// A second upgrade keeps the first one's backup: the files as they were
+// before each upgrade are both in the backup folder, the older numbered, and
+// an upgraded library keeps its owner, group and mode.
+TEST_F(LvLibrarianFiles, ASecondUpgradeKeepsTheFirstBackup)
+{
+    const bool superuser = ::geteuid() == 0;
+    for (int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        const uint16_t version = round == 1 ? 512 : 513;
+        for (const char* name : {"Deck.slb", "Door.slb", "Pool.slb", "Window.slb"}) {
+            OldEmptyLibrary(name, version);
+            if (superuser) {
+                ASSERT_EQ(::chown(Lib(name).c_str(), 4321, 8765), 0);
+            }
+            ASSERT_EQ(::chmod(Lib(name).c_str(), 0664), 0);
+        }
+        // Each start builds its own list.
+        LvLibrarian librarian{nullptr};
+        librarian.SetHost(&m_host);
+        ASSERT_TRUE(librarian.Init());
+        ASSERT_TRUE(librarian.AreLibrariesExisting(m_library.c_str()));
+        m_out.Clear();
+        ASSERT_TRUE(librarian.LoadLibraries());
+        for (const char* name : {"Deck.slb", "Door.slb", "Pool.slb", "Window.slb"}) {
+            EXPECT_EQ(KtSlbRO::ReadFileVersion(Lib(name)), 514) << name;
+            struct stat st {};
+            ASSERT_EQ(::stat(Lib(name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+            if (superuser) {
+                EXPECT_EQ(st.st_uid, 4321u) << name;
+                EXPECT_EQ(st.st_gid, 8765u) << name;
+            }
+        }
+    }
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(m_library + "/Backup/Deck.slb"), 513);
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(m_library + "/Backup/Deck.slb.1"), 512);
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(m_library + "/Backup/Window.slb.1"), 512);
+    EXPECT_FALSE(fs::exists(m_library + "/Backup/Deck.slb.2"));
 }
 
 // Three outdated libraries need no upgrade of the whole set: no question of

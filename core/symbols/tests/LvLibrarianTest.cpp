@@ -483,7 +483,8 @@ TEST_F(LvLibrarianTest, ValidationOfTheFolder)
     EXPECT_FALSE(m_librarian.AreLibrariesExisting(m_library.c_str()));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].find("newer than the version supported"), std::string::npos);
-    EXPECT_NE(Boxes()[0].find(m_library.string() + "\\Pool.slb"), std::string::npos);
+    EXPECT_NE(Boxes()[0].find("(" + (m_library / "Pool.slb").string() + ")"), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(Boxes()[0].find('\\'), std::string::npos) << Boxes()[0];
 }
 
 TEST_F(LvLibrarianTest, OutdatedReadOnlyLibrariesAreListed)
@@ -500,8 +501,9 @@ TEST_F(LvLibrarianTest, OutdatedReadOnlyLibrariesAreListed)
     ASSERT_TRUE(m_librarian.Init());
     EXPECT_FALSE(m_librarian.AreLibrariesExisting(m_library.c_str()));
     ASSERT_EQ(Boxes().size(), 1u);
-    const std::string expected = "'" + m_library.string() + "\\Deck.slb','" + m_library.string() + "\\Door.slb'";
+    const std::string expected = "'" + (m_library / "Deck.slb").string() + "','" + (m_library / "Door.slb").string() + "'";
     EXPECT_NE(Boxes()[0].find("(" + expected + ")"), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(Boxes()[0].find('\\'), std::string::npos) << Boxes()[0];
     EXPECT_NE(Boxes()[0].find("read-only symbol libraries"), std::string::npos);
 }
 
@@ -573,13 +575,16 @@ TEST_F(LvLibrarianTest, BackupCopiesRenamesAndDeletes)
     WriteLibrary(Lib("Favorites.slb"), 514);
     ASSERT_TRUE(m_librarian.Init());
     ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
-    // An older backup is replaced.
+    // An older backup stays beside the new one, and the one before it too.
     fs::create_directory(m_library / "Backup");
     PfTestWriteFile(m_library / "Backup" / "Deck.slb", "older backup");
+    PfTestWriteFile(m_library / "Backup" / "Deck.slb.1", "oldest backup");
 
     KtDlg_Progress progress("Conversion", nullptr);
     ASSERT_TRUE(m_librarian.BackupLibraries(&progress));
     EXPECT_EQ(PfTestReadFile(m_library / "Backup" / "Deck.slb"), PfTestReadFile(Lib("Deck.slb")));
+    EXPECT_EQ(PfTestReadFile(m_library / "Backup" / "Deck.slb.1"), "older backup");
+    EXPECT_EQ(PfTestReadFile(m_library / "Backup" / "Deck.slb.2"), "oldest backup");
     EXPECT_TRUE(fs::exists(Lib("_TitleBlocks.slb")));
     EXPECT_FALSE(fs::exists(Lib("ttlblock.slb")));
     EXPECT_EQ(PfTestReadFile(Lib("_DoNotChange_BuildingShells.slb")), "shells");
@@ -589,8 +594,9 @@ TEST_F(LvLibrarianTest, BackupCopiesRenamesAndDeletes)
     EXPECT_FALSE(fs::exists(Lib("Favorites.slb")));
     EXPECT_TRUE(fs::exists(Lib("User.slb")));
     // The user library is made after the copies: the backup holds the 33
-    // standard libraries and the two renamed support files.
-    EXPECT_EQ(PfTestFolderNames(m_library / "Backup").size(), 35u);
+    // standard libraries, the two renamed support files and the two older
+    // copies.
+    EXPECT_EQ(PfTestFolderNames(m_library / "Backup").size(), 37u);
     EXPECT_EQ(progress.Phase(), "Backing up symbol libraries...");
     EXPECT_EQ(progress.StepText(), "Copying (34 of 34) User.slb");
     EXPECT_EQ(progress.Position(), 100);

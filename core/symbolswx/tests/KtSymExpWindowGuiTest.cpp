@@ -36,6 +36,7 @@
 #include "core/util/KtAppCommands.h"
 #include "core/symbols/tests/KtSlbFixture.h"
 #include "core/symbolswx/KtDlgSymbolExplorer.h"
+#include "platform/PfImage.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/xinput/PfXDialogFixture.h"
 
@@ -674,3 +675,117 @@ TEST_F(KtSymExpWindow, TheMenuKeyOpensTheSelectedLibrarysMenuAndARightClickBesid
 }
 
 } // namespace
+
+namespace {
+
+// The pictures a strip of the screen shows side by side: the runs of columns
+// holding pixels unlike the strip's background (its top-left pixel), each
+// with the rows they cover. Runs narrower than 6 pixels (a separator's line)
+// are left out.
+struct Picture {
+    int left, right, top, bottom;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+std::vector<Picture> PicturesIn(const PfImage& screen, const wxRect& strip)
+{
+    const PfRgba background = screen.Pixel(strip.x + 1, strip.y + 1);
+    auto differs = [&](int x, int y) {
+        const PfRgba p = screen.Pixel(x, y);
+        return std::abs(int(p.r) - background.r) + std::abs(int(p.g) - background.g)
+            + std::abs(int(p.b) - background.b) > 60;
+    };
+    std::vector<Picture> out;
+    Picture run{-1, -1, 0, 0};
+    for (int x = strip.x; x <= strip.x + strip.width; ++x) {
+        int top = -1, bottom = -1;
+        if (x < strip.x + strip.width)
+            for (int y = strip.y; y < strip.y + strip.height; ++y)
+                if (differs(x, y)) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+        if (top >= 0) {
+            if (run.left < 0)
+                run = Picture{x, x, top, bottom};
+            run.right = x;
+            run.top = std::min(run.top, top);
+            run.bottom = std::max(run.bottom, bottom);
+        } else if (run.left >= 0) {
+            if (run.Width() >= 6)
+                out.push_back(run);
+            run.left = -1;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The tool bar shows its four buttons whole, each with its picture, and a
+// click on each does its job: the three styles switch the list's view, New
+// Library starts a new library in the tree with its name being edited.
+TEST_F(KtSymExpWindow, TheToolBarShowsItsButtonsWholeAndEachClickDoesItsJob)
+{
+    const std::string library = ThreeSymbolLibrary();
+    KtIni::SetString(kDefaultSymbolLibrary, library.c_str(), true);
+    int done = 0;
+    bool shown = false;
+    wxRect bar;
+    int barBest = 0;
+    std::vector<Picture> pictures;
+    bool list = false, details = false, icons = false, editing = false;
+    Run(
+        [&](PfXWindow window) {
+            wxToolBar* toolbar = Control<wxToolBar>(kSymExpToolbar);
+            if (!toolbar)
+                return;
+            bar = toolbar->GetScreenRect();
+            barBest = toolbar->GetBestSize().y;
+            PfWxPump(10, 20);
+            pictures = PicturesIn(input.Capture(input.Root()), bar);
+            if (pictures.size() != 4) {
+                input.KeepScreenshot(window, "symexp-toolbar");
+                input.Key("Escape");
+                return;
+            }
+            wxListCtrl* symbols = Control<wxListCtrl>(kSymExpList);
+            auto click = [&](const Picture& p) {
+                input.Click(input.Root(), (p.left + p.right) / 2, (p.top + p.bottom) / 2);
+                PfWxPump(10, 20);
+            };
+            // The buttons in order: New Library, then icons, list, details.
+            click(pictures[2]);
+            list = symbols->HasFlag(wxLC_LIST);
+            click(pictures[3]);
+            details = symbols->HasFlag(wxLC_REPORT);
+            click(pictures[1]);
+            icons = symbols->HasFlag(wxLC_ICON);
+            click(pictures[0]);
+            wxTreeCtrl* tree = Control<wxTreeCtrl>(kSymExpSymbolTree);
+            input.WaitFor([&] {
+                PfWxPump(2, 20);
+                return tree && tree->GetEditControl() != nullptr;
+            }, 5000);
+            editing = tree && tree->GetEditControl() != nullptr;
+            input.KeepScreenshot(window, "symexp-toolbar-new-library");
+            input.Key("Escape");
+            PfWxPump(10, 20);
+            input.Key("Escape");
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    // As high as its buttons need, and a picture of at least 12 by 12 on each.
+    EXPECT_GE(bar.height, barBest) << "the tool bar is " << bar.height << " pixels high";
+    ASSERT_EQ(pictures.size(), 4u) << "the tool bar of " << bar.width << "x" << bar.height
+                                   << " does not show four pictures";
+    for (const Picture& p : pictures) {
+        EXPECT_GE(p.Width(), 12) << "a picture at x " << p.left << " is " << p.Width() << " wide";
+        EXPECT_GE(p.Height(), 12) << "a picture at x " << p.left << " is " << p.Height() << " high";
+    }
+    EXPECT_TRUE(list) << "the list button does not show the list style";
+    EXPECT_TRUE(details) << "the details button does not show the details style";
+    EXPECT_TRUE(icons) << "the icons button does not show the icon style";
+    EXPECT_TRUE(editing) << "New Library does not start a library whose name is edited";
+}
