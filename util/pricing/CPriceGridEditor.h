@@ -191,6 +191,12 @@ protected:
     // Writes the changed flags of a record edited in Price Details.
     void StoreFlags(CPriceDetailRecord& record, int taxable, int availability, int defaultSize, int english);
     bool ObjectIsSelectable(int objectID) const;
+    // Inside the store's transaction: the net price worked out from the row
+    // as stored (list or cost and multiplier, discount), written, and the
+    // record given the row's amounts. False when the row is gone.
+    bool StoreNetPrice(CSqlCommand& cmd, CPriceDetailRecord& record);
+    // Tells that a row to be stored is no longer in the catalogue.
+    void ShowRowGone() const;
 
     eKind m_kind;
     CSqlConnection m_ObjectConnection;
