@@ -10,7 +10,10 @@
 //
 // Each store, Add, Delete and default-size change is one transaction: a
 // failure rolls it back, is shown, and the grid is read again from the
-// database. Every amount stored is rounded by one rule (HvPriceRound).
+// database. Every amount stored is rounded by one rule (HvPriceRound). A
+// store works the net price out from the row as it is stored, so another
+// user's change of the list price counts; a store that finds its row gone
+// says so and shows the rows as stored.
 //
 // The window is shown by the installed pricing views and calls the
 // handlers below; the logic has no toolkit.
