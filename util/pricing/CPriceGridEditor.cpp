@@ -553,6 +553,12 @@ void CPriceGridEditor::OnUnboundSetRecord(int n, const HvVariantArray& values)
 
 bool CPriceGridEditor::StoreNetPrice(CSqlCommand& cmd, CPriceDetailRecord& rec)
 {
+    // The row is held by the transaction before it is read: another user's
+    // store of it waits until this one has ended, on a server as on SQLite.
+    cmd.SetStatement("update Prices set NetPrice = NetPrice where PriceID = @PriceID");
+    cmd.AddParameter("@PriceID", rec.GetPriceID());
+    if (cmd.ExecuteNonQuery() == 0)
+        return false;
     cmd.SetStatement("select P.ListPrice, P.Cost, P.Discount, O.CostMethod, O.Multiplier, S.CostMethod, S.Multiplier"
                      "  from (Prices as P"
                      "  inner join Objects as O on O.ObjectID = P.ObjectID)"
