@@ -1136,7 +1136,14 @@ void CPriceGridEditor::OnCbnSelchangeDefaultSize(int index)
         cmd.SetStatement("update Prices set DefaultSizeOrUnit = 1 where ObjectID = @ObjectID and SizeOrUnit = @SizeOrUnit");
         cmd.AddParameter("@ObjectID", objectID);
         cmd.AddParameter("@SizeOrUnit", size);
-        cmd.ExecuteNonQuery();
+        // The size's rows gone (another user deleted them): no default is
+        // left without one, and the rows show as stored.
+        if (cmd.ExecuteNonQuery() == 0) {
+            transaction.Rollback();
+            ShowRowGone();
+            ReloadObject();
+            return;
+        }
         transaction.Commit();
     } catch (const std::exception& e) {
         ShowError(e);

@@ -382,6 +382,30 @@ TEST_P(PriceGrid, TwoRowsOfTheChosenSizeBothBecomeTheDefault)
         EXPECT_EQ(r->GetDefaultSizeOrUnit(), r->GetSizeType() == "5 gal" ? 1 : 0);
 }
 
+// A default size chosen whose rows another user deleted: the user is told,
+// the stored default stays, and the grid shows the rows as stored.
+TEST_P(PriceGrid, ADefaultSizeWhoseRowsAreGoneIsToldAndKeepsTheStoredDefault)
+{
+    if (!ready)
+        return;
+    const int id = AddObject("Laurel", AddSubcategory(0, 1));
+    const int kept = AddPrice(id, {"L-1", "1 gal", 7, 0, 0, true});
+    const int gone = AddPrice(id, {"L-5", "5 gal", 9, 0, 0, false});
+    CPriceEditorAll editor(nullptr);
+    editor.OnInitDialog();
+    Choose(editor, id);
+    ASSERT_EQ(editor.m_comboSizes, (std::vector<std::string>{"1 gal", "5 gal"}));
+    Exec(HvDbSchema::eDatabase::Object, "delete from Prices where PriceID = " + std::to_string(gone));
+    m_messages.clear();
+    editor.OnCbnSelchangeDefaultSize(1);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].text.find("no longer in the catalogue"), std::string::npos) << m_messages[0].text;
+    EXPECT_TRUE(Stored(kept).isDefault) << "the stored default stays";
+    ASSERT_EQ(editor.m_aRecords.size(), 1u) << "the grid shows the rows as stored";
+    EXPECT_EQ(Record(editor, 0).GetDefaultSizeOrUnit(), 1);
+    EXPECT_EQ(editor.m_comboSizes, (std::vector<std::string>{"1 gal"}));
+}
+
 TEST_P(PriceGrid, CellColoursFollowRowSelectionSignAndLock)
 {
     if (!ready)
