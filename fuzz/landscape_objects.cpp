@@ -63,6 +63,9 @@ const Table kTables[] = {
 
 void Fill(CSqlConnection& c, const std::string& input)
 {
+    // One transaction for the whole catalogue: a commit per row would cost
+    // the file's journal each time.
+    CSqlTransaction transaction(c);
     CSqlCommand cmd(c);
     for (const char* table : {"Objects", "Subcategories", "Categories", "PolyType", "Symbols"})
         cmd.ExecuteNonQuery(std::string("delete from ") + table);
@@ -90,6 +93,7 @@ void Fill(CSqlConnection& c, const std::string& input)
             }
         }
     }
+    transaction.Commit();
 }
 
 } // namespace

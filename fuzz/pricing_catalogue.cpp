@@ -160,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(byId.count(ids[i]) == 1);
             found.insert(ids[i]);
         }
-        Check(statement.find("@Name") != std::string::npos);
+        // The names are compared as the rows are read, never put into the statement.
+        Check(statement.find("@Name") == std::string::npos);
         if (plainAscii(name)) {
             const std::string n = lower(name);
             for (const Object& o : objects) {

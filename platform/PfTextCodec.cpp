@@ -1,5 +1,7 @@
 #include "platform/PfTextCodec.h"
 
+#include <glib.h>
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -575,6 +577,66 @@ int CompareNoCase(std::string_view a, std::string_view b)
     if (j < b.size())
         return -1;
     return 0;
+}
+
+} // namespace PfTextCodec
+
+namespace PfTextCodec {
+
+namespace {
+
+// Decomposed (NFKD) without its combining marks; g_free the result.
+gchar* withoutMarks(const gchar* text)
+{
+    gchar* decomposed = g_utf8_normalize(text, -1, G_NORMALIZE_NFKD);
+    if (!decomposed)
+        return g_strdup("");
+    gchar* out = decomposed;
+    for (const gchar* p = decomposed; *p;) {
+        const gchar* next = g_utf8_next_char(p);
+        if (!g_unichar_ismark(g_utf8_get_char(p)))
+            while (p < next)
+                *out++ = *p++;
+        p = next;
+    }
+    *out = 0;
+    return decomposed;
+}
+
+} // namespace
+
+std::string FoldForSearch(std::string_view text)
+{
+    bool ascii = true;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == 0) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + 32);
+        return out;
+    }
+    // A NUL would end the text for glib: it reads as U+007F.
+    std::string source(text);
+    for (char& c : source)
+        if (c == 0)
+            c = '\x7f';
+    gchar* valid = g_utf8_make_valid(source.data(), static_cast<gssize>(source.size()));
+    // Marks first, so that a folded letter meets no accent of its own; then
+    // once more, for the letters whose folding decomposes.
+    gchar* bare = withoutMarks(valid);
+    gchar* folded = g_utf8_casefold(bare, -1);
+    gchar* done = withoutMarks(folded);
+    std::string out(done);
+    g_free(done);
+    g_free(folded);
+    g_free(bare);
+    g_free(valid);
+    return out;
 }
 
 } // namespace PfTextCodec

@@ -77,4 +77,11 @@ char32_t ToLower(char32_t cp);
 // bytes compare after every valid character, by their value.
 int CompareNoCase(std::string_view a, std::string_view b);
 
+// A text as searches compare it, by Unicode rules: compatibility
+// decomposition, combining marks (accents) dropped, full case folding: a
+// capital E with an acute accent folds to "e", a sharp s to "ss", the
+// ligature fi to "fi". An invalid sequence reads as U+FFFD, a NUL byte as
+// U+007F. Texts of ASCII alone are only lowered.
+std::string FoldForSearch(std::string_view text);
+
 } // namespace PfTextCodec

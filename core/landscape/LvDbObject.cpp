@@ -1,5 +1,6 @@
 #include "core/landscape/LvDbObject.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -95,6 +96,27 @@ int LvDbObject::SubcategoryData(LvLibrarian* librarian, int count, HvIntArray& l
 {
     if (count < 0)
         count = 0;
+    return ReadSubcategoryData(librarian, count, [count](int id) { return id >= 0 && id < count ? id : -1; },
+                               libraries, categories, subcategories);
+}
+
+int LvDbObject::SubcategoryData(LvLibrarian* librarian, const HvIntArray& ids, HvIntArray& libraries,
+                                HvIntArray& categories, HvIntArray& subcategories)
+{
+    const int* first = ids.GetData();
+    const int* last = first + ids.GetSize();
+    return ReadSubcategoryData(
+        librarian, ids.GetSize(),
+        [first, last](int id) {
+            const int* at = std::lower_bound(first, last, id);
+            return at != last && *at == id ? static_cast<int>(at - first) : -1;
+        },
+        libraries, categories, subcategories);
+}
+
+int LvDbObject::ReadSubcategoryData(LvLibrarian* librarian, int count, const std::function<int(int)>& slot,
+                                    HvIntArray& libraries, HvIntArray& categories, HvIntArray& subcategories)
+{
     libraries.Set(count, -1);
     categories.Set(count, -1);
     subcategories.Set(count, -1);
@@ -109,9 +131,10 @@ int LvDbObject::SubcategoryData(LvLibrarian* librarian, int count, HvIntArray& l
             const int id = q->GetInteger(0, -1);
             const int subcategory = q->GetInteger(1, -1);
             // An id outside the arrays has no entry to take its data.
-            if (id == -1 || subcategory == -1 || id < 0 || id >= count)
+            const int entry = id == -1 ? -1 : slot(id);
+            if (subcategory == -1 || entry < 0)
                 continue;
-            objectSubcategory[id] = subcategory;
+            objectSubcategory[entry] = subcategory;
         }
     }
 

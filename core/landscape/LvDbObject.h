@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The landscape programs' catalogue facade: the shared catalogue facade on
 // the object database, bound to the landscape application, which gives the
 // names of objects and the window of error boxes, with what only the drawing
@@ -32,6 +33,10 @@ public:
     // 0 when a query fails.
     int SubcategoryData(LvLibrarian* librarian, int count, HvIntArray& libraries, HvIntArray& categories,
                         HvIntArray& subcategories);
+    // The same for the ids of a list sorted ascending: entry k of the three
+    // arrays belongs to ids[k]; the cost follows the rows, not the largest id.
+    int SubcategoryData(LvLibrarian* librarian, const HvIntArray& ids, HvIntArray& libraries, HvIntArray& categories,
+                        HvIntArray& subcategories);
     // Asks the user, then deletes the object's rows of every table holding
     // them, all or none; true when they were deleted.
     bool DeleteObjectID(int objectId);
@@ -42,5 +47,9 @@ public:
     std::string GetMaximumHeight(int objectId);
 
 private:
+    // Both forms: each object's data at entry slot(id) (-1: none) of arrays
+    // of count entries.
+    int ReadSubcategoryData(LvLibrarian* librarian, int count, const std::function<int(int)>& slot,
+                            HvIntArray& libraries, HvIntArray& categories, HvIntArray& subcategories);
     LvApp* m_app; // borrowed: the application outlives its facade
 };

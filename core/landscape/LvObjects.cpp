@@ -127,22 +127,29 @@ bool LvObjects::Update()
     m_names.Sort(m_ids);
     m_maximumID = m_ids.IsEmpty() ? -1 : m_ids.Maximum();
 
-    const int n = m_maximumID + 1;
+    // One record per object row, whatever its id: the ids in ascending
+    // order, and the catalogue's data of each at its entry.
+    HvIntArray byId = m_ids;
+    std::sort(byId.begin(), byId.end());
+    byId.SetSize(static_cast<int>(std::unique(byId.begin(), byId.end()) - byId.begin()));
+    const int n = byId.GetSize();
     HvIntArray libraries, categories, subcategories;
-    db->SubcategoryData(m_app ? m_app->Librarian() : nullptr, n, libraries, categories, subcategories);
+    db->SubcategoryData(m_app ? m_app->Librarian() : nullptr, byId, libraries, categories, subcategories);
     HvFlagsArray zones;
-    db->ClimateZones(n, zones);
-    HvIntArray positions(n, -1);
-    positions.Reverse(m_ids);
+    db->ClimateZones(byId, zones);
 
-    auto at = [n](const PfArray<int>& list, int i) { return list.GetSize() == n ? list[i] : -1; };
-    m_objects.RemoveAll();
-    m_objects.SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t z = zones.GetSize() == n ? zones[i] : kAllZones;
-        m_objects[i] = LvObject(z, Narrow16(positions[i]), Narrow16(at(subcategories, i)), Narrow8(at(categories, i)),
-                                Narrow8(at(libraries, i)));
+    auto at = [n](const PfArray<int>& list, int k) { return list.GetSize() == n ? list[k] : -1; };
+    ClearRecords();
+    m_records.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const uint32_t z = zones.GetSize() == n ? zones[k] : kAllZones;
+        m_records[byId[k]] = LvObject(z, -1, Narrow16(at(subcategories, k)), Narrow8(at(categories, k)),
+                                      Narrow8(at(libraries, k)));
     }
+    m_recordIds = std::move(byId);
+    // A later entry of the same id wins, as the name list is read.
+    for (int k = 0; k < m_ids.GetSize(); ++k)
+        m_records[m_ids[k]].m_namePosition = Narrow16(k);
 
     PfArray<int> groupIds;
     PfArray<std::string> groupNames;
@@ -162,11 +169,36 @@ bool LvObjects::Update()
     return true;
 }
 
+const LvObject& LvObjects::RecordOf(int id) const
+{
+    static const LvObject kNone(kAllZones, -1, -1, -1, -1);
+    const auto found = m_records.find(id);
+    return found == m_records.end() ? kNone : found->second;
+}
+
+LvObject* LvObjects::Record(int id)
+{
+    if (!InRange(id))
+        return nullptr;
+    const auto [at, made] = m_records.try_emplace(id, kAllZones, int16_t(-1), int16_t(-1), int8_t(-1), int8_t(-1));
+    if (made)
+        m_recordIds.InsertAt(static_cast<int>(std::lower_bound(m_recordIds.begin(), m_recordIds.end(), id) -
+                                              m_recordIds.begin()),
+                             id);
+    return &at->second;
+}
+
+void LvObjects::ClearRecords()
+{
+    m_records.clear();
+    m_recordIds.RemoveAll();
+}
+
 bool LvObjects::IsIndexed(int id) const
 {
     if (!InRange(id))
         return false;
-    const LvObject& r = m_objects[id];
+    const LvObject& r = RecordOf(id);
     return r.m_namePosition != -1 && r.m_category != -1 && r.m_subcategory != -1;
 }
 
@@ -189,9 +221,6 @@ bool LvObjects::AddObjectID(int id, int library)
     LvDbObject* db = Database();
     if (id <= 0 || !db || !db->IsValid(id))
         return false;
-    while (m_objects.GetSize() < id)
-        m_objects.Add(LvObject(kAllZones, -1, -1, -1, -1));
-
     std::string name = db->Name(id, Hv::kCommonName);
     int position = m_names.Search(name.c_str());
     if (position < 0) {
@@ -211,16 +240,14 @@ bool LvObjects::AddObjectID(int id, int library)
     if (!db->SubCategoryData(id, &data))
         data = CSubCategoryData();
 
-    for (int i = 0; i < m_objects.GetSize(); ++i) {
-        LvObject& r = m_objects[i];
-        if (i != id && r.m_namePosition >= position)
+    for (auto& [other, r] : m_records)
+        if (other != id && r.m_namePosition >= position)
             r.m_namePosition = Narrow16(r.m_namePosition + 1);
-    }
-    m_objects.SetAtGrow(id, LvObject(zones, Narrow16(position), Narrow16(data.m_subcategoryID),
-                                     Narrow8(data.m_categoryID), Narrow8(library)));
     m_names.InsertAt(position, name);
     m_ids.InsertAt(position, id);
     m_maximumID = m_ids.Maximum();
+    *Record(id) = LvObject(zones, Narrow16(position), Narrow16(data.m_subcategoryID), Narrow8(data.m_categoryID),
+                           Narrow8(library));
     return true;
 }
 
@@ -257,11 +284,9 @@ bool LvObjects::RemoveObjectID(int id)
             continue;
         m_ids.RemoveAt(k);
         m_names.RemoveAt(k);
-        for (int i = 0; i < m_objects.GetSize(); ++i) {
-            LvObject& r = m_objects[i];
-            if (r.m_namePosition > k)
-                r.m_namePosition = Narrow16(r.m_namePosition - 1);
-        }
+        for (auto& entry : m_records)
+            if (entry.second.m_namePosition > k)
+                entry.second.m_namePosition = Narrow16(entry.second.m_namePosition - 1);
     }
     m_maximumID = m_ids.IsEmpty() ? -1 : m_ids.Maximum();
     return true;
@@ -269,7 +294,10 @@ bool LvObjects::RemoveObjectID(int id)
 
 void LvObjects::ForgetObject(int id)
 {
-    LvObject& r = m_objects[id];
+    const auto found = m_records.find(id);
+    if (found == m_records.end())
+        return;
+    LvObject& r = found->second;
     r.m_namePosition = -1;
     r.m_category = -1;
     r.m_subcategory = -1;
@@ -277,27 +305,27 @@ void LvObjects::ForgetObject(int id)
 
 LvObjects::eCategory LvObjects::Category(int id) const
 {
-    return InRange(id) ? static_cast<eCategory>(m_objects[id].m_category) : kNoCategory;
+    return InRange(id) ? static_cast<eCategory>(RecordOf(id).m_category) : kNoCategory;
 }
 
 int LvObjects::Subcategory(int id) const
 {
-    return InRange(id) ? m_objects[id].m_subcategory : -1;
+    return InRange(id) ? RecordOf(id).m_subcategory : -1;
 }
 
 int LvObjects::Library(int id) const
 {
-    return InRange(id) ? m_objects[id].m_library : -1;
+    return InRange(id) ? RecordOf(id).m_library : -1;
 }
 
 int LvObjects::Index(int id) const
 {
-    return InRange(id) ? m_objects[id].m_symbolPosition : -1;
+    return InRange(id) ? RecordOf(id).m_symbolPosition : -1;
 }
 
 unsigned LvObjects::Zones(int id) const
 {
-    return InRange(id) ? m_objects[id].m_zones : kAllZones;
+    return InRange(id) ? RecordOf(id).m_zones : kAllZones;
 }
 
 bool LvObjects::IsPlant(int id) const
@@ -315,13 +343,13 @@ std::string LvObjects::CommonName(int id) const
 {
     if (!IsIndexed(id))
         return {};
-    const int position = m_objects[id].m_namePosition;
+    const int position = RecordOf(id).m_namePosition;
     return position < m_names.GetSize() ? m_names[position] : std::string();
 }
 
 bool LvObjects::IsFilteredOut(int id, unsigned zoneMask) const
 {
-    return InRange(id) && (m_objects[id].m_zones & zoneMask) == 0;
+    return InRange(id) && (RecordOf(id).m_zones & zoneMask) == 0;
 }
 
 std::string LvObjects::CategoryName(int categoryId) const
@@ -339,10 +367,11 @@ std::string LvObjects::SubcategoryName(int subcategoryId) const
 
 void LvObjects::SetSymbol(int id, int library, int position)
 {
-    if (!InRange(id))
+    LvObject* r = Record(id);
+    if (!r)
         return;
-    m_objects[id].m_library = Narrow8(library);
-    m_objects[id].m_symbolPosition = Narrow16(position);
+    r->m_library = Narrow8(library);
+    r->m_symbolPosition = Narrow16(position);
 }
 
 void LvObjects::SetIndex(int /*library*/, const HvIntArray& ids)
@@ -351,14 +380,14 @@ void LvObjects::SetIndex(int /*library*/, const HvIntArray& ids)
         return;
     for (int i = 0; i < ids.GetSize(); ++i)
         if (IsIndexed(ids[i]))
-            m_objects[ids[i]].m_symbolPosition = Narrow16(i);
+            m_records[ids[i]].m_symbolPosition = Narrow16(i);
 }
 
 int LvObjects::SubcategoryObjects(int subcategoryId, HvIntArray& out) const
 {
     out.RemoveAll();
-    for (int id = 1; id <= m_maximumID; ++id)
-        if (IsIndexed(id) && m_objects[id].m_subcategory == subcategoryId)
+    for (int id : m_recordIds)
+        if (IsIndexed(id) && RecordOf(id).m_subcategory == subcategoryId)
             out.Add(id);
     return out.GetSize();
 }
@@ -366,8 +395,8 @@ int LvObjects::SubcategoryObjects(int subcategoryId, HvIntArray& out) const
 int LvObjects::LibraryObjects(int library, HvIntArray& out) const
 {
     out.RemoveAll();
-    for (int id = 1; id <= m_maximumID; ++id)
-        if (IsIndexed(id) && m_objects[id].m_library == library)
+    for (int id : m_recordIds)
+        if (IsIndexed(id) && RecordOf(id).m_library == library)
             out.Add(id);
     return out.GetSize();
 }

@@ -51,10 +51,9 @@ public:
         kDrainage = 10,
     };
 
-    // The largest object id the index takes. It holds one record per id up
-    // to the largest, and callers size their own tables by the largest id
-    // plus a margin: a larger id would cost gigabytes or overflow, so such an
-    // object is left out and the user is told.
+    // The largest object id the index takes: an object of a larger id is
+    // left out and the user is told. The index holds a record per object
+    // row, so its time and memory follow the rows, whatever their ids.
     static constexpr int kLargestObjectID = (1 << 24) - 1;
     // Set for every zone: the zones of an object that is not indexed.
     static constexpr uint32_t kAllZones = 2046;
@@ -67,6 +66,9 @@ public:
     void SetDirty() { m_dirty = true; }
     bool Update();
     int MaximumObjectID() const;
+    // The number of records the index holds: one per object row (and per
+    // id given a symbol), whatever the ids.
+    int RecordCount() const { return static_cast<int>(m_records.size()); }
 
     bool ValidateObjectID(int id) const { return id > 0 && id <= m_maximumID; }
     bool IsValid(int id, bool checkDatabase);
@@ -99,7 +101,13 @@ public:
     int LookupObjectID(const char* name, int library);
 
 private:
-    bool InRange(int id) const { return id > 0 && id <= m_maximumID && id < m_objects.GetSize(); }
+    bool InRange(int id) const { return id > 0 && id <= m_maximumID; }
+    // The record of an id in range: the object's own, or for an id the
+    // catalogue does not hold the empty one (every zone, every field -1).
+    const LvObject& RecordOf(int id) const;
+    // The record of id made when there is none; null for an id out of range.
+    LvObject* Record(int id);
+    void ClearRecords();
     bool IsIndexed(int id) const;
     LvDbObject* Database() const;
     // The index entry of id emptied (id in range).
@@ -107,7 +115,9 @@ private:
     // Tells that an id past kLargestObjectID is left out.
     static void ReportRefusedID(int id);
 
-    LvObjectArray m_objects;      // record i belongs to object id i
+    // The records by object id, and their ids in ascending order.
+    std::unordered_map<int, LvObject> m_records;
+    HvIntArray m_recordIds;
     HvIntArray m_ids;             // sorted with m_names by name
     HvStringArray m_names;
     HvStringArray m_categoryNames;    // by CategoryID

@@ -313,15 +313,16 @@ void CContentView::FillSearchResults(const std::vector<std::string>& names)
 
 void CContentView::OnSearch()
 {
-    g_arrSearchResultIDs.clear();
     std::vector<std::string> common;
     std::vector<std::string> botanical;
     std::vector<std::string> spanish;
     HvIntArray ids;
     CSearch search(AsPfWindow(GetParent()), CSearch::kSearchObjects, ClimateZoneMask(), &common, &botanical, &spanish,
                    nullptr, &ids);
-    if (search.DoModal() == 0)
+    // A cancelled search keeps the results shown and their ids.
+    if (search.DoModal() != CSearch::IDOK)
         return;
+    g_arrSearchResultIDs.clear();
     for (int i = 0; i < ids.GetSize(); ++i)
         g_arrSearchResultIDs.push_back(ids[i]);
     const size_t n = std::min({g_arrSearchResultIDs.size(), common.size(), botanical.size(), spanish.size()});

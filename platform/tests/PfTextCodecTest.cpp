@@ -223,3 +223,35 @@ TEST(PfTextCodec, CodePageRefusalsAndUnknownPages)
     EXPECT_FALSE(PfTextCodec::IsKnownCodePage(437));
     EXPECT_EQ(PfTextCodec::CodePageToUtf8(437, "\xE9"), "\xC3\xA9");
 }
+
+// Search folding against Python's unicodedata (NFKD, marks dropped, casefold,
+// NFKD and marks again), the table written from its answers.
+TEST(PfTextCodec, FoldForSearchFoldsCaseAndAccentsByUnicodeRules)
+{
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"\xc3\x89rable rouge", "erable rouge"},
+        {"\xc3\x89RABLE", "erable"},
+        {"Stra\xc3\x9f" "e", "strasse"},
+        {"\xef\xac\x81ne", "fine"},
+        {"\xc3\x85ngstr\xc3\xb6m", "angstrom"},
+        {"\xce\x86\xce\xb3\xce\xb9\xce\xbf\xcf\x82", "\xce\xb1\xce\xb3\xce\xb9\xce\xbf\xcf\x83"},
+        {"\xce\xa3\xce\x9f\xce\xa6\xce\x99\xce\x91", "\xcf\x83\xce\xbf\xcf\x86\xce\xb9\xce\xb1"},
+        {"\xd0\x81\xd0\xbb\xd0\xba\xd0\xb0", "\xd0\xb5\xd0\xbb\xd0\xba\xd0\xb0"},
+        {"\xc4\xb0stanbul", "istanbul"},
+        {"Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e", "creme brulee"},
+        {"\xc7\x84", "dz"},
+        {"\xef\xbd\x86\xef\xbd\x95\xef\xbd\x8c\xef\xbd\x8c", "full"},
+        {"Dog Rose", "dog rose"},
+        {"a_b%!", "a_b%!"},
+        {"E\xcc\x81rable", "erable"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.in);
+        EXPECT_EQ(PfTextCodec::FoldForSearch(k.in), k.out);
+    }
+    EXPECT_EQ(PfTextCodec::FoldForSearch(std::string("Ros\xff")), "ros\xef\xbf\xbd") << "invalid: U+FFFD";
+    EXPECT_EQ(PfTextCodec::FoldForSearch(std::string("\xc3\x89\0x", 4)), "e\x7fx") << "a NUL counts";
+    EXPECT_EQ(PfTextCodec::FoldForSearch(""), "");
+}

@@ -370,16 +370,37 @@ unsigned HvDbObject::ClimateZonesToFlag(const std::string& zones)
 
 int HvDbObject::ClimateZones(int count, PfArray<unsigned int>& flags)
 {
-    constexpr unsigned kAllZones = 2046; // zones 1 to 10
     flags.SetSize(count < 0 ? 0 : count);
+    const int size = flags.GetSize();
+    ReadClimateZones([size](int id) { return id >= 0 && id < size ? id : -1; }, flags);
+    return flags.GetSize();
+}
+
+int HvDbObject::ClimateZones(const PfArray<int>& ids, PfArray<unsigned int>& flags)
+{
+    flags.SetSize(ids.GetSize());
+    const int* first = ids.GetData();
+    const int* last = first + ids.GetSize();
+    ReadClimateZones(
+        [first, last](int id) {
+            const int* at = std::lower_bound(first, last, id);
+            return at != last && *at == id ? static_cast<int>(at - first) : -1;
+        },
+        flags);
+    return flags.GetSize();
+}
+
+void HvDbObject::ReadClimateZones(const std::function<int(int)>& slot, PfArray<unsigned int>& flags)
+{
+    constexpr unsigned kAllZones = 2046; // zones 1 to 10
     for (unsigned& f : flags)
         f = kAllZones;
     CSqlReadTransaction read(Connection());
     std::unique_ptr<HvQuery> q(CreateQuery("Select ObjectID, ClimateZones from Objects", GetFrame()));
     std::string text; // one text's room for every row
     while (q->Read()) {
-        const int id = q->GetInteger(0, -1);
-        if (id < 0 || id >= flags.GetSize())
+        const int entry = slot(q->GetInteger(0, -1));
+        if (entry < 0)
             continue;
         q->GetString(1, text);
         if (text.size() > 39)
@@ -395,9 +416,8 @@ int HvDbObject::ClimateZones(int count, PfArray<unsigned int>& flags)
         for (int z = 0; z < read; ++z)
             if (zones[z] >= 1 && zones[z] <= 10)
                 mask |= 1u << zones[z];
-        flags[id] = mask;
+        flags[entry] = mask;
     }
-    return flags.GetSize();
 }
 
 // --- favourites ---

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The catalogue facade: the read side of the plant and object catalogue
 // ("Verdigo-Object.mdb") as the drawing programs ask it: names, categories,
 // sizes, prices, climate zones, favourites, saved defaults, pictures and
@@ -70,6 +71,10 @@ public:
     std::string ClimateZones(int objectId);
     static unsigned ClimateZonesToFlag(const std::string& zones);
     int ClimateZones(int count, PfArray<unsigned int>& flags);
+    // The same for the ids of a list sorted ascending: flags[k] holds the
+    // zones of ids[k] (all zones for an id without a row); the cost follows
+    // the rows, not the largest id.
+    int ClimateZones(const PfArray<int>& ids, PfArray<unsigned int>& flags);
 
     // Favourites.
     bool IsFavorite(int objectId);
@@ -97,6 +102,9 @@ public:
     void initImagePathFromSetupRegistry();
 
 private:
+    // Reads every object's zones into flags[slot(id)] where slot gives an
+    // entry (-1 for none); the flags are sized by the caller.
+    void ReadClimateZones(const std::function<int(int)>& slot, PfArray<unsigned int>& flags);
     std::string FullPicturePath(int objectId, const std::string& fileName);
     std::string First(const std::string& statement, const HvDbParams& params);
 };

@@ -44,7 +44,7 @@ void CDlgPriceItemDetails::OnInitDialog()
     m_texts[kIdcSize] = m_strSizeType;
     m_texts[kIdcSupplier] = m_strSupplier;
     if (m_iCostMethod == 1)
-        m_dListPrice = m_dMultiplier * m_dCost;
+        m_dListPrice = HvPriceTimes(m_dCost, m_dMultiplier).value_or(m_dMultiplier * m_dCost);
     m_enabled[kIdcListPrice] = m_iCostMethod != 1;
     m_texts[kIdcListPrice] = Amount(m_dListPrice);
     m_enabled[kIdcNet] = false;
@@ -56,7 +56,7 @@ void CDlgPriceItemDetails::OnInitDialog()
     m_texts[kIdcGuarantee] = Amount(m_dGuaranteeCharge);
     m_texts[kIdcLaborHours] = Amount(m_dLaborHours);
     if (m_iLaborMethod != 0)
-        m_dLaborCharge = m_dLaborRate * m_dLaborHours;
+        m_dLaborCharge = HvPriceTimes(m_dLaborRate, m_dLaborHours).value_or(m_dLaborRate * m_dLaborHours);
     m_enabled[kIdcLaborHours] = m_iLaborMethod != 0;
     m_enabled[kIdcLabor] = m_iLaborMethod == 0;
     m_texts[kIdcLabor] = Amount(m_dLaborCharge);
@@ -64,7 +64,7 @@ void CDlgPriceItemDetails::OnInitDialog()
 
 void CDlgPriceItemDetails::ShowNet()
 {
-    m_texts[kIdcNet] = Amount(m_dListPrice - m_dListPrice * m_dDiscount / 100);
+    m_texts[kIdcNet] = Amount(HvNetPrice(m_dListPrice, m_dDiscount).value_or(0));
 }
 
 std::string CDlgPriceItemDetails::Typed(int control, const std::string& text)
@@ -87,7 +87,7 @@ void CDlgPriceItemDetails::OnChangeCost(const std::string& typed)
     if (!cost)
         return;
     m_dCost = *cost;
-    m_dListPrice = m_dMultiplier * m_dCost;
+    m_dListPrice = HvPriceTimes(m_dCost, m_dMultiplier).value_or(m_dMultiplier * m_dCost);
     m_texts[kIdcListPrice] = Amount(m_dListPrice);
     ShowNet();
 }
@@ -109,7 +109,7 @@ void CDlgPriceItemDetails::OnChangeLaborHours(const std::string& typed)
     if (!hours)
         return;
     m_dLaborHours = *hours;
-    m_dLaborCharge = m_dLaborHours * m_dLaborRate;
+    m_dLaborCharge = HvPriceTimes(m_dLaborRate, m_dLaborHours).value_or(m_dLaborHours * m_dLaborRate);
     m_texts[kIdcLabor] = Amount(m_dLaborCharge);
 }
 
@@ -163,8 +163,8 @@ std::optional<int> CDlgPriceItemDetails::OnOK()
     m_dDiscount = discount;
     m_dGuaranteeCharge = guarantee;
     m_dLaborHours = hours;
-    m_dLaborCharge = m_iLaborMethod != 0 ? hours * m_dLaborRate : labor;
-    m_dListPrice = m_iCostMethod != 0 ? m_dMultiplier * cost : list;
+    m_dLaborCharge = m_iLaborMethod != 0 ? HvPriceTimes(m_dLaborRate, hours).value_or(hours * m_dLaborRate) : labor;
+    m_dListPrice = m_iCostMethod != 0 ? HvPriceTimes(cost, m_dMultiplier).value_or(m_dMultiplier * cost) : list;
     m_strSKU = Text(kIdcSku);
     m_strSizeType = Text(kIdcSize);
     m_strSupplier = Text(kIdcSupplier);

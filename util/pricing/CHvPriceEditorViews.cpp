@@ -1,6 +1,7 @@
 #include "util/pricing/CHvPriceEditorViews.h"
 
 #include <algorithm>
+#include <array>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -137,7 +138,6 @@ CHvPriceEditorWindow::CHvPriceEditorWindow(wxWindow* parent, CPriceGridEditor& d
     m_data.AttachDataset(&m_grid->get_Dataset());
     m_data.OnInitDialog();
     m_grid->SetColumns(m_data.m_columns);
-    ApplyFont();
     // The stored place, fitted on today's screen.
     const int display = wxDisplay::GetFromWindow(parent ? parent : this);
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
@@ -148,6 +148,8 @@ CHvPriceEditorWindow::CHvPriceEditorWindow(wxWindow* parent, CPriceGridEditor& d
         CentreOnParent();
     m_ready = true;
     LayoutControls();
+    // Whether the columns fit is decided on the grid's laid-out width.
+    ApplyFont();
     ShowState();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
@@ -274,7 +276,7 @@ void CHvPriceEditorWindow::ApplyFont()
     wxClientDC dc(this);
     dc.SetFont(m_grid->GetDefaultCellFont());
     const int m = dc.GetTextExtent("m").GetWidth();
-    m_data.CalculateColumnWidths(m, m_grid->GetClientSize().GetWidth());
+    m_data.CalculateColumnWidths(m, m_grid->GetGridWindow()->GetClientSize().GetWidth());
     FitColumns();
 }
 
@@ -287,17 +289,48 @@ void CHvPriceEditorWindow::FitColumns()
         return;
     }
     // Option 18: the twelve visible columns share the visible width in the
-    // proportions of their computed widths.
+    // proportions of their computed widths, none narrower than its caption.
     m_grid->SetAutoFit(true);
-    const int client = std::max(m_grid->GetClientSize().GetWidth() - 2, 0);
-    const int sum = std::max(m_data.m_iColumnWidthSum, 1);
-    int used = 0;
-    for (int c = 1; c < E::kColumnCount; ++c) {
-        const int w = c + 1 == E::kColumnCount ? client - used
-                                                : m_data.m_aiColumnWidths[static_cast<size_t>(c - 1)] * client / sum;
-        m_grid->SetColumnWidth(c, std::max(w, 8));
-        used += w;
+    const int client = std::max(m_grid->GetGridWindow()->GetClientSize().GetWidth() - 2, 0);
+    constexpr int kColumns = E::kColumnCount - 1;
+    std::array<int, kColumns> least{}, width{};
+    {
+        wxClientDC dc(m_grid);
+        dc.SetFont(m_grid->GetLabelFont());
+        for (int c = 1; c < E::kColumnCount; ++c)
+            least[static_cast<size_t>(c - 1)] = dc.GetTextExtent(m_grid->GetColLabelValue(c)).GetWidth() + 8;
     }
+    // Columns below their caption take its width; the others share what is
+    // left, until no share falls below a caption.
+    std::array<bool, kColumns> fixed{};
+    for (bool again = true; again;) {
+        again = false;
+        int room = client, weight = 0;
+        for (size_t i = 0; i < kColumns; ++i)
+            fixed[i] ? room -= least[i] : weight += m_data.m_aiColumnWidths[i];
+        for (size_t i = 0; i < kColumns; ++i) {
+            if (fixed[i]) {
+                width[i] = least[i];
+                continue;
+            }
+            width[i] = weight > 0 ? std::max(room, 0) * m_data.m_aiColumnWidths[i] / weight : least[i];
+            if (width[i] < least[i]) {
+                fixed[i] = true;
+                again = true;
+            }
+        }
+    }
+    // The last free column takes what the divisions left over.
+    int used = 0;
+    for (int w : width)
+        used += w;
+    for (size_t i = kColumns; i-- > 0;)
+        if (!fixed[i]) {
+            width[i] += std::max(client - used, 0);
+            break;
+        }
+    for (int c = 1; c < E::kColumnCount; ++c)
+        m_grid->SetColumnWidth(c, std::max(width[static_cast<size_t>(c - 1)], 8));
 }
 
 namespace {

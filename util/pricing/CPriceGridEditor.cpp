@@ -303,7 +303,8 @@ void CPriceGridEditor::SetObject(int objectID)
                 const bool costPlus = method != 0;
                 m_bListLocked = costPlus;
                 const double cost = r.GetDouble(cCost);
-                const double list = costPlus ? cost * multiplier : r.GetDouble(cList);
+                const double list =
+                    costPlus ? HvPriceTimes(cost, multiplier).value_or(cost * multiplier) : r.GetDouble(cList);
                 const double discount = r.GetDouble(cDiscount);
                 auto record = std::make_unique<CPriceDetailRecord>(objectID);
                 record->SetRowNumber(i);
@@ -327,13 +328,14 @@ void CPriceGridEditor::SetObject(int objectID)
                 record->SetDiscount(discount);
                 record->SetChangedFlag(r.GetBoolean(cChanged) ? 1 : 0);
                 record->SetAvailability(r.GetBoolean(cAvailability) ? 1 : 0);
-                record->SetNet(list - list * discount / 100);
+                record->SetNet(HvNetPrice(list, discount).value_or(list - list * discount / 100));
                 record->SetLaborRate(rate);
                 record->SetLaborMethod(laborType);
                 record->SetMultiplier(costPlus ? multiplier : 1.0);
                 record->SetCostMethod(costPlus ? 1 : 0);
                 if (laborType == 1)
-                    record->SetLaborCharge(record->GetLaborHours() * rate);
+                    record->SetLaborCharge(
+                        HvPriceTimes(rate, record->GetLaborHours()).value_or(record->GetLaborHours() * rate));
                 m_comboSizes.push_back(record->GetSizeType());
                 if (record->GetDefaultSizeOrUnit() && !haveDefault) {
                     defaultSize = record->GetSizeType();
@@ -460,12 +462,18 @@ void CPriceGridEditor::OnUnboundSetRecord(int n, const HvVariantArray& values)
         newNet = true;
     }
     if (newNet) {
-        const double list = costPlus ? rec.GetCost() * rec.GetMultiplier() : rec.GetListPrice();
-        if (costPlus)
-            rec.SetListPrice(list);
-        const double net = list - list * rec.GetDiscount() / 100;
-        rec.SetNet(net);
-        addNumber("NetPrice", net);
+        // What the grid shows until the store has worked the net price out
+        // from the row as stored.
+        const std::optional<double> list =
+            costPlus ? HvPriceTimes(rec.GetCost(), rec.GetMultiplier()) : std::optional<double>(rec.GetListPrice());
+        const std::optional<double> net = list ? HvNetPrice(*list, rec.GetDiscount()) : std::nullopt;
+        if (!net)
+            refused = true;
+        else {
+            if (costPlus)
+                rec.SetListPrice(*list);
+            rec.SetNet(*net);
+        }
     }
     if (const auto v = gridNumber(values, kColDelivery, m_symbols); v && *v != rec.GetDeliveryCharge()) {
         rec.SetDeliveryCharge(*v);
@@ -483,7 +491,7 @@ void CPriceGridEditor::OnUnboundSetRecord(int n, const HvVariantArray& values)
         if (const auto v = gridNumber(values, kColLaborHours, m_symbols); v && *v != rec.GetLaborHours()) {
             rec.SetLaborHours(*v);
             addNumber("LaborHours", *v);
-            rec.SetLaborCharge(*v * rec.GetLaborRate());
+            rec.SetLaborCharge(HvPriceTimes(rec.GetLaborRate(), *v).value_or(*v * rec.GetLaborRate()));
             addNumber("LaborCharge", rec.GetLaborCharge());
         }
     } else if (const auto v = gridNumber(values, kColLaborFlat, m_symbols); v && *v != rec.GetLaborCharge()) {
@@ -501,22 +509,36 @@ void CPriceGridEditor::OnUnboundSetRecord(int n, const HvVariantArray& values)
         ReloadObject();
         return;
     }
-    if (!changes.empty()) {
-        std::string sql = "update Prices set ";
-        for (size_t i = 0; i < changes.size(); ++i)
-            sql += (i ? ", " : "") + changes[i].column + " = @" + changes[i].column;
-        sql += " where PriceID = @PriceID";
+    if (!changes.empty() || newNet) {
         try {
             CSqlTransaction transaction(m_ObjectConnection);
-            CSqlCommand cmd(sql, m_ObjectConnection);
-            for (const Change& c : changes) {
-                if (c.isText)
-                    cmd.AddParameter("@" + c.column, c.textValue);
-                else
-                    cmd.AddParameter("@" + c.column, c.numberValue);
+            CSqlCommand cmd(m_ObjectConnection);
+            bool touched = true;
+            if (!changes.empty()) {
+                std::string sql = "update Prices set ";
+                for (size_t i = 0; i < changes.size(); ++i)
+                    sql += (i ? ", " : "") + changes[i].column + " = @" + changes[i].column;
+                cmd.SetStatement(sql + " where PriceID = @PriceID");
+                for (const Change& c : changes) {
+                    if (c.isText)
+                        cmd.AddParameter("@" + c.column, c.textValue);
+                    else
+                        cmd.AddParameter("@" + c.column, c.numberValue);
+                }
+                cmd.AddParameter("@PriceID", rec.GetPriceID());
+                touched = cmd.ExecuteNonQuery() > 0;
             }
-            cmd.AddParameter("@PriceID", rec.GetPriceID());
-            cmd.ExecuteNonQuery();
+            // The net price from the row as it is stored now, other users'
+            // changes included, in the transaction that holds the row.
+            if (touched && newNet)
+                touched = StoreNetPrice(cmd, rec);
+            if (!touched) {
+                transaction.Rollback();
+                ShowRowGone();
+                m_bStoreFailed = true;
+                ReloadObject();
+                return;
+            }
             transaction.Commit();
         } catch (const std::exception& e) {
             ShowError(e);
@@ -527,6 +549,58 @@ void CPriceGridEditor::OnUnboundSetRecord(int n, const HvVariantArray& values)
     }
     if (sizeChanged)
         LoadSizeCombo(rec.GetObjectID());
+}
+
+bool CPriceGridEditor::StoreNetPrice(CSqlCommand& cmd, CPriceDetailRecord& rec)
+{
+    // The row is held by the transaction before it is read: another user's
+    // store of it waits until this one has ended, on a server as on SQLite.
+    cmd.SetStatement("update Prices set NetPrice = NetPrice where PriceID = @PriceID");
+    cmd.AddParameter("@PriceID", rec.GetPriceID());
+    if (cmd.ExecuteNonQuery() == 0)
+        return false;
+    cmd.SetStatement("select P.ListPrice, P.Cost, P.Discount, O.CostMethod, O.Multiplier, S.CostMethod, S.Multiplier"
+                     "  from (Prices as P"
+                     "  inner join Objects as O on O.ObjectID = P.ObjectID)"
+                     "  inner join Subcategories as S on S.SubcategoryID = O.SubcategoryID"
+                     " where PriceID = @PriceID");
+    cmd.AddParameter("@PriceID", rec.GetPriceID());
+    CSqlDataReader r = cmd.ExecuteQuery();
+    if (!r.Read())
+        return false;
+    const double storedList = r.IsDBNull(0) ? 0 : r.GetDouble(0);
+    const double cost = r.IsDBNull(1) ? 0 : r.GetDouble(1);
+    const double discount = r.IsDBNull(2) ? 0 : r.GetDouble(2);
+    const bool own = !r.IsDBNull(3);
+    const int method = own ? r.GetInt32(3) : (r.IsDBNull(5) ? 0 : r.GetInt32(5));
+    const double multiplier = own ? (r.IsDBNull(4) ? 1 : r.GetDouble(4)) : (r.IsDBNull(6) ? 1 : r.GetDouble(6));
+    r.Close();
+    const std::optional<double> list =
+        method != 0 ? HvPriceTimes(cost, multiplier) : std::optional<double>(storedList);
+    const std::optional<double> net = list ? HvNetPrice(*list, discount) : std::nullopt;
+    if (!net)
+        throw CSqlException(HvUtilString(kHvUtilIdsPriceNotStored), CSqlException::kLayerError);
+    cmd.SetStatement("update Prices set NetPrice = @NetPrice where PriceID = @PriceID");
+    cmd.AddParameter("@NetPrice", *net);
+    cmd.AddParameter("@PriceID", rec.GetPriceID());
+    if (cmd.ExecuteNonQuery() == 0)
+        return false;
+    // The row shows what it holds now.
+    rec.SetListPrice(*list);
+    rec.SetCost(cost);
+    rec.SetDiscount(discount);
+    rec.SetNet(*net);
+    return true;
+}
+
+void CPriceGridEditor::ShowRowGone() const
+{
+    PfMessageRequest r;
+    r.text = HvUtilString(kHvUtilIdsPriceRowGone);
+    r.caption = Caption();
+    r.kind = PfMessageKind::Warning;
+    r.parent = Owner();
+    PfMessageBox(r);
 }
 
 void CPriceGridEditor::OnUnboundDeleteRecord(int n)
@@ -598,7 +672,7 @@ void CPriceGridEditor::OnCellEdited(int n)
     const double rate = rec.GetLaborRate();
     const int priceID = rec.GetPriceID();
     if (hoursChanged) {
-        set.FieldByNo(kColLaborFlat, number(hours * rate));
+        set.FieldByNo(kColLaborFlat, number(HvPriceTimes(rate, hours).value_or(hours * rate)));
         set.Post();
     }
     if (priceChanged && !m_bStoreFailed) {
@@ -617,14 +691,14 @@ void CPriceGridEditor::OnCellEdited(int n)
                 const int method = own ? r.GetInt32(0) : r.GetInt32(2);
                 const double multiplier = own ? r.GetDouble(1) : r.GetDouble(3);
                 if (method != 0) {
-                    shownList = cost * multiplier;
+                    shownList = HvPriceTimes(cost, multiplier).value_or(cost * multiplier);
                     set.FieldByNo(kColList, number(shownList));
                 }
             }
         } catch (const std::exception&) {
             // A cell's recomputation keeps quiet about the database.
         }
-        set.FieldByNo(kColNet, number(shownList - shownList * discount / 100));
+        set.FieldByNo(kColNet, number(HvNetPrice(shownList, discount).value_or(0)));
         set.Post();
     }
     if (size != oldSize && !m_bStoreFailed)
@@ -731,7 +805,7 @@ void CPriceGridEditor::OnToolbarAdd()
     const double discount = HvPriceRound(dialog.m_dDiscount).value_or(dialog.m_dDiscount);
     const Amount amounts[] = {
         {list, &CPriceDetailRecord::SetListPrice},
-        {list - list * discount / 100, &CPriceDetailRecord::SetNet},
+        {HvNetPrice(list, discount).value_or(list - list * discount / 100), &CPriceDetailRecord::SetNet},
         {dialog.m_dCost, &CPriceDetailRecord::SetCost},
         {dialog.m_dDeliveryCharge, &CPriceDetailRecord::SetDeliveryCharge},
         {dialog.m_dInstallationCharge, &CPriceDetailRecord::SetInstallCharge},
@@ -866,7 +940,9 @@ void CPriceGridEditor::OnToolbarEdit()
         if (dialog.m_dLaborHours == rec.GetLaborHours())
             return true;
         return WriteField(row, kColLaborHours, number(dialog.m_dLaborHours)) &&
-               WriteField(row, kColLaborFlat, number(dialog.m_dLaborHours * rec.GetLaborRate()));
+               WriteField(row, kColLaborFlat,
+                          number(HvPriceTimes(rec.GetLaborRate(), dialog.m_dLaborHours)
+                                     .value_or(dialog.m_dLaborHours * rec.GetLaborRate())));
     };
     bool ok = writeText(kColSku, dialog.m_strSKU, rec.GetSKU()) &&
               writeText(kColSize, dialog.m_strSizeType, rec.GetSizeType());
@@ -882,7 +958,7 @@ void CPriceGridEditor::OnToolbarEdit()
         ok = writeLabor();
     if (ok && (listChanged || discountChanged)) {
         const double list = dialog.m_dListPrice;
-        ok = WriteField(row, kColNet, number(list - list * dialog.m_dDiscount / 100));
+        ok = WriteField(row, kColNet, number(HvNetPrice(list, dialog.m_dDiscount).value_or(0)));
     }
     ok = ok && writeText(kColSupplier, dialog.m_strSupplier, rec.GetSupplier());
     if (!ok)
@@ -924,7 +1000,12 @@ void CPriceGridEditor::StoreFlags(CPriceDetailRecord& rec, int taxable, int avai
         for (const Flag* f : changed)
             cmd.AddParameter(std::string("@") + f->column, f->now != 0);
         cmd.AddParameter("@PriceID", rec.GetPriceID());
-        cmd.ExecuteNonQuery();
+        if (cmd.ExecuteNonQuery() == 0) {
+            transaction.Rollback();
+            ShowRowGone();
+            ReloadObject();
+            return;
+        }
         transaction.Commit();
     } catch (const std::exception& e) {
         ShowError(e);
@@ -1055,7 +1136,14 @@ void CPriceGridEditor::OnCbnSelchangeDefaultSize(int index)
         cmd.SetStatement("update Prices set DefaultSizeOrUnit = 1 where ObjectID = @ObjectID and SizeOrUnit = @SizeOrUnit");
         cmd.AddParameter("@ObjectID", objectID);
         cmd.AddParameter("@SizeOrUnit", size);
-        cmd.ExecuteNonQuery();
+        // The size's rows gone (another user deleted them): no default is
+        // left without one, and the rows show as stored.
+        if (cmd.ExecuteNonQuery() == 0) {
+            transaction.Rollback();
+            ShowRowGone();
+            ReloadObject();
+            return;
+        }
         transaction.Commit();
     } catch (const std::exception& e) {
         ShowError(e);

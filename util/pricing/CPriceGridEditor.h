@@ -10,7 +10,10 @@
 //
 // Each store, Add, Delete and default-size change is one transaction: a
 // failure rolls it back, is shown, and the grid is read again from the
-// database. Every amount stored is rounded by one rule (HvPriceRound).
+// database. Every amount stored is rounded by one rule (HvPriceRound). A
+// store works the net price out from the row as it is stored, so another
+// user's change of the list price counts; a store that finds its row gone
+// says so and shows the rows as stored.
 //
 // The window is shown by the installed pricing views and calls the
 // handlers below; the logic has no toolkit.
@@ -191,6 +194,12 @@ protected:
     // Writes the changed flags of a record edited in Price Details.
     void StoreFlags(CPriceDetailRecord& record, int taxable, int availability, int defaultSize, int english);
     bool ObjectIsSelectable(int objectID) const;
+    // Inside the store's transaction: the net price worked out from the row
+    // as stored (list or cost and multiplier, discount), written, and the
+    // record given the row's amounts. False when the row is gone.
+    bool StoreNetPrice(CSqlCommand& cmd, CPriceDetailRecord& record);
+    // Tells that a row to be stored is no longer in the catalogue.
+    void ShowRowGone() const;
 
     eKind m_kind;
     CSqlConnection m_ObjectConnection;

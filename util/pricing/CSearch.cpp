@@ -473,15 +473,27 @@ std::string CSearch::NamePattern(const std::string& name, int comparison)
 
 bool CSearch::AppendName(Query& q)
 {
+    q.byName = false;
     if (m_name.empty())
         return false;
-    Open(q);
-    // One pattern for the three names; LIKE without wildcards is the exact
-    // match that ignores case as the others do.
-    q.sql += " (CommonName like @Name escape '!' or BotanicalName like @Name escape '!'"
-             " or SpanishName like @Name escape '!')";
-    q.texts.emplace_back("@Name", NamePattern(m_name, Comparison()));
+    // LIKE folds the case of ASCII letters only, and a server's ILIKE by
+    // its locale: the names are compared as the rows are read instead.
+    q.byName = true;
+    q.foldedName = PfTextCodec::FoldForSearch(m_name);
+    q.comparison = Comparison();
     return true;
+}
+
+bool CSearch::NameMatches(const std::string& folded, const Query& query)
+{
+    const std::string& name = query.foldedName;
+    switch (query.comparison) {
+    case kContains: return folded.find(name) != std::string::npos;
+    case kBeginsWith: return folded.compare(0, name.size(), name) == 0;
+    case kEndsWith:
+        return folded.size() >= name.size() && folded.compare(folded.size() - name.size(), name.size(), name) == 0;
+    default: return folded == name;
+    }
 }
 
 bool CSearch::AppendCategory(Query& q)
@@ -729,7 +741,17 @@ void CSearch::RunSearch(const Query& query)
     std::vector<Found> found;
     std::string zonesText;
     CSqlDataReader r = cmd.ExecuteQuery();
+    std::string nameText;
     while (r.Read()) {
+        if (query.byName) {
+            bool named = false;
+            for (int column = 0; column < 3 && !named; ++column) {
+                r.GetString(column, nameText);
+                named = NameMatches(PfTextCodec::FoldForSearch(nameText), query);
+            }
+            if (!named)
+                continue;
+        }
         if (refineZones) {
             r.GetString(5, zonesText);
             // The first number that names a checked zone keeps the row.

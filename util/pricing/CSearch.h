@@ -140,11 +140,21 @@ public:
     // ---- Steps ---------------------------------------------------------------
     void SaveSettings();
     // The statement with its bound values.
+    // The name is no condition of the statement: the rows' names are
+    // compared with it as they are read, both folded by Unicode rules
+    // (PfTextCodec::FoldForSearch), so that case and accents count alike on
+    // every engine and in every server locale.
     struct Query {
         std::string sql;
         std::vector<std::pair<std::string, std::string>> texts;
         std::vector<std::pair<std::string, int>> numbers;
+        bool byName = false;
+        std::string foldedName; // the name folded
+        int comparison = 0;     // kContains, kBeginsWith, kEndsWith or kMatchExact
     };
+    // Whether a name folded for the search meets the folded name of the
+    // query by its comparison.
+    static bool NameMatches(const std::string& folded, const Query& query);
     // Builds the statement from the controls (reads the subcategories of the
     // checked categories).
     Query BuildSQL();

@@ -2,6 +2,7 @@
 // The numbers of the price windows: one rounding rule for every amount they
 // store, the texts amounts are shown and typed in, and the grid's display
 // masks for the currency settings.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,22 @@
 // None for a value that is not finite; an amount of 1e13 or more has no
 // cents to round and comes back as it is.
 std::optional<double> HvPriceRound(double amount);
+
+// The same amount as a whole number of cents (none where HvPriceRound gives
+// none or the amount has no cents to round).
+std::optional<int64_t> HvPriceCents(double amount);
+
+// Money computed from amounts: each amount taken at two decimals as it is
+// written (HvPriceRound), a factor as it is written (1.35 is 135
+// hundredths, not the binary fraction nearest to it), the product worked
+// out on those decimal values exactly and rounded to cents, a half going
+// away from zero. So 1.65 less 10 % is 1.485, which is 1.49, and 0.70 less
+// 35 % is 0.455, which is 0.46. None for a value that is not finite; beyond
+// the amounts that have cents the result is the floating-point one.
+std::optional<double> HvPriceTimes(double amount, double factor);
+// The net price: list less discount percent (list - list x discount / 100),
+// the discount taken at two decimals as stored.
+std::optional<double> HvNetPrice(double list, double discountPercent);
 
 // The symbols amounts are shown and typed with. A decimal symbol that is
 // empty, holds a digit, a sign or a blank, or holds a point beside other
@@ -22,9 +39,9 @@ struct HvPriceSymbols {
     static HvPriceSymbols From(const std::string& decimal, const std::string& thousands);
 };
 
-// An amount as the windows show it: two decimals, no blanks, the decimal
-// symbol in place of the point ("%12.2f" trimmed); a value that is not
-// finite shows as "0.00".
+// An amount as the windows show it: two decimals by HvPriceRound, no
+// blanks, the decimal symbol in place of the point ("%12.2f" trimmed); a
+// value that is not finite shows as "0.00".
 std::string HvPriceText(double amount, const HvPriceSymbols& symbols);
 
 // A typed amount: blanks around it and the thousands symbols removed, the

@@ -261,6 +261,56 @@ TEST_P(Objects, IdsTooLargeAreLeftOutAndTold)
     EXPECT_EQ(Index().MaximumObjectID(), 9);
 }
 
+// A few rows whose ids lie at the index's limit: the index holds a record
+// per row, not one per id up to the largest, and answers for every id as
+// before (a gap between them has the empty record).
+TEST_P(Objects, TheIndexHoldsARecordPerRowWhateverTheIds)
+{
+    const int top = LvObjects::kLargestObjectID;
+    Category(1, "Tree");
+    Category(2, "Shrub");
+    Subcategory(10, 1, "Maples", "Trees");
+    Subcategory(20, 2, "Roses", "Shrubs");
+    Object(top, "Red Maple", 10, "3,4");
+    Object(top - 2, "Rose", 20);
+    Object(top - 70000, "Holly", 20, "9");
+    Object(2, "Ash", 10);
+    ASSERT_TRUE(Index().Update());
+    EXPECT_EQ(Index().RecordCount(), 4);
+    EXPECT_EQ(Index().MaximumObjectID(), top);
+    EXPECT_EQ(Index().CommonName(top), "Red Maple");
+    EXPECT_EQ(Index().Zones(top), (1u << 3) | (1u << 4));
+    EXPECT_EQ(Index().Category(top - 2), 2);
+    EXPECT_EQ(Index().Zones(top - 70000), 1u << 9);
+    // A gap between the rows: the empty record.
+    EXPECT_EQ(Index().Zones(top - 1), 2046u);
+    EXPECT_EQ(Index().Category(top - 1), -1);
+    EXPECT_FALSE(Index().IsValid(top - 1, false));
+    EXPECT_TRUE(Index().IsFilteredOut(top - 70000, 1u << 2));
+    HvIntArray ids;
+    ASSERT_EQ(Index().SubcategoryObjects(20, ids), 2);
+    EXPECT_EQ(ids[0], top - 70000) << "in id order";
+    EXPECT_EQ(ids[1], top - 2);
+    EXPECT_EQ(Index().LookupObjectID("rose", -1), top - 2);
+
+    // A symbol set on a gap id and an object added later: a record each.
+    Index().SetSymbol(top - 1, 3, 7);
+    EXPECT_EQ(Index().Library(top - 1), 3);
+    EXPECT_EQ(Index().Index(top - 1), 7);
+    Object(top - 5, "Aster", 10);
+    ASSERT_TRUE(Index().AddObjectID(top - 5, 1));
+    EXPECT_EQ(Index().RecordCount(), 6);
+    EXPECT_EQ(Index().CommonName(top - 5), "Aster");
+    EXPECT_EQ(Index().CommonName(top), "Red Maple");
+    ASSERT_EQ(Index().SubcategoryObjects(10, ids), 3);
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(ids[1], top - 5);
+    EXPECT_EQ(ids[2], top);
+    ASSERT_TRUE(Index().RemoveObjectID(top - 5));
+    EXPECT_EQ(Index().CommonName(top), "Red Maple");
+    EXPECT_EQ(Index().LookupObjectID("Aster", -1), -1);
+}
+
 TEST_P(Objects, NumbersTooWideForTheRecordReadAsNone)
 {
     Garden();

@@ -32,6 +32,9 @@
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "util/pricing/CHvSearchWindows.h"
+#include "util/pricing/SearchDialogViews.h"
+#include "util/sql/CRegistry.h"
 
 namespace {
 
@@ -161,9 +164,10 @@ protected:
     }
 
     // The bar in a frame of its own, as the main frame makes it.
-    void MakeBar(const std::string& title, bool chooser)
+    // Wide enough, the frame shows every tab at once.
+    void MakeBar(const std::string& title, bool chooser, int width = 760)
     {
-        frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(760, 420));
+        frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(width, 420));
         // As the main frame does, the frame greys every command it does not
         // answer when its windows ask; the pane's own controls must not ask it.
         frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
@@ -242,6 +246,30 @@ protected:
         });
         // The driver's waits are bounded each; this one is only reached
         // when they all run out.
+        const auto start = std::chrono::steady_clock::now();
+        while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(180))
+            PfWxPump(1, 10);
+        driver.join();
+        ASSERT_TRUE(failure.empty()) << failure;
+        PfWxPump(10, 10);
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    // A click that opens a modal dialog, and what a person then does in it:
+    // the dialog runs inside the click's handling, so the person acts from a
+    // thread of its own while this one lets the toolkit run. The person
+    // answers what went wrong, nothing when all went well.
+    void ClickAndDo(const wxPoint& at, const std::function<std::string(PfXInput&)>& person)
+    {
+        std::this_thread::sleep_for(kPastDoubleClick); // apart from the last click: no double click
+        std::atomic<bool> done{false};
+        std::string failure;
+        const PfXWindow window = top;
+        std::thread driver([&] {
+            PfXInput own;
+            failure = !own.Ok() || !own.Click(window, at.x, at.y) ? "the click was not given" : person(own);
+            done = true;
+        });
         const auto start = std::chrono::steady_clock::now();
         while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(180))
             PfWxPump(1, 10);
@@ -519,6 +547,61 @@ TEST_P(ContentBarTest, ChoosersAndTheQuickDesignPaneStartNoDrag)
         bar = nullptr;
         EXPECT_TRUE(input.WaitForWindowGone(kFrameTitle));
     }
+}
+
+// The Search page: the search dialog's OK shows what it found; a later
+// search that is cancelled keeps those results on the page.
+TEST_P(ContentBarTest, ACancelledSearchKeepsTheResultsShown)
+{
+    // The search dialog's windows, as the image editor installs them.
+    struct Installed {
+        CHvSearchDialogViews views;
+        ISearchDialogViews* before = SetSearchDialogViews(&views);
+        ~Installed() { SetSearchDialogViews(before); }
+    } installed;
+    // Every criterion "All", the name "Birch" matched exactly.
+    CRegistry reg;
+    reg.SetCategoriesSelection(1u << 31);
+    reg.SetSunSelection(0x8000000Fu);
+    reg.SetFlowerColorSelection(0x800001FFu);
+    reg.SetFlowerSeasonSelection(0x800001FFu);
+    reg.SetClimateZoneSelection(0x800003FFu);
+    reg.SetNameComparisonType(3);
+    reg.SetAllSizesSelection(1);
+    reg.SetNameSelection("Birch");
+    ASSERT_NO_FATAL_FAILURE(MakeBar("Content Explorer", false, 1240));
+    CContentView* search = bar->m_pViewSearch;
+    // In the dialog: Return is its OK, Escape its Cancel.
+    auto answer = [](const std::string& key) {
+        return [key](PfXInput& x) -> std::string {
+            const PfXWindow dialog = x.WaitForWindow("Search", 20000);
+            if (!dialog)
+                return "the search dialog did not come up";
+            if (!x.HasFocus(dialog) && !x.Focus(dialog))
+                return x.Error();
+            x.Sync(dialog);
+            if (!x.Key(key))
+                return x.Error();
+            return x.WaitForWindowGone("Search", 20000) ? "" : "the search dialog stayed after " + key;
+        };
+    };
+    // Showing the page runs its search.
+    ASSERT_NO_FATAL_FAILURE(ClickAndDo(TabPoint(CContentView::kSearch), answer("Return")));
+    ASSERT_TRUE(input.WaitFor([&] { return bar->GetActiveView() == search && search->GetItemCount() == 1; }))
+        << search->GetItemCount() << " entries";
+    EXPECT_EQ(search->Entry(0)->m_data.m_nID, 70000);
+    EXPECT_EQ(search->Entry(0)->m_strText, "Birch");
+    ASSERT_TRUE(search->m_btnSearch.Exists());
+    ASSERT_NO_FATAL_FAILURE(ClickAndDo(Middle(search->m_btnSearch.GetWindow()), answer("Escape")));
+    ASSERT_TRUE(input.WaitFor([&] { return !search->ThumbnailsPending(0, search->GetItemCount() - 1); }, 20000));
+    input.KeepScreenshot(top, "content-bar-search-cancelled.png");
+    ASSERT_EQ(search->GetItemCount(), 1) << "the cancelled search wiped the results";
+    EXPECT_EQ(search->Entry(0)->m_data.m_nID, 70000);
+    // The results' ids stay for showing them under other names.
+    constexpr int kBotanicalNames = 1015; // the results' command of botanical names
+    search->ShowSearchResultsAs(kBotanicalNames);
+    ASSERT_EQ(search->GetItemCount(), 1);
+    EXPECT_EQ(search->Entry(0)->m_strText, "B Birch");
 }
 
 DB_TEST_ENGINES(ContentBarTest);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
@@ -24,6 +25,7 @@
 #include "util/dialogs/HvEmbeddedPng.h"
 #include "util/dialogs/CHvDataGrid.h"
 #include "util/pricing/CHvPriceEditorViews.h"
+#include "util/pricing/CPriceEditorAll.h"
 #include "util/pricing/CPriceEditorByProject.h"
 #include "util/pricing/PricingImage.h"
 #include "util/pricing/tests/PriceGridFixture.h"
@@ -292,6 +294,74 @@ void PriceWindows::Drive()
         input.Key("Escape");
         input.WaitForWindowGone("Object Prices by Project", 10000);
     }
+}
+
+// The window of all objects as it first opens, seen by a person: the
+// grid's twelve columns share its whole width, and the labour headers are
+// not cut (each at least as wide as its caption measured in the header's
+// font); Escape closes.
+TEST_P(PriceWindows, TheGridsColumnsFillItWhenTheWindowOpens)
+{
+    if (!ready)
+        return;
+    const int plant = AddObject("Boxwood", AddSubcategory(0, 1));
+    AddPrice(plant, {"B-1", "1 gal", 12, 4, 0, true});
+    auto* main = new wxFrame(nullptr, wxID_ANY, "Price test main window", wxDefaultPosition, wxSize(300, 200));
+    main->Show();
+    PfWxPump(5);
+    CPriceEditorAll editor(reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(main)));
+    struct Seen {
+        int client = 0, sum = 0, listed = 0;
+        std::vector<std::pair<int, int>> labour; // width, caption's width
+    };
+    std::optional<Seen> seen;
+    g_ended = false;
+    std::thread person([&] {
+        PfXInput input;
+        if (!input.Ok()) {
+            problem = input.Error();
+        } else if (const PfXWindow window = input.WaitForWindow("Object Prices", 20000); !window) {
+            problem = "the window did not come up";
+        } else {
+            input.Focus(window);
+            input.Sync(window);
+            input.Sync(window);
+            seen = OnToolkit<Seen>([] {
+                Seen out;
+                CHvDataGrid* grid = Shown<CHvPriceEditorWindow>()->Grid();
+                out.listed = Shown<CHvPriceEditorWindow>()->List()->GetItemCount();
+                out.client = grid->GetGridWindow()->GetClientSize().GetWidth();
+                for (int c = 1; c < CPriceGridEditor::kColumnCount; ++c)
+                    out.sum += grid->GetColSize(c);
+                wxClientDC dc(grid);
+                dc.SetFont(grid->GetLabelFont());
+                for (int c : {CPriceGridEditor::kColLaborFlat, CPriceGridEditor::kColLaborHours})
+                    out.labour.emplace_back(grid->GetColSize(c), dc.GetTextExtent(grid->GetColLabelValue(c)).GetWidth());
+                return out;
+            });
+            input.KeepScreenshot(window, "price-window-all-objects-opened.png");
+            input.Key("Escape");
+            input.WaitForWindowGone("Object Prices", 10000);
+        }
+        OnToolkit<bool>([] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                    d->EndModal(wxID_CANCEL);
+            return true;
+        });
+    });
+    m_views.RunPriceEditor(editor);
+    g_ended = true;
+    person.join();
+    main->Destroy();
+    PfWxPump(5);
+    EXPECT_EQ(problem, "");
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_GT(seen->client, 0);
+    EXPECT_EQ(seen->listed, 1) << "the object list shows the catalogue's object";
+    EXPECT_NEAR(seen->sum, seen->client, 4) << "the columns fill the grid's width";
+    for (const auto& [width, caption] : seen->labour)
+        EXPECT_GE(width, caption) << "a labour header is cut";
 }
 
 DB_TEST_ENGINES(PriceWindows);

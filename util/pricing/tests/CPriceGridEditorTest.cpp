@@ -382,6 +382,30 @@ TEST_P(PriceGrid, TwoRowsOfTheChosenSizeBothBecomeTheDefault)
         EXPECT_EQ(r->GetDefaultSizeOrUnit(), r->GetSizeType() == "5 gal" ? 1 : 0);
 }
 
+// A default size chosen whose rows another user deleted: the user is told,
+// the stored default stays, and the grid shows the rows as stored.
+TEST_P(PriceGrid, ADefaultSizeWhoseRowsAreGoneIsToldAndKeepsTheStoredDefault)
+{
+    if (!ready)
+        return;
+    const int id = AddObject("Laurel", AddSubcategory(0, 1));
+    const int kept = AddPrice(id, {"L-1", "1 gal", 7, 0, 0, true});
+    const int gone = AddPrice(id, {"L-5", "5 gal", 9, 0, 0, false});
+    CPriceEditorAll editor(nullptr);
+    editor.OnInitDialog();
+    Choose(editor, id);
+    ASSERT_EQ(editor.m_comboSizes, (std::vector<std::string>{"1 gal", "5 gal"}));
+    Exec(HvDbSchema::eDatabase::Object, "delete from Prices where PriceID = " + std::to_string(gone));
+    m_messages.clear();
+    editor.OnCbnSelchangeDefaultSize(1);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].text.find("no longer in the catalogue"), std::string::npos) << m_messages[0].text;
+    EXPECT_TRUE(Stored(kept).isDefault) << "the stored default stays";
+    ASSERT_EQ(editor.m_aRecords.size(), 1u) << "the grid shows the rows as stored";
+    EXPECT_EQ(Record(editor, 0).GetDefaultSizeOrUnit(), 1);
+    EXPECT_EQ(editor.m_comboSizes, (std::vector<std::string>{"1 gal"}));
+}
+
 TEST_P(PriceGrid, CellColoursFollowRowSelectionSignAndLock)
 {
     if (!ready)
@@ -583,6 +607,145 @@ TEST_P(PriceGrid, AnInfiniteStoredAmountShowsAsZeroAndIsNeverWrittenBack)
     EXPECT_EQ(Stored(price).sku, "O-2");
     EXPECT_TRUE(std::isinf(Stored(price).list)) << "the amount the grid could not show is left alone";
     EXPECT_TRUE(m_messages.empty());
+}
+
+// Half-cent net prices, worked out by hand: stored and shown a half going
+// up, whether loaded, typed in a cell, added or edited in Price Details.
+TEST_P(PriceGrid, HalfACentNetPricesAreStoredAndShownRoundedAwayFromZero)
+{
+    if (!ready)
+        return;
+    const int id = AddObject("Holly", AddSubcategory(0, 1));
+    const int typed = AddPrice(id, {"A", "1 gal", 1.65, 1, 0, true});
+    AddPrice(id, {"B", "5 gal", 0.70, 1, 35, false});
+    const int maple = AddObject("Maple", AddSubcategory(1, 1.5));
+    const int costPlus = AddPrice(maple, {"M", "1 gal", 0, 1, 10, true});
+    CPriceEditorAll editor(nullptr);
+    editor.OnInitDialog();
+    Choose(editor, id);
+    EXPECT_EQ(Record(editor, 1).GetNet(), 0.46) << "0.70 less 35 % is 0.455";
+    EXPECT_EQ(Shown(editor, 1, E::kColNet), "$0.46");
+    TypeIntoCell(editor, 0, E::kColDiscount, Number(10));
+    EXPECT_EQ(Stored(typed).net, 1.49) << "1.65 less 10 % is 1.485";
+    EXPECT_EQ(Record(editor, 0).GetNet(), 1.49);
+    EXPECT_EQ(Shown(editor, 0, E::kColNet), "$1.49");
+
+    // Under cost plus: 2.33 x 1.5 = 3.495 is a list of 3.50, less 10 % 3.15.
+    Choose(editor, maple);
+    TypeIntoCell(editor, 0, E::kColCost, Number(2.33));
+    EXPECT_EQ(Record(editor, 0).GetListPrice(), 3.50);
+    EXPECT_EQ(Stored(costPlus).net, 3.15);
+
+    // Added through Price Details: 10.10 less 15 % is 8.585.
+    Choose(editor, id);
+    views.details = [](CDlgPriceItemDetails& d) {
+        d.m_strSKU = "C";
+        d.m_strSizeType = "15 gal";
+        d.m_dListPrice = 10.10;
+        d.m_dDiscount = 15;
+        return true;
+    };
+    editor.OnToolbarAdd();
+    CSqlCommand cmd(object);
+    cmd.SetStatement("select NetPrice from Prices where ObjectID = @ObjectID and SKU = 'C'");
+    cmd.AddParameter("@ObjectID", id);
+    CSqlDataReader r = cmd.ExecuteQuery();
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetDouble(0), 8.59);
+}
+
+// Two users on one row, each with an editor of their own (a connection
+// each): the net price follows the row as stored, not the stale copy of
+// the editor that loaded it earlier.
+TEST_P(PriceGrid, TheNetPriceIsWorkedOutFromTheRowAsStoredByAnotherUser)
+{
+    if (!ready)
+        return;
+    const int id = AddObject("Rose", AddSubcategory(0, 1));
+    const int price = AddPrice(id, {"R", "1 gal", 10, 4, 0, true});
+    CPriceEditorAll userB(nullptr);
+    userB.OnInitDialog();
+    Choose(userB, id);
+    {
+        CPriceEditorAll userA(nullptr);
+        userA.OnInitDialog();
+        Choose(userA, id);
+        TypeIntoCell(userA, 0, E::kColList, Number(20));
+    }
+    EXPECT_EQ(Stored(price).list, 20);
+    EXPECT_EQ(Record(userB, 0).GetListPrice(), 10) << "B's copy is stale";
+    TypeIntoCell(userB, 0, E::kColDiscount, Number(10));
+    const StoredPrice p = Stored(price);
+    EXPECT_EQ(p.list, 20) << "B's stale list price is not written back";
+    EXPECT_EQ(p.discount, 10);
+    EXPECT_EQ(p.net, 18) << "20 less 10 %, not 10 less 10 %";
+    EXPECT_EQ(Record(userB, 0).GetListPrice(), 20) << "B's grid shows the row as stored";
+    EXPECT_EQ(Record(userB, 0).GetNet(), 18);
+    EXPECT_EQ(Shown(userB, 0, E::kColNet), "$18.00");
+
+    // The same through Price Details: B's cost changes, A's list stays.
+    Exec(HvDbSchema::eDatabase::Object, "update Prices set ListPrice = 30 where PriceID = " + std::to_string(price));
+    views.details = [](CDlgPriceItemDetails& d) {
+        d.m_dDiscount = 50;
+        return true;
+    };
+    userB.OnToolbarEdit();
+    EXPECT_EQ(Stored(price).net, 15) << "30 less 50 %";
+    EXPECT_EQ(Stored(price).list, 30);
+}
+
+// A price typed into a row that another user deleted stores nothing: the
+// user is told, and the grid shows the rows as stored.
+TEST_P(PriceGrid, ARowAnotherUserDeletedIsToldAndTheGridReloads)
+{
+    if (!ready)
+        return;
+    const int id = AddObject("Fern", AddSubcategory(0, 1));
+    const int kept = AddPrice(id, {"F-9", "5 gal", 30, 12, 0, false});
+    struct Case {
+        const char* name;
+        int column;
+        HvVariant value;
+    } cases[] = {
+        {"a price", E::kColList, Number(12)},
+        {"a text", E::kColSize, Text("2 gal")},
+        {"a discount", E::kColDiscount, Number(5)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int gone = AddPrice(id, {"F-1", "1 gal", 10, 4, 0, true});
+        CPriceEditorAll editor(nullptr);
+        editor.OnInitDialog();
+        Choose(editor, id);
+        ASSERT_EQ(editor.m_aRecords.size(), 2u);
+        ASSERT_EQ(Record(editor, 0).GetPriceID(), gone);
+        Exec(HvDbSchema::eDatabase::Object, "delete from Prices where PriceID = " + std::to_string(gone));
+        m_messages.clear();
+        TypeIntoCell(editor, 0, k.column, k.value);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_NE(m_messages[0].text.find("no longer in the catalogue"), std::string::npos) << m_messages[0].text;
+        ASSERT_EQ(editor.m_aRecords.size(), 1u) << "the grid shows the rows as stored";
+        EXPECT_EQ(Record(editor, 0).GetPriceID(), kept);
+        EXPECT_EQ(editor.Dataset().RecordCount(), 1);
+        EXPECT_EQ(PriceCount(id), 1);
+        EXPECT_EQ(Stored(kept).list, 30);
+    }
+    // The flags of Price Details likewise.
+    const int gone = AddPrice(id, {"F-1", "1 gal", 10, 4, 0, false});
+    CPriceEditorAll editor(nullptr);
+    editor.OnInitDialog();
+    Choose(editor, id);
+    Exec(HvDbSchema::eDatabase::Object, "delete from Prices where PriceID = " + std::to_string(gone));
+    views.details = [](CDlgPriceItemDetails& d) {
+        d.m_iTaxable = 1;
+        return true;
+    };
+    m_messages.clear();
+    editor.Dataset().RecNo(0);
+    editor.OnToolbarEdit();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].text.find("no longer in the catalogue"), std::string::npos);
+    EXPECT_EQ(editor.m_aRecords.size(), 1u);
 }
 
 TEST_P(PriceGrid, WithoutViewsTheDialogIsCancelled)

@@ -200,9 +200,45 @@ TEST_P(Search, NameMatchesIgnoreCaseAndTakeWildcardsLiterally)
         SCOPED_TRACE(k.name);
         auto s = AllWithName(k.name, k.comparison);
         EXPECT_EQ(Run(*s), k.found);
-        // The holder gets the statement with its placeholder, never the name.
-        EXPECT_NE(statement.find("CommonName like @Name escape '!'"), std::string::npos) << statement;
+        // The names are compared as the rows are read: the statement never
+        // holds the name.
+        EXPECT_EQ(statement.find("Name like"), std::string::npos) << statement;
         EXPECT_EQ(statement.find(k.name), std::string::npos) << statement;
+    }
+}
+
+// Case and accents fold by Unicode rules, the same on both engines (the
+// test server is made with --locale=C, where ILIKE folds ASCII alone).
+TEST_P(Search, NamesFoldCaseAndAccentsByUnicodeRules)
+{
+    const int erable = AddPlant({.common = "\xc3\x89rable rouge", .botanical = "Acer rubrum"}); // É
+    const int creme = AddPlant({.common = "Cr\xc3\xa8me Rose", .botanical = "Rosa"});             // è
+    const int strasse = AddPlant({.common = "Stra\xc3\x9f" "enbaum", .botanical = "Tilia"});      // ß
+    const int yolka = AddPlant({.common = "\xd0\x81\xd0\xbb\xd0\xba\xd0\xb0", .botanical = "Picea"}); // Ёлка
+    const int plain = AddPlant({.common = "Erable", .botanical = "Acer"});
+    using V = std::vector<int>;
+    struct Case {
+        const char* name;
+        int comparison;
+        V found;
+    };
+    const Case cases[] = {
+        {"\xc3\xa9rable", S::kIdcContains, {erable, plain}}, // érable
+        {"ERABLE", S::kIdcBeginsWith, {erable, plain}},
+        {"\xc3\x89RABLE ROUGE", S::kIdcMatchExact, {erable}},
+        {"rable rouge", S::kIdcEndsWith, {erable}},
+        {"creme", S::kIdcContains, {creme}},
+        {"CR\xc3\x88ME ROSE", S::kIdcMatchExact, {creme}},
+        {"strassenbaum", S::kIdcMatchExact, {strasse}},
+        {"STRA\xc3\x9f" "E", S::kIdcBeginsWith, {strasse}},
+        {"\xd0\xb5\xd0\xbb\xd0\xba\xd0\xb0", S::kIdcMatchExact, {yolka}}, // елка
+        {"\xd0\x81\xd0\x9b", S::kIdcBeginsWith, {yolka}},                      // ЁЛ
+        {"rouge\xc3\xa9", S::kIdcContains, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto s = AllWithName(k.name, k.comparison);
+        EXPECT_EQ(Run(*s), k.found);
     }
 }
 
@@ -233,8 +269,7 @@ TEST_P(Search, StatementFollowsTheCriteriaInOrder)
     s->At(S::kIdcZone1 + 9).checked = true;
     EXPECT_EQ(s->OnOK(), std::optional<int>(S::IDOK));
     EXPECT_EQ(statement, "select CommonName, BotanicalName, SpanishName, TypicalHeight, MaximumHeight, ClimateZones,"
-                         " ObjectID from Objects where (CommonName like @Name escape '!' or BotanicalName like @Name"
-                         " escape '!' or SpanishName like @Name escape '!') and SubcategoryID = @SubcategoryID and"
+                         " ObjectID from Objects where SubcategoryID = @SubcategoryID and"
                          " ( (Sun like @Sun30) or (Sun like @Sun31)) and ( (ClimateZones like @Zone10))");
 
     s->m_categories[1].checked = true; // Hardscape: three more

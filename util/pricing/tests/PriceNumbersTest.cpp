@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "util/db/CHvDataset.h"
 #include "util/pricing/PriceNumbers.h"
@@ -31,6 +32,91 @@ TEST(PriceNumbers, RoundsToCentsHalfAwayFromZeroAsWritten)
     EXPECT_FALSE(HvPriceRound(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(HvPriceRound(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(HvPriceRound(-std::numeric_limits<double>::infinity()));
+}
+
+// Net prices of half a cent, each worked out by hand on the decimal values
+// (list x (100 - discount) / 100) and rounded half away from zero; many of
+// them lie a hair below the half in binary floating point.
+TEST(PriceNumbers, NetPricesOfHalfACentRoundAwayFromZeroOnTheDecimalValue)
+{
+    struct Case {
+        double list, discount, net;
+    } cases[] = {
+        {1.65, 10, 1.49},   // 1.485
+        {0.70, 35, 0.46},   // 0.455
+        {2.05, 10, 1.85},   // 1.845
+        {10.10, 15, 8.59},  // 8.585
+        {4.35, 10, 3.92},   // 3.915
+        {3.30, 25, 2.48},   // 2.475
+        {0.70, 25, 0.53},   // 0.525
+        {0.10, 5, 0.10},    // 0.095
+        {1.15, 50, 0.58},   // 0.575
+        {0.01, 50, 0.01},   // 0.005
+        {12.35, 10, 11.12}, // 11.115
+        {5.00, 10.1, 4.50}, // 4.495
+        {1.01, 50, 0.51},   // 0.505
+        {2.01, 50, 1.01},   // 1.005
+        {9.99, 50, 5.00},   // 4.995
+        {1.05, 10, 0.95},   // 0.945
+        {6.15, 10, 5.54},   // 5.535
+        {-1.65, 10, -1.49}, // -1.485, away from zero
+        {0.70, -35, 0.95},  // 0.945, a negative discount adds
+        {20, 10, 18},       {19.99, 0, 19.99}, {7, 100, 0}, {0, 10, 0},
+        // Not a half: 0.90 x 0.875 = 0.7875.
+        {0.90, 12.5, 0.79},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.list) + " less " + std::to_string(k.discount));
+        const std::optional<double> net = HvNetPrice(k.list, k.discount);
+        ASSERT_TRUE(net.has_value());
+        EXPECT_EQ(*net, k.net);
+        EXPECT_EQ(HvPriceText(*net, HvPriceSymbols{}), HvPriceText(k.net, HvPriceSymbols{}));
+    }
+    EXPECT_FALSE(std::signbit(*HvNetPrice(-0.004, 10))) << "no negative zero";
+    EXPECT_FALSE(HvNetPrice(std::numeric_limits<double>::quiet_NaN(), 10));
+    EXPECT_FALSE(HvNetPrice(10, std::numeric_limits<double>::infinity()));
+    // Amounts past the cents keep the floating-point result.
+    EXPECT_EQ(*HvNetPrice(2e13, 50), 1e13);
+}
+
+// A cost times its multiplier, hours times the rate: the amount at two
+// decimals, the factor as written, the product rounded by hand.
+TEST(PriceNumbers, ProductsOfAnAmountAndAFactorRoundOnTheDecimalValue)
+{
+    struct Case {
+        double amount, factor, product;
+    } cases[] = {
+        {2.33, 1.5, 3.50},   // 3.495
+        {1.10, 1.35, 1.49},  // 1.485
+        {8.25, 0.3, 2.48},   // 2.475
+        {0.70, 0.65, 0.46},  // 0.455
+        {1.005, 2, 2.02},    // 1.01 x 2
+        {-2.33, 1.5, -3.50}, // -3.495
+        {2.33, -1.5, -3.50},
+        {12.50, 1.5, 18.75}, {0.15, 3, 0.45}, {4, 2.5, 10}, {3, 1e-30, 0}, {0.01, 1e5, 1000},
+        {10, 0.0005, 0.01}, // 0.005
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.amount) + " x " + std::to_string(k.factor));
+        const std::optional<double> product = HvPriceTimes(k.amount, k.factor);
+        ASSERT_TRUE(product.has_value());
+        EXPECT_EQ(*product, k.product);
+    }
+    EXPECT_FALSE(HvPriceTimes(1e308, 10));
+    EXPECT_FALSE(HvPriceTimes(std::numeric_limits<double>::quiet_NaN(), 1));
+    EXPECT_EQ(*HvPriceTimes(1e13, 3), 3e13);
+}
+
+// A stored amount of half a cent shows rounded up: the text's rounding of
+// the binary value would show 1.48 for a typed 1.485.
+TEST(PriceNumbers, AnAmountsTextRoundsAsTheAmountIsWritten)
+{
+    EXPECT_EQ(HvPriceText(1.485, HvPriceSymbols{}), "1.49");
+    EXPECT_EQ(HvPriceText(0.455, HvPriceSymbols{}), "0.46");
+    EXPECT_EQ(HvPriceText(-2.675, HvPriceSymbols{}), "-2.68");
+    EXPECT_EQ(HvPriceCents(1.485), 149);
+    EXPECT_EQ(HvPriceCents(-0.005), -1);
+    EXPECT_EQ(HvPriceCents(1e13), std::nullopt);
 }
 
 TEST(PriceNumbers, TypedAmountsAreWholeFiniteNumbers)
