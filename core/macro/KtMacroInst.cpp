@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Mth.h"
@@ -157,9 +158,20 @@ void KtMacro::ExecCode(KtInst* start)
         if (traced) [[unlikely]]
             TraceWord("executing %dth instruction %d %lx @ %lx", m_pc, static_cast<unsigned long>(m_instructions + 1));
         if (m_pc->type == CODE_FUNC) [[likely]] {
-            KtInstProc proc = m_pc->op.proc;
-            ++m_pc;
-            const KtStatus status = proc(this);
+            const KtInst* const word = m_pc++;
+            // The commonest words are called by name, so that their code
+            // can be laid out here.
+            KtStatus status;
+            switch (word->opcode) {
+            case KtMacroInst::kOpVariablePush: status = KtMacroInst::VariablePush(this); break;
+            case KtMacroInst::kOpConstantPush: status = KtMacroInst::ConstantPush(this); break;
+            case KtMacroInst::kOpStringPush: status = KtMacroInst::StringPush(this); break;
+            case KtMacroInst::kOpArgument: status = KtMacroInst::Argument(this); break;
+            case KtMacroInst::kOpWhileCode: status = KtMacroInst::WhileCode(this); break;
+            case KtMacroInst::kOpCall: status = KtMacroInst::Call(this); break;
+            case KtMacroInst::kOpFunctionReturn: status = KtMacroInst::FunctionReturn(this); break;
+            default: status = word->op.proc(this); break;
+            }
             if (status != KT_STATUS_OK && CAD_MsgIsErr(CADMSG_ERROR | CADMSG_WARNING, status))
                 stopFlag = true;
         } else {
@@ -173,46 +185,356 @@ void KtMacro::ExecCode(KtInst* start)
     }
 }
 
+
+// ---- Words run together ----
+//
+// The words the compiler writes for the commonest expressions and statements
+// (a variable or constant read, one operator, an assignment made a
+// statement, a string append) are carried out by their first word at once,
+// without the values going through the data stack. They leave what the words
+// one by one leave, and count as those words. Anything off that road (a
+// traced run, a stack near its end, a value of another kind, an undefined
+// name) goes word by word and meets the words' own checks and messages.
+namespace {
+
+struct Number {
+    double value;
+    uint32_t dataClass;
+};
+
+using namespace KtMacroInst;
+
+[[gnu::always_inline]] inline bool IsOp(const KtInst& w, Opcode op)
+{
+    return w.opcode == op;
+}
+
+// The stack holds room for what the words one by one would push.
+[[gnu::always_inline]] inline bool RoomFor(const KtMacro* m, int entries)
+{
+    return m->DataDepth() + entries < m->SizeDataStack() - 1;
+}
+
+// The number that the words at w give, and the word after them; null when w
+// starts no defined number variable's read, number constant or number
+// argument. funcs counts the words of type CODE_FUNC read.
+[[gnu::always_inline]] inline const KtInst* NumberOperand(KtMacro* m, const KtInst* w, Number* out, int* funcs)
+{
+    switch (w->opcode) {
+    case kOpVariablePush: {
+        if (w[1].type != CODE_SYM || !IsOp(w[2], kOpEvaluate))
+            return nullptr;
+        const KtSTB* s = w[1].op.sym;
+        if (!s || s->kind != 292 || KtDtcValueKind(s->dataClass) != KtValue_Number)
+            return nullptr;
+        const uint32_t cls = PlainClass(s->dataClass);
+        out->dataClass = cls;
+        out->value = KtDtcUnitKind(cls) == 1 ? s->value.number : s->value.number / KtMacro::Factor(cls);
+        *funcs += 2;
+        return w + 3;
+    }
+    case kOpConstantPush: {
+        const KtSTB* s = w[1].type == CODE_SYM ? w[1].op.sym : nullptr;
+        if (!s || KtDtcValueKind(PlainClass(s->dataClass)) != KtValue_Number)
+            return nullptr;
+        out->dataClass = PlainClass(s->dataClass);
+        out->value = s->value.number;
+        *funcs += 1;
+        return w + 2;
+    }
+    case kOpArgument: {
+        const KtCallFrame* frame = w[1].type == CODE_ARG ? m->TopFrame() : nullptr;
+        const int n = w[1].op.arg;
+        if (!frame || n < 1 || n > frame->nargs)
+            return nullptr;
+        const KtDataStack* e = frame->lastArgument - (frame->nargs - n);
+        if (IsString(*e) || (e->dataClass & kDtcReference))
+            return nullptr;
+        out->dataClass = kDtcNumber;
+        out->value = e->value.number;
+        *funcs += 1;
+        return w + 2;
+    }
+    default: return nullptr;
+    }
+}
+
+enum class Binary { None, Add, Subtract, Multiply, Compare };
+
+// The operator of a word and, for comparisons, the code of CAD_MthCompare.
+[[gnu::always_inline]] inline Binary BinaryOf(const KtInst& w, unsigned* code)
+{
+    switch (w.opcode) {
+    case kOpAdd: return Binary::Add;
+    case kOpSubtract: return Binary::Subtract;
+    case kOpMultiply: return Binary::Multiply;
+    case kOpLessThan: *code = kMthCmpLt; return Binary::Compare;
+    case kOpGreaterThan: *code = kMthCmpGt; return Binary::Compare;
+    case kOpLessOrEqual: *code = kMthCmpLe; return Binary::Compare;
+    case kOpGreaterOrEqual: *code = kMthCmpGe; return Binary::Compare;
+    case kOpEqual: *code = kMthCmpEq; return Binary::Compare;
+    case kOpNotEqual: *code = kMthCmpNe; return Binary::Compare;
+    default: return Binary::None;
+    }
+}
+
+// a op b with the class the operator's own word gives.
+[[gnu::always_inline]] inline Number Apply(Binary op, unsigned code, const Number& a, const Number& b)
+{
+    switch (op) {
+    case Binary::Add:
+    case Binary::Subtract: {
+        const uint32_t cls =
+            KtDtcUnitKind(a.dataClass) == KtDtcUnitKind(b.dataClass) ? PlainClass(a.dataClass) : kDtcNumber;
+        return { op == Binary::Add ? a.value + b.value : a.value - b.value, cls };
+    }
+    case Binary::Multiply: {
+        const bool lengths = KtDtcUnitKind(a.dataClass) == 2 && KtDtcUnitKind(b.dataClass) == 2;
+        return { a.value * b.value, lengths ? kDtcArea : kDtcNumber };
+    }
+    case Binary::Compare: return { CAD_MthCompare(a.value, code, 0.0, b.value) ? 1.0 : 0.0, kDtcNumber };
+    case Binary::None: break;
+    }
+    return a;
+}
+
+// The top entry is a number that a pop of a number takes without a question.
+[[gnu::always_inline]] inline bool TopIsNumber(KtMacro* m)
+{
+    const KtDataStack* top = m->TopEntry();
+    if (!top || (top->dataClass & kDtcReference))
+        return false;
+    return top->dataClass == 0 || KtDtcValueKind(top->dataClass) == KtValue_Number;
+}
+
+void StoreNumber(KtSTB* s, double value, uint32_t* cls);
+
+// The number that the operands and operators from w give, as far as they
+// go: p receives the word after them, funcs the words of type CODE_FUNC
+// read, popped the entries taken from the stack as left operands. False
+// (nothing done) when w starts no operand.
+[[gnu::always_inline]] inline bool EvaluateNumberWords(KtMacro* m, const KtInst* w, Number* r, const KtInst** end,
+                                                        int* funcs, int* popped, bool stackOperands = true)
+{
+    const KtInst* p = NumberOperand(m, w, r, funcs);
+    if (!p)
+        return false;
+    for (;;) {
+        unsigned code = 0;
+        Number b;
+        int operandFuncs = 0;
+        const KtInst* q = NumberOperand(m, p, &b, &operandFuncs);
+        Binary op = q ? BinaryOf(*q, &code) : Binary::None;
+        if (op != Binary::None) {
+            *r = Apply(op, code, *r, b);
+            *funcs += operandFuncs + 1;
+            p = q + 1;
+            continue;
+        }
+        op = BinaryOf(*p, &code);
+        if (op == Binary::None || !stackOperands || !TopIsNumber(m))
+            break;
+        // The operator takes the entry below as its left operand.
+        const KtDataStack* top = m->TopEntry();
+        *r = Apply(op, code, Number{ top->value.number, top->dataClass }, *r);
+        m->DSPop(kDtcNumber, nullptr);
+        ++*popped;
+        *funcs += 1;
+        p += 1;
+    }
+    *end = p;
+    return true;
+}
+
+// The assignment of r at p to a number variable or an undefined name
+// (VariablePush, Assign): true when p starts one, with r's class made the
+// variable's and p moved past it.
+[[gnu::always_inline]] inline bool AssignNumberWords(const KtInst** p, Number* r, int* funcs)
+{
+    const KtInst* w = *p;
+    if (!IsOp(*w, kOpVariablePush) || w[1].type != CODE_SYM || !IsOp(w[2], kOpAssign))
+        return false;
+    KtSTB* s = w[1].op.sym;
+    const bool numberVariable = s && s->kind == 292 && KtDtcValueKind(s->dataClass) == KtValue_Number;
+    if (!s || (!numberVariable && s->kind != 262))
+        return false;
+    StoreNumber(s, r->value, &r->dataClass);
+    *funcs += 2;
+    *p = w + 3;
+    return true;
+}
+
+// The words from w: operands and operators as far as they go, then an
+// assignment to a number variable, made a statement or not. False (nothing
+// done) when w starts no such sequence.
+bool RunNumberWords(KtMacro* m, const KtInst* w, KtStatus* status)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3))
+        return false;
+    int funcs = 0;
+    int popped = 0;
+    Number r;
+    const KtInst* p = nullptr;
+    if (!EvaluateNumberWords(m, w, &r, &p, &funcs, &popped))
+        return false;
+    if (funcs == 1 && popped == 0 && !IsOp(*p, kOpVariablePush))
+        return false; // a lone push: the word's own way is as quick
+    if (AssignNumberWords(&p, &r, &funcs) && IsOp(*p, kOpPopAny)) {
+        m->SetProgramCounter(const_cast<KtInst*>(p + 1));
+        m->CountInstruction(uint64_t(funcs));
+        *status = KT_STATUS_OK;
+        return true;
+    }
+    m->SetProgramCounter(const_cast<KtInst*>(p));
+    m->CountInstruction(uint64_t(funcs - 1));
+    *status = m->DSPushNumber(r.dataClass, r.value);
+    return true;
+}
+
+// A statement that assigns operands and operators to a number variable:
+// done, with the word after it and its words; false, nothing done, for any
+// other word.
+bool RunNumberStatement(KtMacro* m, const KtInst* w, const KtInst** next, int* funcs)
+{
+    int popped = 0;
+    Number r;
+    const KtInst* p = nullptr;
+    if (!EvaluateNumberWords(m, w, &r, &p, funcs, &popped, false))
+        return false;
+    const KtInst* target = p;
+    if (!IsOp(*target, kOpVariablePush) || !IsOp(target[2], kOpAssign) || !IsOp(target[3], kOpPopAny) ||
+        !AssignNumberWords(&p, &r, funcs))
+        return false;
+    *funcs += 1;
+    *next = p + 1;
+    return true;
+}
+
+// A block run as ExecCode runs it: the number statements it starts with are
+// done here, one by one, each counted and followed by ExecCode's checks;
+// the rest goes to ExecCode.
+void RunBlock(KtMacro* m, KtInst* start)
+{
+    const KtInst* w = start;
+    if (m->MayRunWordsTogether() && RoomFor(m, 3)) {
+        for (;;) {
+            int funcs = 0;
+            const KtInst* next = nullptr;
+            if (!RunNumberStatement(m, w, &next, &funcs))
+                break;
+            if (!m->WordsRun(uint64_t(funcs)))
+                return;
+            w = next;
+        }
+        if (w->type == CODE_STOP) {
+            m->SetProgramCounter(const_cast<KtInst*>(w));
+            return;
+        }
+    }
+    m->ExecCode(const_cast<KtInst*>(w));
+}
+
+// A loop's condition that is operands and operators alone: its value, its
+// words counted as run; false when it is anything else.
+bool ConditionValue(KtMacro* m, const KtInst* w, double* value, int* funcs)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3))
+        return false;
+    int popped = 0;
+    Number r;
+    const KtInst* p = nullptr;
+    // Nothing is taken from the stack: the condition's own words push all
+    // its operands. Read without a change, so a condition that goes on past
+    // them is left to its own words.
+    if (!EvaluateNumberWords(m, w, &r, &p, funcs, &popped, false) || p->type != CODE_STOP)
+        return false;
+    *value = r.value;
+    return true;
+}
+
+// The text a StringPush of s pushes a copy of.
+const char* PushedText(const KtSTB* s)
+{
+    return s && KtDtcValueKind(s->dataClass) == KtValue_String && s->value.string ? s->value.string : "";
+}
+
+// t = a + b; made a statement: StringPush a, StringPush b, AddStrings,
+// VariablePush t, StringAssign, PopString. The new text is made once, straight
+// into t's own new string; a and b are read before t lets its old one go.
+bool RunAppendWords(KtMacro* m, const KtInst* w, KtStatus* status)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3))
+        return false;
+    if (w[1].type != CODE_SYM || !IsOp(w[2], kOpStringPush) || w[3].type != CODE_SYM ||
+        !IsOp(w[4], kOpAddStrings) || !IsOp(w[5], kOpVariablePush) ||
+        w[6].type != CODE_SYM || !IsOp(w[7], kOpStringAssign) || !IsOp(w[8], kOpPopString))
+        return false;
+    KtSTB* t = w[6].op.sym;
+    if (!t || t->kind != 293 || KtDtcValueKind(t->dataClass) != KtValue_String || (t->flags & kSymHost))
+        return false;
+    const std::string_view a = PushedText(w[1].op.sym);
+    const std::string_view b = PushedText(w[3].op.sym);
+    // Word by word the copies of a and b, their sum and t's copy of it live
+    // at once: past the ceiling that way, the words go their own way.
+    if (m->StringBytes() + 3 * (a.size() + b.size() + 2) > KtMacro::kStringCeiling)
+        return false;
+    char* text = m->NewString(a, b);
+    m->FreeString(t->value.string);
+    t->value.string = text;
+    m->SetProgramCounter(const_cast<KtInst*>(w + 9));
+    m->CountInstruction(5);
+    *status = KT_STATUS_OK;
+    return true;
+}
+
+// The value stored into a number variable or an undefined name, which
+// becomes one; cls receives the class it keeps.
+void StoreNumber(KtSTB* s, double value, uint32_t* cls)
+{
+    if (KtDtcValueKind(s->dataClass) != KtValue_Number)
+        s->dataClass = kDtcNumber;
+    *cls = PlainClass(s->dataClass);
+    s->value.number = value * KtMacro::Factor(*cls);
+    s->kind = 292;
+}
+
+} // namespace
+
+bool KtMacro::WordsRun(uint64_t words)
+{
+    if (--m_pollCountdown <= 0) {
+        m_pollCountdown = 256;
+        if (m_host->PollEscape() &&
+            CAD_MsgDispatch(CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNo, 9042) == KT_IDYES) {
+            stopFlag = true;
+            return false;
+        }
+    }
+    m_instructions += words;
+    if (m_host->AbortRequest().load() || (m_instructionLimit && m_instructions > m_instructionLimit)) {
+        stopFlag = true;
+        m_result = kMacroResultHostAbort;
+        return false;
+    }
+    return true;
+}
+
 namespace KtMacroInst {
 
 KtStatus ConstantPush(KtMacro* m)
 {
+    KtStatus status = KT_STATUS_OK;
+    if (RunNumberWords(m, m->ProgramCounter() - 1, &status))
+        return status;
     KtSTB* s = OperandSym(m);
-    E b;
-    b.dataClass = s ? PlainClass(s->dataClass) : kDtcNumber;
-    b.value.number = s ? s->value.number : 0.0;
-    // A number the next word adds, subtracts or compares is taken by it at
-    // once, as the two words would, without going through the stack.
-    KtInst* next = m->ProgramCounter();
-    if (KtDtcValueKind(b.dataClass) == KtValue_Number && m->InCodeBuffer(next) && next->type == CODE_FUNC &&
-        m->DataDepth() > 0 && m->DataDepth() < m->SizeDataStack() - 1 && !m->backPop &&
-        !m->Traced(kMacroTraceStack | kMacroTraceMachine)) {
-        struct Fused {
-            KtInstProc proc;
-            unsigned compare; // 0: add or subtract
-        };
-        static const Fused kFused[] = {
-            { &Add, 0 }, { &Subtract, 0 }, { &LessThan, kMthCmpLt }, { &GreaterThan, kMthCmpGt },
-            { &LessOrEqual, kMthCmpLe }, { &GreaterOrEqual, kMthCmpGe }, { &Equal, kMthCmpEq },
-            { &NotEqual, kMthCmpNe },
-        };
-        for (const Fused& f : kFused) {
-            if (next->op.proc != f.proc)
-                continue;
-            m->SetProgramCounter(next + 1);
-            m->CountInstruction();
-            if (f.proc == &Add)
-                return AddWith(m, b);
-            if (f.proc == &Subtract)
-                return SubtractWith(m, b);
-            return CompareWith(m, f.compare, b.value.number);
-        }
-    }
-    return m->DSPush(b.dataClass, b.value);
+    return m->DSPushNumber(s ? PlainClass(s->dataClass) : kDtcNumber, s ? s->value.number : 0.0);
 }
 
 KtStatus StringPush(KtMacro* m)
 {
+    KtStatus status = KT_STATUS_OK;
+    if (RunAppendWords(m, m->ProgramCounter() - 1, &status))
+        return status;
     KtSTB* s = OperandSym(m);
     KtDataStack::Value v{};
     const bool isString = s && KtDtcValueKind(s->dataClass) == KtValue_String;
@@ -226,25 +548,27 @@ KtStatus AssignSymbol(KtMacro* m, KtSTB* s);
 
 KtStatus VariablePush(KtMacro* m)
 {
+    KtStatus status = KT_STATUS_OK;
+    if (RunNumberWords(m, m->ProgramCounter() - 1, &status))
+        return status;
     KtSTB* s = OperandSym(m);
     // A variable read or assigned at once (the next word) is done here, as
     // the two words would, without its reference going through the stack.
     KtInst* next = m->ProgramCounter();
     if (s && m->InCodeBuffer(next) && next->type == CODE_FUNC && m->DataDepth() < m->SizeDataStack() - 1 &&
-        !m->Traced(kMacroTraceStack | kMacroTraceMachine)) {
-        if (next->op.proc == &Evaluate) {
+        m->MayRunWordsTogether()) {
+        if (next->opcode == kOpEvaluate) {
             m->SetProgramCounter(next + 1);
             m->CountInstruction();
             return EvaluateSymbol(m, s);
         }
-        if (next->op.proc == &Assign) {
+        if (next->opcode == kOpAssign) {
             m->SetProgramCounter(next + 1);
             m->CountInstruction();
             const KtStatus status = AssignSymbol(m, s);
             // An assignment made a statement drops its value at once.
             KtInst* after = m->ProgramCounter();
-            if (status == KT_STATUS_OK && !m->stopFlag && m->InCodeBuffer(after) && after->type == CODE_FUNC &&
-                after->op.proc == &PopAny) {
+            if (status == KT_STATUS_OK && !m->stopFlag && m->InCodeBuffer(after) && after->opcode == kOpPopAny) {
                 m->SetProgramCounter(after + 1);
                 m->CountInstruction();
                 return m->DSPop(kDtcAny, nullptr);
@@ -339,11 +663,8 @@ KtStatus AssignSymbol(KtMacro* m, KtSTB* s)
     const bool numberVariable = s && s->kind == 292 && KtDtcValueKind(s->dataClass) == KtValue_Number;
     if (!s || (!numberVariable && s->kind != 262))
         m->Fail(3, 8970, s ? s->name : "");
-    if (KtDtcValueKind(s->dataClass) != KtValue_Number)
-        s->dataClass = kDtcNumber;
-    const uint32_t cls = PlainClass(s->dataClass);
-    s->value.number = value * KtMacro::Factor(cls);
-    s->kind = 292;
+    uint32_t cls = 0;
+    StoreNumber(s, value, &cls);
     return m->DSPushNumber(cls, value);
 }
 
@@ -409,6 +730,9 @@ KtStatus ArgumentAssign(KtMacro* m)
 
 KtStatus Argument(KtMacro* m)
 {
+    KtStatus status = KT_STATUS_OK;
+    if (RunNumberWords(m, m->ProgramCounter() - 1, &status))
+        return status;
     const int n = OperandArg(m);
     KtDataStack* e = m->ArgumentEntry(n);
     if (IsString(*e)) {
@@ -676,16 +1000,24 @@ KtStatus WhileCode(KtMacro* m)
 {
     KtInst* w = m->ProgramCounter();
     for (;;) {
-        m->ExecCode(w + 2);
-        if (m->stopFlag)
-            return KT_STATUS_OK;
-        if (PopNumberValue(m) == 0.0)
+        double condition = 0.0;
+        int words = 0;
+        if (ConditionValue(m, w + 2, &condition, &words)) {
+            if (!m->WordsRun(uint64_t(words)))
+                return KT_STATUS_OK;
+        } else {
+            m->ExecCode(w + 2);
+            if (m->stopFlag)
+                return KT_STATUS_OK;
+            condition = PopNumberValue(m);
+        }
+        if (condition == 0.0)
             break;
         if (!Defined(w[0])) {
             m->SetProgramCounter(nullptr);
             return KT_STATUS_OK;
         }
-        m->ExecCode(w[0].op.addr);
+        RunBlock(m, w[0].op.addr);
         if (m->stopFlag)
             return KT_STATUS_OK;
         m->continuing = false;
@@ -711,6 +1043,27 @@ KtStatus Continue(KtMacro* m)
 {
     m->continuing = true;
     return KT_STATUS_OK;
+}
+
+uint8_t OpcodeOf(KtInstProc proc)
+{
+    struct Row {
+        KtInstProc proc;
+        Opcode opcode;
+    };
+    static const Row rows[] = {
+        { ConstantPush, kOpConstantPush }, { StringPush, kOpStringPush }, { VariablePush, kOpVariablePush },
+        { Evaluate, kOpEvaluate }, { Assign, kOpAssign }, { StringAssign, kOpStringAssign },
+        { Argument, kOpArgument }, { PopAny, kOpPopAny }, { PopString, kOpPopString }, { Add, kOpAdd }, { Subtract, kOpSubtract },
+        { Multiply, kOpMultiply }, { LessThan, kOpLessThan }, { GreaterThan, kOpGreaterThan },
+        { LessOrEqual, kOpLessOrEqual }, { GreaterOrEqual, kOpGreaterOrEqual }, { Equal, kOpEqual },
+        { NotEqual, kOpNotEqual }, { AddStrings, kOpAddStrings }, { Call, kOpCall }, { WhileCode, kOpWhileCode },
+        { FunctionReturn, kOpFunctionReturn },
+    };
+    for (const Row& row : rows)
+        if (row.proc == proc)
+            return row.opcode;
+    return kOpOther;
 }
 
 const char* Name(KtInstProc proc)
