@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "core/macro/tests/KtMacroTestHost.h"
@@ -584,6 +585,117 @@ TEST_F(KtMacroLanguageTest, UnfinishedLoopDoesNothing)
     m_out.answer = PfMessageAnswer::No;
     EXPECT_EQ(Run("x = 1; while (1) { x = 2;"), 1);
     EXPECT_EQ(Number("x"), 1.0);
+}
+
+// The machine runs the words of common expressions and statements together.
+// Each program runs twice: as it comes, and with the stack traced, which
+// makes every word go its own way. Both leave the values worked out by hand,
+// the same result, boxes and count of instructions; a string grown by an
+// append is its own, never shared with the variable it was read from.
+TEST_F(KtMacroLanguageTest, WordsRunTogetherLeaveWhatTheWordsLeave)
+{
+    struct Case {
+        const char* source;
+        const char* name;
+        double number;      // NaN: a text variable
+        const char* text;
+        int result;
+        bool feet;          // in a drawing measured in feet
+    };
+    const double kText = std::nan("");
+    const Case cases[] = {
+        { "s = 0; i = 0; while (i < 10) { s = s + i; i = i + 1; }", "s", 45, nullptr, 1, false },
+        { "s = 0; i = 0; while (i < 10) { s = s + i; i = i + 1; }", "i", 10, nullptr, 1, false },
+        { "i = 0; while (i <= 2.5) i = i + 1;", "i", 3, nullptr, 1, false },
+        { "x = 2; y = x * x - 1 + x;", "y", 5, nullptr, 1, false },
+        { "x = 3; y = 10 - x - 1;", "y", 6, nullptr, 1, false },
+        { "x = 3; y = 10 - (x - 1);", "y", 8, nullptr, 1, false },
+        { "x = y = 3;", "x", 3, nullptr, 1, false },
+        { "x = 4; y = (x > 3) + (x >= 4) + (x < 5) + (x <= 3) + (x == 4) + (x <> 4);", "y", 4, nullptr, 1, false },
+        { "function f() { return %1 * 2 + 1; } x = f(3) + 1;", "x", 8, nullptr, 1, false },
+        { "function f() { return %1 + %2; } i = 0; while (i < 5) i = f(i, 1);", "i", 5, nullptr, 1, false },
+        { "s = 0; i = 0; while (i < 5) { s = s + i; if (s > 3) break; i = i + 1; }", "s", 6, nullptr, 1, false },
+        { "s = 0; i = 0; while (i < 5) { s = s + i; if (s > 3) break; i = i + 1; }", "i", 3, nullptr, 1, false },
+        // A length variable keeps inches: 2 feet and 2 feet are 48; a plain
+        // number keeps what it is given, as feet times feet is 4.
+        { "LENGTH a, b; a = 2; b = a + a;", "b", 48, nullptr, 1, true },
+        { "LENGTH a; a = 2; c = a * a;", "c", 4, nullptr, 1, true },
+        { "LENGTH a; a = 2; d = a + 1;", "d", 3, nullptr, 1, true },
+        { "x = y + 1;", "x", std::nan(""), nullptr, 3, false },
+        { "STRING t, u; t = \"ab\"; u = t; t = t + \"c\";", "u", kText, "ab", 1, false },
+        { "STRING t, u; t = \"ab\"; u = t; t = t + \"c\";", "t", kText, "abc", 1, false },
+        { "STRING t; t = \"ab\"; t = t + t;", "t", kText, "abab", 1, false },
+        { "STRING t, u; t = \"ab\"; u = \"x\"; u = t + u; t = t + \"!\";", "u", kText, "abx", 1, false },
+        { "STRING t, u; t = \"ab\"; u = \"x\"; u = t + u; t = t + \"!\";", "t", kText, "ab!", 1, false },
+        { "STRING t, u; t = \"ab\"; u = t + \"\"; t = t + \"c\";", "u", kText, "ab", 1, false },
+        { "STRING t, u; t = \"ab\"; u = t + \"\";", "u", kText, "ab", 1, false },
+        // The space t lets go is taken again by the next strings: u's text
+        // lives in its own.
+        { "STRING t, u; t = \"ab\"; u = t + \"\"; t = \"q\"; t = t + \"rs\";", "u", kText, "ab", 1, false },
+        { "STRING t, u; t = \"ab\"; u = \"\" + t; t = \"q\"; t = t + \"rs\";", "u", kText, "ab", 1, false },
+        { "STRING t; t = \"\"; i = 0; while (i < 5) { t = t + \"x\"; i = i + 1; }", "t", kText, "xxxxx", 1, false },
+    };
+    KtDwgUnitValues feet;
+    feet.linearType = 1;
+    for (const Case& c : cases) {
+        struct Outcome {
+            int result;
+            double number;
+            std::string text;
+            std::string boxes;
+            uint64_t instructions;
+            size_t stringBytes;
+            bool ownStrings; // no two symbols share a string
+        } outcome[2];
+        for (int wordByWord = 0; wordByWord < 2; ++wordByWord) {
+            m_host->trace = wordByWord ? kMacroTraceStack : 0;
+            m_out.Clear();
+            KtSetCurrentDrawingUnits(c.feet ? &feet : nullptr);
+            const int result = Run(c.source);
+            KtSetCurrentDrawingUnits(nullptr);
+            std::set<const char*> strings;
+            bool own = true;
+            for (const KtSTB* sym = m_macro->Symbols().Head(); sym; sym = sym->next) {
+                if (KtDtcValueKind(sym->dataClass) == KtValue_String && sym->value.string)
+                    own = strings.insert(sym->value.string).second && own;
+            }
+            outcome[wordByWord] = { result, Number(c.name), Text(c.name), Boxes(), m_macro->InstructionCount(),
+                m_macro->StringBytes(), own };
+        }
+        m_host->trace = 0;
+        for (const Outcome& o : outcome) {
+            EXPECT_EQ(o.result, c.result) << c.source;
+            EXPECT_TRUE(o.ownStrings) << c.source;
+            if (c.text) {
+                EXPECT_EQ(o.text, c.text) << c.source << ": " << c.name;
+            } else if (std::isnan(c.number)) {
+                EXPECT_TRUE(std::isnan(o.number)) << c.source << ": " << c.name;
+            } else {
+                EXPECT_EQ(o.number, c.number) << c.source << ": " << c.name;
+            }
+        }
+        EXPECT_EQ(outcome[0].boxes, outcome[1].boxes) << c.source;
+        EXPECT_EQ(outcome[0].instructions, outcome[1].instructions) << c.source;
+        EXPECT_EQ(outcome[0].stringBytes, outcome[1].stringBytes) << c.source;
+    }
+}
+
+// A loop whose condition and body run together still meets the limit of
+// instructions and the Escape key.
+TEST_F(KtMacroLanguageTest, LoopsOfWordsRunTogetherStillStop)
+{
+    KtMacro run(m_host.get());
+    run.SetInstructionLimit(1000);
+    int result = 0;
+    run.Run(nullptr, "i = 0; while (1) { i = i + 1; } z = 1;", &result);
+    EXPECT_EQ(result, kMacroResultHostAbort);
+    EXPECT_GE(run.InstructionCount(), 1000u);
+    EXPECT_LE(run.InstructionCount(), 1010u);
+    m_host->escapeDown = true;
+    m_out.answer = PfMessageAnswer::Yes;
+    EXPECT_EQ(Run("i = 0; while (i < 1e12) { i = i + 1; } z = 1;"), 1);
+    EXPECT_FALSE(Defined("z"));
+    EXPECT_NE(Boxes().find("Do you really want to abort macro?"), std::string::npos) << Boxes();
 }
 
 TEST_F(KtMacroLanguageTest, EscapeAsksToStopALoop)
