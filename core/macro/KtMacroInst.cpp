@@ -259,43 +259,36 @@ using namespace KtMacroInst;
     }
 }
 
-enum class Binary { None, Add, Subtract, Multiply, Compare };
-
-// The operator of a word and, for comparisons, the code of CAD_MthCompare.
-[[gnu::always_inline]] inline Binary BinaryOf(const KtInst& w, unsigned* code)
+// The word is an operator that words run together carry out.
+[[gnu::always_inline]] inline bool IsBinary(const KtInst& w)
 {
-    switch (w.opcode) {
-    case kOpAdd: return Binary::Add;
-    case kOpSubtract: return Binary::Subtract;
-    case kOpMultiply: return Binary::Multiply;
-    case kOpLessThan: *code = kMthCmpLt; return Binary::Compare;
-    case kOpGreaterThan: *code = kMthCmpGt; return Binary::Compare;
-    case kOpLessOrEqual: *code = kMthCmpLe; return Binary::Compare;
-    case kOpGreaterOrEqual: *code = kMthCmpGe; return Binary::Compare;
-    case kOpEqual: *code = kMthCmpEq; return Binary::Compare;
-    case kOpNotEqual: *code = kMthCmpNe; return Binary::Compare;
-    default: return Binary::None;
-    }
+    return w.opcode >= kOpAdd && w.opcode <= kOpNotEqual;
 }
 
-// a op b with the class the operator's own word gives.
-[[gnu::always_inline]] inline Number Apply(Binary op, unsigned code, const Number& a, const Number& b)
+// a op b for an operator word, with the class its own procedure gives.
+[[gnu::always_inline]] inline Number Apply(uint8_t op, const Number& a, const Number& b)
 {
+    unsigned code = 0;
     switch (op) {
-    case Binary::Add:
-    case Binary::Subtract: {
+    case kOpAdd:
+    case kOpSubtract: {
         const uint32_t cls =
             KtDtcUnitKind(a.dataClass) == KtDtcUnitKind(b.dataClass) ? PlainClass(a.dataClass) : kDtcNumber;
-        return { op == Binary::Add ? a.value + b.value : a.value - b.value, cls };
+        return { op == kOpAdd ? a.value + b.value : a.value - b.value, cls };
     }
-    case Binary::Multiply: {
+    case kOpMultiply: {
         const bool lengths = KtDtcUnitKind(a.dataClass) == 2 && KtDtcUnitKind(b.dataClass) == 2;
         return { a.value * b.value, lengths ? kDtcArea : kDtcNumber };
     }
-    case Binary::Compare: return { CAD_MthCompare(a.value, code, 0.0, b.value) ? 1.0 : 0.0, kDtcNumber };
-    case Binary::None: break;
+    case kOpLessThan: code = kMthCmpLt; break;
+    case kOpGreaterThan: code = kMthCmpGt; break;
+    case kOpLessOrEqual: code = kMthCmpLe; break;
+    case kOpGreaterOrEqual: code = kMthCmpGe; break;
+    case kOpEqual: code = kMthCmpEq; break;
+    case kOpNotEqual: code = kMthCmpNe; break;
+    default: return a;
     }
-    return a;
+    return { CAD_MthCompare(a.value, code, 0.0, b.value) ? 1.0 : 0.0, kDtcNumber };
 }
 
 // The top entry is a number that a pop of a number takes without a question.
@@ -320,23 +313,20 @@ void StoreNumber(KtSTB* s, double value, uint32_t* cls);
     if (!p)
         return false;
     for (;;) {
-        unsigned code = 0;
         Number b;
         int operandFuncs = 0;
         const KtInst* q = NumberOperand(m, p, &b, &operandFuncs);
-        Binary op = q ? BinaryOf(*q, &code) : Binary::None;
-        if (op != Binary::None) {
-            *r = Apply(op, code, *r, b);
+        if (q && IsBinary(*q)) {
+            *r = Apply(q->opcode, *r, b);
             *funcs += operandFuncs + 1;
             p = q + 1;
             continue;
         }
-        op = BinaryOf(*p, &code);
-        if (op == Binary::None || !stackOperands || !TopIsNumber(m))
+        if (!IsBinary(*p) || !stackOperands || !TopIsNumber(m))
             break;
         // The operator takes the entry below as its left operand.
         const KtDataStack* top = m->TopEntry();
-        *r = Apply(op, code, Number{ top->value.number, top->dataClass }, *r);
+        *r = Apply(p->opcode, Number{ top->value.number, top->dataClass }, *r);
         m->DSPop(kDtcNumber, nullptr);
         ++*popped;
         *funcs += 1;
@@ -379,6 +369,20 @@ bool RunNumberWords(KtMacro* m, const KtInst* w, KtStatus* status)
         return false;
     if (funcs == 1 && popped == 0 && !IsOp(*p, kOpVariablePush))
         return false; // a lone push: the word's own way is as quick
+    if (IsOp(*p, kOpFunctionReturn)) {
+        // The value returned from a function, as FunctionReturn returns it.
+        const KtCallFrame* frame = m->TopFrame();
+        if (frame && !(frame->function && frame->function->kind == 267) && m->InCodeBuffer(frame->returnAddress)) {
+            const KtCallFrame f = *frame;
+            m->DSPopNArgs(f.nargs);
+            m->SetProgramCounter(f.returnAddress);
+            m->DropFrame();
+            m->returning = true;
+            m->CountInstruction(uint64_t(funcs));
+            *status = m->DSPushNumber(kDtcNumber, r.value);
+            return true;
+        }
+    }
     if (AssignNumberWords(&p, &r, &funcs) && IsOp(*p, kOpPopAny)) {
         m->SetProgramCounter(const_cast<KtInst*>(p + 1));
         m->CountInstruction(uint64_t(funcs));
@@ -410,26 +414,55 @@ bool RunNumberStatement(KtMacro* m, const KtInst* w, const KtInst** next, int* f
     return true;
 }
 
+// The body of a function called just now that returns operands and
+// operators of its arguments at once (Argument, ConstantPush, ...,
+// FunctionReturn): run here as ExecCode and FunctionReturn would run it, the
+// value pushed and the frame gone; false, nothing done, for any other body.
+bool RunFunctionBody(KtMacro* m, const KtInst* body)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3))
+        return false;
+    int funcs = 0;
+    int popped = 0;
+    Number r;
+    const KtInst* p = nullptr;
+    if (!EvaluateNumberWords(m, body, &r, &p, &funcs, &popped, false) || !IsOp(*p, kOpFunctionReturn))
+        return false;
+    const KtCallFrame* frame = m->TopFrame();
+    if (!frame || (frame->function && frame->function->kind == 267) || !m->InCodeBuffer(frame->returnAddress))
+        return false;
+    const KtCallFrame f = *frame;
+    m->DSPopNArgs(f.nargs);
+    m->SetProgramCounter(f.returnAddress);
+    m->DropFrame();
+    m->DSPushNumber(kDtcNumber, r.value);
+    m->WordsRun(uint64_t(funcs + 1));
+    return true;
+}
+
 // A block run as ExecCode runs it: the number statements it starts with are
-// done here, one by one, each counted and followed by ExecCode's checks;
-// the rest goes to ExecCode.
-void RunBlock(KtMacro* m, KtInst* start)
+// done here and counted, with words run just before it (a loop's
+// condition), as one step of ExecCode's loop with its checks; the rest goes
+// to ExecCode.
+void RunBlock(KtMacro* m, KtInst* start, uint64_t wordsBefore)
 {
     const KtInst* w = start;
+    uint64_t words = wordsBefore;
     if (m->MayRunWordsTogether() && RoomFor(m, 3)) {
         for (;;) {
             int funcs = 0;
             const KtInst* next = nullptr;
             if (!RunNumberStatement(m, w, &next, &funcs))
                 break;
-            if (!m->WordsRun(uint64_t(funcs)))
-                return;
+            words += uint64_t(funcs);
             w = next;
         }
-        if (w->type == CODE_STOP) {
-            m->SetProgramCounter(const_cast<KtInst*>(w));
-            return;
-        }
+    }
+    if (words && !m->WordsRun(words))
+        return;
+    if (w->type == CODE_STOP) {
+        m->SetProgramCounter(const_cast<KtInst*>(w));
+        return;
     }
     m->ExecCode(const_cast<KtInst*>(w));
 }
@@ -912,9 +945,11 @@ KtStatus Call(KtMacro* m)
     KtCallFrame frame;
     frame.function = s;
     frame.returnAddress = m->ProgramCounter();
-    frame.lastArgument = m->DataEntry(0);
+    frame.lastArgument = m->TopEntry();
     frame.nargs = std::min(n, m->DataDepth());
     m->PushFrame(frame);
+    if (RunFunctionBody(m, s->value.code))
+        return KT_STATUS_OK;
     const int depth = m->CallDepth();
     m->ExecCode(s->value.code);
     // A body left by break or continue outside a loop returns all the same.
@@ -1000,24 +1035,25 @@ KtStatus WhileCode(KtMacro* m)
 {
     KtInst* w = m->ProgramCounter();
     for (;;) {
+        // A condition run together is counted with the body's first words.
         double condition = 0.0;
         int words = 0;
-        if (ConditionValue(m, w + 2, &condition, &words)) {
-            if (!m->WordsRun(uint64_t(words)))
-                return KT_STATUS_OK;
-        } else {
+        if (!ConditionValue(m, w + 2, &condition, &words)) {
+            words = 0;
             m->ExecCode(w + 2);
             if (m->stopFlag)
                 return KT_STATUS_OK;
             condition = PopNumberValue(m);
         }
-        if (condition == 0.0)
-            break;
-        if (!Defined(w[0])) {
+        if (condition == 0.0 || !Defined(w[0])) {
+            if (words && !m->WordsRun(uint64_t(words)))
+                return KT_STATUS_OK;
+            if (condition == 0.0)
+                break;
             m->SetProgramCounter(nullptr);
             return KT_STATUS_OK;
         }
-        RunBlock(m, w[0].op.addr);
+        RunBlock(m, w[0].op.addr, uint64_t(words));
         if (m->stopFlag)
             return KT_STATUS_OK;
         m->continuing = false;

@@ -67,6 +67,7 @@ enum Opcode : uint8_t {
     kOpArgument,
     kOpPopAny,
     kOpPopString,
+    // The operators, kOpAdd to kOpNotEqual in a row.
     kOpAdd,
     kOpSubtract,
     kOpMultiply,
