@@ -520,6 +520,348 @@ bool RunAppendWords(KtMacro* m, const KtInst* w, KtStatus* status)
     return true;
 }
 
+// ---- Loops of number statements ----
+//
+// A while loop whose condition is operands and operators and whose body is
+// statements that assign such values, or the value of a function that
+// returns operands and operators of its arguments, to number variables is
+// read once into a plan of the values it reads and the operators it applies;
+// each turn then follows the plan. Nothing but the plan's own stores changes
+// what it reads while it runs: no procedure is called, no word of another
+// kind runs. A loop off that road runs as its words do.
+
+constexpr int kPlanOperands = 32;
+constexpr int kPlanStatements = 8;
+constexpr int kPlanArguments = 4;
+constexpr int kPlanCalls = 4;
+
+struct PlanOperand {
+    enum Kind : uint8_t { Variable, Ref, CallArgument, CallValue };
+    Kind kind = Ref;
+    uint8_t op = kOpOther; // the operator that joins it to the value so far; kOpOther for the first
+    int index = 0;         // CallArgument: the argument (0 the first); CallValue: the call
+    union {
+        const KtSTB* sym = nullptr; // Variable
+        const double* ref;          // Ref: a constant's value, an argument of the loop's own call
+    };
+};
+
+// Operands and operators in the order they apply, from first to first + count.
+struct PlanChain {
+    int first = 0;
+    int count = 0;
+};
+
+struct PlanCall {
+    PlanChain arguments[kPlanArguments];
+    int nargs = 0;
+    PlanChain body;
+};
+
+struct PlanStatement {
+    PlanChain value;
+    KtSTB* target = nullptr;
+    double* plain = nullptr; // a plain number variable's value, stored as it is
+};
+
+struct LoopPlan {
+    PlanOperand operands[kPlanOperands];
+    int nOperands = 0;
+    PlanCall calls[kPlanCalls];
+    int nCalls = 0;
+    PlanStatement statements[kPlanStatements];
+    int nStatements = 0;
+    PlanChain condition;
+    uint64_t conditionWords = 0; // CODE_FUNC words of the condition
+    uint64_t bodyWords = 0;      // and of the body
+    bool compared = false;       // a comparison has met the drawing's tolerance
+};
+
+// The operand at w in the plan: a defined number variable's read, a number
+// constant, a number argument of the loop's own call (inCall false) or of the
+// call whose body is read (nargs of them); the word after it, null for
+// anything else.
+const KtInst* PlanOperandAt(KtMacro* m, const KtInst* w, bool inCall, int nargs, PlanOperand* out, uint64_t* words)
+{
+    switch (w->opcode) {
+    case kOpVariablePush: {
+        const KtSTB* s = w[1].type == CODE_SYM ? w[1].op.sym : nullptr;
+        if (!s || !IsOp(w[2], kOpEvaluate) || s->kind != 292 || KtDtcValueKind(s->dataClass) != KtValue_Number)
+            return nullptr;
+        // A plain number's factor is 1, and a number variable's class stays
+        // while the loop stores numbers into it: its value is read as it is.
+        if (KtDtcUnitKind(PlainClass(s->dataClass)) == 1) {
+            out->kind = PlanOperand::Ref;
+            out->ref = &s->value.number;
+        } else {
+            out->kind = PlanOperand::Variable;
+            out->sym = s;
+        }
+        *words += 2;
+        return w + 3;
+    }
+    case kOpConstantPush: {
+        const KtSTB* s = w[1].type == CODE_SYM ? w[1].op.sym : nullptr;
+        if (!s || KtDtcValueKind(PlainClass(s->dataClass)) != KtValue_Number)
+            return nullptr;
+        out->kind = PlanOperand::Ref;
+        out->ref = &s->value.number;
+        *words += 1;
+        return w + 2;
+    }
+    case kOpArgument: {
+        if (w[1].type != CODE_ARG)
+            return nullptr;
+        const int n = w[1].op.arg;
+        if (inCall) {
+            if (n < 1 || n > nargs)
+                return nullptr;
+            out->kind = PlanOperand::CallArgument;
+            out->index = n - 1;
+        } else {
+            const KtCallFrame* frame = m->TopFrame();
+            if (!frame || n < 1 || n > frame->nargs)
+                return nullptr;
+            const KtDataStack* e = frame->lastArgument - (frame->nargs - n);
+            if (IsString(*e) || (e->dataClass & kDtcReference))
+                return nullptr;
+            out->kind = PlanOperand::Ref;
+            out->ref = &e->value.number;
+        }
+        *words += 1;
+        return w + 2;
+    }
+    default: return nullptr;
+    }
+}
+
+// Operands joined by operators from w into the plan, as far as they go
+// (each operator takes the value so far and the operand before it): the
+// word after them, null when w starts no operand or the plan is full.
+const KtInst* PlanChainAt(KtMacro* m, LoopPlan* plan, const KtInst* w, bool inCall, int nargs, PlanChain* chain,
+                          uint64_t* words)
+{
+    chain->first = plan->nOperands;
+    chain->count = 0;
+    const KtInst* p = w;
+    for (;;) {
+        if (plan->nOperands == kPlanOperands)
+            return nullptr;
+        PlanOperand o;
+        uint64_t operandWords = 0;
+        const KtInst* q = PlanOperandAt(m, p, inCall, nargs, &o, &operandWords);
+        if (!q)
+            return chain->count ? p : nullptr;
+        if (chain->count && !IsBinary(*q))
+            return p; // the operand starts what comes next
+        if (chain->count) {
+            o.op = q->opcode;
+            ++operandWords;
+            ++q;
+        }
+        plan->operands[plan->nOperands++] = o;
+        ++chain->count;
+        *words += operandWords;
+        p = q;
+    }
+}
+
+// A call at w of a function defined in the macro whose body returns operands
+// and operators of its arguments, the arguments' chains read before it: the
+// call made the first operand of chain, the word after it; null for any
+// other call, or one the call's own checks would stop.
+const KtInst* PlanCallAt(KtMacro* m, LoopPlan* plan, const KtInst* w, const PlanChain* arguments, int nargs,
+                         PlanChain* chain, uint64_t* words)
+{
+    if (!IsOp(*w, kOpCall) || w[1].type != CODE_SYM || w[2].type != CODE_ARG || w[2].op.arg != nargs ||
+        plan->nCalls == kPlanCalls || plan->nOperands == kPlanOperands)
+        return nullptr;
+    const KtSTB* s = w[1].op.sym;
+    if (!s || s->kind != 266 || !m->InCodeBuffer(s->value.code) || m->CallDepth() >= m->SizeCallFrame() - 1 ||
+        !RoomFor(m, nargs + 3))
+        return nullptr;
+    PlanCall& call = plan->calls[plan->nCalls];
+    for (int i = 0; i < nargs; ++i)
+        call.arguments[i] = arguments[i];
+    call.nargs = nargs;
+    uint64_t bodyWords = 0;
+    const KtInst* end = PlanChainAt(m, plan, s->value.code, true, nargs, &call.body, &bodyWords);
+    if (!end || !IsOp(*end, kOpFunctionReturn))
+        return nullptr;
+    *words += bodyWords + 2; // Call and FunctionReturn
+    chain->first = plan->nOperands;
+    chain->count = 1;
+    PlanOperand& o = plan->operands[plan->nOperands++];
+    o.kind = PlanOperand::CallValue;
+    o.index = plan->nCalls++;
+    // Operators after the call take its value first.
+    const KtInst* p = w + 3;
+    for (;;) {
+        if (plan->nOperands == kPlanOperands)
+            return nullptr;
+        PlanOperand next;
+        uint64_t operandWords = 0;
+        const KtInst* q = PlanOperandAt(m, p, false, 0, &next, &operandWords);
+        if (!q || !IsBinary(*q))
+            return p;
+        next.op = q->opcode;
+        plan->operands[plan->nOperands++] = next;
+        ++chain->count;
+        *words += operandWords + 1;
+        p = q + 1;
+    }
+}
+
+// The body's statement at w into the plan: the word after it, null for any
+// other word.
+const KtInst* PlanStatementAt(KtMacro* m, LoopPlan* plan, const KtInst* w)
+{
+    if (plan->nStatements == kPlanStatements)
+        return nullptr;
+    PlanStatement& st = plan->statements[plan->nStatements];
+    uint64_t words = 0;
+    const KtInst* p = w;
+    PlanChain arguments[kPlanArguments];
+    int nargs = 0;
+    // Chains up to a call are its arguments; without a call, the one chain
+    // is the value.
+    while (!IsOp(*p, kOpCall)) {
+        if (nargs == kPlanArguments)
+            return nullptr;
+        const KtInst* q = PlanChainAt(m, plan, p, false, 0, &arguments[nargs], &words);
+        if (!q)
+            return nullptr;
+        ++nargs;
+        p = q;
+        if (IsOp(*p, kOpVariablePush) && IsOp(p[2], kOpAssign))
+            break;
+    }
+    if (IsOp(*p, kOpCall)) {
+        p = PlanCallAt(m, plan, p, arguments, nargs, &st.value, &words);
+        if (!p)
+            return nullptr;
+    } else if (nargs == 1) {
+        st.value = arguments[0];
+    } else {
+        return nullptr;
+    }
+    if (!IsOp(*p, kOpVariablePush) || p[1].type != CODE_SYM || !IsOp(p[2], kOpAssign) || !IsOp(p[3], kOpPopAny))
+        return nullptr;
+    KtSTB* t = p[1].op.sym;
+    if (!t || !((t->kind == 292 && KtDtcValueKind(t->dataClass) == KtValue_Number) || t->kind == 262))
+        return nullptr;
+    st.target = t;
+    if (t->kind == 292 && KtDtcUnitKind(PlainClass(t->dataClass)) == 1)
+        st.plain = &t->value.number;
+    plan->bodyWords += words + 3; // VariablePush, Assign, PopAny
+    ++plan->nStatements;
+    return p + 4;
+}
+
+// The loop at the WhileCode word's operands w read into plan; false when
+// its condition or body is anything else.
+bool MakeLoopPlan(KtMacro* m, const KtInst* w, LoopPlan* plan)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3) || !Defined(w[0]))
+        return false;
+    const KtInst* end = PlanChainAt(m, plan, w + 2, false, 0, &plan->condition, &plan->conditionWords);
+    if (!end || end->type != CODE_STOP)
+        return false;
+    const KtInst* p = w[0].op.addr;
+    while (p->type != CODE_STOP) {
+        p = PlanStatementAt(m, plan, p);
+        if (!p)
+            return false;
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline double PlanApply(LoopPlan* plan, uint8_t op, double a, double b)
+{
+    switch (op) {
+    case kOpAdd: return a + b;
+    case kOpSubtract: return a - b;
+    case kOpMultiply: return a * b;
+    // After one comparison has met the drawing's tolerance nothing in the
+    // loop changes it, and less and greater do not read it.
+    case kOpLessThan:
+        if (plan->compared)
+            return a < b ? 1.0 : 0.0;
+        break;
+    case kOpGreaterThan:
+        if (plan->compared)
+            return a > b ? 1.0 : 0.0;
+        break;
+    default: break;
+    }
+    plan->compared = true;
+    return Apply(op, Number{ a, kDtcNumber }, Number{ b, kDtcNumber }).value;
+}
+
+double PlanCallValue(LoopPlan* plan, const PlanCall& call, const double* args);
+
+[[gnu::always_inline]] inline double PlanOperandValue(LoopPlan* plan, const PlanOperand& o, const double* args)
+{
+    switch (o.kind) {
+    case PlanOperand::Ref: return *o.ref;
+    case PlanOperand::Variable: {
+        const uint32_t cls = PlainClass(o.sym->dataClass);
+        return KtDtcUnitKind(cls) == 1 ? o.sym->value.number : o.sym->value.number / KtMacro::Factor(cls);
+    }
+    case PlanOperand::CallArgument: return args[o.index];
+    case PlanOperand::CallValue: return PlanCallValue(plan, plan->calls[o.index], args);
+    }
+    return 0.0;
+}
+
+[[gnu::always_inline]] inline double PlanValue(LoopPlan* plan, const PlanChain& chain, const double* args)
+{
+    const PlanOperand* o = plan->operands + chain.first;
+    double r = PlanOperandValue(plan, o[0], args);
+    for (int i = 1; i < chain.count; ++i)
+        r = PlanApply(plan, o[i].op, r, PlanOperandValue(plan, o[i], args));
+    return r;
+}
+
+double PlanCallValue(LoopPlan* plan, const PlanCall& call, const double* args)
+{
+    double values[kPlanArguments];
+    for (int i = 0; i < call.nargs; ++i)
+        values[i] = PlanValue(plan, call.arguments[i], args);
+    return PlanValue(plan, call.body, values);
+}
+
+// The loop at the WhileCode word's operands w run by its plan as WhileCode
+// runs it, each turn's words counted as one step of ExecCode's loop with its
+// checks; false, nothing done, for a loop off the plan's road. Out of line,
+// so that the plan takes no room on the stack of the blocks nested in other
+// loops.
+[[gnu::noinline]] bool RunLoopByPlan(KtMacro* m, const KtInst* w)
+{
+    LoopPlan plan;
+    if (!MakeLoopPlan(m, w, &plan))
+        return false;
+    for (;;) {
+        if (PlanValue(&plan, plan.condition, nullptr) == 0.0) {
+            if (m->WordsRun(plan.conditionWords))
+                m->SetProgramCounter(Defined(w[1]) ? w[1].op.addr : nullptr);
+            return true;
+        }
+        for (int i = 0; i < plan.nStatements; ++i) {
+            const PlanStatement& st = plan.statements[i];
+            const double value = PlanValue(&plan, st.value, nullptr);
+            if (st.plain) {
+                *st.plain = value;
+            } else {
+                uint32_t cls = 0;
+                StoreNumber(st.target, value, &cls);
+            }
+        }
+        if (!m->WordsRun(plan.conditionWords + plan.bodyWords))
+            return true;
+    }
+}
+
 // The value stored into a number variable or an undefined name, which
 // becomes one; cls receives the class it keeps.
 void StoreNumber(KtSTB* s, double value, uint32_t* cls)
@@ -1034,6 +1376,8 @@ KtStatus IfCode(KtMacro* m)
 KtStatus WhileCode(KtMacro* m)
 {
     KtInst* w = m->ProgramCounter();
+    if (RunLoopByPlan(m, w))
+        return KT_STATUS_OK;
     for (;;) {
         // A condition run together is counted with the body's first words.
         double condition = 0.0;

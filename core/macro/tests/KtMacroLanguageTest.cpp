@@ -634,6 +634,34 @@ TEST_F(KtMacroLanguageTest, WordsRunTogetherLeaveWhatTheWordsLeave)
         { "STRING t, u; t = \"ab\"; u = t + \"\"; t = \"q\"; t = t + \"rs\";", "u", kText, "ab", 1, false },
         { "STRING t, u; t = \"ab\"; u = \"\" + t; t = \"q\"; t = t + \"rs\";", "u", kText, "ab", 1, false },
         { "STRING t; t = \"\"; i = 0; while (i < 5) { t = t + \"x\"; i = i + 1; }", "t", kText, "xxxxx", 1, false },
+        // Loops of number statements alone, calls of functions that return
+        // operands of their arguments among them, and loops near them that
+        // are not.
+        { "LENGTH a; a = 0; i = 0; while (i < 3) { a = a + 2; i = i + 1; }", "a", 72, nullptr, 1, true },
+        { "LENGTH a; a = 1; i = 0; while (i < a) i = i + 0.5;", "i", 1, nullptr, 1, true },
+        { "i = 0; while (i < 3) { j = i * 2; i = i + 1; }", "j", 4, nullptr, 1, false },
+        { "i = 0; while (i < 3) { j = i; k = j + 1; i = i + 1; }", "k", 3, nullptr, 1, false },
+        { "i = 0; while (i <> 3) i = i + 1;", "i", 3, nullptr, 1, false },
+        { "i = 0; while (i == 0) i = i - 1;", "i", -1, nullptr, 1, false },
+        { "i = 0; while (i >= 0 - 2) i = i - 1;", "i", -3, nullptr, 1, false },
+        { "i = 5; while (i < 3) {}", "i", 5, nullptr, 1, false },
+        { "function g() { s = 0; i = 0; while (i < %1) { s = s + %2; i = i + 1; } return s; } x = g(4, 2.5);", "x",
+            10, nullptr, 1, false },
+        { "function f() { return %1 * %2 - %3; } i = 1; n = 0; while (n < 4) { i = f(i, 3, 1) + 0; n = n + 1; }", "i",
+            41, nullptr, 1, false },
+        { "function f() { return %1 * %2; } i = 1; while (i < 100) i = f(i + 1, 2 * i);", "i", 3280, nullptr, 1,
+            false },
+        { "function z() { return 2; } i = 0; while (i < 5) i = i + z();", "i", 6, nullptr, 1, false },
+        { "function z() { return 2; } i = 0; while (i < 5) i = z() + i;", "i", 6, nullptr, 1, false },
+        { "function h() { t = %1 + 1; return t; } i = 0; while (i < 3) i = h(i);", "i", 3, nullptr, 1, false },
+        { "function f() { return %2; } i = 0; while (i < 3) i = f(i);", "i", 0, nullptr, 3, false },
+        // The innermost g calls f with every frame but one in use.
+        { "function f() { return %1 + 1; } function g() { if (%1 > 0) return g(%1 - 1); i = 0; "
+          "while (i < 2) i = f(i); return i; } x = g(126);",
+            "x", std::nan(""), nullptr, 2, false },
+        { "function f() { return %1 + 1; } function g() { if (%1 > 0) return g(%1 - 1); i = 0; "
+          "while (i < 2) i = f(i); return i; } x = g(125);",
+            "x", 2, nullptr, 1, false },
     };
     KtDwgUnitValues feet;
     feet.linearType = 1;
@@ -691,6 +719,14 @@ TEST_F(KtMacroLanguageTest, LoopsOfWordsRunTogetherStillStop)
     EXPECT_EQ(result, kMacroResultHostAbort);
     EXPECT_GE(run.InstructionCount(), 1000u);
     EXPECT_LE(run.InstructionCount(), 1010u);
+    // A turn of this loop is 11 words: one of the condition, two to read i,
+    // the call, three of the body and its return, three to assign.
+    KtMacro calls(m_host.get());
+    calls.SetInstructionLimit(1000);
+    calls.Run(nullptr, "function f() { return %1 + 1; } i = 0; while (1) i = f(i); z = 1;", &result);
+    EXPECT_EQ(result, kMacroResultHostAbort);
+    EXPECT_GE(calls.InstructionCount(), 1000u);
+    EXPECT_LE(calls.InstructionCount(), 1011u);
     m_host->escapeDown = true;
     m_out.answer = PfMessageAnswer::Yes;
     EXPECT_EQ(Run("i = 0; while (i < 1e12) { i = i + 1; } z = 1;"), 1);
