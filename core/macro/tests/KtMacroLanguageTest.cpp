@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 
@@ -705,6 +707,77 @@ TEST_F(KtMacroLanguageTest, WordsRunTogetherLeaveWhatTheWordsLeave)
         EXPECT_EQ(outcome[0].boxes, outcome[1].boxes) << c.source;
         EXPECT_EQ(outcome[0].instructions, outcome[1].instructions) << c.source;
         EXPECT_EQ(outcome[0].stringBytes, outcome[1].stringBytes) << c.source;
+    }
+}
+
+// Loops made at random of the statements and calls the machine runs
+// together, and of some it does not, run as they come and word by word: both
+// leave the same bits in every variable, the same result, boxes and count of
+// instructions.
+TEST_F(KtMacroLanguageTest, RandomLoopsLeaveWhatTheirWordsLeave)
+{
+    std::mt19937 random(20261231);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const char* const operators[] = { " + ", " - ", " * ", " < ", " > ", " <= ", " >= ", " == ", " <> ", " / " };
+    const char* const variables[] = { "a", "b", "c", "i", "n", "d" };
+    const char* const constants[] = { "0", "1", "2", "3", "0.5", "7" };
+    const auto operand = [&]() -> std::string {
+        return pick(2) ? variables[pick(pick(8) ? 5 : 6)] : constants[pick(6)];
+    };
+    // Operands joined by operators, now and then one in brackets.
+    const auto chain = [&](const std::string& first) {
+        std::string text = first;
+        for (int n = pick(4); n > 0; --n) {
+            const char* op = operators[pick(pick(12) ? 9 : 10)];
+            text += op + (pick(8) ? operand() : "(" + operand() + operators[pick(3)] + operand() + ")");
+        }
+        return text;
+    };
+    const auto value = [&]() -> std::string {
+        switch (pick(5)) {
+        case 0: return chain("f(" + chain(operand()) + ", " + chain(operand()) + ")");
+        case 1: return chain("g(" + chain(operand()) + ")");
+        case 2: return "h(" + operand() + ")";
+        default: return chain(operand());
+        }
+    };
+    // The body never assigns i or n: every loop ends.
+    const char* const conditions[] = { "i < 3", "i <> 4", "i <= 2", "i < n", "i < 3 - 1", "i == 0" };
+    const char* const targets[] = { "a", "b", "c", "d" };
+    for (int program = 0; program < 300; ++program) {
+        std::string source = "function f() { return " + chain(pick(2) ? "%1" : "%2") + "; } ";
+        source += "function g() { return " + chain("%1") + "; } ";
+        source += "function h() { t = %1 * 2; return t; } ";
+        source += "a = " + std::string(constants[pick(6)]) + "; b = 2; c = 0.5; n = 2; i = 0; ";
+        source += std::string("while (") + conditions[pick(6)] + ") { ";
+        for (int n = 1 + pick(3); n > 0; --n)
+            source += std::string(targets[pick(pick(6) ? 3 : 4)]) + " = " + value() + "; ";
+        source += "i = i + 1; }";
+        struct Outcome {
+            int result;
+            std::string boxes;
+            uint64_t instructions;
+            double values[6];
+        } outcome[2];
+        for (int wordByWord = 0; wordByWord < 2; ++wordByWord) {
+            m_host->trace = wordByWord ? kMacroTraceStack : 0;
+            m_out.Clear();
+            Outcome& o = outcome[wordByWord];
+            o.result = Run(source);
+            o.boxes = Boxes();
+            o.instructions = m_macro->InstructionCount();
+            for (int v = 0; v < 6; ++v)
+                o.values[v] = Number(variables[v]);
+        }
+        m_host->trace = 0;
+        EXPECT_EQ(outcome[0].result, outcome[1].result) << source;
+        EXPECT_EQ(outcome[0].boxes, outcome[1].boxes) << source;
+        EXPECT_EQ(outcome[0].instructions, outcome[1].instructions) << source;
+        for (int v = 0; v < 6; ++v) {
+            const double x = outcome[0].values[v], y = outcome[1].values[v];
+            EXPECT_TRUE(std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y)))
+                << source << ": " << variables[v] << " " << x << " " << y;
+        }
     }
 }
 
