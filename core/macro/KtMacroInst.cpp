@@ -354,6 +354,23 @@ void StoreNumber(KtSTB* s, double value, uint32_t* cls);
     return true;
 }
 
+// A value returned from the innermost call as FunctionReturn returns it: the
+// frame's arguments dropped, the program counter back at the call, the frame
+// gone, value pushed; false, nothing done, where FunctionReturn would stop
+// the run.
+bool ReturnNumber(KtMacro* m, double value, KtStatus* status)
+{
+    const KtCallFrame* frame = m->TopFrame();
+    if (!frame || (frame->function && frame->function->kind == 267) || !m->InCodeBuffer(frame->returnAddress))
+        return false;
+    const KtCallFrame f = *frame;
+    m->DSPopNArgs(f.nargs);
+    m->SetProgramCounter(f.returnAddress);
+    m->DropFrame();
+    *status = m->DSPushNumber(kDtcNumber, value);
+    return true;
+}
+
 // The words from w: operands and operators as far as they go, then an
 // assignment to a number variable, made a statement or not. False (nothing
 // done) when w starts no such sequence.
@@ -369,19 +386,10 @@ bool RunNumberWords(KtMacro* m, const KtInst* w, KtStatus* status)
         return false;
     if (funcs == 1 && popped == 0 && !IsOp(*p, kOpVariablePush))
         return false; // a lone push: the word's own way is as quick
-    if (IsOp(*p, kOpFunctionReturn)) {
-        // The value returned from a function, as FunctionReturn returns it.
-        const KtCallFrame* frame = m->TopFrame();
-        if (frame && !(frame->function && frame->function->kind == 267) && m->InCodeBuffer(frame->returnAddress)) {
-            const KtCallFrame f = *frame;
-            m->DSPopNArgs(f.nargs);
-            m->SetProgramCounter(f.returnAddress);
-            m->DropFrame();
-            m->returning = true;
-            m->CountInstruction(uint64_t(funcs));
-            *status = m->DSPushNumber(kDtcNumber, r.value);
-            return true;
-        }
+    if (IsOp(*p, kOpFunctionReturn) && ReturnNumber(m, r.value, status)) {
+        m->returning = true;
+        m->CountInstruction(uint64_t(funcs));
+        return true;
     }
     if (AssignNumberWords(&p, &r, &funcs) && IsOp(*p, kOpPopAny)) {
         m->SetProgramCounter(const_cast<KtInst*>(p + 1));
@@ -426,16 +434,10 @@ bool RunFunctionBody(KtMacro* m, const KtInst* body)
     int popped = 0;
     Number r;
     const KtInst* p = nullptr;
-    if (!EvaluateNumberWords(m, body, &r, &p, &funcs, &popped, false) || !IsOp(*p, kOpFunctionReturn))
+    KtStatus status = KT_STATUS_OK;
+    if (!EvaluateNumberWords(m, body, &r, &p, &funcs, &popped, false) || !IsOp(*p, kOpFunctionReturn) ||
+        !ReturnNumber(m, r.value, &status))
         return false;
-    const KtCallFrame* frame = m->TopFrame();
-    if (!frame || (frame->function && frame->function->kind == 267) || !m->InCodeBuffer(frame->returnAddress))
-        return false;
-    const KtCallFrame f = *frame;
-    m->DSPopNArgs(f.nargs);
-    m->SetProgramCounter(f.returnAddress);
-    m->DropFrame();
-    m->DSPushNumber(kDtcNumber, r.value);
     m->WordsRun(uint64_t(funcs + 1));
     return true;
 }
