@@ -448,6 +448,8 @@ void KtMacro::WriteInstruction(KtInst* word, KtInstType type, const void* p)
     word->file = uint8_t(m_fileTop);
     word->line = uint16_t(std::min<unsigned>(FileLine(), 0xFFFF));
     word->op = KtInst::Operand{};
+    word->opcode = type == CODE_FUNC ? KtMacroInst::OpcodeOf(reinterpret_cast<KtInstProc>(const_cast<void*>(p)))
+                                     : uint8_t(KtMacroInst::kOpOther);
     switch (type) {
     case CODE_FUNC: word->op.proc = reinterpret_cast<KtInstProc>(const_cast<void*>(p)); break;
     case CODE_SYM: word->op.sym = static_cast<KtSTB*>(const_cast<void*>(p)); break;
@@ -461,6 +463,7 @@ KtInst* KtMacro::AddInstructionProc(KtInstProc proc)
 {
     KtInst* word = NewWord(CODE_FUNC, nullptr);
     word->op.proc = proc;
+    word->opcode = KtMacroInst::OpcodeOf(proc);
     if (m_trace & kMacroTraceMachine)
         TraceWord("ADDINSTPROC: adding %d %lx", word, 0);
     return word;

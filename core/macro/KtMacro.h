@@ -36,6 +36,9 @@ struct KtInst {
     uint8_t type = CODE_STOP;
     uint8_t file = 0;  // file-stack entry being read when the word was added
     uint16_t line = 0; // its line then
+    // For a CODE_FUNC word, the machine's own number of its procedure
+    // (KtMacroInst::Opcode), set whenever the word is written; 0 otherwise.
+    uint8_t opcode = 0;
     union Operand {
         KtInstProc proc;
         KtSTB* sym;
@@ -214,6 +217,7 @@ public:
     int DataDepth() const { return int(m_dsTop - m_dsBase); }
     // The entry n below the top (0: the top); null past the bottom.
     KtDataStack* DataEntry(int n);
+    KtDataStack* TopEntry() { return m_dsTop > m_dsBase ? m_dsTop - 1 : nullptr; }
 
     // ---- Code primitives of the compiler ----
     KtInst* AddInstruction(KtInstType type, const void* p);
@@ -303,8 +307,21 @@ public:
     // Instructions executed; with a limit set the run is stopped as by the
     // host's abort request once the limit is passed.
     uint64_t InstructionCount() const { return m_instructions; }
-    // A word an instruction carried out together with its own.
-    void CountInstruction() { ++m_instructions; }
+    // Words an instruction carried out together with its own.
+    void CountInstruction(uint64_t words = 1) { m_instructions += words; }
+    // Instructions may carry out the words after their own at once: neither
+    // the stack nor the machine is traced, and no procedure reads its
+    // arguments in place.
+    bool MayRunWordsTogether() const
+    {
+        return !backPop && !(m_trace & (kMacroTraceStack | kMacroTraceMachine));
+    }
+    // Words run together outside the loop of ExecCode: counted, with the
+    // Escape key polled and the host's abort request seen as that loop does;
+    // false (the stop flag set) when the run is to stop.
+    bool WordsRun(uint64_t words);
+    // The bytes of string made so far.
+    size_t StringBytes() const { return m_stringBytes; }
     // The run was started with these trace flags.
     bool Traced(uint32_t flags) const { return (m_trace & flags) != 0; }
     void SetInstructionLimit(uint64_t limit) { m_instructionLimit = limit; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Mth.h"
@@ -157,9 +158,20 @@ void KtMacro::ExecCode(KtInst* start)
         if (traced) [[unlikely]]
             TraceWord("executing %dth instruction %d %lx @ %lx", m_pc, static_cast<unsigned long>(m_instructions + 1));
         if (m_pc->type == CODE_FUNC) [[likely]] {
-            KtInstProc proc = m_pc->op.proc;
-            ++m_pc;
-            const KtStatus status = proc(this);
+            const KtInst* const word = m_pc++;
+            // The commonest words are called by name, so that their code
+            // can be laid out here.
+            KtStatus status;
+            switch (word->opcode) {
+            case KtMacroInst::kOpVariablePush: status = KtMacroInst::VariablePush(this); break;
+            case KtMacroInst::kOpConstantPush: status = KtMacroInst::ConstantPush(this); break;
+            case KtMacroInst::kOpStringPush: status = KtMacroInst::StringPush(this); break;
+            case KtMacroInst::kOpArgument: status = KtMacroInst::Argument(this); break;
+            case KtMacroInst::kOpWhileCode: status = KtMacroInst::WhileCode(this); break;
+            case KtMacroInst::kOpCall: status = KtMacroInst::Call(this); break;
+            case KtMacroInst::kOpFunctionReturn: status = KtMacroInst::FunctionReturn(this); break;
+            default: status = word->op.proc(this); break;
+            }
             if (status != KT_STATUS_OK && CAD_MsgIsErr(CADMSG_ERROR | CADMSG_WARNING, status))
                 stopFlag = true;
         } else {
@@ -173,46 +185,733 @@ void KtMacro::ExecCode(KtInst* start)
     }
 }
 
+
+// ---- Words run together ----
+//
+// The words the compiler writes for the commonest expressions and statements
+// (a variable or constant read, one operator, an assignment made a
+// statement, a string append) are carried out by their first word at once,
+// without the values going through the data stack. They leave what the words
+// one by one leave, and count as those words. Anything off that road (a
+// traced run, a stack near its end, a value of another kind, an undefined
+// name) goes word by word and meets the words' own checks and messages.
+namespace {
+
+struct Number {
+    double value;
+    uint32_t dataClass;
+};
+
+using namespace KtMacroInst;
+
+[[gnu::always_inline]] inline bool IsOp(const KtInst& w, Opcode op)
+{
+    return w.opcode == op;
+}
+
+// The stack holds room for what the words one by one would push.
+[[gnu::always_inline]] inline bool RoomFor(const KtMacro* m, int entries)
+{
+    return m->DataDepth() + entries < m->SizeDataStack() - 1;
+}
+
+// The number that the words at w give, and the word after them; null when w
+// starts no defined number variable's read, number constant or number
+// argument. funcs counts the words of type CODE_FUNC read.
+[[gnu::always_inline]] inline const KtInst* NumberOperand(KtMacro* m, const KtInst* w, Number* out, int* funcs)
+{
+    switch (w->opcode) {
+    case kOpVariablePush: {
+        if (w[1].type != CODE_SYM || !IsOp(w[2], kOpEvaluate))
+            return nullptr;
+        const KtSTB* s = w[1].op.sym;
+        if (!s || s->kind != 292 || KtDtcValueKind(s->dataClass) != KtValue_Number)
+            return nullptr;
+        const uint32_t cls = PlainClass(s->dataClass);
+        out->dataClass = cls;
+        out->value = KtDtcUnitKind(cls) == 1 ? s->value.number : s->value.number / KtMacro::Factor(cls);
+        *funcs += 2;
+        return w + 3;
+    }
+    case kOpConstantPush: {
+        const KtSTB* s = w[1].type == CODE_SYM ? w[1].op.sym : nullptr;
+        if (!s || KtDtcValueKind(PlainClass(s->dataClass)) != KtValue_Number)
+            return nullptr;
+        out->dataClass = PlainClass(s->dataClass);
+        out->value = s->value.number;
+        *funcs += 1;
+        return w + 2;
+    }
+    case kOpArgument: {
+        const KtCallFrame* frame = w[1].type == CODE_ARG ? m->TopFrame() : nullptr;
+        const int n = w[1].op.arg;
+        if (!frame || n < 1 || n > frame->nargs)
+            return nullptr;
+        const KtDataStack* e = frame->lastArgument - (frame->nargs - n);
+        if (IsString(*e) || (e->dataClass & kDtcReference))
+            return nullptr;
+        out->dataClass = kDtcNumber;
+        out->value = e->value.number;
+        *funcs += 1;
+        return w + 2;
+    }
+    default: return nullptr;
+    }
+}
+
+// The word is an operator that words run together carry out.
+[[gnu::always_inline]] inline bool IsBinary(const KtInst& w)
+{
+    return w.opcode >= kOpAdd && w.opcode <= kOpNotEqual;
+}
+
+// a op b for an operator word, with the class its own procedure gives.
+[[gnu::always_inline]] inline Number Apply(uint8_t op, const Number& a, const Number& b)
+{
+    unsigned code = 0;
+    switch (op) {
+    case kOpAdd:
+    case kOpSubtract: {
+        const uint32_t cls =
+            KtDtcUnitKind(a.dataClass) == KtDtcUnitKind(b.dataClass) ? PlainClass(a.dataClass) : kDtcNumber;
+        return { op == kOpAdd ? a.value + b.value : a.value - b.value, cls };
+    }
+    case kOpMultiply: {
+        const bool lengths = KtDtcUnitKind(a.dataClass) == 2 && KtDtcUnitKind(b.dataClass) == 2;
+        return { a.value * b.value, lengths ? kDtcArea : kDtcNumber };
+    }
+    case kOpLessThan: code = kMthCmpLt; break;
+    case kOpGreaterThan: code = kMthCmpGt; break;
+    case kOpLessOrEqual: code = kMthCmpLe; break;
+    case kOpGreaterOrEqual: code = kMthCmpGe; break;
+    case kOpEqual: code = kMthCmpEq; break;
+    case kOpNotEqual: code = kMthCmpNe; break;
+    default: return a;
+    }
+    return { CAD_MthCompare(a.value, code, 0.0, b.value) ? 1.0 : 0.0, kDtcNumber };
+}
+
+// The top entry is a number that a pop of a number takes without a question.
+[[gnu::always_inline]] inline bool TopIsNumber(KtMacro* m)
+{
+    const KtDataStack* top = m->TopEntry();
+    if (!top || (top->dataClass & kDtcReference))
+        return false;
+    return top->dataClass == 0 || KtDtcValueKind(top->dataClass) == KtValue_Number;
+}
+
+void StoreNumber(KtSTB* s, double value, uint32_t* cls);
+
+// The number that the operands and operators from w give, as far as they
+// go: p receives the word after them, funcs the words of type CODE_FUNC
+// read, popped the entries taken from the stack as left operands. False
+// (nothing done) when w starts no operand.
+[[gnu::always_inline]] inline bool EvaluateNumberWords(KtMacro* m, const KtInst* w, Number* r, const KtInst** end,
+                                                        int* funcs, int* popped, bool stackOperands = true)
+{
+    const KtInst* p = NumberOperand(m, w, r, funcs);
+    if (!p)
+        return false;
+    for (;;) {
+        Number b;
+        int operandFuncs = 0;
+        const KtInst* q = NumberOperand(m, p, &b, &operandFuncs);
+        if (q && IsBinary(*q)) {
+            *r = Apply(q->opcode, *r, b);
+            *funcs += operandFuncs + 1;
+            p = q + 1;
+            continue;
+        }
+        if (!IsBinary(*p) || !stackOperands || !TopIsNumber(m))
+            break;
+        // The operator takes the entry below as its left operand.
+        const KtDataStack* top = m->TopEntry();
+        *r = Apply(p->opcode, Number{ top->value.number, top->dataClass }, *r);
+        m->DSPop(kDtcNumber, nullptr);
+        ++*popped;
+        *funcs += 1;
+        p += 1;
+    }
+    *end = p;
+    return true;
+}
+
+// The assignment of r at p to a number variable or an undefined name
+// (VariablePush, Assign): true when p starts one, with r's class made the
+// variable's and p moved past it.
+[[gnu::always_inline]] inline bool AssignNumberWords(const KtInst** p, Number* r, int* funcs)
+{
+    const KtInst* w = *p;
+    if (!IsOp(*w, kOpVariablePush) || w[1].type != CODE_SYM || !IsOp(w[2], kOpAssign))
+        return false;
+    KtSTB* s = w[1].op.sym;
+    const bool numberVariable = s && s->kind == 292 && KtDtcValueKind(s->dataClass) == KtValue_Number;
+    if (!s || (!numberVariable && s->kind != 262))
+        return false;
+    StoreNumber(s, r->value, &r->dataClass);
+    *funcs += 2;
+    *p = w + 3;
+    return true;
+}
+
+// A value returned from the innermost call as FunctionReturn returns it: the
+// frame's arguments dropped, the program counter back at the call, the frame
+// gone, value pushed; false, nothing done, where FunctionReturn would stop
+// the run.
+bool ReturnNumber(KtMacro* m, double value, KtStatus* status)
+{
+    const KtCallFrame* frame = m->TopFrame();
+    if (!frame || (frame->function && frame->function->kind == 267) || !m->InCodeBuffer(frame->returnAddress))
+        return false;
+    const KtCallFrame f = *frame;
+    m->DSPopNArgs(f.nargs);
+    m->SetProgramCounter(f.returnAddress);
+    m->DropFrame();
+    *status = m->DSPushNumber(kDtcNumber, value);
+    return true;
+}
+
+// The words from w: operands and operators as far as they go, then an
+// assignment to a number variable, made a statement or not. False (nothing
+// done) when w starts no such sequence.
+bool RunNumberWords(KtMacro* m, const KtInst* w, KtStatus* status)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3))
+        return false;
+    int funcs = 0;
+    int popped = 0;
+    Number r;
+    const KtInst* p = nullptr;
+    if (!EvaluateNumberWords(m, w, &r, &p, &funcs, &popped))
+        return false;
+    if (funcs == 1 && popped == 0 && !IsOp(*p, kOpVariablePush))
+        return false; // a lone push: the word's own way is as quick
+    if (IsOp(*p, kOpFunctionReturn) && ReturnNumber(m, r.value, status)) {
+        m->returning = true;
+        m->CountInstruction(uint64_t(funcs));
+        return true;
+    }
+    if (AssignNumberWords(&p, &r, &funcs) && IsOp(*p, kOpPopAny)) {
+        m->SetProgramCounter(const_cast<KtInst*>(p + 1));
+        m->CountInstruction(uint64_t(funcs));
+        *status = KT_STATUS_OK;
+        return true;
+    }
+    m->SetProgramCounter(const_cast<KtInst*>(p));
+    m->CountInstruction(uint64_t(funcs - 1));
+    *status = m->DSPushNumber(r.dataClass, r.value);
+    return true;
+}
+
+// A statement that assigns operands and operators to a number variable:
+// done, with the word after it and its words; false, nothing done, for any
+// other word.
+bool RunNumberStatement(KtMacro* m, const KtInst* w, const KtInst** next, int* funcs)
+{
+    int popped = 0;
+    Number r;
+    const KtInst* p = nullptr;
+    if (!EvaluateNumberWords(m, w, &r, &p, funcs, &popped, false))
+        return false;
+    const KtInst* target = p;
+    if (!IsOp(*target, kOpVariablePush) || !IsOp(target[2], kOpAssign) || !IsOp(target[3], kOpPopAny) ||
+        !AssignNumberWords(&p, &r, funcs))
+        return false;
+    *funcs += 1;
+    *next = p + 1;
+    return true;
+}
+
+// The body of a function called just now that returns operands and
+// operators of its arguments at once (Argument, ConstantPush, ...,
+// FunctionReturn): run here as ExecCode and FunctionReturn would run it, the
+// value pushed and the frame gone; false, nothing done, for any other body.
+bool RunFunctionBody(KtMacro* m, const KtInst* body)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3))
+        return false;
+    int funcs = 0;
+    int popped = 0;
+    Number r;
+    const KtInst* p = nullptr;
+    KtStatus status = KT_STATUS_OK;
+    if (!EvaluateNumberWords(m, body, &r, &p, &funcs, &popped, false) || !IsOp(*p, kOpFunctionReturn) ||
+        !ReturnNumber(m, r.value, &status))
+        return false;
+    m->WordsRun(uint64_t(funcs + 1));
+    return true;
+}
+
+// A block run as ExecCode runs it: the number statements it starts with are
+// done here and counted, with words run just before it (a loop's
+// condition), as one step of ExecCode's loop with its checks; the rest goes
+// to ExecCode.
+void RunBlock(KtMacro* m, KtInst* start, uint64_t wordsBefore)
+{
+    const KtInst* w = start;
+    uint64_t words = wordsBefore;
+    if (m->MayRunWordsTogether() && RoomFor(m, 3)) {
+        for (;;) {
+            int funcs = 0;
+            const KtInst* next = nullptr;
+            if (!RunNumberStatement(m, w, &next, &funcs))
+                break;
+            words += uint64_t(funcs);
+            w = next;
+        }
+    }
+    if (words && !m->WordsRun(words))
+        return;
+    if (w->type == CODE_STOP) {
+        m->SetProgramCounter(const_cast<KtInst*>(w));
+        return;
+    }
+    m->ExecCode(const_cast<KtInst*>(w));
+}
+
+// A loop's condition that is operands and operators alone: its value, its
+// words counted as run; false when it is anything else.
+bool ConditionValue(KtMacro* m, const KtInst* w, double* value, int* funcs)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3))
+        return false;
+    int popped = 0;
+    Number r;
+    const KtInst* p = nullptr;
+    // Nothing is taken from the stack: the condition's own words push all
+    // its operands. Read without a change, so a condition that goes on past
+    // them is left to its own words.
+    if (!EvaluateNumberWords(m, w, &r, &p, funcs, &popped, false) || p->type != CODE_STOP)
+        return false;
+    *value = r.value;
+    return true;
+}
+
+// The text a StringPush of s pushes a copy of.
+const char* PushedText(const KtSTB* s)
+{
+    return s && KtDtcValueKind(s->dataClass) == KtValue_String && s->value.string ? s->value.string : "";
+}
+
+// t = a + b; made a statement: StringPush a, StringPush b, AddStrings,
+// VariablePush t, StringAssign, PopString. The new text is made once, straight
+// into t's own new string; a and b are read before t lets its old one go.
+bool RunAppendWords(KtMacro* m, const KtInst* w, KtStatus* status)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3))
+        return false;
+    if (w[1].type != CODE_SYM || !IsOp(w[2], kOpStringPush) || w[3].type != CODE_SYM ||
+        !IsOp(w[4], kOpAddStrings) || !IsOp(w[5], kOpVariablePush) ||
+        w[6].type != CODE_SYM || !IsOp(w[7], kOpStringAssign) || !IsOp(w[8], kOpPopString))
+        return false;
+    KtSTB* t = w[6].op.sym;
+    if (!t || t->kind != 293 || KtDtcValueKind(t->dataClass) != KtValue_String || (t->flags & kSymHost))
+        return false;
+    const std::string_view a = PushedText(w[1].op.sym);
+    const std::string_view b = PushedText(w[3].op.sym);
+    // Word by word the copies of a and b, their sum and t's copy of it live
+    // at once: past the ceiling that way, the words go their own way.
+    if (m->StringBytes() + 3 * (a.size() + b.size() + 2) > KtMacro::kStringCeiling)
+        return false;
+    char* text = m->NewString(a, b);
+    m->FreeString(t->value.string);
+    t->value.string = text;
+    m->SetProgramCounter(const_cast<KtInst*>(w + 9));
+    m->CountInstruction(5);
+    *status = KT_STATUS_OK;
+    return true;
+}
+
+// ---- Loops of number statements ----
+//
+// A while loop whose condition is operands and operators and whose body is
+// statements that assign such values, or the value of a function that
+// returns operands and operators of its arguments, to number variables is
+// read once into a plan of the values it reads and the operators it applies;
+// each turn then follows the plan. Nothing but the plan's own stores changes
+// what it reads while it runs: no procedure is called, no word of another
+// kind runs. A loop off that road runs as its words do.
+
+constexpr int kPlanOperands = 32;
+constexpr int kPlanStatements = 8;
+constexpr int kPlanArguments = 4;
+constexpr int kPlanCalls = 4;
+
+struct PlanOperand {
+    enum Kind : uint8_t { Variable, Ref, CallArgument, CallValue };
+    Kind kind = Ref;
+    uint8_t op = kOpOther; // the operator that joins it to the value so far; kOpOther for the first
+    int index = 0;         // CallArgument: the argument (0 the first); CallValue: the call
+    union {
+        const KtSTB* sym = nullptr; // Variable
+        const double* ref;          // Ref: a constant's value, an argument of the loop's own call
+    };
+};
+
+// Operands and operators in the order they apply, from first to first + count.
+struct PlanChain {
+    int first = 0;
+    int count = 0;
+};
+
+struct PlanCall {
+    PlanChain arguments[kPlanArguments];
+    int nargs = 0;
+    PlanChain body;
+};
+
+struct PlanStatement {
+    PlanChain value;
+    KtSTB* target = nullptr;
+    double* plain = nullptr; // a plain number variable's value, stored as it is
+};
+
+struct LoopPlan {
+    PlanOperand operands[kPlanOperands];
+    int nOperands = 0;
+    PlanCall calls[kPlanCalls];
+    int nCalls = 0;
+    PlanStatement statements[kPlanStatements];
+    int nStatements = 0;
+    PlanChain condition;
+    uint64_t conditionWords = 0; // CODE_FUNC words of the condition
+    uint64_t bodyWords = 0;      // and of the body
+    bool compared = false;       // a comparison has met the drawing's tolerance
+};
+
+// The operand at w in the plan: a defined number variable's read, a number
+// constant, a number argument of the loop's own call (inCall false) or of the
+// call whose body is read (nargs of them); the word after it, null for
+// anything else.
+const KtInst* PlanOperandAt(KtMacro* m, const KtInst* w, bool inCall, int nargs, PlanOperand* out, uint64_t* words)
+{
+    switch (w->opcode) {
+    case kOpVariablePush: {
+        const KtSTB* s = w[1].type == CODE_SYM ? w[1].op.sym : nullptr;
+        if (!s || !IsOp(w[2], kOpEvaluate) || s->kind != 292 || KtDtcValueKind(s->dataClass) != KtValue_Number)
+            return nullptr;
+        // A plain number's factor is 1, and a number variable's class stays
+        // while the loop stores numbers into it: its value is read as it is.
+        if (KtDtcUnitKind(PlainClass(s->dataClass)) == 1) {
+            out->kind = PlanOperand::Ref;
+            out->ref = &s->value.number;
+        } else {
+            out->kind = PlanOperand::Variable;
+            out->sym = s;
+        }
+        *words += 2;
+        return w + 3;
+    }
+    case kOpConstantPush: {
+        const KtSTB* s = w[1].type == CODE_SYM ? w[1].op.sym : nullptr;
+        if (!s || KtDtcValueKind(PlainClass(s->dataClass)) != KtValue_Number)
+            return nullptr;
+        out->kind = PlanOperand::Ref;
+        out->ref = &s->value.number;
+        *words += 1;
+        return w + 2;
+    }
+    case kOpArgument: {
+        if (w[1].type != CODE_ARG)
+            return nullptr;
+        const int n = w[1].op.arg;
+        if (inCall) {
+            if (n < 1 || n > nargs)
+                return nullptr;
+            out->kind = PlanOperand::CallArgument;
+            out->index = n - 1;
+        } else {
+            const KtCallFrame* frame = m->TopFrame();
+            if (!frame || n < 1 || n > frame->nargs)
+                return nullptr;
+            const KtDataStack* e = frame->lastArgument - (frame->nargs - n);
+            if (IsString(*e) || (e->dataClass & kDtcReference))
+                return nullptr;
+            out->kind = PlanOperand::Ref;
+            out->ref = &e->value.number;
+        }
+        *words += 1;
+        return w + 2;
+    }
+    default: return nullptr;
+    }
+}
+
+// Operands joined by operators from w into the plan, as far as they go
+// (each operator takes the value so far and the operand before it): the
+// word after them, null when w starts no operand or the plan is full.
+const KtInst* PlanChainAt(KtMacro* m, LoopPlan* plan, const KtInst* w, bool inCall, int nargs, PlanChain* chain,
+                          uint64_t* words)
+{
+    chain->first = plan->nOperands;
+    chain->count = 0;
+    const KtInst* p = w;
+    for (;;) {
+        if (plan->nOperands == kPlanOperands)
+            return nullptr;
+        PlanOperand o;
+        uint64_t operandWords = 0;
+        const KtInst* q = PlanOperandAt(m, p, inCall, nargs, &o, &operandWords);
+        if (!q)
+            return chain->count ? p : nullptr;
+        if (chain->count && !IsBinary(*q))
+            return p; // the operand starts what comes next
+        if (chain->count) {
+            o.op = q->opcode;
+            ++operandWords;
+            ++q;
+        }
+        plan->operands[plan->nOperands++] = o;
+        ++chain->count;
+        *words += operandWords;
+        p = q;
+    }
+}
+
+// A call at w of a function defined in the macro whose body returns operands
+// and operators of its arguments, the arguments' chains read before it: the
+// call made the first operand of chain, the word after it; null for any
+// other call, or one the call's own checks would stop.
+const KtInst* PlanCallAt(KtMacro* m, LoopPlan* plan, const KtInst* w, const PlanChain* arguments, int nargs,
+                         PlanChain* chain, uint64_t* words)
+{
+    if (!IsOp(*w, kOpCall) || w[1].type != CODE_SYM || w[2].type != CODE_ARG || w[2].op.arg != nargs ||
+        plan->nCalls == kPlanCalls || plan->nOperands == kPlanOperands)
+        return nullptr;
+    const KtSTB* s = w[1].op.sym;
+    if (!s || s->kind != 266 || !m->InCodeBuffer(s->value.code) || m->CallDepth() >= m->SizeCallFrame() - 1 ||
+        !RoomFor(m, nargs + 3))
+        return nullptr;
+    PlanCall& call = plan->calls[plan->nCalls];
+    for (int i = 0; i < nargs; ++i)
+        call.arguments[i] = arguments[i];
+    call.nargs = nargs;
+    uint64_t bodyWords = 0;
+    const KtInst* end = PlanChainAt(m, plan, s->value.code, true, nargs, &call.body, &bodyWords);
+    if (!end || !IsOp(*end, kOpFunctionReturn))
+        return nullptr;
+    *words += bodyWords + 2; // Call and FunctionReturn
+    chain->first = plan->nOperands;
+    chain->count = 1;
+    PlanOperand& o = plan->operands[plan->nOperands++];
+    o.kind = PlanOperand::CallValue;
+    o.index = plan->nCalls++;
+    // Operators after the call take its value first.
+    const KtInst* p = w + 3;
+    for (;;) {
+        if (plan->nOperands == kPlanOperands)
+            return nullptr;
+        PlanOperand next;
+        uint64_t operandWords = 0;
+        const KtInst* q = PlanOperandAt(m, p, false, 0, &next, &operandWords);
+        if (!q || !IsBinary(*q))
+            return p;
+        next.op = q->opcode;
+        plan->operands[plan->nOperands++] = next;
+        ++chain->count;
+        *words += operandWords + 1;
+        p = q + 1;
+    }
+}
+
+// The body's statement at w into the plan: the word after it, null for any
+// other word.
+const KtInst* PlanStatementAt(KtMacro* m, LoopPlan* plan, const KtInst* w)
+{
+    if (plan->nStatements == kPlanStatements)
+        return nullptr;
+    PlanStatement& st = plan->statements[plan->nStatements];
+    uint64_t words = 0;
+    const KtInst* p = w;
+    PlanChain arguments[kPlanArguments];
+    int nargs = 0;
+    // Chains up to a call are its arguments; without a call, the one chain
+    // is the value.
+    while (!IsOp(*p, kOpCall)) {
+        if (nargs == kPlanArguments)
+            return nullptr;
+        const KtInst* q = PlanChainAt(m, plan, p, false, 0, &arguments[nargs], &words);
+        if (!q)
+            return nullptr;
+        ++nargs;
+        p = q;
+        if (IsOp(*p, kOpVariablePush) && IsOp(p[2], kOpAssign))
+            break;
+    }
+    if (IsOp(*p, kOpCall)) {
+        p = PlanCallAt(m, plan, p, arguments, nargs, &st.value, &words);
+        if (!p)
+            return nullptr;
+    } else if (nargs == 1) {
+        st.value = arguments[0];
+    } else {
+        return nullptr;
+    }
+    if (!IsOp(*p, kOpVariablePush) || p[1].type != CODE_SYM || !IsOp(p[2], kOpAssign) || !IsOp(p[3], kOpPopAny))
+        return nullptr;
+    KtSTB* t = p[1].op.sym;
+    if (!t || !((t->kind == 292 && KtDtcValueKind(t->dataClass) == KtValue_Number) || t->kind == 262))
+        return nullptr;
+    st.target = t;
+    if (t->kind == 292 && KtDtcUnitKind(PlainClass(t->dataClass)) == 1)
+        st.plain = &t->value.number;
+    plan->bodyWords += words + 3; // VariablePush, Assign, PopAny
+    ++plan->nStatements;
+    return p + 4;
+}
+
+// The loop at the WhileCode word's operands w read into plan; false when
+// its condition or body is anything else.
+bool MakeLoopPlan(KtMacro* m, const KtInst* w, LoopPlan* plan)
+{
+    if (!m->MayRunWordsTogether() || !RoomFor(m, 3) || !Defined(w[0]))
+        return false;
+    const KtInst* end = PlanChainAt(m, plan, w + 2, false, 0, &plan->condition, &plan->conditionWords);
+    if (!end || end->type != CODE_STOP)
+        return false;
+    const KtInst* p = w[0].op.addr;
+    while (p->type != CODE_STOP) {
+        p = PlanStatementAt(m, plan, p);
+        if (!p)
+            return false;
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline double PlanApply(LoopPlan* plan, uint8_t op, double a, double b)
+{
+    switch (op) {
+    case kOpAdd: return a + b;
+    case kOpSubtract: return a - b;
+    case kOpMultiply: return a * b;
+    // After one comparison has met the drawing's tolerance nothing in the
+    // loop changes it, and less and greater do not read it.
+    case kOpLessThan:
+        if (plan->compared)
+            return a < b ? 1.0 : 0.0;
+        break;
+    case kOpGreaterThan:
+        if (plan->compared)
+            return a > b ? 1.0 : 0.0;
+        break;
+    default: break;
+    }
+    plan->compared = true;
+    return Apply(op, Number{ a, kDtcNumber }, Number{ b, kDtcNumber }).value;
+}
+
+double PlanCallValue(LoopPlan* plan, const PlanCall& call, const double* args);
+
+[[gnu::always_inline]] inline double PlanOperandValue(LoopPlan* plan, const PlanOperand& o, const double* args)
+{
+    switch (o.kind) {
+    case PlanOperand::Ref: return *o.ref;
+    case PlanOperand::Variable: {
+        const uint32_t cls = PlainClass(o.sym->dataClass);
+        return KtDtcUnitKind(cls) == 1 ? o.sym->value.number : o.sym->value.number / KtMacro::Factor(cls);
+    }
+    case PlanOperand::CallArgument: return args[o.index];
+    case PlanOperand::CallValue: return PlanCallValue(plan, plan->calls[o.index], args);
+    }
+    return 0.0;
+}
+
+[[gnu::always_inline]] inline double PlanValue(LoopPlan* plan, const PlanChain& chain, const double* args)
+{
+    const PlanOperand* o = plan->operands + chain.first;
+    double r = PlanOperandValue(plan, o[0], args);
+    for (int i = 1; i < chain.count; ++i)
+        r = PlanApply(plan, o[i].op, r, PlanOperandValue(plan, o[i], args));
+    return r;
+}
+
+double PlanCallValue(LoopPlan* plan, const PlanCall& call, const double* args)
+{
+    double values[kPlanArguments];
+    for (int i = 0; i < call.nargs; ++i)
+        values[i] = PlanValue(plan, call.arguments[i], args);
+    return PlanValue(plan, call.body, values);
+}
+
+// The loop at the WhileCode word's operands w run by its plan as WhileCode
+// runs it, each turn's words counted as one step of ExecCode's loop with its
+// checks; false, nothing done, for a loop off the plan's road. Out of line,
+// so that the plan takes no room on the stack of the blocks nested in other
+// loops.
+[[gnu::noinline]] bool RunLoopByPlan(KtMacro* m, const KtInst* w)
+{
+    LoopPlan plan;
+    if (!MakeLoopPlan(m, w, &plan))
+        return false;
+    for (;;) {
+        if (PlanValue(&plan, plan.condition, nullptr) == 0.0) {
+            if (m->WordsRun(plan.conditionWords))
+                m->SetProgramCounter(Defined(w[1]) ? w[1].op.addr : nullptr);
+            return true;
+        }
+        for (int i = 0; i < plan.nStatements; ++i) {
+            const PlanStatement& st = plan.statements[i];
+            const double value = PlanValue(&plan, st.value, nullptr);
+            if (st.plain) {
+                *st.plain = value;
+            } else {
+                uint32_t cls = 0;
+                StoreNumber(st.target, value, &cls);
+            }
+        }
+        if (!m->WordsRun(plan.conditionWords + plan.bodyWords))
+            return true;
+    }
+}
+
+// The value stored into a number variable or an undefined name, which
+// becomes one; cls receives the class it keeps.
+void StoreNumber(KtSTB* s, double value, uint32_t* cls)
+{
+    if (KtDtcValueKind(s->dataClass) != KtValue_Number)
+        s->dataClass = kDtcNumber;
+    *cls = PlainClass(s->dataClass);
+    s->value.number = value * KtMacro::Factor(*cls);
+    s->kind = 292;
+}
+
+} // namespace
+
+bool KtMacro::WordsRun(uint64_t words)
+{
+    if (--m_pollCountdown <= 0) {
+        m_pollCountdown = 256;
+        if (m_host->PollEscape() &&
+            CAD_MsgDispatch(CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNo, 9042) == KT_IDYES) {
+            stopFlag = true;
+            return false;
+        }
+    }
+    m_instructions += words;
+    if (m_host->AbortRequest().load() || (m_instructionLimit && m_instructions > m_instructionLimit)) {
+        stopFlag = true;
+        m_result = kMacroResultHostAbort;
+        return false;
+    }
+    return true;
+}
+
 namespace KtMacroInst {
 
 KtStatus ConstantPush(KtMacro* m)
 {
+    KtStatus status = KT_STATUS_OK;
+    if (RunNumberWords(m, m->ProgramCounter() - 1, &status))
+        return status;
     KtSTB* s = OperandSym(m);
-    E b;
-    b.dataClass = s ? PlainClass(s->dataClass) : kDtcNumber;
-    b.value.number = s ? s->value.number : 0.0;
-    // A number the next word adds, subtracts or compares is taken by it at
-    // once, as the two words would, without going through the stack.
-    KtInst* next = m->ProgramCounter();
-    if (KtDtcValueKind(b.dataClass) == KtValue_Number && m->InCodeBuffer(next) && next->type == CODE_FUNC &&
-        m->DataDepth() > 0 && m->DataDepth() < m->SizeDataStack() - 1 && !m->backPop &&
-        !m->Traced(kMacroTraceStack | kMacroTraceMachine)) {
-        struct Fused {
-            KtInstProc proc;
-            unsigned compare; // 0: add or subtract
-        };
-        static const Fused kFused[] = {
-            { &Add, 0 }, { &Subtract, 0 }, { &LessThan, kMthCmpLt }, { &GreaterThan, kMthCmpGt },
-            { &LessOrEqual, kMthCmpLe }, { &GreaterOrEqual, kMthCmpGe }, { &Equal, kMthCmpEq },
-            { &NotEqual, kMthCmpNe },
-        };
-        for (const Fused& f : kFused) {
-            if (next->op.proc != f.proc)
-                continue;
-            m->SetProgramCounter(next + 1);
-            m->CountInstruction();
-            if (f.proc == &Add)
-                return AddWith(m, b);
-            if (f.proc == &Subtract)
-                return SubtractWith(m, b);
-            return CompareWith(m, f.compare, b.value.number);
-        }
-    }
-    return m->DSPush(b.dataClass, b.value);
+    return m->DSPushNumber(s ? PlainClass(s->dataClass) : kDtcNumber, s ? s->value.number : 0.0);
 }
 
 KtStatus StringPush(KtMacro* m)
 {
+    KtStatus status = KT_STATUS_OK;
+    if (RunAppendWords(m, m->ProgramCounter() - 1, &status))
+        return status;
     KtSTB* s = OperandSym(m);
     KtDataStack::Value v{};
     const bool isString = s && KtDtcValueKind(s->dataClass) == KtValue_String;
@@ -226,25 +925,27 @@ KtStatus AssignSymbol(KtMacro* m, KtSTB* s);
 
 KtStatus VariablePush(KtMacro* m)
 {
+    KtStatus status = KT_STATUS_OK;
+    if (RunNumberWords(m, m->ProgramCounter() - 1, &status))
+        return status;
     KtSTB* s = OperandSym(m);
     // A variable read or assigned at once (the next word) is done here, as
     // the two words would, without its reference going through the stack.
     KtInst* next = m->ProgramCounter();
     if (s && m->InCodeBuffer(next) && next->type == CODE_FUNC && m->DataDepth() < m->SizeDataStack() - 1 &&
-        !m->Traced(kMacroTraceStack | kMacroTraceMachine)) {
-        if (next->op.proc == &Evaluate) {
+        m->MayRunWordsTogether()) {
+        if (next->opcode == kOpEvaluate) {
             m->SetProgramCounter(next + 1);
             m->CountInstruction();
             return EvaluateSymbol(m, s);
         }
-        if (next->op.proc == &Assign) {
+        if (next->opcode == kOpAssign) {
             m->SetProgramCounter(next + 1);
             m->CountInstruction();
             const KtStatus status = AssignSymbol(m, s);
             // An assignment made a statement drops its value at once.
             KtInst* after = m->ProgramCounter();
-            if (status == KT_STATUS_OK && !m->stopFlag && m->InCodeBuffer(after) && after->type == CODE_FUNC &&
-                after->op.proc == &PopAny) {
+            if (status == KT_STATUS_OK && !m->stopFlag && m->InCodeBuffer(after) && after->opcode == kOpPopAny) {
                 m->SetProgramCounter(after + 1);
                 m->CountInstruction();
                 return m->DSPop(kDtcAny, nullptr);
@@ -339,11 +1040,8 @@ KtStatus AssignSymbol(KtMacro* m, KtSTB* s)
     const bool numberVariable = s && s->kind == 292 && KtDtcValueKind(s->dataClass) == KtValue_Number;
     if (!s || (!numberVariable && s->kind != 262))
         m->Fail(3, 8970, s ? s->name : "");
-    if (KtDtcValueKind(s->dataClass) != KtValue_Number)
-        s->dataClass = kDtcNumber;
-    const uint32_t cls = PlainClass(s->dataClass);
-    s->value.number = value * KtMacro::Factor(cls);
-    s->kind = 292;
+    uint32_t cls = 0;
+    StoreNumber(s, value, &cls);
     return m->DSPushNumber(cls, value);
 }
 
@@ -409,6 +1107,9 @@ KtStatus ArgumentAssign(KtMacro* m)
 
 KtStatus Argument(KtMacro* m)
 {
+    KtStatus status = KT_STATUS_OK;
+    if (RunNumberWords(m, m->ProgramCounter() - 1, &status))
+        return status;
     const int n = OperandArg(m);
     KtDataStack* e = m->ArgumentEntry(n);
     if (IsString(*e)) {
@@ -588,9 +1289,11 @@ KtStatus Call(KtMacro* m)
     KtCallFrame frame;
     frame.function = s;
     frame.returnAddress = m->ProgramCounter();
-    frame.lastArgument = m->DataEntry(0);
+    frame.lastArgument = m->TopEntry();
     frame.nargs = std::min(n, m->DataDepth());
     m->PushFrame(frame);
+    if (RunFunctionBody(m, s->value.code))
+        return KT_STATUS_OK;
     const int depth = m->CallDepth();
     m->ExecCode(s->value.code);
     // A body left by break or continue outside a loop returns all the same.
@@ -675,17 +1378,28 @@ KtStatus IfCode(KtMacro* m)
 KtStatus WhileCode(KtMacro* m)
 {
     KtInst* w = m->ProgramCounter();
+    if (RunLoopByPlan(m, w))
+        return KT_STATUS_OK;
     for (;;) {
-        m->ExecCode(w + 2);
-        if (m->stopFlag)
-            return KT_STATUS_OK;
-        if (PopNumberValue(m) == 0.0)
-            break;
-        if (!Defined(w[0])) {
+        // A condition run together is counted with the body's first words.
+        double condition = 0.0;
+        int words = 0;
+        if (!ConditionValue(m, w + 2, &condition, &words)) {
+            words = 0;
+            m->ExecCode(w + 2);
+            if (m->stopFlag)
+                return KT_STATUS_OK;
+            condition = PopNumberValue(m);
+        }
+        if (condition == 0.0 || !Defined(w[0])) {
+            if (words && !m->WordsRun(uint64_t(words)))
+                return KT_STATUS_OK;
+            if (condition == 0.0)
+                break;
             m->SetProgramCounter(nullptr);
             return KT_STATUS_OK;
         }
-        m->ExecCode(w[0].op.addr);
+        RunBlock(m, w[0].op.addr, uint64_t(words));
         if (m->stopFlag)
             return KT_STATUS_OK;
         m->continuing = false;
@@ -711,6 +1425,27 @@ KtStatus Continue(KtMacro* m)
 {
     m->continuing = true;
     return KT_STATUS_OK;
+}
+
+uint8_t OpcodeOf(KtInstProc proc)
+{
+    struct Row {
+        KtInstProc proc;
+        Opcode opcode;
+    };
+    static const Row rows[] = {
+        { ConstantPush, kOpConstantPush }, { StringPush, kOpStringPush }, { VariablePush, kOpVariablePush },
+        { Evaluate, kOpEvaluate }, { Assign, kOpAssign }, { StringAssign, kOpStringAssign },
+        { Argument, kOpArgument }, { PopAny, kOpPopAny }, { PopString, kOpPopString }, { Add, kOpAdd }, { Subtract, kOpSubtract },
+        { Multiply, kOpMultiply }, { LessThan, kOpLessThan }, { GreaterThan, kOpGreaterThan },
+        { LessOrEqual, kOpLessOrEqual }, { GreaterOrEqual, kOpGreaterOrEqual }, { Equal, kOpEqual },
+        { NotEqual, kOpNotEqual }, { AddStrings, kOpAddStrings }, { Call, kOpCall }, { WhileCode, kOpWhileCode },
+        { FunctionReturn, kOpFunctionReturn },
+    };
+    for (const Row& row : rows)
+        if (row.proc == proc)
+            return row.opcode;
+    return kOpOther;
 }
 
 const char* Name(KtInstProc proc)

@@ -54,6 +54,37 @@ KtStatus WhileCode(KtMacro* m);
 KtStatus Break(KtMacro* m);
 KtStatus Continue(KtMacro* m);
 
+// The procedures the machine tells apart without calling them: the words it
+// runs together and those it calls directly.
+enum Opcode : uint8_t {
+    kOpOther = 0,
+    kOpConstantPush,
+    kOpStringPush,
+    kOpVariablePush,
+    kOpEvaluate,
+    kOpAssign,
+    kOpStringAssign,
+    kOpArgument,
+    kOpPopAny,
+    kOpPopString,
+    // The operators, kOpAdd to kOpNotEqual in a row.
+    kOpAdd,
+    kOpSubtract,
+    kOpMultiply,
+    kOpLessThan,
+    kOpGreaterThan,
+    kOpLessOrEqual,
+    kOpGreaterOrEqual,
+    kOpEqual,
+    kOpNotEqual,
+    kOpAddStrings,
+    kOpCall,
+    kOpWhileCode,
+    kOpFunctionReturn,
+};
+// The number of a procedure; kOpOther for the rest.
+uint8_t OpcodeOf(KtInstProc proc);
+
 // The name the code dump shows for a procedure: "UnknownInst" for none of
 // the above.
 const char* Name(KtInstProc proc);

@@ -45,8 +45,13 @@ KtSTB* KtSymbolList::Install(const char* name, uint32_t kind, uint32_t dataClass
 
 KtSTB* KtSymbolList::Find(const char* name, bool caseSensitive) const
 {
+    // A name is looked up as it was installed, cut to 31 characters, so that
+    // a long name met a second time finds the entry its first use made.
+    char key[kSymNameMax + 1] = {};
+    const std::string_view kept = PfTextCodec::CutToBytes(name ? name : "", kSymNameMax);
+    std::memcpy(key, kept.data(), kept.size());
     for (KtSTB* s = m_head; s; s = s->next) {
-        if (caseSensitive ? std::strcmp(s->name, name) == 0 : CAD_StrCompare(s->name, kStrCmpEq, name))
+        if (caseSensitive ? std::strcmp(s->name, key) == 0 : CAD_StrCompare(s->name, kStrCmpEq, key))
             return s;
     }
     return nullptr;

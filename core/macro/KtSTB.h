@@ -88,7 +88,8 @@ public:
     // point value given 24 zeroed bytes; procedure kinds get no storage.
     KtSTB* Install(const char* name, uint32_t kind, uint32_t dataClass, double number = 0.0,
                    const char* string = nullptr, uint32_t helpId = kSymNoHelp);
-    // The first entry of that name; caseSensitive as "MacroCaseSensitive".
+    // The first entry of that name, cut to 31 characters as Install cuts it;
+    // caseSensitive as "MacroCaseSensitive".
     KtSTB* Find(const char* name, bool caseSensitive) const;
     // A number constant of the run with that value ("%%n").
     KtSTB* FindNumber(double value) const;

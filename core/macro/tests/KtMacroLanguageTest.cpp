@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <random>
+#include <set>
 #include <string>
 
 #include "core/macro/tests/KtMacroTestHost.h"
@@ -584,6 +587,224 @@ TEST_F(KtMacroLanguageTest, UnfinishedLoopDoesNothing)
     m_out.answer = PfMessageAnswer::No;
     EXPECT_EQ(Run("x = 1; while (1) { x = 2;"), 1);
     EXPECT_EQ(Number("x"), 1.0);
+}
+
+// The machine runs the words of common expressions and statements together.
+// Each program runs twice: as it comes, and with the stack traced, which
+// makes every word go its own way. Both leave the values worked out by hand,
+// the same result, boxes and count of instructions; a string grown by an
+// append is its own, never shared with the variable it was read from.
+TEST_F(KtMacroLanguageTest, WordsRunTogetherLeaveWhatTheWordsLeave)
+{
+    struct Case {
+        const char* source;
+        const char* name;
+        double number;      // NaN: a text variable
+        const char* text;
+        int result;
+        bool feet;          // in a drawing measured in feet
+    };
+    const double kText = std::nan("");
+    const Case cases[] = {
+        { "s = 0; i = 0; while (i < 10) { s = s + i; i = i + 1; }", "s", 45, nullptr, 1, false },
+        { "s = 0; i = 0; while (i < 10) { s = s + i; i = i + 1; }", "i", 10, nullptr, 1, false },
+        { "i = 0; while (i <= 2.5) i = i + 1;", "i", 3, nullptr, 1, false },
+        { "x = 2; y = x * x - 1 + x;", "y", 5, nullptr, 1, false },
+        { "x = 3; y = 10 - x - 1;", "y", 6, nullptr, 1, false },
+        { "x = 3; y = 10 - (x - 1);", "y", 8, nullptr, 1, false },
+        { "x = y = 3;", "x", 3, nullptr, 1, false },
+        { "x = 4; y = (x > 3) + (x >= 4) + (x < 5) + (x <= 3) + (x == 4) + (x <> 4);", "y", 4, nullptr, 1, false },
+        { "function f() { return %1 * 2 + 1; } x = f(3) + 1;", "x", 8, nullptr, 1, false },
+        { "function f() { return %1 + %2; } i = 0; while (i < 5) i = f(i, 1);", "i", 5, nullptr, 1, false },
+        { "s = 0; i = 0; while (i < 5) { s = s + i; if (s > 3) break; i = i + 1; }", "s", 6, nullptr, 1, false },
+        { "s = 0; i = 0; while (i < 5) { s = s + i; if (s > 3) break; i = i + 1; }", "i", 3, nullptr, 1, false },
+        // A length variable keeps inches: 2 feet and 2 feet are 48; a plain
+        // number keeps what it is given, as feet times feet is 4.
+        { "LENGTH a, b; a = 2; b = a + a;", "b", 48, nullptr, 1, true },
+        { "LENGTH a; a = 2; c = a * a;", "c", 4, nullptr, 1, true },
+        { "LENGTH a; a = 2; d = a + 1;", "d", 3, nullptr, 1, true },
+        { "x = y + 1;", "x", std::nan(""), nullptr, 3, false },
+        { "STRING t, u; t = \"ab\"; u = t; t = t + \"c\";", "u", kText, "ab", 1, false },
+        { "STRING t, u; t = \"ab\"; u = t; t = t + \"c\";", "t", kText, "abc", 1, false },
+        { "STRING t; t = \"ab\"; t = t + t;", "t", kText, "abab", 1, false },
+        { "STRING t, u; t = \"ab\"; u = \"x\"; u = t + u; t = t + \"!\";", "u", kText, "abx", 1, false },
+        { "STRING t, u; t = \"ab\"; u = \"x\"; u = t + u; t = t + \"!\";", "t", kText, "ab!", 1, false },
+        { "STRING t, u; t = \"ab\"; u = t + \"\"; t = t + \"c\";", "u", kText, "ab", 1, false },
+        { "STRING t, u; t = \"ab\"; u = t + \"\";", "u", kText, "ab", 1, false },
+        // The space t lets go is taken again by the next strings: u's text
+        // lives in its own.
+        { "STRING t, u; t = \"ab\"; u = t + \"\"; t = \"q\"; t = t + \"rs\";", "u", kText, "ab", 1, false },
+        { "STRING t, u; t = \"ab\"; u = \"\" + t; t = \"q\"; t = t + \"rs\";", "u", kText, "ab", 1, false },
+        { "STRING t; t = \"\"; i = 0; while (i < 5) { t = t + \"x\"; i = i + 1; }", "t", kText, "xxxxx", 1, false },
+        // Loops of number statements alone, calls of functions that return
+        // operands of their arguments among them, and loops near them that
+        // are not.
+        { "LENGTH a; a = 0; i = 0; while (i < 3) { a = a + 2; i = i + 1; }", "a", 72, nullptr, 1, true },
+        { "LENGTH a; a = 1; i = 0; while (i < a) i = i + 0.5;", "i", 1, nullptr, 1, true },
+        { "i = 0; while (i < 3) { j = i * 2; i = i + 1; }", "j", 4, nullptr, 1, false },
+        { "i = 0; while (i < 3) { j = i; k = j + 1; i = i + 1; }", "k", 3, nullptr, 1, false },
+        { "i = 0; while (i <> 3) i = i + 1;", "i", 3, nullptr, 1, false },
+        { "i = 0; while (i == 0) i = i - 1;", "i", -1, nullptr, 1, false },
+        { "i = 0; while (i >= 0 - 2) i = i - 1;", "i", -3, nullptr, 1, false },
+        { "i = 5; while (i < 3) {}", "i", 5, nullptr, 1, false },
+        { "function g() { s = 0; i = 0; while (i < %1) { s = s + %2; i = i + 1; } return s; } x = g(4, 2.5);", "x",
+            10, nullptr, 1, false },
+        { "function f() { return %1 * %2 - %3; } i = 1; n = 0; while (n < 4) { i = f(i, 3, 1) + 0; n = n + 1; }", "i",
+            41, nullptr, 1, false },
+        { "function f() { return %1 * %2; } i = 1; while (i < 100) i = f(i + 1, 2 * i);", "i", 3280, nullptr, 1,
+            false },
+        { "function z() { return 2; } i = 0; while (i < 5) i = i + z();", "i", 6, nullptr, 1, false },
+        { "function z() { return 2; } i = 0; while (i < 5) i = z() + i;", "i", 6, nullptr, 1, false },
+        { "function h() { t = %1 + 1; return t; } i = 0; while (i < 3) i = h(i);", "i", 3, nullptr, 1, false },
+        { "function f() { return %2; } i = 0; while (i < 3) i = f(i);", "i", 0, nullptr, 3, false },
+        // The innermost g calls f with every frame but one in use.
+        { "function f() { return %1 + 1; } function g() { if (%1 > 0) return g(%1 - 1); i = 0; "
+          "while (i < 2) i = f(i); return i; } x = g(126);",
+            "x", std::nan(""), nullptr, 2, false },
+        { "function f() { return %1 + 1; } function g() { if (%1 > 0) return g(%1 - 1); i = 0; "
+          "while (i < 2) i = f(i); return i; } x = g(125);",
+            "x", 2, nullptr, 1, false },
+    };
+    KtDwgUnitValues feet;
+    feet.linearType = 1;
+    for (const Case& c : cases) {
+        struct Outcome {
+            int result;
+            double number;
+            std::string text;
+            std::string boxes;
+            uint64_t instructions;
+            size_t stringBytes;
+            bool ownStrings; // no two symbols share a string
+        } outcome[2];
+        for (int wordByWord = 0; wordByWord < 2; ++wordByWord) {
+            m_host->trace = wordByWord ? kMacroTraceStack : 0;
+            m_out.Clear();
+            KtSetCurrentDrawingUnits(c.feet ? &feet : nullptr);
+            const int result = Run(c.source);
+            KtSetCurrentDrawingUnits(nullptr);
+            std::set<const char*> strings;
+            bool own = true;
+            for (const KtSTB* sym = m_macro->Symbols().Head(); sym; sym = sym->next) {
+                if (KtDtcValueKind(sym->dataClass) == KtValue_String && sym->value.string)
+                    own = strings.insert(sym->value.string).second && own;
+            }
+            outcome[wordByWord] = { result, Number(c.name), Text(c.name), Boxes(), m_macro->InstructionCount(),
+                m_macro->StringBytes(), own };
+        }
+        m_host->trace = 0;
+        for (const Outcome& o : outcome) {
+            EXPECT_EQ(o.result, c.result) << c.source;
+            EXPECT_TRUE(o.ownStrings) << c.source;
+            if (c.text) {
+                EXPECT_EQ(o.text, c.text) << c.source << ": " << c.name;
+            } else if (std::isnan(c.number)) {
+                EXPECT_TRUE(std::isnan(o.number)) << c.source << ": " << c.name;
+            } else {
+                EXPECT_EQ(o.number, c.number) << c.source << ": " << c.name;
+            }
+        }
+        EXPECT_EQ(outcome[0].boxes, outcome[1].boxes) << c.source;
+        EXPECT_EQ(outcome[0].instructions, outcome[1].instructions) << c.source;
+        EXPECT_EQ(outcome[0].stringBytes, outcome[1].stringBytes) << c.source;
+    }
+}
+
+// Loops made at random of the statements and calls the machine runs
+// together, and of some it does not, run as they come and word by word: both
+// leave the same bits in every variable, the same result, boxes and count of
+// instructions.
+TEST_F(KtMacroLanguageTest, RandomLoopsLeaveWhatTheirWordsLeave)
+{
+    std::mt19937 random(20261231);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const char* const operators[] = { " + ", " - ", " * ", " < ", " > ", " <= ", " >= ", " == ", " <> ", " / " };
+    const char* const variables[] = { "a", "b", "c", "i", "n", "d" };
+    const char* const constants[] = { "0", "1", "2", "3", "0.5", "7" };
+    const auto operand = [&]() -> std::string {
+        return pick(2) ? variables[pick(pick(8) ? 5 : 6)] : constants[pick(6)];
+    };
+    // Operands joined by operators, now and then one in brackets.
+    const auto chain = [&](const std::string& first) {
+        std::string text = first;
+        for (int n = pick(4); n > 0; --n) {
+            const char* op = operators[pick(pick(12) ? 9 : 10)];
+            text += op + (pick(8) ? operand() : "(" + operand() + operators[pick(3)] + operand() + ")");
+        }
+        return text;
+    };
+    const auto value = [&]() -> std::string {
+        switch (pick(5)) {
+        case 0: return chain("f(" + chain(operand()) + ", " + chain(operand()) + ")");
+        case 1: return chain("g(" + chain(operand()) + ")");
+        case 2: return "h(" + operand() + ")";
+        default: return chain(operand());
+        }
+    };
+    // The body never assigns i or n: every loop ends.
+    const char* const conditions[] = { "i < 3", "i <> 4", "i <= 2", "i < n", "i < 3 - 1", "i == 0" };
+    const char* const targets[] = { "a", "b", "c", "d" };
+    for (int program = 0; program < 300; ++program) {
+        std::string source = "function f() { return " + chain(pick(2) ? "%1" : "%2") + "; } ";
+        source += "function g() { return " + chain("%1") + "; } ";
+        source += "function h() { t = %1 * 2; return t; } ";
+        source += "a = " + std::string(constants[pick(6)]) + "; b = 2; c = 0.5; n = 2; i = 0; ";
+        source += std::string("while (") + conditions[pick(6)] + ") { ";
+        for (int n = 1 + pick(3); n > 0; --n)
+            source += std::string(targets[pick(pick(6) ? 3 : 4)]) + " = " + value() + "; ";
+        source += "i = i + 1; }";
+        struct Outcome {
+            int result;
+            std::string boxes;
+            uint64_t instructions;
+            double values[6];
+        } outcome[2];
+        for (int wordByWord = 0; wordByWord < 2; ++wordByWord) {
+            m_host->trace = wordByWord ? kMacroTraceStack : 0;
+            m_out.Clear();
+            Outcome& o = outcome[wordByWord];
+            o.result = Run(source);
+            o.boxes = Boxes();
+            o.instructions = m_macro->InstructionCount();
+            for (int v = 0; v < 6; ++v)
+                o.values[v] = Number(variables[v]);
+        }
+        m_host->trace = 0;
+        EXPECT_EQ(outcome[0].result, outcome[1].result) << source;
+        EXPECT_EQ(outcome[0].boxes, outcome[1].boxes) << source;
+        EXPECT_EQ(outcome[0].instructions, outcome[1].instructions) << source;
+        for (int v = 0; v < 6; ++v) {
+            const double x = outcome[0].values[v], y = outcome[1].values[v];
+            EXPECT_TRUE(std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y)))
+                << source << ": " << variables[v] << " " << x << " " << y;
+        }
+    }
+}
+
+// A loop whose condition and body run together still meets the limit of
+// instructions and the Escape key.
+TEST_F(KtMacroLanguageTest, LoopsOfWordsRunTogetherStillStop)
+{
+    KtMacro run(m_host.get());
+    run.SetInstructionLimit(1000);
+    int result = 0;
+    run.Run(nullptr, "i = 0; while (1) { i = i + 1; } z = 1;", &result);
+    EXPECT_EQ(result, kMacroResultHostAbort);
+    EXPECT_GE(run.InstructionCount(), 1000u);
+    EXPECT_LE(run.InstructionCount(), 1010u);
+    // A turn of this loop is 11 words: one of the condition, two to read i,
+    // the call, three of the body and its return, three to assign.
+    KtMacro calls(m_host.get());
+    calls.SetInstructionLimit(1000);
+    calls.Run(nullptr, "function f() { return %1 + 1; } i = 0; while (1) i = f(i); z = 1;", &result);
+    EXPECT_EQ(result, kMacroResultHostAbort);
+    EXPECT_GE(calls.InstructionCount(), 1000u);
+    EXPECT_LE(calls.InstructionCount(), 1011u);
+    m_host->escapeDown = true;
+    m_out.answer = PfMessageAnswer::Yes;
+    EXPECT_EQ(Run("i = 0; while (i < 1e12) { i = i + 1; } z = 1;"), 1);
+    EXPECT_FALSE(Defined("z"));
+    EXPECT_NE(Boxes().find("Do you really want to abort macro?"), std::string::npos) << Boxes();
 }
 
 TEST_F(KtMacroLanguageTest, EscapeAsksToStopALoop)

@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/util/KtCmdFlags.h"
+#include "core/util/KtNumberSettings.h"
 #include "tests/support/entities/KtFakeDrawing.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestUi.h"
@@ -290,6 +293,75 @@ TEST_F(KtMacrosTest, ThePatternChoosesTheCallForm)
     // The newer of two entries of one name is found first.
     m_host->RegisterProcedure(nullptr, &Hook, kDtcNumber, "Record", "...", 0);
     EXPECT_EQ(m_host->STFind("Record", 0)->proc, &Hook);
+}
+
+// A name longer than 31 characters is kept by its first 31 wherever it is
+// installed, and every later use of the whole name finds that entry: a
+// variable, a function of the macro, a registered procedure, a saved
+// variable; by case or not. The cut is told once, when the entry is made.
+TEST_F(KtMacrosTest, LongNamesAreFoundByTheirFirst31Characters)
+{
+    const std::string variable = "area_of_the_north_border_in_square_feet"; // 39
+    const std::string function = "twice_the_first_argument_of_the_call";   // 36
+    const std::string procedure = "record_every_argument_in_source_order"; // 37
+    std::string accents; // é twenty times: the cut falls after the 15th, never inside one
+    for (int i = 0; i < 20; ++i)
+        accents += "\xC3\xA9";
+    for (const std::string& name : { variable, function, procedure, accents })
+        ASSERT_GT(name.size(), 31u);
+    const std::string told = "Command/variable (" + variable.substr(0, 31) + ") truncated to 31 chars.";
+
+    const struct {
+        const char* what;
+        std::string source;
+        std::vector<std::string> recorded;
+    } cases[] = {
+        { "a variable used again", variable + " = 4; " + variable + " = " + variable + " + 1; Record(" + variable
+                + ");", { "5" } },
+        { "a function of the macro", "function " + function + "() { return %1 * 2; } Record(" + function + "(3), "
+                + function + "(4));", { "6", "8" } },
+        { "names alike in their first 31", variable + "_a = 1; " + variable + "_b = 2; Record(" + variable + "_a);",
+            { "2" } },
+        { "a name of two-byte letters", accents + " = 3; Record(" + accents + " * " + accents + ");", { "9" } },
+    };
+    for (const auto& c : cases) {
+        m_record.values.clear();
+        m_out.boxes.clear();
+        EXPECT_EQ(RunNow(c.source), 1) << c.what << ": " << Boxes();
+        EXPECT_EQ(m_record.values, c.recorded) << c.what;
+        EXPECT_EQ(Boxes(), "") << c.what;
+    }
+    m_out.status.clear();
+    EXPECT_EQ(RunNow(variable + " = 1; " + variable + " = 2;"), 1);
+    EXPECT_EQ(std::count(m_out.status.begin(), m_out.status.end(), told), 1) << "told once, on the first use";
+
+    // A procedure registered under a long name is called by it.
+    ASSERT_TRUE(m_host->RegisterProcedure(nullptr, &Record, kDtcNumber, procedure.c_str(), "...", 0));
+    ASSERT_NE(m_host->STFind(procedure.c_str(), 0), nullptr);
+    EXPECT_EQ(m_host->STFind(procedure.c_str(), 0), m_host->STFind(procedure.substr(0, 31).c_str(), 0));
+    m_record.values.clear();
+    EXPECT_EQ(RunNow(procedure + "(7); " + procedure + "(8);"), 1) << Boxes();
+    EXPECT_EQ(m_record.values, (std::vector<std::string>{ "7", "8" }));
+
+    // A saved variable of a long name is found, read and deleted by it.
+    AddVariableGroup();
+    m_record.values.clear();
+    EXPECT_EQ(RunNow(variable + " = 5; Record(Variable(\"save\", \"" + variable + "\"));"), 1) << Boxes();
+    EXPECT_EQ(RunNow("Record(Variable(\"find\", \"" + variable + "\"), " + variable + ");"), 1) << Boxes();
+    EXPECT_EQ(RunNow("Record(Variable(\"delete\", \"" + variable + "\"), Variable(\"find\", \"" + variable
+                  + "\"));"),
+        1);
+    EXPECT_EQ(m_record.values, (std::vector<std::string>{ "1", "1", "5", "1", "0" }));
+
+    // Without regard to case, the first 31 compare without it too.
+    KtIni::SetBool(kMacroCaseSensitive, false);
+    std::string upper = variable;
+    for (char& ch : upper)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    m_record.values.clear();
+    EXPECT_EQ(RunNow(variable + "_c = 6; Record(" + upper + ");"), 1) << Boxes();
+    KtIni::SetBool(kMacroCaseSensitive, true); // the settings outlive the test
+    EXPECT_EQ(m_record.values, (std::vector<std::string>{ "6" }));
 }
 
 TEST_F(KtMacrosTest, TheBuiltInSymbolsAreInstalled)
