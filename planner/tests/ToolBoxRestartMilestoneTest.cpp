@@ -3,7 +3,9 @@
 // from their layout) put a floating tool box over the maximised main
 // window, as wide as its "MRUWidth", and two docked tool boxes at their
 // places along the top dock; the planner shows them so, writes them back so
-// on File > Exit, and shows them so again when it starts once more.
+// on File > Exit, and shows them so again when it starts once more. The
+// pointer resting on a tool box's button brings up the tip of its command
+// below it, which goes once the pointer leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/PfSettings.h"
+#include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -177,6 +180,71 @@ TEST_F(VozuruzToolBoxRestart, FloatingAndDockedToolBoxesComeBackAsTheyWereLeft)
     EXPECT_EQ(second.floating.width, first.floating.width);
     EXPECT_EQ(second.floating.x, first.floating.x);
     EXPECT_EQ(second.floating.y, first.floating.y);
+}
+
+TEST_F(VozuruzToolBoxRestart, APointerRestingOnAToolBoxButtonShowsItsCommandsTipBelowIt)
+{
+    // The tip of the docked box's one command, as the core's command table
+    // gives it.
+    const char* const kTip = "Ellipse Axes";
+    const fs::path nearFile = folder.Path() / "near.tbx";
+    WriteToolbox(nearFile, { kNearCommand });
+    fs::create_directories(fs::path(config) / "Halvern");
+    std::ofstream(fs::path(config) / "Halvern" / "vozuruz.settings")
+        << "# Verdigo settings\n"
+        << "[" << kBarsKey << "Custom_3]\nFile=string:" << nearFile.string() << "\nName=string:Near\n"
+        << "Edge=string:4\nDockPosition=string:" << kNearAlong << " 1\n";
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FindStillSheet()) << "the sheet does not show";
+    const PfImage image = ButtonImage(kNearCommand);
+    Place button;
+    ASSERT_TRUE(input.WaitFor([&] {
+        button = FindImage(input.Capture(main), image);
+        return button.found;
+    }, 30000)) << "the tool box's button does not show";
+    const PfXRect window = input.Geometry(main);
+    const std::vector<PfXWindow> before = input.TopLevels();
+    // The pointer comes onto the button as a hand brings it, and rests there.
+    ASSERT_TRUE(input.MoveTo(main, button.x - 30, button.y + 8) && input.Sync(main)) << input.Error();
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_TRUE(input.MoveTo(main, button.x - 30 + step * 9, button.y + 8)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // A popup below the button, starting inside its width.
+    const int left = window.x + button.x, bottom = window.y + button.y + 16;
+    PfXWindow tip = 0;
+    PfXRect at{};
+    const bool shown = input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels()) {
+            if (std::find(before.begin(), before.end(), w) != before.end() || !input.IsPopup(w))
+                continue;
+            at = input.Geometry(w);
+            if (at.width > 0 && at.y >= bottom && at.y < bottom + 40 && at.x >= left - 4 && at.x < left + 16) {
+                tip = w;
+                return true;
+            }
+        }
+        return false;
+    }, 20000);
+    input.KeepScreenshot(input.Root(), "vozuruz-tool-box-tip.png");
+    ASSERT_TRUE(shown) << "no tip comes below the button at " << left << "," << bottom;
+    ASSERT_TRUE(StillGeometry(tip).width > 0) << input.Error();
+    {
+        // Its text, as tesseract reads the tip at four times its size.
+        const fs::path shot = folder.Path() / "tip.png";
+        ASSERT_TRUE(input.Screenshot(tip, shot.string())) << input.Error();
+        const std::string read = PfTestCommandOutput("convert '" + shot.string() + "' -resize 400% '" + shot.string()
+            + ".big.png' && tesseract '" + shot.string() + ".big.png' stdout --psm 7 2>/dev/null");
+        EXPECT_NE(Letters(read).find(Letters(kTip)), std::string::npos) << "the tip reads: " << read;
+    }
+    // Away from the button the tip goes.
+    ASSERT_TRUE(Away()) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] {
+        const std::vector<PfXWindow> tops = input.TopLevels();
+        return std::find(tops.begin(), tops.end(), tip) == tops.end() || input.Geometry(tip).width == 0;
+    }, 20000)) << "the tip stays after the pointer left the button";
+    Exit();
 }
 
 } // namespace
