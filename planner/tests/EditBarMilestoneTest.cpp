@@ -5,8 +5,9 @@
 // its right end, the property bar the current layer, colour, style and
 // width. A length typed into the field moves the line's end, Ctrl+S saves
 // it and Ctrl+Z takes it back; a colour picked from the property bar's
-// colour list gives the line its pen colour, and Ctrl+Z takes that back.
-// Every saved state is read by the native reader.
+// colour list gives the line its pen colour, and Ctrl+Z takes that back. A
+// typed angle turns the line, which then shows only where it lies; refused
+// lengths change nothing. Every saved state is read by the native reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
