@@ -317,6 +317,32 @@ void BringOver(GtkWindow* box, GtkWindow* owner)
         gdk_window_raise(boxWindow);
 }
 
+// The owner has come on the screen. A window of the program's kept above it
+// that is no box (a floating tool box above its main window) and is on the
+// screen already went up first, named to the window manager with an owner
+// it did not know then: the manager took it for a window of its own, and
+// the owner, maximised or raised, covers it. Written again, the hint names
+// a window it knows; the window goes above its owner, stays where it is,
+// and the keyboard stays with the owner.
+void KeepOwnedWindowsOver(GtkWindow* owner)
+{
+    GdkWindow* ownerWindow = gtk_widget_get_window(GTK_WIDGET(owner));
+    if (!ownerWindow)
+        return;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next) {
+        GtkWindow* owned = GTK_WINDOW(at->data);
+        if (owned == owner || IsBox(owned) || gtk_window_get_window_type(owned) != GTK_WINDOW_TOPLEVEL
+            || gtk_window_get_transient_for(owned) != owner || !gtk_widget_get_mapped(GTK_WIDGET(owned)))
+            continue;
+        if (GdkWindow* ownedWindow = gtk_widget_get_window(GTK_WIDGET(owned))) {
+            gdk_window_set_transient_for(ownedWindow, ownerWindow);
+            gdk_window_raise(ownedWindow);
+        }
+    }
+    g_list_free(windows);
+}
+
 // The mapped boxes of owner that carry mark.
 std::vector<GtkWindow*> MarkedBoxes(GtkWindow* owner, const char* mark)
 {
@@ -375,6 +401,7 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
                     CentreFollowersSoon(boxOwner);
             }
         }
+    KeepOwnedWindowsOver(owner);
     for (GtkWindow* box : MarkedBoxes(owner, kWaitsForOwner)) {
         g_object_set_data(G_OBJECT(box), kWaitsForOwner, nullptr);
         g_object_set_data(G_OBJECT(box), kFollowsOwner, GINT_TO_POINTER(1));

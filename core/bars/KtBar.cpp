@@ -260,8 +260,10 @@ bool KtBar::ReadPosition()
     if (ReadValue("Position", nullptr, text) && ParsePair(text, a, b))
         m_floating = { a, b };
     int value = 0;
-    if (ReadValue("MRUWidth", nullptr, text) && ParseInt(text, value))
+    if (ReadValue("MRUWidth", nullptr, text) && ParseInt(text, value)) {
         m_mruWidth = static_cast<uint32_t>(value);
+        m_mruWidthStored = true;
+    }
 
     const KtRect area = CAD_GetMonitorWorkArea({ m_floating.x, m_floating.y });
     const long long areaWidth = static_cast<long long>(area.right) - area.left;

@@ -177,6 +177,9 @@ public:
     virtual void FloatAt(PfPoint screen) = 0;
     // Docks the bar into dock bar dockId at rect (screen coordinates).
     virtual void DockAt(int dockId, const PfRect& rect) = 0;
+    // A docked bar takes rect's size where it lies: its row and its place
+    // along the dock stay. rect is the window's rectangle with the new size.
+    virtual void ResizeInDock(const PfRect& rect) { DockAt(DockBarId(), rect); }
     // The floating frame shows a close box.
     virtual void SetCloseBox(bool enable) = 0;
     // Puts the floating frame at the top without activating it.
@@ -315,6 +318,8 @@ public:
     int GetDockBarId() const { return m_dockBarId; }
     uint32_t GetMruWidth() const { return m_mruWidth; }
     void SetMruWidth(uint32_t width) { m_mruWidth = width; }
+    // "MRUWidth" was read from the settings.
+    bool IsMruWidthStored() const { return m_mruWidthStored; }
     const KtBarDockContext& DockContext() const { return m_context; }
     // The window tells where the user put the bar: docked into dockId at
     // rect (in that dock bar's coordinates), or floating (dockId 0) with its
@@ -411,6 +416,7 @@ private:
     uint32_t m_dockStyle = 0;
     KtBarDockContext m_context;
     uint32_t m_mruWidth = 100;
+    bool m_mruWidthStored = false;
     KtBarWindow* m_window = nullptr; // owned by its wx parent
 
     bool m_savedState = false;

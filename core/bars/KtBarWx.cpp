@@ -661,6 +661,20 @@ void KtBarWnd::OnDropWatch(wxTimerEvent&)
     DockAt(dockId, rect);
 }
 
+void KtBarWnd::UpdateRecord()
+{
+    SyncFromPane();
+    // A floating tool box keeps the width its frame shows as its floating
+    // width: the docking floats a box dragged out of its dock at its docked
+    // length. Read only from a frame on the screen, whose size has settled.
+    wxAuiPaneInfo* pane = m_placed ? Pane() : nullptr;
+    if (!pane || !pane->IsFloating() || !pane->frame || !pane->frame->IsShownOnScreen() || !m_bar.IsToolBar())
+        return;
+    const int width = pane->frame->GetClientSize().x;
+    if (width > 0 && static_cast<uint32_t>(width) != m_bar.GetMruWidth())
+        m_bar.CalcDynamicLayout(width, kLmCommit);
+}
+
 void KtBarWnd::SyncFromPane()
 {
     if (m_syncing || !m_placed)

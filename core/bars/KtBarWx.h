@@ -45,6 +45,7 @@ public:
     void ShowBar(bool show, bool delayed) override;
     void FloatAt(PfPoint screen) override;
     void DockAt(int dockId, const PfRect& rect) override;
+    void ResizeInDock(const PfRect& /*rect*/) override { Relayout(); }
     void SetCloseBox(bool enable) override;
     void RaiseFloating() override;
     void FrameChanged() override;
@@ -54,7 +55,7 @@ public:
     void ShowOutline(const PfRect& rect) override;
     void HideOutline() override;
     void DestroyBarWindow() override;
-    void UpdateRecord() override { SyncFromPane(); }
+    void UpdateRecord() override;
 
 protected:
     // The client's own painting, inside the insets (nothing here).

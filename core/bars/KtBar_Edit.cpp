@@ -24,6 +24,9 @@
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/render/KtDC.h"
+#include "core/render/KtView.h"
 #include "core/tables/KtTblDrawing.h"
 #include "platform/PfDrawTarget.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -162,6 +165,23 @@ void KtBar_Edit::SetEntity(KtDbEntity* entity)
     }
 }
 
+namespace {
+
+// The drawing redraws by itself: each pane showing it is drawn anew from
+// the drawing, so that it shows the entity only as it now is.
+void RedrawPanes(KtDwg* dwg)
+{
+    KtDbDrawing* drawing = dwg->EntityHost();
+    if (!drawing)
+        return;
+    for (KtDocumentView* pane : KtGetEntityAidsHost().DocumentViews(drawing))
+        if (KtDC* dc = pane ? pane->DrawingContext() : nullptr)
+            if (KtView* view = dc->GetView())
+                view->InvalidateView(nullptr, false, true);
+}
+
+} // namespace
+
 void KtBar_Edit::BeginTransaction(KtDbEntity* entity, KtDbDrawing* drawing)
 {
     KtDwg* dwg = drawing ? DrawingOf(drawing) : ActiveDrawing();
@@ -186,8 +206,12 @@ void KtBar_Edit::EndTransaction(KtDbEntity* entity, KtDbDrawing* drawing)
     if (entity)
         entity->Regen();
     if (dwg) {
-        if (!dwg->AutoRedraw() && entity && dwg->Entities())
-            dwg->Entities()->Render(entity);
+        if (!dwg->AutoRedraw()) {
+            if (entity && dwg->Entities())
+                dwg->Entities()->Render(entity);
+        } else {
+            RedrawPanes(dwg);
+        }
         if (KtGrips* grips = KtDwgGrips(dwg)) {
             grips->SetEnabled(1);
             grips->Update(1, 0);

@@ -290,6 +290,15 @@ int KtBar_Tool::Create(wxWindow* parent, uint32_t style, uint32_t dockStyle)
     return KtBar::Create(parent, style, dockStyle);
 }
 
+bool KtBar_Tool::ReadPosition()
+{
+    const bool read = KtBar::ReadPosition();
+    // The remembered floating width is the bar's "MRUWidth".
+    if (IsMruWidthStored())
+        m_floatWidth = ClampInt(GetMruWidth());
+    return read;
+}
+
 void KtBar_Tool::ReadSize()
 {
     int width = 0, height = 0;
@@ -701,6 +710,7 @@ KtBarSize KtBar_Tool::CalcDynamicLayout(int length, uint32_t mode)
     }
     if (mode & kLmCommit) {
         m_floatWidth = m_variable ? ClampInt(width) : size.cx;
+        SetMruWidth(static_cast<uint32_t>(std::max(1, m_floatWidth)));
         if (!m_variable)
             m_columns = columns;
     }

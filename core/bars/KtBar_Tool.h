@@ -130,6 +130,8 @@ public:
     bool AllowToolbarEdit() override { return true; }
     void ReadSize() override;
     void WriteSize() override;
+    // The base's, and a stored "MRUWidth" becomes the floating width.
+    bool ReadPosition() override;
     bool UpdateState(unsigned flags) override;
     KtCtl* FindPicture(int id) override;
     KtCtl* FindMessage(int id) override;

@@ -6,6 +6,7 @@
 #include "core/app/KtApp.h"
 #include "core/bars/CAD_DrawButton.h"
 #include "core/bars/KtBar_Tool.h"
+#include "core/views/KtTipWx.h"
 #include "platform/PfDib.h"
 #include "platform/PfDrawTarget.h"
 
@@ -154,9 +155,32 @@ void KtBar_Tool::OnButtonReleased(int set, int /*tool*/)
         app->PostCommand(tool->id, kToolboxCommandCode, kPostToMainFrame);
 }
 
-void KtBar_Tool::OnButtonTip(int /*set*/, int /*tool*/, const PfRect& /*rect*/) {}
+void KtBar_Tool::OnButtonTip(int set, int tool, const PfRect& rect)
+{
+    if (!ValidSet(set))
+        return;
+    const std::vector<KtTool>& tools = m_toolbar.sets[static_cast<size_t>(set)].tools;
+    if (tool < 0 || tool >= static_cast<int>(tools.size()))
+        return;
+    CAD_ShowCommandTip(this, tools[static_cast<size_t>(tool)].id, &rect);
+}
 
-void KtBar_Tool::OnButtonTip(int /*set*/) {}
+void KtBar_Tool::OnButtonTip(int set)
+{
+    PfRect rect;
+    KtBarWindow* window = Window();
+    if (!ValidSet(set) || !window || !GetButtonRect(set, rect))
+        return;
+    const KtTool* tool = m_toolbar.sets[static_cast<size_t>(set)].CurrentTool();
+    if (!tool)
+        return;
+    // The button's rectangle is the client's, inside the bar's frame.
+    const PfRect screen = window->WindowRect();
+    const KtBarInsets insets = NcInsets();
+    rect.x += screen.x + insets.left;
+    rect.y += screen.y + insets.top;
+    CAD_ShowCommandTip(this, tool->id, &rect);
+}
 
 void KtBar_Tool::ToolSelected(int /*set*/, int /*tool*/) {}
 

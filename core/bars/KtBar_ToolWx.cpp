@@ -8,7 +8,10 @@
 
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBar_Tool.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/views/KtDockBarsWx.h"
+#include "core/views/KtTipWx.h"
 #include "platform/PfDrawTarget.h"
 
 namespace {
@@ -100,7 +103,7 @@ void KtBar_ToolWnd::OnPlaced(wxEvent& event)
 bool KtBar_ToolWnd::ClientMouse(wxMouseEvent& event)
 {
     const wxEventType type = event.GetEventType();
-    if (type != wxEVT_LEFT_DOWN && type != wxEVT_LEFT_UP)
+    if (type != wxEVT_LEFT_DOWN && type != wxEVT_LEFT_UP && type != wxEVT_MOTION)
         return false;
     int x = 0, y = 0;
     ClientPoint(*this, event, x, y);
@@ -108,7 +111,15 @@ bool KtBar_ToolWnd::ClientMouse(wxMouseEvent& event)
     m_tools.SetClientSize(inside.width, inside.height);
     int tool = 0;
     const int set = m_tools.ToolHitTest(x, y, &tool);
+    if (type == wxEVT_MOTION) {
+        // Resting over a set's button shows its command's tip; the tip goes
+        // by itself once the pointer leaves the button.
+        if (!m_pressing && set != kToolNone && KtIni::GetBool(kDisplayToolTips))
+            m_tools.OnButtonTip(set);
+        return false;
+    }
     if (type == wxEVT_LEFT_DOWN) {
+        KtHideTip();
         if (set == kToolNone)
             return false;
         m_pressing = true;

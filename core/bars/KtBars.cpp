@@ -271,7 +271,10 @@ void KtBars::UpdateState(unsigned long flags)
             rect.height = size.cy;
         else
             rect.width = size.cx;
-        window->DockAt(dockId, rect);
+        // Only the size changes: right after the frame shows, the windows'
+        // places on the screen are not yet those of their panes, and a
+        // bar docked again at one would lose its place along the dock.
+        window->ResizeInDock(rect);
     }
 }
 

@@ -48,6 +48,18 @@ const KtCtlDataLook* g_look = nullptr;
 
 void Beep() { CAD_MsgDispatch(kMsgBeep, kMsgIdLiteral, ""); }
 
+// A typed text refused: the field shows the value it holds again, with the
+// focus for another try; nothing is left to apply, so a later focus loss
+// applies nothing.
+void Refused(KtCtlData& control)
+{
+    control.FormatNumber();
+    if (KtCtlDataWindow* edit = control.GetEdit()) {
+        edit->TakeFocus();
+        edit->SetModified(false);
+    }
+}
+
 // A number truncated to an integer; false when it is no finite number or
 // lies past the int range.
 bool TruncateToInt(double value, int& out)
@@ -314,7 +326,6 @@ void KtCtlData::RangeRefused(int value, int minimum, int maximum)
     if (m_edit) {
         m_edit->TakeFocus();
         m_edit->SelectAll();
-        m_edit->SetModified(true);
     }
 }
 
@@ -877,11 +888,11 @@ void KtCtlData::OnEditChar(unsigned character, const KtCtlInput& input)
         const bool modified = m_edit && m_edit->IsModified();
         if (modified) {
             if (!ParseNumber()) {
-                FormatNumber();
-                if (m_edit) {
-                    m_edit->TakeFocus();
+                // Restored, and still marked modified: the field stays for
+                // another try before the focus moves on.
+                Refused(*this);
+                if (m_edit)
                     m_edit->SetModified(true);
-                }
                 return;
             }
             if (body)
@@ -910,9 +921,7 @@ void KtCtlData::OnEditChar(unsigned character, const KtCtlInput& input)
             if (!(GetControlStyle() & kCtlDataStyleKeepFocus) && body)
                 body->RestoreFocus();
         } else {
-            FormatNumber();
-            if (m_edit)
-                m_edit->TakeFocus();
+            Refused(*this);
         }
         return;
     case kEscape:
@@ -949,6 +958,7 @@ void KtCtlData::OnEditKillFocus()
             m_edit->SetModified(false);
         } else {
             FormatNumber();
+            m_edit->SetModified(false);
             Beep();
         }
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/app/KtCtlRegistry.h"
+#include "core/entities/KtCtlTable.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
@@ -153,6 +154,12 @@ void KtCtl_Lens::ApplyNumber(std::uint32_t, double value)
             host.PostCommand(kCmdRedrawAllViews, 0);
         }
     SetNumber(lens, 0, 0, true);
+}
+
+void KtCtl_Lens::DropDown()
+{
+    if (const KtCtlDropDownOpen open = KtCtlGetDropDownOpen())
+        open(*this, kTblIdLens, kCtlTableNone, false);
 }
 
 void KtCtl_Lens::DropRow(int row)

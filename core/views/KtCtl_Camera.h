@@ -19,9 +19,8 @@ public:
     // A lens outside 5 to 90 degrees is 30; it is stored and shown by the
     // active command's rule (the view then redrawn).
     void ApplyNumber(std::uint32_t dataClass, double value) override;
-    // The list of the lens rows opens on the drop-down list of the bars,
-    // which is not there yet: no list opens.
-    void DropDown() override {}
+    // Opens the drop-down list of the lens rows, none of them current.
+    void DropDown() override;
     // A row chosen from the list: its angle is shown with its icon and
     // applied as a typed lens is; a row outside the table does nothing.
     void DropRow(int row) override;

@@ -5,8 +5,9 @@
 // its right end, the property bar the current layer, colour, style and
 // width. A length typed into the field moves the line's end, Ctrl+S saves
 // it and Ctrl+Z takes it back; a colour picked from the property bar's
-// colour list gives the line its pen colour, and Ctrl+Z takes that back.
-// Every saved state is read by the native reader.
+// colour list gives the line its pen colour, and Ctrl+Z takes that back. A
+// typed angle turns the line, which then shows only where it lies; refused
+// lengths change nothing. Every saved state is read by the native reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -561,6 +562,114 @@ TEST_F(VozuruzEditBarMilestone, AColourPickedWithNothingSelectedAfterAnUndoOnlyB
     KtDbLine* first = LineFrom(*dwg, first0);
     EXPECT_NEAR(Length(*first), 10, 1e-6) << "the undone length came back";
 
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A new angle typed into the edit bar turns the selected line about its
+// start: the view shows the line only where it now lies, in the selection's
+// colour, and the paper where it lay. A refused length ("abc", then 0) is
+// answered with its message and changes nothing: the focus leaving the field
+// for the next one applies nothing, and Ctrl+Z takes back the new angle, the
+// last change made.
+TEST_F(VozuruzEditBarMilestone, ATypedAngleShowsOnlyTheTurnedLineAndARefusedLengthChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+    const Pixel middle = Screen({ (first0.x + first1.x) / 2, (first0.y + first1.y) / 2 });
+    // Points a quarter and three quarters along the line as it lay, and
+    // along the turned line, level from the start: the grips mark the
+    // middles and ends.
+    const std::vector<Pixel> before{ Screen({ first0.x + (first1.x - first0.x) / 4, first0.y + (first1.y - first0.y) / 4 }),
+        Screen({ first0.x + (first1.x - first0.x) * 3 / 4, first0.y + (first1.y - first0.y) * 3 / 4 }) };
+    const std::vector<Pixel> after{ Screen({ first0.x + 2.5, first0.y }), Screen({ first0.x + 7.5, first0.y }) };
+    PfImage shot;
+    Band edit;
+    std::vector<Box> fields;
+    bool selected = false;
+    for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+        ASSERT_TRUE(Click(middle) && Away()) << input.Error();
+        selected = input.WaitFor([&] {
+            shot = input.Capture(main);
+            edit = EditBar(shot, sheet.inside.y);
+            fields = edit.found ? WhiteFields(shot, edit.box) : std::vector<Box>{};
+            return fields.size() == 4;
+        }, 20000);
+    }
+    ASSERT_TRUE(selected) << "the edit bar shows " << fields.size() << " fields for the selected line";
+    // The selection's colour and the dark ink of a line around a point.
+    const auto around = [&](Pixel p, int& highlight, int& ink) {
+        highlight = ink = 0;
+        for (int y = p.y - 4; y <= p.y + 4; ++y)
+            for (int x = p.x - 4; x <= p.x + 4; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                highlight += c.r > 180 && c.b > 180 && c.g < 120;
+                ink += IsDark(c);
+            }
+    };
+
+    ASSERT_TRUE(Click({ fields[3].CentreX(), fields[3].CentreY() })) << input.Error();
+    ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type("0") && Keys({ "Return" }) && Away()) << input.Error();
+    int oldHighlight = 0, oldInk = 0, newHighlight = 0;
+    const bool onlyNew = input.WaitFor([&] {
+        shot = input.Capture(main);
+        oldHighlight = oldInk = 0;
+        newHighlight = 100000;
+        for (const Pixel& p : before) {
+            int highlight = 0, ink = 0;
+            around(p, highlight, ink);
+            oldHighlight += highlight, oldInk += ink;
+        }
+        for (const Pixel& p : after) {
+            int highlight = 0, ink = 0;
+            around(p, highlight, ink);
+            newHighlight = std::min(newHighlight, highlight);
+        }
+        return oldHighlight == 0 && oldInk == 0 && newHighlight > 0;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-angle-0.png")) << input.Error();
+    EXPECT_TRUE(onlyNew) << "where the line lay: " << oldHighlight << " highlighted and " << oldInk
+                         << " dark pixels; where it lies: at least " << newHighlight << " highlighted";
+
+    // The refused lengths, each answered by its message box, closed by its
+    // default button.
+    for (const char* refused : { "abc", "0" }) {
+        SCOPED_TRACE(refused);
+        ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
+        ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type(refused) && Keys({ "Return" })) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no message answers the length";
+        const PfXWindow box = Boxes().front();
+        ASSERT_TRUE(TakesTheKeys(box)) << "the message does not take the keys";
+        EXPECT_TRUE(input.KeepScreenshot(box, std::string("vozuruz-editbar-refused-") + refused + ".png"));
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 20000)) << "the message stays";
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+    }
+    // A click on the start field takes the focus from the length field: no
+    // message comes, and Escape there gives the keys back to the drawing.
+    ASSERT_TRUE(Click({ fields[0].CentreX(), fields[0].CentreY() })) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(Boxes().empty()) << "the focus loss answered the refused length again";
+    while (!Boxes().empty()) {
+        ASSERT_TRUE(input.Key("Return") && input.Sync(main)) << input.Error();
+    }
+    ASSERT_TRUE(Keys({ "Escape" }) && Away()) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-refused-left.png")) << input.Error();
+
+    // Ctrl+Z takes back the angle: the saved line runs at 60 degrees again.
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Ctrl+Z: " << input.Error();
+    ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+    const auto saved = SavedWhen([&](const KtDbLine& line) {
+        return std::fabs(line.endPoint().x - first1.x) < 1e-6 && std::fabs(line.endPoint().y - first1.y) < 1e-6;
+    });
+    const KtDbLine* line = saved ? LineFrom(*saved, first0) : nullptr;
+    ASSERT_NE(line, nullptr) << "the saved drawing has no first line";
+    EXPECT_NEAR(line->endPoint().x, first1.x, 1e-6) << "Ctrl+Z did not take the angle back";
+    EXPECT_NEAR(line->endPoint().y, first1.y, 1e-6) << "Ctrl+Z did not take the angle back";
+    EXPECT_NEAR(Length(*line), 10, 1e-6);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-editbar-angle-undone.png")) << input.Error();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -15,7 +15,10 @@
 // The harness runs without PenMode, so the list holds By-Layer, the sixteen
 // fixed colours and "Other..." last (item 17, row -3), which opens the
 // palette colour dialog beside the control. With KT_COMBO_HARNESS_TABLE set
-// to a table id the control shows that table from its row 0 instead.
+// to a table id the control shows that table from its row 0 instead. With
+// KT_COMBO_HARNESS_LENS set the press opens the list of the edit bar's lens
+// field (KtCtl_Lens) instead, which hands a chosen row back as
+//   "lens row <row>"
 //
 //   KtComboHarness
 #include <wx/app.h>
@@ -47,6 +50,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtVar.h"
+#include "core/views/KtCtl_Camera.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfDrawTarget.h"
 #include "platform/PfSettings.h"
@@ -80,6 +84,9 @@ std::string RectText(int x, int y, int w, int h)
     return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
 }
 
+// The press opens the lens field's list.
+bool LensShown() { return std::getenv("KT_COMBO_HARNESS_LENS") != nullptr; }
+
 class ColorControl;
 
 // The control's behaviour: the colour row it shows and what a choice does.
@@ -109,34 +116,64 @@ public:
     }
 };
 
+// The edit bar's lens field on the harness's control window; its field
+// itself is not made.
+class HarnessLens : public KtCtl_Lens {
+public:
+    explicit HarnessLens(wxWindow* window) { SetWindow(window); }
+    void DropRow(int row) override
+    {
+        KtHarnessLog("lens row " + std::to_string(row));
+        KtCtl_Lens::DropRow(row);
+    }
+    bool IsMouseOver() override
+    {
+        auto* window = static_cast<wxWindow*>(GetWindow());
+        return window && window->GetScreenRect().Contains(wxGetMousePosition());
+    }
+    void SetFocus() override
+    {
+        if (auto* window = static_cast<wxWindow*>(GetWindow()))
+            window->SetFocus();
+    }
+    void Repaint() override
+    {
+        if (auto* window = static_cast<wxWindow*>(GetWindow()))
+            window->Refresh();
+    }
+};
+
 class ColorControl : public wxPanel {
 public:
     explicit ColorControl(wxWindow* parent)
-        : wxPanel(parent, wxID_ANY, wxPoint(40, 40), wxSize(160, 24), wxWANTS_CHARS), m_ctl(this)
+        : wxPanel(parent, wxID_ANY, wxPoint(40, 40), wxSize(160, 24), wxWANTS_CHARS), m_ctl(this), m_lens(this)
     {
         m_ctl.Init();
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &ColorControl::OnPaint, this);
         Bind(wxEVT_LEFT_DOWN, &ColorControl::OnDown, this);
-        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { if (!KtComboForwardKey(m_ctl, e, true)) e.Skip(); });
-        Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { if (!KtComboForwardKey(m_ctl, e, false)) e.Skip(); });
-        Bind(wxEVT_CHAR, [this](wxKeyEvent& e) { if (!m_ctl.GetDropList()) e.Skip(); });
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { if (!KtComboForwardKey(Ctl(), e, true)) e.Skip(); });
+        Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { if (!KtComboForwardKey(Ctl(), e, false)) e.Skip(); });
+        Bind(wxEVT_CHAR, [this](wxKeyEvent& e) { if (!Ctl().GetDropList()) e.Skip(); });
     }
     ~ColorControl() override
     {
         // A list still open forgets its control.
         if (KtCombo* list = m_ctl.GetDropList())
             list->SetOwnerCtl(nullptr);
+        if (KtCombo* list = m_lens.GetDropList())
+            list->SetOwnerCtl(nullptr);
     }
-    HarnessCtl& Ctl() { return m_ctl; }
+    // The control whose list the press opens.
+    KtCtl& Ctl() { return LensShown() ? static_cast<KtCtl&>(m_lens) : m_ctl; }
 
 private:
     void OnDown(wxMouseEvent& event)
     {
         event.Skip();
         SetFocus();
-        if (!m_ctl.GetDropList())
-            m_ctl.DropDown();
+        if (!Ctl().GetDropList())
+            Ctl().DropDown();
     }
     void OnPaint(wxPaintEvent&)
     {
@@ -150,7 +187,8 @@ private:
         dc.SetPen(*wxBLACK_PEN);
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(0, 0, size.x, size.y);
-        if (!table)
+        // The lens field's face is not drawn: only its list is looked at.
+        if (!table || LensShown())
             return;
         // The face: the swatch as the table paints it, then the name.
         std::unique_ptr<PfDrawTarget> face = PfDrawTarget::Image(20, 20);
@@ -167,6 +205,7 @@ private:
     }
 
     HarnessCtl m_ctl;
+    HarnessLens m_lens;
 };
 
 class HarnessWxApp : public wxApp {

@@ -1,7 +1,8 @@
 // The drop-down list on the display, driven as a person drives it: the
 // harness's colour control is pressed, the pointer dragged onto a row and
 // released; letters typed while the list is open move its selection;
-// Escape closes it. The harness only reports what its list shows and what
+// Escape closes it. The edit bar's lens field opens the list of the lens
+// rows the same way. The harness only reports what its list shows and what
 // its control was handed.
 #include <gtest/gtest.h>
 
@@ -250,6 +251,43 @@ TEST_F(KtComboIconsGuiTest, EachRowShowsItsCommandsImageBeforeItsName)
     ASSERT_TRUE(WaitForLine("drop row ")) << LogText();
     EXPECT_EQ(Line("drop row "), "drop row 3") << LogText();
     ASSERT_TRUE(WaitForLine("closed")) << LogText();
+}
+
+// The harness's press on the edit bar's lens field.
+class KtComboLensGuiTest : public KtComboHarnessGuiTest {
+protected:
+    void SetUp() override
+    {
+        ::setenv("KT_COMBO_HARNESS_LENS", "1", 1);
+        KtComboHarnessGuiTest::SetUp();
+    }
+    void TearDown() override
+    {
+        KtComboHarnessGuiTest::TearDown();
+        ::unsetenv("KT_COMBO_HARNESS_LENS");
+    }
+};
+
+TEST_F(KtComboLensGuiTest, TheLensFieldsDropDownListsTheLensesAndHandsBackTheRowClicked)
+{
+    // The lens table's rows, widest angle first.
+    const std::vector<std::string> lenses{ "Super Wide Angle", "Wide Angle", "Medium Wide Angle", "Normal",
+        "Medium Telephoto", "Telephoto", "Super Telephoto" };
+    const int cx = m_control.x + m_control.w / 2, cy = m_control.y + m_control.h / 2;
+    ASSERT_TRUE(x.Click(x.Root(), cx, cy)) << x.Error();
+    ReadList(1);
+    ASSERT_EQ(m_rows.size(), lenses.size()) << LogText();
+    for (int i = 0; i < int(lenses.size()); ++i) {
+        EXPECT_EQ(m_rows[i], i);
+        EXPECT_EQ(m_texts[i], lenses[size_t(i)]);
+    }
+    ASSERT_TRUE(PfXWaitDrawn(x, x.Root(), m_window)) << "the list was not drawn: " << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-lens-list.png")) << x.Error();
+    // A click on "Telephoto" hands its row to the field, and the list goes.
+    ASSERT_TRUE(x.Click(x.Root(), m_frame.x + m_frame.w / 2, ItemY(5))) << x.Error();
+    ASSERT_TRUE(WaitForLine("lens row ")) << LogText();
+    EXPECT_EQ(Line("lens row "), "lens row 5") << LogText();
+    EXPECT_TRUE(WaitForLine("closed")) << LogText();
 }
 
 } // namespace

@@ -569,6 +569,46 @@ TEST_F(CtlData, ReturnEscapeAndTabInADialog)
     EXPECT_EQ(f.applied.size(), 1u);
 }
 
+// A value refused on Return (no number, zero where zero is refused, past the
+// range) is answered, shows the held value again and leaves the field
+// unmodified: the focus loss that follows applies nothing, and so changes
+// nothing that could be undone.
+TEST_F(CtlData, AValueRefusedOnReturnLeavesNothingForTheFocusLossToApply)
+{
+    struct Case {
+        const char* name;
+        bool integer;
+        std::uint32_t options;
+        const char* typed;
+        std::vector<std::string> boxes;
+        const char* shown;
+    } const cases[] = {
+        {"no number", false, kCtlDataNotZero, "abc", {}, "2.5"},
+        {"zero", false, kCtlDataNotZero, "0", {kNotZero}, "2.5"},
+        {"past the range", true, kCtlDataRange, "11", {"Value '11' must be between '1' and '10'!"}, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f(12);
+        ASSERT_TRUE(c.integer ? f.CreateInteger(0, c.options, kCount, 0, 5, 1, 10)
+                              : f.CreateNumber(0, c.options, kScalar, 0, 2.5, 0, 0, false));
+        m_out.boxes.clear();
+        f.Edit().text = c.typed;
+        f.Edit().modified = true;
+        f.OnEditChar(13, {});
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(f.Edit().text, c.shown) << "the held value shows again";
+        EXPECT_GE(f.Edit().focusTaken, 1) << "the field keeps the focus";
+        EXPECT_FALSE(f.Edit().modified) << "the refused text leaves nothing to apply";
+        m_out.boxes.clear();
+        m_out.sounds.clear();
+        f.OnEditKillFocus();
+        EXPECT_TRUE(f.applied.empty()) << "the focus loss applied the held value again";
+        EXPECT_TRUE(m_out.boxes.empty());
+        EXPECT_TRUE(m_out.sounds.empty());
+    }
+}
+
 TEST_F(CtlData, FocusLossAppliesOrRestoresWithABeep)
 {
     Field f;

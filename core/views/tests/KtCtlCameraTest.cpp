@@ -17,6 +17,7 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
+#include "core/entities/KtCtlTable.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
@@ -150,8 +151,18 @@ TEST_F(KtCtlCameraTest, ALensRowChosenShowsItsAngleAndIconAndIsApplied)
     Run(1653);
     KtCtl_Lens lens;
     ASSERT_TRUE(lens.Init());
+    // The list opens on the lens table, no row current.
+    static int openedTable, openedRow, opened;
+    openedTable = openedRow = opened = 0;
+    const KtCtlDropDownOpen before = KtCtlSetDropDownOpen([](KtCtl&, int table, int row, bool text) {
+        openedTable = table, openedRow = row, opened += text ? 100 : 1;
+        return true;
+    });
     lens.DropDown();
-    EXPECT_EQ(lens.GetDropList(), nullptr) << "no list opens yet";
+    KtCtlSetDropDownOpen(before);
+    EXPECT_EQ(opened, 1) << "one list of rows opens";
+    EXPECT_EQ(openedTable, 72);
+    EXPECT_EQ(openedRow, int(0x80000000u)) << "no row is current";
     lens.DropRow(4);
     EXPECT_NEAR(lens.GetField().values[0], 24 * kDeg, 1e-6);
     EXPECT_EQ(lens.GetIcon(), 3354);
