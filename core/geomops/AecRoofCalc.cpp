@@ -1425,6 +1425,7 @@ int AecRoofCreate::Roof::moveContour(int at, int from)
     w.inAccount = true;
     w.collapse = 0;
     w.eqPartner = -1;
+    w.splitHere = false;
     w.flatPartner = -1;
     w.refV = w.refNext = -1;
     w.crossMark = false;
@@ -1618,7 +1619,11 @@ void AecRoofCreate::Roof::calcContourPlusPlus()
                 continue;
             const int en = vj.next;
             const AecRoofVertex& ve = v[static_cast<size_t>(en)];
-            if (en == i || !ve.activeNext || vj.collapse != 0 || ve.collapse != 0 || vj.eqPartner >= 0 || ve.eqPartner >= 0)
+            // An end that a split of this level made may carry a further
+            // split: two reflex vertices reaching one edge at one level.
+            const bool jEq = vj.eqPartner >= 0 && !vj.splitHere;
+            const bool eEq = ve.eqPartner >= 0 && !ve.splitHere;
+            if (en == i || !ve.activeNext || vj.collapse != 0 || ve.collapse != 0 || jEq || eEq)
                 continue;
             if (!onEdge(j, en, i))
                 continue;
@@ -1635,6 +1640,8 @@ void AecRoofCreate::Roof::calcContourPlusPlus()
             relink(nw, en);
             v[static_cast<size_t>(nw)].eqPartner = i;
             v[static_cast<size_t>(i)].eqPartner = nw;
+            v[static_cast<size_t>(nw)].splitHere = true;
+            v[static_cast<size_t>(i)].splitHere = true;
             gridTouch(nw);
             break;
         }
@@ -1646,6 +1653,7 @@ void AecRoofCreate::Roof::setNewContour()
 {
     for (AecRoofVertex& vx : activeView()) {
         vx.eqPartner = -1;
+        vx.splitHere = false;
         vx.flatPartner = -1;
         vx.flat = false;
         vx.crossMark = false;
@@ -1660,6 +1668,78 @@ void AecRoofCreate::Roof::setNewContour()
     }
     lastLevel = level;
     prevLevel = level;
+}
+
+// The contour's edges at the level before any repair step changes it.
+void AecRoofCreate::Roof::snapLevelContour()
+{
+    levelEdges.clear();
+    for (const int i : act) {
+        const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active || vx.next == i)
+            continue;
+        levelEdges.push_back({i, vx.next, vx.newP, v[static_cast<size_t>(vx.next)].newP});
+    }
+}
+
+// Where vertex i's two planes cross the level: a step may leave a vertex's
+// new point where it met another while its planes already run elsewhere.
+AecRoofV3 AecRoofCreate::Roof::levelPoint(int i) const
+{
+    const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const AecRoofPlane zp{0.0, 0.0, 1.0, -level, true};
+    V3 out;
+    if (vx.prev == i || dependent(plane(vx.prev), plane(i), zp) || !solve3(plane(vx.prev), plane(i), zp, out))
+        return vx.newP;
+    out.z = level;
+    return out;
+}
+
+// Where several events share a level, the steps may retire both ends of an
+// edge that met its opposite there, each step seeing only its own event, and
+// no step adds the edge itself. Every part of the level's contour that the
+// repaired contour no longer runs along (in the same direction) has closed at
+// this level: a ridge on its face, which the face needs as a boundary.
+void AecRoofCreate::Roof::closeVanishedEdges()
+{
+    std::vector<std::pair<double, double>> kept;
+    for (const LevelEdge& le : levelEdges) {
+        const AecRoofVertex& vf = v[static_cast<size_t>(le.from)];
+        if (vf.active && vf.next == le.to && v[static_cast<size_t>(le.to)].active && same(vf.newP, le.a) &&
+            same(v[static_cast<size_t>(le.to)].newP, le.b))
+            continue;
+        const V3 d = le.b - le.a;
+        const double length = len(d);
+        if (!(length > t))
+            continue;
+        const V3 u = d * (1.0 / length);
+        kept.clear();
+        const V3 lo{std::min(le.a.x, le.b.x), std::min(le.a.y, le.b.y), 0.0};
+        const V3 hi{std::max(le.a.x, le.b.x), std::max(le.a.y, le.b.y), 0.0};
+        for (int o = gridNext(lo, hi, -1); o >= 0; o = gridNext(lo, hi, o)) {
+            const AecRoofVertex& vo = v[static_cast<size_t>(o)];
+            if (!vo.active || vo.next == o)
+                continue;
+            const V3 q0 = levelPoint(o);
+            const V3 q1 = levelPoint(vo.next);
+            if (!onLine(le.a, le.b, q0) || !onLine(le.a, le.b, q1))
+                continue;
+            const double s0 = std::max(dot(q0 - le.a, u), 0.0);
+            const double s1 = std::min(dot(q1 - le.a, u), length);
+            if (s1 > s0)
+                kept.push_back({s0, s1});
+        }
+        std::sort(kept.begin(), kept.end());
+        double at = 0.0;
+        for (const auto& k : kept) {
+            if (k.first > at + t)
+                addLine(le.a + u * at, le.a + u * k.first);
+            at = std::max(at, k.second);
+        }
+        if (length > at + t)
+            addLine(le.a + u * at, le.b);
+    }
+    levelEdges.clear();
 }
 
 // ---------------------------------------------------------------- faces
@@ -1952,6 +2032,7 @@ int AecRoofCreate::Roof::Run()
             for (AecRoofVertex& vx : activeView())
                 vx.activeNext = vx.active;
             gridBuild();
+            snapLevelContour();
             if (changeHere)
                 calcMultiDef();
             calcTriang();
@@ -1961,6 +2042,7 @@ int AecRoofCreate::Roof::Run()
             calcContourEq();
             ifOneEdge();
             calcContourPlusPlus();
+            closeVanishedEdges();
             setNewContour();
             work = false;
             for (const AecRoofVertex& vx : activeView())

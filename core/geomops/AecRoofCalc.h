@@ -60,6 +60,7 @@ struct AecRoofVertex {
     int refV = -1;
     int refNext = -1;
     int eqPartner = -1;
+    bool splitHere = false; // split at this level: its partner is its other half
     bool crossMark = false;
     bool levelChange = false;
     bool shifted = false;
@@ -163,6 +164,14 @@ struct AecRoofCreate::Roof {
     mutable GridScan scan;
     // Edges whose ends changed since the events were last brought up to date.
     std::vector<int> wedgeChanged;
+    // The level's contour edges before its repair, by their first vertex.
+    struct LevelEdge {
+        int from = 0;
+        int to = 0;
+        AecRoofV3 a;
+        AecRoofV3 b;
+    };
+    std::vector<LevelEdge> levelEdges;
     // Line end points by plan cell (face assembly of kept passes).
     std::unordered_map<int64_t, std::vector<int>> lineGrid;
     double lcell = 1.0;
@@ -221,6 +230,9 @@ struct AecRoofCreate::Roof {
     void ifOneEdge();
     void calcContourPlusPlus();
     void setNewContour();
+    void snapLevelContour();
+    void closeVanishedEdges();
+    AecRoofV3 levelPoint(int i) const;
     void createPolygons();
     void Line3OnPlane(const AecRoofPlane& plane, std::vector<int>& marked);
     bool createPol(int i, int k, const std::vector<int>& marked);
