@@ -1704,9 +1704,10 @@ void AecRoofCreate::Roof::closeVanishedEdges()
 {
     std::vector<std::pair<double, double>> kept;
     for (const LevelEdge& le : levelEdges) {
-        const AecRoofVertex& vf = v[static_cast<size_t>(le.from)];
-        if (vf.active && vf.next == le.to && v[static_cast<size_t>(le.to)].active && same(vf.newP, le.a) &&
-            same(v[static_cast<size_t>(le.to)].newP, le.b))
+        // An edge with an end still on the contour goes on from there (or
+        // was merged with its neighbour): only an edge retired at both ends
+        // may have closed.
+        if (v[static_cast<size_t>(le.from)].active || v[static_cast<size_t>(le.to)].active)
             continue;
         const V3 d = le.b - le.a;
         const double length = len(d);
@@ -2055,6 +2056,37 @@ int AecRoofCreate::Roof::Run()
         return 0;
     }
     return 1;
+}
+
+// Whether the faces' plan areas add up to the footprint's: every part of the
+// footprint lies under one face (walls and gables stand upright and add
+// nothing). Each face's area is exact to rounding; the sum is held to a
+// millionth of the footprint with a floor for footprints without area.
+bool AecRoofCreate::Roof::Covered() const
+{
+    double sum = 0.0;
+    double extent = 0.0;
+    for (const AecRoofFace& f : faces) {
+        double twice = 0.0;
+        const size_t n = f.points.size();
+        for (size_t k = 0; k < n; ++k) {
+            const _RoofPoint& p = f.points[k];
+            const _RoofPoint& q = f.points[(k + 1) % n];
+            twice += p.x * q.y - q.x * p.y;
+            extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+        }
+        sum += std::fabs(twice) / 2.0;
+    }
+    double twice = 0.0;
+    const size_t n = foot.size();
+    for (size_t k = 0; k < n; ++k) {
+        const V3& p = foot[k];
+        const V3& q = foot[(k + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+    }
+    const double need = std::fabs(twice) / 2.0;
+    return std::fabs(sum - need) <= 1e-6 * need + 1e-9 * extent * extent;
 }
 
 _Line3DRoof AecRoofCreate::Roof::OutLine(const AecRoofLine& line) const

@@ -177,6 +177,7 @@ struct AecRoofCreate::Roof {
     double lcell = 1.0;
 
     int Run();
+    bool Covered() const;
     _Line3DRoof OutLine(const AecRoofLine& line) const;
     _PlateRoof OutPlate(AecRoofFace& face) const;
 

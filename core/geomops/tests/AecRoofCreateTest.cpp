@@ -372,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AecRoofBadInput, ::testing::Values(
     BadCase{"collinearRun10000", 10003, RectWithRun(10000), k45, 0, 1, false, kAecRoofErrFacePoints},
     BadCase{"collinearRun990", 993, RectWithRun(990), k45, 0, 1, true, kAecRoofErrNone},
     BadCase{"allCollinear", 3, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}, k45, 0, 1, false},
-    BadCase{"bowTie", 4, {{0, 0, 0}, {10, 6, 0}, {10, 0, 0}, {0, 6, 0}}, k45, 0, 1, true},
+    // A self-crossing outline bounds no area its faces could cover: no roof.
+    BadCase{"bowTie", 4, {{0, 0, 0}, {10, 6, 0}, {10, 0, 0}, {0, 6, 0}}, k45, 0, 1, false, kAecRoofErrIncomplete},
     BadCase{"closingPointRepeated", 5, {{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}}, k45, 0, 1, true}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
