@@ -19,6 +19,7 @@ constexpr double kNoEvent = 1e14;
 constexpr double kNoLevel = 1e12;
 constexpr double kLineLimit = 1e15;
 constexpr int kGridMaxCells = 4096;
+constexpr int kContourRounds = 16;
 
 V3 operator+(const V3& a, const V3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 operator-(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -1243,6 +1244,10 @@ bool AecRoofCreate::Roof::testIndex1Zero(int x, int y)
         const AecRoofVertex& vn = v[static_cast<size_t>(n)];
         if (vp.collapse == 0 && vn.collapse == 0 && !vp.crossMark && !vn.crossMark && p != n)
             relink(p, n);
+        else if (p != n && !same(vp.newP, vn.newP) && (vp.collapse != 0 || vn.collapse != 0))
+            // Neighbours apart that a collapse of this level keeps from
+            // being joined: y stays on the contour between them.
+            return false;
     } else if (fails && p != y) {
         relink(p, y);
     }
@@ -1279,41 +1284,58 @@ void AecRoofCreate::Roof::activCorrectContour()
 void AecRoofCreate::Roof::calcContour()
 {
     activCorrectContour();
-    for (size_t ai_q = 0; ai_q < act.size(); ++ai_q) {
-        const int q = act[ai_q];
-        AecRoofVertex& vq = v[static_cast<size_t>(q)];
-        if (!vq.active || !vq.activeNext || !vq.inAccount)
-            continue;
-        const int r = vq.next, s = vq.prev;
-        if (r == q || s == q)
-            continue;
-        const int r2 = v[static_cast<size_t>(r)].next;
-        if (same(v[static_cast<size_t>(r)].newP, v[static_cast<size_t>(s)].newP)) {
-            retire(q);
-            retire(s);
-            if (testIndex1Zero(s, r))
-                retire(r);
-            addPath(s);
-            addPath(r);
-            addLine(vq.newP, v[static_cast<size_t>(r)].newP);
-            vq.oldP = vq.newP;
-            v[static_cast<size_t>(r)].oldP = v[static_cast<size_t>(r)].newP;
-            v[static_cast<size_t>(s)].oldP = v[static_cast<size_t>(s)].newP;
-        } else if (r != s && onEdge(q, r, s)) {
-            retire(s);
-            addPath(s);
-            addLine(vq.newP, v[static_cast<size_t>(s)].newP);
-            vq.oldP = v[static_cast<size_t>(s)].newP;
-            if (same(v[static_cast<size_t>(r2)].newP, v[static_cast<size_t>(s)].newP))
+    // One rule's change may set up another's at a vertex the scan has
+    // passed (a spike that appears once its neighbour is retired): the scan
+    // runs again while a rule applies, each round on the committed contour.
+    for (int round = 0; round < kContourRounds; ++round) {
+        bool applied = false;
+        for (size_t ai_q = 0; ai_q < act.size(); ++ai_q) {
+            const int q = act[ai_q];
+            AecRoofVertex& vq = v[static_cast<size_t>(q)];
+            if (!vq.active || !vq.activeNext || !vq.inAccount)
+                continue;
+            const int r = vq.next, s = vq.prev;
+            if (r == q || s == q)
+                continue;
+            const int r2 = v[static_cast<size_t>(r)].next;
+            if (same(v[static_cast<size_t>(r)].newP, v[static_cast<size_t>(s)].newP)) {
                 retire(q);
-        } else if (r != s && onEdge(q, s, r)) {
-            retire(q);
-            addPath(r);
-            addLine(vq.newP, v[static_cast<size_t>(r)].newP);
-            advance(r);
+                retire(s);
+                if (testIndex1Zero(s, r))
+                    retire(r);
+                addPath(s);
+                addPath(r);
+                addLine(vq.newP, v[static_cast<size_t>(r)].newP);
+                vq.oldP = vq.newP;
+                v[static_cast<size_t>(r)].oldP = v[static_cast<size_t>(r)].newP;
+                v[static_cast<size_t>(s)].oldP = v[static_cast<size_t>(s)].newP;
+                applied = true;
+            } else if (r != s && onEdge(q, r, s)) {
+                retire(s);
+                addPath(s);
+                addLine(vq.newP, v[static_cast<size_t>(s)].newP);
+                vq.oldP = v[static_cast<size_t>(s)].newP;
+                if (same(v[static_cast<size_t>(r2)].newP, v[static_cast<size_t>(s)].newP)) {
+                    retire(q);
+                } else {
+                    // q takes s's place: the planes of s's previous edge and
+                    // q's own meet where s stands, on q's edge.
+                    vq.newP = v[static_cast<size_t>(s)].newP;
+                    gridTouch(q);
+                }
+                applied = true;
+            } else if (r != s && onEdge(q, s, r)) {
+                retire(q);
+                addPath(r);
+                addLine(vq.newP, v[static_cast<size_t>(r)].newP);
+                advance(r);
+                applied = true;
+            }
         }
+        commitActive();
+        if (!applied)
+            break;
     }
-    commitActive();
     correctContour();
     calcContourBetween();
     calcContourPlus();
@@ -1709,6 +1731,10 @@ void AecRoofCreate::Roof::closeVanishedEdges()
         // may have closed.
         if (v[static_cast<size_t>(le.from)].active || v[static_cast<size_t>(le.to)].active)
             continue;
+        // Ends that met (an edge collapsed, its ends drawn onto their common
+        // event) close nothing.
+        if (same(v[static_cast<size_t>(le.from)].newP, v[static_cast<size_t>(le.to)].newP))
+            continue;
         const V3 d = le.b - le.a;
         const double length = len(d);
         if (!(length > t))
@@ -1734,13 +1760,44 @@ void AecRoofCreate::Roof::closeVanishedEdges()
         double at = 0.0;
         for (const auto& k : kept) {
             if (k.first > at + t)
-                addLine(le.a + u * at, le.a + u * k.first);
+                addLevelLine(le.a + u * at, le.a + u * k.first);
             at = std::max(at, k.second);
         }
         if (length > at + t)
-            addLine(le.a + u * at, le.b);
+            addLevelLine(le.a + u * at, le.b);
     }
     levelEdges.clear();
+}
+
+// A line along the level, cut where a vertex of the level stands inside
+// it: a face on either side turns there, and its chain goes on only from
+// the end of a line.
+void AecRoofCreate::Roof::addLevelLine(const V3& a, const V3& b)
+{
+    std::vector<double> cuts;
+    const V3 d = b - a;
+    const double l2 = dot(d, d);
+    if (!(l2 > 0.0))
+        return;
+    const V3 lo{std::min(a.x, b.x), std::min(a.y, b.y), 0.0};
+    const V3 hi{std::max(a.x, b.x), std::max(a.y, b.y), 0.0};
+    for (int o = gridNext(lo, hi, -1); o >= 0; o = gridNext(lo, hi, o)) {
+        const AecRoofVertex& vo = v[static_cast<size_t>(o)];
+        const V3* ends[] = {&vo.newP, &v[static_cast<size_t>(vo.next)].newP};
+        for (const V3* p : ends)
+            if (insideSeg(a, b, *p))
+                cuts.push_back(dot(*p - a, d) / l2);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    V3 from = a;
+    for (const double c : cuts) {
+        const V3 to = a + d * c;
+        if (!same(from, to)) {
+            addLine(from, to);
+            from = to;
+        }
+    }
+    addLine(from, b);
 }
 
 // ---------------------------------------------------------------- faces

@@ -233,6 +233,7 @@ struct AecRoofCreate::Roof {
     void setNewContour();
     void snapLevelContour();
     void closeVanishedEdges();
+    void addLevelLine(const AecRoofV3& a, const AecRoofV3& b);
     AecRoofV3 levelPoint(int i) const;
     void createPolygons();
     void Line3OnPlane(const AecRoofPlane& plane, std::vector<int>& marked);
