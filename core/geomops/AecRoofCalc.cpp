@@ -27,7 +27,7 @@ V3 operator*(const V3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 double dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V3 cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double len(const V3& a) { return std::sqrt(dot(a, a)); }
-double len2d(const V3& a) { return std::hypot(a.x, a.y); }
+double len2d(const V3& a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 V3 normal(const AecRoofPlane& p) { return {p.a, p.b, p.c}; }
 
 double normAngle(double a)
@@ -745,19 +745,50 @@ bool AecRoofCreate::Roof::candidate(int i, int r, double best, V3& out) const
     return true;
 }
 
+void AecRoofCreate::Roof::packPlanes()
+{
+    packed.clear();
+    for (const int r : act)
+        if (v[static_cast<size_t>(r)].active) {
+            const AecRoofPlane& pr = plane(r);
+            packed.push_back({pr.a, pr.b, pr.c, pr.d, r});
+        }
+}
+
 void AecRoofCreate::Roof::calcIntrPunkt(int i)
 {
     AecRoofVertex& vx = v[static_cast<size_t>(i)];
     vx.eventDirty = false;
     vx.eventSrc = -1;
     double best = kNoEvent;
-    for (size_t ai_r = 0; ai_r < act.size(); ++ai_r) {
-        const int r = act[ai_r];
+    // The planes in one run of memory, each first met by the height alone
+    // of its common point with i's two planes (Cramer's rule for z): only
+    // a plane that comes within a bound of that height's rounding of the
+    // best so far and above the floor is tried in full.
+    const int p = vx.prev;
+    const AecRoofPlane& pi = plane(i);
+    const AecRoofPlane& pp = plane(p);
+    const V3 n1 = normal(pi), n2 = normal(pp);
+    const V3 c12 = cross(n1, n2);
+    const double kx = pi.d * n2.y - pp.d * n1.y;
+    const double ky = pp.d * n1.x - pi.d * n2.x;
+    const double floor = std::max(vx.point.z, prevLevel) + t;
+    for (const PackedPlane& q : packed) {
+        if (q.r == i || q.r == p)
+            continue;
+        const double det = q.a * c12.x + q.b * c12.y + q.c * c12.z;
+        if (det == 0.0)
+            continue;
+        const double ax = q.a * kx, ay = q.b * ky, az = -q.d * c12.z;
+        const double z = (ax + ay + az) / det;
+        const double slack = 1e-9 * ((std::fabs(ax) + std::fabs(ay) + std::fabs(az)) / std::fabs(det) + std::fabs(z));
+        if (!(z < best + slack && z >= floor - slack))
+            continue;
         V3 x;
-        if (candidate(i, r, best, x)) {
+        if (candidate(i, q.r, best, x)) {
             best = x.z;
             vx.eventP = x;
-            vx.eventSrc = r;
+            vx.eventSrc = q.r;
         }
     }
     vx.eventH = best;
@@ -882,6 +913,7 @@ void AecRoofCreate::Roof::calcIntrPunkts()
             continue;
         calcDirPnt(i);
     }
+    packPlanes();
     if (!plain)
         updateKeptEvents();
     for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {

@@ -172,6 +172,13 @@ struct AecRoofCreate::Roof {
         AecRoofV3 b;
     };
     std::vector<LevelEdge> levelEdges;
+    // The planes of the active vertices, in their order, while the events
+    // are sought.
+    struct PackedPlane {
+        double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+        int r = 0;
+    };
+    std::vector<PackedPlane> packed;
     // Line end points by plan cell (face assembly of kept passes).
     std::unordered_map<int64_t, std::vector<int>> lineGrid;
     double lcell = 1.0;
@@ -199,6 +206,7 @@ struct AecRoofCreate::Roof {
     void calcCurrH();
     void calcIntrPunkts();
     void calcIntrPunkt(int i);
+    void packPlanes();
     bool inWedge(int r, const AecRoofV3& x) const;
     bool candidate(int i, int r, double best, AecRoofV3& x) const;
     void updateKeptEvents();
