@@ -1316,6 +1316,16 @@ void AecRoofCreate::Roof::activCorrectContour()
 void AecRoofCreate::Roof::calcContour()
 {
     activCorrectContour();
+    neighbourRules();
+    correctContour();
+    // A touching edge's repair may leave a spike: the rules take it.
+    neighbourRules();
+    calcContourBetween();
+    calcContourPlus();
+}
+
+void AecRoofCreate::Roof::neighbourRules()
+{
     // One rule's change may set up another's at a vertex the scan has
     // passed (a spike that appears once its neighbour is retired): the scan
     // runs again while a rule applies, each round on the committed contour.
@@ -1368,9 +1378,6 @@ void AecRoofCreate::Roof::calcContour()
         if (!applied)
             break;
     }
-    correctContour();
-    calcContourBetween();
-    calcContourPlus();
 }
 
 void AecRoofCreate::Roof::correctContour()
@@ -1426,6 +1433,12 @@ void AecRoofCreate::Roof::correctContour()
                     advance(j);
                     retire(j);
                     relink(vj.prev, i);
+                    // i goes on from j's point: the planes of j's previous
+                    // edge and of i's own meet there.
+                    advance(i);
+                    vi.newP = vj.newP;
+                    vi.oldP = vi.newP;
+                    gridTouch(i);
                 }
             } else if (same(va.newP, vj.newP)) {
                 va.eqPartner = j;
@@ -1448,6 +1461,11 @@ void AecRoofCreate::Roof::correctContour()
                     addLine(vi.newP, va.newP);
                     retire(i);
                     relink(vi.prev, j);
+                    // j goes on from i's point, as i above from j's.
+                    advance(j);
+                    vj.newP = vi.newP;
+                    vj.oldP = vj.newP;
+                    gridTouch(j);
                 }
             } else if (onEdge(i, a, j) && onEdge(i, a, b)) {
                 if (!vi.activeNext && !va.activeNext)

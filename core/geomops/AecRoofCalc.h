@@ -227,6 +227,7 @@ struct AecRoofCreate::Roof {
     void calcTriang_3();
     void calcContour_0();
     void calcContour();
+    void neighbourRules();
     void activCorrectContour();
     bool testIndex1Zero(int x, int y);
     void correctContour();

@@ -228,10 +228,10 @@ std::vector<Shape> shapes()
         {9, 6}, {6, 6}, {6, 18}, {0, 18}, {0, 9}}});
     s.push_back({"EEqualAt30", comb(3, 6, 6), deg(30)});
     s.push_back({"UAllSixAt60", uShape(6, 6, 6, 12), deg(60)});
-    for (unsigned seed : {3u, 7u, 11u, 42u})
+    for (unsigned seed : {3u, 7u, 11u, 42u}) {
         s.push_back({"Histogram" + std::to_string(seed), histogram(8, 6, seed, false)});
-    for (unsigned seed : {3u, 7u, 11u})
         s.push_back({"TwoSidedHistogram" + std::to_string(seed), histogram(8, 6, seed, true)});
+    }
     return s;
 }
 
