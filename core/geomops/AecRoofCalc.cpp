@@ -1697,11 +1697,20 @@ void AecRoofCreate::Roof::calcContourPlusPlus()
             const bool eEq = ve.eqPartner >= 0 && !ve.splitHere;
             if (en == i || !ve.activeNext || vj.collapse != 0 || ve.collapse != 0 || jEq || eEq)
                 continue;
-            if (!onEdge(j, en, i))
+            // Events within t of each other share one level, so a fast
+            // vertex may stand off the edge that its own event reaches: it
+            // splits the edge at that event, where its planes meet the edge's.
+            const bool on = onEdge(j, en, i);
+            const bool atEvent = !on && vi.eventSrc == j && vi.eventH < kNoEvent && insideSeg(vj.newP, ve.newP, vi.eventP);
+            if (!on && !atEvent)
                 continue;
             if (onLine(vj.newP, ve.newP, v[static_cast<size_t>(vi.next)].newP) ||
                 onLine(vj.newP, ve.newP, v[static_cast<size_t>(vi.prev)].newP))
                 continue;
+            if (atEvent) {
+                v[static_cast<size_t>(i)].newP = vi.eventP;
+                gridTouch(i);
+            }
             const int nw = moveContour(i, j);
             if (nw < 0)
                 break;
