@@ -6,10 +6,10 @@
 //
 // Layout: byte 0 picks the announced count (the points given, or one of the
 // extremes); byte 1 holds flags (1: plain passes, 2: numbers as raw doubles,
-// 4: announce one slope fewer). Then per point: x and y, a slope count byte
-// (0-3), and per slope an angle and a height. Numbers are int16 (coordinates
-// and heights in sixteenths, angles in thousandths of a radian) or, with
-// flag 2, raw 8-byte doubles.
+// 4: announce one slope fewer). Then per point (at most 32 points are read):
+// x and y, a slope count byte (0-3), and per slope an angle and a height.
+// Numbers are int16 (coordinates and heights in sixteenths, angles in
+// thousandths of a radian) or, with flag 2, raw 8-byte doubles.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +21,13 @@
 #include "fuzz/support/FuzzSeeds.h"
 
 namespace {
+
+// The points read from one input. A footprint that crosses itself costs
+// the sweep about the cube of its points (hundreds of passes of every
+// vertex against every edge): 32 keep such an input to a tenth of a second
+// under the fuzzer, so that it runs hundreds of inputs a second. Large
+// footprints are the tests' and the benchmark's.
+constexpr size_t kMaxPoints = 32;
 
 struct Reader {
     const uint8_t* data;
@@ -101,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<std::pair<double, double>> slopes;
     };
     std::vector<Pt> pts;
-    while (in.more() && pts.size() < 4000) {
+    while (in.more() && pts.size() < kMaxPoints) {
         Pt pt;
         pt.p.x = in.number(1.0 / 16.0);
         pt.p.y = in.number(1.0 / 16.0);

@@ -19,6 +19,7 @@ constexpr double kNoEvent = 1e14;
 constexpr double kNoLevel = 1e12;
 constexpr double kLineLimit = 1e15;
 constexpr int kGridMaxCells = 4096;
+constexpr int kContourRounds = 16;
 
 V3 operator+(const V3& a, const V3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 operator-(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -26,7 +27,7 @@ V3 operator*(const V3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 double dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V3 cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double len(const V3& a) { return std::sqrt(dot(a, a)); }
-double len2d(const V3& a) { return std::hypot(a.x, a.y); }
+double len2d(const V3& a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 V3 normal(const AecRoofPlane& p) { return {p.a, p.b, p.c}; }
 
 double normAngle(double a)
@@ -744,19 +745,50 @@ bool AecRoofCreate::Roof::candidate(int i, int r, double best, V3& out) const
     return true;
 }
 
+void AecRoofCreate::Roof::packPlanes()
+{
+    packed.clear();
+    for (const int r : act)
+        if (v[static_cast<size_t>(r)].active) {
+            const AecRoofPlane& pr = plane(r);
+            packed.push_back({pr.a, pr.b, pr.c, pr.d, r});
+        }
+}
+
 void AecRoofCreate::Roof::calcIntrPunkt(int i)
 {
     AecRoofVertex& vx = v[static_cast<size_t>(i)];
     vx.eventDirty = false;
     vx.eventSrc = -1;
     double best = kNoEvent;
-    for (size_t ai_r = 0; ai_r < act.size(); ++ai_r) {
-        const int r = act[ai_r];
+    // The planes in one run of memory, each first met by the height alone
+    // of its common point with i's two planes (Cramer's rule for z): only
+    // a plane that comes within a bound of that height's rounding of the
+    // best so far and above the floor is tried in full.
+    const int p = vx.prev;
+    const AecRoofPlane& pi = plane(i);
+    const AecRoofPlane& pp = plane(p);
+    const V3 n1 = normal(pi), n2 = normal(pp);
+    const V3 c12 = cross(n1, n2);
+    const double kx = pi.d * n2.y - pp.d * n1.y;
+    const double ky = pp.d * n1.x - pi.d * n2.x;
+    const double floor = std::max(vx.point.z, prevLevel) + t;
+    for (const PackedPlane& q : packed) {
+        if (q.r == i || q.r == p)
+            continue;
+        const double det = q.a * c12.x + q.b * c12.y + q.c * c12.z;
+        if (det == 0.0)
+            continue;
+        const double ax = q.a * kx, ay = q.b * ky, az = -q.d * c12.z;
+        const double z = (ax + ay + az) / det;
+        const double slack = 1e-9 * ((std::fabs(ax) + std::fabs(ay) + std::fabs(az)) / std::fabs(det) + std::fabs(z));
+        if (!(z < best + slack && z >= floor - slack))
+            continue;
         V3 x;
-        if (candidate(i, r, best, x)) {
+        if (candidate(i, q.r, best, x)) {
             best = x.z;
             vx.eventP = x;
-            vx.eventSrc = r;
+            vx.eventSrc = q.r;
         }
     }
     vx.eventH = best;
@@ -881,6 +913,7 @@ void AecRoofCreate::Roof::calcIntrPunkts()
             continue;
         calcDirPnt(i);
     }
+    packPlanes();
     if (!plain)
         updateKeptEvents();
     for (size_t ai_i = 0; ai_i < act.size(); ++ai_i) {
@@ -1243,6 +1276,10 @@ bool AecRoofCreate::Roof::testIndex1Zero(int x, int y)
         const AecRoofVertex& vn = v[static_cast<size_t>(n)];
         if (vp.collapse == 0 && vn.collapse == 0 && !vp.crossMark && !vn.crossMark && p != n)
             relink(p, n);
+        else if (p != n && !same(vp.newP, vn.newP) && (vp.collapse != 0 || vn.collapse != 0))
+            // Neighbours apart that a collapse of this level keeps from
+            // being joined: y stays on the contour between them.
+            return false;
     } else if (fails && p != y) {
         relink(p, y);
     }
@@ -1279,44 +1316,68 @@ void AecRoofCreate::Roof::activCorrectContour()
 void AecRoofCreate::Roof::calcContour()
 {
     activCorrectContour();
-    for (size_t ai_q = 0; ai_q < act.size(); ++ai_q) {
-        const int q = act[ai_q];
-        AecRoofVertex& vq = v[static_cast<size_t>(q)];
-        if (!vq.active || !vq.activeNext || !vq.inAccount)
-            continue;
-        const int r = vq.next, s = vq.prev;
-        if (r == q || s == q)
-            continue;
-        const int r2 = v[static_cast<size_t>(r)].next;
-        if (same(v[static_cast<size_t>(r)].newP, v[static_cast<size_t>(s)].newP)) {
-            retire(q);
-            retire(s);
-            if (testIndex1Zero(s, r))
-                retire(r);
-            addPath(s);
-            addPath(r);
-            addLine(vq.newP, v[static_cast<size_t>(r)].newP);
-            vq.oldP = vq.newP;
-            v[static_cast<size_t>(r)].oldP = v[static_cast<size_t>(r)].newP;
-            v[static_cast<size_t>(s)].oldP = v[static_cast<size_t>(s)].newP;
-        } else if (r != s && onEdge(q, r, s)) {
-            retire(s);
-            addPath(s);
-            addLine(vq.newP, v[static_cast<size_t>(s)].newP);
-            vq.oldP = v[static_cast<size_t>(s)].newP;
-            if (same(v[static_cast<size_t>(r2)].newP, v[static_cast<size_t>(s)].newP))
-                retire(q);
-        } else if (r != s && onEdge(q, s, r)) {
-            retire(q);
-            addPath(r);
-            addLine(vq.newP, v[static_cast<size_t>(r)].newP);
-            advance(r);
-        }
-    }
-    commitActive();
+    neighbourRules();
     correctContour();
+    // A touching edge's repair may leave a spike: the rules take it.
+    neighbourRules();
     calcContourBetween();
     calcContourPlus();
+}
+
+void AecRoofCreate::Roof::neighbourRules()
+{
+    // One rule's change may set up another's at a vertex the scan has
+    // passed (a spike that appears once its neighbour is retired): the scan
+    // runs again while a rule applies, each round on the committed contour.
+    for (int round = 0; round < kContourRounds; ++round) {
+        bool applied = false;
+        for (size_t ai_q = 0; ai_q < act.size(); ++ai_q) {
+            const int q = act[ai_q];
+            AecRoofVertex& vq = v[static_cast<size_t>(q)];
+            if (!vq.active || !vq.activeNext || !vq.inAccount)
+                continue;
+            const int r = vq.next, s = vq.prev;
+            if (r == q || s == q)
+                continue;
+            const int r2 = v[static_cast<size_t>(r)].next;
+            if (same(v[static_cast<size_t>(r)].newP, v[static_cast<size_t>(s)].newP)) {
+                retire(q);
+                retire(s);
+                if (testIndex1Zero(s, r))
+                    retire(r);
+                addPath(s);
+                addPath(r);
+                addLine(vq.newP, v[static_cast<size_t>(r)].newP);
+                vq.oldP = vq.newP;
+                v[static_cast<size_t>(r)].oldP = v[static_cast<size_t>(r)].newP;
+                v[static_cast<size_t>(s)].oldP = v[static_cast<size_t>(s)].newP;
+                applied = true;
+            } else if (r != s && onEdge(q, r, s)) {
+                retire(s);
+                addPath(s);
+                addLine(vq.newP, v[static_cast<size_t>(s)].newP);
+                vq.oldP = v[static_cast<size_t>(s)].newP;
+                if (same(v[static_cast<size_t>(r2)].newP, v[static_cast<size_t>(s)].newP)) {
+                    retire(q);
+                } else {
+                    // q takes s's place: the planes of s's previous edge and
+                    // q's own meet where s stands, on q's edge.
+                    vq.newP = v[static_cast<size_t>(s)].newP;
+                    gridTouch(q);
+                }
+                applied = true;
+            } else if (r != s && onEdge(q, s, r)) {
+                retire(q);
+                addPath(r);
+                addLine(vq.newP, v[static_cast<size_t>(r)].newP);
+                advance(r);
+                applied = true;
+            }
+        }
+        commitActive();
+        if (!applied)
+            break;
+    }
 }
 
 void AecRoofCreate::Roof::correctContour()
@@ -1372,6 +1433,12 @@ void AecRoofCreate::Roof::correctContour()
                     advance(j);
                     retire(j);
                     relink(vj.prev, i);
+                    // i goes on from j's point: the planes of j's previous
+                    // edge and of i's own meet there.
+                    advance(i);
+                    vi.newP = vj.newP;
+                    vi.oldP = vi.newP;
+                    gridTouch(i);
                 }
             } else if (same(va.newP, vj.newP)) {
                 va.eqPartner = j;
@@ -1394,6 +1461,11 @@ void AecRoofCreate::Roof::correctContour()
                     addLine(vi.newP, va.newP);
                     retire(i);
                     relink(vi.prev, j);
+                    // j goes on from i's point, as i above from j's.
+                    advance(j);
+                    vj.newP = vi.newP;
+                    vj.oldP = vj.newP;
+                    gridTouch(j);
                 }
             } else if (onEdge(i, a, j) && onEdge(i, a, b)) {
                 if (!vi.activeNext && !va.activeNext)
@@ -1425,6 +1497,7 @@ int AecRoofCreate::Roof::moveContour(int at, int from)
     w.inAccount = true;
     w.collapse = 0;
     w.eqPartner = -1;
+    w.splitHere = false;
     w.flatPartner = -1;
     w.refV = w.refNext = -1;
     w.crossMark = false;
@@ -1618,13 +1691,26 @@ void AecRoofCreate::Roof::calcContourPlusPlus()
                 continue;
             const int en = vj.next;
             const AecRoofVertex& ve = v[static_cast<size_t>(en)];
-            if (en == i || !ve.activeNext || vj.collapse != 0 || ve.collapse != 0 || vj.eqPartner >= 0 || ve.eqPartner >= 0)
+            // An end that a split of this level made may carry a further
+            // split: two reflex vertices reaching one edge at one level.
+            const bool jEq = vj.eqPartner >= 0 && !vj.splitHere;
+            const bool eEq = ve.eqPartner >= 0 && !ve.splitHere;
+            if (en == i || !ve.activeNext || vj.collapse != 0 || ve.collapse != 0 || jEq || eEq)
                 continue;
-            if (!onEdge(j, en, i))
+            // Events within t of each other share one level, so a fast
+            // vertex may stand off the edge that its own event reaches: it
+            // splits the edge at that event, where its planes meet the edge's.
+            const bool on = onEdge(j, en, i);
+            const bool atEvent = !on && vi.eventSrc == j && vi.eventH < kNoEvent && insideSeg(vj.newP, ve.newP, vi.eventP);
+            if (!on && !atEvent)
                 continue;
             if (onLine(vj.newP, ve.newP, v[static_cast<size_t>(vi.next)].newP) ||
                 onLine(vj.newP, ve.newP, v[static_cast<size_t>(vi.prev)].newP))
                 continue;
+            if (atEvent) {
+                v[static_cast<size_t>(i)].newP = vi.eventP;
+                gridTouch(i);
+            }
             const int nw = moveContour(i, j);
             if (nw < 0)
                 break;
@@ -1635,6 +1721,8 @@ void AecRoofCreate::Roof::calcContourPlusPlus()
             relink(nw, en);
             v[static_cast<size_t>(nw)].eqPartner = i;
             v[static_cast<size_t>(i)].eqPartner = nw;
+            v[static_cast<size_t>(nw)].splitHere = true;
+            v[static_cast<size_t>(i)].splitHere = true;
             gridTouch(nw);
             break;
         }
@@ -1646,6 +1734,7 @@ void AecRoofCreate::Roof::setNewContour()
 {
     for (AecRoofVertex& vx : activeView()) {
         vx.eqPartner = -1;
+        vx.splitHere = false;
         vx.flatPartner = -1;
         vx.flat = false;
         vx.crossMark = false;
@@ -1660,6 +1749,114 @@ void AecRoofCreate::Roof::setNewContour()
     }
     lastLevel = level;
     prevLevel = level;
+}
+
+// The contour's edges at the level before any repair step changes it.
+void AecRoofCreate::Roof::snapLevelContour()
+{
+    levelEdges.clear();
+    for (const int i : act) {
+        const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+        if (!vx.active || vx.next == i)
+            continue;
+        levelEdges.push_back({i, vx.next, vx.newP, v[static_cast<size_t>(vx.next)].newP});
+    }
+}
+
+// Where vertex i's two planes cross the level: a step may leave a vertex's
+// new point where it met another while its planes already run elsewhere.
+AecRoofV3 AecRoofCreate::Roof::levelPoint(int i) const
+{
+    const AecRoofVertex& vx = v[static_cast<size_t>(i)];
+    const AecRoofPlane zp{0.0, 0.0, 1.0, -level, true};
+    V3 out;
+    if (vx.prev == i || dependent(plane(vx.prev), plane(i), zp) || !solve3(plane(vx.prev), plane(i), zp, out))
+        return vx.newP;
+    out.z = level;
+    return out;
+}
+
+// Where several events share a level, the steps may retire both ends of an
+// edge that met its opposite there, each step seeing only its own event, and
+// no step adds the edge itself. Every part of the level's contour that the
+// repaired contour no longer runs along (in the same direction) has closed at
+// this level: a ridge on its face, which the face needs as a boundary.
+void AecRoofCreate::Roof::closeVanishedEdges()
+{
+    std::vector<std::pair<double, double>> kept;
+    for (const LevelEdge& le : levelEdges) {
+        // An edge with an end still on the contour goes on from there (or
+        // was merged with its neighbour): only an edge retired at both ends
+        // may have closed.
+        if (v[static_cast<size_t>(le.from)].active || v[static_cast<size_t>(le.to)].active)
+            continue;
+        // Ends that met (an edge collapsed, its ends drawn onto their common
+        // event) close nothing.
+        if (same(v[static_cast<size_t>(le.from)].newP, v[static_cast<size_t>(le.to)].newP))
+            continue;
+        const V3 d = le.b - le.a;
+        const double length = len(d);
+        if (!(length > t))
+            continue;
+        const V3 u = d * (1.0 / length);
+        kept.clear();
+        const V3 lo{std::min(le.a.x, le.b.x), std::min(le.a.y, le.b.y), 0.0};
+        const V3 hi{std::max(le.a.x, le.b.x), std::max(le.a.y, le.b.y), 0.0};
+        for (int o = gridNext(lo, hi, -1); o >= 0; o = gridNext(lo, hi, o)) {
+            const AecRoofVertex& vo = v[static_cast<size_t>(o)];
+            if (!vo.active || vo.next == o)
+                continue;
+            const V3 q0 = levelPoint(o);
+            const V3 q1 = levelPoint(vo.next);
+            if (!onLine(le.a, le.b, q0) || !onLine(le.a, le.b, q1))
+                continue;
+            const double s0 = std::max(dot(q0 - le.a, u), 0.0);
+            const double s1 = std::min(dot(q1 - le.a, u), length);
+            if (s1 > s0)
+                kept.push_back({s0, s1});
+        }
+        std::sort(kept.begin(), kept.end());
+        double at = 0.0;
+        for (const auto& k : kept) {
+            if (k.first > at + t)
+                addLevelLine(le.a + u * at, le.a + u * k.first);
+            at = std::max(at, k.second);
+        }
+        if (length > at + t)
+            addLevelLine(le.a + u * at, le.b);
+    }
+    levelEdges.clear();
+}
+
+// A line along the level, cut where a vertex of the level stands inside
+// it: a face on either side turns there, and its chain goes on only from
+// the end of a line.
+void AecRoofCreate::Roof::addLevelLine(const V3& a, const V3& b)
+{
+    std::vector<double> cuts;
+    const V3 d = b - a;
+    const double l2 = dot(d, d);
+    if (!(l2 > 0.0))
+        return;
+    const V3 lo{std::min(a.x, b.x), std::min(a.y, b.y), 0.0};
+    const V3 hi{std::max(a.x, b.x), std::max(a.y, b.y), 0.0};
+    for (int o = gridNext(lo, hi, -1); o >= 0; o = gridNext(lo, hi, o)) {
+        const AecRoofVertex& vo = v[static_cast<size_t>(o)];
+        const V3* ends[] = {&vo.newP, &v[static_cast<size_t>(vo.next)].newP};
+        for (const V3* p : ends)
+            if (insideSeg(a, b, *p))
+                cuts.push_back(dot(*p - a, d) / l2);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    V3 from = a;
+    for (const double c : cuts) {
+        const V3 to = a + d * c;
+        if (!same(from, to)) {
+            addLine(from, to);
+            from = to;
+        }
+    }
+    addLine(from, b);
 }
 
 // ---------------------------------------------------------------- faces
@@ -1952,6 +2149,7 @@ int AecRoofCreate::Roof::Run()
             for (AecRoofVertex& vx : activeView())
                 vx.activeNext = vx.active;
             gridBuild();
+            snapLevelContour();
             if (changeHere)
                 calcMultiDef();
             calcTriang();
@@ -1961,6 +2159,7 @@ int AecRoofCreate::Roof::Run()
             calcContourEq();
             ifOneEdge();
             calcContourPlusPlus();
+            closeVanishedEdges();
             setNewContour();
             work = false;
             for (const AecRoofVertex& vx : activeView())
@@ -1973,6 +2172,37 @@ int AecRoofCreate::Roof::Run()
         return 0;
     }
     return 1;
+}
+
+// Whether the faces' plan areas add up to the footprint's: every part of the
+// footprint lies under one face (walls and gables stand upright and add
+// nothing). Each face's area is exact to rounding; the sum is held to a
+// millionth of the footprint with a floor for footprints without area.
+bool AecRoofCreate::Roof::Covered() const
+{
+    double sum = 0.0;
+    double extent = 0.0;
+    for (const AecRoofFace& f : faces) {
+        double twice = 0.0;
+        const size_t n = f.points.size();
+        for (size_t k = 0; k < n; ++k) {
+            const _RoofPoint& p = f.points[k];
+            const _RoofPoint& q = f.points[(k + 1) % n];
+            twice += p.x * q.y - q.x * p.y;
+            extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+        }
+        sum += std::fabs(twice) / 2.0;
+    }
+    double twice = 0.0;
+    const size_t n = foot.size();
+    for (size_t k = 0; k < n; ++k) {
+        const V3& p = foot[k];
+        const V3& q = foot[(k + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+    }
+    const double need = std::fabs(twice) / 2.0;
+    return std::fabs(sum - need) <= 1e-6 * need + 1e-9 * extent * extent;
 }
 
 _Line3DRoof AecRoofCreate::Roof::OutLine(const AecRoofLine& line) const

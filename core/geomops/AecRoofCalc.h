@@ -60,6 +60,7 @@ struct AecRoofVertex {
     int refV = -1;
     int refNext = -1;
     int eqPartner = -1;
+    bool splitHere = false; // split at this level: its partner is its other half
     bool crossMark = false;
     bool levelChange = false;
     bool shifted = false;
@@ -163,11 +164,27 @@ struct AecRoofCreate::Roof {
     mutable GridScan scan;
     // Edges whose ends changed since the events were last brought up to date.
     std::vector<int> wedgeChanged;
+    // The level's contour edges before its repair, by their first vertex.
+    struct LevelEdge {
+        int from = 0;
+        int to = 0;
+        AecRoofV3 a;
+        AecRoofV3 b;
+    };
+    std::vector<LevelEdge> levelEdges;
+    // The planes of the active vertices, in their order, while the events
+    // are sought.
+    struct PackedPlane {
+        double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+        int r = 0;
+    };
+    std::vector<PackedPlane> packed;
     // Line end points by plan cell (face assembly of kept passes).
     std::unordered_map<int64_t, std::vector<int>> lineGrid;
     double lcell = 1.0;
 
     int Run();
+    bool Covered() const;
     _Line3DRoof OutLine(const AecRoofLine& line) const;
     _PlateRoof OutPlate(AecRoofFace& face) const;
 
@@ -189,6 +206,7 @@ struct AecRoofCreate::Roof {
     void calcCurrH();
     void calcIntrPunkts();
     void calcIntrPunkt(int i);
+    void packPlanes();
     bool inWedge(int r, const AecRoofV3& x) const;
     bool candidate(int i, int r, double best, AecRoofV3& x) const;
     void updateKeptEvents();
@@ -209,6 +227,7 @@ struct AecRoofCreate::Roof {
     void calcTriang_3();
     void calcContour_0();
     void calcContour();
+    void neighbourRules();
     void activCorrectContour();
     bool testIndex1Zero(int x, int y);
     void correctContour();
@@ -221,6 +240,10 @@ struct AecRoofCreate::Roof {
     void ifOneEdge();
     void calcContourPlusPlus();
     void setNewContour();
+    void snapLevelContour();
+    void closeVanishedEdges();
+    void addLevelLine(const AecRoofV3& a, const AecRoofV3& b);
+    AecRoofV3 levelPoint(int i) const;
     void createPolygons();
     void Line3OnPlane(const AecRoofPlane& plane, std::vector<int>& marked);
     bool createPol(int i, int k, const std::vector<int>& marked);

@@ -153,6 +153,14 @@ int AecRoofCreate::CalcRoof()
     r.computed = true;
     if (r.error != kAecRoofErrNone)
         m_error = r.error;
+    if (!r.Covered()) {
+        // Faces lost on the way make no roof: a part of one would be drawn
+        // as if it were whole.
+        m_ready = 0;
+        if (m_error == kAecRoofErrNone)
+            m_error = kAecRoofErrIncomplete;
+        return 0;
+    }
     return 1;
 }
 

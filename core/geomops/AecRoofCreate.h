@@ -43,6 +43,7 @@ constexpr int kAecRoofErrSlopeKind = 2;   // a slope's kind differs from the fir
 constexpr int kAecRoofErrSlopeCount = 3;  // more than announced + 1 slopes on one vertex
 constexpr int kAecRoofErrFacePoints = 4;  // a face would exceed kAecRoofMaxFacePoints points
 constexpr int kAecRoofErrInput = 5;       // a point, angle or height not finite or beyond 1e15
+constexpr int kAecRoofErrIncomplete = 6;  // the faces do not cover the footprint: no roof
 constexpr int kAecRoofErrMemory = 100;    // memory failed or a capacity is unreasonable
 // The error of a second RoofCreate on one generator (refused, nothing changes).
 constexpr int kAecRoofErrCreated = 101;
@@ -79,8 +80,10 @@ public:
     int AddPoint(const _RoofPoint& point, int number, int slopeCount);
     // Adds a slope to the vertex added last; 1, or 0 (not ready; error 2 or 3).
     int AddSlope(double angle, double height);
-    // 1 when the roof was computed, 0 when not ready or on memory failure
-    // (error 100); fewer than 3 points: nothing computed, ready cleared, 1.
+    // 1 when the roof was computed, 0 when not ready, on memory failure
+    // (error 100) or when the faces do not cover the footprint (error 4 for
+    // a dropped face, else error 6; ready cleared, so nothing is handed out);
+    // fewer than 3 points: nothing computed, ready cleared, 1.
     int CalcRoof();
     // 1 and the next line (type 0, or also type 2 when includeVertical is
     // non-zero), or 0 at the end, which restarts the pass.

@@ -16,6 +16,7 @@
 #include "core/tables/KtAcadColor.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblComboMeasure.h"
+#include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblSort.h"
 #include "core/tables/KtTblText.h"
@@ -817,6 +818,19 @@ int KtTbl_PALETTE::DrawComboIcon(KtTblSwatchDC& dc, int row, const tagRECT& rect
         break;
     }
     return 1;
+}
+
+int KtTbl_PALETTE::ComboHasIcons()
+{
+    return 1;
+}
+
+int KtTbl_PALETTE::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
+{
+    KtTblTargetSwatch dc(target);
+    const KtTblDrawItem none;
+    const int swatch = (mode & 1) ? kSwatchListCell : (mode & 2) ? kSwatchBoxFace : kSwatchOther;
+    return DrawComboIcon(dc, row, cell, item ? *item : none, swatch);
 }
 
 int KtTbl_PALETTE::CompareItem(int first, int second)

@@ -151,7 +151,11 @@ public:
     int ComboHasText(unsigned kind) override;
     int GetNumColumns() override;
     int GetComboTip(int row, char* buffer, unsigned size) override;
-    using KtTbl::DrawComboIcon;
+    // Every row is shown by its swatch: a list row is the swatch's height.
+    int ComboHasIcons() override;
+    // The swatch of row in the list, a control's face or a dialog's row
+    // (icon modes 1, 2 and 4), drawn into target.
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
     virtual int DrawComboIcon(KtTblSwatchDC& dc, int row, const tagRECT& rect, const KtTblDrawItem& item,
         int mode);
     // The sort order of two items whose data are palette rows: -1, 0 or 1.

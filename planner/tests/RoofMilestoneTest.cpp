@@ -631,4 +631,180 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+// The black square of the roof's colour control at the left of its edit
+// bar: the run of black pixels in the fields' row left of the first field,
+// and the rows above and below that stay black across it. A zero width when
+// none shows.
+Box BlackSwatch(const PfImage& shot, const Box& firstField)
+{
+    auto black = [&](int x, int y) {
+        const PfRgba c = shot.Pixel(x, y);
+        return std::max({ c.r, c.g, c.b }) < 40;
+    };
+    const int y = firstField.y;
+    int x0 = -1, x1 = -1;
+    for (int x = 0; x < firstField.x && x1 < 0; ++x)
+        if (black(x, y) && x0 < 0)
+            x0 = x;
+        else if (!black(x, y) && x0 >= 0)
+            x1 = x;
+    if (x0 < 0 || x1 - x0 < 8)
+        return {};
+    const int xm = (x0 + x1) / 2;
+    int y0 = y, y1 = y;
+    while (y0 > 0 && black(xm, y0 - 1))
+        --y0;
+    while (y1 + 1 < shot.Height() && black(xm, y1 + 1))
+        ++y1;
+    return { x0, y0, x1 - x0, y1 - y0 + 1 };
+}
+
+// A click on the roof's colour swatch opens the palette's list, which shows
+// the palette's colours (an empty strip would show a colour or two); a
+// click on its pure red swatch closes it, the control shows red, and the
+// roof over the rectangle is red in shades of the faces' directions: no
+// face black, faces that meet at a hip or the ridge of different shades,
+// the east face (turned to the light at (1, -0.6)) the darkest and the west
+// face the lightest.
+TEST_F(VozuruzRoofMilestone, TheBaseColourIsPickedFromThePalettesListAndShadesTheRoof)
+{
+    WriteSettings();
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    {
+        const KtGeBox3d paperBox = NewPlannerPaper();
+        MapSheet(KtGeBox3d(paperBox.Min().x * kPlannerScale, paperBox.Min().y * kPlannerScale, 0,
+            paperBox.Max().x * kPlannerScale, paperBox.Max().y * kPlannerScale, 0));
+    }
+    const Pixel a = At(0.30, 0.30), b = At(0.60, 0.55);
+    ASSERT_TRUE(Draw({ kPolygonPopup, kRectangle }, "vozuruz-roof-colour-menu-rectangle.png"));
+    ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(main);
+        return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
+    }, 20000)) << "the rectangle does not show";
+    ASSERT_TRUE(Keys({ "Escape", "Ctrl+Shift+r" })) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the roof's key: " << input.Error();
+
+    // The colour control: the black swatch of row 0 left of the fields.
+    std::vector<Box> fields;
+    Box swatch;
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(main);
+        fields = EditBarFields(shot, sheet.inside.y);
+        if (fields.size() < 2)
+            return false;
+        swatch = BlackSwatch(shot, fields.front());
+        return swatch.width > 0;
+    }, 20000)) << "the roof's edit bar shows " << fields.size() << " fields and no black swatch";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-colour-command.png")) << input.Error();
+
+    // Its list, opened by a click on the swatch.
+    PfXWindow list = 0;
+    for (int attempt = 0; attempt < 3 && !list; ++attempt) {
+        const std::vector<PfXWindow> before = PopupsOnTop();
+        ASSERT_TRUE(Click({ swatch.CentreX(), swatch.CentreY() })) << input.Error();
+        list = PopupSince(before, 0, -1, 10000);
+    }
+    ASSERT_NE(list, 0u) << "a click on the colour swatch opens no list";
+    const PfXRect placed = StillGeometry(list);
+    ASSERT_TRUE(StandsStill(list)) << "the colour list does not settle: " << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(list, "vozuruz-roof-colour-list.png")) << input.Error();
+    const PfImage shown = input.Capture(list);
+    ASSERT_FALSE(shown.IsEmpty()) << input.Error();
+    EXPECT_GE(placed.height, 100) << "the colour list is a strip " << placed.width << " x " << placed.height;
+    std::vector<uint32_t> colours;
+    int redX = -1, redY = -1;
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x) {
+            const PfRgba c = shown.Pixel(x, y);
+            colours.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            // The middle of the pure red swatch: red 4 pixels every way.
+            auto red = [&](int px, int py) {
+                const PfRgba q = shown.Pixel(px, py);
+                return q.r == 255 && q.g == 0 && q.b == 0;
+            };
+            if (redX < 0 && x >= 4 && y >= 4 && x + 4 < shown.Width() && y + 4 < shown.Height() && red(x, y)
+                && red(x - 4, y) && red(x + 4, y) && red(x, y - 4) && red(x, y + 4))
+                redX = x, redY = y;
+        }
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    EXPECT_GE(colours.size(), 64u) << "the colour list shows " << colours.size() << " colours";
+    ASSERT_GE(redX, 0) << "the colour list shows no pure red swatch";
+    ASSERT_TRUE(input.Click(list, redX, redY) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return PopupsOnTop().empty(); }, 10000)) << "the colour list stays open";
+    ASSERT_TRUE(Away()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfRgba c = input.Capture(main).Pixel(swatch.CentreX(), swatch.CentreY());
+        return c.r == 255 && c.g == 0 && c.b == 0;
+    }, 10000)) << "the colour control does not show the red picked";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-colour-red.png")) << input.Error();
+
+    // The roof, by a click on the rectangle's lower edge.
+    const int left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const int top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const int xm = (left + right) / 2, ym = (top + bottom) / 2, inset = (bottom - top) * 15 / 100;
+    ASSERT_TRUE(Click({ xm, bottom }) && Away()) << input.Error();
+    // A point inside each face, 15 % of the rectangle's height in from its
+    // side at the side's middle, away from the hips.
+    struct Face {
+        const char* name;
+        Pixel at;
+    };
+    const Face faces[] = { { "east", { right - inset, ym } }, { "south", { xm, bottom - inset } },
+        { "north", { xm, top + inset } }, { "west", { left + inset, ym } } };
+    PfImage roofed;
+    std::vector<PfRgba> seen(4);
+    const bool red = input.WaitFor([&] {
+        roofed = input.Capture(main);
+        bool all = true;
+        for (size_t i = 0; i < 4; ++i) {
+            seen[i] = roofed.Pixel(faces[i].at.x, faces[i].at.y);
+            all = all && seen[i].r > 40 && seen[i].r > 2 * std::max(seen[i].g, seen[i].b);
+        }
+        return all;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-colour-added.png")) << input.Error();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(seen[i].r > 40 && seen[i].r > 2 * std::max(seen[i].g, seen[i].b))
+            << faces[i].name << " face shows " << int(seen[i].r) << "," << int(seen[i].g) << "," << int(seen[i].b);
+    ASSERT_TRUE(red) << "the roof is not red";
+    // The shade factors (pi/2 - (nx - 0.6 ny)) / pi of the east, south,
+    // north and west faces are 0.275, 0.365, 0.635 and 0.725: the north face
+    // shows another shade than each face it meets at the ridge or a hip
+    // (east and south, a tenth apart, may come to one palette red), and the
+    // reds do not fall from east to west.
+    auto same = [](PfRgba p, PfRgba q) { return p.r == q.r && p.g == q.g && p.b == q.b; };
+    for (size_t i : { 0u, 1u, 3u })
+        EXPECT_FALSE(same(seen[2], seen[i])) << "the north and " << faces[i].name << " faces share a shade";
+    EXPECT_FALSE(same(seen[3], seen[1])) << "the west and south faces share a shade";
+    for (size_t i = 0; i + 1 < 4; ++i)
+        EXPECT_LE(int(seen[i].r), int(seen[i + 1].r)) << "the " << faces[i].name << " face is lighter than the "
+                                                      << faces[i + 1].name << " face";
+    EXPECT_LT(int(seen[0].r), int(seen[3].r)) << "the east face is not darker than the west face";
+
+    // Saved, the roof's four faces are filled with reds of the palette.
+    ASSERT_TRUE(Keys({ "Escape", "Alt+F", "s" })) << input.Error();
+    std::filesystem::path saved;
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("redroof", saved));
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing " << saved;
+        const std::vector<KtDbGroup*> groups = Groups(*dwg);
+        ASSERT_EQ(groups.size(), 1u) << "the roof is not one group";
+        const std::vector<KtDbPoly*> members = Members(*groups[0]);
+        EXPECT_EQ(members.size(), 4u);
+        KtTbl_PALETTE* palette = KtTblPaletteOf(dwg.get());
+        ASSERT_NE(palette, nullptr);
+        for (KtDbPoly* face : members) {
+            const PfColorRef rgb = palette->GetRGB(face->Property().PatternIndex());
+            EXPECT_TRUE(PfRefRed(rgb) > 40 && PfRefRed(rgb) > 2 * std::max(PfRefGreen(rgb), PfRefBlue(rgb)))
+                << "a face is filled with " << int(PfRefRed(rgb)) << "," << int(PfRefGreen(rgb)) << ","
+                << int(PfRefBlue(rgb));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 } // namespace

@@ -372,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AecRoofBadInput, ::testing::Values(
     BadCase{"collinearRun10000", 10003, RectWithRun(10000), k45, 0, 1, false, kAecRoofErrFacePoints},
     BadCase{"collinearRun990", 993, RectWithRun(990), k45, 0, 1, true, kAecRoofErrNone},
     BadCase{"allCollinear", 3, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}, k45, 0, 1, false},
-    BadCase{"bowTie", 4, {{0, 0, 0}, {10, 6, 0}, {10, 0, 0}, {0, 6, 0}}, k45, 0, 1, true},
+    // A self-crossing outline bounds no area its faces could cover: no roof.
+    BadCase{"bowTie", 4, {{0, 0, 0}, {10, 6, 0}, {10, 0, 0}, {0, 6, 0}}, k45, 0, 1, false, kAecRoofErrIncomplete},
     BadCase{"closingPointRepeated", 5, {{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}}, k45, 0, 1, true}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
@@ -589,6 +590,36 @@ TEST_P(AecRoofSpikyWavy, OutlinesKeepEveryFace)
     const roofcheck::Roof plain = roofcheck::compute(fp, {0, false, 1, true});
     EXPECT_EQ(roofcheck::canonical(plain.faces), roofcheck::canonical(kept.faces));
     EXPECT_EQ(roofcheck::canonical(plain.lines), roofcheck::canonical(kept.lines));
+}
+
+// A spiky wavy outline of 1,000 vertices (seed 23, as above) where a fast
+// reflex vertex's event on the far edge is averaged into a level with
+// others a fraction of the tolerance below it: the vertex then stands more
+// than the tolerance off that edge, its split was missed and its face and
+// two neighbours' were lost. Kept events only: every edge keeps one face,
+// each on its edge's closed-form plane, tiling the footprint.
+TEST(AecRoofKeptEvents, AFastReflexVertexSplitsTheEdgeItsEventReaches)
+{
+    const int n = 1000;
+    std::mt19937 gen(23u);
+    roofcheck::Footprint fp;
+    for (int k = 0; k < n; ++k) {
+        const double u = static_cast<double>(gen()) / 4294967295.0 * 2.0 - 1.0;
+        const double r = 100.0 * (1.0 + 0.1 * u);
+        const double a = 2.0 * kPi * k / n;
+        fp.push_back({r * std::cos(a), r * std::sin(a), {{40.0 * kPi / 180.0, 0.0}}});
+    }
+    const roofcheck::Roof kept = roofcheck::compute(fp, {0, false, 1, false});
+    ASSERT_EQ(kept.calculated, 1);
+    EXPECT_EQ(kept.error, kAecRoofErrNone);
+    const std::vector<std::string> bad = roofcheck::invariants(fp, kept);
+    EXPECT_TRUE(bad.empty()) << roofcheck::joined(bad);
+    std::vector<int> perEdge(static_cast<size_t>(n), 0);
+    for (const roofcheck::Face& f : kept.faces)
+        if (f.number >= 0 && f.number < n)
+            perEdge[static_cast<size_t>(f.number)] += 1;
+    for (int k = 0; k < n; ++k)
+        EXPECT_EQ(perEdge[static_cast<size_t>(k)], 1) << "edge " << k;
 }
 
 // 400/27 and 550/6 hold a short edge between two fast reflex vertices whose

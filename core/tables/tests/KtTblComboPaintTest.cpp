@@ -562,6 +562,46 @@ TEST_F(KtTblComboPaintTest, ARowAsksForTheLargestRowWhenRowsAreOfOneHeight)
     EXPECT_EQ(rows.GetComboTip(1, tip, sizeof tip), 0);
 }
 
+// The palette's list shows its colours: a row is the swatch's 18 pixels
+// and one more high (a row of no height would leave an empty strip), and
+// a row drawn in the list is its colour inside a sunken edge, as the
+// swatch's rectangles work out (cell left + 1 ... left + 18, the edge one
+// pixel narrower on the right, the fill one pixel inside it).
+TEST_F(KtTblComboPaintTest, APaletteRowIsItsColoursSwatch)
+{
+    auto& palette = *dynamic_cast<KtTbl_PALETTE*>(m_tables->GetTablePtr(kTblIdPalette, m_drawing.get()));
+    ASSERT_EQ(palette.LoadHalvern4Palette(), 1);
+    SevenWide measure;
+    const KtTblSize row = palette.GetComboRowSize(kComboNoRow, kComboKindList, measure, measure);
+    EXPECT_EQ(row.cy, 19);
+    EXPECT_EQ(row.cx, 18);
+    const int orange = palette.Merge(PfRgb(250, 140, 20), nullptr, nullptr);
+    ASSERT_GE(orange, 0);
+    KtTblDrawItem item;
+    item.target = m_target.get();
+    item.rect = {0, 5, 18, 24};  // one row, 19 high
+    item.data = orange;
+    palette.DrawComboRow(item, kComboKindList, kComboRowBoldCurrent, kComboNoRow);
+    const PfColorRef rgb = palette.GetRGB(orange) & 0xFFFFFF;
+    // The icon cell: x 1 ... 18, y 5 + 1 + (19 - 1 - 18) / 2 = 6 ... 23.
+    const struct {
+        int x, y;
+        PfColorRef colour;
+    } cases[] = {
+        {1, 6, Sys(kSysColorBtnShadow)}, {17, 22, Sys(kSysColorBtnHighlight)},
+        {2, 7, rgb}, {9, 14, rgb}, {16, 22, rgb},
+        {0, 14, Sys(kSysColorMenu)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << "," << c.y;
+    // On a control's face the swatch fills the cell grown by one pixel.
+    tagRECT face{30, 10, 45, 25};
+    EXPECT_EQ(palette.DrawComboIcon(*m_target, orange, face, nullptr, 2), 1);
+    EXPECT_EQ(At(30, 10), rgb);
+    EXPECT_EQ(At(45, 25), rgb);
+    EXPECT_EQ(At(46, 25), kPaper);
+}
+
 // ---- Font rows -------------------------------------------------------------------
 
 TEST_F(KtTblComboPaintTest, ATrueTypeRowShowsTheTrueTypePictureOnTheRowsColour)
