@@ -252,7 +252,10 @@ void KtDbEntity::Load_CAD3D(KtLoad& load)
         if (depth > kMaxNestedLists)
             ThrowDamaged(load, kCauseGeneric);
         KtDbList nested(dwg, KtDbList::kKindScratch, this);
+        // Dropped whole: what it left out is no loss of its own.
+        const std::uint64_t unusable = load.UnusableEntities();
         nested.Load_CAD3D(load);
+        load.SetUnusableEntities(unusable);
     }
 
     std::string layerName = CutChars(load.ReadString(), kLayerNameChars);

@@ -293,8 +293,12 @@ bool KtDbList::Load_CAD3D(KtLoad& load)
             ++m_skipped;
             continue;
         }
-        if (!entity->IsGeometryValid())
+        if (!entity->IsGeometryValid()) {
+            // Left out, and told: a save of what was read would lose it for
+            // good.
+            load.AddUnusableEntity();
             continue;
+        }
         KtDbEntity* added = entity.release();
         Add(added, true);
         if (select)

@@ -124,6 +124,12 @@ public:
     // the failure on (a symbol definition): the file's reader tells of them.
     std::uint64_t DamagedRecords() const { return m_damagedRecords; }
     void AddDamagedRecord() { ++m_damagedRecords; }
+    // Entities read whole whose geometry no drawing can hold (a coordinate
+    // out of range, no size), left out of their lists: the drawing holds
+    // less than its file, and the file's reader tells of them.
+    std::uint64_t UnusableEntities() const { return m_unusableEntities; }
+    void AddUnusableEntity() { ++m_unusableEntities; }
+    void SetUnusableEntities(std::uint64_t count) { m_unusableEntities = count; }
     // The reader refused the file after telling the user why (a newer
     // version): whoever handed it the file has nothing more to say.
     bool RefusalReported() const { return m_refusalReported; }
@@ -144,4 +150,5 @@ private:
     bool m_symbolUpdated = false;
     bool m_refusalReported = false;
     std::uint64_t m_damagedRecords = 0;
+    std::uint64_t m_unusableEntities = 0;
 };

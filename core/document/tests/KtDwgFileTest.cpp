@@ -1318,4 +1318,131 @@ TEST_F(KtDwgFileTest, EntitiesOfKindsThisBuildDoesNotKnowAreToldOnceAndTheDrawin
     KtSetDocHost(before);
 }
 
+// An entity read whole whose geometry no drawing holds (a coordinate far
+// out of range, no size) is left out of its list; the drawing then holds
+// less than its file and opens as a damaged one does: read-only, with one
+// message naming the file and the loss, so that no save drops the entity
+// for good. The lists here are written through the entities, which keep
+// any coordinate.
+TEST_F(KtDwgFileTest, EntitiesWhoseGeometryNoDrawingHoldsAreToldAndTheDrawingOpensReadOnly)
+{
+    NativeHost host;
+    KtDocHost* before = KtSetDocHost(&host);
+    struct Case {
+        const char* name;
+        KtGePoint3d from, to; // the second of three lines, or of a group's two
+        bool inGroup;
+        size_t kept;          // entities of the main list read
+        size_t members;       // of the group, when there is one
+    };
+    const Case cases[] = {
+        {"a line at y 1e20", {0, 1e20, 0}, {10, 1e20, 0}, false, 2, 0},
+        {"a line of no length", {4, 4, 0}, {4, 4, 0}, false, 2, 0},
+        {"a group's line at x -1e20", {-1e20, 0, 0}, {-1e20, 5, 0}, true, 3, 1},
+    };
+    for (const Case& c : cases) {
+        auto dwg = NewDrawing();
+        KtDbList* main = dwg->GetListMain();
+        main->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)));
+        if (c.inGroup) {
+            auto* group = new KtDbGroup;
+            main->Add(group);
+            group->GetEntList()->Add(new KtDbLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0)));
+            group->GetEntList()->Add(new KtDbLine(c.from, c.to));
+        } else {
+            main->Add(new KtDbLine(c.from, c.to));
+        }
+        main->Add(new KtDbLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0)));
+        const Bytes file = Save(*dwg);
+        const std::string path = (m_folder / "Far line.vdn").string();
+        KtMemFile mem(file);
+        mem.SetFilePath(path);
+        KtDwgFileInfo info;
+        info.file = &mem;
+        info.path = path;
+        info.filter = 0;
+        auto again = NewDrawing();
+        m_out.Clear();
+        ASSERT_EQ(again->Open(&info), 1) << c.name;
+        EXPECT_EQ(again->GetListMain()->GetCount(), c.kept) << c.name;
+        if (c.inGroup) {
+            KtDbEntity* group = again->GetListMain()->Next(again->GetListMain()->Head());
+            ASSERT_NE(group, nullptr) << c.name;
+            ASSERT_NE(group->GetEntList(0), nullptr) << c.name;
+            EXPECT_EQ(group->GetEntList(0)->GetCount(), c.members) << c.name;
+        }
+        EXPECT_TRUE(again->ReadIncomplete()) << c.name;
+        EXPECT_EQ(again->IsReadOnly(), 1) << c.name;
+        ASSERT_EQ(m_out.boxes.size(), 1u) << c.name;
+        const std::string& text = m_out.boxes[0].text;
+        EXPECT_NE(text.find("Far line.vdn"), std::string::npos) << text;
+        EXPECT_NE(text.find("Objects whose geometry is out of range or has no size are left out: 1."),
+            std::string::npos)
+            << text;
+        EXPECT_NE(text.find("opened read-only"), std::string::npos) << text;
+    }
+    KtSetDocHost(before);
+}
+
+// Random single-byte changes of a small drawing's entity records: a drawing
+// that opens writable and without a word holds, in its lists, as many
+// entities as its file stores; whatever is read short of that opens
+// read-only with a message.
+TEST_F(KtDwgFileTest, AByteChangedInTheEntityRecordsNeverLosesAnEntityWithoutAWord)
+{
+    NativeHost host;
+    KtDocHost* before = KtSetDocHost(&host);
+    auto dwg = NewDrawing();
+    KtDbList* main = dwg->GetListMain();
+    main->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)));
+    main->Add(new KtDbLine(KtGePoint3d(0, 2, 0), KtGePoint3d(10, 2, 0)));
+    main->Add(new KtDbLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0)));
+    const Bytes file = Save(*dwg);
+    size_t end = 0;
+    const std::vector<Record> records = Records(file, end);
+    const size_t lists = RecordOf(records, "Entity List");
+    ASSERT_LT(lists, records.size());
+    const size_t body = records[lists].at + 4 + 1 + records[lists].cls.size();
+    const size_t bodyEnd = body + records[lists].body.size();
+    const std::string path = (m_folder / "Flipped.vdn").string();
+    uint32_t seed = 94;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int readOnly = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        Bytes changed = file;
+        const size_t at = body + next() % (bodyEnd - body);
+        const uint8_t value = uint8_t(next());
+        if (changed[at] == value)
+            continue;
+        changed[at] = value;
+        KtMemFile mem(changed);
+        mem.SetFilePath(path);
+        KtDwgFileInfo info;
+        info.file = &mem;
+        info.path = path;
+        info.filter = 0;
+        auto again = NewDrawing();
+        m_out.Clear();
+        if (again->Open(&info) != 1)
+            continue; // refused, with its message
+        if (again->IsReadOnly()) {
+            ++readOnly;
+            EXPECT_FALSE(m_out.boxes.empty()) << "byte " << at << " = " << int(value);
+            continue;
+        }
+        // A list's name changed keeps its entities in a list of that name.
+        size_t held = 0;
+        KtTbl_ENTLIST* lists = again->GetEntListPtr();
+        for (int row = 0; lists && row < lists->GetCount(); ++row)
+            if (KtDbList* list = lists->GetList(row))
+                held += list->GetCount();
+        EXPECT_EQ(held, 3u) << "byte " << at << " = " << int(value);
+    }
+    EXPECT_GT(readOnly, 0) << "no change was found damaging";
+    KtSetDocHost(before);
+}
+
 } // namespace
