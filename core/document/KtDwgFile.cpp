@@ -96,14 +96,14 @@ Header ReadHeader(KtLoad& load)
 
 // The progress window shows the percentage read and tells of the user's
 // cancel, as does the drawing's own loader; the user's press stays pressed,
-// so it is asked again when a record fails.
+// so it is asked again when a record fails. Between records it is asked at
+// once; the entities inside one ask as often as the reader lets them.
 bool Cancelled(KtLoad& load)
 {
-    const double percent = load.GetPercentRead();
-    if (!PfGetUi().StepProgress(static_cast<int64_t>(percent)))
+    if (load.UserCancelled(true))
         return true;
     KtDbDrawing* db = load.GetDrawing();
-    return db && db->ProgressCancelled(percent);
+    return db && db->ProgressCancelled(load.GetPercentRead());
 }
 
 [[noreturn]] void ThrowCancelled(KtLoad& load)

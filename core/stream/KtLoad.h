@@ -3,6 +3,7 @@
 // the drawing being filled and the placement applied while merging. Every
 // geometry value must be finite: a NaN or an infinity read from a file
 // throws PfArchiveError (BadValue) and leaves the target as it was.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -134,6 +135,13 @@ public:
     // version): whoever handed it the file has nothing more to say.
     bool RefusalReported() const { return m_refusalReported; }
     void SetRefusalReported() { m_refusalReported = true; }
+    // The progress window's part in a long read: the share of the file read
+    // is shown and the user's cancel asked, at once when now is set (between
+    // records), otherwise at most every kProgressPollInterval however often
+    // a reader asks (once an entity), so that a long record moves the bar
+    // and hears Escape too. True once the user cancelled, from then on.
+    static constexpr std::chrono::milliseconds kProgressPollInterval{25};
+    bool UserCancelled(bool now = false);
     // The drawing brought the last symbol read through its own stream up to
     // its version.
     bool SymbolUpdated() const { return m_symbolUpdated; }
@@ -151,4 +159,7 @@ private:
     bool m_refusalReported = false;
     std::uint64_t m_damagedRecords = 0;
     std::uint64_t m_unusableEntities = 0;
+    // A reading's first timed poll comes an interval after it began.
+    std::chrono::steady_clock::time_point m_lastPoll = std::chrono::steady_clock::now();
+    bool m_userCancelled = false;
 };
