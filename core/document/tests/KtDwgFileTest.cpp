@@ -235,6 +235,20 @@ protected:
         dwg->Guides()->AddCircle(AcGePoint3d(2, 2, 0), 3);
         return dwg;
     }
+    // Opens bytes as the drawing file at path, as a document hands it a
+    // file; the message boxes recorded are those of this opening. 1 when it
+    // opened.
+    int OpenBytes(KtDwg& dwg, const Bytes& bytes, const std::string& path)
+    {
+        KtMemFile mem(bytes);
+        mem.SetFilePath(path);
+        KtDwgFileInfo info;
+        info.file = &mem;
+        info.path = path;
+        info.filter = 0;
+        m_out.Clear();
+        return dwg.Open(&info);
+    }
     Bytes Save(KtDwg& dwg, uint32_t flags = 0)
     {
         PfMemFile file;
@@ -1240,15 +1254,8 @@ TEST_F(KtDwgFileTest, ADrawingCutAnywhereInItsEntityListOpensReadOnlyWithTheEnti
     const std::vector<std::string> kinds{"KtDbLine", "KtDbArc", "KtDbCircle", "KtDbEllipse", "KtDbGroup"};
     const std::string path = (m_folder / "Rose garden.vdn").string();
     for (size_t cut = lists->at; cut <= body + lists->body.size(); ++cut) {
-        KtMemFile mem(Bytes(file.begin(), file.begin() + long(cut)));
-        mem.SetFilePath(path);
-        KtDwgFileInfo info;
-        info.file = &mem;
-        info.path = path;
-        info.filter = 0;
         auto again = NewDrawing();
-        m_out.Clear();
-        ASSERT_EQ(again->Open(&info), 1) << cut;
+        ASSERT_EQ(OpenBytes(*again, Bytes(file.begin(), file.begin() + long(cut)), path), 1) << cut;
         size_t whole = 0;
         while (whole < ends.size() && ends[whole] <= cut)
             ++whole;
@@ -1262,15 +1269,8 @@ TEST_F(KtDwgFileTest, ADrawingCutAnywhereInItsEntityListOpensReadOnlyWithTheEnti
         EXPECT_NE(m_out.boxes[0].text.find("opened read-only"), std::string::npos) << m_out.boxes[0].text;
     }
     // The whole file opens as it is, writable, without a word.
-    KtMemFile mem(file);
-    mem.SetFilePath(path);
-    KtDwgFileInfo info;
-    info.file = &mem;
-    info.path = path;
-    info.filter = 0;
     auto whole = NewDrawing();
-    m_out.Clear();
-    ASSERT_EQ(whole->Open(&info), 1);
+    ASSERT_EQ(OpenBytes(*whole, file, path), 1);
     EXPECT_EQ(whole->IsReadOnly(), 0);
     EXPECT_TRUE(m_out.boxes.empty());
     KtSetDocHost(before);
@@ -1296,15 +1296,8 @@ TEST_F(KtDwgFileTest, EntitiesOfKindsThisBuildDoesNotKnowAreToldOnceAndTheDrawin
             std::memcpy(&file[ellipse], &k30, 4);
         }
     const std::string path = (m_folder / "Later.vdn").string();
-    KtMemFile mem(file);
-    mem.SetFilePath(path);
-    KtDwgFileInfo info;
-    info.file = &mem;
-    info.path = path;
-    info.filter = 0;
     auto again = NewDrawing();
-    m_out.Clear();
-    ASSERT_EQ(again->Open(&info), 1);
+    ASSERT_EQ(OpenBytes(*again, file, path), 1);
     std::vector<std::string> read;
     for (KtDbEntity* e : again->GetListMain()->Entities())
         read.push_back(e->GetRuntimeClass().name);
@@ -1355,15 +1348,8 @@ TEST_F(KtDwgFileTest, EntitiesWhoseGeometryNoDrawingHoldsAreToldAndTheDrawingOpe
         main->Add(new KtDbLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0)));
         const Bytes file = Save(*dwg);
         const std::string path = (m_folder / "Far line.vdn").string();
-        KtMemFile mem(file);
-        mem.SetFilePath(path);
-        KtDwgFileInfo info;
-        info.file = &mem;
-        info.path = path;
-        info.filter = 0;
         auto again = NewDrawing();
-        m_out.Clear();
-        ASSERT_EQ(again->Open(&info), 1) << c.name;
+        ASSERT_EQ(OpenBytes(*again, file, path), 1) << c.name;
         EXPECT_EQ(again->GetListMain()->GetCount(), c.kept) << c.name;
         if (c.inGroup) {
             KtDbEntity* group = again->GetListMain()->Next(again->GetListMain()->Head());
@@ -1418,15 +1404,8 @@ TEST_F(KtDwgFileTest, AByteChangedInTheEntityRecordsNeverLosesAnEntityWithoutAWo
         if (changed[at] == value)
             continue;
         changed[at] = value;
-        KtMemFile mem(changed);
-        mem.SetFilePath(path);
-        KtDwgFileInfo info;
-        info.file = &mem;
-        info.path = path;
-        info.filter = 0;
         auto again = NewDrawing();
-        m_out.Clear();
-        if (again->Open(&info) != 1)
+        if (OpenBytes(*again, changed, path) != 1)
             continue; // refused, with its message
         if (again->IsReadOnly()) {
             ++readOnly;
