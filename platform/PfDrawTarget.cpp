@@ -708,24 +708,16 @@ void PfDrawTarget::StrokeBatch() const
     // An opaque solid pen over an image target: the whole-pixel boxes of
     // the lines are set straight in the image, as the drawing library
     // would fill them; what is left goes to the library as one path.
-    std::vector<PfRect> clip;
     size_t kept = 0;
-    if (m_kind == PfTargetKind::Screen && PlainClipBoxes(m_cr, clip)) {
+    if (m_kind == PfTargetKind::Screen && PlainClip()) {
         auto* surface = static_cast<cairo_surface_t*>(m_surface);
         cairo_surface_flush(surface);
         uint8_t* data = cairo_image_surface_get_data(surface);
         const size_t stride = size_t(cairo_image_surface_get_stride(surface));
         const uint32_t pixel = 0xFF000000u | (PfRefRed(m_penColour) << 16) | (PfRefGreen(m_penColour) << 8) |
                                PfRefBlue(m_penColour);
-        // The clip boxes cut to the image, once for all the lines.
-        struct Cut {
-            long l, t, r, b;
-        };
-        std::vector<Cut> cuts;
-        cuts.reserve(clip.size());
-        for (const PfRect& c : clip)
-            cuts.push_back({std::max(long(c.x), 0L), std::max(long(c.y), 0L), std::min(long(c.Right()), long(m_width)),
-                std::min(long(c.Bottom()), long(m_height))});
+        // The clip boxes are cut to the image already, once for all the
+        // lines.
         for (size_t i = 0; i + 3 < m_batch.size(); i += 4) {
             long x0, y0, x1, y1;
             if (!HairlineBox(m_batch[i], m_batch[i + 1], m_batch[i + 2], m_batch[i + 3], x0, y0, x1, y1)) {
@@ -733,9 +725,9 @@ void PfDrawTarget::StrokeBatch() const
                 kept += 4;
                 continue;
             }
-            for (const Cut& c : cuts) {
-                const long l = std::max(x0, c.l), r = std::min(x1, c.r);
-                const long t = std::max(y0, c.t), b = std::min(y1, c.b);
+            for (const PfRect& c : m_clipBoxes) {
+                const long l = std::max(x0, long(c.x)), r = std::min(x1, long(c.Right()));
+                const long t = std::max(y0, long(c.y)), b = std::min(y1, long(c.Bottom()));
                 for (long y = t; y < b; ++y) {
                     auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
                     std::fill(row + l, row + std::max(l, r), pixel);
@@ -755,10 +747,8 @@ void PfDrawTarget::StrokeBatch() const
     self->Stroke();
 }
 
-bool PfDrawTarget::PixelRunsPossible()
+bool PfDrawTarget::PlainClip() const
 {
-    if (m_kind != PfTargetKind::Screen || m_recording || !ThinSolidPen() || !m_cr || m_finished)
-        return false;
     if (!m_clipKnown) {
         std::vector<PfRect> boxes;
         m_clipPlain = PlainClipBoxes(m_cr, boxes);
@@ -772,6 +762,13 @@ bool PfDrawTarget::PixelRunsPossible()
         m_clipKnown = true;
     }
     return m_clipPlain;
+}
+
+bool PfDrawTarget::PixelRunsPossible()
+{
+    if (m_kind != PfTargetKind::Screen || m_recording || !ThinSolidPen() || !m_cr || m_finished)
+        return false;
+    return PlainClip();
 }
 
 PfDrawTarget::Pixels PfDrawTarget::OpenPixels()
@@ -964,8 +961,11 @@ void PfDrawTarget::PolyPolyline(const PfPoint* points, const int* counts, int ru
                 for (int i = 1; i < n; ++i)
                     cairo_line_to(m_cr, points[at + i].x + 0.5, points[at + i].y + 0.5);
             } else if (PixelRunsPossible()) {
+                // The image's pixels opened once for the run's lines.
+                const Pixels px = OpenPixels();
                 for (int i = 1; i < n; ++i)
-                    PixelRuns(points[at + i - 1].x, points[at + i - 1].y, points[at + i].x, points[at + i].y);
+                    PixelRuns(points[at + i - 1].x, points[at + i - 1].y, points[at + i].x, points[at + i].y, &px);
+                cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(m_surface));
                 at += n;
                 continue;
             } else {

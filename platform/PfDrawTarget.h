@@ -177,6 +177,10 @@ private:
     // open pixels the caller has made sure of that and marks the image.
     bool PixelRuns(int ax, int ay, int bx, int by, const Pixels* open = nullptr);
     bool PixelRunsPossible();
+    // Whether the drawing library draws straight onto the image through
+    // whole-pixel clip boxes (then in m_clipBoxes), asked of the library
+    // only after anyone else had the context.
+    bool PlainClip() const;
     // Sets the inside of a small triangle or convex quadrilateral into open
     // pixels; false (nothing set) for other polygons.
     bool FillConvexInside(const PfPoint* points, int count, PfColorRef colour, const Pixels& px);
@@ -215,8 +219,8 @@ private:
     // whether the context draws straight onto the image; asked again after
     // anyone else had the context.
     mutable bool m_clipKnown = false;
-    bool m_clipPlain = false;
-    std::vector<PfRect> m_clipBoxes;
+    mutable bool m_clipPlain = false;
+    mutable std::vector<PfRect> m_clipBoxes;
     // The ink tiles of a recording and whether they are those of what it holds.
     mutable std::vector<InkTile> m_ink;
     mutable bool m_inkKnown = false;

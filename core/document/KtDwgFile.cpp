@@ -96,14 +96,14 @@ Header ReadHeader(KtLoad& load)
 
 // The progress window shows the percentage read and tells of the user's
 // cancel, as does the drawing's own loader; the user's press stays pressed,
-// so it is asked again when a record fails.
+// so it is asked again when a record fails. Between records it is asked at
+// once; the entities inside one ask as often as the reader lets them.
 bool Cancelled(KtLoad& load)
 {
-    const double percent = load.GetPercentRead();
-    if (!PfGetUi().StepProgress(static_cast<int64_t>(percent)))
+    if (load.UserCancelled(true))
         return true;
     KtDbDrawing* db = load.GetDrawing();
-    return db && db->ProgressCancelled(percent);
+    return db && db->ProgressCancelled(load.GetPercentRead());
 }
 
 [[noreturn]] void ThrowCancelled(KtLoad& load)
@@ -241,7 +241,8 @@ public:
     }
     void InPart(const std::string& cls) { Loss(kKt2IdsDrawingRecordInPart, cls); }
     void AddSkipped(uint64_t count) { m_skipped += count; }
-    bool Any() const { return m_lost || m_skipped != 0; }
+    void AddUnusable(uint64_t count) { m_unusable += count; }
+    bool Any() const { return m_lost || m_skipped != 0 || m_unusable != 0; }
     // One error box through the window bridge; nothing for an intact file.
     void Report(bool opening) const
     {
@@ -256,12 +257,16 @@ public:
         }
         for (const std::string& loss : m_losses)
             text += "\n" + loss;
-        if (m_skipped) {
+        const auto count = [&text](unsigned id, uint64_t n) {
+            if (!n)
+                return;
             char line[512] = "";
-            CAD_MsgFormat(line, sizeof line, Kt2_Module(), kKt2IdsDrawingUnknownObjects, unsigned(m_skipped));
+            CAD_MsgFormat(line, sizeof line, Kt2_Module(), id, unsigned(n));
             text += "\n";
             text += line;
-        }
+        };
+        count(kKt2IdsDrawingUnknownObjects, m_skipped);
+        count(kKt2IdsDrawingUnusableObjects, m_unusable);
         if (opening) {
             text += '\n';
             text += KtCoreText(kKt2IdsDrawingOpenedReadOnly);
@@ -288,6 +293,7 @@ private:
     std::string m_fault;
     std::vector<std::string> m_losses;
     uint64_t m_skipped = 0;
+    uint64_t m_unusable = 0;
     bool m_lost = false;
 };
 
@@ -606,6 +612,7 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
         load.Seek(static_cast<int64_t>(end), PfSeekFrom::Begin);
     }
     damage.AddSkipped(load.SkippedRecords());
+    damage.AddUnusable(load.UnusableEntities());
     m_readIncomplete = damage.Any();
     damage.Report(!merging);
 

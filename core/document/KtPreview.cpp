@@ -190,6 +190,8 @@ bool KtDwg::SavePreviewBitmap(KtSaveContext* save, PfFile* file, int width, int 
         KtView view(&tables, 0, nullptr, nullptr, nullptr);
         view.SetView2d(CRect(0, 0, width - 1, height - 1), area, nullptr);
         view.SetRenderType(8);
+        // Entities of two pixels or less are their box's diagonal here.
+        view.SetSpeckPixels(2.0);
         KtDC dc;
         dc.SetView(&view);
         dc.SetBackgroundColor(kWhite);

@@ -379,8 +379,8 @@ KtDbEntity* Step(KtGet& walker)
     KtDbEntity* entity = walker.m_position;
     if (!entity || !walker.m_list)
         return nullptr;
-    walker.m_position = (walker.m_flags & KtGet::kBackwards) ? walker.m_list->Prev(entity)
-                                                             : walker.m_list->Next(entity);
+    walker.m_position = (walker.m_flags & KtGet::kBackwards) ? entity->PrevIn(walker.m_list)
+                                                             : entity->NextIn(walker.m_list);
     return entity;
 }
 

@@ -202,6 +202,11 @@ public:
     virtual void SetDwg(KtDbDrawing* dwg);
     virtual void SetList(KtDbList* list);
     virtual KtDbList* GetList() const { return m_list; }
+    // The entity's neighbours in list; null at the list's ends and when the
+    // list does not hold the entity. Inline: a walker steps with them over
+    // every entity of a drawing.
+    KtDbEntity* NextIn(const KtDbList* list) const { return m_list == list ? m_listNext : nullptr; }
+    KtDbEntity* PrevIn(const KtDbList* list) const { return m_list == list ? m_listPrev : nullptr; }
     virtual KtDbDrawing* GetDwg() const;
     virtual KtDbEntity* GetOwnerEntity() const;
     virtual void RemoveFromList();

@@ -122,7 +122,7 @@ int KtDbEntity::PreRender(KtDC* dc, unsigned& renderFlags)
     const bool plan = !host.Is3D() && !(shown && shown->Is3D());
     KtGeExtent extent;
     if (plan && GetExtent(extent)) {
-        const KtGePoint3d corner = extent.Min();
+        const KtGePoint3d corner = extent.Min(), far = extent.Max();
         if (!dc->IsLCtoWCTransformIdentity())
             extent = worldExtent(*dc, extent);
         extent.Normalize(kExtentTolerance);
@@ -133,6 +133,12 @@ int KtDbEntity::PreRender(KtDC* dc, unsigned& renderFlags)
         if (sx < pixel && sy < pixel) {
             dc->SetPen(Pen(), highlighted(*this, renderFlags) ? 1 : 0, 0);
             dc->SetPoint(corner, 1, renderFlags);
+            return 0;
+        }
+        const double speck = shown ? pixel * shown->SpeckPixels() : 0.0;
+        if (sx < speck && sy < speck) {
+            dc->SetPen(Pen(), highlighted(*this, renderFlags) ? 1 : 0, 0);
+            dc->DrawLine(corner, far, renderFlags);
             return 0;
         }
         if (!(renderFlags & kRenderInsideView)) {

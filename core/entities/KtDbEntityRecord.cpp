@@ -224,7 +224,9 @@ void KtDbEntity::Load_CAD3D(KtLoad& load)
 {
     m_material.reset();
     KtDbDrawing* dwg = load.GetDrawing();
-    if (dwg && dwg->ProgressCancelled(load.GetPercentRead())) {
+    // Once an entity: a drawing's entities are one record of its file, and
+    // the bar moves and Escape is heard while they are read.
+    if (load.UserCancelled() || (dwg && dwg->ProgressCancelled(load.GetPercentRead()))) {
         std::string name = load.GetName();
         ThrowMessage(load, kCauseGeneric, kIdsUserCancelledFileOpenOf, name);
     }
@@ -252,7 +254,10 @@ void KtDbEntity::Load_CAD3D(KtLoad& load)
         if (depth > kMaxNestedLists)
             ThrowDamaged(load, kCauseGeneric);
         KtDbList nested(dwg, KtDbList::kKindScratch, this);
+        // Dropped whole: what it left out is no loss of its own.
+        const std::uint64_t unusable = load.UnusableEntities();
         nested.Load_CAD3D(load);
+        load.SetUnusableEntities(unusable);
     }
 
     std::string layerName = CutChars(load.ReadString(), kLayerNameChars);

@@ -71,6 +71,47 @@ void KtDbList::SetDwg(KtDbDrawing* drawing)
         entity->SetDwg(drawing);
 }
 
+// Inline: a removal during a walk of the whole drawing notes one touch an
+// entity.
+inline void KtDbList::NoteTouch(const KtDbEntity* entity, Touch touch)
+{
+    if (!entity || m_kind != kKindMain) {
+        NoteChange();
+        return;
+    }
+    m_changes = NextStamp();
+    if (m_touches.size() >= kKeptTouches)
+        DropOldTouches();
+    m_touches.push_back({m_changes, entity, touch});
+}
+
+void KtDbList::DropOldTouches()
+{
+    // The latest changes are kept; an index further behind reads the list.
+    // Most of the record goes at once, so that what is kept is moved seldom.
+    const std::size_t dropped = kKeptTouches - kKeptTouches / 8;
+    m_touchesFrom = m_touches[dropped - 1].stamp;
+    m_touches.erase(m_touches.begin(), m_touches.begin() + static_cast<std::ptrdiff_t>(dropped));
+}
+
+void KtDbList::NoteChange(const KtDbEntity* entity, Touch touch)
+{
+    NoteTouch(entity, touch);
+}
+
+inline void KtDbList::Dirty(const KtDbEntity* touched, Touch touch)
+{
+    // Up the owners without recursion: a file may nest groups deeply.
+    for (KtDbList* list = this; list; list = list->m_owner ? list->m_owner->GetList() : nullptr) {
+        list->NoteTouch(touched, touch);
+        if (!list->m_extentDirty)
+            list->MarkExtentDirty();
+        // The owner's list sees its owner changed in place.
+        touched = list->m_owner;
+        touch = Touch::Changed;
+    }
+}
+
 void KtDbList::Add(KtDbEntity* entity, bool atEnd)
 {
     if (!entity)
@@ -120,7 +161,10 @@ bool KtDbList::Remove(KtDbEntity* entity)
         return false;
     MoveWalkersOff(entity);
     Unlink(entity);
-    entity->SetList(nullptr);
+    // As SetList(nullptr), one call fewer for every entity of a walk that
+    // removes them all.
+    entity->m_list = nullptr;
+    entity->SetDwg(nullptr);
     Dirty(entity, Touch::Removed);
     return true;
 }
@@ -165,12 +209,12 @@ void KtDbList::Clear()
 
 KtDbEntity* KtDbList::Next(const KtDbEntity* entity) const
 {
-    return entity && entity->m_list == this ? entity->m_listNext : nullptr;
+    return entity ? entity->NextIn(this) : nullptr;
 }
 
 KtDbEntity* KtDbList::Prev(const KtDbEntity* entity) const
 {
-    return entity && entity->m_list == this ? entity->m_listPrev : nullptr;
+    return entity ? entity->PrevIn(this) : nullptr;
 }
 
 bool KtDbList::GetExtent(KtGeExtent& extent)
@@ -215,36 +259,6 @@ void KtDbList::SetExtentDirty()
 void KtDbList::SetExtentDirty(const KtDbEntity* touched)
 {
     Dirty(touched, Touch::Changed);
-}
-
-void KtDbList::NoteChange(const KtDbEntity* entity, Touch touch)
-{
-    if (!entity || m_kind != kKindMain) {
-        NoteChange();
-        return;
-    }
-    // The latest changes are kept; an index further behind reads the list.
-    constexpr std::size_t kKeptTouches = 8192;
-    m_changes = NextStamp();
-    if (m_touches.size() >= kKeptTouches) {
-        const std::size_t dropped = kKeptTouches / 2;
-        m_touchesFrom = m_touches[dropped - 1].stamp;
-        m_touches.erase(m_touches.begin(), m_touches.begin() + static_cast<std::ptrdiff_t>(dropped));
-    }
-    m_touches.push_back({m_changes, entity, touch});
-}
-
-void KtDbList::Dirty(const KtDbEntity* touched, Touch touch)
-{
-    // Up the owners without recursion: a file may nest groups deeply.
-    for (KtDbList* list = this; list; list = list->m_owner ? list->m_owner->GetList() : nullptr) {
-        list->NoteChange(touched, touch);
-        if (!list->m_extentDirty)
-            list->MarkExtentDirty();
-        // The owner's list sees its owner changed in place.
-        touched = list->m_owner;
-        touch = Touch::Changed;
-    }
 }
 
 void KtDbList::MarkExtentDirty()
@@ -293,8 +307,12 @@ bool KtDbList::Load_CAD3D(KtLoad& load)
             ++m_skipped;
             continue;
         }
-        if (!entity->IsGeometryValid())
+        if (!entity->IsGeometryValid()) {
+            // Left out, and told: a save of what was read would lose it for
+            // good.
+            load.AddUnusableEntity();
             continue;
+        }
         KtDbEntity* added = entity.release();
         Add(added, true);
         if (select)

@@ -127,7 +127,10 @@ public:
     // A stamp that every add, removal, reorder and change of an entity's
     // extent (and every recorded change) renews: what keeps an index of the
     // list knows by it when it is stale. Stamps are drawn from one counter of
-    // all lists, so a list made where another was never repeats its stamp.
+    // all lists, so a list made where another was never repeats its stamp:
+    // a list takes them in blocks, each above every stamp handed out before,
+    // so that a change takes no locked step of the processor (a removal
+    // during a walk of the whole drawing makes one for every entity).
     std::uint64_t Changes() const { return m_changes; }
     // A change that names no entity: what follows the list reads it afresh.
     void NoteChange()
@@ -178,7 +181,19 @@ private:
     // when touched is null), then of the owners' lists up, each of which sees
     // its owning entity changed.
     void Dirty(const KtDbEntity* touched, Touch touch);
-    static std::uint64_t NextStamp() { return s_changeStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // NoteChange, and dropping the older half of a full record of touches.
+    void NoteTouch(const KtDbEntity* entity, Touch touch);
+    void DropOldTouches();
+    static constexpr std::size_t kKeptTouches = 8192;
+    std::uint64_t NextStamp()
+    {
+        if (m_stampNext == m_stampEnd) {
+            m_stampNext = s_changeStamps.fetch_add(kStampBlock, std::memory_order_relaxed) + 1;
+            m_stampEnd = m_stampNext + kStampBlock;
+        }
+        return m_stampNext++;
+    }
+    static constexpr std::uint64_t kStampBlock = 1024;
 
     KtDbDrawing* m_drawing;
     std::int32_t m_kind;
@@ -190,7 +205,10 @@ private:
     bool m_extentDirty = true;
     // Lists may be read in a worker (a preview, a file opened aside).
     inline static std::atomic<std::uint64_t> s_changeStamps{0};
-    std::uint64_t m_changes = s_changeStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    // The rest of the list's block of stamps, [next, end).
+    std::uint64_t m_stampNext = 0;
+    std::uint64_t m_stampEnd = 0;
+    std::uint64_t m_changes = NextStamp();
     std::vector<TouchNote> m_touches;
     std::uint64_t m_touchesFrom = m_changes;
     std::uint32_t m_skipped = 0;

@@ -117,6 +117,12 @@ public:
     const KtGeBox3d& ViewFrustum() const { return m_frustum; }
     double Aspect() const { return m_aspect; }
     double onePixel() const { return m_onePixel; }
+    // Entities smaller than this many pixels both ways are drawn as the
+    // diagonal of their box, one line an entity: a picture of a whole
+    // drawing a few hundred pixels wide (the file's preview) shows its many
+    // small entities so. 0 (the default): every entity is drawn whole.
+    double SpeckPixels() const { return m_speckPixels; }
+    void SetSpeckPixels(double pixels) { m_speckPixels = pixels; }
     const KtGeBox2d& GetBox2WC() const { return m_box2WC; }
     const KtGeBox2d& GetClipBox2WC() const { return m_clipBox2d; }
 
@@ -338,6 +344,7 @@ private:
     KtGeBox2d m_clipBox2d;
     CRect m_deviceRect{0, 0, 100, 100};
     double m_onePixel = 1.0;
+    double m_speckPixels = 0.0;
     double m_longSpan = 8300.0;
     KtGePoint3d m_eye{0, 0, 100};
     KtGePoint3d m_target{0, 0, 0};

@@ -12,6 +12,7 @@
 #include "geometry/primitives/KtGeInstance.h"
 #include "geometry/primitives/KtGeSize.h"
 #include "geometry/primitives/KtGeVertex.h"
+#include "platform/PfUi.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 KtLoad::KtLoad(KtDbDrawing* drawing, PfFile* file, std::uint32_t loadFlags, const KtGeMatrix3d* transform)
@@ -19,6 +20,18 @@ KtLoad::KtLoad(KtDbDrawing* drawing, PfFile* file, std::uint32_t loadFlags, cons
 {
     if (transform)
         m_transform = *transform;
+}
+
+bool KtLoad::UserCancelled(bool now)
+{
+    if (m_userCancelled)
+        return true;
+    const auto at = std::chrono::steady_clock::now();
+    if (!now && at - m_lastPoll < kProgressPollInterval)
+        return false;
+    m_lastPoll = at;
+    m_userCancelled = !PfGetUi().StepProgress(static_cast<std::int64_t>(GetPercentRead()));
+    return m_userCancelled;
 }
 
 void KtLoad::ReadFinite(double* out, std::size_t n, const char* what)

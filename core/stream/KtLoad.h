@@ -3,6 +3,7 @@
 // the drawing being filled and the placement applied while merging. Every
 // geometry value must be finite: a NaN or an infinity read from a file
 // throws PfArchiveError (BadValue) and leaves the target as it was.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -124,10 +125,23 @@ public:
     // the failure on (a symbol definition): the file's reader tells of them.
     std::uint64_t DamagedRecords() const { return m_damagedRecords; }
     void AddDamagedRecord() { ++m_damagedRecords; }
+    // Entities read whole whose geometry no drawing can hold (a coordinate
+    // out of range, no size), left out of their lists: the drawing holds
+    // less than its file, and the file's reader tells of them.
+    std::uint64_t UnusableEntities() const { return m_unusableEntities; }
+    void AddUnusableEntity() { ++m_unusableEntities; }
+    void SetUnusableEntities(std::uint64_t count) { m_unusableEntities = count; }
     // The reader refused the file after telling the user why (a newer
     // version): whoever handed it the file has nothing more to say.
     bool RefusalReported() const { return m_refusalReported; }
     void SetRefusalReported() { m_refusalReported = true; }
+    // The progress window's part in a long read: the share of the file read
+    // is shown and the user's cancel asked, at once when now is set (between
+    // records), otherwise at most every kProgressPollInterval however often
+    // a reader asks (once an entity), so that a long record moves the bar
+    // and hears Escape too. True once the user cancelled, from then on.
+    static constexpr std::chrono::milliseconds kProgressPollInterval{25};
+    bool UserCancelled(bool now = false);
     // The drawing brought the last symbol read through its own stream up to
     // its version.
     bool SymbolUpdated() const { return m_symbolUpdated; }
@@ -144,4 +158,8 @@ private:
     bool m_symbolUpdated = false;
     bool m_refusalReported = false;
     std::uint64_t m_damagedRecords = 0;
+    std::uint64_t m_unusableEntities = 0;
+    // A reading's first timed poll comes an interval after it began.
+    std::chrono::steady_clock::time_point m_lastPoll = std::chrono::steady_clock::now();
+    bool m_userCancelled = false;
 };

@@ -131,6 +131,8 @@ void KtTblPatterns::MarkRow(int row)
 {
     if (row >= FirstUserRow() && row >= m_base && row < m_base + m_count) {
         KtRow* r = m_rows[size_t(row - m_base)];
+        if (!(r->GetFlags() & kRowUsed))
+            --m_unmarked;
         r->SetFlags(r->GetFlags() | kRowUsed);
     }
 }
@@ -140,11 +142,15 @@ void KtTblPatterns::MarkUsedRows(KtDbDrawing* drawing, bool selectedOnly, int se
     // Selection sets other than the user's are not kept yet: set 0 is the
     // only one a save asks for.
     (void)set;
+    m_unmarked = 0;
     for (int r = std::max(m_base, FirstUserRow()); r < m_base + m_count; ++r) {
         KtRow* row = m_rows[size_t(r - m_base)];
         row->SetFlags(row->GetFlags() & ~kRowUsed);
+        ++m_unmarked;
     }
-    if (!drawing)
+    // A walk over a large drawing's entities costs as much as writing them:
+    // without a user row there is nothing for it to find.
+    if (!drawing || m_unmarked == 0)
         return;
     m_walked.clear();
     BeginMarking();
@@ -156,9 +162,13 @@ void KtTblPatterns::WalkList(KtDbDrawing* drawing, KtDbList* list, bool selected
 {
     if (!list)
         return;
-    for (KtDbEntity* e : list->Entities())
+    for (KtDbEntity* e : list->Entities()) {
+        // Every user row is used: the rest of the walk would change nothing.
+        if (m_unmarked == 0)
+            return;
         if (!selectedOnly || drawing->UserFind(e))
             MarkEntityRows(drawing, *e);
+    }
 }
 
 void KtTblPatterns::MarkEntityRows(KtDbDrawing* drawing, KtDbEntity& entity)

@@ -86,6 +86,8 @@ private:
     // The definitions one marking has walked: each once, and a definition
     // that reaches itself through a file's data ends the walk.
     std::unordered_set<const void*> m_walked;
+    // User rows a marking has not flagged yet.
+    int m_unmarked = 0;
 };
 
 class KtTbl_STYLE : public KtTblPatterns {

@@ -372,11 +372,10 @@ KtTblSymbolReplace& Replacer()
 // asked to stop.
 bool ReadCancelled(KtLoad& load)
 {
-    const double percent = load.GetPercentRead();
-    if (!PfGetUi().StepProgress(static_cast<std::int64_t>(percent)))
+    if (load.UserCancelled(true))
         return true;
     KtDbDrawing* db = load.GetDrawing();
-    return db && db->ProgressCancelled(percent);
+    return db && db->ProgressCancelled(load.GetPercentRead());
 }
 
 } // namespace

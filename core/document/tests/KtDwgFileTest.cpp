@@ -235,6 +235,20 @@ protected:
         dwg->Guides()->AddCircle(AcGePoint3d(2, 2, 0), 3);
         return dwg;
     }
+    // Opens bytes as the drawing file at path, as a document hands it a
+    // file; the message boxes recorded are those of this opening. 1 when it
+    // opened.
+    int OpenBytes(KtDwg& dwg, const Bytes& bytes, const std::string& path)
+    {
+        KtMemFile mem(bytes);
+        mem.SetFilePath(path);
+        KtDwgFileInfo info;
+        info.file = &mem;
+        info.path = path;
+        info.filter = 0;
+        m_out.Clear();
+        return dwg.Open(&info);
+    }
     Bytes Save(KtDwg& dwg, uint32_t flags = 0)
     {
         PfMemFile file;
@@ -1240,15 +1254,8 @@ TEST_F(KtDwgFileTest, ADrawingCutAnywhereInItsEntityListOpensReadOnlyWithTheEnti
     const std::vector<std::string> kinds{"KtDbLine", "KtDbArc", "KtDbCircle", "KtDbEllipse", "KtDbGroup"};
     const std::string path = (m_folder / "Rose garden.vdn").string();
     for (size_t cut = lists->at; cut <= body + lists->body.size(); ++cut) {
-        KtMemFile mem(Bytes(file.begin(), file.begin() + long(cut)));
-        mem.SetFilePath(path);
-        KtDwgFileInfo info;
-        info.file = &mem;
-        info.path = path;
-        info.filter = 0;
         auto again = NewDrawing();
-        m_out.Clear();
-        ASSERT_EQ(again->Open(&info), 1) << cut;
+        ASSERT_EQ(OpenBytes(*again, Bytes(file.begin(), file.begin() + long(cut)), path), 1) << cut;
         size_t whole = 0;
         while (whole < ends.size() && ends[whole] <= cut)
             ++whole;
@@ -1262,15 +1269,8 @@ TEST_F(KtDwgFileTest, ADrawingCutAnywhereInItsEntityListOpensReadOnlyWithTheEnti
         EXPECT_NE(m_out.boxes[0].text.find("opened read-only"), std::string::npos) << m_out.boxes[0].text;
     }
     // The whole file opens as it is, writable, without a word.
-    KtMemFile mem(file);
-    mem.SetFilePath(path);
-    KtDwgFileInfo info;
-    info.file = &mem;
-    info.path = path;
-    info.filter = 0;
     auto whole = NewDrawing();
-    m_out.Clear();
-    ASSERT_EQ(whole->Open(&info), 1);
+    ASSERT_EQ(OpenBytes(*whole, file, path), 1);
     EXPECT_EQ(whole->IsReadOnly(), 0);
     EXPECT_TRUE(m_out.boxes.empty());
     KtSetDocHost(before);
@@ -1296,15 +1296,8 @@ TEST_F(KtDwgFileTest, EntitiesOfKindsThisBuildDoesNotKnowAreToldOnceAndTheDrawin
             std::memcpy(&file[ellipse], &k30, 4);
         }
     const std::string path = (m_folder / "Later.vdn").string();
-    KtMemFile mem(file);
-    mem.SetFilePath(path);
-    KtDwgFileInfo info;
-    info.file = &mem;
-    info.path = path;
-    info.filter = 0;
     auto again = NewDrawing();
-    m_out.Clear();
-    ASSERT_EQ(again->Open(&info), 1);
+    ASSERT_EQ(OpenBytes(*again, file, path), 1);
     std::vector<std::string> read;
     for (KtDbEntity* e : again->GetListMain()->Entities())
         read.push_back(e->GetRuntimeClass().name);
@@ -1315,6 +1308,119 @@ TEST_F(KtDwgFileTest, EntitiesOfKindsThisBuildDoesNotKnowAreToldOnceAndTheDrawin
     EXPECT_NE(m_out.boxes[0].text.find("Objects of kinds this program does not know are left out: 2."),
         std::string::npos)
         << m_out.boxes[0].text;
+    KtSetDocHost(before);
+}
+
+// An entity read whole whose geometry no drawing holds (a coordinate far
+// out of range, no size) is left out of its list; the drawing then holds
+// less than its file and opens as a damaged one does: read-only, with one
+// message naming the file and the loss, so that no save drops the entity
+// for good. The lists here are written through the entities, which keep
+// any coordinate.
+TEST_F(KtDwgFileTest, EntitiesWhoseGeometryNoDrawingHoldsAreToldAndTheDrawingOpensReadOnly)
+{
+    NativeHost host;
+    KtDocHost* before = KtSetDocHost(&host);
+    struct Case {
+        const char* name;
+        KtGePoint3d from, to; // the second of three lines, or of a group's two
+        bool inGroup;
+        size_t kept;          // entities of the main list read
+        size_t members;       // of the group, when there is one
+    };
+    const Case cases[] = {
+        {"a line at y 1e20", {0, 1e20, 0}, {10, 1e20, 0}, false, 2, 0},
+        {"a line of no length", {4, 4, 0}, {4, 4, 0}, false, 2, 0},
+        {"a group's line at x -1e20", {-1e20, 0, 0}, {-1e20, 5, 0}, true, 3, 1},
+    };
+    for (const Case& c : cases) {
+        auto dwg = NewDrawing();
+        KtDbList* main = dwg->GetListMain();
+        main->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)));
+        if (c.inGroup) {
+            auto* group = new KtDbGroup;
+            main->Add(group);
+            group->GetEntList()->Add(new KtDbLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0)));
+            group->GetEntList()->Add(new KtDbLine(c.from, c.to));
+        } else {
+            main->Add(new KtDbLine(c.from, c.to));
+        }
+        main->Add(new KtDbLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0)));
+        const Bytes file = Save(*dwg);
+        const std::string path = (m_folder / "Far line.vdn").string();
+        auto again = NewDrawing();
+        ASSERT_EQ(OpenBytes(*again, file, path), 1) << c.name;
+        EXPECT_EQ(again->GetListMain()->GetCount(), c.kept) << c.name;
+        if (c.inGroup) {
+            KtDbEntity* group = again->GetListMain()->Next(again->GetListMain()->Head());
+            ASSERT_NE(group, nullptr) << c.name;
+            ASSERT_NE(group->GetEntList(0), nullptr) << c.name;
+            EXPECT_EQ(group->GetEntList(0)->GetCount(), c.members) << c.name;
+        }
+        EXPECT_TRUE(again->ReadIncomplete()) << c.name;
+        EXPECT_EQ(again->IsReadOnly(), 1) << c.name;
+        ASSERT_EQ(m_out.boxes.size(), 1u) << c.name;
+        const std::string& text = m_out.boxes[0].text;
+        EXPECT_NE(text.find("Far line.vdn"), std::string::npos) << text;
+        EXPECT_NE(text.find("Objects whose geometry is out of range or has no size are left out: 1."),
+            std::string::npos)
+            << text;
+        EXPECT_NE(text.find("opened read-only"), std::string::npos) << text;
+    }
+    KtSetDocHost(before);
+}
+
+// Random single-byte changes of a small drawing's entity records: a drawing
+// that opens writable and without a word holds, in its lists, as many
+// entities as its file stores; whatever is read short of that opens
+// read-only with a message.
+TEST_F(KtDwgFileTest, AByteChangedInTheEntityRecordsNeverLosesAnEntityWithoutAWord)
+{
+    NativeHost host;
+    KtDocHost* before = KtSetDocHost(&host);
+    auto dwg = NewDrawing();
+    KtDbList* main = dwg->GetListMain();
+    main->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)));
+    main->Add(new KtDbLine(KtGePoint3d(0, 2, 0), KtGePoint3d(10, 2, 0)));
+    main->Add(new KtDbLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0)));
+    const Bytes file = Save(*dwg);
+    size_t end = 0;
+    const std::vector<Record> records = Records(file, end);
+    const size_t lists = RecordOf(records, "Entity List");
+    ASSERT_LT(lists, records.size());
+    const size_t body = records[lists].at + 4 + 1 + records[lists].cls.size();
+    const size_t bodyEnd = body + records[lists].body.size();
+    const std::string path = (m_folder / "Flipped.vdn").string();
+    uint32_t seed = 94;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int readOnly = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        Bytes changed = file;
+        const size_t at = body + next() % (bodyEnd - body);
+        const uint8_t value = uint8_t(next());
+        if (changed[at] == value)
+            continue;
+        changed[at] = value;
+        auto again = NewDrawing();
+        if (OpenBytes(*again, changed, path) != 1)
+            continue; // refused, with its message
+        if (again->IsReadOnly()) {
+            ++readOnly;
+            EXPECT_FALSE(m_out.boxes.empty()) << "byte " << at << " = " << int(value);
+            continue;
+        }
+        // A list's name changed keeps its entities in a list of that name.
+        size_t held = 0;
+        KtTbl_ENTLIST* lists = again->GetEntListPtr();
+        for (int row = 0; lists && row < lists->GetCount(); ++row)
+            if (KtDbList* list = lists->GetList(row))
+                held += list->GetCount();
+        EXPECT_EQ(held, 3u) << "byte " << at << " = " << int(value);
+    }
+    EXPECT_GT(readOnly, 0) << "no change was found damaging";
     KtSetDocHost(before);
 }
 

@@ -78,7 +78,10 @@
 // "row <title> bar <w>x<h> at <x>,<y>" once its row shows in the main
 // frame's status bar (the bar's place in the main window), "progress
 // stopped" when the user stopped it and "progress ended, status <text>"
-// with the status line's text once it is over; each box the user is shown
+// with the status line's text once it is over, and in between "bar <n> at
+// clock <ms>" each time the bar shows another percentage and "progress
+// stopped at clock <ms>" (the machine's steady clock, as a test beside the
+// program reads it); each box the user is shown
 // is logged as "box <text>". --slow-reading <ms> makes each step of long
 // work (a drawing's reading) wait ms first, as on a slow network drive: the
 // work is still the program's own.
@@ -415,6 +418,7 @@ public:
         KtHarnessLog("progress " + title);
         m_rowSeen = false;
         m_stopped = false;
+        m_barShown = -1;
         KtWxUi::BeginProgress(parent, title, total);
     }
     bool StepProgress(int64_t done) override
@@ -424,9 +428,11 @@ public:
         const bool goOn = KtWxUi::StepProgress(done);
         if (!m_rowSeen)
             m_rowSeen = LogRow();
+        LogBar();
         if (!goOn && !m_stopped) {
             m_stopped = true;
             KtHarnessLog("progress stopped");
+            KtHarnessLog("progress stopped at clock " + std::to_string(SteadyMs()));
         }
         return goOn;
     }
@@ -458,8 +464,29 @@ private:
         return true;
     }
 
+    // The bar's position each time it moves, with the time it was seen
+    // there.
+    void LogBar()
+    {
+        KtMDIFrame* main = KtViews().mainFrame;
+        wxStatusBar* bar = main ? main->GetStatusBar() : nullptr;
+        auto* gauge = bar ? dynamic_cast<wxGauge*>(bar->FindWindow(kProcessBarId)) : nullptr;
+        if (!gauge || gauge->GetValue() == m_barShown)
+            return;
+        m_barShown = gauge->GetValue();
+        KtHarnessLog("bar " + std::to_string(m_barShown) + " at clock " + std::to_string(SteadyMs()));
+    }
+    // The machine's steady clock in milliseconds, which a test beside the
+    // program reads too.
+    static long long SteadyMs()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
     bool m_rowSeen = false;
     bool m_stopped = false;
+    int m_barShown = -1;
 };
 
 class HarnessWxApp : public wxApp {

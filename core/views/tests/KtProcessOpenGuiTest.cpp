@@ -4,6 +4,9 @@
 // bar while the drawing is read, and goes with the reading, leaving the
 // status line empty. Escape held while a second drawing is read stops it:
 // the user is told the opening was cancelled and no window opens for it.
+// A drawing of a million lines, read at the program's own pace: its bar
+// moves while the entities are read, and Escape stops the reading within a
+// tenth of a second.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -72,6 +75,20 @@ protected:
         const std::string log = ReadAll(m_log);
         const size_t at = log.find(head);
         return log.substr(at, log.find('\n', at) - at);
+    }
+    // The first "bar <n> at clock <ms>" line of the log with n at least
+    // percent; false if none came within the limit.
+    bool BarAtLeast(int percent, std::chrono::milliseconds limit, int& shown, long long& clock)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string log = ReadAll(m_log);
+            for (size_t at = log.find("\nbar "); at != std::string::npos; at = log.find("\nbar ", at + 1))
+                if (std::sscanf(log.c_str() + at, "\nbar %d at clock %lld", &shown, &clock) == 2 && shown >= percent)
+                    return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
     }
     // The bar's place in the main window from its row's log line.
     static bool BarPlace(const std::string& row, int& x, int& y)
@@ -166,6 +183,67 @@ TEST_F(KtProcessOpenGuiTest, ALongOpeningShowsItsRowAndEscapeHeldStopsTheNextOne
     const std::string log = ReadAll(m_log);
     EXPECT_EQ(log.find("box ", log.find("box User cancelled") + 4), std::string::npos) << log;
     Shot("open-cancelled-after.png");
+}
+
+TEST_F(KtProcessOpenGuiTest, AMillionLinesMoveTheBarWhileTheyAreReadAndEscapeStopsTheReadingAtOnce)
+{
+    constexpr int kLines = 1000000;
+    {
+        auto dwg = NewDrawing();
+        KtDbList* main = dwg->GetListMain();
+        for (int i = 0; i < kLines; ++i) {
+            const double y = (i / 1000) * 2.0, x = (i % 1000) * 2.0;
+            main->Add(new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 1.5, y + 1, 0)));
+        }
+        WriteDrawing(*dwg, "Estate.vdn");
+    }
+    Start("");
+    ASSERT_TRUE(WaitForLine(m_log, "ready\n", 30s)) << ReadAll(m_log);
+    m_window = x.WaitForWindow("Drawing harness", 20000);
+    ASSERT_NE(m_window, 0u) << x.Error();
+    EXPECT_TRUE(x.WaitForWindowGone("About Drawing harness", 20000));
+
+    ASSERT_NO_FATAL_FAILURE(OpenByKeys("Estate.vdn"));
+    const std::string row = LineStarting("row Opening: ", 60s);
+    ASSERT_FALSE(row.empty()) << "no progress row showed\n" << ReadAll(m_log);
+    int barX = 0, barY = 0;
+    ASSERT_TRUE(BarPlace(row, barX, barY)) << row;
+    // The entities are nearly all of the file: the bar moves while they are
+    // read, as the program's gauge says and as the screen shows.
+    int first = 0, later = 0;
+    long long firstClock = 0, laterClock = 0;
+    ASSERT_TRUE(BarAtLeast(5, 120s, first, firstClock)) << "the bar did not move\n" << ReadAll(m_log);
+    ASSERT_LT(first, 60) << "the bar stood still while the entities were read, then jumped";
+    const PfImage atFirst = x.Capture(m_window);
+    ASSERT_TRUE(BarAtLeast(first + 10, 120s, later, laterClock)) << "the bar stopped at " << first << "\n"
+                                                                << ReadAll(m_log);
+    const PfImage atLater = x.Capture(m_window);
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "estate-progress.png")) << x.Error();
+    EXPECT_GT(Differing(atFirst, atLater, barX, barY), 0) << "the bar on the screen stands still";
+    EXPECT_GT(laterClock, firstClock);
+    ASSERT_LT(later, 90) << "the reading is nearly over: no time left for Escape";
+    EXPECT_TRUE(x.FindWindows("Drawing harness - Estate.vdn").empty()) << "the reading is over";
+
+    // Escape held: the reading stops within a tenth of a second of the
+    // press, by the clock the program logs with.
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(x.KeyDown("Escape")) << x.Error();
+    const std::string stop = LineStarting("progress stopped at clock ", 20s);
+    ASSERT_TRUE(x.KeyUp("Escape")) << x.Error();
+    ASSERT_FALSE(stop.empty()) << "Escape did not stop the reading\n" << ReadAll(m_log);
+    long long stoppedClock = 0;
+    ASSERT_EQ(std::sscanf(stop.c_str(), "progress stopped at clock %lld", &stoppedClock), 1) << stop;
+    const long long pressedClock =
+        std::chrono::duration_cast<std::chrono::milliseconds>(pressed.time_since_epoch()).count();
+    EXPECT_LE(stoppedClock - pressedClock, 100) << "Escape was heard " << stoppedClock - pressedClock << " ms late";
+    ASSERT_TRUE(WaitForLine(m_log, "box User cancelled File Open of Estate.vdn.\n", 30s)) << ReadAll(m_log);
+    const PfXWindow message = x.WaitForWindow("Open", 10000);
+    ASSERT_NE(message, 0u) << "the message went unseen\n" << ReadAll(m_log);
+    ASSERT_TRUE(x.Focus(message)) << x.Error();
+    ASSERT_TRUE(x.Key("Return")) << x.Error();
+    EXPECT_TRUE(x.WaitForWindowGone("Open", 10000));
+    EXPECT_TRUE(WaitForLine(m_log, "progress ended, status \n", 30s)) << ReadAll(m_log);
+    EXPECT_TRUE(x.FindWindows("Drawing harness - Estate.vdn").empty());
 }
 
 } // namespace
