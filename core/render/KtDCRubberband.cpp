@@ -285,8 +285,13 @@ void KtDC::Unrubberband(unsigned parts)
         m_rbandShown &= ~DrawRubberband((parts | kPartCursor | kPartGrips) & m_rbandShown, 1);
         return;
     }
-    if (!IsBitmapValid() || m_bitmapDirty)
+    if (!IsBitmapValid() || m_bitmapDirty) {
+        // No buffer that shows the drawing as it is now: the parts other
+        // than the grips go one by one, each figure's pixels put back or
+        // drawn again; the grips stay for the paint that makes the buffer.
+        m_rbandShown &= ~DrawRubberband(parts & kAllParts & ~kPartGrips & m_rbandShown, 1);
         return;
+    }
     // Grips may be drawn opaque: the window is made again from the buffer.
     const bool taken = m_refCount == 0;
     if (taken && !GetDC(kRqRubberband))

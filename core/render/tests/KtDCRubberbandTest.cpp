@@ -420,6 +420,35 @@ TEST(KtDCRubberbandTest, TheSnapMarkerKeepsThePixelsUnderItAndPutsThemBack)
     EXPECT_EQ(pane.Pixels(), clean);
 }
 
+TEST(KtDCRubberbandTest, WithGripsShownTheSnapMarkerGoesAlsoWhenTheBufferIsStale)
+{
+    // A command's last click added an entity: the buffer no longer shows
+    // the drawing, the selection's grips are up, and the command ends.
+    for (const bool bufferKept : {true, false}) {
+        SCOPED_TRACE(bufferKept ? "stale buffer" : "no buffer");
+        Pane pane;
+        pane.Paint();
+        const std::vector<uint32_t> clean = pane.Pixels();
+        pane.drawing.grips = true;
+        pane.app.cursor.shown = true;
+        pane.app.cursor.window = &pane.window;
+        pane.app.cursor.world = KtGePoint3d(10, 1, 0); // pixel (100, 90)
+        pane.app.command = true;
+        pane.dc->Rubberband(0x01);
+        ASSERT_EQ(pane.dc->RBandShown() & 0x09u, 0x09u);
+        ASSERT_EQ(pane.front->GetPixel(100, 90), 0x0000FFu);
+        pane.dc->InvalidateBitmap(bufferKept ? 0 : 1);
+        pane.app.command = false;
+        pane.dc->Unrubberband(0x01);
+        EXPECT_EQ(pane.dc->RBandShown(), 0x08u) << "the grips stay, the cursor's parts go";
+        EXPECT_EQ(pane.Pixels(), clean);
+        // The next paint shows the drawing and the grips, and no marker.
+        pane.Paint();
+        EXPECT_EQ(pane.Pixels(), clean);
+        EXPECT_EQ(pane.dc->FigureCount(), 0);
+    }
+}
+
 TEST(KtDCRubberbandTest, AnAbsoluteSnapShowsTheDottedLineToTheCursorButNoMarker)
 {
     Pane pane;
