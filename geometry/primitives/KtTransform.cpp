@@ -128,8 +128,19 @@ void KtTransform::MapXYZ_LCtoWC(KtGePoint3d* points, std::size_t count) const
     if (isIdentity())
         return;
     if (is2d()) {
-        const KtGeMatrix3d top(m_2d[m_2d.GetUpperBound()]);
-        top.transformPoints(points, count);
+        const KtGeMatrix2d& top = m_2d[m_2d.GetUpperBound()];
+        const auto& e = top.entry;
+        if (e[2][0] == 0.0 && e[2][1] == 0.0 && e[2][2] == 1.0) {
+            // The plane's affine map moves x and y and keeps z, as its
+            // 3D form would: drawing an insert maps every point it draws.
+            for (std::size_t i = 0; i < count; ++i) {
+                const double x = points[i].x, y = points[i].y;
+                points[i].x = e[0][0] * x + e[0][1] * y + e[0][2];
+                points[i].y = e[1][0] * x + e[1][1] * y + e[1][2];
+            }
+            return;
+        }
+        KtGeMatrix3d(top).transformPoints(points, count);
     } else {
         m_3d[m_3d.GetUpperBound()].transformPoints(points, count);
     }
