@@ -201,8 +201,10 @@ public:
     // Whether a macro procedure may run the command: "DrawEntity" allows
     // only the drawing commands of its list, every other procedure any.
     virtual bool IsCommandValidInMacro(int command, int procedure) const;
-    // The tables come with their layer.
-    virtual void InitTables() {}
+    // The tables come with their layer, which the services make before the
+    // program's settings are read: the base runs the table layer's start-up
+    // work that needs them (KtSetAppTablesInit).
+    virtual void InitTables();
     // The document templates and the desktop's registration of the file
     // types come with the application's KtAppTemplates; a program registers
     // its templates' types here, with or without the compatibility entries
@@ -672,6 +674,12 @@ private:
 // The application object: the one installed as the lower folders'
 // KtAppCommands; null while there is none.
 KtApp* KtGetApp();
+
+// The table layer's start-up work that waits for the program's settings
+// (the rows of the files in the folders they name), run by the base
+// KtApp::InitTables; null: none. Answers the work it replaces.
+using KtAppTablesInit = void (*)();
+KtAppTablesInit KtSetAppTablesInit(KtAppTablesInit init);
 
 // The Ctrl+Shift shortcut of key: bound (1) or not (0); and running its
 // command (1 when one was sent; a name that is no command shows 9226).

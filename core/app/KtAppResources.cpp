@@ -390,6 +390,18 @@ char CAD_FmtExponentChar()
 
 // ---- The start-up routines ---------------------------------------------------
 
+namespace {
+KtAppTablesInit g_tablesInit = nullptr;
+} // namespace
+
+KtAppTablesInit KtSetAppTablesInit(KtAppTablesInit init) { return std::exchange(g_tablesInit, init); }
+
+void KtApp::InitTables()
+{
+    if (g_tablesInit)
+        g_tablesInit();
+}
+
 bool KtApp::InitApplication()
 {
     // Texts are UTF-8 on every locale: the degree sign is U+00B0, and the

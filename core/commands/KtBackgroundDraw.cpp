@@ -139,6 +139,27 @@ bool DeviceRect(KtView* view, const KtGeBox2d& box, int& left, int& top, int& ri
     return true;
 }
 
+// The device pixels a world box covers, its four corners mapped (a view
+// that turns the plane shows the box as no rectangle).
+bool DevicePixels(KtView* view, const KtGeBox2d& box, int& left, int& top, int& right, int& bottom)
+{
+    const KtGePoint2d lo = box.Min(), hi = box.Max();
+    const double xs[2] = {lo.x, hi.x}, ys[2] = {lo.y, hi.y};
+    bool first = true;
+    for (double x : xs)
+        for (double y : ys) {
+            CPoint d;
+            if (!view->MapXYZ_WCtoDC(AcGePoint3d(x, y, 0), d, 0))
+                return false;
+            left = first ? d.x : std::min(left, int(d.x));
+            right = first ? d.x : std::max(right, int(d.x));
+            top = first ? d.y : std::min(top, int(d.y));
+            bottom = first ? d.y : std::max(bottom, int(d.y));
+            first = false;
+        }
+    return true;
+}
+
 void Outline(PfDrawTarget* target, KtView* view, const KtGeBox2d& box, uint32_t colour, int style)
 {
     int l, t, r, b;
@@ -445,6 +466,32 @@ KtStatus DrawGrid(KtView* view, KtDC* dc, const KtGeBox2d* box)
         KtDC* dc;
         ~Release() { dc->ReleaseDC(); }
     } release{dc};
+    // Lines run over the whole rounded-out range: the target keeps them to
+    // the grid box, off the workspace and the sheet's shadow.
+    const PfRect clipBefore = f.target->ClipBox();
+    struct Unclip {
+        PfDrawTarget* target;
+        PfRect before;
+        bool set = false;
+        void Restore()
+        {
+            if (set)
+                target->SetClipRect(before);
+            set = false;
+        }
+        ~Unclip() { Restore(); }
+    } unclip{f.target, clipBefore};
+    {
+        int l = 0, t = 0, r = 0, b = 0;
+        if (!DevicePixels(view, f.box, l, t, r, b))
+            return KT_STATUS_OK;
+        const int left = std::max(l, clipBefore.x), top = std::max(t, clipBefore.y);
+        const int right = std::min(r + 1, clipBefore.Right()), bottom = std::min(b + 1, clipBefore.Bottom());
+        if (right <= left || bottom <= top)
+            return KT_STATUS_OK;
+        f.target->SetClipRect(PfRect{left, top, right - left, bottom - top});
+        unclip.set = true;
+    }
 
     const uint32_t background = dc->BackgroundColor();
     const int majorIndex = KtIni::GetIndex(kGridColor);
@@ -475,6 +522,7 @@ KtStatus DrawGrid(KtView* view, KtDC* dc, const KtGeBox2d* box)
     default:
         break;
     }
+    unclip.Restore();
     const bool planeGrid = var.GridType == kGridRect || var.GridType == kGridPolar;
     if (KtIni::GetBool(kDisplayTriad) && planeGrid
         && !(var.GridOrigin.x == 0 && var.GridOrigin.y == 0 && std::fabs(double(var.GridAngle)) < kSpacingTol)) {

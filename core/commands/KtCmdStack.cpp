@@ -8,6 +8,7 @@
 #include "core/commands/CAD_SnapModeIndex.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/entities/KtSnap.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
@@ -156,6 +157,10 @@ int KtCmdStack::Pop(unsigned wParam, long lParam)
     KtCmd::Release(popped);
     KtCmd* resumed = m_commands[m_count - 1];
     SetActive(resumed);
+    // The ended command's cursor feedback (its snap marker, the line to the
+    // snapped point) goes with it: the resumed command shows its own at the
+    // pointer's next move.
+    host.SetFullScreenCursor(host.ActiveView(), nullptr, nullptr, nullptr, static_cast<unsigned>(kSnapKindNone));
 
     if (KtControlBarFace* bar = KtEditBarFace()) {
         KtCmd::EditBarState& saved = resumed->SavedEditBar();

@@ -38,16 +38,14 @@ KtGeExtent worldExtent(const KtDC& dc, const KtGeExtent& local)
 {
     const KtGePoint3d& lo = local.Min();
     const KtGePoint3d& hi = local.Max();
-    const KtGePoint3d corners[4] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    KtGePoint3d corners[4] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    // Every entity of an insert passes here: the four corners go through
+    // the context's matrix in one call.
+    dc.getTransformation().transformPoints(corners, 4);
     KtGeExtent world;
-    for (int i = 0; i < 4; ++i) {
-        KtGePoint3d w;
-        dc.MapXYZ_LCtoWC(corners[i], w);
-        if (i == 0)
-            world.set(w, w);
-        else
-            world += static_cast<const AcGePoint3d&>(w);
-    }
+    world.set(corners[0], corners[0]);
+    for (int i = 1; i < 4; ++i)
+        world += static_cast<const AcGePoint3d&>(corners[i]);
     return world;
 }
 

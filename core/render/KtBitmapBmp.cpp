@@ -254,13 +254,14 @@ bool KtBitmap::SaveBMP(const std::string& path) const
     if (name.empty() && (!g_saveNameAsker || !g_saveNameAsker(&name) || name.empty()))
         return false;
     PfAtomicFile file(name);
+    // Both failures are told in a plain box with OK.
     if (!file.IsOpen()) {
-        CAD_MsgDispatch(0, int(kIdsCantOpenFile8703));
+        CAD_MsgDispatch(CADMSG_BOX | KtMsgButtons_Ok, int(kIdsCantOpenFile8703));
         return false;
     }
     AtomicOut out(file);
     if (!SaveBMP(out) || !file.Commit()) {
-        CAD_MsgDispatch(0, int(kIdsUnableToWriteToFile));
+        CAD_MsgDispatch(CADMSG_BOX | KtMsgButtons_Ok, int(kIdsUnableToWriteToFile));
         return false;
     }
     return true;

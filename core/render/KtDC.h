@@ -462,6 +462,13 @@ private:
         // Ink painted in its own colours rather than by their difference.
         bool opaque = false;
         CPoint at;
+        // The pixels under the boxes of its ink as they were before it
+        // showed, put back when it goes where no buffer shows the drawing.
+        struct Under {
+            CRect box;
+            std::unique_ptr<PfDrawTarget> pixels;
+        };
+        std::vector<Under> under;
     };
     bool OpenFigure();
     void CloseFigure(unsigned key);
@@ -471,6 +478,16 @@ private:
     void ShowFigure(Figure& f, const CRect* clip);
     void WipeArea(const CRect& area, std::size_t from);
     void RemoveFigure(std::size_t i);
+    // Whether the buffer shows the drawing as the window shows it under the
+    // figures.
+    bool BufferShows() const;
+    // Keeps the window's pixels under f's ink boxes; takes them again inside
+    // area only, where they changed under it.
+    void KeepUnder(Figure& f);
+    void KeepUnderIn(Figure& f, const CRect& area);
+    // Puts back the pixels under the removed figure gone and shows the
+    // figures from index from over them again.
+    void PutBackUnder(const Figure& gone, std::size_t from);
     PfDrawTarget* Front() const { return m_deviceDC; }
     void Changed(const CRect& area);
     void SwapCanvas(HDC canvas);

@@ -133,8 +133,79 @@ void KtDC::CloseFigure(unsigned key, std::unique_ptr<PfDrawTarget> ink, const Pf
     f.bounds = bounds;
     f.opaque = opaque;
     m_figures.push_back(std::move(f));
+    KeepUnder(m_figures.back());
     ShowFigure(m_figures.back(), nullptr);
     Changed(bounds);
+}
+
+bool KtDC::BufferShows() const
+{
+    const PfDrawTarget* front = Front();
+    return front && m_bitmap && !m_bitmapDirty && m_bitmap->Width() == front->Width() &&
+           m_bitmap->Height() == front->Height();
+}
+
+void KtDC::KeepUnder(Figure& f)
+{
+    f.under.clear();
+    PfDrawTarget* front = Front();
+    if (!front || f.marker || !f.ink)
+        return;
+    std::vector<PfRect> boxes;
+    if (f.ink->IsRecording())
+        boxes = f.ink->InkTiles();
+    else
+        boxes.push_back(ToPf(f.bounds));
+    const CRect client(0, 0, front->Width(), front->Height());
+    for (const PfRect& b : boxes) {
+        const CRect box = Cut(Cut(CRect(b.x, b.y, b.Right(), b.Bottom()), f.bounds), client);
+        if (box.IsRectEmpty())
+            continue;
+        Figure::Under u;
+        u.box = box;
+        u.pixels = PfDrawTarget::Image(box.Width(), box.Height());
+        if (!u.pixels) {
+            f.under.clear();
+            return;
+        }
+        u.pixels->CopyArea(*front, ToPf(box), -box.left, -box.top);
+        f.under.push_back(std::move(u));
+    }
+}
+
+void KtDC::KeepUnderIn(Figure& f, const CRect& area)
+{
+    PfDrawTarget* front = Front();
+    if (!front)
+        return;
+    if (f.marker) {
+        const CRect part = Cut(area, f.bounds);
+        if (f.ink && !part.IsRectEmpty())
+            f.ink->CopyArea(*front, ToPf(part), -f.at.x, -f.at.y);
+        return;
+    }
+    for (Figure::Under& u : f.under) {
+        const CRect part = Cut(area, u.box);
+        if (!part.IsRectEmpty())
+            u.pixels->CopyArea(*front, ToPf(part), -u.box.left, -u.box.top);
+    }
+}
+
+void KtDC::PutBackUnder(const Figure& gone, std::size_t from)
+{
+    PfDrawTarget* front = Front();
+    if (!front)
+        return;
+    for (const Figure::Under& u : gone.under) {
+        front->CopyArea(*u.pixels, {0, 0, u.box.Width(), u.box.Height()}, u.box.left, u.box.top);
+        // The figures shown after it lie over what came back.
+        for (std::size_t j = from; j < m_figures.size(); ++j)
+            if (Meets(m_figures[j].bounds, u.box)) {
+                KeepUnderIn(m_figures[j], u.box);
+                ShowFigure(m_figures[j], &u.box);
+            }
+        Changed(u.box);
+    }
 }
 
 void KtDC::ShowFigure(Figure& f, const CRect* clip)
@@ -178,6 +249,14 @@ void KtDC::RemoveFigure(std::size_t i)
     if (i >= m_figures.size())
         return;
     const CRect area = m_figures[i].bounds;
+    if (!BufferShows() && !m_figures[i].under.empty()) {
+        // No buffer to take the window again from: what the figure lay
+        // over comes back as it was.
+        Figure gone = std::move(m_figures[i]);
+        m_figures.erase(m_figures.begin() + static_cast<std::ptrdiff_t>(i));
+        PutBackUnder(gone, i);
+        return;
+    }
     // A drawn figure changed the pixels of its ink only: the boxes that hold
     // it are put back, a band's box its four sides rather than all of it.
     std::vector<PfRect> inked;
@@ -285,8 +364,13 @@ void KtDC::Unrubberband(unsigned parts)
         m_rbandShown &= ~DrawRubberband((parts | kPartCursor | kPartGrips) & m_rbandShown, 1);
         return;
     }
-    if (!IsBitmapValid() || m_bitmapDirty)
+    if (!IsBitmapValid() || m_bitmapDirty) {
+        // No buffer that shows the drawing as it is now: the parts other
+        // than the grips go one by one, each figure's pixels put back or
+        // drawn again; the grips stay for the paint that makes the buffer.
+        m_rbandShown &= ~DrawRubberband(parts & kAllParts & ~kPartGrips & m_rbandShown, 1);
         return;
+    }
     // Grips may be drawn opaque: the window is made again from the buffer.
     const bool taken = m_refCount == 0;
     if (taken && !GetDC(kRqRubberband))
@@ -543,8 +627,13 @@ bool KtDC::HideMarker(unsigned key)
         bool covered = false;
         for (std::size_t j = i; j < m_figures.size(); ++j)
             covered = covered || Meets(m_figures[j].bounds, f.bounds);
-        if (front && f.ink && !covered) {
+        if (front && f.ink && (!covered || !BufferShows())) {
             front->CopyArea(*f.ink, {0, 0, f.ink->Width(), f.ink->Height()}, f.at.x, f.at.y);
+            for (std::size_t j = i; covered && j < m_figures.size(); ++j)
+                if (Meets(m_figures[j].bounds, f.bounds)) {
+                    KeepUnderIn(m_figures[j], f.bounds);
+                    ShowFigure(m_figures[j], &f.bounds);
+                }
             Changed(f.bounds);
         } else {
             WipeArea(f.bounds, 0);
@@ -694,8 +783,10 @@ void KtDC::UpdateDeviceDC()
     const CRect all(0, 0, front->Width(), front->Height());
     front->CopyArea(*m_bitmap, ToPf(all));
     for (Figure& f : m_figures)
-        if (!f.marker)
+        if (!f.marker) {
+            KeepUnder(f);
             ShowFigure(f, nullptr);
+        }
     for (Figure& f : m_figures)
         if (f.marker) {
             if (f.ink)

@@ -43,6 +43,7 @@
 #include "core/tables/KtColor.h"
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTblCurrentTarget.h"
+#include "core/tables/KtTblDefaults.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
@@ -108,6 +109,15 @@ bool ExplorerLibraryChanged(const char* path)
     return app && app->SymbolLibraryChanged(path);
 }
 
+// The application's tables were made before the program read its settings:
+// the files of the property folder the settings name come in at the
+// application's start.
+void ReadPropertyFolder()
+{
+    if (KtTables* tables = KtTables::Active())
+        KtTblReadPropertyFolder(*tables);
+}
+
 // Puts back what was installed before when the slot no longer holds ours.
 template <class T, class Set>
 void TakeOut(Set set, T* ours)
@@ -131,6 +141,7 @@ void KtInstallServices()
     KtSlbInstallHooks();
     if (!KtTables::Active())
         g_tables = KtTablesInitTables();
+    KtSetAppTablesInit(&ReadPropertyFolder);
     KtFiltersInstall();
     // The DXF filters read and write through the drawing exchange.
     KtExchangeInstall();
@@ -196,6 +207,7 @@ void KtRemoveServices()
         KtDwgSetSymbolExplorer(run);
     if (KtSymExpAppCalls calls = KtSymExpSetAppCalls({}); calls.symbolLibraryChanged != &ExplorerLibraryChanged)
         KtSymExpSetAppCalls(calls);
+    TakeOut<void()>(&KtSetAppTablesInit, &ReadPropertyFolder);
     KtExchangeRemove();
     KtBarsRemove();
     KtDlgRemovePaletteColor();

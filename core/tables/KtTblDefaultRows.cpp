@@ -165,9 +165,16 @@ int CAD_TblInitStyles(KtTbl* table)
     for (const StyleRow& r : kStyles)
         if (!Add(table, r.name, r.parse, &r.style, sizeof r.style))
             return 0;
+    KtTblReadStyleFiles(table);
+    return 1;
+}
+
+void KtTblReadStyleFiles(KtTbl* table)
+{
+    if (!table)
+        return;
     for (const KtTblPatternFile& file : KtTblPropertyFiles(".LIN"))
         CAD_TblReadLineTypes(file.path.c_str(), file.name.c_str(), table);
-    return 1;
 }
 
 std::vector<KtTblPatternFile> KtTblPropertyFiles(const char* extension)

@@ -24,6 +24,9 @@ int CAD_TblInitWidths(KtTbl* table);
 // The ten built-in styles, then the styles of the property folder's
 // line-pattern files; 1 also when no file is found.
 int CAD_TblInitStyles(KtTbl* table);
+// The styles of the property folder's line-pattern files into the style
+// table; a name the file-defined rows already have is not read again.
+void KtTblReadStyleFiles(KtTbl* table);
 
 // One file of the property folder.
 struct KtTblPatternFile {

@@ -116,6 +116,12 @@ int CAD_LoadText(unsigned id, char* buffer, size_t size)
     return text.empty() ? 0 : 1;
 }
 
+void KtTblReadPropertyFolder(KtTables& tables)
+{
+    KtTblReadStyleFiles(tables.GetTablePtr(kTblIdStyle, nullptr));
+    KtTblReadHatchFiles(tables.GetTablePtr(kTblIdHatchStyle, nullptr));
+}
+
 int CAD_TblInitDefaults(KtTables& tables)
 {
     for (const Step& step : kOrder) {

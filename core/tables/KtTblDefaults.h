@@ -28,6 +28,10 @@ int CAD_LoadText(unsigned id, char* buffer, size_t size);
 // Fills the application-wide tables in their order; 1 when every builder
 // succeeded, 0 at the first that did not (the later ones are not run).
 int CAD_TblInitDefaults(KtTables& tables);
+// The line styles, hatch patterns and pictures of the property folder into
+// the application-wide tables, for a table set made before the program's
+// settings named that folder; what the tables already hold stays once.
+void KtTblReadPropertyFolder(KtTables& tables);
 // count rows named by the texts from firstId upward, without keywords.
 int CAD_TblInitNamedRows(KtTbl* table, int count, unsigned firstId);
 // The eight rows of a drawing's coordinate-system table.

@@ -331,6 +331,17 @@ int CAD_TblInitHatches(KtTbl* table)
     if (!AddCrossHatch(*hatches, "DblCrossHatch", "dblcrosshatch", "Standard crosshatch (doubled)",
             {0.0, KtGeAngle::kDirectionHalfPi}))
         return 0;
+    hatches->UpdateSortOrder(hatches->GetCount());
+    KtTblReadHatchFiles(hatches);
+    return 1;
+}
+
+void KtTblReadHatchFiles(KtTbl* table)
+{
+    auto* hatches = dynamic_cast<KtTbl_HATCH*>(table);
+    if (!hatches)
+        return;
+    const int before = hatches->GetCount();
     for (const KtTblPatternFile& file : KtTblPropertyFiles(".PAT"))
         CAD_TblReadHatchPatterns(file.path.c_str(), file.name.c_str(), hatches);
     const int count = hatches->GetCount();
@@ -345,6 +356,7 @@ int CAD_TblInitHatches(KtTbl* table)
         pattern->setFileName(file.name);
         hatches->AddUserRow(file.name, pattern);
     }
-    hatches->UpdateSortOrder(count);
-    return 1;
+    // A folder read again adds nothing and keeps the order it made.
+    if (hatches->GetCount() != before)
+        hatches->UpdateSortOrder(count);
 }

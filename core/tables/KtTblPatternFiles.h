@@ -23,6 +23,11 @@ void CAD_TblReadHatchPatterns(const char* path, const char* fileName, KtTbl* tab
 // the ".PAT" files and then the ".BMP" pictures of the property folder, and
 // the display order. 1, or 0 at a refused built-in row.
 int CAD_TblInitHatches(KtTbl* table);
+// The ".PAT" files and then the ".BMP" pictures of the property folder into
+// the hatch table, and the display order when they added rows: the rows
+// before the pictures sorted by name, the pictures after them as found. A
+// name the table already has is not read again.
+void KtTblReadHatchFiles(KtTbl* table);
 // Which standard hatch file was read: -1 none, 0 the inch file, 1 the metric
 // one.
 int CAD_HatchIsoFlag();

@@ -2,6 +2,22 @@
 
 #include "geometry/primitives/KtGeInstance.h"
 
+namespace {
+
+bool IsAffine(const double (&e)[4][4]) { return e[3][0] == 0.0 && e[3][1] == 0.0 && e[3][2] == 0.0 && e[3][3] == 1.0; }
+
+// The image of p under an affine e, each sum in the order the general
+// product takes it.
+inline void MapAffine(const double (&e)[4][4], KtGePoint3d& p)
+{
+    const double x = p.x, y = p.y, z = p.z;
+    p.x = e[0][0] * x + e[0][1] * y + e[0][2] * z + e[0][3];
+    p.y = e[1][0] * x + e[1][1] * y + e[1][2] * z + e[1][3];
+    p.z = e[2][0] * x + e[2][1] * y + e[2][2] * z + e[2][3];
+}
+
+} // namespace
+
 KtTransform::KtTransform(int kind)
 {
     m_flags = (kind == 2 ? k2d : k3d) | kIdentityMark;
@@ -118,7 +134,21 @@ bool KtTransform::isIdentity() const
     return (is2d() ? m_2d.GetSize() : m_3d.GetSize()) == 1;
 }
 
-void KtTransform::MapXYZ_LCtoWC(KtGePoint3d& p) const { MapXYZ_LCtoWC(&p, 1); }
+void KtTransform::MapXYZ_LCtoWC(KtGePoint3d& p) const
+{
+    // One point, as the drawing context maps every point an entity draws:
+    // the affine 3D map without the loop.
+    if (isIdentity())
+        return;
+    if (!is2d()) {
+        const auto& e = m_3d[m_3d.GetUpperBound()].entry;
+        if (IsAffine(e)) {
+            MapAffine(e, p);
+            return;
+        }
+    }
+    MapXYZ_LCtoWC(&p, 1);
+}
 
 void KtTransform::mapLCtoWC(KtGePoint2d& p) const { mapLCtoWC(&p, 1); }
 
@@ -128,11 +158,29 @@ void KtTransform::MapXYZ_LCtoWC(KtGePoint3d* points, std::size_t count) const
     if (isIdentity())
         return;
     if (is2d()) {
-        const KtGeMatrix3d top(m_2d[m_2d.GetUpperBound()]);
-        top.transformPoints(points, count);
-    } else {
-        m_3d[m_3d.GetUpperBound()].transformPoints(points, count);
+        const KtGeMatrix2d& top = m_2d[m_2d.GetUpperBound()];
+        const auto& e = top.entry;
+        if (e[2][0] == 0.0 && e[2][1] == 0.0 && e[2][2] == 1.0) {
+            // The plane's affine map moves x and y and keeps z, as its
+            // 3D form would: drawing an insert maps every point it draws.
+            for (std::size_t i = 0; i < count; ++i) {
+                const double x = points[i].x, y = points[i].y;
+                points[i].x = e[0][0] * x + e[0][1] * y + e[0][2];
+                points[i].y = e[1][0] * x + e[1][1] * y + e[1][2];
+            }
+            return;
+        }
+        KtGeMatrix3d(top).transformPoints(points, count);
+        return;
     }
+    const KtGeMatrix3d& top = m_3d[m_3d.GetUpperBound()];
+    if (IsAffine(top.entry)) {
+        // An affine map, as every insert's is.
+        for (std::size_t i = 0; i < count; ++i)
+            MapAffine(top.entry, points[i]);
+        return;
+    }
+    top.transformPoints(points, count);
 }
 
 void KtTransform::mapLCtoWC(KtGePoint2d* points, std::size_t count) const

@@ -317,6 +317,37 @@ TEST_F(KtBackgroundDrawTest, TheSheetWithItsShadowAndTheWorkspaceAroundIt)
     EXPECT_EQ(Pixel(185, 14), kAround);
 }
 
+TEST_F(KtBackgroundDrawTest, GridLinesStayOnTheSheet)
+{
+    // A sheet whose edges lie between grid lines: the lines' range rounds
+    // out past it on every side, the lines themselves end at its edges.
+    KtIni::SetBool(kDisplaySheet, true);
+    dwg.Variables().DrawingSheet = KtGeBox3d(KtGePoint3d(2.5, 1.5, 0), KtGePoint3d(17.5, 8.5, 0));
+    dwg.Variables().DrawingScale = 1;
+    Paint();
+    // The sheet spans device columns 25 to 175 and rows 15 to 85, its
+    // shadow 8 pixels below and right of it.
+    int outside = 0, onSheet = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const uint32_t c = Pixel(x, y);
+            const bool grid = c == kMajor || c == kMinor;
+            if (x < 25 || x > 175 || y < 15 || y > 85)
+                outside += grid;
+            else
+                onSheet += grid;
+        }
+    EXPECT_EQ(outside, 0) << "grid pixels on the workspace or the shadow";
+    // Majors at x 5, 10, 15 and y 5; minors at every other whole unit.
+    EXPECT_EQ(Pixel(100, 50), kMajor);
+    EXPECT_EQ(Pixel(60, 30), kMinor);
+    EXPECT_GT(onSheet, 1000);
+    EXPECT_EQ(Pixel(100, 5), kAround);
+    EXPECT_EQ(Pixel(10, 50), kAround);
+    EXPECT_EQ(Pixel(190, 60), kAround);
+    EXPECT_EQ(Pixel(100, 90), kBlack); // the shadow under the sheet
+}
+
 TEST_F(KtBackgroundDrawTest, PaintsPutTheUCSOnTheGridOnceAndLeaveTheHistoryAlone)
 {
     // A UCS off the grid is put back on it by the first paint; the paints

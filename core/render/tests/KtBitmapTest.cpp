@@ -14,6 +14,7 @@
 #include "core/render/KtBitmap.h"
 #include "platform/PfBitmap.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace {
 
@@ -416,6 +417,34 @@ TEST(KtBitmapTest, FailedSaveLeavesTheOldFile)
     std::remove(path.c_str());
     EXPECT_FALSE(back.LoadBMP(path));
     EXPECT_FALSE(back.LoadBMP(std::string()));
+}
+
+TEST(KtBitmapTest, AFailedSaveByNameSaysWhyInABox)
+{
+    // A folder that does not exist cannot hold the file; an empty bitmap
+    // has nothing to write.
+    KtBitmap picture;
+    ASSERT_TRUE(picture.Create(2, 2));
+    KtBitmap empty;
+    const struct {
+        const char* name;
+        const KtBitmap& bitmap;
+        std::string path;
+        const char* text;
+    } cases[] = {
+        {"no folder", picture, TempPath("no-such-folder") + "/out.bmp", "Can't open file!"},
+        {"nothing to write", empty, TempPath("empty.bmp"), "Unable to write to file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PfTestUi ui;
+        EXPECT_FALSE(c.bitmap.SaveBMP(c.path));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, c.text);
+        EXPECT_EQ(ui.boxes[0].buttons, PfMessageButtons::Ok);
+        EXPECT_EQ(ui.boxes[0].kind, PfMessageKind::None); // a plain box, no icon
+        EXPECT_FALSE(std::ifstream(c.path).good());
+    }
 }
 
 // The name the user gives, for the asker below.

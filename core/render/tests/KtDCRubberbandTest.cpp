@@ -221,6 +221,51 @@ TEST(KtDCRubberbandTest, WithoutABufferAWipedFigureShowsTheSheetAgain)
     EXPECT_EQ(pane.dc->OnDrawBlit(pane.front.get()), 0);
 }
 
+TEST(KtDCRubberbandTest, ABandErasedFromAnImageWithoutBufferLeavesWhatWasUnderIt)
+{
+    // An image the context draws on straight, with no buffer behind it and
+    // no window that renders an area again: entity lines drawn on it before
+    // the band cross the band's lines and boxes.
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "a stale buffer" : "no buffer");
+        Pane pane;
+        if (stale) {
+            pane.Paint();
+            pane.dc->InvalidateBitmap(0);
+        } else {
+            pane.dc->ForceBitmapOff();
+            pane.front->FillRect({0, 0, 200, 100}, 0xFFFFFF);
+        }
+        PfDrawTarget* t = stale ? pane.front.get() : pane.dc->GetDC(0);
+        ASSERT_NE(t, nullptr);
+        t->SetPen(PfDrawTarget::kSolid, 1, 0x2040C0);
+        t->MoveTo(0, 0);
+        t->LineTo(199, 99);
+        t->MoveTo(0, 70);
+        t->LineTo(199, 30);
+        t->MoveTo(100, 0);
+        t->LineTo(100, 99);
+        if (!stale)
+            pane.dc->ReleaseDC();
+        const std::vector<uint32_t> before = pane.Pixels();
+        // A line band across them, then a closed one, each drawn again.
+        for (int step = 0; step < 2; ++step) {
+            const std::vector<KtGePoint3d> band = step == 0
+                ? std::vector<KtGePoint3d>{KtGePoint3d(1, 1, 0), KtGePoint3d(19, 8, 0)}
+                : std::vector<KtGePoint3d>{KtGePoint3d(3, 2, 0), KtGePoint3d(16, 2, 0), KtGePoint3d(12, 9, 0)};
+            pane.Figure(band, step == 1);
+            EXPECT_NE(pane.Pixels(), before) << "the band shows";
+            pane.Figure(band, step == 1);
+            EXPECT_EQ(pane.dc->FigureCount(), 0);
+            const std::vector<uint32_t> after = pane.Pixels();
+            int wiped = 0;
+            for (std::size_t i = 0; i < after.size(); ++i)
+                wiped += after[i] != before[i];
+            EXPECT_EQ(wiped, 0) << "pixels changed by the band's erasing, step " << step;
+        }
+    }
+}
+
 TEST(KtDCRubberbandTest, PaintsRenderIntoTheBufferAndTheBlitShowsItWithTheFigures)
 {
     Pane pane;
@@ -418,6 +463,35 @@ TEST(KtDCRubberbandTest, TheSnapMarkerKeepsThePixelsUnderItAndPutsThemBack)
     pane.app.cursor.snapOff = true;
     pane.dc->Rubberband(0x01);
     EXPECT_EQ(pane.Pixels(), clean);
+}
+
+TEST(KtDCRubberbandTest, WithGripsShownTheSnapMarkerGoesAlsoWhenTheBufferIsStale)
+{
+    // A command's last click added an entity: the buffer no longer shows
+    // the drawing, the selection's grips are up, and the command ends.
+    for (const bool bufferKept : {true, false}) {
+        SCOPED_TRACE(bufferKept ? "stale buffer" : "no buffer");
+        Pane pane;
+        pane.Paint();
+        const std::vector<uint32_t> clean = pane.Pixels();
+        pane.drawing.grips = true;
+        pane.app.cursor.shown = true;
+        pane.app.cursor.window = &pane.window;
+        pane.app.cursor.world = KtGePoint3d(10, 1, 0); // pixel (100, 90)
+        pane.app.command = true;
+        pane.dc->Rubberband(0x01);
+        ASSERT_EQ(pane.dc->RBandShown() & 0x09u, 0x09u);
+        ASSERT_EQ(pane.front->GetPixel(100, 90), 0x0000FFu);
+        pane.dc->InvalidateBitmap(bufferKept ? 0 : 1);
+        pane.app.command = false;
+        pane.dc->Unrubberband(0x01);
+        EXPECT_EQ(pane.dc->RBandShown(), 0x08u) << "the grips stay, the cursor's parts go";
+        EXPECT_EQ(pane.Pixels(), clean);
+        // The next paint shows the drawing and the grips, and no marker.
+        pane.Paint();
+        EXPECT_EQ(pane.Pixels(), clean);
+        EXPECT_EQ(pane.dc->FigureCount(), 0);
+    }
 }
 
 TEST(KtDCRubberbandTest, AnAbsoluteSnapShowsTheDottedLineToTheCursorButNoMarker)

@@ -5,6 +5,8 @@
 // marker table answers the marker entities.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BBOX_H
@@ -38,6 +40,10 @@
 #include "core/dialogs/KtDlgPictureName.h"
 #include "core/entities/KtPaletteColorPicker.h"
 #include "core/services/KtServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblFontSource.h"
 #include "core/tables/KtTblFonts.h"
@@ -510,6 +516,35 @@ TEST_F(KtServicesTest, ThePainterTakesTheBarColoursAtTheStart)
     EXPECT_EQ(KtBitmap::GetPaintColours().accent1, bars.selectionColor);
     EXPECT_NE(KtBitmap::GetPaintColours().barFace, 0x123456u);
     KtBitmap::SetPaintColours(KtBitmap::PaintColours());
+}
+
+// The services make the application's tables before the program reads its
+// settings: the files of the property folder the settings name come into
+// them at the application's start.
+TEST_F(KtServicesTest, ThePropertyFoldersFilesComeInAtTheApplicationsStart)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = std::string(testing::TempDir()) + "/kt_services_property_" + std::to_string(getpid());
+    fs::create_directories(folder);
+    std::ofstream(folder + "/Terrace.lin") << "*TERRACE,Terrace edge\nA,.5,-.25\n";
+    std::ofstream(folder + "/Terrace.pat") << "*TERRACE,Terrace slabs\n0,0,0,0,.5\n";
+    std::ofstream(folder + "/Terrace.bmp") << "BM";
+    KtTbl* styles = KtTables::Active()->GetTablePtr(kTblIdStyle, nullptr);
+    KtTbl* hatches = KtTables::Active()->GetTablePtr(kTblIdHatchStyle, nullptr);
+    ASSERT_TRUE(styles && hatches);
+    const char* names[][2] = {{"style", "TERRACE"}, {"hatch", "TERRACE"}, {"picture", "Terrace.bmp"}};
+    auto known = [&](int k) { return (k == 0 ? styles : hatches)->ParseName(names[k][1], nullptr) != 0; };
+    for (int k = 0; k < 3; ++k)
+        ASSERT_FALSE(known(k)) << names[k][0];
+    // The settings read at the start name the folder.
+    ASSERT_EQ(KtIni::SetString(kPathProperty, folder.c_str()), KT_STATUS_OK);
+    class StartApp : public KtApp {};
+    StartApp app;
+    ASSERT_TRUE(app.InitApplication());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(known(k)) << names[k][0];
+    KtIni::SetString(kPathProperty, "");
+    fs::remove_all(folder);
 }
 
 // A picture saved without a name asks for one with the file dialog from the

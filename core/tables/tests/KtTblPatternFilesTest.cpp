@@ -15,6 +15,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTblDefaults.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblStyle.h"
 #include "core/util/KtNumberSettings.h"
@@ -353,6 +354,46 @@ TEST_F(KtTblPatternFilesTest, PicturesOfThePropertyFolderBecomeHatchRowsAfterThe
     EXPECT_EQ(shown[18], "Triangle");
     EXPECT_EQ(shown[19], "Aster.BMP");
     EXPECT_EQ(shown[20], "Brick.bmp");
+    KtIni::SetString(kPathProperty, "");
+}
+
+TEST_F(KtTblPatternFilesTest, AFolderNamedAfterTheTablesWereMadeIsReadIntoThemOnce)
+{
+    // The tables were made while no folder was named (the settings not yet
+    // read); the folder named then gives the same rows as tables made with it.
+    namespace fs = std::filesystem;
+    const std::string folder = m_folder + "/named-later";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/Edges.lin") << "*HEDGE,Hedge\nA,.5,-.25\n";
+    std::ofstream(folder + "/Own.pat") << "*Arbor,a\n0,0,0,0,1\n*Zinnia,z\n45,0,0,0,.125\n";
+    std::ofstream(folder + "/Brick.bmp") << "BM";
+    ASSERT_TRUE(Styles().empty());
+    ASSERT_TRUE(Hatches().empty());
+    ASSERT_EQ(KtIni::SetString(kPathProperty, folder.c_str()), KT_STATUS_OK);
+    auto shown = [&] {
+        std::vector<std::string> names;
+        for (int offset : m_hatches->SortOrder())
+            names.push_back(m_hatches->GetRowName(1 + offset));
+        return names;
+    };
+    for (int read = 1; read <= 2; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read));
+        KtTblReadPropertyFolder(*m_tables);
+        EXPECT_EQ(Styles(), (std::vector<std::string>{"HEDGE:0.5 -0.25"}));
+        EXPECT_EQ(Hatches(), (std::vector<std::string>{"Arbor", "Zinnia", "Brick.bmp"}));
+        const std::vector<std::string> order = shown();
+        ASSERT_EQ(order.size(), 20u);
+        EXPECT_EQ(order[0], "Aluminum");
+        EXPECT_EQ(order[1], "Arbor");
+        EXPECT_EQ(order[18], "Zinnia");
+        EXPECT_EQ(order[19], "Brick.bmp");
+    }
+    // Tables made with the folder named show the same.
+    const std::vector<std::string> styles = Styles(), hatches = Hatches(), order = shown();
+    FreshTables();
+    EXPECT_EQ(Styles(), styles);
+    EXPECT_EQ(Hatches(), hatches);
+    EXPECT_EQ(shown(), order);
     KtIni::SetString(kPathProperty, "");
 }
 

@@ -5,6 +5,7 @@
 // workspace around it, its outline and shadow, and the grid on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -142,6 +143,21 @@ TEST_F(KtBackgroundDefaultsGuiTest, ANewDrawingsWindowWithTheDefaultSettingsShow
     }
     EXPECT_GE(majors, 2);
     EXPECT_GT(minors, majors);
+    // Off the sheet, on the workspace and the shadow, no grid line: along
+    // the middle row and the middle column, out to the window's edges.
+    const int height = pane->GetClientSize().y;
+    const int x = (lo.x + hi.x) / 2;
+    auto grid = [&](int cx, int cy) {
+        const wxPoint p = InTop(cx, cy);
+        const PfRgba c = shot.Pixel(p.x, p.y);
+        return c == Mix(paper, 0xABABAB, 0.6) || c == Mix(paper, 0xABABAB, 0.8);
+    };
+    int off = 0;
+    for (int cx = 0; cx < width; ++cx)
+        off += (cx < lo.x || cx > hi.x) && grid(cx, y);
+    for (int cy = 0; cy < height; ++cy)
+        off += (cy < std::min(lo.y, hi.y) || cy > std::max(lo.y, hi.y)) && grid(x, cy);
+    EXPECT_EQ(off, 0) << "grid lines run off the sheet";
 }
 
 } // namespace
