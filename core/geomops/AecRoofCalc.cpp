@@ -1759,7 +1759,7 @@ void AecRoofCreate::Roof::snapLevelContour()
         const AecRoofVertex& vx = v[static_cast<size_t>(i)];
         if (!vx.active || vx.next == i)
             continue;
-        levelEdges.push_back({i, vx.next, vx.newP, v[static_cast<size_t>(vx.next)].newP});
+        levelEdges.push_back({i, vx.next});
     }
 }
 
@@ -1794,24 +1794,30 @@ void AecRoofCreate::Roof::closeVanishedEdges()
         // event) close nothing.
         if (same(v[static_cast<size_t>(le.from)].newP, v[static_cast<size_t>(le.to)].newP))
             continue;
-        const V3 d = le.b - le.a;
+        // The ridge runs between the points where the edge's ends were
+        // retired, where their paths end: a step may have moved an end on
+        // from where the level's contour had it (a fast vertex, drawn onto
+        // its own event, by far more than the tolerance in plan).
+        const V3 ea = v[static_cast<size_t>(le.from)].newP;
+        const V3 eb = v[static_cast<size_t>(le.to)].newP;
+        const V3 d = eb - ea;
         const double length = len(d);
         if (!(length > t))
             continue;
         const V3 u = d * (1.0 / length);
         kept.clear();
-        const V3 lo{std::min(le.a.x, le.b.x), std::min(le.a.y, le.b.y), 0.0};
-        const V3 hi{std::max(le.a.x, le.b.x), std::max(le.a.y, le.b.y), 0.0};
+        const V3 lo{std::min(ea.x, eb.x), std::min(ea.y, eb.y), 0.0};
+        const V3 hi{std::max(ea.x, eb.x), std::max(ea.y, eb.y), 0.0};
         for (int o = gridNext(lo, hi, -1); o >= 0; o = gridNext(lo, hi, o)) {
             const AecRoofVertex& vo = v[static_cast<size_t>(o)];
             if (!vo.active || vo.next == o)
                 continue;
             const V3 q0 = levelPoint(o);
             const V3 q1 = levelPoint(vo.next);
-            if (!onLine(le.a, le.b, q0) || !onLine(le.a, le.b, q1))
+            if (!onLine(ea, eb, q0) || !onLine(ea, eb, q1))
                 continue;
-            const double s0 = std::max(dot(q0 - le.a, u), 0.0);
-            const double s1 = std::min(dot(q1 - le.a, u), length);
+            const double s0 = std::max(dot(q0 - ea, u), 0.0);
+            const double s1 = std::min(dot(q1 - ea, u), length);
             if (s1 > s0)
                 kept.push_back({s0, s1});
         }
@@ -1819,11 +1825,11 @@ void AecRoofCreate::Roof::closeVanishedEdges()
         double at = 0.0;
         for (const auto& k : kept) {
             if (k.first > at + t)
-                addLevelLine(le.a + u * at, le.a + u * k.first);
+                addLevelLine(ea + u * at, ea + u * k.first);
             at = std::max(at, k.second);
         }
         if (length > at + t)
-            addLevelLine(le.a + u * at, le.b);
+            addLevelLine(ea + u * at, eb);
     }
     levelEdges.clear();
 }

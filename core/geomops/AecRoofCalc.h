@@ -168,8 +168,6 @@ struct AecRoofCreate::Roof {
     struct LevelEdge {
         int from = 0;
         int to = 0;
-        AecRoofV3 a;
-        AecRoofV3 b;
     };
     std::vector<LevelEdge> levelEdges;
     // The planes of the active vertices, in their order, while the events
