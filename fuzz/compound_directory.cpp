@@ -21,18 +21,6 @@ constexpr uint32_t kFatSector = 0xFFFFFFFDu;
 constexpr size_t kSector = 512;
 constexpr size_t kEntry = 128;
 
-void Put16(std::string& b, size_t at, uint16_t v)
-{
-    b[at] = char(v & 0xFF);
-    b[at + 1] = char(v >> 8);
-}
-
-void Put32(std::string& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
-}
-
 struct Node {
     std::string name;
     uint8_t type; // 1 storage, 2 stream, 5 root
@@ -47,42 +35,42 @@ std::string File(const std::vector<Node>& nodes)
     std::string b(kSector * (1 + 1 + dirSectors), '\0');
     const std::string signature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     b.replace(0, 8, signature);
-    Put16(b, 0x18, 0x3E);
-    Put16(b, 0x1A, 3);
-    Put16(b, 0x1C, 0xFFFE);
-    Put16(b, 0x1E, 9);
-    Put16(b, 0x20, 6);
-    Put32(b, 0x2C, 1);
-    Put32(b, 0x30, 1);
-    Put32(b, 0x38, 4096);
-    Put32(b, 0x3C, kEnd);
-    Put32(b, 0x44, kEnd);
+    VerdigoFuzzPut16(b, 0x18, 0x3E);
+    VerdigoFuzzPut16(b, 0x1A, 3);
+    VerdigoFuzzPut16(b, 0x1C, 0xFFFE);
+    VerdigoFuzzPut16(b, 0x1E, 9);
+    VerdigoFuzzPut16(b, 0x20, 6);
+    VerdigoFuzzPut32(b, 0x2C, 1);
+    VerdigoFuzzPut32(b, 0x30, 1);
+    VerdigoFuzzPut32(b, 0x38, 4096);
+    VerdigoFuzzPut32(b, 0x3C, kEnd);
+    VerdigoFuzzPut32(b, 0x44, kEnd);
     for (size_t i = 0; i < 109; ++i)
-        Put32(b, 0x4C + 4 * i, i == 0 ? 0 : kFree);
+        VerdigoFuzzPut32(b, 0x4C + 4 * i, i == 0 ? 0 : kFree);
     const size_t fat = kSector;
     for (size_t i = 0; i < kSector / 4; ++i)
-        Put32(b, fat + 4 * i, kFree);
-    Put32(b, fat, kFatSector);
+        VerdigoFuzzPut32(b, fat + 4 * i, kFree);
+    VerdigoFuzzPut32(b, fat, kFatSector);
     for (size_t s = 1; s <= dirSectors; ++s)
-        Put32(b, fat + 4 * s, s == dirSectors ? kEnd : uint32_t(s + 1));
+        VerdigoFuzzPut32(b, fat + 4 * s, s == dirSectors ? kEnd : uint32_t(s + 1));
     for (size_t i = 0; i < nodes.size(); ++i) {
         const size_t at = 2 * kSector + i * kEntry;
         const Node& n = nodes[i];
         for (size_t c = 0; c < n.name.size() && c < 31; ++c)
-            Put16(b, at + 2 * c, uint16_t(static_cast<unsigned char>(n.name[c])));
-        Put16(b, at + 64, uint16_t(2 * (std::min<size_t>(n.name.size(), 31) + 1)));
+            VerdigoFuzzPut16(b, at + 2 * c, uint16_t(static_cast<unsigned char>(n.name[c])));
+        VerdigoFuzzPut16(b, at + 64, uint16_t(2 * (std::min<size_t>(n.name.size(), 31) + 1)));
         b[at + 66] = char(n.type);
         b[at + 67] = 1;
-        Put32(b, at + 68, n.left);
-        Put32(b, at + 72, n.right);
-        Put32(b, at + 76, n.child);
-        Put32(b, at + 116, kEnd);
+        VerdigoFuzzPut32(b, at + 68, n.left);
+        VerdigoFuzzPut32(b, at + 72, n.right);
+        VerdigoFuzzPut32(b, at + 76, n.child);
+        VerdigoFuzzPut32(b, at + 116, kEnd);
     }
     for (size_t i = nodes.size(); i < dirSectors * kSector / kEntry; ++i) {
         const size_t at = 2 * kSector + i * kEntry;
-        Put32(b, at + 68, kFree);
-        Put32(b, at + 72, kFree);
-        Put32(b, at + 76, kFree);
+        VerdigoFuzzPut32(b, at + 68, kFree);
+        VerdigoFuzzPut32(b, at + 72, kFree);
+        VerdigoFuzzPut32(b, at + 76, kFree);
     }
     return b;
 }
@@ -119,9 +107,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
 {
     std::string looped = Chain(6);
     // The last child's sibling is the first again.
-    Put32(looped, 2 * kSector + 6 * kEntry + 72, 1);
+    VerdigoFuzzPut32(looped, 2 * kSector + 6 * kEntry + 72, 1);
     std::string twoParents = Chain(6);
-    Put32(twoParents, 2 * kSector + 1 * kEntry + 76, 5);
+    VerdigoFuzzPut32(twoParents, 2 * kSector + 1 * kEntry + 76, 5);
     const std::string large = Chain(60);
     return {Chain(0), Chain(1), Chain(2), Chain(7), large, looped, twoParents, large.substr(0, large.size() / 2),
         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), "not a compound file"};

@@ -21,18 +21,6 @@ constexpr size_t kSector = 512;
 // stream.
 constexpr size_t kStreamBytes = 4096;
 
-void Put16(std::string& b, size_t at, uint16_t v)
-{
-    b[at] = char(v & 0xFF);
-    b[at + 1] = char(v >> 8);
-}
-
-void Put32(std::string& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
-}
-
 struct Entry {
     std::string name;
     uint8_t type; // 5 root, 1 storage, 2 stream
@@ -51,24 +39,24 @@ std::string Build(const std::vector<Entry>& entries)
     std::string file(kSector * (3 + streams * perStream), '\0');
     static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     std::memcpy(file.data(), kSignature, 8);
-    Put16(file, 0x18, 0x3E);
-    Put16(file, 0x1A, 3);
-    Put16(file, 0x1C, 0xFFFE);
-    Put16(file, 0x1E, 9);
-    Put16(file, 0x20, 6);
-    Put32(file, 0x2C, 1);         // one allocation-table sector
-    Put32(file, 0x30, 1);         // the directory in sector 1
-    Put32(file, 0x38, 4096);      // mini-stream cutoff
-    Put32(file, 0x3C, kEnd);      // no mini allocation table
-    Put32(file, 0x44, kEnd);      // no further table sectors
+    VerdigoFuzzPut16(file, 0x18, 0x3E);
+    VerdigoFuzzPut16(file, 0x1A, 3);
+    VerdigoFuzzPut16(file, 0x1C, 0xFFFE);
+    VerdigoFuzzPut16(file, 0x1E, 9);
+    VerdigoFuzzPut16(file, 0x20, 6);
+    VerdigoFuzzPut32(file, 0x2C, 1);         // one allocation-table sector
+    VerdigoFuzzPut32(file, 0x30, 1);         // the directory in sector 1
+    VerdigoFuzzPut32(file, 0x38, 4096);      // mini-stream cutoff
+    VerdigoFuzzPut32(file, 0x3C, kEnd);      // no mini allocation table
+    VerdigoFuzzPut32(file, 0x44, kEnd);      // no further table sectors
     for (size_t i = 0; i < 109; ++i)
-        Put32(file, 0x4C + 4 * i, i == 0 ? 0 : kFree);
+        VerdigoFuzzPut32(file, 0x4C + 4 * i, i == 0 ? 0 : kFree);
     // Allocation table (sector 0, at byte 512).
     const size_t fat = kSector;
     for (size_t i = 0; i < kSector / 4; ++i)
-        Put32(file, fat + 4 * i, kFree);
-    Put32(file, fat, 0xFFFFFFFDu); // the table's own sector
-    Put32(file, fat + 4, kEnd);    // the directory: one sector
+        VerdigoFuzzPut32(file, fat + 4 * i, kFree);
+    VerdigoFuzzPut32(file, fat, 0xFFFFFFFDu); // the table's own sector
+    VerdigoFuzzPut32(file, fat + 4, kEnd);    // the directory: one sector
     // Directory (sector 1).
     const size_t dir = 2 * kSector;
     uint32_t next = 2;
@@ -76,30 +64,30 @@ std::string Build(const std::vector<Entry>& entries)
         const Entry& e = entries[i];
         const size_t at = dir + 128 * i;
         for (size_t k = 0; k < e.name.size() && k < 31; ++k)
-            Put16(file, at + 2 * k, uint8_t(e.name[k]));
-        Put16(file, at + 0x40, uint16_t(2 * (std::min<size_t>(e.name.size(), 31) + 1)));
+            VerdigoFuzzPut16(file, at + 2 * k, uint8_t(e.name[k]));
+        VerdigoFuzzPut16(file, at + 0x40, uint16_t(2 * (std::min<size_t>(e.name.size(), 31) + 1)));
         file[at + 0x42] = char(e.type);
         file[at + 0x43] = 1; // black
-        Put32(file, at + 0x44, e.left);
-        Put32(file, at + 0x48, e.right);
-        Put32(file, at + 0x4C, e.child);
+        VerdigoFuzzPut32(file, at + 0x44, e.left);
+        VerdigoFuzzPut32(file, at + 0x48, e.right);
+        VerdigoFuzzPut32(file, at + 0x4C, e.child);
         if (e.type == 2) {
-            Put32(file, at + 0x74, next);
-            Put32(file, at + 0x78, uint32_t(kStreamBytes));
+            VerdigoFuzzPut32(file, at + 0x74, next);
+            VerdigoFuzzPut32(file, at + 0x78, uint32_t(kStreamBytes));
             for (size_t s = 0; s < perStream; ++s)
-                Put32(file, fat + 4 * (next + s), s + 1 < perStream ? uint32_t(next + s + 1) : kEnd);
+                VerdigoFuzzPut32(file, fat + 4 * (next + s), s + 1 < perStream ? uint32_t(next + s + 1) : kEnd);
             const size_t data = kSector * (1 + next);
             for (size_t b = 0; b < kStreamBytes; ++b)
                 file[data + b] = char('a' + (b + i) % 26);
             next += uint32_t(perStream);
         } else {
-            Put32(file, at + 0x74, kEnd);
+            VerdigoFuzzPut32(file, at + 0x74, kEnd);
         }
     }
     for (size_t i = entries.size(); i < 4; ++i) {
-        Put32(file, dir + 128 * i + 0x44, kFree);
-        Put32(file, dir + 128 * i + 0x48, kFree);
-        Put32(file, dir + 128 * i + 0x4C, kFree);
+        VerdigoFuzzPut32(file, dir + 128 * i + 0x44, kFree);
+        VerdigoFuzzPut32(file, dir + 128 * i + 0x48, kFree);
+        VerdigoFuzzPut32(file, dir + 128 * i + 0x4C, kFree);
     }
     return file;
 }
@@ -160,9 +148,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
         {"Maple", 1, kFree, kFree, kFree},
     });
     std::string rootWithSibling = library;
-    Put32(rootWithSibling, 2 * kSector + 0x48, 3);
+    VerdigoFuzzPut32(rootWithSibling, 2 * kSector + 0x48, 3);
     std::string cycle = library;
-    Put32(cycle, 2 * kSector + 128 * 2 + 0x48, 1);
+    VerdigoFuzzPut32(cycle, 2 * kSector + 128 * 2 + 0x48, 1);
     return {
         library,
         Build({{"Root Entry", 5, kFree, kFree, 1}, {"Contents", 2}}),

@@ -28,3 +28,17 @@ bool VerdigoFuzzWriteSeeds(const std::string& folder);
 
 // Runs one input through the target; used by the replay program.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// A little-endian 16 or 32-bit field written into a seed's bytes at a place
+// the seed already holds.
+inline void VerdigoFuzzPut16(std::string& bytes, size_t at, uint16_t v)
+{
+    bytes[at] = char(v & 0xFF);
+    bytes[at + 1] = char(v >> 8);
+}
+
+inline void VerdigoFuzzPut32(std::string& bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+}

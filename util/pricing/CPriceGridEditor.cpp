@@ -499,12 +499,7 @@ void CPriceGridEditor::OnUnboundSetRecord(int n, const HvVariantArray& values)
         addNumber("LaborCharge", *v);
     }
     if (refused) {
-        PfMessageRequest r;
-        r.text = HvUtilString(kHvUtilIdsPriceNotStored);
-        r.caption = Caption();
-        r.kind = PfMessageKind::Error;
-        r.parent = Owner();
-        PfMessageBox(r);
+        ShowMessage(kHvUtilIdsPriceNotStored, PfMessageKind::Error);
         m_bStoreFailed = true;
         ReloadObject();
         return;
@@ -593,14 +588,19 @@ bool CPriceGridEditor::StoreNetPrice(CSqlCommand& cmd, CPriceDetailRecord& rec)
     return true;
 }
 
-void CPriceGridEditor::ShowRowGone() const
+void CPriceGridEditor::ShowMessage(unsigned id, PfMessageKind kind) const
 {
     PfMessageRequest r;
-    r.text = HvUtilString(kHvUtilIdsPriceRowGone);
+    r.text = HvUtilString(id);
     r.caption = Caption();
-    r.kind = PfMessageKind::Warning;
+    r.kind = kind;
     r.parent = Owner();
     PfMessageBox(r);
+}
+
+void CPriceGridEditor::ShowRowGone() const
+{
+    ShowMessage(kHvUtilIdsPriceRowGone, PfMessageKind::Warning);
 }
 
 void CPriceGridEditor::OnUnboundDeleteRecord(int n)
@@ -817,12 +817,7 @@ void CPriceGridEditor::OnToolbarAdd()
     for (const Amount& a : amounts) {
         const std::optional<double> rounded = HvPriceRound(a.in);
         if (!rounded) {
-            PfMessageRequest r;
-            r.text = HvUtilString(kHvUtilIdsPriceNotStored);
-            r.caption = Caption();
-            r.kind = PfMessageKind::Error;
-            r.parent = Owner();
-            PfMessageBox(r);
+            ShowMessage(kHvUtilIdsPriceNotStored, PfMessageKind::Error);
             return;
         }
         ((*record).*(a.set))(*rounded);

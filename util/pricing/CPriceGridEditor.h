@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/PfGdiTypes.h"
+#include "platform/PfMessage.h"
 #include "platform/PfWindow.h"
 #include "util/db/CHvDataset.h"
 #include "util/db/CPriceRecord.h"
@@ -200,6 +201,8 @@ protected:
     bool StoreNetPrice(CSqlCommand& cmd, CPriceDetailRecord& record);
     // Tells that a row to be stored is no longer in the catalogue.
     void ShowRowGone() const;
+    // The message of the given id in a box of the given kind over the grid.
+    void ShowMessage(unsigned id, PfMessageKind kind) const;
 
     eKind m_kind;
     CSqlConnection m_ObjectConnection;

@@ -89,57 +89,50 @@ bool LensShown() { return std::getenv("KT_COMBO_HARNESS_LENS") != nullptr; }
 
 class ColorControl;
 
-// The control's behaviour: the colour row it shows and what a choice does.
-class HarnessCtl : public KtCtlTable {
+// A control on the harness's window: the pointer, the focus and the repaint
+// are that window's.
+template <class Base>
+class OnHarnessWindow : public Base {
 public:
-    explicit HarnessCtl(wxWindow* window) : KtCtlTable(1001) { SetWindow(window); }
+    using Base::Base;
+    bool IsMouseOver() override
+    {
+        auto* window = static_cast<wxWindow*>(this->GetWindow());
+        return window && window->GetScreenRect().Contains(wxGetMousePosition());
+    }
+    void SetFocus() override
+    {
+        if (auto* window = static_cast<wxWindow*>(this->GetWindow()))
+            window->SetFocus();
+    }
+    void Repaint() override
+    {
+        if (auto* window = static_cast<wxWindow*>(this->GetWindow()))
+            window->Refresh();
+    }
+};
+
+// The control's behaviour: the colour row it shows and what a choice does.
+class HarnessCtl : public OnHarnessWindow<KtCtlTable> {
+public:
+    explicit HarnessCtl(wxWindow* window) : OnHarnessWindow<KtCtlTable>(1001) { SetWindow(window); }
     bool Init() override { return CreateTable(0, ShownTable(), ShownTable() == kTableColor ? kStartRow : 0); }
     void ApplyRow(int row) override
     {
         KtHarnessLog("drop row " + std::to_string(row));
         Repaint();
     }
-    bool IsMouseOver() override
-    {
-        auto* window = static_cast<wxWindow*>(GetWindow());
-        return window && window->GetScreenRect().Contains(wxGetMousePosition());
-    }
-    void SetFocus() override
-    {
-        if (auto* window = static_cast<wxWindow*>(GetWindow()))
-            window->SetFocus();
-    }
-    void Repaint() override
-    {
-        if (auto* window = static_cast<wxWindow*>(GetWindow()))
-            window->Refresh();
-    }
 };
 
 // The edit bar's lens field on the harness's control window; its field
 // itself is not made.
-class HarnessLens : public KtCtl_Lens {
+class HarnessLens : public OnHarnessWindow<KtCtl_Lens> {
 public:
     explicit HarnessLens(wxWindow* window) { SetWindow(window); }
     void DropRow(int row) override
     {
         KtHarnessLog("lens row " + std::to_string(row));
         KtCtl_Lens::DropRow(row);
-    }
-    bool IsMouseOver() override
-    {
-        auto* window = static_cast<wxWindow*>(GetWindow());
-        return window && window->GetScreenRect().Contains(wxGetMousePosition());
-    }
-    void SetFocus() override
-    {
-        if (auto* window = static_cast<wxWindow*>(GetWindow()))
-            window->SetFocus();
-    }
-    void Repaint() override
-    {
-        if (auto* window = static_cast<wxWindow*>(GetWindow()))
-            window->Refresh();
     }
 };
 
