@@ -281,10 +281,16 @@ std::string runShapely(const std::string& dataPath, std::string& output)
     return status == 0 ? "" : "python3 failed";
 }
 
-// Proves: for every footprint, either way round, from either start and with
-// either kind of pass, CalcRoof answers 1 without error and the faces' plan
-// outlines cover the footprint exactly once, as shapely measures them.
-TEST(RoofTiling, FacesTileTheFootprintAsShapelyMeasuresThem)
+struct NamedFootprint {
+    std::string name;
+    Footprint fp;
+};
+
+// Each footprint either way round, from either start and with either kind
+// of pass: CalcRoof answers 1 without error, the faces' plan outlines cover
+// the footprint exactly once as shapely measures them, and with facePerEdge
+// every edge has one face (collinear edges may share one).
+void ExpectFacesTile(const std::vector<NamedFootprint>& footprints, bool facePerEdge)
 {
     char dataPath[] = "/tmp/roof_faces_XXXXXX";
     const int fd = ::mkstemp(dataPath);
@@ -292,8 +298,8 @@ TEST(RoofTiling, FacesTileTheFootprintAsShapelyMeasuresThem)
     ::close(fd);
     std::ofstream data(dataPath);
     int cases = 0;
-    for (const Shape& shape : shapes()) {
-        const Footprint fp = footprintOf(shape);
+    for (const NamedFootprint& shape : footprints) {
+        const Footprint& fp = shape.fp;
         ASSERT_GT(roofcheck::signedArea(fp), 0.0) << shape.name << " is not counter-clockwise";
         std::vector<roofcheck::P> foot;
         for (const roofcheck::Vertex& v : fp)
@@ -306,6 +312,12 @@ TEST(RoofTiling, FacesTileTheFootprintAsShapelyMeasuresThem)
                     const roofcheck::Roof roof = roofcheck::compute(fp, {start, reversed, 1, plain});
                     EXPECT_EQ(roof.calculated, 1) << name;
                     EXPECT_EQ(roof.error, kAecRoofErrNone) << name;
+                    std::vector<int> perEdge(fp.size(), 0);
+                    for (const roofcheck::Face& f : roof.faces)
+                        if (f.number >= 0 && f.number < static_cast<int>(fp.size()))
+                            perEdge[static_cast<size_t>(f.number)] += 1;
+                    for (size_t k = 0; facePerEdge && k < fp.size(); ++k)
+                        EXPECT_EQ(perEdge[k], 1) << name << ", edge " << k;
                     data << "case " << name << "\nfoot" << ringText(foot) << "\n";
                     for (const roofcheck::Face& f : roof.faces)
                         if (!f.vertical)
@@ -322,6 +334,15 @@ TEST(RoofTiling, FacesTileTheFootprintAsShapelyMeasuresThem)
     EXPECT_NE(output.find("checked " + std::to_string(cases) + "\n"), std::string::npos) << output;
 }
 
+// Proves: every footprint of the table tiles (above).
+TEST(RoofTiling, FacesTileTheFootprintAsShapelyMeasuresThem)
+{
+    std::vector<NamedFootprint> footprints;
+    for (const Shape& shape : shapes())
+        footprints.push_back({shape.name, footprintOf(shape)});
+    ExpectFacesTile(footprints, false);
+}
+
 // Proves: a thin wedge cut from the benchmark's wavy outline of 10,000
 // vertices (radius 100 +/- 10 % from the raw output of the Mersenne twister
 // seeded 20261220, every edge at 40 degrees): its vertices 7320 to 7370 and
@@ -330,9 +351,7 @@ TEST(RoofTiling, FacesTileTheFootprintAsShapelyMeasuresThem)
 // vertices that the level's repairs draw onto their own events, more than
 // the tolerance along the ridge from where the level's contour had them;
 // the ridge was laid where the contour had them, apart from the ends of the
-// paths, and both faces were lost. Fed either way round, from two starts,
-// with kept events and with plain passes, CalcRoof answers 1, every edge
-// keeps one face and the faces tile the wedge as shapely measures them.
+// paths, and both faces were lost. The wedge tiles (above).
 TEST(RoofTiling, FacingSpikesOfTheWavyBenchmarkOutlineKeepTheirFaces)
 {
     const int n = 10000;
@@ -346,43 +365,7 @@ TEST(RoofTiling, FacingSpikesOfTheWavyBenchmarkOutlineKeepTheirFaces)
     }
     Footprint fp{{0.0, 0.0, {{deg(40), 0.0}}}};
     fp.insert(fp.end(), wavy.begin() + 7320, wavy.begin() + 7371);
-    ASSERT_GT(roofcheck::signedArea(fp), 0.0);
-    std::vector<roofcheck::P> foot;
-    for (const roofcheck::Vertex& v : fp)
-        foot.push_back({v.x, v.y, 0.0});
-    char dataPath[] = "/tmp/roof_faces_XXXXXX";
-    const int fd = ::mkstemp(dataPath);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    std::ofstream data(dataPath);
-    int cases = 0;
-    for (const bool reversed : {false, true})
-        for (const int start : {0, 1})
-            for (const bool plain : {false, true}) {
-                const std::string name = std::string("wedge") + (reversed ? "/clockwise" : "/counter-clockwise") +
-                    "/start" + std::to_string(start) + (plain ? "/plain" : "/kept");
-                const roofcheck::Roof roof = roofcheck::compute(fp, {start, reversed, 1, plain});
-                EXPECT_EQ(roof.calculated, 1) << name;
-                EXPECT_EQ(roof.error, kAecRoofErrNone) << name;
-                std::vector<int> perEdge(fp.size(), 0);
-                for (const roofcheck::Face& f : roof.faces)
-                    if (f.number >= 0 && f.number < static_cast<int>(fp.size()))
-                        perEdge[static_cast<size_t>(f.number)] += 1;
-                for (size_t k = 0; k < fp.size(); ++k)
-                    EXPECT_EQ(perEdge[k], 1) << name << ", edge " << k;
-                data << "case " << name << "\nfoot" << ringText(foot) << "\n";
-                for (const roofcheck::Face& f : roof.faces)
-                    if (!f.vertical)
-                        data << "face" << ringText(f.points) << "\n";
-                ++cases;
-            }
-    data.close();
-    std::string output;
-    const std::string failure = runShapely(dataPath, output);
-    std::remove(dataPath);
-    ASSERT_EQ(failure, "") << output;
-    EXPECT_EQ(output.find("BAD"), std::string::npos) << output;
-    EXPECT_NE(output.find("checked " + std::to_string(cases) + "\n"), std::string::npos) << output;
+    ExpectFacesTile({{"wedge", fp}}, true);
 }
 
 // Proves: a footprint whose faces cannot cover it (a bow-tie crosses
