@@ -106,6 +106,7 @@ KtBarWnd::KtBarWnd(KtBar& bar, wxWindow* parent, int id, bool visible)
     Bind(wxEVT_LEFT_UP, &KtBarWnd::OnMouse, this);
     Bind(wxEVT_MOTION, &KtBarWnd::OnMouse, this);
     Bind(wxEVT_LEAVE_WINDOW, &KtBarWnd::OnMouse, this);
+    Bind(wxEVT_ENTER_WINDOW, &KtBarWnd::OnEnter, this);
     Bind(wxEVT_RIGHT_DOWN, &KtBarWnd::OnMouse, this);
     Bind(wxEVT_RIGHT_UP, &KtBarWnd::OnMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtBarWnd::OnCaptureLost, this);
@@ -553,6 +554,19 @@ void KtBarWnd::OnMouse(wxMouseEvent& event)
     }
     if (!ClientMouse(event))
         event.Skip();
+}
+
+void KtBarWnd::OnEnter(wxMouseEvent& event)
+{
+    event.Skip();
+    // The pointer arriving over the bar is a move over it, as a move onto a
+    // window is on the system the bars were laid out for; X may bring only
+    // the crossing when the pointer jumps onto a button and rests there,
+    // and the button's tip would never come.
+    wxMouseEvent moved(event);
+    moved.SetEventType(wxEVT_MOTION);
+    moved.SetEventObject(this);
+    OnMouse(moved);
 }
 
 void KtBarWnd::OnCaptureLost(wxMouseCaptureLostEvent&)
