@@ -147,9 +147,11 @@ void KtTbl_REPORT::Save_CAD3D(KtSaveContext& context)
         for (int32_t j = 0; j < columns; ++j) {
             const KtRptColumn& column = *report->Column(j);
             context.WriteUInt(uint32_t(column.kind));
-            // A data field goes by its name now, never by its handle.
+            // A data field goes by its name now, never by its handle; a
+            // column whose name found no field when it was read has none.
             char name[kRptColumnText] = "";
-            if (column.kind == kRptField && fields && !fields->GetHandleName(column.field, name, sizeof name))
+            if (column.kind == kRptField && column.field != Hv::kidNotInTable && fields &&
+                !fields->GetHandleName(column.field, name, sizeof name))
                 name[0] = 0;
             context.WriteString(name);
             context.WriteString(column.title);
@@ -199,10 +201,14 @@ int KtTbl_REPORT::Load_CAD3D(KtLoad& load)
             KtTblCopyText(load.ReadString(), name, sizeof name);
             if (column->kind == kRptHyperlink && name[0])
                 column->kind = kRptField;
+            // A name that finds no field leaves the column without one: the
+            // handle 0 is a field's own.
             column->field = 0;
             int handle = 0;
             if (name[0] && fields && fields->Search(kStrCmpCase, name, &handle))
                 column->field = handle;
+            else if (column->kind == kRptField)
+                column->field = Hv::kidNotInTable;
             KtRpt::SetColumnText(column->title, load.ReadString());
             column->width = int32_t(load.ReadUInt());
             column->edit = int32_t(load.ReadUInt());

@@ -34,7 +34,9 @@ inline constexpr int32_t kRptExtraColumns = 7;
 // One column of a definition, copied as a whole.
 struct KtRptColumn {
     int32_t kind = kRptUnused;
-    int32_t field = 0; // a kind-6 column: the handle in the drawing's field table
+    // A kind-6 column: the handle in the drawing's field table;
+    // Hv::kidNotInTable when the name it was read with found no field.
+    int32_t field = 0;
     // A name kept for the application's catalogue of definitions; the
     // table neither writes nor reads it.
     char fieldName[kRptColumnText] = {};

@@ -195,7 +195,9 @@ TEST_F(KtDwgFileReportTest, EdgeCasesOfTheRecord)
     EXPECT_EQ(Reports(*m_dwg).GetRowName(2), "Trees");
 
     // Kind 5 with a field name reads as a kind-6 column on that field; kind
-    // 5 without one stays kind 5; a name no field has leaves the handle 0.
+    // 5 without one stays kind 5; a name no field has leaves the column
+    // without a field, so that it is not taken for the field of handle 0
+    // and is written with an empty name.
     KtTestBytes links;
     links.u32(1).str("Links").str("").str("").u32(0).u32(3);
     links.u32(5).str("Bed").str("Bed").u32(10).u32(0);
@@ -204,7 +206,18 @@ TEST_F(KtDwgFileReportTest, EdgeCasesOfTheRecord)
     ASSERT_TRUE(Read(*m_dwg, links.data));
     const KtRpt* read = Reports(*m_dwg).GetRpt(3);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(Columns(*read), "6/" + std::to_string(Field(*m_dwg, "Bed")) + "/Bed/10/0;5/0/Url/11/0;6/0/Gone/12/0;");
+    EXPECT_EQ(Columns(*read), "6/" + std::to_string(Field(*m_dwg, "Bed")) + "/Bed/10/0;5/0/Url/11/0;6/" +
+        std::to_string(Hv::kidNotInTable) + "/Gone/12/0;");
+    {
+        auto alone = NewDrawing();
+        ASSERT_TRUE(Read(*alone, links.data));
+        KtTestBytes back;
+        back.u32(1).str("Links").str("").str("").u32(0).u32(3);
+        back.u32(6).str("Bed").str("Bed").u32(10).u32(0);
+        back.u32(5).str("").str("Url").u32(11).u32(0);
+        back.u32(6).str("").str("Gone").u32(12).u32(0);
+        EXPECT_EQ(Record(*alone), back.data);
+    }
 
     // A data-field column goes out under its field's current name.
     KtTblSort* fields = m_dwg->GetFieldPtr();
@@ -313,7 +326,7 @@ TEST_F(KtDwgFileReportTest, TextsAreCutAtACharacter)
     const KtRpt* r = Reports(*m_dwg).GetRpt(0);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::string(r->Column(0)->title), std::string(30, 'a'));
-    EXPECT_EQ(r->Column(1)->field, 0);
+    EXPECT_EQ(r->Column(1)->field, Hv::kidNotInTable);
 
     KtRpt t;
     t.Init();
