@@ -373,6 +373,10 @@ TEST_F(KtDwgFileReportTest, ADrawingSavedByAnEarlierBuildOpensWithItsReports)
     ASSERT_FALSE(file.empty());
     auto dwg = std::make_unique<KtDwg>();
     ASSERT_TRUE(dwg->Create());
+    // Read as a drawing (not merged), the file's definitions replace those
+    // the drawing had.
+    ASSERT_EQ(Reports(*dwg).AddReport(Make("Plants", "mine", "", 0, {})), 1);
+    ASSERT_EQ(Reports(*dwg).AddReport(Make("Lawns", "mine", "", 0, {})), 1);
     {
         KtMemFile mem(file);
         KtLoad load(dwg->EntityHost(), &mem, 0);
