@@ -11,7 +11,8 @@
 // selection is deleted in one undo step, and one undo brings every entity
 // back. Then the trim engines run on pairs of the first entities read, each
 // call inside an undo step of its own: the call changes nothing or one Undo
-// gives back the file's bytes.
+// gives back the file's bytes. The report definitions read, saved and read
+// again, are the same definitions.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtNullFile.h"
 #include "core/stream/KtSaveContext.h"
+#include "core/tables/KtRpt.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblEntList.h"
@@ -81,7 +83,10 @@ class CountingUi : public PfUi {
 public:
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override
     {
-        if (request.text.rfind("Can't find row", 0) != 0)
+        // The report table tells of the definitions that lost columns
+        // itself, also in a file that turns out damaged.
+        if (request.text.rfind("Can't find row", 0) != 0 &&
+            request.text.find("these reports held more columns than") == std::string::npos)
             ++boxes;
         return PfDefaultAnswer(request.buttons);
     }
@@ -367,6 +372,70 @@ std::string Header(const std::string& version)
     return std::string("\x0A\0\0\0\0\x0B", 6) + char(version.size()) + version + "\x04" "18.0" + '\0' + '\0';
 }
 
+// The drawing's report definitions field by field, a data-field column by
+// its field's name.
+std::string Reports(Drawing& dwg)
+{
+    auto* reports = dynamic_cast<KtTbl_REPORT*>(dwg.GetTablePtr(kTblIdReport));
+    if (!reports)
+        std::abort();
+    KtTblSort* fields = dwg.GetFieldPtr();
+    std::string s;
+    for (int row = 0; row < reports->GetCount(); ++row) {
+        const KtRpt* r = reports->GetRpt(row);
+        if (!r || r->m_columnCount < 0 || r->m_columnCount > r->Capacity())
+            std::abort();
+        s += r->Title() + '\1' + r->m_footer + '\1' + r->m_selection + '\1' + std::to_string(r->m_type) + '\1';
+        for (int32_t j = 0; j < r->m_columnCount; ++j) {
+            const KtRptColumn& c = *r->Column(j);
+            const std::string* field = c.kind == kRptField && fields ? fields->HandleName(c.field) : nullptr;
+            s += std::to_string(c.kind) + '\2' + (field ? *field : std::string()) + '\2' + c.title + '\2' +
+                 std::to_string(c.width) + '\2' + std::to_string(c.edit) + '\1';
+        }
+        s += '\0';
+    }
+    return s;
+}
+
+// Report definitions of many kinds: data fields by name, a hyperlink with
+// and without one, kinds outside the list, titles of other case, and more
+// columns than a definition holds.
+void AddReports(Drawing& dwg)
+{
+    auto* reports = dynamic_cast<KtTbl_REPORT*>(dwg.GetTablePtr(kTblIdReport));
+    int species = 0;
+    if (!reports || !dwg.GetFieldPtr()->Search(0x100, "Species", &species))
+        return;
+    struct Col {
+        int32_t kind;
+        int32_t field;
+        const char* title;
+    };
+    auto add = [&](const char* title, int type, const std::vector<Col>& columns) {
+        auto* r = new KtRpt;
+        r->Init();
+        r->SetTitle(title);
+        r->m_footer = "Spring";
+        r->m_selection = "type=shrub";
+        r->m_type = type;
+        r->m_columnCount = std::min(int32_t(columns.size()), r->Capacity());
+        for (int32_t j = 0; j < r->m_columnCount; ++j) {
+            KtRptColumn& c = *r->Column(j);
+            c.kind = columns[size_t(j)].kind;
+            c.field = columns[size_t(j)].field;
+            KtRpt::SetColumnText(c.title, columns[size_t(j)].title);
+            c.width = 10 * j;
+            c.edit = j & 1;
+        }
+        if (!reports->AddReport(r))
+            delete r;
+    };
+    add("Plants", 0, {{kRptSymName, 0, "Name"}, {kRptField, species, "Species"}, {kRptSymQuantity, 0, "Qty"}});
+    add("Links", 1, {{kRptHyperlink, 0, "Url"}, {kRptUid, 0, "UID"}, {-1, 0, "odd"}, {99, 0, "odder"}});
+    std::vector<Col> wide(size_t(KtRpt::CapacityNow()), Col{kRptSymType, 0, "Type"});
+    add("Wide", 0, wide);
+}
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -404,6 +473,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
         const KtGeBox2d front(0, 0, 4, 3);
         static_cast<KtTbl_SCENE*>(garden.GetScenePtr())->AddScene("Front bed",
             std::make_unique<KtScene>(1, &front, nullptr));
+        seeds.push_back(Saved(garden));
+        // The same garden with report definitions.
+        AddReports(garden);
         seeds.push_back(Saved(garden));
     }
     {
@@ -491,6 +563,39 @@ std::vector<std::string> VerdigoFuzzSeeds()
                  {"User Coordinate System", ucs}, {"Report", report}})
             file += U32(uint32_t(body.size())) + str(cls) + body;
         seeds.push_back(file + U32(0));
+        // A field, then report records: a hyperlink column with a field
+        // name, a title of other case, more columns than a definition holds
+        // (MaxFields plus 7), and a count past the record.
+        KtField text{};
+        text.type[0] = 1;
+        text.type[1] = 40;
+        std::string fields;
+        {
+            Drawing one;
+            one.Create();
+            static_cast<KtTbl_FIELD*>(one.GetFieldPtr())->AddFLD("Species", &text);
+            const std::string saved = Saved(one);
+            const std::string cls = "\x05" "Field";
+            const size_t at = saved.find(cls);
+            if (at != std::string::npos && at >= 4) {
+                uint32_t length = 0;
+                std::memcpy(&length, saved.data() + at - 4, 4);
+                fields = saved.substr(at - 4, 4 + cls.size() + length);
+            }
+        }
+        std::string column = U32(5) + str("Species") + str("Link") + U32(1) + U32(0);
+        std::string many;
+        for (int j = 0; j < 300; ++j)
+            many += U32(1) + str("") + str("c") + U32(uint32_t(j)) + U32(0);
+        const std::string reports[] = {
+            U32(2) + str("Plants") + str("") + str("") + U32(0) + U32(1) + column + str("PLANTS") + str("") +
+                str("") + U32(1) + U32(0),
+            U32(1) + str("Wide") + str("") + str("") + U32(0) + U32(300) + many,
+            U32(1) + str("Cut") + str("") + str("") + U32(0) + U32(0x7FFFFFFF) + column,
+        };
+        for (const std::string& body : reports)
+            seeds.push_back(Header("415") + U32(0) + fields + U32(uint32_t(body.size())) + str("Report") + body +
+                            U32(0));
         // The image block, passed over: a linked and an embedded picture.
         const std::string images = U32(2) + str("pond.bmp") + '\0' + str("roses.bmp") + '\1' + U32(2) + "BM";
         seeds.push_back(Header("415") + U32(0) + U32(uint32_t(images.size())) + str("Image") + images + U32(0));
@@ -526,6 +631,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (ui.boxes - before > 1)
             std::abort();
+        {
+            // The definitions read, saved and read again, are the same.
+            const std::string saved = Saved(dwg);
+            Drawing again;
+            again.Create();
+            KtMemFile file(std::vector<uint8_t>(saved.begin(), saved.end()));
+            KtLoad load(again.EntityHost(), &file, 0);
+            if (!again.Load_CAD3D(load) || Reports(again) != Reports(dwg))
+                std::abort();
+        }
         if (!dwg.GetListMain() || !dwg.GetListStatic() || dwg.GetLightPtr()->GetCount() != 8)
             std::abort();
         std::set<uint32_t> uids;

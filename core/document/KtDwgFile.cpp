@@ -25,7 +25,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblEntList.h"
-#include "core/tables/KtTblKept.h"
+#include "core/tables/KtRpt.h"
 #include "core/tables/KtTblSort.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
@@ -391,10 +391,7 @@ void KtDwg::Save_CAD3D(KtSaveContext& save)
             save.WriteUInt(0);
             save.WriteString(cls);
             const uint64_t bodyStart = save.Seek(0, PfSeekFrom::Current);
-            if (auto* kept = dynamic_cast<KtTblKept*>(table))
-                kept->SaveKept(save, KeptEntries(id));
-            else
-                table->Save_CAD3D(save);
+            table->Save_CAD3D(save);
             const uint64_t bodyEnd = save.Seek(0, PfSeekFrom::Current);
             if (bodyEnd == bodyStart) {
                 save.Seek(static_cast<int64_t>(start), PfSeekFrom::Begin);
@@ -503,7 +500,8 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
             layers->ZeroContents();
         if (auto* fields = dynamic_cast<KtTblSort*>(GetFieldPtr()))
             fields->ResetContents();
-        ClearKeptEntries();
+        if (KtTbl* reports = GetTablePtr(kTblIdReport))
+            reports->Clear();
     }
 
     KtTables* tables = KtTables::Active();
@@ -557,12 +555,7 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
         const uint64_t damagedBefore = load.DamagedRecords();
         bool failed = false;
         try {
-            // The definitions a table keeps for the drawing stay with the
-            // drawing, also those of a table the application shares.
-            if (auto* kept = dynamic_cast<KtTblKept*>(table))
-                kept->LoadKept(load, KeptEntries(id));
-            else
-                table->Load_CAD3D(load);
+            table->Load_CAD3D(load);
         } catch (const PfArchiveError&) {
             damage.Fault(DamageText(load));
             failed = true;

@@ -13,7 +13,7 @@
 #include "core/tables/KtTblIconOptions.h"
 #include "core/tables/KtTblWidth.h"
 #include "core/tables/KtTblImage.h"
-#include "core/tables/KtTblKept.h"
+#include "core/tables/KtRpt.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblMarker.h"
 #include "core/tables/KtTblPalette.h"

@@ -17,11 +17,74 @@ const KtTblOptionRow kRows[] = {
 #include "core/tables/KtTblOptionRows.inc"
 };
 
+const KtTblOwnTextRow kOwnRows[] = {
+#include "core/tables/KtTblVocabularyRows.inc"
+};
+
+// A vocabulary table: its first row number, its rows and the texts of its
+// first name and keyword (0: every keyword empty).
+struct VocabularyList {
+    int table;
+    int first;
+    int count;
+    unsigned nameId;
+    unsigned parseId;
+};
+
+constexpr VocabularyList kVocabulary[] = {
+    {kTblIdDBStringOperators, 0, 13, 9000, 9020}, {kTblIdDBNumericOperators, 0, 36, 9040, 9100},
+    {kTblIdBuiltinFunctions, 0, 17, 9220, 9260}, {kTblIdEntityClassProperties, 0, 62, 9300, 9400},
+    {kTblIdMessageButtons, 1, 26, 9781, 9831}, {kTblIdMonth, 1, 12, 9881, 9901},
+    {kTblIdDayOfTheWeek, 0, 7, 9920, 9930}, {kTblIdReportFieldTypes, 0, 7, 19300, 19310},
+    {kTblIdDialogButtons, 0, 10, 19320, 0}, {kTblIdMessageLevel95, 0, 10, 19350, 0},
+};
+
+const KtTblOwnTextRow* OwnRow(int table, int row)
+{
+    for (const KtTblOwnTextRow& r : kOwnRows)
+        if (r.table == table && r.row == row)
+            return &r;
+    return nullptr;
+}
+
+// A vocabulary table's rows, each named by its texts or by its own row;
+// names keep 31 characters and keywords 255.
+int BuildVocabulary(KtTbl* table, int id)
+{
+    if (!table)
+        return 0;
+    const VocabularyList* list = nullptr;
+    for (const VocabularyList& l : kVocabulary)
+        if (l.table == id)
+            list = &l;
+    if (!list)
+        return 0;
+    for (int k = 0; k < list->count; ++k) {
+        char name[kTblNameChars + 1] = "";
+        char parse[kTblTextBuffer] = "";
+        if (const KtTblOwnTextRow* own = OwnRow(id, list->first + k)) {
+            KtTblCopyText(own->name, name, sizeof name);
+            KtTblCopyText(own->parse, parse, sizeof parse);
+        } else {
+            CAD_LoadText(list->nameId + unsigned(k), name, sizeof name);
+            if (list->parseId)
+                CAD_LoadText(list->parseId + unsigned(k), parse, sizeof parse);
+        }
+        auto* row = new KtRow(name, parse);
+        if (table->AddRow(row) == Hv::kidNotInTable) {
+            delete row;
+            return 0;
+        }
+    }
+    return 1;
+}
+
 // How a table of the start-up order receives its rows.
 enum class Builder {
     Options, // the general option lists below
     Nothing, // a builder that adds nothing and succeeds
-    Later,   // rows of a later table kind; until it exists, none
+    Vocabulary, // the words of the macros, messages and reports
+    Named,      // display names only, from a run of texts
     Own,     // a builder of its own
     Units,   // units, precisions, paper sizes, lenses and scale types
     Scales,  // the standard drawing scales
@@ -31,6 +94,8 @@ struct Step {
     int table;
     Builder builder;
     int (*build)(KtTbl*) = nullptr; // Builder::Own
+    int count = 0;                  // Builder::Named: the rows
+    unsigned firstId = 0;           // Builder::Named: the text of row 0
 };
 
 constexpr Step kOrder[] = {
@@ -54,30 +119,30 @@ constexpr Step kOrder[] = {
     {kTblIdDimensionTextAlignment, Builder::Options}, {kTblIdDimensionMethod, Builder::Options},
     {kTblIdUnitOfMeasurement, Builder::Options}, {kTblIdDefaultSnap, Builder::Options},
     {kTblIdBarTextSize, Builder::Nothing}, {kTblIdGenericSize, Builder::Options},
-    {kTblIdDBStringOperators, Builder::Later}, {kTblIdDBNumericOperators, Builder::Later},
-    {kTblIdBuiltinFunctions, Builder::Later}, {kTblIdEntityClassProperties, Builder::Later},
+    {kTblIdDBStringOperators, Builder::Vocabulary}, {kTblIdDBNumericOperators, Builder::Vocabulary},
+    {kTblIdBuiltinFunctions, Builder::Vocabulary}, {kTblIdEntityClassProperties, Builder::Vocabulary},
     {kTblIdFilterClass, Builder::Own, CAD_TblInitFilterClasses}, {kTblIdFilterType, Builder::Own, CAD_TblInitFilterTypes}, {kTblIdHatchStyle, Builder::Own, CAD_TblInitHatches},
     {kTblIdMessageLevel, Builder::Options}, {kTblIdVirtualOpenMode, Builder::Options},
-    {kTblIdMessageButtons, Builder::Later}, {kTblIdMonth, Builder::Later}, {kTblIdDayOfTheWeek, Builder::Later},
+    {kTblIdMessageButtons, Builder::Vocabulary}, {kTblIdMonth, Builder::Vocabulary}, {kTblIdDayOfTheWeek, Builder::Vocabulary},
     {kTblIdBasepoint, Builder::Options}, {kTblIdCoordinateSystem, Builder::Options},
     {kTblIdSkewDirection, Builder::Options}, {kTblIdVisibility, Builder::Options}, {kTblIdLens, Builder::Units},
     {kTblIdDocumentTemplate, Builder::Options}, {kTblIdScaleType, Builder::Units},
     {kTblIdSortOrder, Builder::Options}, {kTblIdSortType, Builder::Options},
-    {kTblIdReportFieldTypes, Builder::Later}, {kTblIdProjectionTypes, Builder::Options},
+    {kTblIdReportFieldTypes, Builder::Vocabulary}, {kTblIdProjectionTypes, Builder::Options},
     {kTblIdTexture, Builder::Own, CAD_TblInitTextures}, {kTblIdCircumscribeInscribe, Builder::Options},
     {kTblIdLightTypes, Builder::Options}, {kTblIdAlignment, Builder::Options},
     {kTblIdAlignment86, Builder::Options}, {kTblIdRenderingEngine, Builder::Options},
     {kTblIdGridType, Builder::Options}, {kTblIdGridStyle, Builder::Options},
-    {kTblIdGridMinorStyle, Builder::Options}, {kTblIdDialogButtons, Builder::Later},
-    {kTblIdMessageLevel95, Builder::Later}, {kTblIdWizard, Builder::Own, CAD_TblInitWizards}, {kTblIdVolume, Builder::Units},
+    {kTblIdGridMinorStyle, Builder::Options}, {kTblIdDialogButtons, Builder::Vocabulary},
+    {kTblIdMessageLevel95, Builder::Vocabulary}, {kTblIdWizard, Builder::Own, CAD_TblInitWizards}, {kTblIdVolume, Builder::Units},
     {kTblIdDrawingMethod, Builder::Own, CAD_TblInitDrawMethods}, {kTblIdArrayGap, Builder::Options},
     {kTblIdZoomLevel, Builder::Options}, {kTblIdJumpMode, Builder::Options},
     {kTblIdViewportMethod, Builder::Options}, {kTblIdQuality, Builder::Options},
     {kTblIdSetXYZ, Builder::Options}, {kTblIdBitmap, Builder::Nothing}, {kTblIdGradient, Builder::Nothing},
-    {kTblIdVozuruzLayer, Builder::Later}, {kTblIdVozuruzField, Builder::Later}, {kTblIdVozuruzSLB, Builder::Later}, {kTblIdDbName, Builder::Later},
-    {kTblIdPolyGroup, Builder::Later}, {kTblIdLegendKey, Builder::Later}, {kTblIdImageSize, Builder::Later}, {kTblIdOpenPolyType, Builder::Later},
-    {kTblIdGradientType, Builder::Later}, {kTblIdPaintOrder, Builder::Later}, {kTblIdSides, Builder::Later}, {kTblIdAllOrNone, Builder::Later},
-    {kTblIdSnapState, Builder::Later}, {kTblIdLockState, Builder::Later}, {kTblIdGardenKit, Builder::Own, CAD_TblInitGardenKits},
+    {kTblIdVozuruzLayer, Builder::Named, nullptr, 32, 19450}, {kTblIdVozuruzField, Builder::Named, nullptr, 23, 19490}, {kTblIdVozuruzSLB, Builder::Named, nullptr, 37, 19520}, {kTblIdDbName, Builder::Named, nullptr, 6, 19570},
+    {kTblIdPolyGroup, Builder::Named, nullptr, 13, 19580}, {kTblIdLegendKey, Builder::Named, nullptr, 2, 19600}, {kTblIdImageSize, Builder::Named, nullptr, 2, 19605}, {kTblIdOpenPolyType, Builder::Named, nullptr, 5, 19610},
+    {kTblIdGradientType, Builder::Named, nullptr, 10, 19615}, {kTblIdPaintOrder, Builder::Named, nullptr, 6, 19625}, {kTblIdSides, Builder::Named, nullptr, 4, 19635}, {kTblIdAllOrNone, Builder::Named, nullptr, 2, 19645},
+    {kTblIdSnapState, Builder::Named, nullptr, 2, 19655}, {kTblIdLockState, Builder::Named, nullptr, 2, 19665}, {kTblIdGardenKit, Builder::Own, CAD_TblInitGardenKits},
 };
 
 int BuildOptions(KtTbl* table, int id)
@@ -99,6 +164,13 @@ int BuildOptions(KtTbl* table, int id)
 }
 
 } // namespace
+
+const KtTblOwnTextRow* KtTblOwnTextRows(size_t* count)
+{
+    if (count)
+        *count = sizeof kOwnRows / sizeof kOwnRows[0];
+    return kOwnRows;
+}
 
 const KtTblOptionRow* KtTblOptionRows(size_t* count)
 {
@@ -143,8 +215,15 @@ int CAD_TblInitDefaults(KtTables& tables)
             if (!CAD_TblInitScales(table))
                 return 0;
             break;
+        case Builder::Vocabulary:
+            if (!BuildVocabulary(table, step.table))
+                return 0;
+            break;
+        case Builder::Named:
+            if (!CAD_TblInitNamedRows(table, step.count, step.firstId))
+                return 0;
+            break;
         case Builder::Nothing:
-        case Builder::Later:
             break;
         }
     }
@@ -157,7 +236,10 @@ int CAD_TblInitNamedRows(KtTbl* table, int count, unsigned firstId)
         return 0;
     for (int k = 0; k < count; ++k) {
         char name[kTblTextBuffer];
-        CAD_LoadText(firstId + unsigned(k), name, sizeof name);
+        if (const KtTblOwnTextRow* own = OwnRow(table->GetTable(), table->GetBase() + k))
+            KtTblCopyText(own->name, name, sizeof name);
+        else
+            CAD_LoadText(firstId + unsigned(k), name, sizeof name);
         auto* row = new KtRow(name);
         if (table->AddRow(row) == Hv::kidNotInTable) {
             delete row;

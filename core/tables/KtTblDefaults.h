@@ -22,6 +22,17 @@ struct KtTblOptionRow {
 // The rows of every general option list, table by table in row order.
 const KtTblOptionRow* KtTblOptionRows(size_t* count);
 
+// A row of a vocabulary table whose texts are its own: the texts its list
+// would take it from say something else.
+struct KtTblOwnTextRow {
+    int table;
+    int row;
+    const char* name;
+    const char* parse;
+};
+// Those rows, table by table in row order.
+const KtTblOwnTextRow* KtTblOwnTextRows(size_t* count);
+
 // A text of the drawing core into buffer (size with the terminator): 1, or 0
 // with an empty text when there is none.
 int CAD_LoadText(unsigned id, char* buffer, size_t size);
@@ -32,7 +43,8 @@ int CAD_TblInitDefaults(KtTables& tables);
 // the application-wide tables, for a table set made before the program's
 // settings named that folder; what the tables already hold stays once.
 void KtTblReadPropertyFolder(KtTables& tables);
-// count rows named by the texts from firstId upward, without keywords.
+// count rows named by the texts from firstId upward, without keywords; a
+// row of its own takes its own name.
 int CAD_TblInitNamedRows(KtTbl* table, int count, unsigned firstId);
 // The eight rows of a drawing's coordinate-system table.
 int CAD_TblInitUCS(KtTbl* table);

@@ -6,10 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/hv/Hv.h"
 #include "core/util/CAD_Mem.h"
@@ -21,14 +19,6 @@ class KtGeGuides;
 class KtTbl;
 class KtViewDrawing;
 class KtVar;
-
-// One definition of a table record that this build reads and writes back
-// but does not use yet: its name and the bytes that follow it in the record,
-// as they were read.
-struct KtTblKeptEntry {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
 
 class KtTblDrawing {
 public:
@@ -106,13 +96,7 @@ public:
     // the order (the landscape layers have their own).
     virtual int32_t DefaultLayerOrder(const std::string& name) const { (void)name; return 0; }
 
-    // The kept definitions of the record of table id that this drawing's
-    // file held (KtTblKept), also for a table the application shares.
-    std::vector<KtTblKeptEntry>& KeptEntries(int id) { return m_kept[id]; }
-    void ClearKeptEntries() { m_kept.clear(); }
-
 private:
-    std::map<int, std::vector<KtTblKeptEntry>> m_kept;
     std::array<KtTbl*, kTableSlots> m_tables;
     KtMemHeap m_dataPool = nullptr;
     int32_t m_currentLayer = Hv::kidNotInTable;

@@ -19,7 +19,7 @@
 #include "core/render/KtLight.h"
 #include "core/render/KtView.h"
 #include "core/tables/KtTblEntList.h"
-#include "core/tables/KtTblKept.h"
+#include "core/tables/KtRpt.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblScene.h"
 #include "core/tables/KtVar.h"
@@ -230,7 +230,7 @@ TEST_F(KtDwgFileGoldenTest, TheHandWrittenRoseGardenReadsToItsValues)
     EXPECT_EQ(var.FillColor, 1);
     EXPECT_EQ(var.SheetPages.x, 1);
     EXPECT_EQ(var.DrawingSheet.Max().x, 17.0);
-    EXPECT_TRUE(dwg->KeptEntries(kTblIdReport).empty());
+    EXPECT_EQ(dwg->GetTablePtr(kTblIdReport)->GetCount(), 0);
 }
 
 TEST_F(KtDwgFileGoldenTest, TheSaveOfTheSameDrawingIsTheHandWrittenFile)

@@ -39,7 +39,7 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblEntList.h"
-#include "core/tables/KtTblKept.h"
+#include "core/tables/KtRpt.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblScene.h"
 #include "core/util/CAD_Msg.h"
@@ -995,10 +995,10 @@ TEST_F(KtDwgFileTest, StylesHatchesCoordinateSystemsAndReportsAreReadAndWrittenB
     merged.insert(merged.end(), more.data.begin(), more.data.end());
     PutU32(merged, 0);
     ASSERT_TRUE(Load(*again, merged, KtLoad::kLoadMerge));
-    const std::vector<KtTblKeptEntry>& reports = again->KeptEntries(idOf("Report"));
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].name, "Plants");
-    EXPECT_EQ(reports[1].name, "Trees");
+    KtTbl* reports = again->GetTablePtr(kTblIdReport);
+    ASSERT_EQ(reports->GetCount(), 2);
+    EXPECT_EQ(reports->GetRowName(0), "Plants");
+    EXPECT_EQ(reports->GetRowName(1), "Trees");
 }
 
 TEST_F(KtDwgFileTest, ATableThatCannotReadItsRecordIsToldWithTheFilesName)

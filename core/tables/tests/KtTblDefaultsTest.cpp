@@ -152,7 +152,7 @@ TEST_F(KtTblDefaultsTest, NamedRowsAndTexts)
     EXPECT_STREQ(buf, "Hatch");
     EXPECT_EQ(CAD_LoadText(61999, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "");
-    KtTbl* kit = Table(kTblIdDayOfTheWeek); // a table the start-up leaves empty
+    KtTbl* kit = Table(kTblIdSymbolList); // a table the start-up leaves empty
     EXPECT_EQ(CAD_TblInitNamedRows(kit, 2, 13010), 1);
     EXPECT_EQ(kit->GetRowName(0), "Hatch");
     EXPECT_EQ(kit->GetRowName(1), "Pen");

@@ -192,12 +192,23 @@ TEST_F(LvPlannerDwgVariablesTest, TheOptionsStartFromTheToolDefaults)
 
 TEST_F(LvPlannerDwgVariablesTest, SoldierSidesFollowTheSoldierFlagWhenTheSidesNameIsNotARow)
 {
-    // The factory's "None" names no row of a new drawing's sides table.
-    for (const bool soldier : {false, true}) {
-        app->m_PaverEnableSoldier = soldier;
+    // A name that is no row of the soldier course table ("None", "All
+    // Sides") leaves the sides to the flag; a row's name, case ignored,
+    // gives that row, whatever the flag says.
+    const struct {
+        const char* sides;
+        bool soldier;
+        int expected;
+    } cases[] = {
+        {"All round", false, 0}, {"All round", true, 1}, {"None", true, 0},
+        {"all sides", false, 1},
+    };
+    for (const auto& c : cases) {
+        app->m_PaverEnableSoldier = c.soldier;
+        app->m_PaverSoldierSides = c.sides;
         Make(true);
-        EXPECT_EQ(dwg->SoldierSides(), soldier ? 1 : 0);
-        EXPECT_EQ(dwg->SoldierCourse(), soldier);
+        EXPECT_EQ(dwg->SoldierSides(), c.expected) << c.sides << " " << c.soldier;
+        EXPECT_EQ(dwg->SoldierCourse(), c.expected != 0) << c.sides << " " << c.soldier;
         KtTblDrawing::SetActive(nullptr);
         dwg.reset();
     }
