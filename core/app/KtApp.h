@@ -205,6 +205,9 @@ public:
     // program's settings are read: the base runs the table layer's start-up
     // work that needs them (KtSetAppTablesInit).
     virtual void InitTables();
+    // The application-wide font table of the running table registry; null
+    // while there is none.
+    virtual KtTbl* GetFontPtr();
     // The document templates and the desktop's registration of the file
     // types come with the application's KtAppTemplates; a program registers
     // its templates' types here, with or without the compatibility entries
@@ -680,6 +683,11 @@ KtApp* KtGetApp();
 // KtApp::InitTables; null: none. Answers the work it replaces.
 using KtAppTablesInit = void (*)();
 KtAppTablesInit KtSetAppTablesInit(KtAppTablesInit init);
+// The table layer's look-up of the application-wide font table in the
+// running registry, installed by that layer when it loads; null: none.
+// Answers the look-up it replaces.
+using KtAppFontTable = KtTbl* (*)();
+KtAppFontTable KtSetAppFontTable(KtAppFontTable lookup);
 
 // The Ctrl+Shift shortcut of key: bound (1) or not (0); and running its
 // command (1 when one was sent; a name that is no command shows 9226).

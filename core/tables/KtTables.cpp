@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/app/KtApp.h"
+#include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblSort.h"
@@ -10,7 +12,17 @@
 
 namespace {
 KtTables* g_active = nullptr;
+
+KtTbl* activeFontTable()
+{
+    return g_active ? g_active->GetTablePtr(kTblIdFont, nullptr) : nullptr;
 }
+
+// The application finds its font table through the running registry.
+struct FontTableInstall {
+    FontTableInstall() { KtSetAppFontTable(&activeFontTable); }
+} g_fontTableInstall;
+} // namespace
 
 KtTables::KtTables(Factory factory) : m_factory(std::move(factory)), m_previous(g_active)
 {

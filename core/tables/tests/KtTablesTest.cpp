@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "core/app/KtApp.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTblFonts.h"
 #include "core/tables/tests/KtTblFixture.h"
 
 namespace {
@@ -121,6 +126,26 @@ TEST_F(KtTablesTest, DataPoolBlocks)
     EXPECT_NE(a, b);
     m_tables->FreeData(a);
     m_tables->FreeData(b);
+}
+
+// The application's font table is the font table of whichever registry
+// runs, and none without one.
+TEST(KtAppFontTable, TheApplicationReadsTheFontTableOfTheRunningRegistry)
+{
+    KtApp app;
+    std::unique_ptr<KtTables> outer = KtTablesInitTables();
+    KtTbl* outerFonts = outer->GetTablePtr(kTblIdFont, nullptr);
+    ASSERT_NE(outerFonts, nullptr);
+    EXPECT_NE(dynamic_cast<KtTbl_FONT*>(outerFonts), nullptr);
+    EXPECT_EQ(app.GetFontPtr(), outerFonts);
+    {
+        std::unique_ptr<KtTables> inner = KtTablesInitTables();
+        ASSERT_NE(inner->GetTablePtr(kTblIdFont, nullptr), outerFonts);
+        EXPECT_EQ(app.GetFontPtr(), inner->GetTablePtr(kTblIdFont, nullptr));
+    }
+    EXPECT_EQ(app.GetFontPtr(), outerFonts);
+    outer.reset();
+    EXPECT_EQ(app.GetFontPtr(), nullptr);
 }
 
 } // namespace
