@@ -37,8 +37,18 @@ KtTables::~KtTables()
     }
     m_meta.clear();
     CAD_MemBlockFreeAll(&m_pool);
-    if (g_active == this)
+    // Registries may go in any order: the chain of those made before stays
+    // whole without this one, so that none is left pointing at it.
+    if (g_active == this) {
         g_active = m_previous;
+        return;
+    }
+    for (KtTables* later = g_active; later; later = later->m_previous) {
+        if (later->m_previous == this) {
+            later->m_previous = m_previous;
+            break;
+        }
+    }
 }
 
 KtTables* KtTables::Active()
