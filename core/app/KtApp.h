@@ -34,9 +34,11 @@ class KtCmdHostSource;
 class KtCmdStackSource;
 class KtCmdViewSource;
 class KtDbDrawing;
+class KtDwg;
 class KtTblDrawing;
 class KtDbEntities;
 class KtDbEntity;
+class KtDbInsert;
 class KtDbPicture;
 class KtDC;
 struct CRect;
@@ -486,8 +488,16 @@ public:
     // rectangle (left, top: the origin corner's x and the far corner's y);
     // true when it has, false (the core's answer): the picture draws itself.
     virtual bool RenderPicture(KtDC* /*dc*/, KtDbPicture* /*picture*/, const CRect& /*rect*/) { return false; }
-    virtual bool RenderSymbol(void* /*context*/, void* /*entity*/) { return false; }
-    virtual void RenderBitmapWithOpacity(void* /*context*/, void* /*bitmap*/, int /*opacity*/) {}
+    // What the application draws of an entity beyond the entity itself;
+    // true when it drew, false here: nothing extra.
+    virtual bool RenderDBA(KtDC* /*dc*/, unsigned /*flags*/, KtDbEntity* /*entity*/) { return false; }
+    // An insert the application draws itself; false here: the insert draws
+    // its symbol.
+    virtual bool RenderSymbol(KtDC* /*dc*/, KtDwg* /*drawing*/, KtDbInsert* /*insert*/) { return false; }
+    virtual void RenderBitmapWithOpacity(void* /*context*/, const CRect& /*rect*/, void* /*bitmap*/, int /*opacity*/,
+        int /*mode*/)
+    {
+    }
     virtual void CopyToClipboard() {}
     virtual bool IsToolPressed(int /*id*/) { return false; }
     // The platform's help calls do nothing: help goes through MFCHelp.
