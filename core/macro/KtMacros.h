@@ -122,8 +122,6 @@ public:
     // The editor marks itself active while it has the focus.
     int IsEditorActive() const { return m_editorActive; }
     void SetEditorActive(int active) { m_editorActive = active; }
-    // 1 while a macro runs.
-    int IsRunning() const { return m_running.empty() ? 0 : 1; }
     // The innermost running macro; null when none runs.
     KtMacro* GetCurrentMacro() const { return m_running.empty() ? nullptr : m_running.back(); }
     PfWindow* GetHwnd() const;
