@@ -19,12 +19,8 @@ public:
     virtual void ActivatePage(int page);
     // The index of the symbol library the bar shows; -1 (none) yet.
     virtual int SymbolLibrary() const;
-    // The width the bar last had while the user sized it, in pixels.
-    void SetMRUWidth(unsigned width) { m_mruWidth = width; }
-    unsigned GetMRUWidth() const { return m_mruWidth; }
-
-private:
-    unsigned m_mruWidth = 0;
+    // The bar's most recently used width (the one every bar keeps).
+    void SetMRUWidth(unsigned width) { SetMruWidth(width); }
 };
 
 // The application's content bar; null while there is none.

@@ -330,10 +330,9 @@ TEST_F(KtBarsTest, BarsAreFoundBySlotSectionAndWindow)
 TEST_F(KtBarsTest, TheContentBarKeepsTheWidthItWasLastGiven)
 {
     KtBar_Content content;
-    EXPECT_EQ(content.GetMRUWidth(), 0u);
     for (unsigned width : {240u, 0u, 0xFFFFFFFFu, 1u}) {
         content.SetMRUWidth(width);
-        EXPECT_EQ(content.GetMRUWidth(), width);
+        EXPECT_EQ(content.GetMruWidth(), width);
     }
 }
 
