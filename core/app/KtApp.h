@@ -34,9 +34,11 @@ class KtCmdHostSource;
 class KtCmdStackSource;
 class KtCmdViewSource;
 class KtDbDrawing;
+class KtDwg;
 class KtTblDrawing;
 class KtDbEntities;
 class KtDbEntity;
+class KtDbInsert;
 class KtDbPicture;
 class KtDC;
 struct CRect;
@@ -205,6 +207,9 @@ public:
     // program's settings are read: the base runs the table layer's start-up
     // work that needs them (KtSetAppTablesInit).
     virtual void InitTables();
+    // The application-wide font table of the running table registry; null
+    // while there is none.
+    virtual KtTbl* GetFontPtr();
     // The document templates and the desktop's registration of the file
     // types come with the application's KtAppTemplates; a program registers
     // its templates' types here, with or without the compatibility entries
@@ -483,8 +488,16 @@ public:
     // rectangle (left, top: the origin corner's x and the far corner's y);
     // true when it has, false (the core's answer): the picture draws itself.
     virtual bool RenderPicture(KtDC* /*dc*/, KtDbPicture* /*picture*/, const CRect& /*rect*/) { return false; }
-    virtual bool RenderSymbol(void* /*context*/, void* /*entity*/) { return false; }
-    virtual void RenderBitmapWithOpacity(void* /*context*/, void* /*bitmap*/, int /*opacity*/) {}
+    // What the application draws of an entity beyond the entity itself;
+    // true when it drew, false here: nothing extra.
+    virtual bool RenderDBA(KtDC* /*dc*/, unsigned /*flags*/, KtDbEntity* /*entity*/) { return false; }
+    // An insert the application draws itself; false here: the insert draws
+    // its symbol.
+    virtual bool RenderSymbol(KtDC* /*dc*/, KtDwg* /*drawing*/, KtDbInsert* /*insert*/) { return false; }
+    virtual void RenderBitmapWithOpacity(void* /*context*/, const CRect& /*rect*/, void* /*bitmap*/, int /*opacity*/,
+        int /*mode*/)
+    {
+    }
     virtual void CopyToClipboard() {}
     virtual bool IsToolPressed(int /*id*/) { return false; }
     // The platform's help calls do nothing: help goes through MFCHelp.
@@ -680,6 +693,11 @@ KtApp* KtGetApp();
 // KtApp::InitTables; null: none. Answers the work it replaces.
 using KtAppTablesInit = void (*)();
 KtAppTablesInit KtSetAppTablesInit(KtAppTablesInit init);
+// The table layer's look-up of the application-wide font table in the
+// running registry, installed by that layer when it loads; null: none.
+// Answers the look-up it replaces.
+using KtAppFontTable = KtTbl* (*)();
+KtAppFontTable KtSetAppFontTable(KtAppFontTable lookup);
 
 // The Ctrl+Shift shortcut of key: bound (1) or not (0); and running its
 // command (1 when one was sent; a name that is no command shows 9226).

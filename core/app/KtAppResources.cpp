@@ -392,9 +392,16 @@ char CAD_FmtExponentChar()
 
 namespace {
 KtAppTablesInit g_tablesInit = nullptr;
+KtAppFontTable g_fontTable = nullptr;
 } // namespace
 
 KtAppTablesInit KtSetAppTablesInit(KtAppTablesInit init) { return std::exchange(g_tablesInit, init); }
+KtAppFontTable KtSetAppFontTable(KtAppFontTable lookup) { return std::exchange(g_fontTable, lookup); }
+
+KtTbl* KtApp::GetFontPtr()
+{
+    return g_fontTable ? g_fontTable() : nullptr;
+}
 
 void KtApp::InitTables()
 {

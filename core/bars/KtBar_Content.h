@@ -19,6 +19,8 @@ public:
     virtual void ActivatePage(int page);
     // The index of the symbol library the bar shows; -1 (none) yet.
     virtual int SymbolLibrary() const;
+    // The bar's most recently used width (the one every bar keeps).
+    void SetMRUWidth(unsigned width) { SetMruWidth(width); }
 };
 
 // The application's content bar; null while there is none.

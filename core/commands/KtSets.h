@@ -49,7 +49,7 @@ public:
     static constexpr int kOperatorAnd = 5;
     static constexpr int kOperatorOr = 6;
 
-    KtSets(KtDwg* drawing, unsigned slotCount = kSlotCount);
+    KtSets(KtDwg* drawing = nullptr, unsigned slotCount = kSlotCount);
     KtSets(const KtSets&) = delete;
     KtSets& operator=(const KtSets&) = delete;
     ~KtSets() override;

@@ -94,6 +94,8 @@ public:
     KtDbDrawing* GetDrawing() const { return m_drawing; }
     KtDbEntity* GetOwner() const { return m_owner; }
     std::int32_t Kind() const { return m_kind; }
+    // The list type the entity-list table stores with the list: its kind.
+    std::int32_t GetListType() const { return m_kind; }
     bool IsEmpty() const { return m_head == nullptr; }
     std::size_t GetCount() const { return m_count; }
     Range Entities() const { return Range(*this); }

@@ -85,6 +85,16 @@ public:
     int Index(int id) const;
     unsigned Zones(int id) const;
     bool IsPlant(int id) const;
+    bool IsTree(int id) const { return Category(id) == kTree; }
+    bool IsShrub(int id) const { return Category(id) == kShrub; }
+    bool IsFlower(int id) const { return Category(id) == kFlower; }
+    bool IsGroundcover(int id) const { return Category(id) == kGroundcover; }
+    bool IsPaver(int id) const { return Category(id) == kPaver; }
+    bool IsMisc(int id) const { return Category(id) == kMiscellaneous; }
+    bool IsUser(int id) const { return Category(id) == kUser; }
+    bool IsLighting(int id) const { return Category(id) == kLighting; }
+    bool IsIrrigation(int id) const { return Category(id) == kIrrigation; }
+    bool IsDrainage(int id) const { return Category(id) == kDrainage; }
     std::string CommonName(int id) const;
     bool IsFilteredOut(int id, unsigned zoneMask) const;
     std::string CategoryName(int categoryId) const;

@@ -116,6 +116,14 @@ public:
     // tabs of the drawing windows have no window of their own).
     uint32_t GetFlags() const { return m_flags; }
     void SetFlags(uint32_t flags) { m_flags = flags; }
+    // Host flag: the macro editor's window is open.
+    static constexpr uint32_t kFlagEditorOpen = 0x4;
+    uint32_t IsEditorOpen() const { return m_flags & kFlagEditorOpen; }
+    // The editor marks itself active while it has the focus.
+    int IsEditorActive() const { return m_editorActive; }
+    void SetEditorActive(int active) { m_editorActive = active; }
+    // The innermost running macro; null when none runs.
+    KtMacro* GetCurrentMacro() const { return m_running.empty() ? nullptr : m_running.back(); }
     PfWindow* GetHwnd() const;
     PfWindow* GetMDIwnd() const;
 
@@ -148,6 +156,7 @@ private:
     KtMacroQueue m_queue;
     KtMacroStack m_running;
     uint32_t m_flags = 0;
+    int m_editorActive = 0;
     std::vector<KtMacroLibrary> m_libraries;
     // The module being added at the end of the table while its export runs.
     void* m_adding = nullptr;

@@ -177,7 +177,7 @@ private:
 // The slot of a 3D-accelerated renderer: it refuses to start.
 class KtRendererOpenGL : public KtRenderer {
 public:
-    KtRendererOpenGL(int, unsigned long) {}
+    KtRendererOpenGL(int = 3, unsigned long = 0) {}
     int Initialize(KtDC*, HDC) override { return 0; }
     int IsValid() override { return 0; }
     int HasPostdrawBitmap() override { return 1; }

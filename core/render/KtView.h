@@ -89,7 +89,8 @@ public:
     enum eEdge { kLeft = 0, kRight = 1, kBottom = 2, kTop = 3, kFront = 4, kBack = 5 };
 
     // drawing, window, surface and view window may each be null.
-    KtView(KtViewDrawing* drawing, uint32_t flags, PfWindow* window, cairo_t* dc, KtViewWindow* viewWindow);
+    KtView(KtViewDrawing* drawing = nullptr, uint32_t flags = 0, PfWindow* window = nullptr, cairo_t* dc = nullptr,
+        KtViewWindow* viewWindow = nullptr);
     KtView(const KtView& other);
     KtView& operator=(const KtView& other);
     virtual ~KtView();

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/app/KtApp.h"
+#include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblSort.h"
@@ -10,7 +12,17 @@
 
 namespace {
 KtTables* g_active = nullptr;
+
+KtTbl* activeFontTable()
+{
+    return g_active ? g_active->GetTablePtr(kTblIdFont, nullptr) : nullptr;
 }
+
+// The application finds its font table through the running registry.
+struct FontTableInstall {
+    FontTableInstall() { KtSetAppFontTable(&activeFontTable); }
+} g_fontTableInstall;
+} // namespace
 
 KtTables::KtTables(Factory factory) : m_factory(std::move(factory)), m_previous(g_active)
 {
@@ -25,8 +37,18 @@ KtTables::~KtTables()
     }
     m_meta.clear();
     CAD_MemBlockFreeAll(&m_pool);
-    if (g_active == this)
+    // Registries may go in any order: the chain of those made before stays
+    // whole without this one, so that none is left pointing at it.
+    if (g_active == this) {
         g_active = m_previous;
+        return;
+    }
+    for (KtTables* later = g_active; later; later = later->m_previous) {
+        if (later->m_previous == this) {
+            later->m_previous = m_previous;
+            break;
+        }
+    }
 }
 
 KtTables* KtTables::Active()

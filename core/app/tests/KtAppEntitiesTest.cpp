@@ -4,6 +4,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbEntity.h"
 
 namespace {
 
@@ -36,6 +37,27 @@ TEST(KtAppEntities, EachDrawingGetsItsOwnOperationsObject)
     PlannerApp planner;
     KtApp& base = planner;
     EXPECT_EQ(base.GetEntitiesObject(nullptr)->GetDuplicateLayer(nullptr), 4);
+}
+
+// The base application draws nothing of its own over an entity or an
+// insert; an application that does answers through the base.
+TEST(KtAppEntities, TheBaseApplicationDrawsNothingExtra)
+{
+    class DrawingApp : public KtApp {
+    public:
+        bool RenderDBA(KtDC*, unsigned, KtDbEntity* entity) override { return entity != nullptr; }
+        bool RenderSymbol(KtDC*, KtDwg*, KtDbInsert* insert) override { return insert != nullptr; }
+    };
+    KtApp app;
+    KtDbEntity entity;
+    EXPECT_FALSE(app.RenderDBA(nullptr, 0, &entity));
+    EXPECT_FALSE(app.RenderSymbol(nullptr, nullptr, nullptr));
+
+    DrawingApp drawing;
+    KtApp& base = drawing;
+    EXPECT_TRUE(base.RenderDBA(nullptr, 0, &entity));
+    EXPECT_FALSE(base.RenderDBA(nullptr, 0, nullptr));
+    EXPECT_FALSE(base.RenderSymbol(nullptr, nullptr, nullptr));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppBars.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/KtBar_Content.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBarsInstall.h"
 #include "core/commands/KtCmd.h"
@@ -324,6 +325,15 @@ TEST_F(KtBarsTest, BarsAreFoundBySlotSectionAndWindow)
     EXPECT_EQ(bars.GetBar(-1), nullptr);
     EXPECT_EQ(bars.GetBar(64), nullptr);
     status->Remove();
+}
+
+TEST_F(KtBarsTest, TheContentBarKeepsTheWidthItWasLastGiven)
+{
+    KtBar_Content content;
+    for (unsigned width : {240u, 0u, 0xFFFFFFFFu, 1u}) {
+        content.SetMRUWidth(width);
+        EXPECT_EQ(content.GetMruWidth(), width);
+    }
 }
 
 // ---- Calls to every bar ---------------------------------------------------

@@ -413,6 +413,26 @@ TEST_F(KtSetsTest, StatementSlotsAndMakeCurrent)
     EXPECT_EQ(Ui().boxes[boxes + 2].text, "Can't execute undefined selection (8).");
 }
 
+// Made without arguments: no drawing and eight slots, as many statement
+// slots free as in sets made with those given.
+TEST_F(KtSetsTest, TheDefaultsAreNoDrawingAndEightSlots)
+{
+    const auto freeSlots = [](KtSets& s) {
+        int made = 0;
+        while (made < 64 && s.Create(KtSet::kCreateStatement, 0) != KtSets::kNoSlot)
+            ++made;
+        return made;
+    };
+    KtSets defaults;
+    KtSets eight(nullptr, 8);
+    KtSets four(nullptr, 4);
+    const int expected = freeSlots(eight);
+    EXPECT_EQ(freeSlots(four), expected - 4);
+    EXPECT_EQ(freeSlots(defaults), expected);
+    EXPECT_EQ(defaults.GetVF(-1), 0);
+    EXPECT_EQ(defaults.GetVF(8), 0);
+}
+
 TEST_F(KtSetsTest, TheUserSelectionClearsAndSelectsAll)
 {
     KtDbLine* a = Line(0, 0, 1, 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -154,6 +155,30 @@ TEST(KtDbList, ADefaultListHasNoDrawingAndIsScratch)
     EXPECT_EQ(list.GetDrawing(), nullptr);
     EXPECT_EQ(list.Kind(), KtDbList::kKindScratch);
     EXPECT_EQ(list.GetOwner(), nullptr);
+}
+
+// The list type the entity-list table writes is the kind the list was made
+// with; an entity is a drawing's only in its main list.
+TEST(KtDbList, TheListTypeIsTheKindItWasMadeWith)
+{
+    EXPECT_EQ(KtDbList().GetListType(), -1);
+    KtFakeDrawing dwg;
+    EXPECT_EQ(dwg.main.GetListType(), 0);
+    for (std::int32_t type : {0, 2, 3, -1, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(type);
+        KtDbList list(&dwg, type);
+        EXPECT_EQ(list.GetListType(), type);
+        if (type == 0)
+            continue;
+        auto* entity = new KtDbEntity;
+        list.Add(entity);
+        EXPECT_EQ(entity->IsDrawingEntity(), false);
+    }
+    auto* entity = new KtDbEntity;
+    EXPECT_EQ(entity->GetDwg(), nullptr);
+    EXPECT_EQ(entity->IsDrawingEntity(), false);
+    dwg.main.Add(entity);
+    EXPECT_EQ(entity->IsDrawingEntity(), true);
 }
 
 TEST(KtDbList, SetDwgNumbersTheUnnumberedEntities)

@@ -341,6 +341,38 @@ TEST_P(Objects, AnEmptyCatalogueIndexesNothing)
     EXPECT_EQ(Index().LookupObjectID("Rose", -1), -1);
 }
 
+// One object in each of the ten categories, and one whose subcategory names
+// no category row: each test answers for its own category only.
+TEST_P(Objects, EachCategoryTestAnswersForItsCategory)
+{
+    const char* const names[] = { "Tree", "Shrub", "Flower", "Groundcover", "Paver", "Misc", "User", "Lighting",
+        "Irrigation", "Drainage" };
+    for (int category = 1; category <= 10; ++category) {
+        Category(category, names[category - 1]);
+        Subcategory(10 * category, category, names[category - 1], "Lib");
+        Object(category, std::string("Object ") + names[category - 1], 10 * category);
+    }
+    Object(11, "Orphan", 999);
+    ASSERT_TRUE(Index().Update());
+
+    using Test = bool (LvObjects::*)(int) const;
+    const struct {
+        Test test;
+        int category;
+    } tests[] = { { &LvObjects::IsTree, 1 }, { &LvObjects::IsShrub, 2 }, { &LvObjects::IsFlower, 3 },
+        { &LvObjects::IsGroundcover, 4 }, { &LvObjects::IsPaver, 5 }, { &LvObjects::IsMisc, 6 },
+        { &LvObjects::IsUser, 7 }, { &LvObjects::IsLighting, 8 }, { &LvObjects::IsIrrigation, 9 },
+        { &LvObjects::IsDrainage, 10 } };
+    // Object id n is of category n; 11, 0 and 99 are of none.
+    for (int id : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 99 }) {
+        SCOPED_TRACE(id);
+        const int category = id <= 10 && id > 0 ? id : -1;
+        ASSERT_EQ(Index().Category(id), category);
+        for (const auto& t : tests)
+            EXPECT_EQ((Index().*t.test)(id), t.category == category) << "category test " << t.category;
+    }
+}
+
 DB_TEST_ENGINES(Objects);
 
 } // namespace

@@ -869,3 +869,54 @@ TEST_F(KtMacrosTest, ALateModuleLoadsByItsPlainNameOnFirstUse)
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "Can't load Dynamic Link Library (../KtMacroTestProcs).");
 }
+
+namespace {
+
+KtMacros* g_current = nullptr;
+
+// Current(): writes how deep the running stack is and whether the host's
+// current macro is the one calling.
+KtStatus Current(KtMacro* macro, int nargs)
+{
+    macro->PopN(nargs);
+    g_record->values.push_back(std::to_string(g_current->Running().size()) + ":" +
+        std::to_string(g_current->IsRunning()) + ":" + (g_current->GetCurrentMacro() == macro ? "self" : "other"));
+    return macro->PushNumber(kDtcNumber, 0);
+}
+
+TEST_F(KtMacrosTest, TheCurrentMacroIsTheInnermostRunAndNoneAtRest)
+{
+    g_current = m_host.get();
+    ASSERT_TRUE(m_host->RegisterProcedure(nullptr, &Current, kDtcNumber, "Current", "...", int(kSymNoHelp)));
+    EXPECT_EQ(m_host->GetCurrentMacro(), nullptr);
+    EXPECT_EQ(m_host->IsRunning(), 0);
+
+    m_host->SetPending(0x1, "Current();", nullptr);
+    m_record.hook = [&] { m_host->RunPending(); };
+    EXPECT_EQ(RunNow("Current(); Hook(); Current();"), 1);
+    EXPECT_EQ(m_record.values, (std::vector<std::string>{ "1:1:self", "2:1:self", "1:1:self" }));
+    EXPECT_EQ(m_host->GetCurrentMacro(), nullptr);
+    EXPECT_EQ(m_host->IsRunning(), 0);
+    m_record.hook = nullptr;
+    g_current = nullptr;
+}
+
+TEST_F(KtMacrosTest, TheEditorIsOpenWhileTheHostFlagsHaveFour)
+{
+    const struct {
+        uint32_t flags;
+        uint32_t open;
+    } cases[] = { { 0, 0 }, { 4, 4 }, { 5, 4 }, { 3, 0 }, { 0xFFFFFFFBu, 0 }, { 0xFFFFFFFFu, 4 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        m_host->SetFlags(c.flags);
+        EXPECT_EQ(m_host->IsEditorOpen(), c.open);
+        EXPECT_EQ(m_host->GetFlags(), c.flags);
+    }
+    m_host->SetFlags(0);
+    EXPECT_EQ(m_host->IsEditorActive(), 0);
+    m_host->SetEditorActive(1);
+    EXPECT_EQ(m_host->IsEditorActive(), 1);
+}
+
+} // namespace

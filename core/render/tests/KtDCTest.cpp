@@ -75,6 +75,10 @@ TEST_F(KtDCTest, RendererChosenByTypeAndEngine)
     KtRendererOpenGL gl(2, 1);
     EXPECT_EQ(gl.Initialize(plan.dc.get(), plan.image.get()), 0);
     EXPECT_EQ(gl.IsValid(), 0);
+    // Its defaults, type 3 and flags 0, start no better.
+    KtRendererOpenGL defaults;
+    EXPECT_EQ(defaults.Initialize(plan.dc.get(), plan.image.get()), 0);
+    EXPECT_EQ(defaults.IsValid(), 0);
 }
 
 TEST_F(KtDCTest, NestedGetDCHoldsTheTargetUntilTheLastRelease)

@@ -42,6 +42,22 @@ TEST_F(ViewTest, NewThreeDimensionalViewLooksDownAtTheOriginInPerspective)
     EXPECT_EQ(plan.RenderType(), 8);
 }
 
+// Made without arguments: no drawing, no flags, no window, surface or view
+// window, the same view as one given all of those.
+TEST_F(ViewTest, AViewMadeWithoutArgumentsIsThePlanViewOfNothing)
+{
+    KtView defaults;
+    KtView given(nullptr, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(defaults.Flags(), given.Flags());
+    EXPECT_FALSE(defaults.Is3D());
+    EXPECT_EQ(defaults.Projection(), KtView::kParallel);
+    EXPECT_EQ(defaults.RenderType(), given.RenderType());
+    EXPECT_EQ(defaults.Aspect(), given.Aspect());
+    EXPECT_EQ(defaults.GetBox2WC().Min().x, given.GetBox2WC().Min().x);
+    EXPECT_EQ(defaults.GetBox2WC().Max().y, given.GetBox2WC().Max().y);
+    EXPECT_EQ(defaults.onePixel(), given.onePixel());
+}
+
 TEST_F(ViewTest, PerspectiveFrustumOfAThirtyDegreeLensAtAspectTwo)
 {
     KtView view(nullptr, KtView::k3D, nullptr, nullptr, nullptr);

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "core/app/KtApp.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTblFonts.h"
 #include "core/tables/tests/KtTblFixture.h"
 
 namespace {
@@ -121,6 +126,51 @@ TEST_F(KtTablesTest, DataPoolBlocks)
     EXPECT_NE(a, b);
     m_tables->FreeData(a);
     m_tables->FreeData(b);
+}
+
+// A registry that goes before one made after it leaves the running one
+// and those before it as they were, and never becomes the running one.
+TEST(KtTablesOrder, RegistriesMayGoInAnyOrder)
+{
+    KtTables* const before = KtTables::Active();
+    auto a = std::make_unique<KtTables>();
+    auto b = std::make_unique<KtTables>();
+    auto c = std::make_unique<KtTables>();
+    b.reset();
+    EXPECT_EQ(KtTables::Active(), c.get());
+    c.reset();
+    EXPECT_EQ(KtTables::Active(), a.get());
+    a.reset();
+    EXPECT_EQ(KtTables::Active(), before);
+
+    a = std::make_unique<KtTables>();
+    b = std::make_unique<KtTables>();
+    a.reset();
+    EXPECT_EQ(KtTables::Active(), b.get());
+    b.reset();
+    EXPECT_EQ(KtTables::Active(), before);
+}
+
+// The application's font table is the font table of whichever registry
+// runs, and none without one.
+TEST(KtAppFontTable, TheApplicationReadsTheFontTableOfTheRunningRegistry)
+{
+    KtApp app;
+    KtTables* const before = KtTables::Active();
+    std::unique_ptr<KtTables> outer = KtTablesInitTables();
+    KtTbl* outerFonts = outer->GetTablePtr(kTblIdFont, nullptr);
+    ASSERT_NE(outerFonts, nullptr);
+    EXPECT_NE(dynamic_cast<KtTbl_FONT*>(outerFonts), nullptr);
+    EXPECT_EQ(app.GetFontPtr(), outerFonts);
+    {
+        std::unique_ptr<KtTables> inner = KtTablesInitTables();
+        ASSERT_NE(inner->GetTablePtr(kTblIdFont, nullptr), outerFonts);
+        EXPECT_EQ(app.GetFontPtr(), inner->GetTablePtr(kTblIdFont, nullptr));
+    }
+    EXPECT_EQ(app.GetFontPtr(), outerFonts);
+    outer.reset();
+    ASSERT_EQ(KtTables::Active(), before);
+    EXPECT_EQ(app.GetFontPtr(), before ? before->GetTablePtr(kTblIdFont, nullptr) : nullptr);
 }
 
 } // namespace
