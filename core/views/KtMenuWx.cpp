@@ -149,6 +149,25 @@ void ShowShortcut(wxMenuItem& item, const std::string& text)
         gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
 }
 
+// Puts the item's bitmap into its row. GTK shows a menu row's image only
+// when the desktop's settings ask for menu images, unless the row says so:
+// a command's picture is shown always.
+void ShowPicture(wxMenuItem& item)
+{
+    GtkWidget* widget = item.GetMenuItem();
+    const wxBitmap bitmap = item.GetBitmap();
+    if (!widget || !bitmap.IsOk())
+        return;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (!GTK_IS_IMAGE_MENU_ITEM(widget))
+        return;
+    GtkWidget* image = gtk_image_new_from_pixbuf(bitmap.GetPixbuf());
+    gtk_widget_show(image);
+    gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(widget), image);
+    gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(widget), TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 void fill(wxMenu& menu, const PfMenu& record, KtODMenuItemArray* items);
 
 // A popup's items into a new wxMenu.
@@ -201,6 +220,8 @@ void fill(wxMenu& menu, const PfMenu& record, KtODMenuItemArray* items)
                 added->SetBitmap(bitmap);
         }
         menu.Append(added);
+        if (picture)
+            ShowPicture(*added);
         if (kind != wxITEM_NORMAL && checked)
             added->Check(true);
         if (!enabled)
@@ -295,7 +316,7 @@ void KtWxRefreshMenuPictures(wxMenu* menu)
         if (!bitmap.IsOk())
             continue;
         item->SetBitmap(bitmap);
-        item->SetupBitmaps(menu->GetWindow());
+        ShowPicture(*item);
     }
 }
 
