@@ -3,20 +3,25 @@
 // of New, Open, Save and Print, each the pixels of its command's cell of the
 // button sheet (Print, greyed without a printer, in GTK's faded look of
 // them), at one column; the Merge row below Open, a command without a
-// picture of its own, shows none there.
+// picture of its own, shows none there. Two lines drawn from the Draw menu:
+// Edit > Undo shows its shortcut Ctrl+Z at the row's right, and Ctrl+Z,
+// which the planner's own keys run, takes back the second line alone.
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -100,11 +105,41 @@ class VozuruzMenuPictures : public VozuruzPlanner {
 protected:
     VozuruzMenuPictures() : VozuruzPlanner("vozuruz-menu-pictures") {}
 
-    // The File popup once its rows are painted: two looks a round trip apart
-    // show it the same.
-    bool OpenFile(PfXRect& popup, PfImage& shot)
+    // A pause between two clicks longer than a double click's, as a person
+    // moving the mouse to the next point makes.
+    static bool Pause()
     {
-        if (!input.Key("Alt+F") || !input.Sync(main))
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return true;
+    }
+    static Pixel Middle(Pixel a, Pixel b) { return { (a.x + b.x) / 2, (a.y + b.y) / 2 }; }
+    // Whether every point of shown shows ink and every point of gone none,
+    // waited for.
+    bool Shows(const std::vector<Pixel>& shown, const std::vector<Pixel>& gone = {})
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            for (const Pixel& p : shown)
+                if (ShapeInkNear(shot, p.x, p.y, 5) == 0)
+                    return false;
+            for (const Pixel& p : gone)
+                if (ShapeInkNear(shot, p.x, p.y) != 0)
+                    return false;
+            return true;
+        }, 20000);
+    }
+    // A single line from a to b from the Draw menu; Escape ends the command.
+    bool DrawLine(Pixel a, Pixel b, const char* shot)
+    {
+        return PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, shot) && MenusClosed() && Pause()
+            && Click(a) && Pause() && Click(b) && Away() && Shows({ Middle(a, b) }) && Keys({ "Escape" });
+    }
+
+    // A menu's popup once its rows are painted: two looks a round trip apart
+    // show it the same.
+    bool OpenFile(PfXRect& popup, PfImage& shot, const char* key = "Alt+F")
+    {
+        if (!input.Key(key) || !input.Sync(main))
             return false;
         popup = NewPopup({});
         if (popup.width <= 0)
@@ -180,6 +215,48 @@ TEST_F(VozuruzMenuPictures, TheFileMenuShowsThePicturesOfItsCommands)
         }
     EXPECT_EQ(other, 0) << "the Merge row shows a picture";
     EXPECT_TRUE(Keys({ "Escape", "Escape" }) && MenusClosed()) << input.Error();
+}
+
+TEST_F(VozuruzMenuPictures, UndoShowsItsShortcutAndTheKeyTakesBackOneStep)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    const Pixel a0 = At(0.20, 0.30), a1 = At(0.45, 0.30), b0 = At(0.55, 0.70), b1 = At(0.80, 0.70);
+    ASSERT_TRUE(DrawLine(a0, a1, "vozuruz-undo-key-line-1.png")) << input.Error();
+    ASSERT_TRUE(DrawLine(b0, b1, "vozuruz-undo-key-line-2.png")) << input.Error();
+    ASSERT_TRUE(Shows({ Middle(a0, a1), Middle(b0, b1) })) << "the lines drawn do not show";
+
+    // Edit's first row is Undo: the right part of the row reads the shortcut.
+    PfXRect popup;
+    PfImage shot;
+    ASSERT_TRUE(OpenFile(popup, shot, "Alt+E")) << input.Error();
+    KeepPart(shot, { popup.x, popup.y, popup.width, popup.height }, "vozuruz-edit-menu-shortcut.png");
+    const std::filesystem::path png = folder.Path() / "edit-menu.png";
+    PfImage part(popup.width, kMenuRow);
+    for (int y = 0; y < kMenuRow; ++y)
+        for (int x = 0; x < popup.width; ++x)
+            part.SetPixel(x, y, shot.Pixel(popup.x + x, popup.y + y));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(PfEncodePng(part, bytes));
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string right = ReadLine(png.string(), popup.width / 2, 0, popup.width / 2, kMenuRow);
+    // The OCR's way with a small l: read as i, I or 1 at times.
+    std::string read = right;
+    for (char& c : read)
+        if (c == 'i' || c == 'I' || c == '1' || c == '|')
+            c = 'l';
+    EXPECT_NE(read.find("Ctrl+Z"), std::string::npos) << "the Undo row's right reads: " << right;
+    ASSERT_TRUE(Keys({ "Escape", "Escape" }) && MenusClosed()) << input.Error();
+
+    // The key runs Undo once: the second line goes, the first stays.
+    ASSERT_TRUE(Away() && Keys({ "Ctrl+z" })) << input.Error();
+    EXPECT_TRUE(Shows({ Middle(a0, a1) }, { Middle(b0, b1) })) << "Ctrl+Z did not take back the second line alone";
+    // Waited for again: a second undo would have come with the first.
+    EXPECT_TRUE(StandsStill(main));
+    EXPECT_TRUE(Shows({ Middle(a0, a1) }, { Middle(b0, b1) })) << "Ctrl+Z took back more than one step";
+    input.KeepScreenshot(main, "vozuruz-undo-key-one-step.png");
 }
 
 } // namespace
