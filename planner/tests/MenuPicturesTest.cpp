@@ -8,6 +8,7 @@
 // which the planner's own keys run, takes back the second line alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -137,17 +138,28 @@ protected:
 
     // A menu's popup once its rows are painted: two looks a round trip apart
     // show it the same.
-    bool OpenFile(PfXRect& popup, PfImage& shot, const char* key = "Alt+F")
+    bool OpenFile(PfXRect& popup, PfImage& shot, const char* key = "Alt+F", const char* then = nullptr)
     {
         if (!input.Key(key) || !input.Sync(main))
             return false;
         popup = NewPopup({});
         if (popup.width <= 0)
             return false;
+        if (then && !Keys({ then }))
+            return false;
         std::vector<PfRgba> last;
         return input.WaitFor([&] {
             if (!input.Sync(main))
                 return false;
+            // The popup may grow as its rows are made (a recent file's row).
+            const std::vector<PfXWindow> popups = PopupsOnTop();
+            if (popups.empty())
+                return false;
+            const PfXRect place = input.Geometry(popups.back());
+            if (place.width != popup.width || place.height != popup.height) {
+                popup = place;
+                last.clear();
+            }
             shot = input.Capture(input.Root());
             std::vector<PfRgba> now;
             for (int y = popup.y; y < popup.y + popup.height; ++y)
