@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtButtonPictures.h"
 #include "platform/PfDib.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
@@ -23,6 +24,8 @@ extern const unsigned char g_kt2Buttons5[];
 extern const unsigned long g_kt2Buttons5_size;
 extern const unsigned char g_kt2ButtonCommands[];
 extern const unsigned long g_kt2ButtonCommands_size;
+extern const unsigned char g_kt2ButtonFramed[];
+extern const unsigned long g_kt2ButtonFramed_size;
 
 namespace {
 
@@ -39,30 +42,35 @@ const Sheet kSheets[] = {
     { 5, g_kt2Buttons5, &g_kt2Buttons5_size },
 };
 
-// The cell of each command: lines of decimal ids, "#" starting a comment.
+// The ids of a list of lines of decimal ids, "#" starting a comment, each
+// with its place in the list.
+std::map<int, int> ReadIds(const unsigned char* data, unsigned long size)
+{
+    std::map<int, int> read;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    int cell = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        line = line.substr(0, line.find('#'));
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        int id = 0;
+        const auto [last, error] = std::from_chars(line.data(), line.data() + line.size(), id);
+        if (error == std::errc() && last == line.data() + line.size())
+            read.emplace(id, cell);
+        ++cell;
+    }
+    return read;
+}
+
+// The cell of each command.
 const std::map<int, int>& Cells()
 {
-    static const std::map<int, int> cells = [] {
-        std::map<int, int> read;
-        std::string_view text(reinterpret_cast<const char*>(g_kt2ButtonCommands), g_kt2ButtonCommands_size);
-        int cell = 0;
-        while (!text.empty()) {
-            const size_t end = text.find('\n');
-            std::string_view line = text.substr(0, end);
-            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-            line = line.substr(0, line.find('#'));
-            while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
-                line.remove_suffix(1);
-            if (line.empty())
-                continue;
-            int id = 0;
-            const auto [last, error] = std::from_chars(line.data(), line.data() + line.size(), id);
-            if (error == std::errc() && last == line.data() + line.size())
-                read.emplace(id, cell);
-            ++cell;
-        }
-        return read;
-    }();
+    static const std::map<int, int> cells = ReadIds(g_kt2ButtonCommands, g_kt2ButtonCommands_size);
     return cells;
 }
 
@@ -123,4 +131,10 @@ std::unique_ptr<std::vector<uint8_t>> KtApp::GetButtonBitmap(int id, int size)
     if (static_cast<int64_t>(cell->second + 1) * side > sheet->Width())
         return nullptr;
     return std::make_unique<std::vector<uint8_t>>(PackedCell(*sheet, cell->second * side, 0, side));
+}
+
+bool KtButtonPictureIsIdFrame(int id)
+{
+    static const std::map<int, int> framed = ReadIds(g_kt2ButtonFramed, g_kt2ButtonFramed_size);
+    return framed.count(id) != 0;
 }

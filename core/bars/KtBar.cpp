@@ -17,6 +17,7 @@
 #include "core/util/CAD_Fmt.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtODMenuItemArray.h"
+#include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
 #include "platform/PfTextCodec.h"
 
@@ -925,7 +926,10 @@ bool KtBar::AppendContextMenu(unsigned flags)
         active->AppendContextMenu(m_extraCommand, 0);
     }
     // The chosen command comes back to the bar, as its own menu's would.
+    // The menu's records are the bar's own while it is shown.
+    KtViewsLendMenuItems(GetWindowHandle(), m_menuItems.get());
     const int chosen = active->DisplayContextMenu(reinterpret_cast<PfWindow*>(GetWindowHandle()), 1);
+    KtViewsLendMenuItems(GetWindowHandle(), nullptr);
     if (chosen > 0)
         OnCommand(static_cast<uint32_t>(chosen), 0);
     RestoreFocus();

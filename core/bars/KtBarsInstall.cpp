@@ -14,6 +14,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppLandscape.h"
+#include "core/app/KtButtonPictures.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/CAD_PropBarCurrent.h"
 #include "core/bars/KtBarWx.h"
@@ -27,6 +28,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblCommandIcons.h"
 #include "core/views/KtMDIFrame.h"
+#include "core/views/KtODMenuItemArray.h"
 #include "core/views/KtViewsState.h"
 
 namespace {
@@ -56,6 +58,23 @@ constexpr int kIdViewTools = 22;
 KtBars* Bars()
 {
     return KtGetBars();
+}
+
+// A menu row's picture: a command's own built-in one (not the id frame that
+// stands for a picture still to come), the user's file first.
+bool HasOwnPicture(int imageId)
+{
+    KtApp* app = KtGetApp();
+    return app && !KtButtonPictureIsIdFrame(imageId) && app->GetButtonBitmap(imageId, 0) != nullptr;
+}
+
+KtODPicture MenuPicture(int imageId)
+{
+    KtODPicture picture;
+    bool fromFile = false;
+    picture.dib = CAD_CmdButtonBitmap(imageId, 16, fromFile, true);
+    picture.user = fromFile;
+    return picture;
 }
 
 // Creates one bar on frame; a bar that fails is taken away again. No bar
@@ -394,6 +413,8 @@ void KtBarsInstall()
     KtTblSetCommandImages(&BuiltInButtonImage);
     // The current-property setters show their values on the property bar.
     KtPropBarCurrentInstall();
+    // The menus show the commands' own pictures.
+    KtODSetPictureSource({&HasOwnPicture, &MenuPicture});
 }
 
 void KtBarsRemove()
@@ -409,4 +430,5 @@ void KtBarsRemove()
     if (KtTblCommandImages held = KtTblSetCommandImages(nullptr); held != &BuiltInButtonImage)
         KtTblSetCommandImages(held);
     KtPropBarCurrentRemove();
+    KtODSetPictureSource({});
 }

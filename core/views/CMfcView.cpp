@@ -38,6 +38,7 @@
 #include "core/views/KtDwgViewDrawing.h"
 #include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewsCmdHost.h"
+#include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
 #include "core/views/KtWxKeys.h"
 #include "platform/PfDrawTarget.h"
@@ -708,7 +709,7 @@ void CMfcView::CornerMenu()
     PfMenu record;
     for (int id = kCornerFirstCommand; id <= kCornerLastCommand; ++id)
         CAD_MnuAppend(&record, id, 0);
-    std::unique_ptr<wxMenu> menu(KtWxMenuOf(&record));
+    std::unique_ptr<wxMenu> menu(KtWxMenuOf(&record, KtViewsMenuItemsOf(this)));
     if (!menu)
         return;
     const int chosen = GetPopupMenuSelectionFromUser(*menu, wxPoint(0, kCornerHeight - 1));

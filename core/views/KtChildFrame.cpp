@@ -140,7 +140,7 @@ bool KtChildFrame::OnCreateClient(CCreateContext* context)
 void KtChildFrame::SetMenuHandle(PfMenu* menu)
 {
     m_menu = menu;
-    if (wxMenuBar* bar = KtWxMenuBarOf(menu))
+    if (wxMenuBar* bar = KtWxMenuBarOf(menu, m_odMenuItems.get()))
         SetMenuBar(bar);
 }
 
@@ -389,7 +389,7 @@ void KtChildFrame::OnInitMenuPopup(wxMenu* menu, int /*index*/, bool isSystemMen
         for (wxMenuItem* item : menu->GetMenuItems())
             if (const int code = KtSysCommandOfWxId(item->GetId()))
                 item->Enable(!KtSysMenuItemGreyed(code, IsMaximized(), IsIconized()));
-    m_odMenuItems->SetMenuOwnerDraw(menu, 0);
+    KtWxRefreshMenuPictures(menu);
 }
 
 void KtChildFrame::OnMenuSelect(int id, unsigned flags, wxMenu* /*menu*/)
@@ -409,30 +409,29 @@ void KtChildFrame::OnMenuSelect(int id, unsigned flags, wxMenu* /*menu*/)
     CAD_DgeSetStatus(KtMenuSelectStatus(*app, id), 1);
 }
 
-long KtChildFrame::OnUnInitMenuPopup(wxMenu* menu)
+long KtChildFrame::OnUnInitMenuPopup(wxMenu* /*menu*/)
 {
-    m_odMenuItems->UnInitSysMenuPopup(menu);
+    // A tab shows no system menu: no item has a shifted id to give back.
     return 0;
 }
 
-bool KtChildFrame::OnMeasureItem(int controlId, int itemId)
+bool KtChildFrame::OnMeasureItem(int /*controlId*/, int /*itemId*/)
 {
-    if (controlId != 0)
-        return false;
-    wxClientDC dc(this);
-    return m_odMenuItems->MeasureItem(&dc, itemId);
+    // GTK measures and draws its menu rows.
+    return false;
 }
 
-bool KtChildFrame::OnDrawItem(int controlId, int itemId)
+bool KtChildFrame::OnDrawItem(int /*controlId*/, int /*itemId*/)
 {
-    return controlId == 0 && m_odMenuItems->DrawItem(itemId);
+    return false;
 }
 
 long KtChildFrame::OnMenuChar(int key, unsigned flags, wxMenu* menu)
 {
     if (flags & 0x2000)
         return 0;
-    return m_odMenuItems->MenuChar(key, menu);
+    long result = 0;
+    return m_odMenuItems->FindKeyboardShortcut(uint32_t(key), flags, menu, result) ? result : 0;
 }
 
 KtFrameBox KtChildFrame::OnGetMinMaxInfo() const

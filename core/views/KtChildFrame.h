@@ -77,11 +77,13 @@ public:
     // the help context alone.
     virtual void OnMenuSelect(int id, unsigned flags, wxMenu* menu);
     virtual long OnUnInitMenuPopup(wxMenu* menu);
-    // Owner-drawn menu items (menus only): true when the item list took it.
+    // Owner-drawn menu items: GTK measures and draws its rows (false).
     virtual bool OnMeasureItem(int controlId, int itemId);
     virtual bool OnDrawItem(int controlId, int itemId);
     // A mnemonic key (flag 0x2000: the system menu, the toolkit answers).
     virtual long OnMenuChar(int key, unsigned flags, wxMenu* menu);
+    // The records of the items of the menus this frame shows.
+    KtODMenuItemArray* MenuItems() const { return m_odMenuItems.get(); }
     // The smallest tracking size: 8 vertical-scroll-bar widths by the menu
     // height plus 8 horizontal-scroll-bar heights.
     virtual KtFrameBox OnGetMinMaxInfo() const;

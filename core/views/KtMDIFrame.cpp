@@ -182,7 +182,7 @@ bool KtMDIFrame::LoadFrame(const wxString& title)
     m_baseMenu.reset(app->LoadBaseMenu());
     if (!m_baseMenu)
         return false;
-    m_baseMenuBar = KtWxMenuBarOf(m_baseMenu.get());
+    m_baseMenuBar = KtWxMenuBarOf(m_baseMenu.get(), m_odMenuItems.get());
     if (!m_baseMenuBar)
         return false;
     SetMenuBar(m_baseMenuBar);
@@ -375,7 +375,7 @@ void KtMDIFrame::PrepareMenuItems(wxMenu* menu)
             CAD_MnuUpdateRecentFiles(m_baseMenu.get());
             for (int id = kIdRecentFile1; id < kIdRecentFile1 + 8; ++id)
                 if (const PfMenu::Item* item = m_baseMenu->FindItem(id); item && menu->FindItem(id))
-                    menu->SetLabel(id, KtWxMenuLabel(item->text.c_str(), id));
+                    menu->SetLabel(id, KtWxMenuLabel(KtODMenuItem(item->text, nullptr, id).GetText().c_str(), id));
         }
     }
     for (wxMenuItem* item : items) {
@@ -393,12 +393,12 @@ void KtMDIFrame::PrepareMenuItems(wxMenu* menu)
                 item->SetItemLabel(KtWxMenuLabel(text.c_str(), id));
         }
         item->Enable(app->IsCommandDisabled(id, 5) == 0);
-        if (item->IsCheckable()) {
+        if (KtWxMenuItemCheckable(item)) {
             // A child holds one pane until the splitter comes: never divided.
             if (id == kCmdViewSplitToggle)
-                item->Check(false);
+                KtWxMenuItemCheck(item, false);
             else if (id == kCmdBeginnerMode)
-                item->Check(!KtIni::GetBool(kBeginner));
+                KtWxMenuItemCheck(item, !KtIni::GetBool(kBeginner));
         }
     }
 }
@@ -432,27 +432,27 @@ void KtMDIFrame::OnInitMenuPopup(wxMenu* menu, int index, bool isSystemMenu)
         return;
     }
     PrepareMenuItems(menu);
-    m_odMenuItems->SetMenuOwnerDraw(menu, 0);
+    // The pictures show the states the items have now.
+    KtWxRefreshMenuPictures(menu);
 }
 
-long KtMDIFrame::OnUnInitMenuPopup(wxMenu* menu)
+long KtMDIFrame::OnUnInitMenuPopup(wxMenu* /*menu*/)
 {
-    m_odMenuItems->UnInitSysMenuPopup(menu);
+    // No system menu is shown here (the drawing windows are tabs): no item
+    // has a shifted id to give back.
     return 0;
 }
 
-bool KtMDIFrame::OnMeasureItem(int controlId, int itemId)
+bool KtMDIFrame::OnMeasureItem(int /*controlId*/, int /*itemId*/)
 {
-    // Menu items only (control id 0); other controls measure themselves.
-    if (controlId != 0)
-        return false;
-    wxClientDC dc(this);
-    return m_odMenuItems->MeasureItem(&dc, itemId);
+    // GTK measures its menu rows; the pictures are sized when they are made.
+    return false;
 }
 
-bool KtMDIFrame::OnDrawItem(int controlId, int itemId)
+bool KtMDIFrame::OnDrawItem(int /*controlId*/, int /*itemId*/)
 {
-    return controlId == 0 && m_odMenuItems->DrawItem(itemId);
+    // GTK draws its menu rows around the pictures made with the items.
+    return false;
 }
 
 long KtMDIFrame::OnMenuChar(int key, unsigned flags, wxMenu* menu)
@@ -460,7 +460,8 @@ long KtMDIFrame::OnMenuChar(int key, unsigned flags, wxMenu* menu)
     // The system menu's mnemonics are the toolkit's.
     if (flags & 0x2000)
         return 0;
-    return m_odMenuItems->MenuChar(key, menu);
+    long result = 0;
+    return m_odMenuItems->FindKeyboardShortcut(uint32_t(key), flags, menu, result) ? result : 0;
 }
 
 std::string KtMDIFrame::LoadString(wxMenu* submenu) const
@@ -538,10 +539,12 @@ bool KtMDIFrame::SetMenuItemText(PfMenu* menu, int id, const std::string& text)
 void KtMDIFrame::RedrawMenuBar()
 {
     PfMenu* record = MainMenu();
-    wxMenuBar* bar = KtWxMenuBarOf(record);
+    KtChildFrame* child = MDIGetActive();
+    const bool childs = child && record == child->GetMenuHandle();
+    wxMenuBar* bar = KtWxMenuBarOf(record, childs ? child->MenuItems() : m_odMenuItems.get());
     if (!bar)
         return;
-    if (KtChildFrame* child = MDIGetActive(); child && record == child->GetMenuHandle()) {
+    if (childs) {
         child->SetMenuBar(bar);
         return;
     }
@@ -969,4 +972,36 @@ void KtMDIFrame::RemoveIpc()
     if (auto* front = app ? dynamic_cast<KtWxFront*>(app->Front()) : nullptr)
         front->onRequest = m_previousListener;
     m_previousListener = nullptr;
+}
+
+namespace {
+
+std::vector<std::pair<wxWindow*, KtODMenuItemArray*>>& LentMenuItems()
+{
+    static std::vector<std::pair<wxWindow*, KtODMenuItemArray*>> lent;
+    return lent;
+}
+
+} // namespace
+
+void KtViewsLendMenuItems(wxWindow* window, KtODMenuItemArray* items)
+{
+    auto& lent = LentMenuItems();
+    std::erase_if(lent, [window](const auto& entry) { return entry.first == window; });
+    if (window && items)
+        lent.emplace_back(window, items);
+}
+
+KtODMenuItemArray* KtViewsMenuItemsOf(wxWindow* window)
+{
+    for (wxWindow* at = window; at; at = at->GetParent()) {
+        for (const auto& [lender, items] : LentMenuItems())
+            if (lender == at)
+                return items;
+        if (auto* child = dynamic_cast<KtChildFrame*>(at))
+            return child->MenuItems();
+        if (auto* frame = dynamic_cast<KtMDIFrame*>(at))
+            return frame->MenuItems();
+    }
+    return KtViews().mainFrame ? KtViews().mainFrame->MenuItems() : nullptr;
 }

@@ -128,12 +128,13 @@ public:
     virtual void OnInitMenuPopup(wxMenu* menu, int index, bool isSystemMenu);
     // A popup closed; 0.
     virtual long OnUnInitMenuPopup(wxMenu* menu);
-    // Owner-drawn menu items (the toolkit measures and draws them until they
-    // land): true when the item list took the item.
+    // Owner-drawn menu items: GTK measures and draws its rows (false).
     virtual bool OnMeasureItem(int controlId, int itemId);
     virtual bool OnDrawItem(int controlId, int itemId);
     // A mnemonic key in a menu (flag 0x2000: the system menu).
     virtual long OnMenuChar(int key, unsigned flags, wxMenu* menu);
+    // The records of the items of the menus this frame shows.
+    KtODMenuItemArray* MenuItems() const { return m_odMenuItems.get(); }
     // WM_COMMANDHELP: the help for the application's help context; 1.
     virtual long OnCommandHelp();
 
@@ -214,3 +215,11 @@ private:
     std::function<void(const KtIpcRequest&, const std::string&)> m_previousListener;
     std::unique_ptr<KtDockAreas> m_dockAreas;
 };
+
+// The owner-drawn items a window's menus are made with: those of a window
+// that lent its own (KtViewsLendMenuItems), else of the child or main frame
+// that holds it, else of the main frame; null without one.
+KtODMenuItemArray* KtViewsMenuItemsOf(wxWindow* window);
+// While a window that shows menus of its own (a bar) shows one, its menus'
+// records are kept in its own items; null items end the loan.
+void KtViewsLendMenuItems(wxWindow* window, KtODMenuItemArray* items);

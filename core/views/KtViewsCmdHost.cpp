@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/app/KtApp.h"
 #include "core/appwx/KtAppWx.h"
@@ -21,6 +22,9 @@
 #include "core/views/CMfcView.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtMDIFrame.h"
+#include "core/views/KtMenu.h"
+#include "core/views/KtMenuWx.h"
+#include "core/views/CAD_Mnu.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewStandIns.h"
@@ -149,25 +153,31 @@ int KtViewsCmdHost::TrackContextMenu(PfWindow* window, const std::vector<KtCmdMe
     wxWindow* owner = window ? reinterpret_cast<wxWindow*>(window) : static_cast<wxWindow*>(KtViews().mainFrame);
     if (!owner || items.empty())
         return 0;
-    wxMenu menu;
+    // The rows as a menu record, the commands' own texts through
+    // CAD_MnuAppend, so that the wx menu gets the rows' pictures and shortcuts.
+    PfMenu record;
     bool any = false;
     for (const KtCmdMenuItem& item : items) {
         if (item.id == 0) {
             if (any)
-                menu.AppendSeparator();
+                record.Append(MF_SEPARATOR, 0, {});
             continue;
         }
-        if (item.checked)
-            menu.AppendCheckItem(item.id, wxString::FromUTF8(item.text))->Check(true);
-        else
-            menu.Append(item.id, wxString::FromUTF8(item.text));
-        menu.Enable(item.id, !item.grayed);
+        const uint32_t flags = (item.checked ? MF_CHECKED : 0) | (item.grayed ? MF_GRAYED : 0);
+        if (!CAD_MnuAppend(&record, item.id, flags))
+            record.Append(flags, item.id, item.text);
+        PfMenu::Item& added = *record.ItemAt(record.GetItemCount() - 1);
+        added.text = item.text.empty() ? added.text : item.text;
+        // The command says whether it can run; the menu text alone does not.
+        added.flags = (added.flags & ~MF_GRAYED) | (item.grayed ? MF_GRAYED : 0);
         any = true;
     }
     if (!any)
         return 0;
+    // Its records go with the menu.
+    std::unique_ptr<wxMenu> menu(KtWxMenuOf(&record, KtViewsMenuItemsOf(owner)));
     const wxPoint at = owner->ScreenToClient(wxGetMousePosition()) + wxPoint(2, 2);
-    const int chosen = owner->GetPopupMenuSelectionFromUser(menu, at);
+    const int chosen = owner->GetPopupMenuSelectionFromUser(*menu, at);
     return chosen == wxID_NONE ? 0 : chosen;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtButtonPictures.h"
 #include "platform/PfImage.h"
 
 namespace {
@@ -110,6 +111,38 @@ TEST(KtAppButtonImages, EveryOtherToolShowsAFrameInAColourOfItsOwn)
     EXPECT_EQ(any.Pixel(16, 16), PfRgba::Opaque(32, 32, 48));
     EXPECT_EQ(any.Pixel(4, 16), PfRgba::Opaque(32, 32, 48));
     EXPECT_EQ(any.Pixel(10, 10).a, 0);
+}
+
+// A cell that holds only its command's id in a frame is told apart from a
+// drawn picture: the frame's corners are clear, the pixels beside them and
+// the light tint inside are not, as the drawing script frames an id.
+TEST(KtAppButtonImages, IdFramesAreToldFromPictures)
+{
+    KtApp app;
+    auto framed = [&](int command) {
+        const PfImage image = Decoded(app, command, 0);
+        if (image.Width() != 16)
+            return false;
+        const bool clearCorners = image.Pixel(1, 1).a == 0 && image.Pixel(14, 14).a == 0;
+        const bool frame = image.Pixel(2, 1).a == 255 && image.Pixel(1, 2).a == 255 && image.Pixel(3, 3).a == 255;
+        const bool clearOutside = image.Pixel(0, 0).a == 0 && image.Pixel(15, 8).a == 0;
+        return clearCorners && frame && clearOutside;
+    };
+    // Commands with drawn pictures (New, Open, Save, Print, the check mark,
+    // any command's) and framed ones.
+    for (int command : { 111, 112, 114, 117, 44, kCmdAny, kCmdRectangle }) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(KtButtonPictureIsIdFrame(command));
+        EXPECT_FALSE(framed(command));
+    }
+    for (int command : { 1868, 3739 }) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(framed(command));
+        EXPECT_TRUE(KtButtonPictureIsIdFrame(command));
+    }
+    // No cell, no frame.
+    EXPECT_FALSE(KtButtonPictureIsIdFrame(113));
+    EXPECT_FALSE(KtButtonPictureIsIdFrame(0));
 }
 
 } // namespace

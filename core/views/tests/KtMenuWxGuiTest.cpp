@@ -1,5 +1,7 @@
 // The wx menu bars made from the menu records, on the display: the popups
-// with their command texts, in a frame.
+// with their command texts, in a frame; by real keys, GTK's mnemonic
+// matching on a popup with two rows of one mnemonic steps through them as
+// the owner-drawn items' FindKeyboardShortcut does.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,10 @@
 #include "core/views/CAD_Mnu.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMenuWx.h"
+#include "core/views/KtODMenuItemArray.h"
 #include "core/views/tests/KtMenuTestApp.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
 
 namespace {
 
@@ -104,6 +109,58 @@ TEST_F(KtMenuWxGuiTest, TheInPlaceContainerMenu)
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_NE(bar->GetMenu(1)->FindItem(384), nullptr);
+}
+
+TEST_F(KtMenuWxGuiTest, MnemonicKeysStepThroughTheRowsOfOneLetterAsTheItemsSay)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    input.SetPump([] { PfWxPump(1); });
+    PfMenu record(true);
+    auto file = std::make_unique<PfMenu>();
+    file->Append(MF_STRING, 111, "&New");
+    file->Append(MF_STRING, 112, "&Open");
+    file->Append(MF_SEPARATOR, 0, {});
+    file->Append(MF_STRING, 113, "&Other\tCtrl+T");
+    file->Append(MF_STRING, 119, "E&xit");
+    record.AppendPopup(std::move(file), "&File");
+    KtODMenuItemArray items;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Menu mnemonics");
+    frame->SetMenuBar(KtWxMenuBarOf(&record, &items));
+    int highlighted = 0, chosen = 0;
+    frame->Bind(wxEVT_MENU_HIGHLIGHT, [&](wxMenuEvent& event) { highlighted = event.GetId(); });
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) { chosen = event.GetId(); });
+    frame->SetSize(400, 300);
+    frame->Show();
+    const PfXWindow window = input.WaitForWindow("Menu mnemonics");
+    ASSERT_NE(window, 0u) << input.Error();
+    ASSERT_TRUE(input.Focus(window)) << input.Error();
+    wxMenu* popup = frame->GetMenuBar()->GetMenu(0);
+
+    ASSERT_TRUE(input.Key("Alt+f")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return highlighted != 0; }, 10000)) << "the File menu did not open";
+    // Each press of o: the row the items pick, and the one GTK selects.
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        long result = 0;
+        ASSERT_TRUE(items.FindKeyboardShortcut('o', 0, popup, result));
+        ASSERT_EQ(result >> 16, 3) << "two rows of o: selected, not run";
+        const int position = int(result & 0xFFFF);
+        const int id = popup->FindItemByPosition(size_t(position))->GetId();
+        highlighted = 0;
+        ASSERT_TRUE(input.Key("o")) << input.Error();
+        EXPECT_TRUE(input.WaitFor([&] { return highlighted == id; }, 10000))
+            << "GTK selected " << highlighted << ", the items " << id;
+        EXPECT_EQ(chosen, 0);
+    }
+    // One row of x: run at once.
+    long result = 0;
+    ASSERT_TRUE(items.FindKeyboardShortcut('x', 0, popup, result));
+    EXPECT_EQ(result, 0x20000 + 4);
+    ASSERT_TRUE(input.Key("x")) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return chosen == 119; }, 10000)) << "x ran " << chosen;
+    frame->Destroy();
+    PfWxPump(5);
 }
 
 } // namespace

@@ -359,7 +359,29 @@ def drawn(command, size):
     return p
 
 
+# ---- The menus' pictures ----------------------------------------------------
+
+def drawn_for_menus(command, size):
+    """The check mark (44) a checked menu row without a picture of its own shows."""
+    if command != 44:
+        return None
+    p = canvas(size)
+    pen = Pen(p, size)
+    for d in (0, 1):
+        pen.line(2, 8 + d, 6, 12 + d, INK)
+        pen.line(6, 12 + d, 13, 3 + d, INK)
+    return p
+
+
+# The commands whose cells hold only the id frame: a placeholder, which the
+# menus count as no picture (framed.txt beside this script).
+FRAMED = set()
+
+
 def picture(command, size):
+    made = drawn_for_menus(command, size)
+    if made is not None:
+        return made
     made = drawn(command, size)
     if made is not None:
         return made
@@ -386,6 +408,7 @@ def picture(command, size):
             p[y][x] = CLEAR
         text = str(command)
         digits(p, text if len(text) <= 4 else text[-4:], size, INK)
+        FRAMED.add(command)
     return p
 
 
@@ -418,6 +441,12 @@ def main():
             for y in range(size):
                 sheet[y][i * size:(i + 1) * size] = cell[y]
         write_png(os.path.join(HERE, "buttons-%d.png" % code), sheet)
+    with open(os.path.join(HERE, "framed.txt"), "w", encoding="utf-8") as framed:
+        framed.write("# Written by make-button-images.py: the commands whose cells hold only\n"
+                     "# their id in a frame, which counts as no picture of their own.\n")
+        for command in commands:
+            if command in FRAMED:
+                framed.write("%d\n" % command)
 
 
 if __name__ == "__main__":
