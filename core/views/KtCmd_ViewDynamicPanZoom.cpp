@@ -179,7 +179,10 @@ int KtCmd_ViewDynamicPanZoom::Init(unsigned wParam, long lParam)
 void KtCmd_ViewDynamicPanZoom::ApplyMode()
 {
     const bool zoom = m_mode == kPanZoomModeZoom;
-    SetCommandID(zoom ? kCmdViewDynamicPanZoom2 : kCmdViewDynamicPanZoom);
+    const int id = zoom ? kCmdViewDynamicPanZoom2 : kCmdViewDynamicPanZoom;
+    SetCommandID(id);
+    // The status bar names the mode's command.
+    SetMsgCommandId(id);
     SetCursor(zoom ? kCursorDynamicZoom : kCursorDynamicPan, 0);
     SetMsgPrompt(zoom ? kIdsZoomInByDraggingUpAndOut : kIdsPanCameraLeftRightOrUpDown);
 }
@@ -350,7 +353,7 @@ void KtCmd_ViewDynamicPanZoom::LBDrag(KtEvent* event)
         return;
     // The toolkit compresses motion: the event's point is the newest.
     CPoint point = event->GetMousePoint();
-    const int threshold = KtPanZoomThreshold(int(KtIni::GetNumber(kDragRadius)));
+    const int threshold = KtPanZoomThreshold(KtIni::GetIndex(kDragRadius));
     if (m_last.x != kCmdNone && !KtPanZoomMoves(point.x - m_last.x, point.y - m_last.y, threshold))
         return;
     Unrubberband(m_view, 0);

@@ -333,7 +333,7 @@ TEST_F(KtCmdDynamicPanZoomTest, ModesGiveTheirIdCursorAndPrompt)
 
 TEST_F(KtCmdDynamicPanZoomTest, MovesOfThreePixelsDoNothingAndFourAct)
 {
-    KtIni::SetNumber(kDragRadius, 0, 4);
+    KtIni::SetIndex(kDragRadius, 4);
     Run(kCmdViewDynamicPanZoom);
     Press(200, 100);
     DragTo(203, 97);
@@ -404,6 +404,7 @@ TEST_F(KtCmdDynamicPanZoomTest, ASecondStartSwitchesTheRunningCommand)
     EXPECT_EQ(Command(), first);
     EXPECT_EQ(first->GetMode(), kPanZoomModeZoom);
     EXPECT_EQ(first->GetCommandID(), kCmdViewDynamicPanZoom2);
+    EXPECT_EQ(first->GetMsgCommand(), kCmdViewDynamicPanZoom2) << "the status bar names the new mode";
     EXPECT_EQ(first->GetCursorId(), kCursorDynamicZoom);
     EXPECT_GT(host.barUpdates, updates);
 }
