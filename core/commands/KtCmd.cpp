@@ -677,6 +677,7 @@ int KtCmd::DisplayContextMenu(PfWindow* window, int flag)
         KtAppCommands* commands = KtGetAppCommands();
         item.grayed = commands && commands->IsCommandDisabled(entry.id, 5) != 0;
         item.checked = (entry.flags & kCmdMenuChecked) != 0;
+        item.isDefault = (entry.flags & kCmdMenuDefault) != 0;
         items.push_back(std::move(item));
     }
     int x = 0, y = 0;

@@ -25,16 +25,20 @@ class PfCursor;
 class PfWindow;
 class KtEvent;
 struct CPoint;
+struct CRect;
 
 // One item of a command's context menu.
 // The check-mark flag of a context-menu entry (MF_CHECKED).
 inline constexpr unsigned kCmdMenuChecked = 0x08;
+// The default entry of a context menu, shown in bold (MF_DEFAULT).
+inline constexpr unsigned kCmdMenuDefault = 0x1000;
 
 struct KtCmdMenuItem {
     int id = 0;
     std::string text;
     bool grayed = false;
     bool checked = false;
+    bool isDefault = false;
 };
 
 class KtCmdHost {
@@ -154,6 +158,14 @@ public:
     // 3D point under device (false: none). Nothing until the views answer.
     virtual int ViewCenterOnPoint(KtView* /*view*/, CPoint* /*device*/, double /*factor*/) { return 0; }
     virtual bool PointUnder(KtView* /*view*/, CPoint* /*device*/, KtGePoint3d* /*out*/) { return false; }
+
+    // ---- Dragging past the screen's edges ----
+    // The desktop of the display that holds view's window, in view's client
+    // coordinates; false when unknown.
+    virtual bool DesktopOfView(KtView* /*view*/, CRect& /*desktop*/) { return false; }
+    // Moves the pointer to (x, y) of view's client area; false where the
+    // session cannot move the pointer.
+    virtual bool WarpPointer(KtView* /*view*/, int /*x*/, int /*y*/) { return false; }
 };
 
 // Installs host (null: the defaults) and returns the one installed before.

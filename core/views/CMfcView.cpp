@@ -293,6 +293,7 @@ bool CMfcView::Create(wxWindow* parent, int id, const wxRect& rect, CCreateConte
     Bind(wxEVT_CHAR, &CMfcView::OnChar, this);
     Bind(wxEVT_TIMER, &CMfcView::OnTimer, this);
     Bind(wxEVT_MOUSE_CAPTURE_CHANGED, &CMfcView::OnCaptureChanged, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMfcView::OnCaptureLost, this);
     Bind(wxEVT_PAINT, &CMfcView::OnPaint, this);
     Bind(wxEVT_SIZE, &CMfcView::OnSize, this);
     Bind(wxEVT_MENU, &CMfcView::OnPrintCommand, this, kCmdFilePrint, kCmdFilePrintPreview);
@@ -864,6 +865,19 @@ void CMfcView::OnCaptureChanged(wxMouseCaptureChangedEvent& event)
     KtEvent ktEvent;
     KtViewFillEvent(action, in, m_view.get(), ktEvent);
     KtViewSendToCommand(*command, action.op, &ktEvent, Handle(event.GetCapturedWindow()));
+}
+
+void CMfcView::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    KtCmd* command = KtViewsActiveCommand();
+    if (!command)
+        return;
+    KtViewInput in;
+    in.message = kWmCaptureChanged;
+    const KtViewAction action = KtViewTranslate(in, InputState(in));
+    KtEvent ktEvent;
+    KtViewFillEvent(action, in, m_view.get(), ktEvent);
+    KtViewSendToCommand(*command, action.op, &ktEvent, nullptr);
 }
 
 // ---- Painting ----------------------------------------------------------------

@@ -242,6 +242,8 @@ private:
     void OnIMEChar(wxKeyEvent& event) { CharInput(event, kWmImeChar); }
     void OnTimer(wxTimerEvent& event);
     void OnCaptureChanged(wxMouseCaptureChangedEvent& event);
+    // Taken away by the system: the command hears of it as of a change.
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnPrintCommand(wxCommandEvent& event);

@@ -5,7 +5,12 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
+#include <wx/display.h>
 #include <wx/window.h>
+
+#include <gtk/gtk.h>
+
+#include <string_view>
 
 #include <algorithm>
 #include <memory>
@@ -176,6 +181,13 @@ int KtViewsCmdHost::TrackContextMenu(PfWindow* window, const std::vector<KtCmdMe
         return 0;
     // Its records go with the menu.
     std::unique_ptr<wxMenu> menu(KtWxMenuOf(&record, KtViewsMenuItemsOf(owner)));
+    // GTK has no default item of its own: its label reads bold.
+    for (const KtCmdMenuItem& item : items) {
+        wxMenuItem* row = item.isDefault && item.id ? menu->FindItem(item.id) : nullptr;
+        if (row && row->GetMenuItem())
+            if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(row->GetMenuItem())); label && GTK_IS_LABEL(label))
+                gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), KtMenuDefaultMarkup(item.text).c_str());
+    }
     const wxPoint at = owner->ScreenToClient(wxGetMousePosition()) + wxPoint(2, 2);
     const int chosen = owner->GetPopupMenuSelectionFromUser(*menu, at);
     return chosen == wxID_NONE ? 0 : chosen;
@@ -284,4 +296,56 @@ void KtViewsCmdHost::HideTip()
 void KtViewsCmdHost::BarsSelectTool(int id)
 {
     CAD_BarsSelectTool(id);
+}
+
+std::string KtMenuDefaultMarkup(const std::string& text)
+{
+    std::string out = "<b>";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += "&amp;";
+                ++i;
+            } else if (i + 1 < text.size()) {
+                out += '_';
+            }
+            continue;
+        }
+        switch (c) {
+        case '_': out += "__"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out + "</b>";
+}
+
+bool KtViewsCmdHost::DesktopOfView(KtView* view, CRect& desktop)
+{
+    CMfcView* window = WindowOf(view);
+    if (!window)
+        return false;
+    const int index = wxDisplay::GetFromWindow(window);
+    const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetGeometry();
+    if (screen.width <= 0 || screen.height <= 0)
+        return false;
+    const wxPoint origin = window->ScreenToClient(screen.GetTopLeft());
+    desktop = CRect(origin.x, origin.y, origin.x + screen.width, origin.y + screen.height);
+    return true;
+}
+
+bool KtViewsCmdHost::WarpPointer(KtView* view, int x, int y)
+{
+    CMfcView* window = WindowOf(view);
+    GdkDisplay* display = gdk_display_get_default();
+    // Named rather than tested with the X11 header, whose macros clash with
+    // names of ours.
+    if (!window || !display || std::string_view(G_OBJECT_TYPE_NAME(display)) != "GdkX11Display")
+        return false;
+    window->WarpPointer(x, y);
+    return true;
 }

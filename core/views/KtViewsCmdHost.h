@@ -4,6 +4,8 @@
 // command from the command stack, the keyboard and mouse state from what
 // the panes recorded of their last event, the command sends and the help
 // mode from the application.
+#include <string>
+
 #include "core/commands/KtCmdHost.h"
 #include "core/render/KtViewTypes.h"
 #include "core/views/KtViewsDCApp.h"
@@ -18,6 +20,10 @@ struct KtViewsInputRecord {
     CPoint point;           // its client point
 };
 KtViewsInputRecord& KtViewsLastInput();
+
+// A menu text with "&" mnemonics as bold GTK label markup with "_"
+// mnemonics: the look of a menu's default item.
+std::string KtMenuDefaultMarkup(const std::string& text);
 
 class KtViewsCmdHost : public KtCmdHost {
 public:
@@ -64,6 +70,10 @@ public:
     void SetFullScreenCursor(KtView* view, const KtSnap& snap) override;
     void EnableFullScreenCursor(bool on) override;
     void ShowCommandCursor(const PfCursor* cursor) override;
+    // The geometry of the display that holds view's window, and the
+    // toolkit's pointer warp (X11 only: other sessions cannot move it).
+    bool DesktopOfView(KtView* view, CRect& desktop) override;
+    bool WarpPointer(KtView* view, int x, int y) override;
 
 private:
     // The drawing contexts ask the application through it while the host is.
