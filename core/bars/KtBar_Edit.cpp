@@ -165,23 +165,6 @@ void KtBar_Edit::SetEntity(KtDbEntity* entity)
     }
 }
 
-namespace {
-
-// The drawing redraws by itself: each pane showing it is drawn anew from
-// the drawing, so that it shows the entity only as it now is.
-void RedrawPanes(KtDwg* dwg)
-{
-    KtDbDrawing* drawing = dwg->EntityHost();
-    if (!drawing)
-        return;
-    for (KtDocumentView* pane : KtGetEntityAidsHost().DocumentViews(drawing))
-        if (KtDC* dc = pane ? pane->DrawingContext() : nullptr)
-            if (KtView* view = dc->GetView())
-                view->InvalidateView(nullptr, false, true);
-}
-
-} // namespace
-
 void KtBar_Edit::BeginTransaction(KtDbEntity* entity, KtDbDrawing* drawing)
 {
     KtDwg* dwg = drawing ? DrawingOf(drawing) : ActiveDrawing();
@@ -206,12 +189,10 @@ void KtBar_Edit::EndTransaction(KtDbEntity* entity, KtDbDrawing* drawing)
     if (entity)
         entity->Regen();
     if (dwg) {
-        if (!dwg->AutoRedraw()) {
-            if (entity && dwg->Entities())
-                dwg->Entities()->Render(entity);
-        } else {
-            RedrawPanes(dwg);
-        }
+        // A drawing that redraws by itself draws its panes anew from the
+        // drawing, so that they show the entity only as it now is.
+        if (!dwg->AutoRedraw() && entity && dwg->Entities())
+            dwg->Entities()->Render(entity);
         if (KtGrips* grips = KtDwgGrips(dwg)) {
             grips->SetEnabled(1);
             grips->Update(1, 0);

@@ -51,9 +51,8 @@ void CAD_DrawDelete(KtDwg* drawing, KtDbEntity* entity)
             members.push_back(member);
     if (members.empty())
         return;
-    // The members are erased from the views even with automatic redraw: the
-    // programs' views are not redrawn by the drawing yet, and a deleted
-    // entity must not stay on the screen.
+    // The members are erased from the views at once, also with automatic
+    // redraw, which draws the views anew only at their next paint.
     if (count == 1) {
         members.front()->Erase();
         drawing->UndoOpen(kUndoDelete);

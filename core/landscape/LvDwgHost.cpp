@@ -7,6 +7,7 @@
 #include "core/symbols/LvLibrarian.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocTemplate.h"
+#include "core/views/KtViewsDwgViews.h"
 #include "core/views/KtViewsState.h"
 
 std::unique_ptr<KtDbEntities> LvDwgHost::GetEntitiesObject(KtDwg& drawing)
@@ -31,6 +32,11 @@ bool LvDwgHost::LibrarySymbol(int library, int index, std::string& name, int& ob
     objectId = slb.ObjectID(index);
     flags = slb.Flags(index);
     return true;
+}
+
+void LvDwgHost::ForEachView(KtDwg& drawing, const std::function<void(KtDwgView&)>& visit)
+{
+    KtViewsForEachDwgView(drawing, visit);
 }
 
 void LvDwgHost::SetModified(KtDwg& drawing, bool modified)

@@ -28,7 +28,11 @@
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewsDwgViews.h"
 #include "core/views/KtViewsState.h"
+#include "core/document/KtDwgHost.h"
+#include "core/render/KtView.h"
+#include "geometry/ge/AcGePlane.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 
@@ -188,6 +192,61 @@ TEST_F(KtMDIFrameGuiTest, OnlyAnotherDrawingRestartsTheBaseCommand)
     // The documents follow the activation.
     firstFrame->OnMDIActivate(true, otherFrame, firstFrame);
     EXPECT_EQ(KtViews().activeDrawing, other->GetDwg());
+
+    first->OnCloseDocument();
+    other->OnCloseDocument();
+    Pump();
+}
+
+TEST_F(KtMDIFrameGuiTest, ADrawingsViewsAreThePanesOfEveryWindowShowingItAndNoOther)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    KtDoc* first = NewDrawing();
+    ASSERT_NE(first, nullptr);
+    KtChildFrame* secondWindow = plan.CreateNewView(first, &CMfcView::classCMfcView);
+    ASSERT_NE(secondWindow, nullptr);
+    KtDoc* other = NewDrawing();
+    ASSERT_NE(other, nullptr);
+    Pump();
+
+    std::vector<CMfcView*> firstPanes, otherPanes;
+    for (CMfcView* pane : first->GetViews())
+        firstPanes.push_back(pane);
+    for (CMfcView* pane : other->GetViews())
+        otherPanes.push_back(pane);
+    ASSERT_EQ(firstPanes.size(), 2u);
+    ASSERT_EQ(otherPanes.size(), 1u);
+    for (CMfcView* pane : firstPanes)
+        ASSERT_NE(pane->GetKtView(), nullptr);
+    const AcGePlane otherBefore = otherPanes[0]->GetKtView()->PlaneUC();
+
+    // Each visit reaches one pane of the drawing: a working plane set
+    // through the visits lands on the view record of each of its panes,
+    // as flat views whose line of sight is their own.
+    const AcGePoint3d origin(12, -3, 4);
+    const AcGeVector3d normal(0, 1, 0);
+    int visits = 0;
+    KtViewsForEachDwgView(*first->GetDwg(), [&](KtDwgView& view) {
+        ++visits;
+        EXPECT_FALSE(view.Is3D());
+        view.SetPlaneUC(origin, normal);
+    });
+    EXPECT_EQ(visits, 2);
+    for (CMfcView* pane : firstPanes) {
+        const AcGePlane plane = pane->GetKtView()->PlaneUC();
+        EXPECT_TRUE(plane.pointOnPlane().isEqualTo(origin));
+        EXPECT_TRUE(plane.normal().isEqualTo(normal));
+    }
+    // The other drawing's pane is not visited.
+    const AcGePlane otherAfter = otherPanes[0]->GetKtView()->PlaneUC();
+    EXPECT_TRUE(otherAfter.pointOnPlane().isEqualTo(otherBefore.pointOnPlane()));
+    EXPECT_TRUE(otherAfter.normal().isEqualTo(otherBefore.normal()));
+
+    // A view's line of sight is its record's, eye to target.
+    KtViewsForEachDwgView(*other->GetDwg(), [&](KtDwgView& view) {
+        const KtView& record = *otherPanes[0]->GetKtView();
+        EXPECT_TRUE(view.LineOfSight().isEqualTo(record.TargetPoint() - record.EyePoint()));
+    });
 
     first->OnCloseDocument();
     other->OnCloseDocument();
