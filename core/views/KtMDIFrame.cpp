@@ -394,9 +394,11 @@ void KtMDIFrame::PrepareMenuItems(wxMenu* menu)
         }
         item->Enable(app->IsCommandDisabled(id, 5) == 0);
         if (item->IsCheckable()) {
-            // A child holds one pane until the splitter comes: never divided.
-            if (id == kCmdViewSplitToggle)
-                item->Check(false);
+            // Checked while the active window's splitter is divided.
+            if (id == kCmdViewSplitToggle) {
+                auto* child = dynamic_cast<KtChildFrame*>(GetActiveChild());
+                item->Check(child && child->GetActiveView() && child->GetActiveView()->IsSplit());
+            }
             else if (id == kCmdBeginnerMode)
                 item->Check(!KtIni::GetBool(kBeginner));
         }

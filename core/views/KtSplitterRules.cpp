@@ -228,7 +228,7 @@ int KtSplitHitTest(const KtSplitMetrics& m, const KtSplitLayout& layout, CPoint 
         if (point.x >= b.left && point.x < b.right && point.y >= b.bottom && point.y < layout.client.bottom)
             return kHitFirstVSplitBar + static_cast<int>(c);
     }
-    return kHitNone;
+    return kSplitHitNone;
 }
 
 int KtSplitHelpTopic(const KtSplitLayout& layout, int hitCode, CPoint point)
@@ -239,7 +239,7 @@ int KtSplitHelpTopic(const KtSplitLayout& layout, int hitCode, CPoint point)
         return kHelpRuler;
     if (KtHitIsCorner(hitCode))
         return kHelpCornerBox;
-    return hitCode != kHitNone ? kHelpSplitter : 0;
+    return hitCode != kSplitHitNone ? kHelpSplitter : 0;
 }
 
 CPoint KtRulerTopMarkAnchor(int pointX, int row, int row0Size, int barHeight)

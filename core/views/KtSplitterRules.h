@@ -25,7 +25,7 @@ inline constexpr int kRulerThickness = 15;
 inline constexpr int kPaneScrollMax = 28672;
 
 // Hit codes: split boxes, split bars, and the rulers of pane (r, c).
-inline constexpr int kHitNone = 0;
+inline constexpr int kSplitHitNone = 0;
 inline constexpr int kHitVSplitBox = 1;
 inline constexpr int kHitHSplitBox = 2;
 inline constexpr int kHitBothSplitBoxes = 3;
