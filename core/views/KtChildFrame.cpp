@@ -1,6 +1,5 @@
 // The drawing windows of the main frame.
 #include "core/views/KtChildFrame.h"
-#include "core/views/KtSplitterWnd.h"
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -122,29 +121,17 @@ bool KtChildFrame::Create(KtMDIFrame* parent, CCreateContext* context)
 
 bool KtChildFrame::OnCreateClient(CCreateContext* context)
 {
+    // One pane until the splitter with rulers comes.
     if (context && context->m_pNewViewClass && context->m_pNewViewClass->create) {
+        CMfcView* view = context->m_pNewViewClass->create();
+        if (!view)
+            return false;
         context->m_pCurrentFrame = this;
-        // A 3D kind (creating view template with flag 0x800) gets the 3D
-        // splitter, every other kind the plan splitter with rulers.
-        KtViewTemplate* kind =
-            context->m_pNewDocTemplate ? context->m_pNewDocTemplate->GetCreationVWT() : nullptr;
-        if (kind && (kind->m_templateFlags & kTemplateFlag3dSplitter)) {
-            auto* splitter = new KtSplitterWnd3d();
-            if (!splitter->Create3d(this, context)) {
-                splitter->Destroy();
-                return false;
-            }
-            m_splitter = splitter;
-        } else {
-            auto* splitter = new KtSplitterWnd();
-            if (!splitter->CreateDynamic(this, 2, 2, context)) {
-                splitter->Destroy();
-                return false;
-            }
-            m_splitter = splitter;
+        if (!view->Create(this, KtWxWindowId(kIdFirstPane), wxRect(wxPoint(0, 0), GetClientSize()), context)) {
+            view->Destroy();
+            return false;
         }
-        m_activeView = m_splitter->GetPane(0, 0);
-        return m_activeView != nullptr;
+        return true;
     }
     new wxWindow(this, KtWxWindowId(kIdFirstPane));
     return true;

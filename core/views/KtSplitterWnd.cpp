@@ -139,6 +139,10 @@ bool KtSplitterWnd::CreateDynamic(wxWindow* parent, int maxRows, int maxColumns,
         m_frame = context->m_pCurrentFrame;
     }
     const KtSplitMetrics m = Metrics();
+    // The bars take their room from the first layout on: a pane that
+    // shrank for them at the first paint would move the drawing under a
+    // pointer already aimed at it.
+    m_bScrollBarsPlaced = true;
     m_rows = {{2 * m.hScrollHeight, 0, 0}};
     m_columns = {{2 * m.vScrollWidth, 0, 0}};
     if (!MakeBars(0, 0) || !MakePane(0, 0))
@@ -184,6 +188,12 @@ KtSplitMetrics KtSplitterWnd::Metrics() const
 
 CMfcView* KtSplitterWnd::MakePane(int row, int column)
 {
+    // A pane is made at the size the layout gives it: a view set up over a
+    // stand-in size keeps that shape for its input.
+    wxRect rect(0, 0, 10, 10);
+    const KtSplitLayout layout = KtSplitComputeLayout(Metrics(), m_rows, m_columns);
+    if (const KtSplitPaneLayout* p = layout.Pane(row, column); p && !p->pane.IsRectEmpty())
+        rect = Wx(p->pane);
     CCreateContext context;
     context.m_pCurrentDoc = m_document;
     context.m_pNewDocTemplate = m_docTemplate;
@@ -192,7 +202,7 @@ CMfcView* KtSplitterWnd::MakePane(int row, int column)
     CMfcView* view = m_viewClass && m_viewClass->create ? m_viewClass->create() : new CMfcView();
     if (!view)
         return nullptr;
-    if (!view->Create(this, KtSplitPaneId(row, column), wxRect(0, 0, 10, 10), &context)) {
+    if (!view->Create(this, KtSplitPaneId(row, column), rect, &context)) {
         view->Destroy();
         return nullptr;
     }
@@ -295,8 +305,13 @@ bool KtSplitterWnd::SplitRow(int y)
     if (!plan.ok)
         return false;
     const int columns = GetColumnCount();
+    const int keptIdeal = m_rows.back().idealSize;
+    m_rows.back().idealSize = plan.keptIdeal;
+    m_rows.push_back({minSize, plan.newSize, 0});
     for (int c = 0; c < columns; ++c) {
         if (!MakeBars(1, c) || !MakePane(1, c)) {
+            m_rows.pop_back();
+            m_rows.back().idealSize = keptIdeal;
             for (int k = 0; k <= c; ++k) {
                 Slot& s = At(1, k);
                 for (wxWindow* w : {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar),
@@ -308,8 +323,6 @@ bool KtSplitterWnd::SplitRow(int y)
             return false;
         }
     }
-    m_rows.back().idealSize = plan.keptIdeal;
-    m_rows.push_back({minSize, plan.newSize, 0});
     for (int c = 0; c < columns; ++c) {
         KtView* upper = At(0, c).pane->GetKtView();
         KtView* lower = At(1, c).pane->GetKtView();
@@ -341,8 +354,13 @@ bool KtSplitterWnd::SplitColumn(int x)
     if (!plan.ok)
         return false;
     const int rows = GetRowCount();
+    const int keptIdeal = m_columns.back().idealSize;
+    m_columns.back().idealSize = plan.keptIdeal;
+    m_columns.push_back({minSize, plan.newSize, 0});
     for (int r = 0; r < rows; ++r) {
         if (!MakeBars(r, 1) || !MakePane(r, 1)) {
+            m_columns.pop_back();
+            m_columns.back().idealSize = keptIdeal;
             for (int k = 0; k <= r; ++k) {
                 Slot& s = At(k, 1);
                 for (wxWindow* w : {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar),
@@ -354,8 +372,6 @@ bool KtSplitterWnd::SplitColumn(int x)
             return false;
         }
     }
-    m_columns.back().idealSize = plan.keptIdeal;
-    m_columns.push_back({minSize, plan.newSize, 0});
     for (int r = 0; r < rows; ++r) {
         KtView* left = At(r, 0).pane->GetKtView();
         KtView* right = At(r, 1).pane->GetKtView();
@@ -1222,7 +1238,18 @@ CMfcView* KtSplitterWnd3d::MakeSideView(int column)
     CMfcView* view = m_viewClass && m_viewClass->create ? m_viewClass->create() : new CMfcView();
     if (!view)
         return nullptr;
-    if (!view->Create(this, KtSplitPaneId(0, column), wxRect(0, 0, 1, 1), &context)) {
+    // Made at the place the layout with every side pane gives it.
+    const KtSplitMetrics m = Metrics();
+    const wxSize size = GetClientSize();
+    const CRect inside(m.borderX, m.borderY, std::max(m.borderX, size.x - m.borderX),
+                       std::max(m.borderY, size.y - m.borderY));
+    const KtSplit3dLayout layout =
+        KtSplit3dComputeLayout(inside, CRect(0, 0, size.x, size.y), KtSplit3dSideCount(KtIni::GetIndex(kOrthoViews)) + 1,
+                               m_ideal0, m.gapX, m.borderX, m.borderY, m.barWidth);
+    wxRect rect(0, 0, 1, 1);
+    if (column < static_cast<int>(layout.panes.size()) && !layout.panes[column].IsRectEmpty())
+        rect = Wx(layout.panes[column]);
+    if (!view->Create(this, KtSplitPaneId(0, column), rect, &context)) {
         view->Destroy();
         return nullptr;
     }

@@ -5,6 +5,7 @@
 // cycles four panes, and Page Down moves a pane's view by its page.
 #include <gtest/gtest.h>
 
+#include <wx/frame.h>
 #include <wx/scrolbar.h>
 
 #include <cmath>
@@ -19,18 +20,40 @@ namespace {
 
 const char* const kProgram = "Splitter";
 
+// The splitter over a new drawing in a frame of its own, as a child frame
+// makes it.
 class KtSplitterGuiTest : public KtDrawingPaneFixture {
 protected:
     void SetUp() override
     {
         KtDrawingWindowsFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(ShowPane(kProgram, [](KtDoc&) {}));
-        splitter = child->GetSplitter();
-        ASSERT_NE(splitter, nullptr);
+        host = new wxFrame(nullptr, wxID_ANY, "Splitter Host", wxPoint(60, 40), wxSize(640, 480));
+        CCreateContext context;
+        context.m_pCurrentDoc = pane->GetDocument();
+        context.m_pNewDocTemplate = &plan;
+        context.m_pNewViewClass = &CMfcView::classCMfcView;
+        splitter = new KtSplitterWnd();
+        ASSERT_TRUE(splitter->CreateDynamic(host, 2, 2, &context));
+        host->Show();
+        pane = splitter->GetPane(0, 0);
+        ASSERT_NE(pane, nullptr);
+        top = input.WaitForWindow("Splitter Host");
+        ASSERT_NE(top, 0u) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] {
             const wxScrollBar* bar = splitter->GetPaneScrollBar(0, 0, true);
-            return bar && bar->IsShownOnScreen();
+            return pane->IsShownOnScreen() && bar && bar->IsShownOnScreen() && input.Geometry(top).width > 0;
         })) << "the scroll bars were not shown";
+        ASSERT_TRUE(input.Focus(top)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    void TearDown() override
+    {
+        // The panes go before their document.
+        if (host)
+            host->Destroy();
+        PfWxPump(5);
+        KtDrawingPaneFixture::TearDown();
     }
     // A splitter client point in the top-level X window.
     wxPoint SplitterInTop(int x, int y) const
@@ -49,6 +72,7 @@ protected:
     }
     KtDwg* Drawing() const { return pane->GetDocument()->GetDwg(); }
 
+    wxFrame* host = nullptr;
     KtSplitterWnd* splitter = nullptr;
 };
 
