@@ -165,8 +165,16 @@ TEST_F(KtSplitterGuiTest, PageDownMovesThePaneByItsPage)
 {
     wxScrollBar* v = splitter->GetPaneScrollBar(0, 0, true);
     const int page = v->GetThumbSize();
-    const int pos = v->GetThumbPosition();
     ASSERT_GE(page, 2);
+    const wxPoint at = InTop(100, 100);
+    ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
+    // Page Up until the thumb stands at the top of the bar.
+    for (int i = 0; i < 6 && v->GetThumbPosition() > 0; ++i) {
+        const int was = v->GetThumbPosition();
+        ASSERT_TRUE(input.Key("Page_Up")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return v->GetThumbPosition() < was; })) << "Page Up did not move the bar";
+    }
+    ASSERT_EQ(v->GetThumbPosition(), 0);
     const KtGeBox2d before = pane->GetKtView()->Box2d();
     // The scroll area: the extents with the sheet, one height beyond each end.
     KtGeBox2d extents;
@@ -179,16 +187,17 @@ TEST_F(KtSplitterGuiTest, PageDownMovesThePaneByItsPage)
     const double span = hi - lo;
     lo -= span;
     hi += span;
+    // At the top the view shows the top of the area.
+    EXPECT_NEAR(before.Max().y, hi, 1e-6 * std::max(1.0, std::fabs(hi)));
     const double vh = before.Max().y - before.Min().y;
     const int room = kPaneScrollMax - (page - 1);
-    const int expected = std::min(pos + page - 1, room);
+    // A page less one unit.
+    const int expected = std::min(page - 1, room);
     const double start = lo + double(expected) / room * (hi - lo - vh);
     const double minY = hi - vh - (start - lo);
 
-    const wxPoint at = InTop(100, 100);
-    ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
     ASSERT_TRUE(input.Key("Page_Down")) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return v->GetThumbPosition() != pos; })) << "the bar did not move";
+    ASSERT_TRUE(input.WaitFor([&] { return v->GetThumbPosition() != 0; })) << "the bar did not move";
     EXPECT_EQ(v->GetThumbPosition(), expected);
     EXPECT_NEAR(pane->GetKtView()->SceneBox().Min().y, minY, 1e-6 * std::max(1.0, std::fabs(minY)));
 }
