@@ -1339,6 +1339,7 @@ void KtSplitterWnd3d::OnLeftDown3d(wxMouseEvent& event)
         return;
     m_tracking3d = true;
     m_trackAt = at;
+    m_pressX = at.x;
     if (!HasCapture())
         CaptureMouse();
 }
@@ -1350,8 +1351,10 @@ void KtSplitterWnd3d::OnLeftUp3d(wxMouseEvent& event)
     m_tracking3d = false;
     if (HasCapture())
         ReleaseMouse();
+    // A press released where it was is no drag (a double click's first
+    // half).
     const int x = event.GetX();
-    if (std::abs(x - m_trackAt.x) > 2 || x != m_trackAt.x)
+    if (x != m_pressX)
         TrackColumnSize(x, 0);
 }
 

@@ -190,4 +190,5 @@ protected:
     int m_ideal0 = -1;
     bool m_splitFailed = false;
     bool m_tracking3d = false;
+    int m_pressX = 0;
 };

@@ -201,3 +201,70 @@ TEST_F(KtSplitterGuiTest, PageDownMovesThePaneByItsPage)
     EXPECT_EQ(v->GetThumbPosition(), expected);
     EXPECT_NEAR(pane->GetKtView()->SceneBox().Min().y, minY, 1e-6 * std::max(1.0, std::fabs(minY)));
 }
+
+namespace {
+
+// The 3D splitter over the same drawing in a frame of its own, with the
+// side panes OrthoViews asks for at its creation.
+class KtSplitter3dGuiTest : public KtDrawingPaneFixture {
+protected:
+    void SetUp() override
+    {
+        KtDrawingWindowsFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShowPane(kProgram, [](KtDoc&) {}));
+        host = new wxFrame(nullptr, wxID_ANY, "Splitter 3D Host", wxPoint(60, 40), wxSize(640, 480));
+        CCreateContext context;
+        context.m_pCurrentDoc = pane->GetDocument();
+        context.m_pNewDocTemplate = &plan;
+        context.m_pNewViewClass = &CMfcView::classCMfcView;
+        splitter = new KtSplitterWnd3d();
+        ASSERT_TRUE(splitter->Create3d(host, &context));
+        host->Show();
+        top = input.WaitForWindow("Splitter 3D Host");
+        ASSERT_NE(top, 0u) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return splitter->GetPane(0, 0)->IsShownOnScreen(); }));
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    void TearDown() override
+    {
+        if (host)
+            host->Destroy();
+        PfWxPump(5);
+        KtDrawingPaneFixture::TearDown();
+    }
+    wxPoint InHost(int x, int y) const
+    {
+        const PfXRect r = input.Geometry(top);
+        const wxPoint screen = splitter->ClientToScreen(wxPoint(x, y));
+        return wxPoint(screen.x - r.x, screen.y - r.y);
+    }
+
+    wxFrame* host = nullptr;
+    KtSplitterWnd3d* splitter = nullptr;
+};
+
+} // namespace
+
+TEST_F(KtSplitter3dGuiTest, SidePanesAtAThirdAreRemovedByADoubleClickAndDraggedOutAgain)
+{
+    ASSERT_EQ(splitter->SideCount(), 3);
+    // A third of the inside width less half the gap of 7.
+    const int insideWidth = splitter->GetClientSize().x - 4;
+    const int width = insideWidth / 3 - 7 / 2;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(splitter->GetSidePane(i)->GetSize().x, width) << i;
+    EXPECT_EQ(splitter->GetPane(0, 0)->GetPosition().x, 2 + width + 7);
+
+    const int barX = 2 + width + 3;
+    const wxPoint bar = InHost(barX, splitter->GetClientSize().y / 2);
+    ASSERT_TRUE(input.DoubleClick(top, bar.x, bar.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->SideCount() == 0; })) << "the side panes stayed";
+
+    const wxPoint from = InHost(4, splitter->GetClientSize().y / 2);
+    const wxPoint to = InHost(200, splitter->GetClientSize().y / 2);
+    ASSERT_TRUE(input.Drag(top, from.x, from.y, to.x, to.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->SideCount() == 3; })) << "the side panes did not come";
+    // The column reaches from the inside edge (2) to the release.
+    EXPECT_EQ(splitter->GetSidePane(0)->GetSize().x, 200 - 2);
+    ASSERT_TRUE(input.KeepScreenshot(top, "splitter-3d-dragged.png"));
+}
