@@ -15,12 +15,14 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtVar.h"
+#include "core/util/CAD_Msg.h"
 #include "core/util/KtDwgUnits.h"
 #include "core/util/KtNumberSettings.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocTemplate.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ constexpr int kReasonSplit = 339;
 constexpr uint32_t kOrthoSide = 0x80000;
 constexpr uint32_t kOrthoTop = 0x20000;
 constexpr uint32_t kOrthoFront = 0x40000;
+// The status line, without a sound.
+constexpr unsigned kFlagsStatus = 0x500;
 // KtView::MapXYZ flags: x only, y only.
 constexpr unsigned kMapXOnly = 8;
 constexpr unsigned kMapYOnly = 16;
@@ -1272,6 +1276,7 @@ bool KtSplitterWnd3d::SplitColumn(int x)
                 side->Destroy();
             m_sides.clear();
             m_splitFailed = true;
+            CAD_MsgDispatch(kFlagsStatus, int(kIdsCantCreateWindows));
             RecalcLayout();
             return false;
         }

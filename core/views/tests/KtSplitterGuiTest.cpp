@@ -268,3 +268,34 @@ TEST_F(KtSplitter3dGuiTest, SidePanesAtAThirdAreRemovedByADoubleClickAndDraggedO
     EXPECT_EQ(splitter->GetSidePane(0)->GetSize().x, 200 - 2);
     ASSERT_TRUE(input.KeepScreenshot(top, "splitter-3d-dragged.png"));
 }
+
+namespace {
+
+// A 3D splitter whose top view cannot be made.
+class NoTopView : public KtSplitterWnd3d {
+protected:
+    CMfcView* MakeSideView(int column) override
+    {
+        return column == 2 ? nullptr : KtSplitterWnd3d::MakeSideView(column);
+    }
+};
+
+} // namespace
+
+TEST_F(KtSplitter3dGuiTest, ASideViewThatCannotBeMadeLeavesTheMainPaneAlone)
+{
+    auto* failing = new NoTopView();
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "Splitter 3D Failing", wxPoint(80, 60), wxSize(500, 400));
+    CCreateContext context;
+    context.m_pCurrentDoc = pane->GetDocument();
+    context.m_pNewDocTemplate = &plan;
+    context.m_pNewViewClass = &CMfcView::classCMfcView;
+    ASSERT_TRUE(failing->Create3d(other, &context));
+    EXPECT_TRUE(failing->LastSplitFailed());
+    EXPECT_EQ(failing->SideCount(), 0);
+    ASSERT_NE(failing->GetPane(0, 0), nullptr);
+    // The main pane fills the splitter but for the strip on the left.
+    EXPECT_EQ(failing->GetPane(0, 0)->GetPosition().x, 2 + 7);
+    other->Destroy();
+    PfWxPump(5);
+}
