@@ -1,4 +1,5 @@
 #include "core/views/CMfcView.h"
+#include "core/views/KtSplitterWnd.h"
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -378,6 +379,26 @@ void CMfcView::OnDestroy()
 
 KtViewSplitter* CMfcView::GetParentSplitter() const { return dynamic_cast<KtViewSplitter*>(GetParent()); }
 
+void CMfcView::SplitPanes()
+{
+    if (auto* splitter = dynamic_cast<KtSplitterWnd*>(GetParent()))
+        splitter->SplitPanes();
+}
+
+void CMfcView::UnsplitPanes()
+{
+    if (auto* splitter = dynamic_cast<KtSplitterWnd*>(GetParent()))
+        splitter->UnsplitPanes();
+}
+
+bool CMfcView::IsSplit() const
+{
+    if (auto* splitter3d = dynamic_cast<const KtSplitterWnd3d*>(GetParent()))
+        return splitter3d->SideCount() > 0;
+    auto* splitter = dynamic_cast<const KtSplitterWnd*>(GetParent());
+    return splitter && splitter->IsDivided();
+}
+
 void CMfcView::SetRulerPoint(CPoint point)
 {
     if (KtViewSplitter* splitter = GetParentSplitter())
@@ -406,7 +427,7 @@ wxScrollBar* CMfcView::GetScrollBarCtrl(int bar) const
     if (!splitter || m_paneId < kFirstPaneId || m_paneId > kLastPaneId)
         return nullptr;
     const int pane = m_paneId - kFirstPaneId;
-    return bar == kSbVert ? splitter->GetRowScrollBar(pane >> 4) : splitter->GetColumnScrollBar(pane & 0xF);
+    return splitter->GetPaneScrollBar(pane >> 4, pane & 0xF, bar == kSbVert);
 }
 
 void CMfcView::SetScrollBarRanges()

@@ -136,6 +136,8 @@ public:
 
     // The id Create was given: a splitter pane's is 0xE900 + 16 × row + column.
     int GetPaneId() const { return m_paneId; }
+    // The splitter renumbers a pane that moved to another row or column.
+    void SetPaneId(int id) { m_paneId = id; }
 
     uint32_t m_viewFlags = 0;
     int m_viewCommand = INT32_MIN;
@@ -162,8 +164,12 @@ public:
     void UpdateWindow() override { Update(); }
     void ResetScrollPos(int reason) override;
     void InvalidateRuler() override;
-    void SplitPanes() override {}
-    void UnsplitPanes() override {}
+    // The pane's splitter splits into four panes (the 3D splitter shows its
+    // side panes) and joins them again.
+    void SplitPanes() override;
+    void UnsplitPanes() override;
+    // The pane's splitter has more than one row or column.
+    bool IsSplit() const;
     void SetStandardView(int command) override { m_viewCommand = command; }
     bool ShowsRubberBand() override;
     void Unrubberband() override;

@@ -394,9 +394,11 @@ void KtMDIFrame::PrepareMenuItems(wxMenu* menu)
         }
         item->Enable(app->IsCommandDisabled(id, 5) == 0);
         if (KtWxMenuItemCheckable(item)) {
-            // A child holds one pane until the splitter comes: never divided.
-            if (id == kCmdViewSplitToggle)
-                KtWxMenuItemCheck(item, false);
+            // Checked while the active window's splitter is divided.
+            if (id == kCmdViewSplitToggle) {
+                auto* child = dynamic_cast<KtChildFrame*>(GetActiveChild());
+                KtWxMenuItemCheck(item, child && child->GetActiveView() && child->GetActiveView()->IsSplit());
+            }
             else if (id == kCmdBeginnerMode)
                 KtWxMenuItemCheck(item, !KtIni::GetBool(kBeginner));
         }

@@ -33,8 +33,7 @@ private:
 };
 
 // The parent splitter of a pane, as the pane calls it (the splitter with
-// rulers derives from this). Until it lands a child frame holds one pane
-// and no window answers this.
+// rulers derives from this).
 class KtViewSplitter {
 public:
     virtual ~KtViewSplitter() = default;
@@ -47,10 +46,9 @@ public:
     // operation reason.
     virtual void UpdateScrollBars(KtView* view, int reason) = 0;
     virtual wxWindow* GetActivePane() = 0;
-    // The shared scroll bars: the vertical one of a row, the horizontal one
-    // of a column.
-    virtual wxScrollBar* GetRowScrollBar(int row) = 0;
-    virtual wxScrollBar* GetColumnScrollBar(int column) = 0;
+    // The vertical or horizontal scroll bar of pane (row, column); null
+    // when the pane has none.
+    virtual wxScrollBar* GetPaneScrollBar(int row, int column, bool vertical) = 0;
 };
 
 // The window-class field index of the background brush.

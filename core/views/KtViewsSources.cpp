@@ -407,6 +407,12 @@ bool KtViewsCommandsHost::ActivatePlanView(KtView* view)
     return doc && doc->ActivateView(kViewFlag2DSetUp);
 }
 
+bool KtViewsCommandsHost::IsSplit(KtView* view)
+{
+    auto* pane = view ? dynamic_cast<CMfcView*>(view->ViewWindow()) : nullptr;
+    return pane && pane->IsSplit();
+}
+
 // ---- Idle painting ---------------------------------------------------------------
 
 KtPaintView* KtViewsPaintViews::ActiveView() { return KtViews().activeView; }

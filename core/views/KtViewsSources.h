@@ -111,11 +111,12 @@ public:
 };
 
 // What the view commands ask of the drawing windows: a view's document
-// brings its 3D view forward; no window is split into panes yet.
+// brings its 3D view forward; a pane's splitter tells whether it is split.
 class KtViewsCommandsHost : public KtViewCommandsHost {
 public:
     bool Activate3DView(KtView* view) override;
     bool ActivatePlanView(KtView* view) override;
+    bool IsSplit(KtView* view) override;
 };
 
 // The views idle painting goes through: the active pane, then the other

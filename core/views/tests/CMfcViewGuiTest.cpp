@@ -94,15 +94,17 @@ public:
 };
 
 // A splitter as the panes see it: it keeps what they ask of it and holds a
-// vertical scroll bar per row and a horizontal one per column (2 × 2).
+// pair of scroll bars per pane (2 × 2).
 class FakeSplitter : public wxWindow, public KtViewSplitter {
 public:
     explicit FakeSplitter(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(300, 200))
     {
-        for (int i = 0; i < 2; ++i) {
-            rows[i] = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-            columns[i] = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
-        }
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c) {
+                vertical[r][c] = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+                horizontal[r][c] =
+                    new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+            }
     }
     void SetRulerPoint(KtView* view, CPoint point) override
     {
@@ -126,14 +128,15 @@ public:
         views.push_back(view);
     }
     wxWindow* GetActivePane() override { return active; }
-    wxScrollBar* GetRowScrollBar(int row) override { return row >= 0 && row < 2 ? rows[row] : nullptr; }
-    wxScrollBar* GetColumnScrollBar(int column) override
+    wxScrollBar* GetPaneScrollBar(int row, int column, bool v) override
     {
-        return column >= 0 && column < 2 ? columns[column] : nullptr;
+        if (row < 0 || row >= 2 || column < 0 || column >= 2)
+            return nullptr;
+        return v ? vertical[row][column] : horizontal[row][column];
     }
 
-    wxScrollBar* rows[2] = {};
-    wxScrollBar* columns[2] = {};
+    wxScrollBar* vertical[2][2] = {};
+    wxScrollBar* horizontal[2][2] = {};
     wxWindow* active = nullptr;
     std::vector<std::string> calls;
     std::vector<KtView*> views;
@@ -553,17 +556,17 @@ TEST_F(CMfcViewGuiTest, APaneFindsItsScrollBarsInItsSplitterByItsId)
     CMfcView* right = MakeSplitPane(splitter, 0xE901);
     EXPECT_EQ(lower->GetName(), "pane");
     EXPECT_EQ(lower->GetParentSplitter(), splitter);
-    EXPECT_EQ(lower->GetScrollBarCtrl(1), splitter->rows[1]);
-    EXPECT_EQ(lower->GetScrollBarCtrl(0), splitter->columns[0]);
-    EXPECT_EQ(right->GetScrollBarCtrl(1), splitter->rows[0]);
-    EXPECT_EQ(right->GetScrollBarCtrl(0), splitter->columns[1]);
+    EXPECT_EQ(lower->GetScrollBarCtrl(1), splitter->vertical[1][0]);
+    EXPECT_EQ(lower->GetScrollBarCtrl(0), splitter->horizontal[1][0]);
+    EXPECT_EQ(right->GetScrollBarCtrl(1), splitter->vertical[0][1]);
+    EXPECT_EQ(right->GetScrollBarCtrl(0), splitter->horizontal[0][1]);
     // Both bars run from 0 to 0x7000.
-    EXPECT_EQ(splitter->rows[1]->GetRange(), 0x7000);
-    EXPECT_EQ(splitter->columns[1]->GetRange(), 0x7000);
+    EXPECT_EQ(splitter->vertical[1][0]->GetRange(), 0x7000);
+    EXPECT_EQ(splitter->horizontal[0][1]->GetRange(), 0x7000);
     // A vertical bar of its own (WS_VSCROLL) keeps the splitter's vertical one away.
     CMfcView* own = MakeSplitPane(splitter, 0xE911, 0x200000);
     EXPECT_EQ(own->GetScrollBarCtrl(1), nullptr);
-    EXPECT_EQ(own->GetScrollBarCtrl(0), splitter->columns[1]);
+    EXPECT_EQ(own->GetScrollBarCtrl(0), splitter->horizontal[1][1]);
     // No pane id, no splitter, or view flag 0x800: no bars.
     CMfcView* stray = MakeSplitPane(splitter, 100);
     EXPECT_EQ(stray->GetScrollBarCtrl(1), nullptr);

@@ -1,0 +1,1414 @@
+#include "core/views/KtSplitterWnd.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/scrolbar.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/KtDwg.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtVar.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtDwgUnits.h"
+#include "core/util/KtNumberSettings.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtChildFrame.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtDocTemplate.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// The view commands whose change the pane scroll bars follow.
+constexpr int kReasonZoomSelection = 318;
+constexpr int kReasonZoomSelectionAll = 319;
+constexpr int kReasonZoomIn = 321;
+constexpr int kReasonZoomOut = 322;
+constexpr int kReasonPrevious = 323;
+constexpr int kReasonZoomExtent = 324;
+constexpr int kReasonZoomSheet = 325;
+constexpr int kReasonPan = 326;
+constexpr int kReasonRedraw = 327;
+constexpr int kReasonZoomExtentAll = 329;
+constexpr int kReasonZoom331 = 331;
+constexpr int kReasonZoomSheetAll = 334;
+constexpr int kReasonSplit = 339;
+// The side views of the 3D splitter by column.
+constexpr uint32_t kOrthoSide = 0x80000;
+constexpr uint32_t kOrthoTop = 0x20000;
+constexpr uint32_t kOrthoFront = 0x40000;
+// The status line, without a sound.
+constexpr unsigned kFlagsStatus = 0x500;
+// KtView::MapXYZ flags: x only, y only.
+constexpr unsigned kMapXOnly = 8;
+constexpr unsigned kMapYOnly = 16;
+
+// The ruler marks of the whole program: at most one splitter shows them.
+struct RulerMarks {
+    KtSplitterWnd* owner = nullptr;
+    CRect top;
+    CRect left;
+};
+RulerMarks& Marks()
+{
+    static RulerMarks marks;
+    return marks;
+}
+uint32_t g_hotCorner = kNoHotCorner;
+
+wxColour Sys(wxSystemColour c) { return wxSystemSettings::GetColour(c); }
+wxRect Wx(const CRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
+
+KtDwgUnitValues UnitsOf(const KtVar& v)
+{
+    KtDwgUnitValues u;
+    u.linearType = v.UnitLinearType;
+    u.angularType = v.UnitAngularType;
+    u.areaType = v.UnitAreaType;
+    u.volumeType = v.UnitVolumeType;
+    u.linearDecPrec = v.UnitLinearDecPrec;
+    u.linearFracPrec = v.UnitLinearFracPrec;
+    u.angularDecPrec = v.UnitAngularDecPrec;
+    u.areaDecPrec = v.UnitAreaDecPrec;
+    u.drawingScale = v.DrawingScale;
+    u.sheetOriginX = v.SheetOrigin.x;
+    u.sheetOriginY = v.SheetOrigin.y;
+    u.tolerance = v.EqualityTolerance;
+    return u;
+}
+
+KtScrollBox BoxOf(const KtGeBox2d& b) { return {b.Min().x, b.Min().y, b.Max().x, b.Max().y}; }
+KtGeBox2d GeBox(const KtScrollBox& b) { return KtGeBox2d(b.minX, b.minY, b.maxX, b.maxY); }
+
+// A view's box with one side moved.
+void SetBoxSide(KtView* view, int side, double value)
+{
+    KtScrollBox b = BoxOf(view->Box2d());
+    switch (side) {
+    case 0: b.minX = value; break;
+    case 1: b.minY = value; break;
+    case 2: b.maxX = value; break;
+    default: b.maxY = value; break;
+    }
+    const KtGeBox2d box = GeBox(b);
+    view->Set2d(&box, kReasonSplit, false);
+}
+
+// The world x (flag 8) or y (flag 16) of a client point of a pane.
+double WorldAt(KtView* view, int x, int y, bool wantY)
+{
+    KtGePoint3d w;
+    view->MapXYZ_DCtoWC(CPoint(x, y), w, wantY ? kMapYOnly : kMapXOnly);
+    return wantY ? w.y : w.x;
+}
+
+// The world length of pixels along the pane's y (negative: world y grows
+// upwards) or x.
+double WorldLength(KtView* view, int pixels, bool alongY)
+{
+    const double a = WorldAt(view, 0, 0, alongY);
+    const double b = alongY ? WorldAt(view, 0, 10 * pixels, true) : WorldAt(view, 10 * pixels, 0, false);
+    return (b - a) / 10;
+}
+
+} // namespace
+
+KtSplitterWnd::KtSplitterWnd() = default;
+
+KtSplitterWnd::~KtSplitterWnd()
+{
+    if (Marks().owner == this)
+        Marks().owner = nullptr;
+}
+
+bool KtSplitterWnd::CreateDynamic(wxWindow* parent, int maxRows, int maxColumns, CCreateContext* context)
+{
+    if (!parent || !wxWindow::Create(parent, wxID_ANY, wxPoint(0, 0), parent->GetClientSize(),
+                                     wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE))
+        return false;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_maxRows = std::clamp(maxRows, 1, 2);
+    m_maxColumns = std::clamp(maxColumns, 1, 2);
+    if (context) {
+        m_document = context->m_pCurrentDoc;
+        m_docTemplate = context->m_pNewDocTemplate;
+        m_viewClass = context->m_pNewViewClass;
+        m_frame = context->m_pCurrentFrame;
+    }
+    const KtSplitMetrics m = Metrics();
+    // The bars take their room from the first layout on: a pane that
+    // shrank for them at the first paint would move the drawing under a
+    // pointer already aimed at it.
+    m_bScrollBarsPlaced = true;
+    m_rows = {{2 * m.hScrollHeight, 0, 0}};
+    m_columns = {{2 * m.vScrollWidth, 0, 0}};
+    if (!MakeBars(0, 0) || !MakePane(0, 0))
+        return false;
+    m_sizeBox = new wxWindow(this, wxID_ANY);
+    m_sizeBox->SetBackgroundColour(Sys(wxSYS_COLOUR_BTNFACE));
+    m_sizeBox->Disable();
+    Bind(wxEVT_PAINT, &KtSplitterWnd::OnPaint, this);
+    Bind(wxEVT_SIZE, &KtSplitterWnd::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &KtSplitterWnd::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &KtSplitterWnd::OnLeftDouble, this);
+    Bind(wxEVT_LEFT_UP, &KtSplitterWnd::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &KtSplitterWnd::OnMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &KtSplitterWnd::OnLeave, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtSplitterWnd::OnCaptureLost, this);
+    Bind(wxEVT_SCROLL_LINEUP, &KtSplitterWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_LINEDOWN, &KtSplitterWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_PAGEUP, &KtSplitterWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_PAGEDOWN, &KtSplitterWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_THUMBRELEASE, &KtSplitterWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_TOP, &KtSplitterWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_BOTTOM, &KtSplitterWnd::OnScroll, this);
+    RecalcLayout();
+    return true;
+}
+
+KtSplitMetrics KtSplitterWnd::Metrics() const
+{
+    KtSplitMetrics m;
+    const wxSize size = GetClientSize();
+    m.clientWidth = size.x;
+    m.clientHeight = size.y;
+    const int vx = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const int hy = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+    m.vScrollWidth = vx > 2 ? vx : 16;
+    m.hScrollHeight = hy > 2 ? hy : 16;
+    m.rulers = KtIni::GetBool(kDisplayRulers);
+    m.scrollBars = KtIni::GetBool(kDisplayScrollBars);
+    m.maxRows = m_maxRows;
+    m.maxColumns = m_maxColumns;
+    return m;
+}
+
+CMfcView* KtSplitterWnd::MakePane(int row, int column)
+{
+    // A pane is made at the size the layout gives it: a view set up over a
+    // stand-in size keeps that shape for its input.
+    wxRect rect(0, 0, 10, 10);
+    const KtSplitLayout layout = KtSplitComputeLayout(Metrics(), m_rows, m_columns);
+    if (const KtSplitPaneLayout* p = layout.Pane(row, column); p && !p->pane.IsRectEmpty())
+        rect = Wx(p->pane);
+    CCreateContext context;
+    context.m_pCurrentDoc = m_document;
+    context.m_pNewDocTemplate = m_docTemplate;
+    context.m_pNewViewClass = m_viewClass;
+    context.m_pCurrentFrame = m_frame;
+    CMfcView* view = m_viewClass && m_viewClass->create ? m_viewClass->create() : new CMfcView();
+    if (!view)
+        return nullptr;
+    if (!view->Create(this, KtSplitPaneId(row, column), rect, &context)) {
+        view->Destroy();
+        return nullptr;
+    }
+    At(row, column).pane = view;
+    return view;
+}
+
+bool KtSplitterWnd::MakeBars(int row, int column)
+{
+    Slot& s = At(row, column);
+    s.vBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    s.hBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    for (wxScrollBar* bar : {s.vBar, s.hBar}) {
+        bar->SetScrollbar(0, kPaneScrollMax + 1, kPaneScrollMax + 1, kPaneScrollMax + 1, false);
+        bar->Hide();
+    }
+    s.vPos = s.hPos = 0;
+    s.vPage = s.hPage = kPaneScrollMax;
+    return true;
+}
+
+CMfcView* KtSplitterWnd::GetPane(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= GetRowCount() || column >= GetColumnCount())
+        return nullptr;
+    return At(row, column).pane;
+}
+
+bool KtSplitterWnd::FindPane(const wxWindow* window, int& row, int& column) const
+{
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColumnCount(); ++c)
+            if (window && At(r, c).pane == window) {
+                row = r;
+                column = c;
+                return true;
+            }
+    return false;
+}
+
+CMfcView* KtSplitterWnd::PaneOfView(const KtView* view, int& row, int& column) const
+{
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColumnCount(); ++c)
+            if (CMfcView* pane = At(r, c).pane; pane && view && pane->GetKtView() == view) {
+                row = r;
+                column = c;
+                return pane;
+            }
+    return nullptr;
+}
+
+KtDwg* KtSplitterWnd::DrawingOf(KtView* view) const
+{
+    int r = 0, c = 0;
+    CMfcView* pane = PaneOfView(view, r, c);
+    KtDoc* doc = pane ? pane->GetDocument() : nullptr;
+    return doc ? doc->GetDwg() : nullptr;
+}
+
+void KtSplitterWnd::RecalcLayout()
+{
+    const KtSplitMetrics m = Metrics();
+    m_layout = KtSplitComputeLayout(m, m_rows, m_columns);
+    auto place = [](wxWindow* w, const CRect& r, bool show) {
+        if (!w)
+            return;
+        if (!show || r.IsRectEmpty()) {
+            w->Hide();
+            return;
+        }
+        if (w->GetRect() != Wx(r))
+            w->SetSize(Wx(r));
+        w->Show();
+    };
+    for (const KtSplitPaneLayout& p : m_layout.panes) {
+        Slot& s = At(p.row, p.column);
+        const bool bars = m.scrollBars && m_bScrollBarsPlaced;
+        place(s.vBar, p.vScroll, bars);
+        place(s.hBar, p.hScroll, bars);
+        if (s.pane) {
+            place(s.pane, p.pane, true);
+        }
+    }
+    place(m_sizeBox, m_layout.sizeBox, m.scrollBars && m_bScrollBarsPlaced);
+    for (const KtSplitPaneLayout& p : m_layout.panes)
+        if (CMfcView* pane = At(p.row, p.column).pane)
+            UpdateScrollBars(pane->GetKtView(), kReasonPan);
+    Refresh(false);
+}
+
+bool KtSplitterWnd::SplitRow(int y)
+{
+    if (GetRowCount() >= m_maxRows)
+        return false;
+    const KtSplitMetrics m = Metrics();
+    const int minSize = 2 * m.hScrollHeight;
+    const KtSplitPlan plan = KtSplitPlanFor(y, m.borderY, m_rows.back(), minSize, m.hScrollHeight, m.barHeight,
+                                            m.rulers);
+    if (!plan.ok)
+        return false;
+    const int columns = GetColumnCount();
+    const int keptIdeal = m_rows.back().idealSize;
+    m_rows.back().idealSize = plan.keptIdeal;
+    m_rows.push_back({minSize, plan.newSize, 0});
+    for (int c = 0; c < columns; ++c) {
+        if (!MakeBars(1, c) || !MakePane(1, c)) {
+            m_rows.pop_back();
+            m_rows.back().idealSize = keptIdeal;
+            for (int k = 0; k <= c; ++k) {
+                Slot& s = At(1, k);
+                for (wxWindow* w : {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar),
+                                    static_cast<wxWindow*>(s.hBar)})
+                    if (w)
+                        w->Destroy();
+                s = Slot();
+            }
+            return false;
+        }
+    }
+    for (int c = 0; c < columns; ++c) {
+        KtView* upper = At(0, c).pane->GetKtView();
+        KtView* lower = At(1, c).pane->GetKtView();
+        if (!upper || !lower)
+            continue;
+        // The upper pane shows what lay above the new bar, the lower one
+        // what lay below it, at the same scale.
+        const double end = WorldAt(upper, 0, plan.devicePoint, true);
+        const double start = end + WorldLength(upper, plan.pixelsToNext, true);
+        KtScrollBox lowerBox = BoxOf(upper->Box2d());
+        lowerBox.maxY = start;
+        const KtGeBox2d lb = GeBox(lowerBox);
+        lower->Set2d(&lb, kReasonSplit, false);
+        SetBoxSide(upper, 1, end);
+    }
+    RecalcLayout();
+    SetActivePane(0, 0);
+    return true;
+}
+
+bool KtSplitterWnd::SplitColumn(int x)
+{
+    if (GetColumnCount() >= m_maxColumns)
+        return false;
+    const KtSplitMetrics m = Metrics();
+    const int minSize = 2 * m.vScrollWidth;
+    const KtSplitPlan plan = KtSplitPlanFor(x, m.borderX, m_columns.back(), minSize, m.vScrollWidth, m.barWidth,
+                                            m.rulers);
+    if (!plan.ok)
+        return false;
+    const int rows = GetRowCount();
+    const int keptIdeal = m_columns.back().idealSize;
+    m_columns.back().idealSize = plan.keptIdeal;
+    m_columns.push_back({minSize, plan.newSize, 0});
+    for (int r = 0; r < rows; ++r) {
+        if (!MakeBars(r, 1) || !MakePane(r, 1)) {
+            m_columns.pop_back();
+            m_columns.back().idealSize = keptIdeal;
+            for (int k = 0; k <= r; ++k) {
+                Slot& s = At(k, 1);
+                for (wxWindow* w : {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar),
+                                    static_cast<wxWindow*>(s.hBar)})
+                    if (w)
+                        w->Destroy();
+                s = Slot();
+            }
+            return false;
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        KtView* left = At(r, 0).pane->GetKtView();
+        KtView* right = At(r, 1).pane->GetKtView();
+        if (!left || !right)
+            continue;
+        const double end = WorldAt(left, plan.devicePoint, 0, false);
+        const double start = end + WorldLength(left, plan.pixelsToNext, false);
+        KtScrollBox rightBox = BoxOf(left->Box2d());
+        rightBox.minX = start;
+        const KtGeBox2d rb = GeBox(rightBox);
+        right->Set2d(&rb, kReasonSplit, false);
+        SetBoxSide(left, 2, end);
+    }
+    RecalcLayout();
+    SetActivePane(0, 0);
+    return true;
+}
+
+void KtSplitterWnd::DeleteRow(int row)
+{
+    if (GetRowCount() < 2 || row < 0 || row >= GetRowCount())
+        return;
+    const KtSplitMetrics m = Metrics();
+    if (m.rulers)
+        ClearRuler();
+    const int ruler = m.rulers ? kRulerThickness : 0;
+    const int neighbour = row > 0 ? row - 1 : 1;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        CMfcView* nb = At(neighbour, c).pane;
+        if (KtView* v = nb ? nb->GetKtView() : nullptr) {
+            // The neighbour grows over the freed space and keeps its scale.
+            const wxPoint origin = nb->GetPosition();
+            if (row > 0)
+                SetBoxSide(v, 1, WorldAt(v, 0, m_layout.inside.bottom - origin.y, true));
+            else
+                SetBoxSide(v, 3, WorldAt(v, 0, m_layout.inside.top + ruler - origin.y, true));
+        }
+        Slot& s = At(row, c);
+        for (wxWindow* w :
+             {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar), static_cast<wxWindow*>(s.hBar)})
+            if (w)
+                w->Destroy();
+        s = Slot();
+    }
+    if (row == 0)
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            At(0, c) = At(1, c);
+            At(1, c) = Slot();
+            if (At(0, c).pane)
+                At(0, c).pane->SetPaneId(KtSplitPaneId(0, c));
+        }
+    m_rows.erase(m_rows.begin() + row);
+    m_activeRow = 0;
+    if (!m_bInResize) {
+        RecalcLayout();
+        SetActivePane(0, std::min(m_activeColumn, GetColumnCount() - 1));
+    }
+}
+
+void KtSplitterWnd::DeleteColumn(int column)
+{
+    if (GetColumnCount() < 2 || column < 0 || column >= GetColumnCount())
+        return;
+    const KtSplitMetrics m = Metrics();
+    if (m.rulers)
+        ClearRuler();
+    const int ruler = m.rulers ? kRulerThickness : 0;
+    const int neighbour = column > 0 ? column - 1 : 1;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        CMfcView* nb = At(r, neighbour).pane;
+        if (KtView* v = nb ? nb->GetKtView() : nullptr) {
+            const wxPoint origin = nb->GetPosition();
+            if (column > 0)
+                SetBoxSide(v, 2, WorldAt(v, m_layout.inside.right - origin.x, 0, false));
+            else
+                SetBoxSide(v, 0, WorldAt(v, m_layout.inside.left + ruler - origin.x, 0, false));
+        }
+        Slot& s = At(r, column);
+        for (wxWindow* w :
+             {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar), static_cast<wxWindow*>(s.hBar)})
+            if (w)
+                w->Destroy();
+        s = Slot();
+    }
+    if (column == 0)
+        for (int r = 0; r < GetRowCount(); ++r) {
+            At(r, 0) = At(r, 1);
+            At(r, 1) = Slot();
+            if (At(r, 0).pane)
+                At(r, 0).pane->SetPaneId(KtSplitPaneId(r, 0));
+        }
+    m_columns.erase(m_columns.begin() + column);
+    m_activeColumn = 0;
+    if (!m_bInResize) {
+        RecalcLayout();
+        SetActivePane(std::min(m_activeRow, GetRowCount() - 1), 0);
+    }
+}
+
+void KtSplitterWnd::TrackRowSize(int y, int row)
+{
+    if (row < 0 || row + 1 >= GetRowCount())
+        return;
+    const KtSplitMetrics m = Metrics();
+    const int ruler = m.rulers ? kRulerThickness : 0;
+    const KtSplitPaneLayout* upperCell = m_layout.Pane(row, 0);
+    if (!upperCell)
+        return;
+    const int ideal = y - upperCell->cell.top;
+    switch (KtSplitTrackResult(ideal, m_rows[row], m_rows[row + 1], m_nGrowHeight)) {
+    case KtTrackResult::DeleteThis:
+        m_rows[row].idealSize = 0;
+        DeleteRow(row);
+        return;
+    case KtTrackResult::DeleteNext: DeleteRow(row + 1); return;
+    case KtTrackResult::Move: break;
+    }
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        CMfcView* upper = At(row, c).pane;
+        CMfcView* lower = At(row + 1, c).pane;
+        if (upper && upper->GetKtView())
+            SetBoxSide(upper->GetKtView(), 1,
+                       WorldAt(upper->GetKtView(), 0, y - m.hScrollHeight - upper->GetPosition().y, true));
+        if (lower && lower->GetKtView())
+            SetBoxSide(lower->GetKtView(), 3,
+                       WorldAt(lower->GetKtView(), 0, y + m.barHeight + ruler - lower->GetPosition().y, true));
+    }
+    m_rows[row].idealSize = ideal;
+    if (!m_bInResize)
+        RecalcLayout();
+}
+
+void KtSplitterWnd::TrackColumnSize(int x, int column)
+{
+    if (column < 0 || column + 1 >= GetColumnCount())
+        return;
+    const KtSplitMetrics m = Metrics();
+    const int ruler = m.rulers ? kRulerThickness : 0;
+    const KtSplitPaneLayout* leftCell = m_layout.Pane(0, column);
+    if (!leftCell)
+        return;
+    const int ideal = x - leftCell->cell.left;
+    switch (KtSplitTrackResult(ideal, m_columns[column], m_columns[column + 1], m_nGrowWidth)) {
+    case KtTrackResult::DeleteThis:
+        m_columns[column].idealSize = 0;
+        DeleteColumn(column);
+        return;
+    case KtTrackResult::DeleteNext: DeleteColumn(column + 1); return;
+    case KtTrackResult::Move: break;
+    }
+    for (int r = 0; r < GetRowCount(); ++r) {
+        CMfcView* left = At(r, column).pane;
+        CMfcView* right = At(r, column + 1).pane;
+        if (left && left->GetKtView())
+            SetBoxSide(left->GetKtView(), 2,
+                       WorldAt(left->GetKtView(), x - m.vScrollWidth - left->GetPosition().x, 0, false));
+        if (right && right->GetKtView())
+            SetBoxSide(right->GetKtView(), 0,
+                       WorldAt(right->GetKtView(), x + m.barWidth + ruler - right->GetPosition().x, 0, false));
+    }
+    m_columns[column].idealSize = ideal;
+    if (!m_bInResize)
+        RecalcLayout();
+}
+
+void KtSplitterWnd::SetActivePane(int row, int column)
+{
+    CMfcView* pane = GetPane(row, column);
+    if (!pane)
+        return;
+    m_activeRow = row;
+    m_activeColumn = column;
+    if (auto* frame = dynamic_cast<KtChildFrame*>(GetParent())) {
+        const bool was = frame->GetActiveView() == pane;
+        frame->SetActiveView(pane);
+        if (was)
+            pane->OnActivateView(true, pane, nullptr);
+    }
+    pane->SetFocus();
+    if (!m_layout.nextPaneButton.IsRectEmpty())
+        RefreshRect(Wx(m_layout.nextPaneButton), false);
+}
+
+void KtSplitterWnd::ActivateNext(bool backwards)
+{
+    const int n = GetRowCount() * GetColumnCount();
+    const int k = m_activeRow * GetColumnCount() + m_activeColumn;
+    const int next = KtSplitNextPane(k, n, backwards);
+    SetActivePane(next / GetColumnCount(), next % GetColumnCount());
+}
+
+wxWindow* KtSplitterWnd::GetActivePane() { return GetPane(m_activeRow, m_activeColumn); }
+
+wxScrollBar* KtSplitterWnd::GetPaneScrollBar(int row, int column, bool vertical)
+{
+    if (row < 0 || column < 0 || row >= GetRowCount() || column >= GetColumnCount())
+        return nullptr;
+    return vertical ? At(row, column).vBar : At(row, column).hBar;
+}
+
+bool KtSplitterWnd::GetRulerRects(const wxWindow* pane, CRect& top, CRect& left, CRect& corner) const
+{
+    int r = 0, c = 0;
+    if (!FindPane(pane, r, c))
+        return false;
+    const KtSplitPaneLayout* p = m_layout.Pane(r, c);
+    if (!p)
+        return false;
+    top = p->topRuler;
+    left = p->leftRuler;
+    corner = p->corner;
+    return true;
+}
+
+void KtSplitterWnd::SplitPanes()
+{
+    if (!CanSplit())
+        return;
+    if (GetColumnCount() == 1 && m_layout.Pane(0, 0))
+        SplitColumn(m_layout.Pane(0, 0)->cell.left + m_columns[0].currentSize / 2);
+    if (GetRowCount() == 1 && m_layout.Pane(0, 0))
+        SplitRow(m_layout.Pane(0, 0)->cell.top + m_rows[0].currentSize / 2);
+}
+
+void KtSplitterWnd::UnsplitPanes()
+{
+    if (!CanUnsplit())
+        return;
+    if (GetRowCount() > 1)
+        DeleteRow(1);
+    if (GetColumnCount() > 1)
+        DeleteColumn(1);
+}
+
+int KtSplitterWnd::HitTest(CPoint point) const { return KtSplitHitTest(Metrics(), m_layout, point); }
+
+// ---- Scroll bars ----------------------------------------------------------------
+
+namespace {
+
+// The scroll extents: the drawing's extents widened by its sheet, or the
+// sheet alone.
+KtScrollBox ScrollExtents(KtDwg* d, bool widen)
+{
+    KtScrollBox e;
+    if (!d)
+        return e;
+    const KtGeBox3d& sheet = d->Variables().DrawingSheet;
+    KtGeBox2d box;
+    if (d->GetExtent(box, false)) {
+        e = BoxOf(box);
+        if (widen) {
+            e.minX = std::min(e.minX, sheet.Min().x);
+            e.minY = std::min(e.minY, sheet.Min().y);
+            e.maxX = std::max(e.maxX, sheet.Max().x);
+            e.maxY = std::max(e.maxY, sheet.Max().y);
+        }
+        return e;
+    }
+    return {sheet.Min().x, sheet.Min().y, sheet.Max().x, sheet.Max().y};
+}
+
+} // namespace
+
+void KtSplitterWnd::UpdateScrollBars(KtView* view, int reason)
+{
+    int row = 0, column = 0;
+    if (!PaneOfView(view, row, column))
+        return;
+    const KtScrollBox e = ScrollExtents(DrawingOf(view), true);
+    const double f = KtIni::GetIndex(kScrollFactor);
+    auto set = [&](int r, int c, bool centre) {
+        Slot& s = At(r, c);
+        KtView* v = s.pane ? s.pane->GetKtView() : nullptr;
+        if (!v || !s.vBar || !s.hBar)
+            return;
+        KtScrollPositions(BoxOf(v->Box2d()), e, f, s.hPage, s.vPage, s.hPos, s.vPos);
+        if (centre) {
+            s.hPos = KtScrollCentre(s.hPage);
+            s.vPos = KtScrollCentre(s.vPage);
+        }
+        s.hBar->SetScrollbar(s.hPos, s.hPage, kPaneScrollMax + 1, s.hPage, true);
+        s.vBar->SetScrollbar(s.vPos, s.vPage, kPaneScrollMax + 1, s.vPage, true);
+    };
+    switch (reason) {
+    case kReasonZoomSelection:
+    case kReasonZoomIn:
+    case kReasonZoomOut:
+    case kReasonPrevious:
+    case kReasonZoomExtent:
+    case kReasonZoomSheet:
+    case kReasonPan:
+    case kReasonZoom331: set(row, column, false); break;
+    case kReasonZoomSelectionAll:
+    case kReasonZoomExtentAll:
+    case kReasonSplit:
+    case kReasonZoomSheetAll:
+        for (int r = 0; r < GetRowCount(); ++r)
+            for (int c = 0; c < GetColumnCount(); ++c)
+                if (At(r, c).pane && At(r, c).pane->IsShown())
+                    set(r, c, reason == kReasonZoomSheetAll);
+        break;
+    default: break;
+    }
+}
+
+bool KtSplitterWnd::UpdateExtents(KtView* view)
+{
+    const KtScrollBox e = ScrollExtents(DrawingOf(view), false);
+    constexpr double tol = 1e-10;
+    if (m_haveExtents && std::fabs(e.minX - m_boxExtents.minX) <= tol &&
+        std::fabs(e.minY - m_boxExtents.minY) <= tol && std::fabs(e.maxX - m_boxExtents.maxX) <= tol &&
+        std::fabs(e.maxY - m_boxExtents.maxY) <= tol)
+        return false;
+    m_boxExtents = e;
+    m_haveExtents = true;
+    UpdateScrollBars(view, kReasonZoomExtentAll);
+    return true;
+}
+
+void KtSplitterWnd::ScrollPane(int row, int column, bool vertical, int code, int thumb)
+{
+    Slot& s = At(row, column);
+    KtView* view = s.pane ? s.pane->GetKtView() : nullptr;
+    if (!view || code == kSbThumbTrack)
+        return;
+    UpdateExtents(view);
+    KtScrollResult r;
+    for (int pass = 0; pass < 2; ++pass) {
+        const KtScrollBox e = ScrollExtents(DrawingOf(view), true);
+        r = KtScrollApply(vertical, code, vertical ? s.vPos : s.hPos, vertical ? s.vPage : s.hPage, thumb,
+                          BoxOf(view->Box2d()), e);
+        if (r.outcome != KtScrollOutcome::Stale)
+            break;
+        // A stale range reads the extents again once; unchanged, it beeps.
+        if (pass == 1 || !UpdateExtents(view)) {
+            wxBell();
+            return;
+        }
+    }
+    if (r.outcome != KtScrollOutcome::Moved)
+        return;
+    (vertical ? s.vPos : s.hPos) = r.position;
+    wxScrollBar* bar = vertical ? s.vBar : s.hBar;
+    const int page = vertical ? s.vPage : s.hPage;
+    if (bar)
+        bar->SetScrollbar(r.position, page, kPaneScrollMax + 1, page, true);
+    const KtGeBox2d box = GeBox(r.box);
+    view->Set2d(&box, kReasonRedraw, true);
+}
+
+void KtSplitterWnd::OnScroll(wxScrollEvent& event)
+{
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            const Slot& s = At(r, c);
+            const bool vertical = event.GetEventObject() == s.vBar;
+            if (!vertical && event.GetEventObject() != s.hBar)
+                continue;
+            const wxEventType t = event.GetEventType();
+            int code = kSbThumbPosition;
+            int thumb = event.GetPosition();
+            if (t == wxEVT_SCROLL_LINEUP)
+                code = kSbLineUp;
+            else if (t == wxEVT_SCROLL_LINEDOWN)
+                code = kSbLineDown;
+            else if (t == wxEVT_SCROLL_PAGEUP)
+                code = kSbPageUp;
+            else if (t == wxEVT_SCROLL_PAGEDOWN)
+                code = kSbPageDown;
+            else if (t == wxEVT_SCROLL_TOP)
+                thumb = 0;
+            else if (t == wxEVT_SCROLL_BOTTOM)
+                thumb = kPaneScrollMax;
+            ScrollPane(r, c, vertical, code, thumb);
+            return;
+        }
+}
+
+void KtSplitterWnd::OnScrollKey(wxWindow* pane, unsigned vk)
+{
+    int r = 0, c = 0;
+    bool vertical = false;
+    const int code = KtScrollKeyCode(vk, vertical);
+    if (!pane || code < 0 || !FindPane(pane, r, c))
+        return;
+    ScrollPane(r, c, vertical, code, 0);
+}
+
+// ---- Rulers and marks -----------------------------------------------------------
+
+void KtSplitterWnd::InvalidateRuler(KtView* view)
+{
+    int r = 0, c = 0;
+    if (!KtIni::GetBool(kDisplayRulers) || !PaneOfView(view, r, c))
+        return;
+    if (const KtSplitPaneLayout* p = m_layout.Pane(r, c))
+        for (const CRect& rect : {p->topRuler, p->leftRuler, p->corner})
+            RefreshRect(Wx(rect), false);
+}
+
+void KtSplitterWnd::ClearRuler()
+{
+    RulerMarks& marks = Marks();
+    if (!KtIni::GetBool(kDisplayRulers) || !marks.owner)
+        return;
+    KtSplitterWnd* owner = marks.owner;
+    marks.owner = nullptr;
+    if (!owner->m_buffer.IsOk())
+        return;
+    // The buffer holds the rulers without the marks: putting it back erases
+    // them.
+    wxClientDC dc(owner);
+    wxMemoryDC buffer(owner->m_buffer);
+    for (const CRect& r : {marks.top, marks.left})
+        dc.Blit(r.left, r.top, r.Width(), r.Height(), &buffer, r.left, r.top);
+}
+
+void KtSplitterWnd::SetRulerPoint(KtView* view, CPoint point)
+{
+    if (!KtIni::GetBool(kDisplayRulers))
+        return;
+    ClearRuler();
+    int r = 0, c = 0;
+    CMfcView* pane = PaneOfView(view, r, c);
+    if (!pane)
+        return;
+    RulerMarks& marks = Marks();
+    marks.owner = this;
+    const wxPoint at = pane->GetPosition() + wxPoint(point.x, point.y);
+    const KtSplitMetrics m = Metrics();
+    const CPoint topAnchor = KtRulerTopMarkAnchor(at.x, r, m_rows[0].currentSize, m.barHeight);
+    const CPoint leftAnchor = KtRulerLeftMarkAnchor(at.y, c, m_columns[0].currentSize, m.barWidth);
+    // "RulerTop" 7 × 4 pointing down, "RulerLeft" 4 × 7 pointing right.
+    marks.top = KtRulerMarkRect(topAnchor, 7, 4);
+    marks.left = KtRulerMarkRect(leftAnchor, 4, 7);
+    wxClientDC dc(this);
+    dc.SetPen(*wxRED_PEN);
+    dc.SetBrush(*wxRED_BRUSH);
+    const CRect& t = marks.top;
+    const wxPoint down[] = {{t.left, t.top}, {t.right - 1, t.top}, {t.left + 3, t.bottom - 1}};
+    dc.DrawPolygon(3, down);
+    const CRect& l = marks.left;
+    const wxPoint right[] = {{l.left, l.top}, {l.right - 1, l.top + 3}, {l.left, l.bottom - 1}};
+    dc.DrawPolygon(3, right);
+}
+
+void KtSplitterWnd::DrawRulers(wxDC& dc, const KtSplitPaneLayout& p)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(Sys(wxSYS_COLOUR_BTNFACE)));
+    for (const CRect& r : {p.corner, p.topRuler, p.leftRuler})
+        dc.DrawRectangle(Wx(r));
+    // The inner edges next to the pane.
+    const int right = p.topRuler.right + 1;
+    const int bottom = p.leftRuler.bottom;
+    dc.SetPen(wxPen(Sys(wxSYS_COLOUR_3DDKSHADOW)));
+    dc.DrawLine(p.leftRuler.right - 1, bottom, p.leftRuler.right - 1, p.topRuler.bottom - 1);
+    dc.DrawLine(p.leftRuler.right - 1, p.topRuler.bottom - 1, right, p.topRuler.bottom - 1);
+    dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNSHADOW)));
+    dc.DrawLine(p.leftRuler.right - 2, bottom, p.leftRuler.right - 2, p.topRuler.bottom - 2);
+    dc.DrawLine(p.leftRuler.right - 2, p.topRuler.bottom - 2, right, p.topRuler.bottom - 2);
+
+    CMfcView* pane = At(p.row, p.column).pane;
+    KtView* view = pane ? pane->GetKtView() : nullptr;
+    KtDoc* doc = pane ? pane->GetDocument() : nullptr;
+    KtDwg* d = doc ? doc->GetDwg() : nullptr;
+    const bool paper = d && d->Variables().PaperSpace != 0;
+
+    // The corner box: raised, and the globe or the sheet.
+    const bool hot = g_hotCorner != kNoHotCorner && KtHitCornerRow(g_hotCorner) == p.row &&
+                     KtHitCornerColumn(g_hotCorner) == p.column;
+    const CRect face(p.corner.left, p.corner.top, p.corner.right - 1, p.corner.bottom - 1);
+    dc.SetPen(wxPen(Sys(hot ? wxSYS_COLOUR_BTNSHADOW : wxSYS_COLOUR_BTNHIGHLIGHT)));
+    dc.DrawLine(face.left, face.bottom - 1, face.left, face.top);
+    dc.DrawLine(face.left, face.top, face.right, face.top);
+    dc.SetPen(wxPen(Sys(hot ? wxSYS_COLOUR_BTNHIGHLIGHT : wxSYS_COLOUR_BTNSHADOW)));
+    dc.DrawLine(face.right - 1, face.top, face.right - 1, face.bottom - 1);
+    dc.DrawLine(face.left, face.bottom - 1, face.right, face.bottom - 1);
+    const wxRect glyph(p.corner.left + 2, p.corner.top + 2, p.corner.Width() - 5, p.corner.Height() - 5);
+    dc.SetPen(wxPen(paper ? wxColour(0, 0, 0) : wxColour(0, 0, 128)));
+    if (paper) {
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(glyph.x + 1, glyph.y, glyph.width - 2, glyph.height);
+    } else {
+        dc.SetBrush(wxBrush(wxColour(0, 128, 255)));
+        dc.DrawEllipse(glyph);
+    }
+    if (!view || !d)
+        return;
+
+    double kx = 0, ky = 0;
+    view->GetScaleWD(kx, ky);
+    kx = std::fabs(kx);
+    ky = std::fabs(ky);
+    const KtScrollBox box = BoxOf(view->Box2d());
+    const int system = KtIni::GetIndex(kMeasurementSystem);
+    const KtDwgUnitValues units = UnitsOf(d->Variables());
+    const bool metric = system == 0;
+    const KtRulerFormat format = KtRulerFormatOf(units, metric);
+    wxFont topFont(wxFontInfo(wxSize(0, 10)).FaceName("Liberation Sans"));
+    wxFont leftFont(wxFontInfo(wxSize(0, 9)).FaceName("Liberation Sans"));
+    dc.SetFont(topFont);
+    const KtRulerMeasure measure = [&dc](const std::string& text) {
+        return dc.GetTextExtent(wxString::FromUTF8(text)).x;
+    };
+    const KtRulerPlan plan =
+        KtRulerMakePlan(system, paper, d->Variables().DrawingScale, kx, box.minX, box.maxX, format, measure);
+    if (!(plan.worldSpacing > 0))
+        return;
+    const wxPoint origin = pane->GetPosition();
+    auto axis = [&](bool vertical, KtRulerInput& in) {
+        KtGePoint2d a, b;
+        const unsigned flag = vertical ? kMapYOnly : kMapXOnly;
+        const double w0 = vertical ? box.minY : box.minX;
+        const double w1 = vertical ? box.maxY : box.maxX;
+        view->MapXYZ_WCtoDC(vertical ? KtGePoint2d(0, w0) : KtGePoint2d(w0, 0), a, flag);
+        view->MapXYZ_WCtoDC(vertical ? KtGePoint2d(0, w1) : KtGePoint2d(w1, 0), b, flag);
+        const double d0 = vertical ? a.y : a.x;
+        const double d1 = vertical ? b.y : b.x;
+        in.vertical = vertical;
+        in.worldMin = w0;
+        in.worldMax = w1;
+        in.scale = w1 != w0 ? (d1 - d0) / (w1 - w0) : 0;
+        in.origin = d0 - in.scale * w0 + (vertical ? origin.y : origin.x);
+    };
+    dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNTEXT));
+    dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNTEXT)));
+    KtRulerPicture picture;
+    for (bool vertical : {false, true}) {
+        KtRulerInput in;
+        in.rect = vertical ? p.leftRuler : p.topRuler;
+        axis(vertical, in);
+        KtRulerTicks(plan, in, format, picture);
+        wxDCClipper clip(dc, Wx(in.rect));
+        dc.SetFont(vertical ? leftFont : topFont);
+        for (const KtRulerTick& t : picture.ticks) {
+            if (vertical)
+                dc.DrawLine(t.from, t.at, t.to, t.at);
+            else
+                dc.DrawLine(t.at, t.from, t.at, t.to);
+        }
+        for (const KtRulerLabel& l : picture.labels) {
+            if (vertical)
+                dc.DrawRotatedText(wxString::FromUTF8(l.text), l.x, l.y, 90);
+            else
+                dc.DrawText(wxString::FromUTF8(l.text), l.x, l.y);
+        }
+    }
+}
+
+void KtSplitterWnd::DrawNextPaneButton(wxDC& dc)
+{
+    const CRect& r = m_layout.nextPaneButton;
+    if (r.IsRectEmpty() || !IsDivided())
+        return;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(Sys(wxSYS_COLOUR_BTNFACE)));
+    dc.DrawRectangle(Wx(r));
+    auto edge = [&dc](const CRect& e, const wxColour& tl, const wxColour& br) {
+        dc.SetPen(wxPen(tl));
+        dc.DrawLine(e.left, e.bottom - 1, e.left, e.top);
+        dc.DrawLine(e.left, e.top, e.right - 1, e.top);
+        dc.SetPen(wxPen(br));
+        dc.DrawLine(e.right - 1, e.top, e.right - 1, e.bottom - 1);
+        dc.DrawLine(e.right - 1, e.bottom - 1, e.left - 1, e.bottom - 1);
+    };
+    edge(r, Sys(wxSYS_COLOUR_BTNFACE), Sys(wxSYS_COLOUR_WINDOWFRAME));
+    const CRect inner(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    edge(inner, Sys(wxSYS_COLOUR_BTNHIGHLIGHT), Sys(wxSYS_COLOUR_BTNSHADOW));
+    const CRect inset(r.left + 2, r.top + 2, r.right - 3, r.bottom - 3);
+    CPoint t[3];
+    KtSplitNextPaneTriangle(inset, m_activeRow * GetColumnCount() + m_activeColumn, GetColumnCount(), t);
+    const wxPoint points[] = {{t[0].x, t[0].y}, {t[1].x, t[1].y}, {t[2].x, t[2].y}};
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(wxBrush(Sys(wxSYS_COLOUR_ACTIVECAPTION)));
+    dc.DrawPolygon(3, points);
+}
+
+void KtSplitterWnd::PaintBuffer()
+{
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (!m_buffer.IsOk() || m_buffer.GetWidth() != size.x || m_buffer.GetHeight() != size.y)
+        m_buffer.Create(size.x, size.y);
+    wxMemoryDC dc(m_buffer);
+    const KtSplitMetrics m = Metrics();
+    dc.SetBackground(wxBrush(Sys(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    if (!m.scrollBars) {
+        dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
+        dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
+        dc.DrawLine(0, size.y - 1, size.x, size.y - 1);
+    }
+    // The split boxes: raised squares.
+    for (const CRect& box : {m_layout.vSplitBox, m_layout.hSplitBox}) {
+        if (box.IsRectEmpty())
+            continue;
+        dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
+        dc.DrawLine(box.left, box.bottom - 1, box.left, box.top);
+        dc.DrawLine(box.left, box.top, box.right - 1, box.top);
+        dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNSHADOW)));
+        dc.DrawLine(box.right - 1, box.top, box.right - 1, box.bottom - 1);
+        dc.DrawLine(box.right - 1, box.bottom - 1, box.left - 1, box.bottom - 1);
+    }
+    DrawNextPaneButton(dc);
+    if (m.rulers)
+        for (const KtSplitPaneLayout& p : m_layout.panes)
+            DrawRulers(dc, p);
+}
+
+void KtSplitterWnd::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (!m_bScrollBarsPlaced) {
+        m_bScrollBarsPlaced = true;
+        RecalcLayout();
+    }
+    const bool owned = Marks().owner == this && KtIni::GetBool(kDisplayRulers);
+    if (owned)
+        Marks().owner = nullptr;
+    PaintBuffer();
+    if (m_buffer.IsOk())
+        dc.DrawBitmap(m_buffer, 0, 0);
+    if (owned)
+        Marks().owner = this;
+}
+
+// ---- Mouse and size -------------------------------------------------------------
+
+void KtSplitterWnd::ToggleUnits()
+{
+    CMfcView* pane = GetPane(0, 0);
+    KtDoc* doc = pane ? pane->GetDocument() : nullptr;
+    KtDwg* d = doc ? doc->GetDwg() : nullptr;
+    if (!d)
+        return;
+    d->Variables().PaperSpace = d->Variables().PaperSpace ? 0 : 1;
+    d->InvalidateRulers();
+}
+
+void KtSplitterWnd::OnLeftDown(wxMouseEvent& event)
+{
+    const CPoint at(event.GetX(), event.GetY());
+    const int hit = HitTest(at);
+    m_bRulerClick = false;
+    if (KtHitIsRuler(hit)) {
+        m_bRulerClick = true;
+        return;
+    }
+    if (KtHitIsCorner(hit)) {
+        ToggleUnits();
+        return;
+    }
+    if (m_layout.nextPaneButton.PtInRect(at)) {
+        ActivateNext(event.ShiftDown());
+        return;
+    }
+    if (hit == kSplitHitNone)
+        return;
+    m_trackHit = hit;
+    m_trackAt = at;
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void KtSplitterWnd::OnLeftDouble(wxMouseEvent& event)
+{
+    if (m_bRulerClick)
+        return;
+    const CPoint at(event.GetX(), event.GetY());
+    const int hit = HitTest(at);
+    if (KtHitIsCorner(hit))
+        ToggleUnits();
+    else if (m_layout.nextPaneButton.PtInRect(at))
+        ActivateNext(event.ShiftDown());
+}
+
+void KtSplitterWnd::OnMotion(wxMouseEvent& event)
+{
+    const CPoint at(event.GetX(), event.GetY());
+    if (m_trackHit) {
+        m_trackAt = at;
+        return;
+    }
+    const int hit = HitTest(at);
+    const bool rows = hit == kHitVSplitBox || (hit >= kHitFirstHSplitBar && hit < kHitFirstVSplitBar);
+    const bool columns = hit == kHitHSplitBox || (hit >= kHitFirstVSplitBar && hit < kHitFirstIntersection);
+    SetCursor(rows ? wxCursor(wxCURSOR_SIZENS)
+                   : columns ? wxCursor(wxCURSOR_SIZEWE)
+                             : hit >= kHitFirstIntersection && hit < kHitFirstCorner ? wxCursor(wxCURSOR_SIZING)
+                                                                                     : wxNullCursor);
+    const uint32_t corner = KtHitIsCorner(hit) ? static_cast<uint32_t>(hit) : kNoHotCorner;
+    if (corner != g_hotCorner) {
+        const uint32_t before = g_hotCorner;
+        g_hotCorner = corner;
+        for (uint32_t code : {before, corner})
+            if (code != kNoHotCorner)
+                if (const KtSplitPaneLayout* p = m_layout.Pane(KtHitCornerRow(code), KtHitCornerColumn(code)))
+                    RefreshRect(wxRect(p->corner.left, p->corner.top, p->corner.Width() + 1, p->corner.Height() + 1),
+                                false);
+    }
+}
+
+void KtSplitterWnd::OnLeave(wxMouseEvent&)
+{
+    if (g_hotCorner == kNoHotCorner)
+        return;
+    const uint32_t code = g_hotCorner;
+    g_hotCorner = kNoHotCorner;
+    if (const KtSplitPaneLayout* p = m_layout.Pane(KtHitCornerRow(code), KtHitCornerColumn(code)))
+        RefreshRect(wxRect(p->corner.left, p->corner.top, p->corner.Width() + 1, p->corner.Height() + 1), false);
+}
+
+void KtSplitterWnd::OnLeftUp(wxMouseEvent& event)
+{
+    if (!m_trackHit)
+        return;
+    if (HasCapture())
+        ReleaseMouse();
+    StopTracking(true, CPoint(event.GetX(), event.GetY()));
+}
+
+void KtSplitterWnd::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // A capture taken away ends the drag as its release would.
+    if (m_trackHit)
+        StopTracking(true, m_trackAt);
+}
+
+void KtSplitterWnd::StopTracking(bool accept, CPoint at)
+{
+    const int hit = m_trackHit;
+    m_trackHit = 0;
+    if (!accept || !hit)
+        return;
+    ClearRuler();
+    if (hit == kHitVSplitBox)
+        SplitRow(at.y);
+    else if (hit == kHitHSplitBox)
+        SplitColumn(at.x);
+    else if (hit >= kHitFirstHSplitBar && hit < kHitFirstVSplitBar)
+        TrackRowSize(at.y, hit - kHitFirstHSplitBar);
+    else if (hit >= kHitFirstVSplitBar && hit < kHitFirstIntersection)
+        TrackColumnSize(at.x, hit - kHitFirstVSplitBar);
+    else if (hit >= kHitFirstIntersection && hit < kHitFirstCorner) {
+        const int k = hit - kHitFirstIntersection;
+        TrackRowSize(at.y, k / 15);
+        TrackColumnSize(at.x, k % 15);
+    }
+    if (CMfcView* pane = GetPane(m_activeRow, m_activeColumn))
+        pane->SetFocus();
+}
+
+void KtSplitterWnd::OnSize(wxSizeEvent& event)
+{
+    const wxSize size = event.GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    // Split bars keep their fraction of the window once a size is known.
+    std::vector<KtGeBox2d> boxes;
+    for (const Slot& s : m_slots)
+        boxes.push_back(s.pane && s.pane->GetKtView() ? s.pane->GetKtView()->Box2d() : KtGeBox2d());
+    m_bInResize = true;
+    int to = 0;
+    if (GetRowCount() > 1 && !m_layout.rowBars.empty() &&
+        KtSplitResizeBar(size.y, m_nLastHeight, m_layout.rowBars[0].top, to)) {
+        m_nGrowHeight = size.y - m_nLastHeight;
+        TrackRowSize(to, 0);
+        m_nGrowHeight = 0;
+    }
+    if (GetColumnCount() > 1 && !m_layout.columnBars.empty() &&
+        KtSplitResizeBar(size.x, m_nLastWidth, m_layout.columnBars[0].left, to)) {
+        m_nGrowWidth = size.x - m_nLastWidth;
+        TrackColumnSize(to, 0);
+        m_nGrowWidth = 0;
+    }
+    m_bInResize = false;
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].pane && m_slots[i].pane->GetKtView())
+            m_slots[i].pane->GetKtView()->Set2d(&boxes[i], kReasonRedraw, false);
+    RecalcLayout();
+    m_nLastWidth = size.x;
+    m_nLastHeight = size.y;
+}
+
+// ---- The 3D splitter ------------------------------------------------------------
+
+KtSplitterWnd3d::KtSplitterWnd3d()
+{
+    m_nLastWidth = -1;
+}
+
+bool KtSplitterWnd3d::Create3d(wxWindow* parent, CCreateContext* context)
+{
+    if (!parent || !wxWindow::Create(parent, wxID_ANY, wxPoint(0, 0), parent->GetClientSize(),
+                                     wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE))
+        return false;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_maxRows = 1;
+    m_maxColumns = 1;
+    if (context) {
+        m_document = context->m_pCurrentDoc;
+        m_docTemplate = context->m_pNewDocTemplate;
+        m_viewClass = context->m_pNewViewClass;
+        m_frame = context->m_pCurrentFrame;
+    }
+    m_rows = {{0, 0, 0}};
+    m_columns = {{2 * Metrics().vScrollWidth, 0, 0}};
+    if (!MakePane(0, 0))
+        return false;
+    Bind(wxEVT_PAINT, &KtSplitterWnd3d::OnPaint, this);
+    Bind(wxEVT_SIZE, &KtSplitterWnd3d::OnSize3d, this);
+    Bind(wxEVT_LEFT_DOWN, &KtSplitterWnd3d::OnLeftDown3d, this);
+    Bind(wxEVT_LEFT_DCLICK, &KtSplitterWnd3d::OnLeftDouble3d, this);
+    Bind(wxEVT_LEFT_UP, &KtSplitterWnd3d::OnLeftUp3d, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        if (m_tracking3d) {
+            m_tracking3d = false;
+            TrackColumnSize(m_trackAt.x, 0);
+        }
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (m_tracking3d)
+            m_trackAt = CPoint(e.GetX(), e.GetY());
+        SetCursor(Hit3d(CPoint(e.GetX(), e.GetY())) ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    });
+    m_bScrollBarsPlaced = true;
+    if (KtIni::GetIndex(kOrthoViews) > 0)
+        SplitColumn(-1);
+    RecalcLayout();
+    return true;
+}
+
+wxWindow* KtSplitterWnd3d::GetActivePane() { return GetPane(0, 0); }
+
+void KtSplitterWnd3d::RecalcLayout()
+{
+    const KtSplitMetrics m = Metrics();
+    const wxSize size = GetClientSize();
+    const CRect client(0, 0, size.x, size.y);
+    const CRect inside(m.borderX, m.borderY, std::max(m.borderX, size.x - m.borderX),
+                       std::max(m.borderY, size.y - m.borderY));
+    m_layout3d = KtSplit3dComputeLayout(inside, client, SideCount() + 1, m_ideal0, m.gapX, m.borderX, m.borderY,
+                                        m.barWidth);
+    m_ideal0 = m_layout3d.column0Ideal;
+    m_columns[0].currentSize = m_layout3d.column0Size;
+    if (CMfcView* main = GetPane(0, 0))
+        main->SetSize(Wx(m_layout3d.panes[0]));
+    for (int i = 0; i < SideCount(); ++i)
+        if (i + 1 < static_cast<int>(m_layout3d.panes.size()))
+            m_sides[i]->SetSize(Wx(m_layout3d.panes[i + 1]));
+    Refresh(false);
+}
+
+CMfcView* KtSplitterWnd3d::MakeSideView(int column)
+{
+    CCreateContext context;
+    context.m_pCurrentDoc = m_document;
+    context.m_pNewDocTemplate = m_docTemplate;
+    context.m_pNewViewClass = m_viewClass;
+    context.m_pCurrentFrame = m_frame;
+    CMfcView* view = m_viewClass && m_viewClass->create ? m_viewClass->create() : new CMfcView();
+    if (!view)
+        return nullptr;
+    // Made at the place the layout with every side pane gives it.
+    const KtSplitMetrics m = Metrics();
+    const wxSize size = GetClientSize();
+    const CRect inside(m.borderX, m.borderY, std::max(m.borderX, size.x - m.borderX),
+                       std::max(m.borderY, size.y - m.borderY));
+    const KtSplit3dLayout layout =
+        KtSplit3dComputeLayout(inside, CRect(0, 0, size.x, size.y), KtSplit3dSideCount(KtIni::GetIndex(kOrthoViews)) + 1,
+                               m_ideal0, m.gapX, m.borderX, m.borderY, m.barWidth);
+    wxRect rect(0, 0, 1, 1);
+    if (column < static_cast<int>(layout.panes.size()) && !layout.panes[column].IsRectEmpty())
+        rect = Wx(layout.panes[column]);
+    if (!view->Create(this, KtSplitPaneId(0, column), rect, &context)) {
+        view->Destroy();
+        return nullptr;
+    }
+    if (KtView* v = view->GetKtView())
+        v->MakeOrthoView(column == 1 ? kOrthoSide : column == 2 ? kOrthoTop : kOrthoFront);
+    return view;
+}
+
+bool KtSplitterWnd3d::SplitColumn(int x)
+{
+    m_splitFailed = false;
+    if (SideCount() > 0 || !(x == -1 || x > m_columns[0].minSize))
+        return false;
+    const int count = KtSplit3dSideCount(KtIni::GetIndex(kOrthoViews));
+    for (int i = 1; i <= count; ++i) {
+        CMfcView* view = MakeSideView(i);
+        if (!view) {
+            // The side panes made so far go; the main pane stays.
+            for (CMfcView* side : m_sides)
+                side->Destroy();
+            m_sides.clear();
+            m_splitFailed = true;
+            CAD_MsgDispatch(kFlagsStatus, int(kIdsCantCreateWindows));
+            RecalcLayout();
+            return false;
+        }
+        m_sides.push_back(view);
+    }
+    m_ideal0 = x;
+    if (CMfcView* main = GetPane(0, 0))
+        if (auto* frame = dynamic_cast<KtChildFrame*>(GetParent()))
+            frame->SetActiveView(main);
+    RecalcLayout();
+    return true;
+}
+
+void KtSplitterWnd3d::DeleteColumn(int)
+{
+    if (SideCount() == 0)
+        return;
+    m_ideal0 = 2;
+    for (CMfcView* side : m_sides)
+        side->Destroy();
+    m_sides.clear();
+    RecalcLayout();
+}
+
+void KtSplitterWnd3d::TrackColumnSize(int x, int)
+{
+    if (x == m_ideal0 + 2)
+        return;
+    if (SideCount() == 0) {
+        if (x > m_columns[0].minSize)
+            SplitColumn(x - 2);
+        return;
+    }
+    m_ideal0 = x - 2;
+    if (x < m_columns[0].minSize) {
+        DeleteColumn(1);
+        return;
+    }
+    RecalcLayout();
+}
+
+void KtSplitterWnd3d::SplitPanes()
+{
+    if (SideCount() == 0)
+        SplitColumn(-1);
+}
+
+void KtSplitterWnd3d::UnsplitPanes() { DeleteColumn(1); }
+
+int KtSplitterWnd3d::Hit3d(CPoint at) const
+{
+    if (SideCount() == 0)
+        return m_layout3d.strip.PtInRect(at) || at.x < m_columns[0].minSize ? kHitHSplitBox : kSplitHitNone;
+    if (m_layout3d.panes.empty())
+        return kSplitHitNone;
+    const int left = m_layout3d.panes[1].right;
+    return at.x >= left && at.x < m_layout3d.panes[0].left ? kHitFirstVSplitBar : kSplitHitNone;
+}
+
+void KtSplitterWnd3d::OnLeftDown3d(wxMouseEvent& event)
+{
+    m_bRulerClick = false;
+    const CPoint at(event.GetX(), event.GetY());
+    if (!Hit3d(at))
+        return;
+    m_tracking3d = true;
+    m_trackAt = at;
+    m_pressX = at.x;
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void KtSplitterWnd3d::OnLeftUp3d(wxMouseEvent& event)
+{
+    if (!m_tracking3d)
+        return;
+    m_tracking3d = false;
+    if (HasCapture())
+        ReleaseMouse();
+    // A press released where it was is no drag (a double click's first
+    // half).
+    const int x = event.GetX();
+    if (x != m_pressX)
+        TrackColumnSize(x, 0);
+}
+
+void KtSplitterWnd3d::OnLeftDouble3d(wxMouseEvent& event)
+{
+    if (m_bRulerClick || !Hit3d(CPoint(event.GetX(), event.GetY())))
+        return;
+    if (SideCount() == 0)
+        SplitColumn(-1);
+    else
+        DeleteColumn(1);
+}
+
+void KtSplitterWnd3d::OnSize3d(wxSizeEvent& event)
+{
+    const wxSize size = event.GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (SideCount() > 0)
+        m_ideal0 = KtSplit3dResizeIdeal(m_ideal0, size.x, m_nLastWidth);
+    RecalcLayout();
+    m_nLastWidth = size.x;
+}
+
+void KtSplitterWnd3d::PaintBuffer()
+{
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (!m_buffer.IsOk() || m_buffer.GetWidth() != size.x || m_buffer.GetHeight() != size.y)
+        m_buffer.Create(size.x, size.y);
+    wxMemoryDC dc(m_buffer);
+    dc.SetBackground(wxBrush(Sys(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    // Sunken edges round the panes.
+    for (const CRect& r : m_layout3d.panes) {
+        const CRect e(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+        dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNSHADOW)));
+        dc.DrawLine(e.left, e.bottom - 1, e.left, e.top);
+        dc.DrawLine(e.left, e.top, e.right, e.top);
+        dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
+        dc.DrawLine(e.right - 1, e.top, e.right - 1, e.bottom);
+        dc.DrawLine(e.left, e.bottom - 1, e.right, e.bottom - 1);
+    }
+    if (SideCount() == 0 && !m_layout3d.strip.IsRectEmpty()) {
+        const CRect& s = m_layout3d.strip;
+        dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
+        dc.DrawLine(s.left, s.bottom - 1, s.left, s.top);
+        dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNSHADOW)));
+        dc.DrawLine(s.right - 2, s.top, s.right - 2, s.bottom);
+    }
+}
