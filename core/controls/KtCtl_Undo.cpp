@@ -3,6 +3,9 @@
 #include <wx/window.h>
 
 #include "core/app/KtApp.h"
+#include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/KtBar_Tool.h"
+#include "platform/PfDrawTarget.h"
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCtlRegistry.h"
 #include "core/controls/KtCombo.h"
@@ -99,4 +102,14 @@ bool KtCtl_Undo::CreateOnBar(void* parent, int /*windowId*/)
 void KtCtl_Undo::SetControlRect(int left, int top, int right, int bottom)
 {
     KtCtlTable::SetControlRect(CRect(left, top, right, bottom), 1);
+}
+
+void KtCtl_Undo::DrawIcon(PfDrawTarget& dc, const CRect& rect, std::uint32_t /*mode*/)
+{
+    // The picture as the bar paints its buttons' pictures, so that the two
+    // halves of the control look like the buttons beside it.
+    bool fromFile = false;
+    const KtButtonImage image = CAD_CmdButtonBitmap(GetControlIcon(), GetIconSize(), fromFile, true);
+    if (image)
+        KtPaintButtonImage(dc, *image, rect.left, rect.top, !IsEnabled());
 }

@@ -53,6 +53,9 @@ public:
     void UpdateOnChange() override {}
 
     tagSIZE DockSize() const { return m_size; }
+    // The command's picture at the control's content corner, greyed while
+    // the command is disabled.
+    void DrawIcon(PfDrawTarget& dc, const CRect& rect, std::uint32_t mode) override;
 
 private:
     tagSIZE m_size{};
