@@ -12,6 +12,9 @@
 #include "core/entities/KtCtl.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtSysColors.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtDocTemplate.h"
 #include "core/views/KtViewsState.h"
 #include "platform/PfDrawTarget.h"
 #include "platform/PfTextCodec.h"
@@ -65,6 +68,18 @@ void SunkenEdge(PfDrawTarget& dc, const tagRECT& r)
     dc.FillRect({r.left - 1, r.top - 1, 1, h + 2}, dark);
     dc.FillRect({r.left - 1, r.bottom, w + 2, 1}, light);
     dc.FillRect({r.right, r.top - 1, 1, h + 2}, light);
+}
+
+// The steps changed entities anywhere in drawing: every window that shows
+// it is drawn again from the drawing.
+void RedrawViewsOf(const KtDwg* drawing)
+{
+    for (KtDocTemplate* docTemplate : KtViews().templates)
+        for (KtDoc* doc : docTemplate ? docTemplate->GetDocuments() : std::vector<KtDoc*>())
+            if (doc && doc->GetDwg() == drawing)
+                for (CMfcView* pane : doc->GetViews())
+                    if (pane)
+                        pane->InvalidateBitmap();
 }
 
 } // namespace
@@ -249,6 +264,10 @@ void KtComboUndo::OnSelect(int index)
     }
     if (target.drawing == m_drawing) {
         KtDwg& drawing = *m_drawing;
+        // What is selected may be about to go: the selection and its grips
+        // go first, as for the undo command.
+        if (!target.textEditor)
+            drawing.ClearSelection();
         for (int i = 0; i <= index; ++i) {
             // A step that fails ends the run: the rest stay as they are.
             if (Count(drawing, IsUndo()) == 0)
@@ -256,6 +275,8 @@ void KtComboUndo::OnSelect(int index)
             if (!(IsUndo() ? drawing.Undo(target.textEditor) : drawing.Redo(target.textEditor)))
                 break;
         }
+        if (!target.textEditor)
+            RedrawViewsOf(m_drawing);
         if (target.textEditor) {
             if (KtDwg* active = KtComboUndoActiveDrawing())
                 active->InvalidateViews();
