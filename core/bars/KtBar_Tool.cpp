@@ -249,8 +249,12 @@ bool KtBar_Tool::LoadImage(KtTool& tool)
 
 void KtBar_Tool::SetClientSize(int width, int height)
 {
+    const bool changed = m_clientWidth != std::max(0, width) || m_clientHeight != std::max(0, height);
     m_clientWidth = std::max(0, width);
     m_clientHeight = std::max(0, height);
+    // The control sets' windows follow the bar's layout.
+    if (changed)
+        PositionControls();
 }
 
 KtToolLayoutParams KtBar_Tool::LayoutParams()
@@ -365,6 +369,7 @@ bool KtBar_Tool::SetToolbox(const KtToolBarDef* definition)
     m_toolbar.sets = std::move(sets);
     m_toolbar.file.clear();
     m_columns = std::min(m_columns, std::max(1, GetCtlCount()));
+    PositionControls();
     return true;
 }
 

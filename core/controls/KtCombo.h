@@ -124,11 +124,11 @@ public:
     // key is one of kComboKey*, or a character's code for a typed letter.
     void OnKeyDown(int key);
     void OnKeyUp(int key);
-    void OnTimer(int direction);
+    virtual void OnTimer(int direction);
     // clicks > 0 away from the user (up).
     void OnWheel(int clicks);
     // Paints the list (frame client coordinates) into target.
-    void Paint(PfDrawTarget& target);
+    virtual void Paint(PfDrawTarget& target);
 
     // ---- What it shows ----------------------------------------------------
     int ItemCount() const { return static_cast<int>(m_items.size()); }
@@ -162,7 +162,7 @@ public:
     void SetSel(int index) override { SetSelection(index); }
     void SetTopIndex(int index) override;
 
-private:
+protected:
     enum class Hit { Client, ScrollBar, Outside };
     struct Item {
         std::string text;

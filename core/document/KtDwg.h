@@ -361,6 +361,10 @@ public:
     virtual int RecordDelete(KtDbEntity* entity, KtSaveContext* writer);
     // The name of the open group.
     const std::string& UndoName() const;
+    // The names of the closed undo steps and of the redo steps, the newest
+    // first (the open group is not among them).
+    std::vector<std::string> UndoNames() const;
+    std::vector<std::string> RedoNames() const;
 
     // ---- Spot marks --------------------------------------------------------------------
     virtual void SpotMark(const AcGePoint3d& point, bool redraw);

@@ -264,6 +264,29 @@ const std::string& KtDwg::UndoName() const
     return m_undo ? m_undo->name : none;
 }
 
+namespace {
+
+std::vector<std::string> EntryNames(const KtUndoEntryList& list)
+{
+    std::vector<std::string> names;
+    names.reserve(list.size());
+    for (const std::unique_ptr<KtUndoEntry>& entry : list)
+        names.push_back(entry->name);
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> KtDwg::UndoNames() const
+{
+    return m_undo ? EntryNames(m_undo->undo) : std::vector<std::string>{};
+}
+
+std::vector<std::string> KtDwg::RedoNames() const
+{
+    return m_undo ? EntryNames(m_undo->redo) : std::vector<std::string>{};
+}
+
 int KtDwg::UndoClear()
 {
     KtUndoJournal& j = Journal(m_undo);

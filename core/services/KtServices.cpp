@@ -9,6 +9,7 @@
 #include "core/bars/KtBarsInstall.h"
 #include "core/services/KtDwgDialogLayouts.h"
 #include "core/controls/KtCombo.h"
+#include "core/controls/KtComboUndo.h"
 #include "core/controls/KtComboWx.h"
 #include "core/controls/KtAviMovieWx.h"
 #include "core/controls/KtCtlTableRows.h"
@@ -31,6 +32,7 @@
 #include "core/exchange/KtExchange.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/draw/KtCmd_EditTextInplace.h"
 #include "core/draw/KtDrawTextEditHost.h"
 #include "core/macro/KtMacros.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -118,6 +120,16 @@ void ReadPropertyFolder()
         KtTblReadPropertyFolder(*tables);
 }
 
+// The drawing the undo and redo lists act on: the in-place text editor's
+// own text drawing while it runs, else the active one.
+KtUndoTarget KtUndoTargetOfTextEditor()
+{
+    if (KtCmd_EditTextInplace* editor = KtCmd_EditTextInplace::Active(true))
+        if (KtDwg* own = editor->TemporaryDrawing())
+            return {own, true};
+    return {KtComboUndoActiveDrawing(), false};
+}
+
 // Puts back what was installed before when the slot no longer holds ours.
 template <class T, class Set>
 void TakeOut(Set set, T* ours)
@@ -195,6 +207,9 @@ void KtInstallServices()
     KtAviMovieInstallWx();
     // Their rows' tips show in the tooltip window.
     KtComboSetTips({&ShowComboTip, &HideComboTip});
+    // The undo and redo lists act on the in-place text editor's own drawing
+    // while it runs.
+    KtComboUndoSetSource(&KtUndoTargetOfTextEditor);
     // A drawing without a current symbol opens the Symbol Explorer, which
     // tells the application when a library became current.
     KtDwgSetSymbolExplorer(&KtSymExpRunForDrawing);
@@ -223,6 +238,7 @@ void KtRemoveServices()
     KtCtlRemoveBodies();
     if (const KtComboTips tips = KtComboSetTips({}); tips.show != &ShowComboTip)
         KtComboSetTips(tips);
+    TakeOut<KtUndoTarget()>(&KtComboUndoSetSource, &KtUndoTargetOfTextEditor);
     TakeOut<KtTblSelectionSets>(&KtTblSetSelectionSets, &KtTheSetsTableQuery());
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);

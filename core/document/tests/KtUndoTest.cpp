@@ -329,6 +329,45 @@ TEST_F(KtUndoTest, GroupsAreNamedByTheCommandsTip)
     EXPECT_EQ(std::string(cases[1].name).size(), 31u);
 }
 
+TEST_F(KtUndoTest, TheStepsAreListedByNameNewestFirst)
+{
+    EXPECT_TRUE(m_dwg->UndoNames().empty());
+    EXPECT_TRUE(m_dwg->RedoNames().empty());
+    // Names kept as given, however long and whatever their bytes.
+    const std::string longName(300, 'x');
+    const std::string badUtf8 = "Line \xC3\x28 \xFF";
+    const std::vector<std::string> given = {"Line", longName, badUtf8, "Circle"};
+    for (const std::string& name : given) {
+        m_dwg->UndoOpen(name.c_str());
+        AddLine(0, 0, 1, 0);
+    }
+    // The open group is no closed step yet.
+    EXPECT_EQ(m_dwg->UndoNames(), (std::vector<std::string>{badUtf8, longName, "Line"}));
+    m_dwg->UndoOpen("Next");
+    EXPECT_EQ(m_dwg->UndoNames(), (std::vector<std::string>{"Circle", badUtf8, longName, "Line"}));
+    m_dwg->Undo();
+    m_dwg->Undo();
+    EXPECT_EQ(m_dwg->UndoNames(), (std::vector<std::string>{longName, "Line"}));
+    EXPECT_EQ(m_dwg->RedoNames(), (std::vector<std::string>{badUtf8, "Circle"}));
+    m_dwg->Redo();
+    EXPECT_EQ(m_dwg->RedoNames(), (std::vector<std::string>{"Circle"}));
+    EXPECT_EQ(m_dwg->UndoName(), badUtf8);
+
+    // A journal of UndoStackDepth steps lists every one of them.
+    KtDwg deep(nullptr, 0);
+    ASSERT_TRUE(deep.Create());
+    const int depth = KtIni::GetIndex(kUndoStackDepth);
+    for (int i = 0; i < depth; ++i) {
+        deep.UndoOpen(("Step " + std::to_string(i)).c_str());
+        (new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 2, 0)))->AddToDwg(deep.EntityHost(), nullptr, 0);
+    }
+    deep.UndoOpen("Next");
+    const std::vector<std::string> names = deep.UndoNames();
+    ASSERT_EQ(names.size(), static_cast<size_t>(depth));
+    EXPECT_EQ(names.front(), "Step " + std::to_string(depth - 1));
+    EXPECT_EQ(names.back(), "Step 0");
+}
+
 TEST_F(KtUndoTest, ClearingForgetsEveryStepAndLeavesAnEmptyOpenGroup)
 {
     m_dwg->UndoOpen("One");

@@ -204,11 +204,24 @@ def dimension(pen):
     pen.line(13, 8, 10, 10, BLUE)
 
 
+def turn_arrow(pen, back):
+    """Undo (back) and redo: an arrow bending over from one side to the
+    other, its head pointing down at the end it reaches."""
+    d = -1 if back else 1
+    # The bend: the upper half of an ellipse from the start to the end.
+    pen.ellipse(7.5, 9, 5.5, 5, BLUE, None, 0, 180)
+    pen.ellipse(7.5, 9, 4.5, 4, BLUE, None, 0, 180)
+    end = 7.5 + 5 * d
+    pen.polygon([(end - 3, 9), (end + 3, 9), (end, 13)], INK, BLUE)
+
+
 def drawn(command, size):
     """The picture of a command that has one, or None."""
     p = canvas(size)
     pen = Pen(p, size)
-    if command == 111:    # New: a blank page
+    if command in (299, 298):  # Undo and redo: a curved arrow back or forward
+        turn_arrow(pen, command == 299)
+    elif command == 111:    # New: a blank page
         page(pen, 3, 1, 13, 15)
     elif command == 112:  # Open: an open folder
         pen.polygon([(1, 4), (5, 4), (6, 5), (13, 5), (13, 13), (1, 13)], INK, YELLOW)
