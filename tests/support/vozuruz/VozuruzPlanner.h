@@ -520,6 +520,7 @@ protected:
         // row may open over it by itself: the menu is the lowest new popup.
         const std::vector<PfXWindow> before = PopupsOnTop();
         PfXWindow menu = 0;
+        openedMenus.clear();
         for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
             if (attempt > 0 && IsPopupUp())
                 menu = PopupSince(before, 0, -1, 20000);
@@ -531,6 +532,7 @@ protected:
         PfXRect popup = menu ? StillGeometry(menu) : PfXRect{};
         if (popup.width == 0)
             return fail("no menu opened");
+        openedMenus.push_back(menu);
         for (size_t i = 0; i < rows.size(); ++i) {
             const int y = popup.y + rows[i].Centre();
             if (!input.MoveTo(input.Root(), popup.x + 40, y) || !input.Sync(main, 30000))
@@ -553,6 +555,7 @@ protected:
                 return fail("row " + std::to_string(i) + " opened no popup");
             menu = next;
             popup = at;
+            openedMenus.push_back(menu);
         }
         return false;
     }
@@ -708,9 +711,22 @@ protected:
     }
 
     // Waits until the menus are closed again.
+    // The menus the last pick opened have gone and the main window is the
+    // top-most of the program's windows again; a tip that a bar under the
+    // pointer brought up may stand over it.
     bool MenusClosed()
     {
-        return input.WaitFor([&] { return input.TopLevels().back() == main; }, 20000);
+        return input.WaitFor([&] {
+            const std::vector<PfXWindow> tops = input.TopLevels();
+            const auto at = std::find(tops.begin(), tops.end(), main);
+            if (at == tops.end())
+                return false;
+            for (auto above = at + 1; above != tops.end(); ++above)
+                if (!input.IsPopup(*above)
+                    || std::find(openedMenus.begin(), openedMenus.end(), *above) != openedMenus.end())
+                    return false;
+            return true;
+        }, 20000);
     }
     // The command the status bar prompts for, lower case: "line multiple"
     // of "[Line Multiple] Enter point"; empty where none reads. A menu row's
@@ -759,6 +775,8 @@ protected:
     std::string data, config;
     pid_t pid = 0, second = 0;
     PfXWindow main = 0;
+    // The menu popups the last PickFromMenu opened, outermost first.
+    std::vector<PfXWindow> openedMenus;
     // The sheet FindStillSheet found last.
     Sheet sheet;
     // The drawing's sheet box MapSheet took, and the drawing units a
