@@ -44,7 +44,7 @@ public:
     // The pane window's row and column; false for a window that is no pane.
     bool FindPane(const wxWindow* window, int& row, int& column) const;
     // Where everything lies now.
-    const KtSplitLayout& Layout() const { return m_layout; }
+    const KtSplitLayout& SplitLayout() const { return m_layout; }
 
     virtual void RecalcLayout();
     virtual bool SplitRow(int y);

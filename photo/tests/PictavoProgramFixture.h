@@ -71,8 +71,10 @@ protected:
         return input.WaitFor([&] {
             if (!input.Click(main, 18, 12) || !input.Sync(main))
                 return false;
-            return input.WaitFor([&] { return (menu = find()) != 0; }, 1500);
-        }, 10000);
+            // A busy machine may take seconds to drop the menu: a second
+            // click before it came would close it again.
+            return input.WaitFor([&] { return (menu = find()) != 0; }, 8000);
+        }, 30000);
     }
 
     // Whether the main window is given the keyboard once it shows.

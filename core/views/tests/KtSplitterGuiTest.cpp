@@ -80,7 +80,7 @@ protected:
 
 TEST_F(KtSplitterGuiTest, OnePaneInsideItsRulersWithBothScrollBars)
 {
-    const KtSplitPaneLayout* p = splitter->Layout().Pane(0, 0);
+    const KtSplitPaneLayout* p = splitter->SplitLayout().Pane(0, 0);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(pane->GetPosition(), wxPoint(2 + 15, 2 + 15));
     EXPECT_EQ(pane->GetRect(), wxRect(p->pane.left, p->pane.top, p->pane.Width(), p->pane.Height()));
@@ -99,13 +99,13 @@ TEST_F(KtSplitterGuiTest, OnePaneInsideItsRulersWithBothScrollBars)
 TEST_F(KtSplitterGuiTest, ACornerBoxClickSwitchesTheRulersToSheetUnits)
 {
     ASSERT_EQ(Drawing()->Variables().PaperSpace, 0);
-    const wxPoint at = SplitterInTop(Centre(splitter->Layout().Pane(0, 0)->corner).x,
-                                     Centre(splitter->Layout().Pane(0, 0)->corner).y);
+    const wxPoint at = SplitterInTop(Centre(splitter->SplitLayout().Pane(0, 0)->corner).x,
+                                     Centre(splitter->SplitLayout().Pane(0, 0)->corner).y);
     ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return Drawing()->Variables().PaperSpace == 1; })) << "paper space stayed off";
     ASSERT_TRUE(input.KeepScreenshot(top, "splitter-paper-space.png"));
     // A press on a ruler changes nothing.
-    const wxPoint ruler = SplitterInTop(Centre(splitter->Layout().Pane(0, 0)->topRuler).x, 8);
+    const wxPoint ruler = SplitterInTop(Centre(splitter->SplitLayout().Pane(0, 0)->topRuler).x, 8);
     ASSERT_TRUE(input.Click(top, ruler.x, ruler.y)) << input.Error();
     ASSERT_TRUE(input.Sync(top));
     PfWxPump(5);
@@ -116,7 +116,7 @@ TEST_F(KtSplitterGuiTest, TheSplitBoxDraggedToTheMiddleSplitsWithTheDrawingInPla
 {
     const double topBefore = WorldY(pane, 0);
     const double pixel = pane->GetKtView()->onePixel();
-    const CRect box = splitter->Layout().vSplitBox;
+    const CRect box = splitter->SplitLayout().vSplitBox;
     ASSERT_FALSE(box.IsRectEmpty());
     const int middle = splitter->GetClientSize().y / 2;
     // Where the lower pane's top will be showed this world y before.
@@ -138,12 +138,12 @@ TEST_F(KtSplitterGuiTest, TheNextPaneButtonCyclesFourPanes)
 {
     const int h = splitter->GetClientSize().y / 2;
     const int w = splitter->GetClientSize().x / 2;
-    const CRect vBox = splitter->Layout().vSplitBox;
+    const CRect vBox = splitter->SplitLayout().vSplitBox;
     wxPoint from = SplitterInTop(Centre(vBox).x, Centre(vBox).y);
     wxPoint to = SplitterInTop(Centre(vBox).x, h);
     ASSERT_TRUE(input.Drag(top, from.x, from.y, to.x, to.y)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return splitter->GetRowCount() == 2; }));
-    const CRect hBox = splitter->Layout().hSplitBox;
+    const CRect hBox = splitter->SplitLayout().hSplitBox;
     from = SplitterInTop(Centre(hBox).x, Centre(hBox).y);
     to = SplitterInTop(w, Centre(hBox).y);
     ASSERT_TRUE(input.Drag(top, from.x, from.y, to.x, to.y)) << input.Error();
@@ -152,8 +152,8 @@ TEST_F(KtSplitterGuiTest, TheNextPaneButtonCyclesFourPanes)
     const CMfcView* order[] = {splitter->GetPane(0, 1), splitter->GetPane(1, 1), splitter->GetPane(1, 0),
                                splitter->GetPane(0, 0)};
     for (const CMfcView* next : order) {
-        const wxPoint at = SplitterInTop(Centre(splitter->Layout().nextPaneButton).x,
-                                         Centre(splitter->Layout().nextPaneButton).y);
+        const wxPoint at = SplitterInTop(Centre(splitter->SplitLayout().nextPaneButton).x,
+                                         Centre(splitter->SplitLayout().nextPaneButton).y);
         ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return splitter->GetActivePane() == next; }))
             << "the next pane was not activated";

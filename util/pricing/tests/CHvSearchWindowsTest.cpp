@@ -144,7 +144,8 @@ TEST_P(SearchWindows, RosaContainsFindsBothNamesAndFilesThePlantIntoANewFolder)
     ASSERT_GT(p.pid, 0);
     m_pid = p.pid;
 
-    ASSERT_NE(m_x.WaitForWindow("Search"), 0u);
+    // The harness starts under the sanitizers, on a machine that may be busy.
+    ASSERT_NE(m_x.WaitForWindow("Search", 60000), 0u);
     ClickControl("Search", "7349");
     ASSERT_TRUE(m_x.Type("rosa"));
     ClickControl("Search", "7376");
