@@ -16,6 +16,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
+#include "bench/Kt2BenchWindow.h"
 #include "bench/Kt2GardenPlan.h"
 #include "bench/Kt2PlanSession.h"
 #include "core/commands/KtCmdStack.h"
@@ -53,31 +54,6 @@ KtDbPoly* CellPoly(int, double x, double y)
 }
 
 void BuildPlan(KtDwg& dwg) { BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, 20), &CellPoly); }
-
-class BenchWindow : public KtViewWindow {
-public:
-    bool GetClientRect(CRect& rect) override
-    {
-        rect = CRect(0, 0, kWidth, kHeight);
-        return true;
-    }
-    bool GetWindowRect(CRect& rect) override { return GetClientRect(rect); }
-    CPoint ClientToScreen(const CPoint& p) override { return p; }
-    KtDC* GetKtDC() override { return nullptr; }
-    void InvalidateBitmap() override {}
-    void ResetFont() override {}
-    void Invalidate(const CRect*, bool) override {}
-    void UpdateWindow() override {}
-    void ResetScrollPos(int) override {}
-    void InvalidateRuler() override {}
-    void SplitPanes() override {}
-    void UnsplitPanes() override {}
-    void SetStandardView(int) override {}
-    bool ShowsRubberBand() override { return false; }
-    void Unrubberband() override {}
-    void Rubberband() override {}
-    cairo_t* Surface() override { return nullptr; }
-};
 
 struct Fixture : bench::Kt2PlanSession {
     Fixture()
@@ -142,7 +118,7 @@ struct Fixture : bench::Kt2PlanSession {
 
     KtDwgRenderTables tables;
     std::unique_ptr<PfDrawTarget> image;
-    BenchWindow window;
+    bench::Kt2BenchWindow window{kWidth, kHeight};
     KtView pane;
     KtDC dc;
     KtCmdStack stack;
