@@ -40,20 +40,7 @@ constexpr int kMoves = 200;
 constexpr int kPanX = 5, kPanY = 3, kZoomStep = 2;
 const KtGeBox2d kStart(0, 0, 1000, 562.5);
 
-KtDbPoly* CellPoly(int, double x, double y)
-{
-    KtGePoint3d points[4] = {{x + 1, y + 6, 0}, {x + 3, y + 6, 0}, {x + 3, y + 7.5, 0}, {x + 1, y + 7.5, 0}};
-    KtGePoly p;
-    p.m_count = 4;
-    p.m_points = points;
-    p.m_flags = KtGePoly::kClosed;
-    auto* poly = new KtDbPoly;
-    if (poly->SetPOLY(p) != KT_STATUS_OK)
-        std::abort();
-    return poly;
-}
-
-void BuildPlan(KtDwg& dwg) { BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, 20), &CellPoly); }
+void BuildPlan(KtDwg& dwg) { BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, 20), &GardenPlanRectPoly); }
 
 struct Fixture : bench::Kt2PlanSession {
     Fixture()
