@@ -48,23 +48,9 @@ constexpr double kPlanWidth = 1000.0, kPlanHeight = 640.0;
 // A box of about 1 % of the plan: a tenth of each side.
 constexpr double kBoxWidth = kPlanWidth / 10, kBoxHeight = kPlanHeight / 10;
 
-// The cell's poly: a closed rectangle.
-KtDbPoly* CellPoly(int, double x, double y)
-{
-    KtGePoint3d points[4] = {{x + 1, y + 6, 0}, {x + 3, y + 6, 0}, {x + 3, y + 7.5, 0}, {x + 1, y + 7.5, 0}};
-    KtGePoly p;
-    p.m_count = 4;
-    p.m_points = points;
-    p.m_flags = KtGePoly::kClosed;
-    auto* poly = new KtDbPoly;
-    if (poly->SetPOLY(p) != KT_STATUS_OK)
-        std::abort();
-    return poly;
-}
-
 void BuildPlan(KtDwg& dwg)
 {
-    BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, kLayers), &CellPoly);
+    BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, kLayers), &GardenPlanRectPoly);
 }
 
 struct Box {

@@ -4,6 +4,7 @@
 // 8 units square (three lines, an arc, a circle, a poly, two labels and two
 // inserts), spread over layers of every kind the walks treat apart.
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/entities/KtDbDrawing.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTblLayer.h"
+#include "geometry/primitives/KtGePoly.h"
 
 // The drawing's current layer, then a background one, a masked one and
 // ordinary ones, count in all.
@@ -24,6 +26,20 @@ inline std::vector<int> AddGardenPlanLayers(KtDwg& dwg, int count)
     for (int k = 3; k < count; ++k)
         layers.push_back(table->AddLAY(("Layer " + std::to_string(k)).c_str(), "", KtLayer::kEditable, 1, 1, 0, k));
     return layers;
+}
+
+// The plain cell poly: a closed rectangle.
+inline KtDbPoly* GardenPlanRectPoly(int, double x, double y)
+{
+    KtGePoint3d points[4] = {{x + 1, y + 6, 0}, {x + 3, y + 6, 0}, {x + 3, y + 7.5, 0}, {x + 1, y + 7.5, 0}};
+    KtGePoly p;
+    p.m_count = 4;
+    p.m_points = points;
+    p.m_flags = KtGePoly::kClosed;
+    auto* poly = new KtDbPoly;
+    if (poly->SetPOLY(p) != KT_STATUS_OK)
+        std::abort();
+    return poly;
 }
 
 // The plan's cells, entities in all, each entity on the layer its number

@@ -16,6 +16,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
+#include "bench/Kt2BenchWindow.h"
 #include "bench/Kt2GardenPlan.h"
 #include "bench/Kt2PlanSession.h"
 #include "core/commands/KtCmdStack.h"
@@ -39,45 +40,7 @@ constexpr int kMoves = 200;
 constexpr int kPanX = 5, kPanY = 3, kZoomStep = 2;
 const KtGeBox2d kStart(0, 0, 1000, 562.5);
 
-KtDbPoly* CellPoly(int, double x, double y)
-{
-    KtGePoint3d points[4] = {{x + 1, y + 6, 0}, {x + 3, y + 6, 0}, {x + 3, y + 7.5, 0}, {x + 1, y + 7.5, 0}};
-    KtGePoly p;
-    p.m_count = 4;
-    p.m_points = points;
-    p.m_flags = KtGePoly::kClosed;
-    auto* poly = new KtDbPoly;
-    if (poly->SetPOLY(p) != KT_STATUS_OK)
-        std::abort();
-    return poly;
-}
-
-void BuildPlan(KtDwg& dwg) { BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, 20), &CellPoly); }
-
-class BenchWindow : public KtViewWindow {
-public:
-    bool GetClientRect(CRect& rect) override
-    {
-        rect = CRect(0, 0, kWidth, kHeight);
-        return true;
-    }
-    bool GetWindowRect(CRect& rect) override { return GetClientRect(rect); }
-    CPoint ClientToScreen(const CPoint& p) override { return p; }
-    KtDC* GetKtDC() override { return nullptr; }
-    void InvalidateBitmap() override {}
-    void ResetFont() override {}
-    void Invalidate(const CRect*, bool) override {}
-    void UpdateWindow() override {}
-    void ResetScrollPos(int) override {}
-    void InvalidateRuler() override {}
-    void SplitPanes() override {}
-    void UnsplitPanes() override {}
-    void SetStandardView(int) override {}
-    bool ShowsRubberBand() override { return false; }
-    void Unrubberband() override {}
-    void Rubberband() override {}
-    cairo_t* Surface() override { return nullptr; }
-};
+void BuildPlan(KtDwg& dwg) { BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, 20), &GardenPlanRectPoly); }
 
 struct Fixture : bench::Kt2PlanSession {
     Fixture()
@@ -142,7 +105,7 @@ struct Fixture : bench::Kt2PlanSession {
 
     KtDwgRenderTables tables;
     std::unique_ptr<PfDrawTarget> image;
-    BenchWindow window;
+    bench::Kt2BenchWindow window{kWidth, kHeight};
     KtView pane;
     KtDC dc;
     KtCmdStack stack;

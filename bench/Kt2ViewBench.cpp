@@ -10,39 +10,15 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
+#include "bench/Kt2BenchWindow.h"
 #include "core/render/KtView.h"
 
 namespace {
 
 constexpr int kPoints = 1000000;
 
-class BenchWindow : public KtViewWindow {
-public:
-    bool GetClientRect(CRect& rect) override
-    {
-        rect = CRect(0, 0, 1280, 800);
-        return true;
-    }
-    bool GetWindowRect(CRect& rect) override { return GetClientRect(rect); }
-    CPoint ClientToScreen(const CPoint& p) override { return p; }
-    KtDC* GetKtDC() override { return nullptr; }
-    void InvalidateBitmap() override {}
-    void ResetFont() override {}
-    void Invalidate(const CRect*, bool) override {}
-    void UpdateWindow() override {}
-    void ResetScrollPos(int) override {}
-    void InvalidateRuler() override {}
-    void SplitPanes() override {}
-    void UnsplitPanes() override {}
-    void SetStandardView(int) override {}
-    bool ShowsRubberBand() override { return false; }
-    void Unrubberband() override {}
-    void Rubberband() override {}
-    cairo_t* Surface() override { return nullptr; }
-};
-
 struct Fixture {
-    BenchWindow window;
+    bench::Kt2BenchWindow window{1280, 800};
     KtView view{nullptr, KtView::k3D, nullptr, nullptr, &window};
     std::vector<AcGePoint3d> world;
     std::vector<KtGePoint3d> eye;

@@ -228,6 +228,16 @@ bool KtSplitterWnd::MakeBars(int row, int column)
     return true;
 }
 
+void KtSplitterWnd::DestroySlot(int row, int column)
+{
+    Slot& s = At(row, column);
+    for (wxWindow* w :
+         {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar), static_cast<wxWindow*>(s.hBar)})
+        if (w)
+            w->Destroy();
+    s = Slot();
+}
+
 CMfcView* KtSplitterWnd::GetPane(int row, int column) const
 {
     if (row < 0 || column < 0 || row >= GetRowCount() || column >= GetColumnCount())
@@ -317,12 +327,7 @@ bool KtSplitterWnd::SplitRow(int y)
             m_rows.pop_back();
             m_rows.back().idealSize = keptIdeal;
             for (int k = 0; k <= c; ++k) {
-                Slot& s = At(1, k);
-                for (wxWindow* w : {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar),
-                                    static_cast<wxWindow*>(s.hBar)})
-                    if (w)
-                        w->Destroy();
-                s = Slot();
+                DestroySlot(1, k);
             }
             return false;
         }
@@ -366,12 +371,7 @@ bool KtSplitterWnd::SplitColumn(int x)
             m_columns.pop_back();
             m_columns.back().idealSize = keptIdeal;
             for (int k = 0; k <= r; ++k) {
-                Slot& s = At(k, 1);
-                for (wxWindow* w : {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar),
-                                    static_cast<wxWindow*>(s.hBar)})
-                    if (w)
-                        w->Destroy();
-                s = Slot();
+                DestroySlot(k, 1);
             }
             return false;
         }
@@ -413,12 +413,7 @@ void KtSplitterWnd::DeleteRow(int row)
             else
                 SetBoxSide(v, 3, WorldAt(v, 0, m_layout.inside.top + ruler - origin.y, true));
         }
-        Slot& s = At(row, c);
-        for (wxWindow* w :
-             {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar), static_cast<wxWindow*>(s.hBar)})
-            if (w)
-                w->Destroy();
-        s = Slot();
+        DestroySlot(row, c);
     }
     if (row == 0)
         for (int c = 0; c < GetColumnCount(); ++c) {
@@ -453,12 +448,7 @@ void KtSplitterWnd::DeleteColumn(int column)
             else
                 SetBoxSide(v, 0, WorldAt(v, m_layout.inside.left + ruler - origin.x, 0, false));
         }
-        Slot& s = At(r, column);
-        for (wxWindow* w :
-             {static_cast<wxWindow*>(s.pane), static_cast<wxWindow*>(s.vBar), static_cast<wxWindow*>(s.hBar)})
-            if (w)
-                w->Destroy();
-        s = Slot();
+        DestroySlot(r, column);
     }
     if (column == 0)
         for (int r = 0; r < GetRowCount(); ++r) {

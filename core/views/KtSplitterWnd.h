@@ -99,6 +99,8 @@ protected:
     CMfcView* PaneOfView(const KtView* view, int& row, int& column) const;
     CMfcView* MakePane(int row, int column);
     bool MakeBars(int row, int column);
+    // Destroys the pane and bars at a place and leaves it empty.
+    void DestroySlot(int row, int column);
     // The bars' and panes' ids follow their places after a row or column
     // came or went.
     void RenumberBars();

@@ -13,22 +13,13 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtVar.h"
 #include "core/util/KtGrammar.h"
+#include "core/tables/tests/KtTblStartupFixture.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
-class KtTableIdsTest : public KtUtilTest {
+class KtTableIdsTest : public KtTblStartupTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtUtilTest::TearDown();
-    }
     std::string Text(int (KtTables::*get)(int, char*, unsigned), int id)
     {
         char buf[256];
@@ -38,7 +29,6 @@ protected:
     {
         return dynamic_cast<KtTbl_TBL*>(m_tables->GetTablePtr(kTblIdTable, nullptr));
     }
-    std::unique_ptr<KtTables> m_tables;
 };
 
 TEST_F(KtTableIdsTest, EveryIdAsItsRecord)

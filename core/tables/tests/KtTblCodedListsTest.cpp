@@ -16,23 +16,13 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDefaults.h"
+#include "core/tables/tests/KtTblStartupFixture.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
-class KtTblCodedListsTest : public KtUtilTest {
+class KtTblCodedListsTest : public KtTblStartupTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtUtilTest::TearDown();
-    }
-    KtTbl* Table(int id) { return m_tables->GetTablePtr(id, nullptr); }
     int32_t Word(int table, int row, int index = 0)
     {
         int32_t words[3] = {};
@@ -40,12 +30,6 @@ protected:
         EXPECT_GE(size, unsigned(sizeof(int32_t) * (index + 1))) << "table " << table << " row " << row;
         return words[index];
     }
-    int Parse(int id, const char* text)
-    {
-        int row = Hv::kidNotInTable;
-        return Table(id)->ParseRow(0, nullptr, text, &row) ? row : Hv::kidNotInTable;
-    }
-    std::unique_ptr<KtTables> m_tables;
 };
 
 TEST_F(KtTblCodedListsTest, EntityTypeRowsAreTheirTypeCodes)

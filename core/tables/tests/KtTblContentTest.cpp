@@ -21,29 +21,19 @@
 #include "core/util/KtCmdFlags.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
+#include "core/tables/tests/KtTblStartupFixture.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/kt2/KtTestRecords.h"
 
 namespace {
 
-class KtTblContentTest : public KtUtilTest {
+class KtTblContentTest : public KtTblStartupTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtUtilTest::TearDown();
-    }
     template <class T>
     T& Table(int id)
     {
         return *dynamic_cast<T*>(m_tables->GetTablePtr(id, nullptr));
     }
-    std::unique_ptr<KtTables> m_tables;
 };
 
 TEST_F(KtTblContentTest, RowNamesDropTheFolder)

@@ -16,23 +16,13 @@
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/tests/KtTblStartupFixture.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
-class KtTblDefaultRowsTest : public KtUtilTest {
+class KtTblDefaultRowsTest : public KtTblStartupTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtUtilTest::TearDown();
-    }
-    KtTbl* Table(int id) { return m_tables->GetTablePtr(id, nullptr); }
     // The row as stored: the colour tables' own answers read the palette
     // of a drawing, which these start-up tables have none of.
     int32_t Value(int id, int row)
@@ -47,18 +37,12 @@ protected:
         Table(id)->KtTbl::GetRowName(row, name, sizeof name);
         return name;
     }
-    int Parse(int id, const char* text)
-    {
-        int row = Hv::kidNotInTable;
-        return Table(id)->ParseRow(0, nullptr, text, &row) ? row : Hv::kidNotInTable;
-    }
     std::string Key(int id, int row)
     {
         char key[64] = "";
         Table(id)->GetRowKey(row, key, sizeof key);
         return key;
     }
-    std::unique_ptr<KtTables> m_tables;
 };
 
 struct Typed {

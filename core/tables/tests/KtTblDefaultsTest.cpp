@@ -10,30 +10,12 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/tables/tests/KtTblStartupFixture.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
-class KtTblDefaultsTest : public KtUtilTest {
-protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtUtilTest::TearDown();
-    }
-    KtTbl* Table(int id) { return m_tables->GetTablePtr(id, nullptr); }
-    int Parse(int id, const char* text)
-    {
-        int row = Hv::kidNotInTable;
-        return Table(id)->ParseRow(0, nullptr, text, &row) ? row : Hv::kidNotInTable;
-    }
-    std::unique_ptr<KtTables> m_tables;
-};
+class KtTblDefaultsTest : public KtTblStartupTest {};
 
 TEST_F(KtTblDefaultsTest, RowsAsTypedFromTheLists)
 {

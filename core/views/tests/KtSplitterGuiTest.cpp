@@ -20,9 +20,31 @@ namespace {
 
 const char* const kProgram = "Splitter";
 
+// A frame of its own over the drawing's pane, for a splitter to sit in.
+class KtSplitterHostFixture : public KtDrawingPaneFixture {
+protected:
+    void TearDown() override
+    {
+        // The panes go before their document.
+        if (host)
+            host->Destroy();
+        PfWxPump(5);
+        KtDrawingPaneFixture::TearDown();
+    }
+    // A client point of a window in the top-level X window.
+    wxPoint WindowInTop(const wxWindow* window, int x, int y) const
+    {
+        const PfXRect r = input.Geometry(top);
+        const wxPoint screen = window->ClientToScreen(wxPoint(x, y));
+        return wxPoint(screen.x - r.x, screen.y - r.y);
+    }
+
+    wxFrame* host = nullptr;
+};
+
 // The splitter over a new drawing in a frame of its own, as a child frame
 // makes it.
-class KtSplitterGuiTest : public KtDrawingPaneFixture {
+class KtSplitterGuiTest : public KtSplitterHostFixture {
 protected:
     void SetUp() override
     {
@@ -47,21 +69,8 @@ protected:
         ASSERT_TRUE(input.Focus(top)) << input.Error();
         ASSERT_TRUE(input.Sync(top)) << input.Error();
     }
-    void TearDown() override
-    {
-        // The panes go before their document.
-        if (host)
-            host->Destroy();
-        PfWxPump(5);
-        KtDrawingPaneFixture::TearDown();
-    }
     // A splitter client point in the top-level X window.
-    wxPoint SplitterInTop(int x, int y) const
-    {
-        const PfXRect r = input.Geometry(top);
-        const wxPoint screen = splitter->ClientToScreen(wxPoint(x, y));
-        return wxPoint(screen.x - r.x, screen.y - r.y);
-    }
+    wxPoint SplitterInTop(int x, int y) const { return WindowInTop(splitter, x, y); }
     static wxPoint Centre(const CRect& r) { return wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
     // The world y a pane shows at its client row y.
     static double WorldY(CMfcView* p, int y)
@@ -72,7 +81,6 @@ protected:
     }
     KtDwg* Drawing() const { return pane->GetDocument()->GetDwg(); }
 
-    wxFrame* host = nullptr;
     KtSplitterWnd* splitter = nullptr;
 };
 
@@ -206,7 +214,7 @@ namespace {
 
 // The 3D splitter over the same drawing in a frame of its own, with the
 // side panes OrthoViews asks for at its creation.
-class KtSplitter3dGuiTest : public KtDrawingPaneFixture {
+class KtSplitter3dGuiTest : public KtSplitterHostFixture {
 protected:
     void SetUp() override
     {
@@ -225,21 +233,8 @@ protected:
         ASSERT_TRUE(input.WaitFor([&] { return splitter->GetPane(0, 0)->IsShownOnScreen(); }));
         ASSERT_TRUE(input.Sync(top)) << input.Error();
     }
-    void TearDown() override
-    {
-        if (host)
-            host->Destroy();
-        PfWxPump(5);
-        KtDrawingPaneFixture::TearDown();
-    }
-    wxPoint InHost(int x, int y) const
-    {
-        const PfXRect r = input.Geometry(top);
-        const wxPoint screen = splitter->ClientToScreen(wxPoint(x, y));
-        return wxPoint(screen.x - r.x, screen.y - r.y);
-    }
+    wxPoint InHost(int x, int y) const { return WindowInTop(splitter, x, y); }
 
-    wxFrame* host = nullptr;
     KtSplitterWnd3d* splitter = nullptr;
 };
 
