@@ -10,8 +10,15 @@
 
 namespace {
 
-// Device pixels of a world coordinate, as the view maps it.
-int DeviceOf(double origin, double scale, double world) { return static_cast<int>(std::floor(origin + scale * world + 0.5)); }
+// Device pixels of a world coordinate, as the view maps it; a place far off
+// the screen is held a billion pixels out, where no pane reaches.
+int DeviceOf(double origin, double scale, double world)
+{
+    const double d = std::floor(origin + scale * world + 0.5);
+    if (!(d == d))
+        return 0;
+    return static_cast<int>(std::clamp(d, -1e9, 1e9));
+}
 
 // A view's box compared at the geometry's tolerance.
 bool SameBox(const KtScrollBox& a, const KtScrollBox& b)
@@ -456,7 +463,12 @@ void KtRulerTicks(const KtRulerPlan& plan, const KtRulerInput& in, const KtRuler
     t.acrossEnd = acrossFar - 2;
     const int firstY = acrossFar - plan.unit.firstInset - 1;
     const double c0 = std::floor(in.worldMin / v) * v;
-    const long majors = static_cast<long>(span / (v * k)) + 2;
+    // A spacing far below a pixel gives more majors than a long holds: the
+    // walk stops at the budget anyway.
+    const double count = span / (v * k);
+    const long majors = std::isfinite(count) && count < static_cast<double>(t.budget)
+        ? static_cast<long>(count) + 2
+        : static_cast<long>(t.budget) + 2;
     for (long i = 0; i <= majors && !t.Full(); ++i) {
         const double c = c0 + static_cast<double>(i) * v;
         if (!(c < in.worldMax))
