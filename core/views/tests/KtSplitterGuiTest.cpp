@@ -286,11 +286,29 @@ TEST_F(KtSplitter3dGuiTest, ASideViewThatCannotBeMadeLeavesTheMainPaneAlone)
     context.m_pNewDocTemplate = &plan;
     context.m_pNewViewClass = &CMfcView::classCMfcView;
     ASSERT_TRUE(failing->Create3d(other, &context));
+    other->Show();
+    const PfXWindow failingTop = input.WaitForWindow("Splitter 3D Failing");
+    ASSERT_NE(failingTop, 0u) << input.Error();
+    ASSERT_NE(failing->GetPane(0, 0), nullptr);
+    ASSERT_TRUE(input.WaitFor([&] { return failing->GetPane(0, 0)->IsShownOnScreen(); }));
+    ASSERT_TRUE(input.Sync(failingTop)) << input.Error();
     EXPECT_TRUE(failing->LastSplitFailed());
     EXPECT_EQ(failing->SideCount(), 0);
-    ASSERT_NE(failing->GetPane(0, 0), nullptr);
     // The main pane fills the splitter but for the strip on the left.
     EXPECT_EQ(failing->GetPane(0, 0)->GetPosition().x, 2 + 7);
+    // The side column dragged out of the strip by the pointer fails again
+    // the same way: no side pane, the main pane stays.
+    const PfXRect frame = input.Geometry(failingTop);
+    const wxPoint strip = failing->ClientToScreen(wxPoint(4, failing->GetClientSize().y / 2));
+    const wxPoint release = failing->ClientToScreen(wxPoint(200, failing->GetClientSize().y / 2));
+    ASSERT_TRUE(input.Drag(failingTop, strip.x - frame.x, strip.y - frame.y, release.x - frame.x, release.y - frame.y))
+        << input.Error();
+    ASSERT_TRUE(input.Sync(failingTop)) << input.Error();
+    PfWxPump(5);
+    EXPECT_EQ(failing->SideCount(), 0);
+    ASSERT_NE(failing->GetPane(0, 0), nullptr);
+    EXPECT_TRUE(failing->GetPane(0, 0)->IsShownOnScreen());
+    EXPECT_TRUE(input.KeepScreenshot(failingTop, "splitter-3d-side-view-failed.png"));
     other->Destroy();
     PfWxPump(5);
 }
