@@ -569,6 +569,10 @@ void PfXMenuWalk::CloseNewWindows(const std::vector<PfXWindow>& before)
         // The box answers before its Escape; another program's window may
         // answer no ping, and then Escape is given all the same.
         m_input.Sync(newest, 10000);
+        // A window that closed itself meanwhile (a box a busy program took
+        // down, a window another replaced) needs no Escape.
+        if (!m_input.IsMapped(newest))
+            continue;
         // Under a window manager the box has the keyboard once the manager
         // gave it: the Escape waits for that.
         if (!m_input.Focus(newest)) {
