@@ -621,9 +621,12 @@ TEST_F(PictavoExplorer, SetThumbnailSize80RebuildsTheThumbnails)
     ASSERT_TRUE(input.WaitUncovered(dialog, 20000)) << input.Error();
     // The size list stands along the dialog's top: opened by a click, six
     // rows down from 50 is 80.
-    const PfXRect d = input.Geometry(dialog);
     const std::vector<PfXWindow> beforeList = PictavoMenus(input);
-    ASSERT_TRUE(input.Click(dialog, d.width / 2, 22)) << input.Error();
+    // A click that came while the busy dialog was not yet taking clicks is
+    // given again, as a person would.
+    ASSERT_TRUE(input.ClickUntil(dialog, [](const PfXRect& at) { return PfXPoint{ at.width / 2, 22 }; },
+        [&] { return input.WaitFor([&] { return PictavoMenuCameUp(input, beforeList); }, 10000); }))
+        << "the size list did not open: " << input.Error();
     ASSERT_TRUE(PictavoMenuReady(input, dialog, beforeList)) << "the size list did not open";
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(PictavoMenuKey(input, dialog, "Down")) << "row " << i + 1 << " down the size list";

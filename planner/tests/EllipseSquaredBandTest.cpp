@@ -97,7 +97,7 @@ TEST_F(VozuruzEllipseSquaredBand, ShiftOnTheSecondCornerLeavesNoSideOfTheUnsquar
     ASSERT_GT(std::abs(e1.x - e0.x) - side, 60) << "the sheet is too narrow for the case";
 
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kCirclePopup, kEllipseRectangle }, "vozuruz-ellipse-band-menu.png")
-        && MenusClosed()) << "Draw > Ellipse Rectangle could not be picked";
+        && MenusClosed() && CommandPrompts()) << "Draw > Ellipse Rectangle could not be picked";
     ASSERT_TRUE(Click(e0)) << input.Error();
     // The pointer on its way to the second corner, the band following it;
     // the pauses are the hand's pace between the motion's steps.
@@ -160,7 +160,7 @@ TEST_F(VozuruzEllipseSquaredBand, EllipseByAxesLeavesNoLineOrAxesOfItsBand)
     ASSERT_GT(minor, 30) << "the sheet is too low for the case";
 
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kCirclePopup, kEllipseAxes }, "vozuruz-ellipse-axes-menu.png")
-        && MenusClosed()) << "Draw > Ellipse Axes could not be picked";
+        && MenusClosed() && CommandPrompts()) << "Draw > Ellipse Axes could not be picked";
     ASSERT_TRUE(Click(a0)) << input.Error();
     // The pauses are the hand's pace between the motion's steps.
     ASSERT_TRUE(input.MoveTo(main, m1.x, m1.y) && input.Sync(main)) << input.Error();

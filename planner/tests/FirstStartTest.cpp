@@ -181,7 +181,7 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuAreSavedAtTheClickedPointsAn
     // The rectangle from two corners.
     const Pixel a = at(0.15, 0.2), b = at(0.35, 0.45);
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kRectanglePopup, kRectangle }, "vozuruz-draw-menu.png"));
-    ASSERT_TRUE(MenusClosed()) << "the menus stay open: the rectangle could not be picked";
+    ASSERT_TRUE(MenusClosed() && CommandPrompts()) << "the menus stay open: the rectangle could not be picked";
     ASSERT_TRUE(click(a) && click(b) && away()) << input.Error();
     EXPECT_TRUE(shows({ { (a.x + b.x) / 2, a.y }, { a.x, (a.y + b.y) / 2 }, { (a.x + b.x) / 2, b.y } }))
         << "the rectangle does not show";
@@ -190,14 +190,14 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuAreSavedAtTheClickedPointsAn
     // The rotated rectangle from a side and a point its opposite side passes.
     const Pixel r0 = at(0.5, 0.2), r1 = at(0.75, 0.3), r2 = at(0.7, 0.45);
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kRectanglePopup, kRotatedRectangle }, "vozuruz-draw-menu-2.png"));
-    ASSERT_TRUE(MenusClosed()) << "the menus stay open: the rotated rectangle could not be picked";
+    ASSERT_TRUE(MenusClosed() && CommandPrompts()) << "the menus stay open: the rotated rectangle could not be picked";
     ASSERT_TRUE(click(r0) && click(r1) && click(r2) && away()) << input.Error();
     EXPECT_TRUE(shows({ { (r0.x + r1.x) / 2, (r0.y + r1.y) / 2 } })) << "the rotated rectangle does not show";
 
     // The ellipse in the box of two corners.
     const Pixel e0 = at(0.2, 0.6), e1 = at(0.45, 0.85);
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kCirclePopup, kEllipse }, "vozuruz-draw-menu-3.png"));
-    ASSERT_TRUE(MenusClosed()) << "the menus stay open: the ellipse could not be picked";
+    ASSERT_TRUE(MenusClosed() && CommandPrompts()) << "the menus stay open: the ellipse could not be picked";
     ASSERT_TRUE(click(e0) && click(e1) && away()) << input.Error();
     EXPECT_TRUE(shows({ { (e0.x + e1.x) / 2, e0.y }, { e0.x, (e0.y + e1.y) / 2 } })) << "the ellipse does not show";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-three-shapes.png")) << input.Error();

@@ -158,7 +158,7 @@ protected:
     {
         std::vector<MenuRow> path{ kEntityPopup };
         path.insert(path.end(), rows.begin(), rows.end());
-        return PickFromMenu("Alt+D", path, shot) && MenusClosed();
+        return NoCommandPrompts() && PickFromMenu("Alt+D", path, shot) && MenusClosed() && CommandPrompts();
     }
 
     static std::vector<KtGePoint3d> Points(KtDbPoly& poly)

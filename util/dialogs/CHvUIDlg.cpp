@@ -110,6 +110,7 @@ void CHvUIDlg::Hook(bool bind)
 
 void CHvUIDlg::Drop()
 {
+    Watch(false);
     m_timers.clear();
     m_bound = false;
     if (!m_dialog)
@@ -152,7 +153,9 @@ bool CHvUIDlg::doModal(wxWindow* parent, PfInstance module, int templateId, kIni
         return false;
     m_modal = true;
     Start();
+    Watch(true);
     const int result = m_dialog->ShowModal();
+    Watch(false);
     m_modal = false;
     Drop();
     return result == wxID_OK;
@@ -167,6 +170,30 @@ wxDialog* CHvUIDlg::doModeless(wxWindow* parent, PfInstance module, int template
     if (show)
         m_dialog->Show();
     return m_dialog;
+}
+
+void CHvUIDlg::Watch(bool watch)
+{
+    if (m_watched) {
+        m_watched->Unbind(wxEVT_SIZE, &CHvUIDlg::OnParentPlaced, this);
+        m_watched->Unbind(wxEVT_MOVE, &CHvUIDlg::OnParentPlaced, this);
+    }
+    m_watched = nullptr;
+    // A box shown over its parent at a program's start may come before the
+    // window manager has given the parent its place and size: it follows
+    // the parent while it runs, so that it stays over its middle.
+    if (watch && m_placement == kInitParent && m_parent && m_dialog) {
+        m_watched = m_parent;
+        m_parent->Bind(wxEVT_SIZE, &CHvUIDlg::OnParentPlaced, this);
+        m_parent->Bind(wxEVT_MOVE, &CHvUIDlg::OnParentPlaced, this);
+    }
+}
+
+void CHvUIDlg::OnParentPlaced(wxEvent& event)
+{
+    event.Skip();
+    if (m_dialog && m_bound && m_dialog->IsShown())
+        centerDlg();
 }
 
 void CHvUIDlg::End(int id)

@@ -99,10 +99,15 @@ private:
     void OnEvent(wxEvent& event);
     void Hook(bool bind);
     void Drop();
+    void Watch(bool watch);
+    void OnParentPlaced(wxEvent& event);
 
     bool m_tooltips = false;
     kInit m_placement = kInitParent;
     wxWindow* m_parent = nullptr;
+    // The parent a running modal box follows while the window manager
+    // still places and sizes it.
+    wxWeakRef<wxWindow> m_watched;
     bool m_cancelDisabled = false;
     // Cleared when the dialog goes with its parent while it still runs.
     wxWeakRef<wxDialog> m_dialog;

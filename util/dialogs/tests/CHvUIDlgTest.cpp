@@ -3,6 +3,7 @@
 // choosers' name rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include "tests/support/platform/PfWxTestActions.h"
@@ -111,6 +113,32 @@ TEST(CHvUIDlg, ADialogThatGoesWithItsParentWhileItRunsEndsTheRun)
     EXPECT_TRUE(ranModal);
     EXPECT_EQ(gate.GetThisWindow(), nullptr);
     EXPECT_EQ(gate.Window(), nullptr);
+}
+
+// A box shown over its parent before the window manager has sized the
+// parent (a program's first start on a busy machine) stays over the
+// parent's middle once the parent takes its place and size.
+TEST(CHvUIDlg, AModalBoxFollowsItsParentToItsMiddle)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(0, 0), wxSize(400, 300));
+    frame->Show();
+    WxTestYield();
+    Gate gate;
+    wxPoint offCentre(9999, 9999);
+    WhileModal(gate, [&] {
+        frame->SetSize(300, 200, 700, 500);
+        const auto centre = [](const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); };
+        const wxStopWatch watch;
+        do {
+            wxYield();
+            offCentre = centre(gate.GetThisWindow()->GetScreenRect()) - centre(frame->GetScreenRect());
+        } while ((std::abs(offCentre.x) > 1 || std::abs(offCentre.y) > 1) && watch.Time() < 5000);
+    });
+    gate.doModal(frame, nullptr, kTemplateOkCancel, kInitParent);
+    EXPECT_LE(std::abs(offCentre.x), 1) << offCentre.x << ", " << offCentre.y;
+    EXPECT_LE(std::abs(offCentre.y), 1) << offCentre.x << ", " << offCentre.y;
+    delete frame;
+    WxTestYield();
 }
 
 TEST(CHvUIDlg, CancelUnlessDisabledAndMissingTemplates)
