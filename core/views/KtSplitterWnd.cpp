@@ -1,8 +1,11 @@
 #include "core/views/KtSplitterWnd.h"
 
+#include <cairo.h>
+#include <pango/pangocairo.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/module.h>
 #include <wx/mstream.h>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/document/KtDwg.h"
 #include "core/render/KtView.h"
@@ -46,8 +50,47 @@ struct RulerPictures {
     wxBitmap paper;
     wxBitmap top;
     wxBitmap left;
+    // The marks as cairo surfaces, their clear pixels of no alpha.
+    cairo_surface_t* topSurface = nullptr;
+    cairo_surface_t* leftSurface = nullptr;
+    ~RulerPictures()
+    {
+        for (cairo_surface_t* s : {topSurface, leftSurface})
+            if (s)
+                cairo_surface_destroy(s);
+    }
 };
 RulerPictures* g_rulerPictures = nullptr;
+
+cairo_surface_t* SurfaceOf(const wxBitmap& bitmap)
+{
+    if (!bitmap.IsOk())
+        return nullptr;
+    const wxImage image = bitmap.ConvertToImage();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.GetWidth(), image.GetHeight());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const uint32_t r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            const bool clear = image.HasMask() && image.IsTransparent(x, y);
+            *reinterpret_cast<uint32_t*>(data + y * stride + 4 * x) = clear ? 0 : 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// The cairo context a toolkit DC draws with; null when it has none.
+cairo_t* CairoOf(wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    return gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+}
 
 wxBitmap RulerPicture(const unsigned char* bytes, unsigned long size)
 {
@@ -68,6 +111,10 @@ const RulerPictures& Pictures()
                                             RulerPicture(g_kt2PicturePaperSpace, g_kt2PicturePaperSpace_size),
                                             RulerPicture(g_kt2PictureRulerTop, g_kt2PictureRulerTop_size),
                                             RulerPicture(g_kt2PictureRulerLeft, g_kt2PictureRulerLeft_size)};
+    if (!g_rulerPictures->topSurface) {
+        g_rulerPictures->topSurface = SurfaceOf(g_rulerPictures->top);
+        g_rulerPictures->leftSurface = SurfaceOf(g_rulerPictures->left);
+    }
     return *g_rulerPictures;
 }
 
@@ -848,6 +895,15 @@ void KtSplitterWnd::EraseMarks(wxDC& dc, const wxBitmap& buffer, const CRect& to
 {
     // The buffer holds the rulers without the marks: putting it back erases
     // them.
+    if (cairo_t* cr = CairoOf(dc)) {
+        cairo_save(cr);
+        buffer.SetSourceSurface(cr, 0, 0);
+        for (const CRect& r : {top, left})
+            cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
     wxMemoryDC source(const_cast<wxBitmap&>(buffer));
     for (const CRect& r : {top, left})
         dc.Blit(r.left, r.top, r.Width(), r.Height(), &source, r.left, r.top);
@@ -858,6 +914,17 @@ void KtSplitterWnd::DrawMarks(wxDC& dc, CPoint topAnchor, CPoint leftAnchor, CRe
     const RulerPictures& pictures = Pictures();
     top = KtRulerMarkRect(topAnchor, pictures.top.GetWidth(), pictures.top.GetHeight());
     left = KtRulerMarkRect(leftAnchor, pictures.left.GetWidth(), pictures.left.GetHeight());
+    cairo_t* cr = CairoOf(dc);
+    if (cr && pictures.topSurface && pictures.leftSurface) {
+        cairo_save(cr);
+        for (const auto& [surface, r] : {std::pair{pictures.topSurface, top}, std::pair{pictures.leftSurface, left}}) {
+            cairo_set_source_surface(cr, surface, r.left, r.top);
+            cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        return;
+    }
     if (pictures.top.IsOk())
         dc.DrawBitmap(pictures.top, top.left, top.top, true);
     if (pictures.left.IsOk())
@@ -934,8 +1001,58 @@ void KtSplitterWnd::PaintRulers(wxDC& dc, const KtSplitPaneLayout& p, KtView* vi
     KtRulerPicture pictures[2];
     if (!RulerContent(dc, p, *view, *d, origin, pictures))
         return;
-    dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNTEXT));
-    dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNTEXT)));
+    const wxColour ink = Sys(wxSYS_COLOUR_BTNTEXT);
+    if (cairo_t* cr = CairoOf(dc)) {
+        // Straight onto the toolkit's cairo context: all ticks of a ruler in
+        // one fill, the labels through one layout per font.
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        PangoFontDescription* font = pango_font_description_from_string("Liberation Sans");
+        cairo_save(cr);
+        for (bool vertical : {false, true}) {
+            const CRect& r = vertical ? p.leftRuler : p.topRuler;
+            const KtRulerPicture& picture = pictures[vertical ? 1 : 0];
+            cairo_save(cr);
+            cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+            cairo_clip(cr);
+            cairo_set_source_rgb(cr, ink.Red() / 255.0, ink.Green() / 255.0, ink.Blue() / 255.0);
+            cairo_save(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            // A tick covers its first pixel to the one before its end.
+            for (const KtRulerTick& t : picture.ticks)
+                if (t.to > t.from) {
+                    if (vertical)
+                        cairo_rectangle(cr, t.from, t.at, t.to - t.from, 1);
+                    else
+                        cairo_rectangle(cr, t.at, t.from, 1, t.to - t.from);
+                }
+            cairo_fill(cr);
+            cairo_restore(cr);
+            pango_font_description_set_absolute_size(font, (vertical ? 9 : 10) * PANGO_SCALE);
+            pango_layout_set_font_description(layout, font);
+            for (const KtRulerLabel& l : picture.labels) {
+                pango_layout_set_text(layout, l.text.c_str(), static_cast<int>(l.text.size()));
+                if (vertical) {
+                    // Turned to read upwards about its top left corner.
+                    cairo_save(cr);
+                    cairo_translate(cr, l.x, l.y);
+                    cairo_rotate(cr, -std::numbers::pi / 2);
+                    cairo_move_to(cr, 0, 0);
+                    pango_cairo_show_layout(cr, layout);
+                    cairo_restore(cr);
+                } else {
+                    cairo_move_to(cr, l.x, l.y);
+                    pango_cairo_show_layout(cr, layout);
+                }
+            }
+            cairo_restore(cr);
+        }
+        cairo_restore(cr);
+        pango_font_description_free(font);
+        g_object_unref(layout);
+        return;
+    }
+    dc.SetTextForeground(ink);
+    dc.SetPen(wxPen(ink));
     const wxFont leftFont(wxFontInfo(wxSize(0, 9)).FaceName("Liberation Sans"));
     for (bool vertical : {false, true}) {
         const KtRulerPicture& picture = pictures[vertical ? 1 : 0];
