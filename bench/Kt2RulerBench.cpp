@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/fontutil.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/rawbmp.h>
@@ -362,14 +363,23 @@ struct Peer {
         paper = PictureSurface(PictureFile("PaperSpace"));
         top = PictureSurface(PictureFile("RulerTop"));
         left = PictureSurface(PictureFile("RulerLeft"));
+        // The rulers' fonts as Pango describes them: Liberation Sans 10 and
+        // 9 pixels high.
+        topFont = pango_font_description_copy(
+            wxFont(wxFontInfo(wxSize(0, 10)).FaceName("Liberation Sans")).GetNativeFontInfo()->description);
+        leftFont = pango_font_description_copy(
+            wxFont(wxFontInfo(wxSize(0, 9)).FaceName("Liberation Sans")).GetNativeFontInfo()->description);
     }
     ~Peer()
     {
         for (cairo_surface_t* s : {surface, world, paper, top, left})
             cairo_surface_destroy(s);
+        pango_font_description_free(topFont);
+        pango_font_description_free(leftFont);
     }
     cairo_surface_t* surface;
     cairo_surface_t *world, *paper, *top, *left;
+    PangoFontDescription *topFont, *leftFont;
 };
 
 Peer& ThePeer()
@@ -388,10 +398,8 @@ void PeerPaint()
     cairo_set_line_width(cr, 1);
     PangoLayout* topText = pango_cairo_create_layout(cr);
     PangoLayout* leftText = pango_cairo_create_layout(cr);
-    PangoFontDescription* topFont = pango_font_description_from_string("Liberation Sans");
-    pango_font_description_set_absolute_size(topFont, 10 * PANGO_SCALE);
-    PangoFontDescription* leftFont = pango_font_description_from_string("Liberation Sans");
-    pango_font_description_set_absolute_size(leftFont, 9 * PANGO_SCALE);
+    PangoFontDescription* topFont = pango_font_description_copy(peer.topFont);
+    PangoFontDescription* leftFont = pango_font_description_copy(peer.leftFont);
     pango_layout_set_font_description(topText, topFont);
     pango_layout_set_font_description(leftText, leftFont);
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);

@@ -5,6 +5,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/module.h>
@@ -44,12 +45,19 @@ extern const unsigned long g_kt2PictureRulerLeft_size;
 namespace {
 
 // The rulers' pictures, loaded on first use and freed when the program
-// ends; their mid-grey pixels (0x808080) are left clear.
+// ends; their mid-grey pixels (0x808080) are left clear. The rulers' fonts
+// with them, since the toolkit searches the size of a font of a given
+// pixel height each time one is made.
 struct RulerPictures {
     wxBitmap world;
     wxBitmap paper;
     wxBitmap top;
     wxBitmap left;
+    // "Small Fonts" 10 pixels high on the top ruler, "Arial" 9 pixels high
+    // on the left one (turned to read upwards when drawn), both Liberation
+    // Sans here.
+    wxFont topFont{wxFontInfo(wxSize(0, 10)).FaceName("Liberation Sans")};
+    wxFont leftFont{wxFontInfo(wxSize(0, 9)).FaceName("Liberation Sans")};
     // The marks as cairo surfaces, their clear pixels of no alpha.
     cairo_surface_t* topSurface = nullptr;
     cairo_surface_t* leftSurface = nullptr;
@@ -117,6 +125,8 @@ const RulerPictures& Pictures()
     }
     return *g_rulerPictures;
 }
+
+const wxFont& RulerFont(bool left) { return left ? Pictures().leftFont : Pictures().topFont; }
 
 } // namespace
 
@@ -1006,7 +1016,8 @@ void KtSplitterWnd::PaintRulers(wxDC& dc, const KtSplitPaneLayout& p, KtView* vi
         // Straight onto the toolkit's cairo context: all ticks of a ruler in
         // one fill, the labels through one layout per font.
         PangoLayout* layout = pango_cairo_create_layout(cr);
-        PangoFontDescription* font = pango_font_description_from_string("Liberation Sans");
+        const wxFont& topFont = RulerFont(false);
+        const wxFont& leftFont = RulerFont(true);
         cairo_save(cr);
         for (bool vertical : {false, true}) {
             const CRect& r = vertical ? p.leftRuler : p.topRuler;
@@ -1027,8 +1038,7 @@ void KtSplitterWnd::PaintRulers(wxDC& dc, const KtSplitPaneLayout& p, KtView* vi
                 }
             cairo_fill(cr);
             cairo_restore(cr);
-            pango_font_description_set_absolute_size(font, (vertical ? 9 : 10) * PANGO_SCALE);
-            pango_layout_set_font_description(layout, font);
+            pango_layout_set_font_description(layout, (vertical ? leftFont : topFont).GetNativeFontInfo()->description);
             for (const KtRulerLabel& l : picture.labels) {
                 pango_layout_set_text(layout, l.text.c_str(), static_cast<int>(l.text.size()));
                 if (vertical) {
@@ -1047,13 +1057,12 @@ void KtSplitterWnd::PaintRulers(wxDC& dc, const KtSplitPaneLayout& p, KtView* vi
             cairo_restore(cr);
         }
         cairo_restore(cr);
-        pango_font_description_free(font);
         g_object_unref(layout);
         return;
     }
     dc.SetTextForeground(ink);
     dc.SetPen(wxPen(ink));
-    const wxFont leftFont(wxFontInfo(wxSize(0, 9)).FaceName("Liberation Sans"));
+    const wxFont& leftFont = RulerFont(true);
     for (bool vertical : {false, true}) {
         const KtRulerPicture& picture = pictures[vertical ? 1 : 0];
         wxDCClipper clip(dc, Wx(vertical ? p.leftRuler : p.topRuler));
@@ -1089,7 +1098,7 @@ bool KtSplitterWnd::RulerContent(wxDC& dc, const KtSplitPaneLayout& p, KtView& v
     const bool metric = system == 0;
     const KtRulerFormat format = KtRulerFormatOf(units, metric);
     // The labels are measured in the top ruler's font, which stays set.
-    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 10)).FaceName("Liberation Sans")));
+    dc.SetFont(RulerFont(false));
     const KtRulerMeasure measure = [&dc](const std::string& text) {
         return dc.GetTextExtent(wxString::FromUTF8(text)).x;
     };
