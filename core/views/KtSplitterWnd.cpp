@@ -1,6 +1,7 @@
 #include "core/views/KtSplitterWnd.h"
 
 #include <cairo.h>
+#include <gdk/gdk.h>
 #include <pango/pangocairo.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -1015,7 +1016,11 @@ void KtSplitterWnd::PaintRulers(wxDC& dc, const KtSplitPaneLayout& p, KtView* vi
     if (cairo_t* cr = CairoOf(dc)) {
         // Straight onto the toolkit's cairo context: all ticks of a ruler in
         // one fill, the labels through one layout per font.
-        PangoLayout* layout = pango_cairo_create_layout(cr);
+        // The screen's font options and resolution, as the toolkit's own
+        // texts have them.
+        PangoContext* context = gdk_pango_context_get();
+        pango_cairo_update_context(cr, context);
+        PangoLayout* layout = pango_layout_new(context);
         const wxFont& topFont = RulerFont(false);
         const wxFont& leftFont = RulerFont(true);
         cairo_save(cr);
@@ -1058,6 +1063,7 @@ void KtSplitterWnd::PaintRulers(wxDC& dc, const KtSplitPaneLayout& p, KtView* vi
         }
         cairo_restore(cr);
         g_object_unref(layout);
+        g_object_unref(context);
         return;
     }
     dc.SetTextForeground(ink);
