@@ -71,11 +71,11 @@ struct RulerPictures {
 };
 RulerPictures* g_rulerPictures = nullptr;
 
-cairo_surface_t* SurfaceOf(const wxBitmap& bitmap)
+// A picture's pixels with its clear ones of no alpha, for cairo.
+cairo_surface_t* SurfaceOf(const wxImage& image)
 {
-    if (!bitmap.IsOk())
+    if (!image.IsOk())
         return nullptr;
-    const wxImage image = bitmap.ConvertToImage();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.GetWidth(), image.GetHeight());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
@@ -87,8 +87,8 @@ cairo_surface_t* SurfaceOf(const wxBitmap& bitmap)
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x) {
             const uint32_t r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
-            const bool clear = image.HasMask() && image.IsTransparent(x, y);
-            *reinterpret_cast<uint32_t*>(data + y * stride + 4 * x) = clear ? 0 : 0xFF000000u | r << 16 | g << 8 | b;
+            *reinterpret_cast<uint32_t*>(data + y * stride + 4 * x) =
+                image.IsTransparent(x, y) ? 0 : 0xFF000000u | r << 16 | g << 8 | b;
         }
     cairo_surface_mark_dirty(s);
     return s;
@@ -101,28 +101,29 @@ cairo_t* CairoOf(wxDC& dc)
     return gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
 }
 
-wxBitmap RulerPicture(const unsigned char* bytes, unsigned long size)
+wxImage RulerPicture(const unsigned char* bytes, unsigned long size)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxMemoryInputStream in(bytes, size);
     wxImage image(in, wxBITMAP_TYPE_PNG);
-    if (!image.IsOk())
-        return wxBitmap();
-    image.SetMaskColour(0x80, 0x80, 0x80);
-    return wxBitmap(image);
+    if (image.IsOk())
+        image.SetMaskColour(0x80, 0x80, 0x80);
+    return image;
 }
+
+wxBitmap BitmapOf(const wxImage& image) { return image.IsOk() ? wxBitmap(image) : wxBitmap(); }
 
 const RulerPictures& Pictures()
 {
-    if (!g_rulerPictures)
-        g_rulerPictures = new RulerPictures{RulerPicture(g_kt2PictureWorldSpace, g_kt2PictureWorldSpace_size),
-                                            RulerPicture(g_kt2PicturePaperSpace, g_kt2PicturePaperSpace_size),
-                                            RulerPicture(g_kt2PictureRulerTop, g_kt2PictureRulerTop_size),
-                                            RulerPicture(g_kt2PictureRulerLeft, g_kt2PictureRulerLeft_size)};
-    if (!g_rulerPictures->topSurface) {
-        g_rulerPictures->topSurface = SurfaceOf(g_rulerPictures->top);
-        g_rulerPictures->leftSurface = SurfaceOf(g_rulerPictures->left);
+    if (!g_rulerPictures) {
+        const wxImage top = RulerPicture(g_kt2PictureRulerTop, g_kt2PictureRulerTop_size);
+        const wxImage left = RulerPicture(g_kt2PictureRulerLeft, g_kt2PictureRulerLeft_size);
+        g_rulerPictures = new RulerPictures{BitmapOf(RulerPicture(g_kt2PictureWorldSpace, g_kt2PictureWorldSpace_size)),
+                                            BitmapOf(RulerPicture(g_kt2PicturePaperSpace, g_kt2PicturePaperSpace_size)),
+                                            BitmapOf(top), BitmapOf(left)};
+        g_rulerPictures->topSurface = SurfaceOf(top);
+        g_rulerPictures->leftSurface = SurfaceOf(left);
     }
     return *g_rulerPictures;
 }
