@@ -1,14 +1,23 @@
 #include "core/views/KtSplitterWnd.h"
 
+#include <cairo.h>
+#include <gdk/gdk.h>
+#include <pango/pangocairo.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/module.h>
+#include <wx/mstream.h>
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/document/KtDwg.h"
 #include "core/render/KtView.h"
@@ -23,6 +32,120 @@
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocTemplate.h"
 #include "resources/lexifile/LexifileStringIds.h"
+
+// The pictures of the corner box and the cursor marks (resources/kt2/buttons).
+extern const unsigned char g_kt2PictureWorldSpace[];
+extern const unsigned long g_kt2PictureWorldSpace_size;
+extern const unsigned char g_kt2PicturePaperSpace[];
+extern const unsigned long g_kt2PicturePaperSpace_size;
+extern const unsigned char g_kt2PictureRulerTop[];
+extern const unsigned long g_kt2PictureRulerTop_size;
+extern const unsigned char g_kt2PictureRulerLeft[];
+extern const unsigned long g_kt2PictureRulerLeft_size;
+
+namespace {
+
+// The rulers' pictures, loaded on first use and freed when the program
+// ends; their mid-grey pixels (0x808080) are left clear. The rulers' fonts
+// with them, since the toolkit searches the size of a font of a given
+// pixel height each time one is made.
+struct RulerPictures {
+    wxBitmap world;
+    wxBitmap paper;
+    wxBitmap top;
+    wxBitmap left;
+    // "Small Fonts" 10 pixels high on the top ruler, "Arial" 9 pixels high
+    // on the left one (turned to read upwards when drawn), both Liberation
+    // Sans here.
+    wxFont topFont{wxFontInfo(wxSize(0, 10)).FaceName("Liberation Sans")};
+    wxFont leftFont{wxFontInfo(wxSize(0, 9)).FaceName("Liberation Sans")};
+    // The marks as cairo surfaces, their clear pixels of no alpha.
+    cairo_surface_t* topSurface = nullptr;
+    cairo_surface_t* leftSurface = nullptr;
+    ~RulerPictures()
+    {
+        for (cairo_surface_t* s : {topSurface, leftSurface})
+            if (s)
+                cairo_surface_destroy(s);
+    }
+};
+RulerPictures* g_rulerPictures = nullptr;
+
+// A picture's pixels with its clear ones of no alpha, for cairo.
+cairo_surface_t* SurfaceOf(const wxImage& image)
+{
+    if (!image.IsOk())
+        return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.GetWidth(), image.GetHeight());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const uint32_t r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            *reinterpret_cast<uint32_t*>(data + y * stride + 4 * x) =
+                image.IsTransparent(x, y) ? 0 : 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// The cairo context a toolkit DC draws with; null when it has none.
+cairo_t* CairoOf(wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    return gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+}
+
+wxImage RulerPicture(const unsigned char* bytes, unsigned long size)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream in(bytes, size);
+    wxImage image(in, wxBITMAP_TYPE_PNG);
+    if (image.IsOk())
+        image.SetMaskColour(0x80, 0x80, 0x80);
+    return image;
+}
+
+wxBitmap BitmapOf(const wxImage& image) { return image.IsOk() ? wxBitmap(image) : wxBitmap(); }
+
+const RulerPictures& Pictures()
+{
+    if (!g_rulerPictures) {
+        const wxImage top = RulerPicture(g_kt2PictureRulerTop, g_kt2PictureRulerTop_size);
+        const wxImage left = RulerPicture(g_kt2PictureRulerLeft, g_kt2PictureRulerLeft_size);
+        g_rulerPictures = new RulerPictures{BitmapOf(RulerPicture(g_kt2PictureWorldSpace, g_kt2PictureWorldSpace_size)),
+                                            BitmapOf(RulerPicture(g_kt2PicturePaperSpace, g_kt2PicturePaperSpace_size)),
+                                            BitmapOf(top), BitmapOf(left)};
+        g_rulerPictures->topSurface = SurfaceOf(top);
+        g_rulerPictures->leftSurface = SurfaceOf(left);
+    }
+    return *g_rulerPictures;
+}
+
+const wxFont& RulerFont(bool left) { return left ? Pictures().leftFont : Pictures().topFont; }
+
+} // namespace
+
+// Frees the rulers' pictures while the toolkit still runs.
+class KtRulerPicturesModule : public wxModule {
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override
+    {
+        delete g_rulerPictures;
+        g_rulerPictures = nullptr;
+    }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(KtRulerPicturesModule);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(KtRulerPicturesModule, wxModule);
 
 namespace {
 
@@ -776,12 +899,48 @@ void KtSplitterWnd::ClearRuler()
     marks.owner = nullptr;
     if (!owner->m_buffer.IsOk())
         return;
+    wxClientDC dc(owner);
+    EraseMarks(dc, owner->m_buffer, marks.top, marks.left);
+}
+
+void KtSplitterWnd::EraseMarks(wxDC& dc, const wxBitmap& buffer, const CRect& top, const CRect& left)
+{
     // The buffer holds the rulers without the marks: putting it back erases
     // them.
-    wxClientDC dc(owner);
-    wxMemoryDC buffer(owner->m_buffer);
-    for (const CRect& r : {marks.top, marks.left})
-        dc.Blit(r.left, r.top, r.Width(), r.Height(), &buffer, r.left, r.top);
+    if (cairo_t* cr = CairoOf(dc)) {
+        cairo_save(cr);
+        buffer.SetSourceSurface(cr, 0, 0);
+        for (const CRect& r : {top, left})
+            cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+    wxMemoryDC source(const_cast<wxBitmap&>(buffer));
+    for (const CRect& r : {top, left})
+        dc.Blit(r.left, r.top, r.Width(), r.Height(), &source, r.left, r.top);
+}
+
+void KtSplitterWnd::DrawMarks(wxDC& dc, CPoint topAnchor, CPoint leftAnchor, CRect& top, CRect& left)
+{
+    const RulerPictures& pictures = Pictures();
+    top = KtRulerMarkRect(topAnchor, pictures.top.GetWidth(), pictures.top.GetHeight());
+    left = KtRulerMarkRect(leftAnchor, pictures.left.GetWidth(), pictures.left.GetHeight());
+    cairo_t* cr = CairoOf(dc);
+    if (cr && pictures.topSurface && pictures.leftSurface) {
+        cairo_save(cr);
+        for (const auto& [surface, r] : {std::pair{pictures.topSurface, top}, std::pair{pictures.leftSurface, left}}) {
+            cairo_set_source_surface(cr, surface, r.left, r.top);
+            cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        return;
+    }
+    if (pictures.top.IsOk())
+        dc.DrawBitmap(pictures.top, top.left, top.top, true);
+    if (pictures.left.IsOk())
+        dc.DrawBitmap(pictures.left, left.left, left.top, true);
 }
 
 void KtSplitterWnd::SetRulerPoint(KtView* view, CPoint point)
@@ -799,21 +958,23 @@ void KtSplitterWnd::SetRulerPoint(KtView* view, CPoint point)
     const KtSplitMetrics m = Metrics();
     const CPoint topAnchor = KtRulerTopMarkAnchor(at.x, r, m_rows[0].currentSize, m.barHeight);
     const CPoint leftAnchor = KtRulerLeftMarkAnchor(at.y, c, m_columns[0].currentSize, m.barWidth);
-    // "RulerTop" 7 × 4 pointing down, "RulerLeft" 4 × 7 pointing right.
-    marks.top = KtRulerMarkRect(topAnchor, 7, 4);
-    marks.left = KtRulerMarkRect(leftAnchor, 4, 7);
+    // The buffer keeps the pixels beneath: ClearRuler puts them back.
     wxClientDC dc(this);
-    dc.SetPen(*wxRED_PEN);
-    dc.SetBrush(*wxRED_BRUSH);
-    const CRect& t = marks.top;
-    const wxPoint down[] = {{t.left, t.top}, {t.right - 1, t.top}, {t.left + 3, t.bottom - 1}};
-    dc.DrawPolygon(3, down);
-    const CRect& l = marks.left;
-    const wxPoint right[] = {{l.left, l.top}, {l.right - 1, l.top + 3}, {l.left, l.bottom - 1}};
-    dc.DrawPolygon(3, right);
+    DrawMarks(dc, topAnchor, leftAnchor, marks.top, marks.left);
 }
 
 void KtSplitterWnd::DrawRulers(wxDC& dc, const KtSplitPaneLayout& p)
+{
+    CMfcView* pane = At(p.row, p.column).pane;
+    KtView* view = pane ? pane->GetKtView() : nullptr;
+    KtDoc* doc = pane ? pane->GetDocument() : nullptr;
+    const bool hot = g_hotCorner != kNoHotCorner && KtHitCornerRow(g_hotCorner) == p.row &&
+                     KtHitCornerColumn(g_hotCorner) == p.column;
+    PaintRulers(dc, p, view, doc ? doc->GetDwg() : nullptr, hot, pane ? pane->GetPosition() : wxPoint());
+}
+
+void KtSplitterWnd::PaintRulers(wxDC& dc, const KtSplitPaneLayout& p, KtView* view, const KtDwg* d, bool hot,
+                                wxPoint origin)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(Sys(wxSYS_COLOUR_BTNFACE)));
@@ -829,15 +990,9 @@ void KtSplitterWnd::DrawRulers(wxDC& dc, const KtSplitPaneLayout& p)
     dc.DrawLine(p.leftRuler.right - 2, bottom, p.leftRuler.right - 2, p.topRuler.bottom - 2);
     dc.DrawLine(p.leftRuler.right - 2, p.topRuler.bottom - 2, right, p.topRuler.bottom - 2);
 
-    CMfcView* pane = At(p.row, p.column).pane;
-    KtView* view = pane ? pane->GetKtView() : nullptr;
-    KtDoc* doc = pane ? pane->GetDocument() : nullptr;
-    KtDwg* d = doc ? doc->GetDwg() : nullptr;
     const bool paper = d && d->Variables().PaperSpace != 0;
 
     // The corner box: raised, and the globe or the sheet.
-    const bool hot = g_hotCorner != kNoHotCorner && KtHitCornerRow(g_hotCorner) == p.row &&
-                     KtHitCornerColumn(g_hotCorner) == p.column;
     const CRect face(p.corner.left, p.corner.top, p.corner.right - 1, p.corner.bottom - 1);
     dc.SetPen(wxPen(Sys(hot ? wxSYS_COLOUR_BTNSHADOW : wxSYS_COLOUR_BTNHIGHLIGHT)));
     dc.DrawLine(face.left, face.bottom - 1, face.left, face.top);
@@ -845,63 +1000,81 @@ void KtSplitterWnd::DrawRulers(wxDC& dc, const KtSplitPaneLayout& p)
     dc.SetPen(wxPen(Sys(hot ? wxSYS_COLOUR_BTNHIGHLIGHT : wxSYS_COLOUR_BTNSHADOW)));
     dc.DrawLine(face.right - 1, face.top, face.right - 1, face.bottom - 1);
     dc.DrawLine(face.left, face.bottom - 1, face.right, face.bottom - 1);
-    const wxRect glyph(p.corner.left + 2, p.corner.top + 2, p.corner.Width() - 5, p.corner.Height() - 5);
-    dc.SetPen(wxPen(paper ? wxColour(0, 0, 0) : wxColour(0, 0, 128)));
-    if (paper) {
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(glyph.x + 1, glyph.y, glyph.width - 2, glyph.height);
-    } else {
-        dc.SetBrush(wxBrush(wxColour(0, 128, 255)));
-        dc.DrawEllipse(glyph);
+    // The globe or the sheet, centred in the face inset by 2 at the left and
+    // top and 3 at the right and bottom.
+    const wxBitmap& glyph = paper ? Pictures().paper : Pictures().world;
+    if (glyph.IsOk()) {
+        const wxRect inset(p.corner.left + 2, p.corner.top + 2, p.corner.Width() - 5, p.corner.Height() - 5);
+        dc.DrawBitmap(glyph, inset.x + (inset.width - glyph.GetWidth()) / 2,
+                      inset.y + (inset.height - glyph.GetHeight()) / 2, true);
     }
     if (!view || !d)
         return;
-
-    double kx = 0, ky = 0;
-    view->GetScaleWD(kx, ky);
-    kx = std::fabs(kx);
-    ky = std::fabs(ky);
-    const KtScrollBox box = BoxOf(view->Box2d());
-    const int system = KtIni::GetIndex(kMeasurementSystem);
-    const KtDwgUnitValues units = UnitsOf(d->Variables());
-    const bool metric = system == 0;
-    const KtRulerFormat format = KtRulerFormatOf(units, metric);
-    wxFont topFont(wxFontInfo(wxSize(0, 10)).FaceName("Liberation Sans"));
-    wxFont leftFont(wxFontInfo(wxSize(0, 9)).FaceName("Liberation Sans"));
-    dc.SetFont(topFont);
-    const KtRulerMeasure measure = [&dc](const std::string& text) {
-        return dc.GetTextExtent(wxString::FromUTF8(text)).x;
-    };
-    const KtRulerPlan plan =
-        KtRulerMakePlan(system, paper, d->Variables().DrawingScale, kx, box.minX, box.maxX, format, measure);
-    if (!(plan.worldSpacing > 0))
+    KtRulerPicture pictures[2];
+    if (!RulerContent(dc, p, *view, *d, origin, pictures))
         return;
-    const wxPoint origin = pane->GetPosition();
-    auto axis = [&](bool vertical, KtRulerInput& in) {
-        KtGePoint2d a, b;
-        const unsigned flag = vertical ? kMapYOnly : kMapXOnly;
-        const double w0 = vertical ? box.minY : box.minX;
-        const double w1 = vertical ? box.maxY : box.maxX;
-        view->MapXYZ_WCtoDC(vertical ? KtGePoint2d(0, w0) : KtGePoint2d(w0, 0), a, flag);
-        view->MapXYZ_WCtoDC(vertical ? KtGePoint2d(0, w1) : KtGePoint2d(w1, 0), b, flag);
-        const double d0 = vertical ? a.y : a.x;
-        const double d1 = vertical ? b.y : b.x;
-        in.vertical = vertical;
-        in.worldMin = w0;
-        in.worldMax = w1;
-        in.scale = w1 != w0 ? (d1 - d0) / (w1 - w0) : 0;
-        in.origin = d0 - in.scale * w0 + (vertical ? origin.y : origin.x);
-    };
-    dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNTEXT));
-    dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNTEXT)));
-    KtRulerPicture picture;
+    const wxColour ink = Sys(wxSYS_COLOUR_BTNTEXT);
+    if (cairo_t* cr = CairoOf(dc)) {
+        // Straight onto the toolkit's cairo context: all ticks of a ruler in
+        // one fill, the labels through one layout per font.
+        // The screen's font options and resolution, as the toolkit's own
+        // texts have them.
+        PangoContext* context = gdk_pango_context_get();
+        pango_cairo_update_context(cr, context);
+        PangoLayout* layout = pango_layout_new(context);
+        const wxFont& topFont = RulerFont(false);
+        const wxFont& leftFont = RulerFont(true);
+        cairo_save(cr);
+        for (bool vertical : {false, true}) {
+            const CRect& r = vertical ? p.leftRuler : p.topRuler;
+            const KtRulerPicture& picture = pictures[vertical ? 1 : 0];
+            cairo_save(cr);
+            cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+            cairo_clip(cr);
+            cairo_set_source_rgb(cr, ink.Red() / 255.0, ink.Green() / 255.0, ink.Blue() / 255.0);
+            cairo_save(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            // A tick covers its first pixel to the one before its end.
+            for (const KtRulerTick& t : picture.ticks)
+                if (t.to > t.from) {
+                    if (vertical)
+                        cairo_rectangle(cr, t.from, t.at, t.to - t.from, 1);
+                    else
+                        cairo_rectangle(cr, t.at, t.from, 1, t.to - t.from);
+                }
+            cairo_fill(cr);
+            cairo_restore(cr);
+            pango_layout_set_font_description(layout, (vertical ? leftFont : topFont).GetNativeFontInfo()->description);
+            for (const KtRulerLabel& l : picture.labels) {
+                pango_layout_set_text(layout, l.text.c_str(), static_cast<int>(l.text.size()));
+                if (vertical) {
+                    // Turned to read upwards about its top left corner.
+                    cairo_save(cr);
+                    cairo_translate(cr, l.x, l.y);
+                    cairo_rotate(cr, -std::numbers::pi / 2);
+                    cairo_move_to(cr, 0, 0);
+                    pango_cairo_show_layout(cr, layout);
+                    cairo_restore(cr);
+                } else {
+                    cairo_move_to(cr, l.x, l.y);
+                    pango_cairo_show_layout(cr, layout);
+                }
+            }
+            cairo_restore(cr);
+        }
+        cairo_restore(cr);
+        g_object_unref(layout);
+        g_object_unref(context);
+        return;
+    }
+    dc.SetTextForeground(ink);
+    dc.SetPen(wxPen(ink));
+    const wxFont& leftFont = RulerFont(true);
     for (bool vertical : {false, true}) {
-        KtRulerInput in;
-        in.rect = vertical ? p.leftRuler : p.topRuler;
-        axis(vertical, in);
-        KtRulerTicks(plan, in, format, picture);
-        wxDCClipper clip(dc, Wx(in.rect));
-        dc.SetFont(vertical ? leftFont : topFont);
+        const KtRulerPicture& picture = pictures[vertical ? 1 : 0];
+        wxDCClipper clip(dc, Wx(vertical ? p.leftRuler : p.topRuler));
+        if (vertical)
+            dc.SetFont(leftFont);
         for (const KtRulerTick& t : picture.ticks) {
             if (vertical)
                 dc.DrawLine(t.from, t.at, t.to, t.at);
@@ -915,6 +1088,50 @@ void KtSplitterWnd::DrawRulers(wxDC& dc, const KtSplitPaneLayout& p)
                 dc.DrawText(wxString::FromUTF8(l.text), l.x, l.y);
         }
     }
+}
+
+bool KtSplitterWnd::RulerContent(wxDC& dc, const KtSplitPaneLayout& p, KtView& view, const KtDwg& d, wxPoint origin,
+                                 KtRulerPicture out[2])
+{
+    out[0] = KtRulerPicture();
+    out[1] = KtRulerPicture();
+    double kx = 0, ky = 0;
+    view.GetScaleWD(kx, ky);
+    kx = std::fabs(kx);
+    const KtScrollBox box = BoxOf(view.Box2d());
+    const int system = KtIni::GetIndex(kMeasurementSystem);
+    const bool paper = d.Variables().PaperSpace != 0;
+    const KtDwgUnitValues units = UnitsOf(d.Variables());
+    const bool metric = system == 0;
+    const KtRulerFormat format = KtRulerFormatOf(units, metric);
+    // The labels are measured in the top ruler's font, which stays set.
+    dc.SetFont(RulerFont(false));
+    const KtRulerMeasure measure = [&dc](const std::string& text) {
+        return dc.GetTextExtent(wxString::FromUTF8(text)).x;
+    };
+    const KtRulerPlan plan =
+        KtRulerMakePlan(system, paper, d.Variables().DrawingScale, kx, box.minX, box.maxX, format, measure);
+    if (!(plan.worldSpacing > 0))
+        return false;
+    for (bool vertical : {false, true}) {
+        KtRulerInput in;
+        in.rect = vertical ? p.leftRuler : p.topRuler;
+        KtGePoint2d a, b;
+        const unsigned flag = vertical ? kMapYOnly : kMapXOnly;
+        const double w0 = vertical ? box.minY : box.minX;
+        const double w1 = vertical ? box.maxY : box.maxX;
+        view.MapXYZ_WCtoDC(vertical ? KtGePoint2d(0, w0) : KtGePoint2d(w0, 0), a, flag);
+        view.MapXYZ_WCtoDC(vertical ? KtGePoint2d(0, w1) : KtGePoint2d(w1, 0), b, flag);
+        const double d0 = vertical ? a.y : a.x;
+        const double d1 = vertical ? b.y : b.x;
+        in.vertical = vertical;
+        in.worldMin = w0;
+        in.worldMax = w1;
+        in.scale = w1 != w0 ? (d1 - d0) / (w1 - w0) : 0;
+        in.origin = d0 - in.scale * w0 + (vertical ? origin.y : origin.x);
+        KtRulerTicks(plan, in, format, out[vertical ? 1 : 0]);
+    }
+    return true;
 }
 
 void KtSplitterWnd::DrawNextPaneButton(wxDC& dc)

@@ -72,6 +72,22 @@ public:
     wxWindow* GetActivePane() override;
     wxScrollBar* GetPaneScrollBar(int row, int column, bool vertical) override;
 
+    // One pane's rulers and corner box painted on dc: the rectangles of
+    // pane, its view of the drawing d (without either only the strips and
+    // the corner box), the view window's client origin on dc, and whether
+    // the pointer lies over the corner box.
+    static void PaintRulers(wxDC& dc, const KtSplitPaneLayout& pane, KtView* view, const KtDwg* d, bool hot,
+                            wxPoint origin);
+    // What the rulers of a pane show, top ruler first: their ticks and
+    // labels as the view and its drawing give them, the labels measured on
+    // dc; false when the rulers stay empty.
+    static bool RulerContent(wxDC& dc, const KtSplitPaneLayout& pane, KtView& view, const KtDwg& d, wxPoint origin,
+                             KtRulerPicture out[2]);
+    // The cursor marks: erased by putting back the buffer's pixels under
+    // them, and drawn centred on their anchors, their rectangles given back.
+    static void EraseMarks(wxDC& dc, const wxBitmap& buffer, const CRect& top, const CRect& left);
+    static void DrawMarks(wxDC& dc, CPoint topAnchor, CPoint leftAnchor, CRect& top, CRect& left);
+
     // The hit code of a client point.
     int HitTest(CPoint point) const;
     // One scroll of pane (row, column)'s bar by code; the thumb for a

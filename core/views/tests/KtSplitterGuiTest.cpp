@@ -2,19 +2,26 @@
 // keys: the pane sits inside its rulers with both scroll bars, the corner
 // box switches the rulers to sheet units, a split box dragged to the middle
 // splits the pane with the drawing left in place, the next-pane button
-// cycles four panes, and Page Down moves a pane's view by its page.
+// cycles four panes, and Page Down moves a pane's view by its page; the
+// corner box and the cursor marks show the pictures of their files.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/scrolbar.h>
+#include <wx/settings.h>
 
 #include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include "core/document/KtDwg.h"
 #include "core/render/KtView.h"
 #include "core/tables/KtVar.h"
 #include "core/views/KtSplitterWnd.h"
 #include "core/views/tests/KtDrawingWindowsFixture.h"
+#include "tests/support/xinput/PfXWait.h"
 
 namespace {
 
@@ -118,6 +125,128 @@ TEST_F(KtSplitterGuiTest, ACornerBoxClickSwitchesTheRulersToSheetUnits)
     ASSERT_TRUE(input.Sync(top));
     PfWxPump(5);
     EXPECT_EQ(Drawing()->Variables().PaperSpace, 1);
+}
+
+namespace {
+
+// One of the rulers' pictures as its file holds it.
+wxImage RulerPictureFile(const char* name)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    image.LoadFile(std::string(VERDIGO_RULER_PICTURES) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+// The pixels of a capture that differ from the picture placed with its top
+// left at `at`: its mid-grey pixels are clear and must show what `under`
+// gives there, the others their own colour. Empty when all agree.
+std::string PictureDifferences(const PfImage& shot, wxPoint at, const wxImage& picture,
+                               const std::function<PfRgba(int, int)>& under)
+{
+    std::ostringstream out;
+    int count = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const PfRgba own = PfRgba::Opaque(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+            const bool clear = own == PfRgba::Opaque(0x80, 0x80, 0x80);
+            const PfRgba want = clear ? under(at.x + x, at.y + y) : own;
+            const PfRgba got = shot.Pixel(at.x + x, at.y + y);
+            if (!(PfRgba::Opaque(got.r, got.g, got.b) == want) && count++ < 4)
+                out << " (" << x << ", " << y << ") " << (clear ? "clear" : "own") << " shows " << int(got.r) << ","
+                    << int(got.g) << "," << int(got.b) << " not " << int(want.r) << "," << int(want.g) << ","
+                    << int(want.b) << ";";
+        }
+    if (count)
+        out << " " << count << " pixels differ";
+    return out.str();
+}
+
+} // namespace
+
+TEST_F(KtSplitterGuiTest, TheCornerBoxShowsTheGlobeThenTheSheetOfTheirPictureFiles)
+{
+    const wxImage world = RulerPictureFile("WorldSpace");
+    const wxImage paper = RulerPictureFile("PaperSpace");
+    ASSERT_TRUE(world.IsOk() && paper.IsOk());
+    ASSERT_EQ(world.GetSize(), wxSize(10, 10));
+    ASSERT_EQ(paper.GetSize(), wxSize(10, 10));
+    const wxColour f = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const PfRgba face = PfRgba::Opaque(f.Red(), f.Green(), f.Blue());
+    // The clear grey shows the face, which is no grey of that kind.
+    ASSERT_FALSE(face == PfRgba::Opaque(0x80, 0x80, 0x80));
+    const CRect corner = splitter->SplitLayout().Pane(0, 0)->corner;
+    const wxPoint glyph = SplitterInTop(corner.left + 2, corner.top + 2);
+    const auto onFace = [&](int, int) { return face; };
+    std::string differences = "nothing captured";
+    ASSERT_TRUE(input.WaitFor([&] {
+        differences = PictureDifferences(input.Capture(top), glyph, world, onFace);
+        return differences.empty();
+    })) << "the corner box in world units:" << differences;
+    ASSERT_TRUE(input.KeepScreenshot(top, "splitter-corner-world.png"));
+
+    const wxPoint at = SplitterInTop((corner.left + corner.right) / 2, (corner.top + corner.bottom) / 2);
+    ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Drawing()->Variables().PaperSpace == 1; })) << "paper space stayed off";
+    EXPECT_TRUE(input.WaitFor([&] {
+        differences = PictureDifferences(input.Capture(top), glyph, paper, onFace);
+        return differences.empty();
+    })) << "the corner box in sheet units:" << differences;
+    ASSERT_TRUE(input.KeepScreenshot(top, "splitter-corner-paper.png"));
+}
+
+TEST_F(KtSplitterGuiTest, TheCursorMarksShowTheirPicturesOverTheRulersAndGoWithTheCursor)
+{
+    const wxImage down = RulerPictureFile("RulerTop");
+    const wxImage right = RulerPictureFile("RulerLeft");
+    ASSERT_TRUE(down.IsOk() && right.IsOk());
+    ASSERT_EQ(down.GetSize(), wxSize(7, 4));
+    ASSERT_EQ(right.GetSize(), wxSize(4, 7));
+    // The marks follow the pointer while the program is the active one:
+    // the keys go to the main frame, the host's pane, moved below it, still
+    // takes the pointer's moves.
+    host->Move(60, 530);
+    ASSERT_TRUE(input.WaitFor([&] { return input.Geometry(top).y >= 500; })) << "the host did not move";
+    const PfXWindow main = input.WaitForWindow(std::string(frame->GetTitle().utf8_str()));
+    ASSERT_NE(main, 0u) << input.Error();
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return KtViews().appActive; })) << "the program did not become active";
+    // The rulers before the pointer comes over the pane.
+    const wxPoint away = SplitterInTop(splitter->GetClientSize().x + 20, splitter->GetClientSize().y / 2);
+    ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
+    ASSERT_TRUE(PfXWaitDrawn(input, top)) << input.Error();
+    const PfImage bare = input.Capture(top);
+    ASSERT_FALSE(bare.IsEmpty());
+    const auto onRuler = [&](int x, int y) {
+        const PfRgba p = bare.Pixel(x, y);
+        return PfRgba::Opaque(p.r, p.g, p.b);
+    };
+    // Each mark centred on its anchor: the pointer's x on row 14 of the top
+    // ruler, its y on column 14 of the left one (splitter client points).
+    auto marksAt = [&](int paneX, int paneY, std::string& differences) {
+        const wxPoint s = pane->GetPosition() + wxPoint(paneX, paneY);
+        const PfImage shot = input.Capture(top);
+        differences = PictureDifferences(shot, SplitterInTop(s.x - 7 / 2, 14 - 4 / 2), down, onRuler);
+        differences += PictureDifferences(shot, SplitterInTop(14 - 4 / 2, s.y - 7 / 2), right, onRuler);
+        return differences.empty();
+    };
+    std::string differences;
+    const wxPoint first = InTop(150, 100);
+    ASSERT_TRUE(input.MoveTo(top, first.x, first.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return marksAt(150, 100, differences); })) << "the marks:" << differences;
+    ASSERT_TRUE(input.KeepScreenshot(top, "splitter-ruler-marks.png"));
+
+    // Moved on, the marks leave the rulers as they were.
+    const wxPoint second = InTop(230, 160);
+    ASSERT_TRUE(input.MoveTo(top, second.x, second.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return marksAt(230, 160, differences); })) << "the moved marks:" << differences;
+    const PfImage shot = input.Capture(top);
+    const wxPoint s = pane->GetPosition() + wxPoint(150, 100);
+    wxImage clear(7, 7);
+    clear.SetRGB(wxRect(0, 0, 7, 7), 0x80, 0x80, 0x80);
+    EXPECT_EQ(PictureDifferences(shot, SplitterInTop(s.x - 3, 12), clear.GetSubImage(wxRect(0, 0, 7, 4)), onRuler), "");
+    EXPECT_EQ(PictureDifferences(shot, SplitterInTop(12, s.y - 3), clear.GetSubImage(wxRect(0, 0, 4, 7)), onRuler), "");
 }
 
 TEST_F(KtSplitterGuiTest, TheSplitBoxDraggedToTheMiddleSplitsWithTheDrawingInPlace)

@@ -10,7 +10,8 @@ get a small picture of what they do, laid out on a 16-unit grid and drawn
 at each size; every other command a rounded frame in a colour of its own,
 filled with its light tint, around its id in small digits. Every pixel is opaque or
 clear, as the tool boxes paint them. Written with the standard library only (zlib for the PNG
-data), so that anyone can draw them again:
+data), so that anyone can draw them again. The rulers' corner-box pictures
+and cursor marks are written beside the sheets, one small file each:
 
     python3 resources/kt2/buttons/make-button-images.py
 """
@@ -440,6 +441,89 @@ def write_png(path, pixels):
                   + chunk(b"IEND", b""))
 
 
+# ---- The rulers' pictures ---------------------------------------------------
+# The corner box of a drawing window's rulers shows the globe (world units) or
+# the sheet (sheet units); the marks that follow the cursor on the top and
+# left rulers are small red triangles. Each is a picture of its own, 4 bits a
+# pixel in the 16 colours of the standard palette, mid-grey (0x808080, the
+# "." below) standing for the pixels left clear.
+
+PALETTE16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+# Letters of the drawings below for palette entries.
+RULER_INK = {".": 8, "K": 0, "M": 1, "G": 2, "N": 4, "S": 7, "R": 9, "B": 12, "W": 15}
+
+RULER_PICTURES = {
+    "WorldSpace": [  # a globe: a blue sea with green land, outlined in navy
+        "...NNNN...",
+        ".NNBBGGNN.",
+        ".NBGGGBBN.",
+        "NBBGGBBBBN",
+        "NBBBGBBGGN",
+        "NBBBBBGGGN",
+        "NBGGBBBGBN",
+        ".NBGGBBBN.",
+        ".NNBBBBNN.",
+        "...NNNN...",
+    ],
+    "PaperSpace": [  # a sheet of paper with its corner folded and lines of text
+        ".KKKKKK...",
+        ".KWWWWKK..",
+        ".KWWWWKWK.",
+        ".KWWWWKKKK",
+        ".KWSSSSWWK",
+        ".KWWWWWWWK",
+        ".KWSSSSSWK",
+        ".KWWWWWWWK",
+        ".KWSSSWWWK",
+        ".KKKKKKKKK",
+    ],
+    "RulerTop": [  # the top ruler's mark: a red triangle pointing down
+        "RRRRRRR",
+        ".MRRRM.",
+        "..MRM..",
+        "...M...",
+    ],
+    "RulerLeft": [  # the left ruler's mark: a red triangle pointing right
+        "R...",
+        "RM..",
+        "RRM.",
+        "RRRM",
+        "RRM.",
+        "RM..",
+        "R...",
+    ],
+}
+
+
+def write_png_16(path, rows):
+    """A picture of palette letters as a 4-bit PNG with the 16 colours."""
+    width = len(rows[0])
+    raw = b""
+    for row in rows:
+        values = [RULER_INK[ch] for ch in row] + [0] * (width % 2)
+        raw += b"\x00" + bytes((values[i] << 4) | values[i + 1] for i in range(0, len(values), 2))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, len(rows), 4, 3, 0, 0, 0)
+    palette = b"".join(bytes(c) for c in PALETTE16)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette)
+                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_ruler_pictures():
+    for name, rows in RULER_PICTURES.items():
+        assert all(len(row) == len(rows[0]) for row in rows), name
+        write_png_16(os.path.join(HERE, name + ".png"), rows)
+
+
 def main():
     commands = []
     with open(os.path.join(HERE, "commands.txt"), encoding="utf-8") as listing:
@@ -460,6 +544,7 @@ def main():
         for command in commands:
             if command in FRAMED:
                 framed.write("%d\n" % command)
+    write_ruler_pictures()
 
 
 if __name__ == "__main__":
