@@ -3,7 +3,9 @@
 // Dynamic Zoom and drags of half the view's height halve and double what is
 // drawn about the view's centre, View > Previous View gives the picture
 // before back to the pixel, the Standard bar's Dynamic Pan moves the drawing
-// with the pointer and the right button's menu ends the command; three lines
+// with the pointer, Shift makes the same kind of drag zoom, the middle button
+// held right of its press drifts the drawing left a tenth of the offset a
+// tick, and the right button's menu ends the command; three lines
 // drawn, the Undo arrow lists their steps and takes all three back, the Redo
 // arrow brings two back, the Undo picture alone takes back one; the File and
 // Edit menus show their commands' pictures, a row without one shows none,
@@ -162,6 +164,42 @@ TEST_F(GlyphorStandardBar, DynamicZoomAndPanMoveTheDrawingAndTheMenuEndsTheComma
     EXPECT_NEAR(panned.y - previous.y, 100, 1);
     EXPECT_EQ(panned.width, previous.width);
     EXPECT_EQ(panned.height, previous.height);
+
+    // Back by (-150, -100); then with Shift held the same mode zooms: up by
+    // half the height doubles, about the view's centre.
+    ASSERT_TRUE(DragBy({ px + 75, py + 50 }, { px - 75, py - 50 }) && Away()) << input.Error();
+    const Box back = StillInk();
+    EXPECT_EQ(back.x, previous.x);
+    EXPECT_EQ(back.y, previous.y);
+    ASSERT_TRUE(input.KeyDown("Shift") && input.Sync(main)) << input.Error();
+    const bool shifted = DragBy({ px, pane.y + pane.height * 3 / 4 }, { px, pane.y + pane.height * 3 / 4 - half });
+    ASSERT_TRUE(input.KeyUp("Shift") && shifted && Away()) << input.Error();
+    const Box grown = StillInk();
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-panzoom-shift.png")) << input.Error();
+    EXPECT_NEAR(grown.width, 2.0 * back.width, 2) << "the drag with Shift did not zoom";
+    EXPECT_NEAR(CentreX(grown), cx + 2 * (CentreX(back) - cx), 2) << "not about the view's centre";
+
+    // The middle button held 100 pixels right of its press: the drawing goes
+    // left 10 pixels a tick, each step seen once it has come.
+    ASSERT_TRUE(input.MoveTo(main, px, py) && input.Sync(main) && input.Press(2) && input.Sync(main)) << input.Error();
+    // The toolkit may keep a last motion back until another comes: the
+    // pointer goes on a pixel down, which the drift moves by a tenth of a
+    // pixel a tick.
+    ASSERT_TRUE(input.MoveTo(main, px + 100, py) && input.Sync(main) && input.MoveTo(main, px + 100, py + 1)
+        && input.Sync(main)) << input.Error();
+    const int start = Ink(input.Capture(main), pane).x;
+    int moved = 0;
+    bool steps = true;
+    input.WaitFor([&] {
+        const int x = Ink(input.Capture(main), pane).x;
+        moved = start - x;
+        const int off = std::abs(moved - 10 * int(std::lround(moved / 10.0)));
+        steps = steps && off <= 1;
+        return moved >= 30 || !steps;
+    }, 30000);
+    ASSERT_TRUE(input.Release(2) && input.Sync(main)) << input.Error();
+    EXPECT_TRUE(steps) << "the drawing moved by " << moved << ", not by steps of 10 pixels";
+    EXPECT_GE(moved, 30) << "the drawing does not drift left";
 
     // The right button's menu: End, its first row, ends the command.
     const PfXRect before = NewPopup({}, 1);
