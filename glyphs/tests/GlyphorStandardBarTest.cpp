@@ -67,12 +67,14 @@ protected:
     }
     // The box of the drawing's black ink within the view, in the main
     // window's pixels: the dark grey pixels, which the light grid and the
-    // coloured origin mark are not.
+    // coloured origin mark are not, clear of the strips a pane may carry
+    // along its edges (rulers, scroll bars), where the line never comes.
     static Box Ink(const PfImage& shot, const Box& in)
     {
+        constexpr int kEdge = 24;
         int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-        for (int y = in.y + 2; y < in.y + in.height - 2; ++y)
-            for (int x = in.x + 2; x < in.x + in.width - 2; ++x) {
+        for (int y = in.y + kEdge; y < in.y + in.height - kEdge; ++y)
+            for (int x = in.x + kEdge; x < in.x + in.width - kEdge; ++x) {
                 const PfRgba c = shot.Pixel(x, y);
                 const int spread = std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b });
                 if (int(c.r) + c.g + c.b < 3 * 128 && spread < 40) {
