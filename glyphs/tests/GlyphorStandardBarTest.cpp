@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -211,10 +212,23 @@ TEST_F(GlyphorStandardBar, DynamicZoomAndPanMoveTheDrawingAndTheMenuEndsTheComma
     // It reads End first, then the two modes.
     const PfXWindow shown = DrawnPopup(menu);
     ASSERT_NE(shown, 0u) << "the context menu shows no rows";
-    const std::string rows = Letters(TextOf(WordsOf(shown, "glyphor-panzoom-context-menu.png")));
+    const std::vector<Word> words = WordsOf(shown, "glyphor-panzoom-context-menu.png");
+    const std::string rows = Letters(TextOf(words));
     EXPECT_EQ(rows.rfind("end", 0), 0u) << "the context menu reads " << rows;
     EXPECT_NE(rows.find("dynamicpan"), std::string::npos) << "the context menu reads " << rows;
     EXPECT_NE(rows.find("dynamiczoom"), std::string::npos) << "the context menu reads " << rows;
+    // The current mode's row, Dynamic Pan, reads in bold: its "Dynamic"
+    // stands wider than the same word on the Dynamic Zoom row.
+    const auto dynamicBeside = [&](const std::string& mode) -> const Word* {
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+            if (Letters(words[i].text) == "dynamic" && Letters(words[i + 1].text) == mode)
+                return &words[i];
+        return nullptr;
+    };
+    const Word* onPan = dynamicBeside("pan");
+    const Word* onZoom = dynamicBeside("zoom");
+    ASSERT_TRUE(onPan && onZoom) << "the mode rows read " << rows;
+    EXPECT_GT(onPan->width, onZoom->width + 2) << "the current mode's row does not read in bold";
     ASSERT_TRUE(input.Click(input.Root(), menu.x + 30, menu.y + kMenuRow / 2 + 2) && MenusClosed()) << input.Error();
     EXPECT_TRUE(NoCommandPrompts()) << "End leaves the command running";
 }
