@@ -344,4 +344,55 @@ TEST_F(GlyphorStandardBar, TheMenusShowTheirCommandsPicturesAndUndoItsShortcut)
     input.KeepScreenshot(main, "glyphor-undo-key-one-step.png");
 }
 
+// A line drawn and left selected shows its grips; Dynamic Zoom hides them
+// while it runs, and End from its menu shows them again.
+TEST_F(GlyphorStandardBar, TheGripsGoWhileDynamicZoomRunsAndComeBackAtItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnItsFirstSymbol());
+    const Pixel a = At(0.35, 0.35), b = At(0.65, 0.65);
+    ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-grips-line-menu.png")
+        && MenusClosed() && CommandPrompts()) << input.Error();
+    ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
+    // Escape ends the command and leaves the new line selected.
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    // The grips at the line's ends: the green of a grip's square near both,
+    // which the origin mark far from them and the line's highlight are not.
+    const auto gripsShow = [&](bool shown) {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            const auto near = [&](const Pixel& p) {
+                int green = 0;
+                for (int y = p.y - 8; y <= p.y + 8; ++y)
+                    for (int x = p.x - 8; x <= p.x + 8; ++x) {
+                        const PfRgba c = shot.Pixel(x, y);
+                        green += c.g > 150 && c.r < 100 && c.b < 100;
+                    }
+                return green;
+            };
+            return (near(a) > 4 && near(b) > 4) == shown && (shown || (near(a) == 0 && near(b) == 0));
+        }, 20000);
+    };
+    ASSERT_TRUE(gripsShow(true)) << "the selected line shows no grips";
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-grips-selected.png")) << input.Error();
+
+    ASSERT_TRUE(Away() && PickFromMenu("Alt+V", { kViewDynamicZoom }, "glyphor-grips-view-menu.png") && MenusClosed())
+        << input.Error();
+    ASSERT_TRUE(PromptsFor([](const std::string& name) { return name == "dynamic zoom"; }, 20000))
+        << "Dynamic Zoom does not start";
+    EXPECT_TRUE(gripsShow(false)) << "the grips stay while Dynamic Zoom runs";
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-grips-zoom.png")) << input.Error();
+
+    // End, the first row of the right button's menu.
+    const PfXRect before = NewPopup({}, 1);
+    ASSERT_TRUE(Click({ pane.x + pane.width / 2, pane.y + pane.height / 5 }, 3)) << input.Error();
+    const PfXRect menu = NewPopup(before);
+    ASSERT_GT(menu.width, 0) << "no context menu";
+    ASSERT_NE(DrawnPopup(menu), 0u) << "the context menu shows no rows";
+    ASSERT_TRUE(input.Click(input.Root(), menu.x + 30, menu.y + kMenuRow / 2 + 2) && MenusClosed() && Away())
+        << input.Error();
+    EXPECT_TRUE(NoCommandPrompts()) << "End leaves the command running";
+    EXPECT_TRUE(gripsShow(true)) << "the grips do not come back after End";
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-grips-back.png")) << input.Error();
+}
+
 } // namespace
