@@ -9,7 +9,8 @@
 // drawn, the Undo arrow lists their steps and takes all three back, the Redo
 // arrow brings two back, the Undo picture alone takes back one; the File and
 // Edit menus show their commands' pictures, a row without one shows none,
-// Edit > Undo shows its shortcut and Ctrl+Z takes back one step.
+// Edit > Undo shows its shortcut and Ctrl+Z takes back one step; the grips of
+// a selected line go while Dynamic Zoom runs and come back at its End.
 #include <gtest/gtest.h>
 
 #include <algorithm>
