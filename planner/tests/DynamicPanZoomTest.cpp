@@ -75,17 +75,6 @@ protected:
         }, 20000);
         return now;
     }
-    // A drag of button from a to b in the main window, once the planner has
-    // taken each step.
-    bool DragBy(Pixel a, Pixel b, int button = 1)
-    {
-        if (!input.MoveTo(main, a.x, a.y) || !input.Sync(main) || !input.Press(button) || !input.Sync(main))
-            return false;
-        for (int i = 1; i <= 10; ++i)
-            if (!input.MoveTo(main, a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10) || !input.Sync(main))
-                return false;
-        return input.Release(button) && input.Sync(main);
-    }
     // The pane's picture.
     PfImage PaneShot()
     {

@@ -134,6 +134,50 @@ Place FindImage(const PfImage& shot, const PfImage& image)
     return {};
 }
 
+bool ImageAt(const PfImage& shot, const PfImage& image, int x, int y)
+{
+    int opaque = 0;
+    for (int j = 0; j < image.Height(); ++j)
+        for (int i = 0; i < image.Width(); ++i) {
+            const PfRgba c = image.Pixel(i, j);
+            if (c.a < 128)
+                continue;
+            const PfRgba s = shot.Pixel(x + i, y + j);
+            if (s.r != c.r || s.g != c.g || s.b != c.b)
+                return false;
+            ++opaque;
+        }
+    return opaque > 0;
+}
+
+bool GreyedImageAt(const PfImage& shot, const PfImage& image, int x, int y, const PfRgba& ground)
+{
+    int opaque = 0, inked = 0;
+    for (int j = 0; j < image.Height(); ++j)
+        for (int i = 0; i < image.Width(); ++i) {
+            const PfRgba c = image.Pixel(i, j);
+            const PfRgba s = shot.Pixel(x + i, y + j);
+            const bool isGround = s.r == ground.r && s.g == ground.g && s.b == ground.b;
+            if (c.a < 128) {
+                if (!isGround)
+                    return false;
+                continue;
+            }
+            ++opaque;
+            inked += !isGround;
+        }
+    return opaque > 0 && 2 * inked > opaque;
+}
+
+Place FindImageIn(const PfImage& shot, const PfImage& image, const Box& within)
+{
+    for (int y = within.y; y + image.Height() <= within.y + within.height; ++y)
+        for (int x = within.x; x + image.Width() <= within.x + within.width; ++x)
+            if (ImageAt(shot, image, x, y))
+                return { x, y, true };
+    return {};
+}
+
 } // namespace vozuruz_tests
 
 namespace vozuruz_tests {

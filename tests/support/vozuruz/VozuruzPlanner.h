@@ -32,6 +32,7 @@
 #include "core/print/KtPrintInstall.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -156,6 +157,18 @@ struct Place {
 };
 
 Place FindImage(const PfImage& shot, const PfImage& image);
+
+// Whether every opaque pixel of image shows at (x, y) of shot (its
+// top-left).
+bool ImageAt(const PfImage& shot, const PfImage& image, int x, int y);
+
+// Whether image shows at (x, y) of shot in GTK's look of a greyed menu row:
+// its clear pixels the ground, most of its opaque ones not.
+bool GreyedImageAt(const PfImage& shot, const PfImage& image, int x, int y, const PfRgba& ground);
+
+// Where image shows whole within the box of shot (its top-left), or found
+// false.
+Place FindImageIn(const PfImage& shot, const PfImage& image, const Box& within);
 
 // Waits until window's picture stands still: two looks in a row, a round
 // trip through its program apart, show the same pixels, so that what it was
@@ -768,6 +781,192 @@ protected:
         std::cerr << "the status bar prompts for \"" << name << "\"" << std::endl;
         input.KeepScreenshot(main, "vozuruz-failed-prompt.png");
         return false;
+    }
+
+    // The drags, the Standard bar's step lists and the menus' pictures of a
+    // drawing program's main window, as the planner's and the symbol
+    // editor's window tests use them.
+
+    // A drag of button from a to b in the main window, in ten steps, each
+    // once the program has taken it.
+    bool DragBy(Pixel a, Pixel b, int button = 1)
+    {
+        if (!input.MoveTo(main, a.x, a.y) || !input.Sync(main) || !input.Press(button) || !input.Sync(main))
+            return false;
+        for (int i = 1; i <= 10; ++i)
+            if (!input.MoveTo(main, a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10) || !input.Sync(main))
+                return false;
+        return input.Release(button) && input.Sync(main);
+    }
+    // Waits until every point of shown shows a drawn shape's ink within
+    // reach pixels and every point of gone none within 3: what was drawn or
+    // taken back shows.
+    bool InkShows(const std::vector<Pixel>& shown, const std::vector<Pixel>& gone = {}, int reach = 3)
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            for (const Pixel& p : shown)
+                if (ShapeInkNear(shot, p.x, p.y, reach) == 0)
+                    return false;
+            for (const Pixel& p : gone)
+                if (ShapeInkNear(shot, p.x, p.y) != 0)
+                    return false;
+            return true;
+        }, 20000);
+    }
+    // Where the main window shows image, waited for; found false when it
+    // did not show in time.
+    Place WaitForImage(const PfImage& image, int timeoutMs = 20000)
+    {
+        Place at;
+        input.WaitFor([&] {
+            at = FindImage(input.Capture(main), image);
+            return at.found;
+        }, timeoutMs);
+        return at;
+    }
+    // The list the drop arrow beside a bar's picture opens: its frame on the
+    // screen and its dialog base unit height (a row's height).
+    struct StepList {
+        PfXRect frame;
+        int unit = 0;
+    };
+    // The bar's picture at 16 pixels and the drop arrow's room right of it.
+    static constexpr int kBarPicture = 16;
+    static constexpr int kDropArrowWidth = 11;
+    // The step list's frame height for dialog base unit height y: 60 units
+    // of list, 12 of caption strip, grown by 5 on each side, 2 off the
+    // bottom and 2 more at the top.
+    static int StepListFrameHeight(int y) { return y * 60 / 8 + y * 12 / 8 + 10 - 2 + 2; }
+    // Opens the list of the arrow beside command's picture on the main
+    // window's bar (kept as shot, the bar as "bar-" shot); a zero width when
+    // none opened.
+    StepList OpenStepList(int command, const std::string& shot)
+    {
+        StepList list;
+        const Place at = WaitForImage(ButtonImage(command));
+        input.KeepScreenshot(main, "bar-" + shot);
+        if (!at.found) {
+            std::cerr << "the picture of " << command << " does not show" << std::endl;
+            return list;
+        }
+        // A box that closed just before (a save's) may have left the main
+        // window without the keyboard: a click that only gave it back opens
+        // nothing, and the arrow is clicked again.
+        for (int attempt = 0; attempt < 3 && list.frame.width == 0; ++attempt) {
+            if (!MainHasTheKeys()
+                || !input.Click(main, at.x + kBarPicture + kDropArrowWidth / 2 + 1, at.y + kBarPicture / 2)
+                || !input.Sync(main))
+                return list;
+            list.frame = NewPopup({}, 10000);
+        }
+        if (list.frame.width == 0)
+            return list;
+        for (int y = 1; y < 80; ++y)
+            if (StepListFrameHeight(y) == list.frame.height)
+                list.unit = y;
+        input.KeepScreenshot(input.Root(), shot);
+        return list;
+    }
+    // The centre of row index of the list, in root coordinates: the rows
+    // start under the frame's border, the list's edge inside it.
+    static PfXPoint StepRow(const StepList& list, int index)
+    {
+        return { list.frame.x + 40, list.frame.y + 5 + index * list.unit + list.unit / 2 };
+    }
+    // The words tesseract reads in the list's frame, its picture written as
+    // name into the test's folder (and kept).
+    std::vector<Word> StepListWords(const StepList& list, const std::string& name)
+    {
+        const std::filesystem::path path = folder.Path() / name;
+        const PfImage screen = input.Capture(input.Root());
+        PfImage part(list.frame.width, list.frame.height);
+        for (int y = 0; y < list.frame.height; ++y)
+            for (int x = 0; x < list.frame.width; ++x)
+                part.SetPixel(x, y, screen.Pixel(list.frame.x + x, list.frame.y + y));
+        KeepPart(screen, { list.frame.x, list.frame.y, list.frame.width, list.frame.height }, name.c_str());
+        std::vector<uint8_t> png;
+        if (!PfEncodePng(part, png))
+            return {};
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        // The selected rows read white on the highlight: as sparse text,
+        // made grey with its contrast stretched.
+        return ReadSparseWords(path.string());
+    }
+    // Row by row in the picture StepListWords wrote as name: count rows
+    // reading step (letters only), and none after them.
+    void ExpectStepRows(const StepList& list, const std::string& name, int count, const std::string& step)
+    {
+        const std::string rows = (folder.Path() / name).string();
+        for (int i = 0; i <= count; ++i) {
+            const std::string line = Letters(ReadLine(rows, 3, 5 + i * list.unit, list.frame.width - 6, list.unit));
+            // The highlight's edge may read as a letter before the text.
+            if (i < count)
+                EXPECT_NE(line.find(step), std::string::npos) << name << " row " << i << " reads " << line;
+            else
+                EXPECT_EQ(line, "") << name << " row " << i;
+        }
+    }
+    // Opens a menu of the main window's bar by its key (and then a key
+    // more) and waits until its popup is painted: two looks a round trip
+    // apart show it the same. The popup's place and the screen's picture.
+    bool OpenPaintedMenu(PfXRect& popup, PfImage& shot, const char* key, const char* then = nullptr)
+    {
+        if (!input.Key(key) || !input.Sync(main))
+            return false;
+        popup = NewPopup({});
+        if (popup.width <= 0)
+            return false;
+        if (then && !Keys({ then }))
+            return false;
+        std::vector<PfRgba> last;
+        return input.WaitFor([&] {
+            if (!input.Sync(main))
+                return false;
+            // The popup may grow as its rows are made (a recent file's row).
+            const std::vector<PfXWindow> popups = PopupsOnTop();
+            if (popups.empty())
+                return false;
+            const PfXRect place = input.Geometry(popups.back());
+            if (place.width != popup.width || place.height != popup.height) {
+                popup = place;
+                last.clear();
+            }
+            shot = input.Capture(input.Root());
+            std::vector<PfRgba> now;
+            for (int y = popup.y; y < popup.y + popup.height; ++y)
+                for (int x = popup.x; x < popup.x + popup.width; ++x)
+                    now.push_back(shot.Pixel(x, y));
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        }, 20000);
+    }
+    // Where the popup's picture column (its left 60 pixels) shows image.
+    static Place FindMenuPicture(const PfImage& image, const PfImage& shot, const PfXRect& popup)
+    {
+        return FindImageIn(shot, image, { popup.x, popup.y, std::min(popup.width, 60), popup.height });
+    }
+    // What tesseract reads in the right half of the popup's row: a
+    // shortcut, with the small l that it reads as i, I, 1 or | at times
+    // made an l.
+    std::string MenuRowShortcut(const PfXRect& popup, const PfImage& shot, const MenuRow& row)
+    {
+        const std::filesystem::path png = folder.Path() / "menu-row.png";
+        const int top = popup.y + row.Centre() - kMenuRow / 2;
+        PfImage part(popup.width, kMenuRow);
+        for (int y = 0; y < kMenuRow; ++y)
+            for (int x = 0; x < popup.width; ++x)
+                part.SetPixel(x, y, shot.Pixel(popup.x + x, top + y));
+        std::vector<uint8_t> bytes;
+        if (!PfEncodePng(part, bytes))
+            return {};
+        std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::string read = ReadLine(png.string(), popup.width / 2, 0, popup.width / 2, kMenuRow);
+        for (char& c : read)
+            if (c == 'i' || c == 'I' || c == '1' || c == '|')
+                c = 'l';
+        return read;
     }
 
     PfTestFolder folder;
