@@ -1,5 +1,6 @@
 // The drawing windows of the main frame.
 #include "core/views/KtChildFrame.h"
+#include "core/views/KtSplitterWnd.h"
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -121,8 +122,22 @@ bool KtChildFrame::Create(KtMDIFrame* parent, CCreateContext* context)
 
 bool KtChildFrame::OnCreateClient(CCreateContext* context)
 {
-    // One pane until the splitter with rulers comes.
     if (context && context->m_pNewViewClass && context->m_pNewViewClass->create) {
+        // A 3D kind (creating view template with flag 0x800) gets the 3D
+        // splitter; every other kind one pane until the splitter with
+        // rulers comes.
+        KtViewTemplate* kind =
+            context->m_pNewDocTemplate ? context->m_pNewDocTemplate->GetCreationVWT() : nullptr;
+        if (kind && (kind->m_templateFlags & kTemplateFlag3dSplitter)) {
+            context->m_pCurrentFrame = this;
+            auto* splitter = new KtSplitterWnd3d();
+            if (!splitter->Create3d(this, context)) {
+                splitter->Destroy();
+                return false;
+            }
+            m_activeView = splitter->GetPane(0, 0);
+            return m_activeView != nullptr;
+        }
         CMfcView* view = context->m_pNewViewClass->create();
         if (!view)
             return false;
