@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/views/tests/KtHarnessLog.h"
+#include "core/views/tests/KtHarnessPicture.h"
 #include "core/views/tests/KtHarnessProgramFixture.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -202,7 +203,22 @@ TEST_F(KtThreeDWindowGuiTest, SidePanesAtAThirdGoByADoubleClickOnTheBarAndComeBa
         below = s.box.y + s.box.height;
     }
     EXPECT_EQ(m_layout.main.x, kBorder + width + kGap);
-    EXPECT_TRUE(x.KeepScreenshot(m_window, "three-d-window-side-panes.png"));
+    // Each side view shows the drawing's frame (a line seen edge-on, a
+    // rectangle from the top) across its middle column, and the bar between
+    // the column and the main pane is painted in the face colour, not left
+    // the sheet's white.
+    const PfImage shown = Shot("three-d-window-side-panes.png");
+    for (int i = 0; i < 3; ++i) {
+        const Box& b = m_layout.sides[size_t(i)].box;
+        int ink = 0;
+        for (int sy = b.y + 3; sy < b.y + b.height - 3; ++sy) {
+            const PfXPoint at = InWindow(b.x + b.width / 2, sy);
+            ink += kt_harness_picture::IsInk(shown.Pixel(at.x, at.y));
+        }
+        EXPECT_GT(ink, 0) << kinds[i] << " view shows no drawing";
+    }
+    const PfXPoint barAt = InWindow(kBorder + width + kGap / 2, m_layout.splitter.height / 2);
+    EXPECT_FALSE(kt_harness_picture::IsWhite(shown.Pixel(barAt.x, barAt.y))) << "the bar is not painted";
 
     // The bar between the side column and the main pane.
     const PfXPoint bar = InWindow(kBorder + width + kGap / 2, m_layout.splitter.height / 2);
@@ -225,6 +241,12 @@ TEST_F(KtThreeDWindowGuiTest, SidePanesAtAThirdGoByADoubleClickOnTheBarAndComeBa
     EXPECT_EQ(m_layout.main.x, 200 + kGap);
     Settle();
     EXPECT_TRUE(x.KeepScreenshot(m_window, "three-d-window-dragged-out.png"));
+
+    // The close box ends the program with the 3D window and its side panes.
+    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    int status = -1;
+    ASSERT_TRUE(WaitForEnd(status)) << ReadAll(m_log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(KtThreeDWindowGuiTest, AZoomDragThatReachesTheTopOfTheScreenGoesOnFromTheBottom)
