@@ -178,6 +178,21 @@ protected:
         ASSERT_TRUE(x.Key("F6")) << x.Error();
         ASSERT_TRUE(WaitZoom([](const Zoom& z) { return z.command == 699; })) << ReadAll(m_log);
     }
+    // Each side pane of the last layout holds ink over at least half its
+    // width: the drawing fitted to the pane, not a dot in its middle.
+    void ExpectFittedSideViews(const PfImage& shot, const char* when) const
+    {
+        ASSERT_EQ(m_layout.sides.size(), 3u) << when;
+        for (const Side& s : m_layout.sides) {
+            int ink = 0;
+            for (int sy = s.box.y + 1; sy < s.box.y + s.box.height - 1; ++sy)
+                for (int sx = s.box.x + 1; sx < s.box.x + s.box.width - 1; ++sx) {
+                    const PfXPoint at = InWindow(sx, sy);
+                    ink += kt_harness_picture::IsInk(shot.Pixel(at.x, at.y));
+                }
+            EXPECT_GT(ink, s.box.width / 2) << s.kind << " view " << when;
+        }
+    }
     // The factor of a zoom drag by dy pixels up in a client h high.
     static double DragFactor(int dy, int clientHeight) { return double(dy) / (clientHeight / 2) + 1; }
 
@@ -203,20 +218,12 @@ TEST_F(KtThreeDWindowGuiTest, SidePanesAtAThirdGoByADoubleClickOnTheBarAndComeBa
         below = s.box.y + s.box.height;
     }
     EXPECT_EQ(m_layout.main.x, kBorder + width + kGap);
-    // Each side view shows the drawing's frame (a line seen edge-on, a
-    // rectangle from the top) across its middle column, and the bar between
-    // the column and the main pane is painted in the face colour, not left
-    // the sheet's white.
+    // Each side view shows the drawing's frame fitted to it (a line seen
+    // edge-on, a rectangle from the top, across most of its width), and the
+    // bar between the column and the main pane is painted in the face
+    // colour, not left the sheet's white.
     const PfImage shown = Shot("three-d-window-side-panes.png");
-    for (int i = 0; i < 3; ++i) {
-        const Box& b = m_layout.sides[size_t(i)].box;
-        int ink = 0;
-        for (int sy = b.y + 3; sy < b.y + b.height - 3; ++sy) {
-            const PfXPoint at = InWindow(b.x + b.width / 2, sy);
-            ink += kt_harness_picture::IsInk(shown.Pixel(at.x, at.y));
-        }
-        EXPECT_GT(ink, 0) << kinds[i] << " view shows no drawing";
-    }
+    ExpectFittedSideViews(shown, "at the start");
     const PfXPoint barAt = InWindow(kBorder + width + kGap / 2, m_layout.splitter.height / 2);
     EXPECT_FALSE(kt_harness_picture::IsWhite(shown.Pixel(barAt.x, barAt.y))) << "the bar is not painted";
 
@@ -239,8 +246,7 @@ TEST_F(KtThreeDWindowGuiTest, SidePanesAtAThirdGoByADoubleClickOnTheBarAndComeBa
         EXPECT_EQ(m_layout.sides[size_t(i)].box.width, 200 - kBorder) << i;
     }
     EXPECT_EQ(m_layout.main.x, 200 + kGap);
-    Settle();
-    EXPECT_TRUE(x.KeepScreenshot(m_window, "three-d-window-dragged-out.png"));
+    ExpectFittedSideViews(Shot("three-d-window-dragged-out.png"), "dragged out");
 
     // The close box ends the program with the 3D window and its side panes.
     ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
