@@ -75,16 +75,16 @@
 // splitter (its template flag 0x800) and opens the drawing's 3D window over
 // its plan ("3d window <main window's title>"). F6 in a drawing window
 // starts dynamic zoom (command 699), as its key would; F5 in the 3D
-// window's main pane shows a pop-up
-// menu of the harness's own at the pointer, which takes the pointer from
-// whatever window held it ("capture taker shown", "capture taker closed").
-// Whenever they change it writes "3d layout splitter <x> <y> <w> <h> main
-// <x> <y> <w> <h> sides <n>" followed by "<kind> <x> <y> <w> <h>" for each
-// side pane from the top (kind side, top, front or plain; the splitter's
-// place on the screen, the panes' in its client), and "3d zoom <factor>
-// dragged <0|1> scenes <n> client <w> <h> command <id>" for the main pane's view (its
-// zoom, its drag mark, its count of recorded views, its client size) and
-// the id of the running command.
+// window's main pane shows a pop-up menu of the harness's own at the
+// pointer, which takes the pointer from whatever window held it ("capture
+// taker shown", "capture taker closed"). Whenever they change it writes
+// "3d layout splitter <x> <y> <w> <h> main <x> <y> <w> <h> sides <n>"
+// followed by "<kind> <x> <y> <w> <h>" for each side pane from the top
+// (kind side, top, front or plain; the splitter's place on the screen, the
+// panes' in its client), and "3d zoom <factor> dragged <0|1> scenes <n>
+// client <w> <h> command <id>" for the main pane's view (its zoom, its drag
+// mark, its count of recorded views, its client size) and the id of the
+// running command.
 //
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
