@@ -1,5 +1,6 @@
 // The drawing windows of the main frame.
 #include "core/views/KtChildFrame.h"
+#include "core/views/KtSplitterWnd.h"
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -60,6 +61,15 @@ void ActivateDocuments(KtChildFrame* activated, KtChildFrame* deactivated)
         on->OnActivateDoc(1, on, off, 0);
 }
 
+// Whether the context makes a window of a 3D kind (creating view template
+// with flag 0x800), which holds the 3D splitter.
+bool Holds3dSplitter(const CCreateContext* context)
+{
+    KtViewTemplate* kind =
+        context && context->m_pNewDocTemplate ? context->m_pNewDocTemplate->GetCreationVWT() : nullptr;
+    return kind && (kind->m_templateFlags & kTemplateFlag3dSplitter);
+}
+
 } // namespace
 
 KtChildFrame::KtChildFrame() = default;
@@ -105,7 +115,11 @@ bool KtChildFrame::Create(KtMDIFrame* parent, CCreateContext* context)
     Bind(wxEVT_ACTIVATE, &KtChildFrame::OnActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &KtChildFrame::OnClose, this);
     Bind(wxEVT_MENU, &KtChildFrame::OnMenu, this);
-    const KtFrameBox smallest = KtChildMinTrackSize(KtWxFrameMetrics(this));
+    // The toolkit makes a window native when it is asked for its frame
+    // metrics, and a native child frame hides what the 3D splitter and its
+    // panes paint: a frame of a 3D kind, a tab with no frame of its own, is
+    // measured as no window.
+    const KtFrameBox smallest = KtChildMinTrackSize(KtWxFrameMetrics(Holds3dSplitter(context) ? nullptr : this));
     SetMinSize(wxSize(smallest.width, smallest.height));
     if (!OnCreateClient(context))
         return false;
@@ -121,8 +135,20 @@ bool KtChildFrame::Create(KtMDIFrame* parent, CCreateContext* context)
 
 bool KtChildFrame::OnCreateClient(CCreateContext* context)
 {
-    // One pane until the splitter with rulers comes.
     if (context && context->m_pNewViewClass && context->m_pNewViewClass->create) {
+        // A 3D kind (creating view template with flag 0x800) gets the 3D
+        // splitter; every other kind one pane until the splitter with
+        // rulers comes.
+        if (Holds3dSplitter(context)) {
+            context->m_pCurrentFrame = this;
+            auto* splitter = new KtSplitterWnd3d();
+            if (!splitter->Create3d(this, context)) {
+                splitter->Destroy();
+                return false;
+            }
+            m_activeView = splitter->GetPane(0, 0);
+            return m_activeView != nullptr;
+        }
         CMfcView* view = context->m_pNewViewClass->create();
         if (!view)
             return false;

@@ -49,6 +49,8 @@ inline constexpr uint32_t kViewFlagView100 = 0x80;
 inline constexpr uint32_t kViewFlagStarComment = 0x100;
 inline constexpr uint32_t kViewFlagDestroyed = 0x400;
 inline constexpr uint32_t kViewFlagNoScroll = 0x800;
+// The template flag of a kind whose windows hold the 3D splitter.
+inline constexpr uint32_t kTemplateFlag3dSplitter = 0x800;
 inline constexpr uint32_t kViewFlagPainted = 0x1000;
 inline constexpr int kNoBar = INT32_MIN;
 // Type flag of a view type whose views have a palette of their own per

@@ -1475,6 +1475,10 @@ bool KtSplitterWnd3d::SplitColumn(int x)
     if (SideCount() > 0 || !(x == -1 || x > m_columns[0].minSize))
         return false;
     const int count = KtSplit3dSideCount(KtIni::GetIndex(kOrthoViews));
+    // The side views are made, and fitted to the drawing, at the width they
+    // will have.
+    const int before = m_ideal0;
+    m_ideal0 = x;
     for (int i = 1; i <= count; ++i) {
         CMfcView* view = MakeSideView(i);
         if (!view) {
@@ -1482,6 +1486,7 @@ bool KtSplitterWnd3d::SplitColumn(int x)
             for (CMfcView* side : m_sides)
                 side->Destroy();
             m_sides.clear();
+            m_ideal0 = before;
             m_splitFailed = true;
             CAD_MsgDispatch(kFlagsStatus, int(kIdsCantCreateWindows));
             RecalcLayout();
@@ -1489,7 +1494,6 @@ bool KtSplitterWnd3d::SplitColumn(int x)
         }
         m_sides.push_back(view);
     }
-    m_ideal0 = x;
     if (CMfcView* main = GetPane(0, 0))
         if (auto* frame = dynamic_cast<KtChildFrame*>(GetParent()))
             frame->SetActiveView(main);

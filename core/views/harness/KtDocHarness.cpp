@@ -8,7 +8,7 @@
 //
 //   KtDocHarness [--open <drawing>] [--aged-autosave] [--property-folder <folder>]
 //                [--garden-styles] [--report-styles] [--hatched-island] [--pick-entities]
-//                [--select-boxes] [--edit-grips] [--slow-reading <ms>]
+//                [--select-boxes] [--edit-grips] [--slow-reading <ms>] [--three-d]
 //
 // --aged-autosave sets AutoSaveTime to 10 minutes, and adds a line to the
 // opened drawing 11 minutes ago, so that the frame's next auto-save tick
@@ -71,6 +71,21 @@
 // context menu the bar is asked for "bar context menu at <x> <y>" (the
 // screen point).
 //
+// --three-d gives the harness a 3D kind of window whose windows hold the 3D
+// splitter (its template flag 0x800) and opens the drawing's 3D window over
+// its plan ("3d window <main window's title>"). F6 in a drawing window
+// starts dynamic zoom (command 699), as its key would; F5 in the 3D
+// window's main pane shows a pop-up menu of the harness's own at the
+// pointer, which takes the pointer from whatever window held it ("capture
+// taker shown", "capture taker closed"). Whenever they change it writes
+// "3d layout splitter <x> <y> <w> <h> main <x> <y> <w> <h> sides <n>"
+// followed by "<kind> <x> <y> <w> <h>" for each side pane from the top
+// (kind side, top, front or plain; the splitter's place on the screen, the
+// panes' in its client), and "3d zoom <factor> dragged <0|1> scenes <n>
+// client <w> <h> command <id>" for the main pane's view (its zoom, its drag
+// mark, its count of recorded views, its client size) and the id of the
+// running command.
+//
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
 //
@@ -94,6 +109,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <chrono>
@@ -139,6 +155,7 @@
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtProcess.h"
+#include "core/views/KtSplitterWnd.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
 #include "geometry/primitives/KtGeExtent.h"
@@ -161,6 +178,8 @@ constexpr int kRenderPaneWidth = 800, kRenderPaneHeight = 600;
 constexpr int kRenderFitTries = 20, kRenderFitMs = 100;
 // How often the camera of a 3D view is looked at.
 constexpr int kCameraWatchMs = 100;
+// How often the 3D window's splitter and main view are looked at.
+constexpr int kThreeDWatchMs = 50;
 // The big render's picture, its count of slow entities, and its key.
 constexpr int kBigRenderWidth = 4000, kBigRenderHeight = 3000;
 constexpr int kBigRenderSlowEntities = 600;
@@ -388,6 +407,13 @@ public:
     std::string_view AcceleratorResources() const override { return "HarnessCameraView\tF9\t1663\n"; }
 };
 
+// The application of --three-d: F6 in a drawing window is dynamic zoom.
+class ThreeDKeysApp : public KtApp {
+public:
+    const char* LoadViewAccelerator() override { return "HarnessThreeD"; }
+    std::string_view AcceleratorResources() const override { return "HarnessThreeD\tF6\t699\n"; }
+};
+
 // Stands for the costly part of a large drawing in the big render: there it
 // takes its time to draw; it draws nothing, and the window's own paints do
 // not wait for it.
@@ -501,6 +527,8 @@ public:
         PfSetUi(&m_ui);
         if (m_cameraViews)
             m_app = std::make_unique<CameraKeysApp>();
+        else if (m_threeD)
+            m_app = std::make_unique<ThreeDKeysApp>();
         else
             m_app = std::make_unique<KtApp>();
         m_app->m_appName = "Drawing harness";
@@ -544,6 +572,9 @@ public:
             m_cameraWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportCamera(); });
             m_cameraWatch.Start(kCameraWatchMs);
         }
+        if (m_threeD)
+            m_plan->AddView(&CMfcView::classCMfcView, 1, kTemplateFlag3dSplitter, kViewFlag3D | kViewFlagNoScroll, 0,
+                nullptr, kNoBar, "3D", 0);
         KtHarnessLog("ready");
         CallAfter([this] { OpenTheDrawing(); });
         return true;
@@ -552,6 +583,7 @@ public:
     {
         m_watch.Stop();
         m_cameraWatch.Stop();
+        m_threeDWatch.Stop();
         m_plan.reset();
         if (m_app)
             m_app->ExitInstance();
@@ -574,6 +606,7 @@ public:
     bool m_editGrips = false;
     bool m_testBar = false;
     bool m_cameraViews = false;
+    bool m_threeD = false;
     std::string m_renderTo;
     wxTimer m_renderFit;
     int m_renderTries = 0;
@@ -704,6 +737,94 @@ private:
             PrepareRender(*doc);
         if (doc && m_bigRenderMs > 0)
             PrepareBigRender(*doc);
+        if (doc && m_threeD)
+            OpenThreeD(*doc);
+    }
+
+    // The drawing's 3D window, F5 in its main pane for the pop-up menu, and
+    // its splitter and main view watched.
+    void OpenThreeD(KtDoc& doc)
+    {
+        KtChildFrame* frame = m_plan->CreateNewView(&doc, kViewFlag3D);
+        KtMDIFrame* main = KtViews().mainFrame;
+        if (!frame || !main) {
+            KtHarnessLog("3d not opened");
+            return;
+        }
+        m_threeDFrame = frame;
+        KtHarnessLog("3d window " + std::string(main->GetTitle().utf8_str()));
+        // The key is the main pane's own: while a drag holds the pointer the
+        // frames see no key first.
+        if (KtSplitterWnd3d* splitter = ThreeDSplitter())
+            if (CMfcView* pane = splitter->GetPane(0, 0))
+                pane->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+                    if (event.GetKeyCode() != WXK_F5) {
+                        event.Skip();
+                        return;
+                    }
+                    CallAfter([this] { ShowCaptureTaker(); });
+                });
+        m_threeDWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportThreeD(); });
+        m_threeDWatch.Start(kThreeDWatchMs);
+    }
+    // A pop-up menu at the pointer: showing it takes the pointer.
+    void ShowCaptureTaker()
+    {
+        KtMDIFrame* main = KtViews().mainFrame;
+        if (!main)
+            return;
+        wxMenu menu;
+        menu.Append(wxID_ANY, "Taker");
+        KtHarnessLog("capture taker shown");
+        main->PopupMenu(&menu);
+        KtHarnessLog("capture taker closed");
+    }
+    static std::string Rect(const wxRect& r)
+    {
+        return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " "
+            + std::to_string(r.height);
+    }
+    KtSplitterWnd3d* ThreeDSplitter() const
+    {
+        if (m_threeDFrame)
+            for (wxWindow* child : m_threeDFrame->GetChildren())
+                if (auto* splitter = dynamic_cast<KtSplitterWnd3d*>(child))
+                    return splitter;
+        return nullptr;
+    }
+    void ReportThreeD()
+    {
+        KtSplitterWnd3d* splitter = ThreeDSplitter();
+        CMfcView* pane = splitter ? splitter->GetPane(0, 0) : nullptr;
+        if (!pane || !splitter->IsShownOnScreen())
+            return;
+        std::string line = "3d layout splitter " + Rect(wxRect(splitter->GetScreenPosition(), splitter->GetSize()))
+            + " main " + Rect(pane->GetRect()) + " sides " + std::to_string(splitter->SideCount());
+        for (int i = 0; i < splitter->SideCount(); ++i) {
+            CMfcView* side = splitter->GetSidePane(i);
+            const KtView* view = side->GetKtView();
+            const uint32_t flags = view ? view->Flags() : 0;
+            const char* kind = (flags & KtView::kOrthoSide) ? "side"
+                : (flags & KtView::kOrthoTop)               ? "top"
+                : (flags & KtView::kOrthoFront)             ? "front"
+                                                            : "plain";
+            line += std::string(" ") + kind + " " + Rect(side->GetRect());
+        }
+        if (line != m_threeDLayout)
+            KtHarnessLog(line);
+        m_threeDLayout = line;
+        if (const KtView* view = pane->GetKtView()) {
+            const wxSize client = pane->GetClientSize();
+            char factor[32];
+            std::snprintf(factor, sizeof factor, "%.12g", view->ZoomFactor());
+            const std::string zoom = "3d zoom " + std::string(factor) + " dragged "
+                + std::to_string((view->Flags() & 0x8) ? 1 : 0) + " scenes " + std::to_string(view->SceneCount())
+                + " client " + std::to_string(client.x) + " " + std::to_string(client.y) + " command "
+                + std::to_string(KtViewsActiveCommand() ? KtViewsActiveCommand()->GetCommandID() : 0);
+            if (zoom != m_threeDZoom)
+                KtHarnessLog(zoom);
+            m_threeDZoom = zoom;
+        }
     }
 
     // The pane made 800 x 600 pixels, and F7 in the frame to render.
@@ -950,6 +1071,11 @@ private:
     bool m_bigRendering = false;
     wxTimer m_cameraWatch;
     std::string m_cameraLine;
+    // Gone with its window.
+    wxWeakRef<KtChildFrame> m_threeDFrame;
+    wxTimer m_threeDWatch;
+    std::string m_threeDLayout;
+    std::string m_threeDZoom;
     std::string m_copy;
     wxWindow* m_bar = nullptr;
     std::string m_barLine;
@@ -982,6 +1108,8 @@ int main(int argc, char** argv)
             app->m_editGrips = true;
         else if (arg == "--camera-views")
             app->m_cameraViews = true;
+        else if (arg == "--three-d")
+            app->m_threeD = true;
         else if (arg == "--test-bar")
             app->m_testBar = true;
         else if (arg == "--render-to" && i + 1 < argc)

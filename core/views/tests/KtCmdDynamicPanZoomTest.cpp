@@ -600,4 +600,69 @@ TEST_F(KtCmdDynamicPanZoomTest, EndedMidDragGivesBackCaptureTimerAndSettings)
     }
 }
 
+TEST_F(KtCmdDynamicPanZoomTest, ZoomDragInA3DViewScalesItsPictureRelativeToThePress)
+{
+    // A 3D view of 300 x 200 pixels (half height 100) on the 1920 x 1080
+    // screen (half height 540), zoomed to 1.5 before the press. A zoom by z
+    // keeps the camera and scales every point's normalised place about the
+    // centre by z: the picture of the press times z.
+    FakeViewWindow window3d;
+    window3d.client = CRect(0, 0, 300, 200);
+    const struct {
+        int y;
+        double z;
+    } steps[] = {{0, 2}, {50, 1.5}, {200, 0.5}, {740, 0.25}, {150, 0.75}, {100, 1}};
+    const KtGePoint3d points[] = {{10, 0, 0}, {0, 25, 5}, {-30, 10, 40}};
+    for (const bool perspective : {false, true}) {
+        const std::string kind = perspective ? "perspective" : "parallel";
+        KtView view3d(&m_drawing, 0x817, nullptr, nullptr, &window3d);
+        view3d.UpdateAspect();
+        if (perspective)
+            view3d.SetPerspective();
+        else
+            view3d.SetParallel();
+        view3d.SetView(KtGePoint3d(300, -400, 500), KtGePoint3d(0, 0, 0));
+        view3d.Zoom(1.5, nullptr, 0);
+        ASSERT_TRUE(view3d.Is3D());
+        ASSERT_EQ(view3d.IsPerspective(), perspective);
+        const KtGePoint3d eye = view3d.EyePoint(), target = view3d.TargetPoint();
+        std::vector<KtGePoint2d> before;
+        for (const KtGePoint3d& p : points) {
+            KtGePoint2d nc;
+            view3d.MapXYZ_WCtoNC(p, nc);
+            before.push_back(nc);
+        }
+        host.activeView = &view3d;
+        host.under = &view3d;
+        KtCmd_ViewDynamicPanZoom* command = Run(kCmdViewDynamicPanZoom2);
+        ASSERT_NE(command, nullptr);
+        auto mouse = [&](int x, int y) {
+            KtEvent event(&view3d, 0);
+            event.SetMouse(x, y, 0);
+            return event;
+        };
+        KtEvent down = mouse(150, 100);
+        command->SendLBDown(&down);
+        for (const auto& step : steps) {
+            KtEvent move = mouse(150, step.y);
+            command->SendLBDrag(&move);
+            const std::string what = kind + ", cursor at y " + std::to_string(step.y);
+            EXPECT_NEAR(view3d.ZoomFactor(), 1.5 * step.z, 1e-9) << what;
+            EXPECT_EQ(view3d.EyePoint(), eye) << what;
+            EXPECT_EQ(view3d.TargetPoint(), target) << what;
+            for (size_t i = 0; i < before.size(); ++i) {
+                KtGePoint2d nc;
+                view3d.MapXYZ_WCtoNC(points[i], nc);
+                EXPECT_NEAR(nc.x, step.z * before[i].x, 1e-9) << what << ", point " << i;
+                EXPECT_NEAR(nc.y, step.z * before[i].y, 1e-9) << what << ", point " << i;
+            }
+        }
+        KtEvent up = mouse(150, 100);
+        command->SendLBUp(&up);
+        command->End(0, 0);
+        host.activeView = plan.get();
+        host.under = plan.get();
+    }
+}
+
 } // namespace

@@ -517,6 +517,21 @@ bool PfXInput::MoveTo(PfXWindow window, int x, int y)
     return Sent();
 }
 
+bool PfXInput::PointerOnScreen(PfXPoint& at)
+{
+    ErrorTrap trap;
+    if (!m_display)
+        return Fail(m_error);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(m_display, m_root, &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return Fail("the pointer is on another screen");
+    at.x = rootX;
+    at.y = rootY;
+    return true;
+}
+
 bool PfXInput::Button(int button, bool press)
 {
     ErrorTrap trap;

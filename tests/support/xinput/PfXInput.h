@@ -92,6 +92,8 @@ public:
 
     // --- Pointer and buttons (x, y relative to window's top-left corner) ---
     bool MoveTo(PfXWindow window, int x, int y);
+    // Where the pointer is on the screen (root coordinates).
+    bool PointerOnScreen(PfXPoint& at);
     bool Press(int button = 1);
     bool Release(int button = 1);
     bool Click(PfXWindow window, int x, int y, int button = 1);
