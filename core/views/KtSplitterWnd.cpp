@@ -275,8 +275,6 @@ bool KtSplitterWnd::MakeBars(int row, int column)
     for (wxScrollBar* bar : {s.vBar, s.hBar}) {
         bar->SetScrollbar(0, kPaneScrollMax + 1, kPaneScrollMax + 1, kPaneScrollMax + 1, false);
         bar->Hide();
-        bar->Bind(wxEVT_LEFT_DOWN, &KtSplitterWnd::OnBarLeftDown, this);
-        bar->Bind(wxEVT_LEFT_DCLICK, &KtSplitterWnd::OnBarLeftDown, this);
     }
     s.vPos = s.hPos = 0;
     s.vPage = s.hPage = kPaneScrollMax;
@@ -1300,18 +1298,6 @@ void KtSplitterWnd::SetResizeCursor(int hit)
 }
 
 void KtSplitterWnd::ShowHelpTopic(int topic) { CAD_HelpShow(topic, 1, 1); }
-
-void KtSplitterWnd::OnBarLeftDown(wxMouseEvent& event)
-{
-    if (!CAD_HelpModeCursor()) {
-        event.Skip();
-        return;
-    }
-    // The bar does not scroll: the press shows what the bar is.
-    const auto* bar = dynamic_cast<const wxScrollBar*>(event.GetEventObject());
-    ShowHelpTopic(bar && bar->IsVertical() ? kHelpVScrollBar : kHelpHScrollBar);
-    m_bRulerClick = true;
-}
 
 void KtSplitterWnd::OnTrackKey(wxKeyEvent& event)
 {

@@ -157,9 +157,6 @@ protected:
     CPoint TrackerPlace(CPoint point) const;
     // Shows the help topic of a press in context-help mode.
     virtual void ShowHelpTopic(int topic);
-    // A press on a pane's scroll bar: its help topic in context-help mode,
-    // else the bar's own handling.
-    void OnBarLeftDown(wxMouseEvent& event);
     // Escape ends a drag without moving anything.
     void OnTrackKey(wxKeyEvent& event);
     void SetResizeCursor(int hit);

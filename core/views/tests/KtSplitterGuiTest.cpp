@@ -70,6 +70,9 @@ class KtSplitterHostFixture : public KtDrawingPaneFixture {
 protected:
     void TearDown() override
     {
+        // A drag cut short leaves no button held for the next test.
+        if (input.Ok())
+            input.Release();
         // The panes go before their document.
         if (host)
             host->Destroy();
