@@ -53,6 +53,22 @@ bool HalftoneRow(const PfImage& shot, int y, int x0, int x1)
     return true;
 }
 
+// The same down the picture's column x, from y0 to y1.
+bool HalftoneColumn(const PfImage& shot, int x, int y0, int y1)
+{
+    if (y1 - y0 < 8 || x < 0 || x >= shot.Width() || y0 < 0 || y1 > shot.Height())
+        return false;
+    const PfRgba black = PfRgba::Opaque(0, 0, 0);
+    const PfRgba white = PfRgba::Opaque(255, 255, 255);
+    for (int y = y0; y < y1; ++y) {
+        const PfRgba a = shot.Pixel(x, y);
+        const PfRgba b = shot.Pixel(x, y + 1);
+        if (!((a == black && b == white) || (a == white && b == black)))
+            return false;
+    }
+    return true;
+}
+
 // The pixels of rows top … bottom − 1, columns left … right − 1 where two
 // pictures differ.
 int Differences(const PfImage& a, const PfImage& b, int left, int top, int right, int bottom)
@@ -449,6 +465,19 @@ TEST_F(KtSplitterGuiTest, PageDownMovesThePaneByItsPage)
 
 namespace {
 
+// A 3D splitter that keeps the help topics it shows.
+class KtHelpRecordingSplitter3d : public KtSplitterWnd3d {
+public:
+    std::vector<int> topics;
+
+protected:
+    void ShowHelpTopic(int topic) override
+    {
+        topics.push_back(topic);
+        KtSplitterWnd3d::ShowHelpTopic(topic);
+    }
+};
+
 // The 3D splitter over the same drawing in a frame of its own, with the
 // side panes OrthoViews asks for at its creation.
 class KtSplitter3dGuiTest : public KtSplitterHostFixture {
@@ -462,7 +491,7 @@ protected:
         context.m_pCurrentDoc = pane->GetDocument();
         context.m_pNewDocTemplate = &plan;
         context.m_pNewViewClass = &CMfcView::classCMfcView;
-        splitter = new KtSplitterWnd3d();
+        splitter = new KtHelpRecordingSplitter3d();
         ASSERT_TRUE(splitter->Create3d(host, &context));
         host->Show();
         top = input.WaitForWindow("Splitter 3D Host");
@@ -472,7 +501,7 @@ protected:
     }
     wxPoint InHost(int x, int y) const { return WindowInTop(splitter, x, y); }
 
-    KtSplitterWnd3d* splitter = nullptr;
+    KtHelpRecordingSplitter3d* splitter = nullptr;
 };
 
 } // namespace
@@ -499,6 +528,52 @@ TEST_F(KtSplitter3dGuiTest, SidePanesAtAThirdAreRemovedByADoubleClickAndDraggedO
     // The column reaches from the inside edge (2) to the release.
     EXPECT_EQ(splitter->GetSidePane(0)->GetSize().x, 200 - 2);
     ASSERT_TRUE(input.KeepScreenshot(top, "splitter-3d-dragged.png"));
+}
+
+TEST_F(KtSplitter3dGuiTest, TheBarDraggedShowsItsTrackingBarAndInContextHelpOnlyItsTopic)
+{
+    ASSERT_EQ(splitter->SideCount(), 3);
+    const int width = splitter->GetSidePane(0)->GetSize().x;
+    const int barX = 2 + width + 3;
+    const int middle = splitter->GetClientSize().y / 2;
+    const wxRect main = splitter->GetPane(0, 0)->GetRect();
+    const wxPoint bar = InHost(barX, middle);
+
+    // Dragged with the button held: a tracking bar stands at the pointer
+    // over the main pane, which is not yet moved.
+    ASSERT_TRUE(input.MoveTo(top, bar.x, bar.y)) << input.Error();
+    ASSERT_TRUE(input.Press()) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const int to = main.x + 100;
+    const wxPoint release = InHost(to, middle);
+    ASSERT_TRUE(input.MoveTo(top, release.x, release.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const wxPoint column = InHost(to + 3, main.y + 4);
+    const wxPoint columnEnd = InHost(to + 3, main.GetBottom() - 4);
+    ASSERT_TRUE(input.WaitFor([&] { return HalftoneColumn(input.Capture(top), column.x, column.y, columnEnd.y); }))
+        << "no tracking bar at the pointer";
+    EXPECT_EQ(splitter->GetSidePane(0)->GetSize().x, width);
+    EXPECT_EQ(splitter->GetPane(0, 0)->GetRect(), main);
+    ASSERT_TRUE(input.Release()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->GetSidePane(0)->GetSize().x == to - 2; }))
+        << "the side column is " << splitter->GetSidePane(0)->GetSize().x << " wide";
+    ASSERT_TRUE(input.WaitFor([&] { return !HalftoneColumn(input.Capture(top), column.x, column.y, columnEnd.y); }))
+        << "the tracking bar stayed";
+
+    // In context help the bar shows its topic and stays where it is, even
+    // when the pointer drags it.
+    const int moved = splitter->GetSidePane(0)->GetSize().x;
+    app.m_helpMode = true;
+    const wxPoint movedBar = InHost(2 + moved + 3, middle);
+    const wxPoint further = InHost(2 + moved + 3 + 60, middle);
+    ASSERT_TRUE(input.Drag(top, movedBar.x, movedBar.y, further.x, further.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !splitter->topics.empty(); })) << "no help from the bar";
+    EXPECT_EQ(splitter->topics, std::vector<int>{1014});
+    EXPECT_EQ(CAD_HelpModeCursor(), 0);
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(5);
+    EXPECT_EQ(splitter->SideCount(), 3);
+    EXPECT_EQ(splitter->GetSidePane(0)->GetSize().x, moved);
 }
 
 namespace {
