@@ -635,6 +635,7 @@ bool KtSplitterWnd::GetRulerRects(const wxWindow* pane, CRect& top, CRect& left,
 
 void KtSplitterWnd::SplitPanes()
 {
+    CancelTracking();
     if (!CanSplit())
         return;
     if (GetColumnCount() == 1 && m_layout.Pane(0, 0))
@@ -645,6 +646,7 @@ void KtSplitterWnd::SplitPanes()
 
 void KtSplitterWnd::UnsplitPanes()
 {
+    CancelTracking();
     if (!CanUnsplit())
         return;
     if (GetRowCount() > 1)
@@ -1305,6 +1307,13 @@ void KtSplitterWnd::OnTrackKey(wxKeyEvent& event)
         event.Skip();
         return;
     }
+    CancelTracking();
+}
+
+void KtSplitterWnd::CancelTracking()
+{
+    if (!m_trackHit)
+        return;
     StopTracking(false, m_trackAt);
     if (HasCapture())
         ReleaseMouse();

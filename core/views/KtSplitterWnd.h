@@ -159,6 +159,9 @@ protected:
     virtual void ShowHelpTopic(int topic);
     // Escape ends a drag without moving anything.
     void OnTrackKey(wxKeyEvent& event);
+    // Ends a drag under way without moving anything: the panes it was
+    // aimed at may be about to change.
+    void CancelTracking();
     void SetResizeCursor(int hit);
     std::array<wxWindow*, 2> m_trackBars{};
     CPoint m_trackPress;

@@ -319,6 +319,35 @@ TEST_F(KtSplitterGuiTest, EscapeDuringADragTakesTheTrackingBarAwayAndMovesNothin
     EXPECT_EQ(splitter->GetRowCount(), 2);
 }
 
+TEST_F(KtSplitterGuiTest, ASplitCommandDuringADragEndsTheDragFirst)
+{
+    const CRect box = splitter->SplitLayout().vSplitBox;
+    const wxRect paneRect = pane->GetRect();
+    const int x = Centre(box).x;
+    const int y = splitter->GetClientSize().y / 3;
+    const wxPoint from = SplitterInTop(x, Centre(box).y);
+    ASSERT_TRUE(input.MoveTo(top, from.x, from.y)) << input.Error();
+    ASSERT_TRUE(input.Press()) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const wxPoint at = SplitterInTop(x, y);
+    ASSERT_TRUE(input.MoveTo(top, at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return BarAt(input.Capture(top), y + 3, paneRect); })) << "no tracking bar";
+    // The split command comes while the button is held.
+    splitter->SplitPanes();
+    ASSERT_EQ(splitter->GetRowCount(), 2);
+    const int barTop = splitter->SplitLayout().rowBars.at(0).top;
+    ASSERT_NE(barTop, y);
+    const wxRect upper = splitter->GetPane(0, 0)->GetRect();
+    ASSERT_TRUE(input.WaitFor([&] { return !BarAt(input.Capture(top), y + 3, upper); }))
+        << "the tracking bar stayed over the new panes";
+    ASSERT_TRUE(input.Release()) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(5);
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+    EXPECT_EQ(splitter->SplitLayout().rowBars.at(0).top, barTop) << "the release moved the new split";
+}
+
 TEST_F(KtSplitterGuiTest, InContextHelpEveryPartShowsItsTopicAndDoesNothingElse)
 {
     splitter->SplitPanes();
