@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/app/CAD_AppFocus.h"
 #include "core/app/KtApp.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/document/KtDwg.h"
@@ -1195,8 +1196,12 @@ void KtSplitterWnd::StopTracking(bool accept, CPoint at)
     const int hit = m_trackHit;
     m_trackHit = 0;
     HideTrackers();
-    if (!accept || !hit)
+    if (!hit)
         return;
+    if (!accept) {
+        GiveBackFocus();
+        return;
+    }
     ClearRuler();
     if (hit == kHitVSplitBox)
         SplitRow(at.y);
@@ -1211,8 +1216,18 @@ void KtSplitterWnd::StopTracking(bool accept, CPoint at)
         TrackRowSize(at.y, k / 15);
         TrackColumnSize(at.x, k % 15);
     }
-    if (CMfcView* pane = GetPane(m_activeRow, m_activeColumn))
-        pane->SetFocus();
+    GiveBackFocus();
+}
+
+void KtSplitterWnd::GiveBackFocus()
+{
+    // The drag took the keys; the application gives them back, and the
+    // splitter, which reads none of its own, passes them to its active pane
+    // when nothing else took them.
+    CAD_AppRestoreFocus();
+    if (FindFocus() == this)
+        if (CMfcView* pane = GetPane(m_activeRow, m_activeColumn))
+            pane->SetFocus();
 }
 
 void KtSplitterWnd::OnSize(wxSizeEvent& event)

@@ -162,6 +162,8 @@ protected:
     // Ends a drag under way without moving anything: the panes it was
     // aimed at may be about to change.
     void CancelTracking();
+    // The keys back where they belong at the end of a drag.
+    void GiveBackFocus();
     void SetResizeCursor(int hit);
     std::array<wxWindow*, 2> m_trackBars{};
     CPoint m_trackPress;

@@ -312,6 +312,8 @@ TEST_F(KtSplitterGuiTest, EscapeDuringADragTakesTheTrackingBarAwayAndMovesNothin
     ASSERT_TRUE(input.Key("Escape")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return !BarAt(input.Capture(top), bar.top - 40 + 3, upper); }))
         << "the tracking bar stayed after Escape";
+    // The keys the drag took are given back.
+    EXPECT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() != splitter; })) << "the splitter kept the keys";
     ASSERT_TRUE(input.Release()) << input.Error();
     ASSERT_TRUE(input.Sync(top)) << input.Error();
     PfWxPump(5);
