@@ -156,7 +156,10 @@ public:
 
     bool Aborted() const { return m_aborted; }
     // A print job's error stops the operation as Escape would.
-    void MarkAborted() { m_aborted = true; }
+    void MarkAborted() { SetAborted(true); }
+    // Sets or clears the abort flag that CheckForAbort answers; the flag of
+    // the whole application is left as it is.
+    void SetAborted(bool aborted) { m_aborted = aborted; }
     int Position() const { return m_position; }
     const std::string& Message() const { return m_message; }
     bool Animated() const { return m_thread != nullptr; }

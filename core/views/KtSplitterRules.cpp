@@ -518,6 +518,90 @@ bool KtSplitResizeBar(int newSize, int lastSize, int barPos, int& out)
     return true;
 }
 
+namespace {
+
+bool HitMovesRows(int code)
+{
+    return code == kHitVSplitBox || code == kHitBothSplitBoxes ||
+           (code >= kHitFirstHSplitBar && code < kHitFirstVSplitBar) ||
+           (code >= kHitFirstIntersection && code < kHitFirstCorner);
+}
+
+bool HitMovesColumns(int code)
+{
+    return code == kHitHSplitBox || code == kHitBothSplitBoxes ||
+           (code >= kHitFirstVSplitBar && code < kHitFirstIntersection) ||
+           (code >= kHitFirstIntersection && code < kHitFirstCorner);
+}
+
+// The bar index a bar or intersection code names along rows or columns;
+// -1 for a split box.
+int HitBarIndex(int code, bool rows)
+{
+    if (code >= kHitFirstIntersection && code < kHitFirstCorner)
+        return rows ? (code - kHitFirstIntersection) / 15 : (code - kHitFirstIntersection) % 15;
+    if (rows && code >= kHitFirstHSplitBar && code < kHitFirstVSplitBar)
+        return code - kHitFirstHSplitBar;
+    if (!rows && code >= kHitFirstVSplitBar && code < kHitFirstIntersection)
+        return code - kHitFirstVSplitBar;
+    return -1;
+}
+
+// The bar's leading edge for a pointer at pos: the press's grip on the bar
+// kept, held so that the whole bar stays within lo … hi.
+int TrackerEdge(int pos, int grip, int size, int lo, int hi)
+{
+    const long long edge = static_cast<long long>(pos) + grip;
+    return static_cast<int>(std::max<long long>(lo, std::min<long long>(edge, static_cast<long long>(hi) - size)));
+}
+
+} // namespace
+
+KtSplitCursor KtSplitCursorFor(int hitCode)
+{
+    const bool rows = HitMovesRows(hitCode);
+    const bool columns = HitMovesColumns(hitCode);
+    return rows && columns ? KtSplitCursor::Both
+           : rows          ? KtSplitCursor::Rows
+           : columns       ? KtSplitCursor::Columns
+                           : KtSplitCursor::Arrow;
+}
+
+int KtSplitTrackerRects(const KtSplitMetrics& m, const KtSplitLayout& layout, int hitCode, CPoint press, CPoint point,
+                        CRect out[2])
+{
+    const CRect& in = layout.inside;
+    int count = 0;
+    if (HitMovesRows(hitCode)) {
+        const int bar = HitBarIndex(hitCode, true);
+        int grip = 0;
+        if (bar >= 0 && bar < static_cast<int>(layout.rowBars.size()))
+            grip = std::clamp(layout.rowBars[bar].top - press.y, -(m.barHeight - 1), 0);
+        const int top = TrackerEdge(point.y, grip, m.barHeight, in.top, in.bottom);
+        out[count++] = CRect(in.left, top, in.right, top + m.barHeight);
+    }
+    if (HitMovesColumns(hitCode)) {
+        const int bar = HitBarIndex(hitCode, false);
+        int grip = 0;
+        if (bar >= 0 && bar < static_cast<int>(layout.columnBars.size()))
+            grip = std::clamp(layout.columnBars[bar].left - press.x, -(m.barWidth - 1), 0);
+        const int left = TrackerEdge(point.x, grip, m.barWidth, in.left, in.right);
+        out[count++] = CRect(left, in.top, left + m.barWidth, in.bottom);
+    }
+    return count;
+}
+
+CPoint KtSplitTrackerPlace(int hitCode, const CRect bars[2], int count, CPoint point)
+{
+    CPoint place = point;
+    int i = 0;
+    if (HitMovesRows(hitCode) && i < count)
+        place.y = bars[i++].top;
+    if (HitMovesColumns(hitCode) && i < count)
+        place.x = bars[i].left;
+    return place;
+}
+
 int KtScrollPage(int range, double q)
 {
     const double v = std::fabs(range * q);

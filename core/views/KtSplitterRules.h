@@ -260,6 +260,27 @@ KtTrackResult KtSplitTrackResult(int newIdeal, const KtSplitTrack& thisTrack, co
 // newSize (bar at barPos): false while no previous size is known.
 bool KtSplitResizeBar(int newSize, int lastSize, int barPos, int& out);
 
+// ---- Tracking feedback -----------------------------------------------------
+
+// The resize cursor over a hit code: a split box or bar that moves up and
+// down, one that moves left and right, an intersection that moves both.
+enum class KtSplitCursor { Arrow, Rows, Columns, Both };
+KtSplitCursor KtSplitCursorFor(int hitCode);
+
+// The tracking bars of a drag of hitCode pressed at press, the pointer now
+// at point: a row bar across the inside width, a column bar down the inside
+// height, both for an intersection. A bar keeps where the press took it
+// (its top or left that far from the pointer); a split box's bar has its
+// top or left at the pointer. The bars stay inside the inside rectangle.
+// Gives the number of bars (0 for a code that drags nothing); out[0] is
+// the row bar when there is one.
+int KtSplitTrackerRects(const KtSplitMetrics& m, const KtSplitLayout& layout, int hitCode, CPoint press, CPoint point,
+                        CRect out[2]);
+// Where a drag ends for the tracking bars it showed: the row bar's top as
+// y, the column bar's left as x (the point's own coordinate where no bar
+// runs that way).
+CPoint KtSplitTrackerPlace(int hitCode, const CRect bars[2], int count, CPoint point);
+
 // ---- Scroll bars ------------------------------------------------------
 
 struct KtScrollBox {

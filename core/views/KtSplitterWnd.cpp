@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -19,6 +20,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/app/CAD_AppFocus.h"
+#include "core/app/KtApp.h"
+#include "core/app/KtCmd_Simple.h"
 #include "core/document/KtDwg.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -31,6 +35,7 @@
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocTemplate.h"
+#include "core/views/KtTipWx.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 // The pictures of the corner box and the cursor marks (resources/kt2/buttons).
@@ -241,6 +246,52 @@ double WorldLength(KtView* view, int pixels, bool alongY)
     return (b - a) / 10;
 }
 
+// A tracking bar over the panes: a halftone of black and white, the look of
+// a bar inverted on every other pixel. It is a window of its own above the
+// panes, so drawing it changes no pane; where it was, the panes and the
+// splitter show their buffers again when it moves on or goes.
+class KtSplitTrackBar : public wxWindow {
+public:
+    explicit KtSplitTrackBar(wxWindow* parent)
+        : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Hide();
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            const wxSize size = GetClientSize();
+            if (size.x <= 0 || size.y <= 0)
+                return;
+            // The halftone keeps its phase to the splitter wherever the bar
+            // stands.
+            const wxPoint at = GetPosition();
+            wxImage image(size.x, size.y, false);
+            unsigned char* rgb = image.GetData();
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x) {
+                    const unsigned char v = ((x + at.x + y + at.y) & 1) ? 0xFF : 0x00;
+                    unsigned char* px = rgb + 3 * (static_cast<std::size_t>(y) * size.x + x);
+                    px[0] = px[1] = px[2] = v;
+                }
+            dc.DrawBitmap(wxBitmap(image), 0, 0);
+        });
+    }
+    // Shows the bar, the pointer passing through it to the splitter that
+    // drags it.
+    void ShowOnTop()
+    {
+        Show();
+        if (GtkWidget* widget = GetHandle()) {
+            cairo_region_t* none = cairo_region_create();
+            gtk_widget_input_shape_combine_region(widget, none);
+            cairo_region_destroy(none);
+        }
+    }
+};
+
+// The splitter as the application's hover tracking names it.
+PfWindow* HoverWindowOf(wxWindow* window) { return reinterpret_cast<PfWindow*>(window); }
+
 } // namespace
 
 KtSplitterWnd::KtSplitterWnd() = default;
@@ -285,6 +336,8 @@ bool KtSplitterWnd::CreateDynamic(wxWindow* parent, int maxRows, int maxColumns,
     Bind(wxEVT_MOTION, &KtSplitterWnd::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &KtSplitterWnd::OnLeave, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtSplitterWnd::OnCaptureLost, this);
+    Bind(wxEVT_CHAR_HOOK, &KtSplitterWnd::OnTrackKey, this);
+    Bind(wxEVT_KEY_DOWN, &KtSplitterWnd::OnTrackKey, this);
     Bind(wxEVT_SCROLL_LINEUP, &KtSplitterWnd::OnScroll, this);
     Bind(wxEVT_SCROLL_LINEDOWN, &KtSplitterWnd::OnScroll, this);
     Bind(wxEVT_SCROLL_PAGEUP, &KtSplitterWnd::OnScroll, this);
@@ -705,6 +758,7 @@ bool KtSplitterWnd::GetRulerRects(const wxWindow* pane, CRect& top, CRect& left,
 
 void KtSplitterWnd::SplitPanes()
 {
+    CancelTracking();
     if (!CanSplit())
         return;
     if (GetColumnCount() == 1 && m_layout.Pane(0, 0))
@@ -715,6 +769,7 @@ void KtSplitterWnd::SplitPanes()
 
 void KtSplitterWnd::UnsplitPanes()
 {
+    CancelTracking();
     if (!CanUnsplit())
         return;
     if (GetRowCount() > 1)
@@ -848,6 +903,14 @@ void KtSplitterWnd::OnScroll(wxScrollEvent& event)
             const bool vertical = event.GetEventObject() == s.vBar;
             if (!vertical && event.GetEventObject() != s.hBar)
                 continue;
+            if (CAD_HelpModeCursor()) {
+                // Context help scrolls nothing: the bar goes back to its
+                // place and shows what it is.
+                (vertical ? s.vBar : s.hBar)->SetThumbPosition(vertical ? s.vPos : s.hPos);
+                ShowHelpTopic(vertical ? kHelpVScrollBar : kHelpHScrollBar);
+                m_bRulerClick = true;
+                return;
+            }
             const wxEventType t = event.GetEventType();
             int code = kSbThumbPosition;
             int thumb = event.GetPosition();
@@ -1202,6 +1265,11 @@ void KtSplitterWnd::OnPaint(wxPaintEvent&)
         m_bScrollBarsPlaced = true;
         RecalcLayout();
     }
+    // While a tracking bar moves, what it uncovers is the buffer put back.
+    if (m_trackHit && m_buffer.IsOk() && m_buffer.GetSize() == GetClientSize()) {
+        dc.DrawBitmap(m_buffer, 0, 0);
+        return;
+    }
     const bool owned = Marks().owner == this && KtIni::GetBool(kDisplayRulers);
     if (owned)
         Marks().owner = nullptr;
@@ -1229,6 +1297,12 @@ void KtSplitterWnd::OnLeftDown(wxMouseEvent& event)
 {
     const CPoint at(event.GetX(), event.GetY());
     const int hit = HitTest(at);
+    if (CAD_HelpModeCursor()) {
+        if (const int topic = KtSplitHelpTopic(m_layout, hit, at))
+            ShowHelpTopic(topic);
+        m_bRulerClick = true;
+        return;
+    }
     m_bRulerClick = false;
     if (KtHitIsRuler(hit)) {
         m_bRulerClick = true;
@@ -1246,8 +1320,14 @@ void KtSplitterWnd::OnLeftDown(wxMouseEvent& event)
         return;
     m_trackHit = hit;
     m_trackAt = at;
+    m_trackPress = at;
     if (!HasCapture())
         CaptureMouse();
+    HideTrackers();
+    ShowTrackers(hit, at, at);
+    // The keys come here while the bar moves (Escape ends the drag); the
+    // end of the drag gives the focus back.
+    SetFocus();
 }
 
 void KtSplitterWnd::OnLeftDouble(wxMouseEvent& event)
@@ -1267,19 +1347,30 @@ void KtSplitterWnd::OnMotion(wxMouseEvent& event)
     const CPoint at(event.GetX(), event.GetY());
     if (m_trackHit) {
         m_trackAt = at;
+        ShowTrackers(m_trackHit, m_trackPress, at);
         return;
     }
+    // Context help shows its own cursor and nothing else.
+    if (CAD_HelpModeCursor())
+        return;
     const int hit = HitTest(at);
-    const bool rows = hit == kHitVSplitBox || (hit >= kHitFirstHSplitBar && hit < kHitFirstVSplitBar);
-    const bool columns = hit == kHitHSplitBox || (hit >= kHitFirstVSplitBar && hit < kHitFirstIntersection);
-    SetCursor(rows ? wxCursor(wxCURSOR_SIZENS)
-                   : columns ? wxCursor(wxCURSOR_SIZEWE)
-                             : hit >= kHitFirstIntersection && hit < kHitFirstCorner ? wxCursor(wxCURSOR_SIZING)
-                                                                                     : wxNullCursor);
+    SetResizeCursor(hit);
     const uint32_t corner = KtHitIsCorner(hit) ? static_cast<uint32_t>(hit) : kNoHotCorner;
+    KtApp* app = KtGetApp();
+    if (corner != kNoHotCorner) {
+        if (const KtSplitPaneLayout* p = m_layout.Pane(KtHitCornerRow(corner), KtHitCornerColumn(corner))) {
+            const wxPoint screen = ClientToScreen(wxPoint(p->corner.left, p->corner.top));
+            const PfRect rect{screen.x, screen.y, p->corner.Width(), p->corner.Height()};
+            CAD_ShowCommandTip(this, kHelpCornerBox, &rect);
+        }
+    } else if (app) {
+        app->HoverClear(HoverWindowOf(this));
+    }
     if (corner != g_hotCorner) {
         const uint32_t before = g_hotCorner;
         g_hotCorner = corner;
+        if (corner != kNoHotCorner && app)
+            app->HoverRegister(HoverWindowOf(this));
         for (uint32_t code : {before, corner})
             if (code != kNoHotCorner)
                 if (const KtSplitPaneLayout* p = m_layout.Pane(KtHitCornerRow(code), KtHitCornerColumn(code)))
@@ -1296,6 +1387,8 @@ void KtSplitterWnd::OnLeave(wxMouseEvent&)
     g_hotCorner = kNoHotCorner;
     if (const KtSplitPaneLayout* p = m_layout.Pane(KtHitCornerRow(code), KtHitCornerColumn(code)))
         RefreshRect(wxRect(p->corner.left, p->corner.top, p->corner.Width() + 1, p->corner.Height() + 1), false);
+    if (KtApp* app = KtGetApp())
+        app->HoverClear(HoverWindowOf(this));
 }
 
 void KtSplitterWnd::OnLeftUp(wxMouseEvent& event)
@@ -1304,22 +1397,27 @@ void KtSplitterWnd::OnLeftUp(wxMouseEvent& event)
         return;
     if (HasCapture())
         ReleaseMouse();
-    StopTracking(true, CPoint(event.GetX(), event.GetY()));
+    StopTracking(true, TrackerPlace(CPoint(event.GetX(), event.GetY())));
 }
 
 void KtSplitterWnd::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
     // A capture taken away ends the drag as its release would.
     if (m_trackHit)
-        StopTracking(true, m_trackAt);
+        StopTracking(true, TrackerPlace(m_trackAt));
 }
 
 void KtSplitterWnd::StopTracking(bool accept, CPoint at)
 {
     const int hit = m_trackHit;
     m_trackHit = 0;
-    if (!accept || !hit)
+    HideTrackers();
+    if (!hit)
         return;
+    if (!accept) {
+        GiveBackFocus();
+        return;
+    }
     ClearRuler();
     if (hit == kHitVSplitBox)
         SplitRow(at.y);
@@ -1334,8 +1432,18 @@ void KtSplitterWnd::StopTracking(bool accept, CPoint at)
         TrackRowSize(at.y, k / 15);
         TrackColumnSize(at.x, k % 15);
     }
-    if (CMfcView* pane = GetPane(m_activeRow, m_activeColumn))
-        pane->SetFocus();
+    GiveBackFocus();
+}
+
+void KtSplitterWnd::GiveBackFocus()
+{
+    // The drag took the keys; the application gives them back, and the
+    // splitter, which reads none of its own, passes them to its active pane
+    // when nothing else took them.
+    CAD_AppRestoreFocus();
+    if (FindFocus() == this)
+        if (CMfcView* pane = GetPane(m_activeRow, m_activeColumn))
+            pane->SetFocus();
 }
 
 void KtSplitterWnd::OnSize(wxSizeEvent& event)
@@ -1368,6 +1476,78 @@ void KtSplitterWnd::OnSize(wxSizeEvent& event)
     RecalcLayout();
     m_nLastWidth = size.x;
     m_nLastHeight = size.y;
+}
+
+// ---- Tracking feedback and context help ---------------------------------------------
+
+void KtSplitterWnd::ShowTrackers(int hit, CPoint press, CPoint point)
+{
+    CRect bars[2];
+    const int count = KtSplitTrackerRects(Metrics(), m_layout, hit, press, point, bars);
+    for (int i = 0; i < 2; ++i) {
+        wxWindow*& bar = m_trackBars[i];
+        if (i >= count) {
+            if (bar)
+                bar->Hide();
+            continue;
+        }
+        if (!bar)
+            bar = new KtSplitTrackBar(this);
+        if (bar->GetRect() != Wx(bars[i])) {
+            bar->SetSize(Wx(bars[i]));
+            bar->Refresh(false);
+        }
+        if (!bar->IsShown())
+            static_cast<KtSplitTrackBar*>(bar)->ShowOnTop();
+    }
+}
+
+void KtSplitterWnd::HideTrackers()
+{
+    // A bar is made anew for each drag: the newest window stands above the
+    // panes made since the last one.
+    for (wxWindow*& bar : m_trackBars)
+        if (bar) {
+            bar->Destroy();
+            bar = nullptr;
+        }
+}
+
+CPoint KtSplitterWnd::TrackerPlace(CPoint point) const
+{
+    CRect bars[2];
+    const int count = KtSplitTrackerRects(Metrics(), m_layout, m_trackHit, m_trackPress, point, bars);
+    return KtSplitTrackerPlace(m_trackHit, bars, count, point);
+}
+
+void KtSplitterWnd::SetResizeCursor(int hit)
+{
+    switch (KtSplitCursorFor(hit)) {
+    case KtSplitCursor::Rows: SetCursor(wxCursor(wxCURSOR_SIZENS)); break;
+    case KtSplitCursor::Columns: SetCursor(wxCursor(wxCURSOR_SIZEWE)); break;
+    case KtSplitCursor::Both: SetCursor(wxCursor(wxCURSOR_SIZING)); break;
+    case KtSplitCursor::Arrow: SetCursor(wxNullCursor); break;
+    }
+}
+
+void KtSplitterWnd::ShowHelpTopic(int topic) { CAD_HelpShow(topic, 1, 1); }
+
+void KtSplitterWnd::OnTrackKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE || !m_trackHit) {
+        event.Skip();
+        return;
+    }
+    CancelTracking();
+}
+
+void KtSplitterWnd::CancelTracking()
+{
+    if (!m_trackHit)
+        return;
+    StopTracking(false, m_trackAt);
+    if (HasCapture())
+        ReleaseMouse();
 }
 
 // ---- The 3D splitter ------------------------------------------------------------
@@ -1403,13 +1583,20 @@ bool KtSplitterWnd3d::Create3d(wxWindow* parent, CCreateContext* context)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
         if (m_tracking3d) {
             m_tracking3d = false;
+            m_trackHit = 0;
+            HideTrackers();
             TrackColumnSize(m_trackAt.x, 0);
         }
     });
     Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
-        if (m_tracking3d)
+        if (m_tracking3d) {
             m_trackAt = CPoint(e.GetX(), e.GetY());
-        SetCursor(Hit3d(CPoint(e.GetX(), e.GetY())) ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+            ShowTracker3d(e.GetX());
+            return;
+        }
+        if (CAD_HelpModeCursor())
+            return;
+        SetResizeCursor(Hit3d(CPoint(e.GetX(), e.GetY())));
     });
     m_bScrollBarsPlaced = true;
     if (KtIni::GetIndex(kOrthoViews) > 0)
@@ -1549,15 +1736,43 @@ int KtSplitterWnd3d::Hit3d(CPoint at) const
 
 void KtSplitterWnd3d::OnLeftDown3d(wxMouseEvent& event)
 {
-    m_bRulerClick = false;
     const CPoint at(event.GetX(), event.GetY());
+    if (CAD_HelpModeCursor()) {
+        // No next-pane button here: every part is the splitter's.
+        if (Hit3d(at))
+            ShowHelpTopic(kHelpSplitter);
+        m_bRulerClick = true;
+        return;
+    }
+    m_bRulerClick = false;
     if (!Hit3d(at))
         return;
     m_tracking3d = true;
+    // The splitter's paint puts its buffer back while the bar moves.
+    m_trackHit = kHitHSplitBox;
     m_trackAt = at;
     m_pressX = at.x;
     if (!HasCapture())
         CaptureMouse();
+    ShowTracker3d(at.x);
+}
+
+void KtSplitterWnd3d::ShowTracker3d(int x)
+{
+    // The bar's left at the pointer, as the release places the column.
+    const KtSplitMetrics m = Metrics();
+    const wxSize size = GetClientSize();
+    const int left = std::max(m.borderX, std::min(x, size.x - m.borderX - m.gapX));
+    const wxRect rect(left, m.borderY, m.gapX, std::max(1, size.y - 2 * m.borderY));
+    wxWindow*& bar = m_trackBars[0];
+    if (!bar)
+        bar = new KtSplitTrackBar(this);
+    if (bar->GetRect() != rect) {
+        bar->SetSize(rect);
+        bar->Refresh(false);
+    }
+    if (!bar->IsShown())
+        static_cast<KtSplitTrackBar*>(bar)->ShowOnTop();
 }
 
 void KtSplitterWnd3d::OnLeftUp3d(wxMouseEvent& event)
@@ -1565,6 +1780,8 @@ void KtSplitterWnd3d::OnLeftUp3d(wxMouseEvent& event)
     if (!m_tracking3d)
         return;
     m_tracking3d = false;
+    m_trackHit = 0;
+    HideTrackers();
     if (HasCapture())
         ReleaseMouse();
     // A press released where it was is no drag (a double click's first

@@ -162,6 +162,27 @@ protected:
     // Tracking a split box or bar: the hit code and the point reached.
     int m_trackHit = 0;
     CPoint m_trackAt;
+
+    // ---- Tracking feedback and context help ----
+    // The tracking bars of the drag from press with the pointer at point,
+    // shown over the panes; the panes and the splitter's buffer show again
+    // where a bar was when it moves on or goes.
+    void ShowTrackers(int hit, CPoint press, CPoint point);
+    void HideTrackers();
+    // Where a drag released at point ends: at the tracking bars.
+    CPoint TrackerPlace(CPoint point) const;
+    // Shows the help topic of a press in context-help mode.
+    virtual void ShowHelpTopic(int topic);
+    // Escape ends a drag without moving anything.
+    void OnTrackKey(wxKeyEvent& event);
+    // Ends a drag under way without moving anything: the panes it was
+    // aimed at may be about to change.
+    void CancelTracking();
+    // The keys back where they belong at the end of a drag.
+    void GiveBackFocus();
+    void SetResizeCursor(int hit);
+    std::array<wxWindow*, 2> m_trackBars{};
+    CPoint m_trackPress;
 };
 
 // The splitter of drawings shown in 3D (view templates with flag 0x800):
@@ -209,4 +230,6 @@ protected:
     bool m_splitFailed = false;
     bool m_tracking3d = false;
     int m_pressX = 0;
+    // The tracking bar of a drag on the strip or the bar.
+    void ShowTracker3d(int x);
 };

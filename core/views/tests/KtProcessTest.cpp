@@ -259,6 +259,31 @@ TEST_F(ProcessFixture, APrintErrorStopsTheJobAndMarksTheCurrentProcess)
     EXPECT_TRUE(process.CheckForAbort());
 }
 
+TEST_F(ProcessFixture, TheAbortFlagIsSetAndClearedByItsOwner)
+{
+    // (flag set, what CheckForAbort answers with no key down)
+    const struct {
+        bool set;
+        bool answer;
+    } steps[] = {{true, true}, {true, true}, {false, false}, {true, true}, {false, false}};
+    KtProcess process("Exporting", "");
+    for (const auto& s : steps) {
+        process.SetAborted(s.set);
+        EXPECT_EQ(process.Aborted(), s.set);
+        EXPECT_EQ(process.CheckForAbort(), s.answer);
+        EXPECT_EQ(process.SetProgress(40.0), s.answer);
+    }
+    // Only Escape marks the whole application.
+    EXPECT_FALSE(KtProcess::AppAborted());
+    keyDown = true;
+    EXPECT_TRUE(process.CheckForAbort());
+    keyDown = false;
+    // An abort seen from the key is cleared by its owner too.
+    process.SetAborted(false);
+    EXPECT_FALSE(process.CheckForAbort());
+    EXPECT_TRUE(KtProcess::AppAborted());
+}
+
 TEST_F(ProcessFixture, TheApplicationKnowsARowInTheStatusBarUntilItGoes)
 {
     KtApp app;

@@ -15,8 +15,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/document/KtDwg.h"
+#include "core/views/KtTipWx.h"
 #include "core/render/KtView.h"
 #include "core/tables/KtVar.h"
 #include "core/views/KtSplitterWnd.h"
@@ -27,11 +29,73 @@ namespace {
 
 const char* const kProgram = "Splitter";
 
+// A splitter that keeps the help topics it shows, then shows them through
+// the application's help.
+class KtHelpRecordingSplitter : public KtSplitterWnd {
+public:
+    std::vector<int> topics;
+
+protected:
+    void ShowHelpTopic(int topic) override
+    {
+        topics.push_back(topic);
+        KtSplitterWnd::ShowHelpTopic(topic);
+    }
+};
+
+// Whether the picture's row y, from x0 to x1, is a tracking bar's
+// halftone: black and white pixels in turn.
+bool HalftoneRow(const PfImage& shot, int y, int x0, int x1)
+{
+    if (x1 - x0 < 8 || y < 0 || y >= shot.Height() || x0 < 0 || x1 > shot.Width())
+        return false;
+    const PfRgba black = PfRgba::Opaque(0, 0, 0);
+    const PfRgba white = PfRgba::Opaque(255, 255, 255);
+    for (int x = x0; x < x1; ++x) {
+        const PfRgba a = shot.Pixel(x, y);
+        const PfRgba b = shot.Pixel(x + 1, y);
+        if (!((a == black && b == white) || (a == white && b == black)))
+            return false;
+    }
+    return true;
+}
+
+// The same down the picture's column x, from y0 to y1.
+bool HalftoneColumn(const PfImage& shot, int x, int y0, int y1)
+{
+    if (y1 - y0 < 8 || x < 0 || x >= shot.Width() || y0 < 0 || y1 > shot.Height())
+        return false;
+    const PfRgba black = PfRgba::Opaque(0, 0, 0);
+    const PfRgba white = PfRgba::Opaque(255, 255, 255);
+    for (int y = y0; y < y1; ++y) {
+        const PfRgba a = shot.Pixel(x, y);
+        const PfRgba b = shot.Pixel(x, y + 1);
+        if (!((a == black && b == white) || (a == white && b == black)))
+            return false;
+    }
+    return true;
+}
+
+// The pixels of rows top … bottom − 1, columns left … right − 1 where two
+// pictures differ.
+int Differences(const PfImage& a, const PfImage& b, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                ++n;
+    return n;
+}
+
 // A frame of its own over the drawing's pane, for a splitter to sit in.
 class KtSplitterHostFixture : public KtDrawingPaneFixture {
 protected:
     void TearDown() override
     {
+        // A drag cut short leaves no button held for the next test.
+        if (input.Ok())
+            input.Release();
         // The panes go before their document.
         if (host)
             host->Destroy();
@@ -62,7 +126,7 @@ protected:
         context.m_pCurrentDoc = pane->GetDocument();
         context.m_pNewDocTemplate = &plan;
         context.m_pNewViewClass = &CMfcView::classCMfcView;
-        splitter = new KtSplitterWnd();
+        splitter = new KtHelpRecordingSplitter();
         ASSERT_TRUE(splitter->CreateDynamic(host, 2, 2, &context));
         host->Show();
         pane = splitter->GetPane(0, 0);
@@ -87,8 +151,22 @@ protected:
         return w.y;
     }
     KtDwg* Drawing() const { return pane->GetDocument()->GetDwg(); }
+    // Whether the picture shows a tracking bar across the pane of the row
+    // at splitter row y.
+    bool BarAt(const PfImage& shot, int y, const wxRect& paneRect) const
+    {
+        const wxPoint from = SplitterInTop(paneRect.x + 4, y);
+        const wxPoint to = SplitterInTop(paneRect.GetRight() - 4, y);
+        return HalftoneRow(shot, from.y, from.x, to.x);
+    }
+    // The pixels where two pictures differ in a splitter rectangle.
+    int ChangedIn(const PfImage& a, const PfImage& b, const wxRect& r) const
+    {
+        const wxPoint from = SplitterInTop(r.x, r.y);
+        return Differences(a, b, from.x, from.y, from.x + r.width, from.y + r.height);
+    }
 
-    KtSplitterWnd* splitter = nullptr;
+    KtHelpRecordingSplitter* splitter = nullptr;
 };
 
 } // namespace
@@ -271,6 +349,212 @@ TEST_F(KtSplitterGuiTest, TheSplitBoxDraggedToTheMiddleSplitsWithTheDrawingInPla
     ASSERT_TRUE(input.KeepScreenshot(top, "splitter-two-rows.png"));
 }
 
+TEST_F(KtSplitterGuiTest, ADraggedSplitBoxOrBarShowsATrackingBarOverPanesLeftAsTheyWere)
+{
+    const CRect box = splitter->SplitLayout().vSplitBox;
+    ASSERT_FALSE(box.IsRectEmpty());
+    const wxRect paneRect = pane->GetRect();
+    const int x = Centre(box).x;
+    const int middle = splitter->GetClientSize().y / 2;
+    const wxPoint from = SplitterInTop(x, Centre(box).y);
+    ASSERT_TRUE(input.MoveTo(top, from.x, from.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const PfImage before = input.Capture(top);
+    ASSERT_FALSE(before.IsEmpty());
+    ASSERT_FALSE(BarAt(before, middle + 3, paneRect));
+
+    // The button held: the bar's top follows the pointer over the pane.
+    ASSERT_TRUE(input.Press()) << input.Error();
+    for (int step = 1; step <= 4; ++step) {
+        const wxPoint at = SplitterInTop(x, Centre(box).y + (middle - Centre(box).y) * step / 4);
+        ASSERT_TRUE(input.MoveTo(top, at.x, at.y)) << input.Error();
+        // Each step read as its own motion, as from a hand.
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    PfImage during;
+    ASSERT_TRUE(input.WaitFor([&] {
+        during = input.Capture(top);
+        return BarAt(during, middle, paneRect) && BarAt(during, middle + 6, paneRect);
+    })) << "no tracking bar at the pointer";
+    EXPECT_FALSE(BarAt(during, middle - 1, paneRect));
+    EXPECT_FALSE(BarAt(during, middle + 7, paneRect));
+    EXPECT_EQ(splitter->GetRowCount(), 1) << "split before the release";
+    // The pane above and below the bar is as it was.
+    EXPECT_EQ(ChangedIn(before, during, wxRect(paneRect.x, paneRect.y, paneRect.width, middle - paneRect.y)), 0);
+    EXPECT_EQ(ChangedIn(before, during,
+                        wxRect(paneRect.x, middle + 7, paneRect.width, paneRect.GetBottom() + 1 - (middle + 7))),
+              0);
+    ASSERT_TRUE(input.KeepScreenshot(top, "splitter-tracking-bar.png"));
+
+    // Released: the split bar stands where the tracking bar was, which is gone.
+    ASSERT_TRUE(input.Release()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->GetRowCount() == 2; })) << "the pane was not split";
+    ASSERT_FALSE(splitter->SplitLayout().rowBars.empty());
+    EXPECT_EQ(splitter->SplitLayout().rowBars[0].top, middle);
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage after = input.Capture(top);
+        return !BarAt(after, middle + 3, paneRect);
+    })) << "the tracking bar stayed after the release";
+
+    // A split bar pressed 3 pixels into it keeps that grip: released 60
+    // pixels lower, its top is 60 pixels lower.
+    const CRect bar = splitter->SplitLayout().rowBars[0];
+    const wxRect upper = splitter->GetPane(0, 0)->GetRect();
+    const int barX = upper.x + upper.width / 2;
+    const wxPoint grip = SplitterInTop(barX, bar.top + 3);
+    ASSERT_TRUE(input.MoveTo(top, grip.x, grip.y)) << input.Error();
+    ASSERT_TRUE(input.Press()) << input.Error();
+    // The press has taken the pointer before it moves.
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const wxPoint lower = SplitterInTop(barX, bar.top + 3 + 60);
+    ASSERT_TRUE(input.MoveTo(top, lower.x, lower.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(top);
+        return BarAt(shot, bar.top + 60, upper) && BarAt(shot, bar.top + 66, upper) &&
+               !BarAt(shot, bar.top + 67, upper);
+    })) << "no tracking bar under the grip";
+    ASSERT_TRUE(input.Release()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->SplitLayout().rowBars.at(0).top == bar.top + 60; }))
+        << "the bar went to " << splitter->SplitLayout().rowBars.at(0).top;
+}
+
+TEST_F(KtSplitterGuiTest, EscapeDuringADragTakesTheTrackingBarAwayAndMovesNothing)
+{
+    splitter->SplitPanes();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->GetRowCount() == 2 && splitter->GetColumnCount() == 2; }));
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const CRect bar = splitter->SplitLayout().rowBars.at(0);
+    const wxRect upper = splitter->GetPane(0, 0)->GetRect();
+    const int barX = upper.x + upper.width / 2;
+    const wxPoint grip = SplitterInTop(barX, bar.top + 3);
+    ASSERT_TRUE(input.MoveTo(top, grip.x, grip.y)) << input.Error();
+    ASSERT_TRUE(input.Press()) << input.Error();
+    // The press has taken the pointer before it moves.
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const wxPoint higher = SplitterInTop(barX, bar.top + 3 - 40);
+    ASSERT_TRUE(input.MoveTo(top, higher.x, higher.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return BarAt(input.Capture(top), bar.top - 40 + 3, upper); }))
+        << "no tracking bar";
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !BarAt(input.Capture(top), bar.top - 40 + 3, upper); }))
+        << "the tracking bar stayed after Escape";
+    // The keys the drag took are given back.
+    EXPECT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() != splitter; })) << "the splitter kept the keys";
+    ASSERT_TRUE(input.Release()) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(5);
+    EXPECT_EQ(splitter->SplitLayout().rowBars.at(0).top, bar.top);
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+}
+
+TEST_F(KtSplitterGuiTest, ASplitCommandDuringADragEndsTheDragFirst)
+{
+    const CRect box = splitter->SplitLayout().vSplitBox;
+    const wxRect paneRect = pane->GetRect();
+    const int x = Centre(box).x;
+    const int y = splitter->GetClientSize().y / 3;
+    const wxPoint from = SplitterInTop(x, Centre(box).y);
+    ASSERT_TRUE(input.MoveTo(top, from.x, from.y)) << input.Error();
+    ASSERT_TRUE(input.Press()) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const wxPoint at = SplitterInTop(x, y);
+    ASSERT_TRUE(input.MoveTo(top, at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return BarAt(input.Capture(top), y + 3, paneRect); })) << "no tracking bar";
+    // The split command comes while the button is held.
+    splitter->SplitPanes();
+    ASSERT_EQ(splitter->GetRowCount(), 2);
+    const int barTop = splitter->SplitLayout().rowBars.at(0).top;
+    ASSERT_NE(barTop, y);
+    const wxRect upper = splitter->GetPane(0, 0)->GetRect();
+    ASSERT_TRUE(input.WaitFor([&] { return !BarAt(input.Capture(top), y + 3, upper); }))
+        << "the tracking bar stayed over the new panes";
+    ASSERT_TRUE(input.Release()) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(5);
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+    EXPECT_EQ(splitter->SplitLayout().rowBars.at(0).top, barTop) << "the release moved the new split";
+}
+
+TEST_F(KtSplitterGuiTest, InContextHelpEveryPartShowsItsTopicAndDoesNothingElse)
+{
+    splitter->SplitPanes();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->GetRowCount() == 2 && splitter->GetColumnCount() == 2; }));
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const KtSplitLayout& l = splitter->SplitLayout();
+    const KtSplitPaneLayout* p = l.Pane(1, 1);
+    ASSERT_NE(p, nullptr);
+    wxScrollBar* v = splitter->GetPaneScrollBar(1, 1, true);
+    wxScrollBar* h = splitter->GetPaneScrollBar(1, 1, false);
+    ASSERT_TRUE(v && h);
+    const CRect vBar(v->GetRect().x, v->GetRect().y, v->GetRect().GetRight() + 1, v->GetRect().GetBottom() + 1);
+    const CRect hBar(h->GetRect().x, h->GetRect().y, h->GetRect().GetRight() + 1, h->GetRect().GetBottom() + 1);
+    const struct {
+        const char* part;
+        wxPoint at;
+        int topic;
+    } cases[] = {
+        {"next-pane button", Centre(l.nextPaneButton), 1015},
+        {"top ruler", Centre(p->topRuler), 1018},
+        {"left ruler", Centre(p->leftRuler), 1018},
+        {"corner box", Centre(p->corner), 3413},
+        {"split bar", wxPoint(Centre(p->pane).x, Centre(l.rowBars.at(0)).y), 1014},
+        {"intersection", Centre(CRect(l.columnBars.at(0).left, l.rowBars.at(0).top, l.columnBars.at(0).right,
+                                      l.rowBars.at(0).bottom)),
+         1014},
+        {"vertical scroll bar", wxPoint(Centre(vBar).x, vBar.bottom - 3), 507},
+        {"horizontal scroll bar", wxPoint(hBar.right - 3, Centre(hBar).y), 508},
+    };
+    const int vPos = v->GetThumbPosition();
+    const int hPos = h->GetThumbPosition();
+    const int rowBar = l.rowBars.at(0).top;
+    for (const auto& c : cases) {
+        splitter->topics.clear();
+        app.m_helpMode = true;
+        ASSERT_EQ(CAD_HelpModeCursor(), 1);
+        const wxPoint at = SplitterInTop(c.at.x, c.at.y);
+        ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return !splitter->topics.empty(); })) << "no help from the " << c.part;
+        EXPECT_EQ(splitter->topics, std::vector<int>{c.topic}) << c.part;
+        // The application's help took it and left context-help mode.
+        EXPECT_EQ(CAD_HelpModeCursor(), 0) << c.part;
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        PfWxPump(5);
+        EXPECT_EQ(splitter->GetActivePane(), splitter->GetPane(0, 0)) << c.part;
+        EXPECT_EQ(Drawing()->Variables().PaperSpace, 0) << c.part;
+        EXPECT_EQ(v->GetThumbPosition(), vPos) << c.part;
+        EXPECT_EQ(h->GetThumbPosition(), hPos) << c.part;
+        EXPECT_EQ(splitter->SplitLayout().rowBars.at(0).top, rowBar) << c.part;
+    }
+    app.m_helpMode = false;
+}
+
+TEST_F(KtSplitterGuiTest, TheCornerBoxTipShowsTheSheetOverTheBox)
+{
+    // The program is the active one: its splitter's frame has the focus.
+    KtViews().appActive = true;
+    const CRect corner = splitter->SplitLayout().Pane(0, 0)->corner;
+    const wxPoint at = SplitterInTop(Centre(corner).x, Centre(corner).y);
+    // The pointer comes over the ruler beside the box, then onto it.
+    const wxPoint ruler = SplitterInTop(Centre(corner).x + 40, Centre(corner).y);
+    ASSERT_TRUE(input.MoveTo(top, ruler.x, ruler.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    EXPECT_FALSE(KtTipShownState().shown);
+    ASSERT_TRUE(input.MoveTo(top, at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return KtTipShownState().shown; })) << "no tip over the corner box";
+    const KtTipState tip = KtTipShownState();
+    EXPECT_NE(tip.text.find("Page Size:"), std::string::npos) << tip.text;
+    EXPECT_NE(tip.text.find("Scale:"), std::string::npos) << tip.text;
+    // The splitter hears of the pointer leaving the hot box.
+    EXPECT_EQ(app.m_hoverWindow, reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(splitter)));
+    ASSERT_TRUE(input.KeepScreenshot(top, "splitter-corner-tip.png"));
+    ASSERT_TRUE(input.MoveTo(top, ruler.x, ruler.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return app.m_hoverWindow == nullptr; })) << "the hover stayed on the splitter";
+}
+
 TEST_F(KtSplitterGuiTest, TheNextPaneButtonCyclesFourPanes)
 {
     const int h = splitter->GetClientSize().y / 2;
@@ -341,6 +625,19 @@ TEST_F(KtSplitterGuiTest, PageDownMovesThePaneByItsPage)
 
 namespace {
 
+// A 3D splitter that keeps the help topics it shows.
+class KtHelpRecordingSplitter3d : public KtSplitterWnd3d {
+public:
+    std::vector<int> topics;
+
+protected:
+    void ShowHelpTopic(int topic) override
+    {
+        topics.push_back(topic);
+        KtSplitterWnd3d::ShowHelpTopic(topic);
+    }
+};
+
 // The 3D splitter over the same drawing in a frame of its own, with the
 // side panes OrthoViews asks for at its creation.
 class KtSplitter3dGuiTest : public KtSplitterHostFixture {
@@ -354,7 +651,7 @@ protected:
         context.m_pCurrentDoc = pane->GetDocument();
         context.m_pNewDocTemplate = &plan;
         context.m_pNewViewClass = &CMfcView::classCMfcView;
-        splitter = new KtSplitterWnd3d();
+        splitter = new KtHelpRecordingSplitter3d();
         ASSERT_TRUE(splitter->Create3d(host, &context));
         host->Show();
         top = input.WaitForWindow("Splitter 3D Host");
@@ -364,7 +661,7 @@ protected:
     }
     wxPoint InHost(int x, int y) const { return WindowInTop(splitter, x, y); }
 
-    KtSplitterWnd3d* splitter = nullptr;
+    KtHelpRecordingSplitter3d* splitter = nullptr;
 };
 
 } // namespace
@@ -391,6 +688,52 @@ TEST_F(KtSplitter3dGuiTest, SidePanesAtAThirdAreRemovedByADoubleClickAndDraggedO
     // The column reaches from the inside edge (2) to the release.
     EXPECT_EQ(splitter->GetSidePane(0)->GetSize().x, 200 - 2);
     ASSERT_TRUE(input.KeepScreenshot(top, "splitter-3d-dragged.png"));
+}
+
+TEST_F(KtSplitter3dGuiTest, TheBarDraggedShowsItsTrackingBarAndInContextHelpOnlyItsTopic)
+{
+    ASSERT_EQ(splitter->SideCount(), 3);
+    const int width = splitter->GetSidePane(0)->GetSize().x;
+    const int barX = 2 + width + 3;
+    const int middle = splitter->GetClientSize().y / 2;
+    const wxRect main = splitter->GetPane(0, 0)->GetRect();
+    const wxPoint bar = InHost(barX, middle);
+
+    // Dragged with the button held: a tracking bar stands at the pointer
+    // over the main pane, which is not yet moved.
+    ASSERT_TRUE(input.MoveTo(top, bar.x, bar.y)) << input.Error();
+    ASSERT_TRUE(input.Press()) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const int to = main.x + 100;
+    const wxPoint release = InHost(to, middle);
+    ASSERT_TRUE(input.MoveTo(top, release.x, release.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const wxPoint column = InHost(to + 3, main.y + 4);
+    const wxPoint columnEnd = InHost(to + 3, main.GetBottom() - 4);
+    ASSERT_TRUE(input.WaitFor([&] { return HalftoneColumn(input.Capture(top), column.x, column.y, columnEnd.y); }))
+        << "no tracking bar at the pointer";
+    EXPECT_EQ(splitter->GetSidePane(0)->GetSize().x, width);
+    EXPECT_EQ(splitter->GetPane(0, 0)->GetRect(), main);
+    ASSERT_TRUE(input.Release()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->GetSidePane(0)->GetSize().x == to - 2; }))
+        << "the side column is " << splitter->GetSidePane(0)->GetSize().x << " wide";
+    ASSERT_TRUE(input.WaitFor([&] { return !HalftoneColumn(input.Capture(top), column.x, column.y, columnEnd.y); }))
+        << "the tracking bar stayed";
+
+    // In context help the bar shows its topic and stays where it is, even
+    // when the pointer drags it.
+    const int moved = splitter->GetSidePane(0)->GetSize().x;
+    app.m_helpMode = true;
+    const wxPoint movedBar = InHost(2 + moved + 3, middle);
+    const wxPoint further = InHost(2 + moved + 3 + 60, middle);
+    ASSERT_TRUE(input.Drag(top, movedBar.x, movedBar.y, further.x, further.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !splitter->topics.empty(); })) << "no help from the bar";
+    EXPECT_EQ(splitter->topics, std::vector<int>{1014});
+    EXPECT_EQ(CAD_HelpModeCursor(), 0);
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(5);
+    EXPECT_EQ(splitter->SideCount(), 3);
+    EXPECT_EQ(splitter->GetSidePane(0)->GetSize().x, moved);
 }
 
 namespace {

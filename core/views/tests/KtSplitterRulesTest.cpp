@@ -194,6 +194,77 @@ TEST(KtSplitterLayout, FourPanesEachWithItsBars)
     EXPECT_EQ(KtSplitHelpTopic(l, 101, CPoint(50, 145)), kHelpSplitter);
 }
 
+TEST(KtSplitterTracking, ResizeCursorsByHitCode)
+{
+    const struct {
+        int code;
+        KtSplitCursor cursor;
+    } cases[] = {{0, KtSplitCursor::Arrow},     {1, KtSplitCursor::Rows},      {2, KtSplitCursor::Columns},
+                 {3, KtSplitCursor::Both},      {101, KtSplitCursor::Rows},    {115, KtSplitCursor::Rows},
+                 {201, KtSplitCursor::Columns}, {215, KtSplitCursor::Columns}, {301, KtSplitCursor::Both},
+                 {525, KtSplitCursor::Both},    {1024, KtSplitCursor::Arrow},  {1037, KtSplitCursor::Arrow},
+                 {1047, KtSplitCursor::Arrow},  {-1, KtSplitCursor::Arrow}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KtSplitCursorFor(c.code), c.cursor) << c.code;
+}
+
+TEST(KtSplitterTracking, BarsFollowThePointerInsideTheInsideRectangle)
+{
+    // One pane (inside 2,2 to 383,283) and four panes (row bar 142 … 149,
+    // column bar 192 … 199).
+    const KtSplitMetrics m = Metrics();
+    auto oneRow = Tracks({0});
+    auto oneColumn = Tracks({0});
+    const KtSplitLayout one = KtSplitComputeLayout(m, oneRow, oneColumn);
+    auto rows = Tracks({140, 0});
+    auto columns = Tracks({190, 0});
+    const KtSplitLayout four = KtSplitComputeLayout(m, rows, columns);
+    ASSERT_EQ(Rect(four.rowBars.at(0)), "2,142,383,149");
+    ASSERT_EQ(Rect(four.columnBars.at(0)), "192,2,199,283");
+    struct Case {
+        const KtSplitLayout* layout;
+        int code;
+        CPoint press, point;
+        const char* first;
+        const char* second;
+        CPoint place;
+    };
+    const Case cases[] = {
+        // A split box's bar has its top or left at the pointer.
+        {&one, 1, {390, 5}, {300, 100}, "2,100,383,107", "", {300, 100}},
+        {&one, 1, {390, 5}, {300, -50}, "2,2,383,9", "", {300, 2}},
+        {&one, 1, {390, 5}, {300, 1000}, "2,276,383,283", "", {300, 276}},
+        {&one, 2, {5, 290}, {120, 290}, "120,2,127,283", "", {120, 290}},
+        {&one, 2, {5, 290}, {INT_MAX, 290}, "376,2,383,283", "", {376, 290}},
+        // A split bar keeps the press's grip on it.
+        {&four, 101, {50, 145}, {60, 200}, "2,197,383,204", "", {60, 197}},
+        {&four, 101, {50, 145}, {50, 145}, "2,142,383,149", "", {50, 142}},
+        {&four, 201, {195, 50}, {100, 60}, "97,2,104,283", "", {97, 60}},
+        {&four, 201, {198, 50}, {INT_MIN, 60}, "2,2,9,283", "", {2, 60}},
+        // The intersection moves both.
+        {&four, 301, {195, 145}, {250, 60}, "2,57,383,64", "247,2,254,283", {247, 57}},
+        // Nothing is dragged from a ruler, a corner or outside.
+        {&four, 1027, {200, 150}, {210, 160}, "", "", {210, 160}},
+        {&four, 1047, {300, 150}, {210, 160}, "", "", {210, 160}},
+        {&four, 0, {300, 150}, {210, 160}, "", "", {210, 160}},
+    };
+    for (const Case& c : cases) {
+        CRect bars[2];
+        const int count = KtSplitTrackerRects(m, *c.layout, c.code, c.press, c.point, bars);
+        const int expected = (*c.first ? 1 : 0) + (*c.second ? 1 : 0);
+        ASSERT_EQ(count, expected) << c.code << " at " << c.point.x << "," << c.point.y;
+        if (count > 0) {
+            EXPECT_EQ(Rect(bars[0]), c.first) << c.code << " at " << c.point.x << "," << c.point.y;
+        }
+        if (count > 1) {
+            EXPECT_EQ(Rect(bars[1]), c.second) << c.code << " at " << c.point.x << "," << c.point.y;
+        }
+        const CPoint place = KtSplitTrackerPlace(c.code, bars, count, c.point);
+        EXPECT_EQ(place.x, c.place.x) << c.code;
+        EXPECT_EQ(place.y, c.place.y) << c.code;
+    }
+}
+
 TEST(KtSplitterLayout, PaneBelowItsMinimumDisappears)
 {
     std::vector<KtSplitTrack> t = {{32, 20, 0}, {32, 0, 0}};
