@@ -33,6 +33,29 @@ inline double medianMs(const std::function<void()>& fn, int runs = 5)
     return medianMs([] {}, fn, runs);
 }
 
+// Ours and the peer in turn, so that a machine busy with other work slows
+// both alike: the medians of three turns each after one untimed turn.
+inline void alternateMs(const std::function<void()>& ours, const std::function<void()>& peer, double& oursMs,
+    double& peerMs)
+{
+    auto time = [](const std::function<void()>& fn) {
+        const auto start = std::chrono::steady_clock::now();
+        fn();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    ours();
+    peer();
+    std::vector<double> a, b;
+    for (int i = 0; i < 3; ++i) {
+        a.push_back(time(ours));
+        b.push_back(time(peer));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    oursMs = a[1];
+    peerMs = b[1];
+}
+
 // Prints ours against the peer and whether the ratio meets the target.
 inline bool reportRatio(const char* what, double oursMs, const char* peer, double peerMs, double target)
 {

@@ -152,35 +152,13 @@ bool BoxesAgree()
     return pan && zoom;
 }
 
-// Ours and the peer in turn, so that a machine busy with other work slows
-// both alike; the medians of three turns after one untimed.
-void Alternate(const std::function<void()>& ours, const std::function<void()>& peer, double& oursMs, double& peerMs)
-{
-    auto time = [](const std::function<void()>& fn) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
-    ours();
-    peer();
-    std::vector<double> a, b;
-    for (int i = 0; i < 3; ++i) {
-        a.push_back(time(ours));
-        b.push_back(time(peer));
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    oursMs = a[1];
-    peerMs = b[1];
-}
-
 void Ratios()
 {
     Fixture& f = TheFixture();
     double ours = 0, peer = 0;
-    Alternate([&] { f.Drag(kCmdViewDynamicPanZoom, nullptr); }, [&] { f.Replay(f.pan); }, ours, peer);
+    bench::alternateMs([&] { f.Drag(kCmdViewDynamicPanZoom, nullptr); }, [&] { f.Replay(f.pan); }, ours, peer);
     bench::reportRatio("200 pan moves, each drawn", ours, "Set2d and the same redraw", peer, 1.1);
-    Alternate([&] { f.Drag(kCmdViewDynamicPanZoom2, nullptr); }, [&] { f.Replay(f.zoom); }, ours, peer);
+    bench::alternateMs([&] { f.Drag(kCmdViewDynamicPanZoom2, nullptr); }, [&] { f.Replay(f.zoom); }, ours, peer);
     bench::reportRatio("200 zoom moves, each drawn", ours, "Set2d and the same redraw", peer, 1.1);
 }
 

@@ -591,34 +591,13 @@ bool MarksAgree()
     return differ == 0 && marked > 0;
 }
 
-// Ours and the peer in turn, the medians of three turns after one untimed.
-void Alternate(const std::function<void()>& ours, const std::function<void()>& peer, double& oursMs, double& peerMs)
-{
-    auto time = [](const std::function<void()>& fn) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
-    ours();
-    peer();
-    std::vector<double> a, b;
-    for (int i = 0; i < 3; ++i) {
-        a.push_back(time(ours));
-        b.push_back(time(peer));
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    oursMs = a[1];
-    peerMs = b[1];
-}
-
 void Ratios()
 {
     double ours = 0, peer = 0;
-    Alternate(&OurPaint, &PeerPaint, ours, peer);
+    bench::alternateMs(&OurPaint, &PeerPaint, ours, peer);
     bench::reportRatio("both rulers, 50 levels x 4 (paint)", ours, "the same with cairo and Pango", peer, 1.3);
     StartScreens();
-    Alternate([] { OurMarks(kMarkMoves); }, [] { PeerMarks(kMarkMoves); }, ours, peer);
+    bench::alternateMs([] { OurMarks(kMarkMoves); }, [] { PeerMarks(kMarkMoves); }, ours, peer);
     bench::reportRatio("10,000 mark moves", ours, "put back and blit by hand", peer, 1.5);
 }
 
