@@ -521,7 +521,7 @@ void KtCtl_ShowGrid::Apply() { ApplySetting(*this, kDisplayGrid, true); }
 
 bool KtCtl_ShowRuler::Init() { return CreateCheckBox(kBarStyle, KtIni::GetBool(kDisplayRulers), 0); }
 void KtCtl_ShowRuler::UpdateOnChange() { SetCheck(KtIni::GetBool(kDisplayRulers)); }
-void KtCtl_ShowRuler::Apply() { ApplySetting(*this, kDisplayRulers, true); }
+void KtCtl_ShowRuler::Apply() { ApplySetting(*this, kDisplayRulers, false); }
 
 bool KtCtl_ShowTriad::Init() { return CreateCheckBox(kBarStyle, KtIni::GetBool(kDisplayTriad), 0); }
 void KtCtl_ShowTriad::UpdateOnChange() { SetCheck(KtIni::GetBool(kDisplayTriad)); }

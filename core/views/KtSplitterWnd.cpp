@@ -144,16 +144,23 @@ KtSplitterWnd::~KtSplitterWnd()
 
 void KtSplitterWnd::FollowSettings()
 {
+    for (KtSplitterWnd* splitter : LiveSplitters())
+        splitter->FollowSettingsHere();
+}
+
+void KtSplitterWnd::FollowSettingsHere()
+{
     const bool rulers = KtIni::GetBool(kDisplayRulers);
     const bool bars = KtIni::GetBool(kDisplayScrollBars);
-    for (KtSplitterWnd* splitter : LiveSplitters())
-        if (splitter->m_laidRulers != rulers || splitter->m_laidBars != bars) {
-            // The whole client is painted again, the marks' old places too.
-            if (Marks().owner == splitter)
-                Marks().owner = nullptr;
-            splitter->RecalcLayout();
-            splitter->Refresh(false);
-        }
+    if (m_laidRulers == rulers && m_laidBars == bars)
+        return;
+    // The whole client is painted again, the marks' old places too.
+    if (Marks().owner == this)
+        Marks().owner = nullptr;
+    RecalcLayout();
+    m_laidRulers = rulers;
+    m_laidBars = bars;
+    Refresh(false);
 }
 
 bool KtSplitterWnd::CreateDynamic(wxWindow* parent, int maxRows, int maxColumns, CCreateContext* context)
@@ -184,6 +191,12 @@ bool KtSplitterWnd::CreateDynamic(wxWindow* parent, int maxRows, int maxColumns,
     m_sizeBox->Disable();
     Bind(wxEVT_PAINT, &KtSplitterWnd::OnPaint, this);
     Bind(wxEVT_SIZE, &KtSplitterWnd::OnSize, this);
+    // A change of the rulers or scroll-bar settings, wherever it was made,
+    // is laid out once the program is idle.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        FollowSettingsHere();
+    });
     Bind(wxEVT_LEFT_DOWN, &KtSplitterWnd::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &KtSplitterWnd::OnLeftDouble, this);
     Bind(wxEVT_LEFT_UP, &KtSplitterWnd::OnLeftUp, this);

@@ -78,8 +78,11 @@ public:
     wxScrollBar* GetPaneScrollBar(int row, int column, bool vertical) override;
 
     // Every splitter laid out with other DisplayRulers or DisplayScrollBars
-    // settings than now is laid out and painted again.
+    // settings than now is laid out and painted again (each also does so
+    // by itself when the program is idle).
     static void FollowSettings();
+    // This splitter so.
+    void FollowSettingsHere();
 
     // The hit code of a client point.
     int HitTest(CPoint point) const;

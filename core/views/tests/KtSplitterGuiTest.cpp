@@ -132,6 +132,18 @@ TEST_F(KtSplitterGuiTest, TheRulerAndScrollBarSettingsReachTheSplittersLayout)
     }
 }
 
+TEST_F(KtSplitterGuiTest, ARulerSettingChangedElsewhereIsLaidOutOnceTheProgramIsIdle)
+{
+    // Switched off as the bars' Show Ruler box does, which asks no redraw.
+    ASSERT_EQ(KtIni::SetBool(kDisplayRulers, false), KT_STATUS_OK);
+    EXPECT_TRUE(input.WaitFor([&] { return pane->GetPosition() == wxPoint(2, 2); }))
+        << "the pane stays inside rulers that are off";
+    EXPECT_TRUE(splitter->SplitLayout().Pane(0, 0)->topRuler.IsRectEmpty());
+    ASSERT_EQ(KtIni::SetBool(kDisplayRulers, true), KT_STATUS_OK);
+    EXPECT_TRUE(input.WaitFor([&] { return pane->GetPosition() == wxPoint(17, 17); }))
+        << "the rulers do not come back";
+}
+
 TEST_F(KtSplitterGuiTest, ACornerBoxClickSwitchesTheRulersToSheetUnits)
 {
     ASSERT_EQ(Drawing()->Variables().PaperSpace, 0);
