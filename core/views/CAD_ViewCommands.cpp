@@ -18,6 +18,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
 #include "core/views/KtCmd_ZoomGetXYZ.h"
+#include "core/views/KtSplitterWnd.h"
 #include "core/views/KtViewStandIns.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -396,6 +397,8 @@ int CAD_ViewZoomSelection(KtView* view)
 
 int CAD_ViewRedrawAll(KtView*)
 {
+    // The drawing windows' rulers and scroll bars follow their settings.
+    KtSplitterWnd::FollowSettings();
     if (KtView* current = KtGetCmdHost().ActiveView())
         ForDocumentViews(current, [](KtView* each) { Redraw(each); });
     return 1;

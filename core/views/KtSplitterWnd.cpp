@@ -294,12 +294,47 @@ PfWindow* HoverWindowOf(wxWindow* window) { return reinterpret_cast<PfWindow*>(w
 
 } // namespace
 
-KtSplitterWnd::KtSplitterWnd() = default;
+namespace {
+
+// The splitters of the program's windows, for a change of the settings they
+// lay out by.
+std::vector<KtSplitterWnd*>& LiveSplitters()
+{
+    static std::vector<KtSplitterWnd*> live;
+    return live;
+}
+
+} // namespace
+
+KtSplitterWnd::KtSplitterWnd() { LiveSplitters().push_back(this); }
 
 KtSplitterWnd::~KtSplitterWnd()
 {
     if (Marks().owner == this)
         Marks().owner = nullptr;
+    std::vector<KtSplitterWnd*>& live = LiveSplitters();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void KtSplitterWnd::FollowSettings()
+{
+    for (KtSplitterWnd* splitter : LiveSplitters())
+        splitter->FollowSettingsHere();
+}
+
+void KtSplitterWnd::FollowSettingsHere()
+{
+    const bool rulers = KtIni::GetBool(kDisplayRulers);
+    const bool bars = KtIni::GetBool(kDisplayScrollBars);
+    if (m_laidRulers == rulers && m_laidBars == bars)
+        return;
+    // The whole client is painted again, the marks' old places too.
+    if (Marks().owner == this)
+        Marks().owner = nullptr;
+    RecalcLayout();
+    m_laidRulers = rulers;
+    m_laidBars = bars;
+    Refresh(false);
 }
 
 bool KtSplitterWnd::CreateDynamic(wxWindow* parent, int maxRows, int maxColumns, CCreateContext* context)
@@ -323,13 +358,19 @@ bool KtSplitterWnd::CreateDynamic(wxWindow* parent, int maxRows, int maxColumns,
     m_bScrollBarsPlaced = true;
     m_rows = {{2 * m.hScrollHeight, 0, 0}};
     m_columns = {{2 * m.vScrollWidth, 0, 0}};
-    if (!MakeBars(0, 0) || !MakePane(0, 0))
+    if (!MakeBars(0, 0) || !CreateView(0, 0))
         return false;
     m_sizeBox = new wxWindow(this, wxID_ANY);
     m_sizeBox->SetBackgroundColour(Sys(wxSYS_COLOUR_BTNFACE));
     m_sizeBox->Disable();
     Bind(wxEVT_PAINT, &KtSplitterWnd::OnPaint, this);
     Bind(wxEVT_SIZE, &KtSplitterWnd::OnSize, this);
+    // A change of the rulers or scroll-bar settings, wherever it was made,
+    // is laid out once the program is idle.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        FollowSettingsHere();
+    });
     Bind(wxEVT_LEFT_DOWN, &KtSplitterWnd::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &KtSplitterWnd::OnLeftDouble, this);
     Bind(wxEVT_LEFT_UP, &KtSplitterWnd::OnLeftUp, this);
@@ -366,7 +407,7 @@ KtSplitMetrics KtSplitterWnd::Metrics() const
     return m;
 }
 
-CMfcView* KtSplitterWnd::MakePane(int row, int column)
+CMfcView* KtSplitterWnd::CreateView(int row, int column)
 {
     // A pane is made at the size the layout gives it: a view set up over a
     // stand-in size keeps that shape for its input.
@@ -390,15 +431,22 @@ CMfcView* KtSplitterWnd::MakePane(int row, int column)
     return view;
 }
 
+wxScrollBar* KtSplitterWnd::CreateScrollBarCtrl(bool vertical)
+{
+    auto* bar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL);
+    bar->SetScrollbar(0, kPaneScrollMax + 1, kPaneScrollMax + 1, kPaneScrollMax + 1, false);
+    bar->Hide();
+    return bar;
+}
+
 bool KtSplitterWnd::MakeBars(int row, int column)
 {
     Slot& s = At(row, column);
-    s.vBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-    s.hBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
-    for (wxScrollBar* bar : {s.vBar, s.hBar}) {
-        bar->SetScrollbar(0, kPaneScrollMax + 1, kPaneScrollMax + 1, kPaneScrollMax + 1, false);
-        bar->Hide();
-    }
+    s.vBar = CreateScrollBarCtrl(true);
+    s.hBar = CreateScrollBarCtrl(false);
+    if (!s.vBar || !s.hBar)
+        return false;
     s.vPos = s.hPos = 0;
     s.vPage = s.hPage = kPaneScrollMax;
     return true;
@@ -456,6 +504,8 @@ KtDwg* KtSplitterWnd::DrawingOf(KtView* view) const
 void KtSplitterWnd::RecalcLayout()
 {
     const KtSplitMetrics m = Metrics();
+    m_laidRulers = m.rulers;
+    m_laidBars = m.scrollBars;
     m_layout = KtSplitComputeLayout(m, m_rows, m_columns);
     auto place = [](wxWindow* w, const CRect& r, bool show) {
         if (!w)
@@ -499,7 +549,7 @@ bool KtSplitterWnd::SplitRow(int y)
     m_rows.back().idealSize = plan.keptIdeal;
     m_rows.push_back({minSize, plan.newSize, 0});
     for (int c = 0; c < columns; ++c) {
-        if (!MakeBars(1, c) || !MakePane(1, c)) {
+        if (!MakeBars(1, c) || !CreateView(1, c)) {
             m_rows.pop_back();
             m_rows.back().idealSize = keptIdeal;
             for (int k = 0; k <= c; ++k) {
@@ -543,7 +593,7 @@ bool KtSplitterWnd::SplitColumn(int x)
     m_columns.back().idealSize = plan.keptIdeal;
     m_columns.push_back({minSize, plan.newSize, 0});
     for (int r = 0; r < rows; ++r) {
-        if (!MakeBars(r, 1) || !MakePane(r, 1)) {
+        if (!MakeBars(r, 1) || !CreateView(r, 1)) {
             m_columns.pop_back();
             m_columns.back().idealSize = keptIdeal;
             for (int k = 0; k <= r; ++k) {
@@ -725,8 +775,15 @@ void KtSplitterWnd::SetActivePane(int row, int column)
         RefreshRect(Wx(m_layout.nextPaneButton), false);
 }
 
+bool KtSplitterWnd::CanActivateNext(bool) const
+{
+    return GetRowCount() * GetColumnCount() > 1 && GetPane(m_activeRow, m_activeColumn) != nullptr;
+}
+
 void KtSplitterWnd::ActivateNext(bool backwards)
 {
+    if (!CanActivateNext(backwards))
+        return;
     const int n = GetRowCount() * GetColumnCount();
     const int k = m_activeRow * GetColumnCount() + m_activeColumn;
     const int next = KtSplitNextPane(k, n, backwards);
@@ -1241,6 +1298,15 @@ void KtSplitterWnd::PaintBuffer()
         dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
         dc.DrawLine(0, size.y - 1, size.x, size.y - 1);
     }
+    DrawAllSplitBars(dc);
+    DrawNextPaneButton(dc);
+    if (m.rulers)
+        for (const KtSplitPaneLayout& p : m_layout.panes)
+            DrawRulers(dc, p);
+}
+
+void KtSplitterWnd::DrawAllSplitBars(wxDC& dc)
+{
     // The split boxes: raised squares.
     for (const CRect& box : {m_layout.vSplitBox, m_layout.hSplitBox}) {
         if (box.IsRectEmpty())
@@ -1252,10 +1318,6 @@ void KtSplitterWnd::PaintBuffer()
         dc.DrawLine(box.right - 1, box.top, box.right - 1, box.bottom - 1);
         dc.DrawLine(box.right - 1, box.bottom - 1, box.left - 1, box.bottom - 1);
     }
-    DrawNextPaneButton(dc);
-    if (m.rulers)
-        for (const KtSplitPaneLayout& p : m_layout.panes)
-            DrawRulers(dc, p);
 }
 
 void KtSplitterWnd::OnPaint(wxPaintEvent&)
@@ -1289,7 +1351,7 @@ void KtSplitterWnd::ToggleUnits()
     KtDwg* d = doc ? doc->GetDwg() : nullptr;
     if (!d)
         return;
-    d->Variables().PaperSpace = d->Variables().PaperSpace ? 0 : 1;
+    d->SetPaperSpace(d->PaperSpace() != 0 ? 0 : 1);
     d->InvalidateRulers();
 }
 
@@ -1313,7 +1375,8 @@ void KtSplitterWnd::OnLeftDown(wxMouseEvent& event)
         return;
     }
     if (m_layout.nextPaneButton.PtInRect(at)) {
-        ActivateNext(event.ShiftDown());
+        if (CanActivateNext(event.ShiftDown()))
+            ActivateNext(event.ShiftDown());
         return;
     }
     if (hit == kSplitHitNone)
@@ -1338,7 +1401,7 @@ void KtSplitterWnd::OnLeftDouble(wxMouseEvent& event)
     const int hit = HitTest(at);
     if (KtHitIsCorner(hit))
         ToggleUnits();
-    else if (m_layout.nextPaneButton.PtInRect(at))
+    else if (m_layout.nextPaneButton.PtInRect(at) && CanActivateNext(event.ShiftDown()))
         ActivateNext(event.ShiftDown());
 }
 
@@ -1573,7 +1636,7 @@ bool KtSplitterWnd3d::Create3d(wxWindow* parent, CCreateContext* context)
     }
     m_rows = {{0, 0, 0}};
     m_columns = {{2 * Metrics().vScrollWidth, 0, 0}};
-    if (!MakePane(0, 0))
+    if (!CreateView(0, 0))
         return false;
     Bind(wxEVT_PAINT, &KtSplitterWnd3d::OnPaint, this);
     Bind(wxEVT_SIZE, &KtSplitterWnd3d::OnSize3d, this);
@@ -1626,8 +1689,10 @@ void KtSplitterWnd3d::RecalcLayout()
     Refresh(false);
 }
 
-CMfcView* KtSplitterWnd3d::MakeSideView(int column)
+CMfcView* KtSplitterWnd3d::CreateView(int row, int column)
 {
+    if (column == 0)
+        return KtSplitterWnd::CreateView(row, column);
     CCreateContext context;
     context.m_pCurrentDoc = m_document;
     context.m_pNewDocTemplate = m_docTemplate;
@@ -1667,7 +1732,7 @@ bool KtSplitterWnd3d::SplitColumn(int x)
     const int before = m_ideal0;
     m_ideal0 = x;
     for (int i = 1; i <= count; ++i) {
-        CMfcView* view = MakeSideView(i);
+        CMfcView* view = CreateView(0, i);
         if (!view) {
             // The side panes made so far go; the main pane stays.
             for (CMfcView* side : m_sides)

@@ -52,7 +52,12 @@ public:
     virtual void DeleteRow(int row);
     virtual void DeleteColumn(int column);
     virtual void SetActivePane(int row, int column);
+    // Whether the next (or previous) pane can be activated: more than one
+    // pane and an active one.
+    virtual bool CanActivateNext(bool backwards = false) const;
     virtual void ActivateNext(bool backwards);
+    // The client less the border and the room of the scroll bars.
+    CRect GetInsideRect() const { return KtSplitInsideRect(Metrics()); }
     virtual void TrackRowSize(int y, int row);
     virtual void TrackColumnSize(int x, int column);
 
@@ -87,6 +92,12 @@ public:
     // them, and drawn centred on their anchors, their rectangles given back.
     static void EraseMarks(wxDC& dc, const wxBitmap& buffer, const CRect& top, const CRect& left);
     static void DrawMarks(wxDC& dc, CPoint topAnchor, CPoint leftAnchor, CRect& top, CRect& left);
+    // Every splitter laid out with other DisplayRulers or DisplayScrollBars
+    // settings than now is laid out and painted again (each also does so
+    // by itself when the program is idle).
+    static void FollowSettings();
+    // This splitter so.
+    void FollowSettingsHere();
 
     // The hit code of a client point.
     int HitTest(CPoint point) const;
@@ -99,6 +110,8 @@ protected:
     // Paints the whole client into the back buffer.
     virtual void PaintBuffer();
     void DrawRulers(wxDC& dc, const KtSplitPaneLayout& pane);
+    // The split boxes (the bars between panes are the client's face).
+    void DrawAllSplitBars(wxDC& dc);
     void DrawNextPaneButton(wxDC& dc);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -113,7 +126,11 @@ protected:
     void StopTracking(bool accept, CPoint at);
     KtDwg* DrawingOf(KtView* view) const;
     CMfcView* PaneOfView(const KtView* view, int& row, int& column) const;
-    CMfcView* MakePane(int row, int column);
+    // The pane (row, column) of the dynamic view class, made at the size
+    // the layout gives it; null when it cannot be made.
+    virtual CMfcView* CreateView(int row, int column);
+    // One pane scroll bar, hidden until a layout places it.
+    virtual wxScrollBar* CreateScrollBarCtrl(bool vertical);
     bool MakeBars(int row, int column);
     // Destroys the pane and bars at a place and leaves it empty.
     void DestroySlot(int row, int column);
@@ -158,6 +175,10 @@ protected:
     bool m_bInResize = false;
     KtScrollBox m_boxExtents;
     bool m_haveExtents = false;
+
+    // The settings of the last layout.
+    bool m_laidRulers = true;
+    bool m_laidBars = true;
 
     // Tracking a split box or bar: the hit code and the point reached.
     int m_trackHit = 0;
@@ -220,8 +241,9 @@ protected:
     void OnLeftDouble3d(wxMouseEvent& event);
     void OnLeftUp3d(wxMouseEvent& event);
     void OnSize3d(wxSizeEvent& event);
-    // Makes the side view of column i (1 … 3); null when it cannot be made.
-    virtual CMfcView* MakeSideView(int column);
+    // The main pane (column 0), or the orthographic side view of column 1 …
+    // 3; null when it cannot be made.
+    CMfcView* CreateView(int row, int column) override;
     int Hit3d(CPoint point) const;
 
     std::vector<CMfcView*> m_sides;

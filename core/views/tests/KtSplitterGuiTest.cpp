@@ -20,6 +20,8 @@
 #include "core/document/KtDwg.h"
 #include "core/views/KtTipWx.h"
 #include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtVar.h"
 #include "core/views/KtSplitterWnd.h"
 #include "core/views/tests/KtDrawingWindowsFixture.h"
@@ -187,6 +189,44 @@ TEST_F(KtSplitterGuiTest, OnePaneInsideItsRulersWithBothScrollBars)
     EXPECT_EQ(v->GetPosition().x, pane->GetRect().GetRight() + 1);
     EXPECT_EQ(h->GetPosition().y, pane->GetRect().GetBottom() + 1);
     EXPECT_FALSE(pane->IsSplit());
+}
+
+TEST_F(KtSplitterGuiTest, TheRulerAndScrollBarSettingsReachTheSplittersLayout)
+{
+    // What a change of DisplayRulers and DisplayScrollBars gives the pane:
+    // its place (the border, and the rulers' 15 pixels) and its room (the
+    // bars' margins less one pixel each).
+    const wxSize client = splitter->GetClientSize();
+    const int vx = splitter->GetPaneScrollBar(0, 0, true)->GetSize().x;
+    const int hy = splitter->GetPaneScrollBar(0, 0, false)->GetSize().y;
+    struct Case {
+        bool rulers, bars;
+        int inset, right, bottom;
+    };
+    for (const Case& c : { Case{ false, true, 2, vx, hy }, Case{ false, false, 2, 0, 0 }, Case{ true, false, 17, 0, 0 },
+             Case{ true, true, 17, vx, hy } }) {
+        SCOPED_TRACE(testing::Message() << "rulers " << c.rulers << ", scroll bars " << c.bars);
+        ASSERT_EQ(KtIni::SetBool(kDisplayRulers, c.rulers), KT_STATUS_OK);
+        ASSERT_EQ(KtIni::SetBool(kDisplayScrollBars, c.bars), KT_STATUS_OK);
+        KtSplitterWnd::FollowSettings();
+        EXPECT_EQ(pane->GetPosition(), wxPoint(c.inset, c.inset));
+        EXPECT_EQ(pane->GetSize(), wxSize(client.x - 2 - c.inset - c.right, client.y - 2 - c.inset - c.bottom));
+        EXPECT_EQ(splitter->GetPaneScrollBar(0, 0, true)->IsShown(), c.bars);
+        EXPECT_EQ(splitter->GetPaneScrollBar(0, 0, false)->IsShown(), c.bars);
+        EXPECT_EQ(splitter->SplitLayout().Pane(0, 0)->topRuler.IsRectEmpty(), !c.rulers);
+    }
+}
+
+TEST_F(KtSplitterGuiTest, ARulerSettingChangedElsewhereIsLaidOutOnceTheProgramIsIdle)
+{
+    // Switched off as the bars' Show Ruler box does, which asks no redraw.
+    ASSERT_EQ(KtIni::SetBool(kDisplayRulers, false), KT_STATUS_OK);
+    EXPECT_TRUE(input.WaitFor([&] { return pane->GetPosition() == wxPoint(2, 2); }))
+        << "the pane stays inside rulers that are off";
+    EXPECT_TRUE(splitter->SplitLayout().Pane(0, 0)->topRuler.IsRectEmpty());
+    ASSERT_EQ(KtIni::SetBool(kDisplayRulers, true), KT_STATUS_OK);
+    EXPECT_TRUE(input.WaitFor([&] { return pane->GetPosition() == wxPoint(17, 17); }))
+        << "the rulers do not come back";
 }
 
 TEST_F(KtSplitterGuiTest, ACornerBoxClickSwitchesTheRulersToSheetUnits)
@@ -741,9 +781,9 @@ namespace {
 // A 3D splitter whose top view cannot be made.
 class NoTopView : public KtSplitterWnd3d {
 protected:
-    CMfcView* MakeSideView(int column) override
+    CMfcView* CreateView(int row, int column) override
     {
-        return column == 2 ? nullptr : KtSplitterWnd3d::MakeSideView(column);
+        return column == 2 ? nullptr : KtSplitterWnd3d::CreateView(row, column);
     }
 };
 

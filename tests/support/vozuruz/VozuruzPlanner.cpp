@@ -40,6 +40,20 @@ Sheet FindSheet(const PfImage& shot)
         if (bestRun < shot.Width() / 2)
             continue;
         const int left = bestEnd - bestRun + 1, middle = left + bestRun / 2;
+        // Paper lies under the sheet's edge (a grid line may run along one
+        // of its rows); under the pane's ruler, whose shadow edge is as long
+        // and as black, lies the desk.
+        if (y + 4 >= shot.Height())
+            return {};
+        int paper = 0;
+        for (int below = y + 2; below <= y + 4; ++below) {
+            int white = 0;
+            for (int x = left + 1; x < bestEnd; ++x)
+                white += shot.Pixel(x, below) == PfRgba::Opaque(255, 255, 255);
+            paper = std::max(paper, white);
+        }
+        if (paper * 2 < bestRun)
+            continue;
         int bottom = y + 1;
         while (bottom < shot.Height() && shot.Pixel(middle, bottom) != black)
             ++bottom;
