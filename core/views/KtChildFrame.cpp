@@ -4,6 +4,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -115,11 +116,11 @@ bool KtChildFrame::Create(KtMDIFrame* parent, CCreateContext* context)
     Bind(wxEVT_ACTIVATE, &KtChildFrame::OnActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &KtChildFrame::OnClose, this);
     Bind(wxEVT_MENU, &KtChildFrame::OnMenu, this);
-    // The toolkit makes a window native when it is asked for its frame
-    // metrics, and a native child frame hides what the 3D splitter and its
-    // panes paint: a frame of a 3D kind, a tab with no frame of its own, is
-    // measured as no window.
-    const KtFrameBox smallest = KtChildMinTrackSize(KtWxFrameMetrics(Holds3dSplitter(context) ? nullptr : this));
+    // A drawing window is a tab with no frame of its own: its metrics are
+    // those of the main frame around it. Asked of the tab itself, the
+    // toolkit takes it for a top-level window and makes it a window of the
+    // display's own, which hides what the splitter and its panes paint.
+    const KtFrameBox smallest = KtChildMinTrackSize(KtWxFrameMetrics(wxGetTopLevelParent(this)));
     SetMinSize(wxSize(smallest.width, smallest.height));
     if (!OnCreateClient(context))
         return false;
@@ -136,28 +137,26 @@ bool KtChildFrame::Create(KtMDIFrame* parent, CCreateContext* context)
 bool KtChildFrame::OnCreateClient(CCreateContext* context)
 {
     if (context && context->m_pNewViewClass && context->m_pNewViewClass->create) {
+        context->m_pCurrentFrame = this;
         // A 3D kind (creating view template with flag 0x800) gets the 3D
-        // splitter; every other kind one pane until the splitter with
-        // rulers comes.
+        // splitter, every other kind the plan splitter with rulers.
         if (Holds3dSplitter(context)) {
-            context->m_pCurrentFrame = this;
             auto* splitter = new KtSplitterWnd3d();
             if (!splitter->Create3d(this, context)) {
                 splitter->Destroy();
                 return false;
             }
-            m_activeView = splitter->GetPane(0, 0);
-            return m_activeView != nullptr;
+            m_splitter = splitter;
+        } else {
+            auto* splitter = new KtSplitterWnd();
+            if (!splitter->CreateDynamic(this, 2, 2, context)) {
+                splitter->Destroy();
+                return false;
+            }
+            m_splitter = splitter;
         }
-        CMfcView* view = context->m_pNewViewClass->create();
-        if (!view)
-            return false;
-        context->m_pCurrentFrame = this;
-        if (!view->Create(this, KtWxWindowId(kIdFirstPane), wxRect(wxPoint(0, 0), GetClientSize()), context)) {
-            view->Destroy();
-            return false;
-        }
-        return true;
+        m_activeView = m_splitter->GetPane(0, 0);
+        return m_activeView != nullptr;
     }
     new wxWindow(this, KtWxWindowId(kIdFirstPane));
     return true;
@@ -462,5 +461,5 @@ long KtChildFrame::OnMenuChar(int key, unsigned flags, wxMenu* menu)
 
 KtFrameBox KtChildFrame::OnGetMinMaxInfo() const
 {
-    return KtChildMinTrackSize(KtWxFrameMetrics(this));
+    return KtChildMinTrackSize(KtWxFrameMetrics(wxGetTopLevelParent(const_cast<KtChildFrame*>(this))));
 }

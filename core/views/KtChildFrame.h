@@ -13,10 +13,11 @@
 
 class CMfcView;
 class KtDoc;
+class KtSplitterWnd;
 class KtMDIFrame;
 class PfMenu;
 
-// The id of the child's first (and, until the splitter comes, only) pane.
+// The id of the child's first pane.
 inline constexpr int kIdFirstPane = 0xE900;
 // The toolkit keeps window ids below 32767: the frames' window ids of the
 // 0xE800 range are the same ids without their top bit.
@@ -53,8 +54,11 @@ public:
     // as tabs, so the box is kept for the record.
     virtual KtFrameBox PreCreateWindow(bool hasContext);
     const KtFrameBox& PlacedBox() const { return m_box; }
-    // The pane of the context's view class (a plain window without one).
+    // The splitter with the first pane of the context's view class (a
+    // plain window without one).
     virtual bool OnCreateClient(CCreateContext* context);
+    // The splitter of the panes; null without a view class.
+    KtSplitterWnd* GetSplitter() const { return m_splitter; }
 
     // The documents follow the activation: activated and deactivated are
     // the two frames (either may be null).
@@ -95,6 +99,7 @@ public:
     bool m_addToTitle = true;
 
 protected:
+    KtSplitterWnd* m_splitter = nullptr;
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnMenu(wxCommandEvent& event);

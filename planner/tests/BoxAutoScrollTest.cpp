@@ -71,7 +71,6 @@ TEST_F(VozuruzBoxAutoScroll, HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLe
     // is the one ink there. Scrolled left, the line is still the leftmost
     // ink of the row, whatever of the sheet's right edge comes into it.
     const int row = (top.y + bottom.y) / 2;
-    const int width = input.Geometry(main).width;
     const int from = sheet.inside.x + 3, to = sheet.inside.x + sheet.inside.width - 3;
     std::vector<int> before;
     const bool alone = input.WaitFor([&] {
@@ -86,9 +85,11 @@ TEST_F(VozuruzBoxAutoScroll, HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLe
     EXPECT_NEAR(before.front(), top.x, 2);
 
     // Press in an empty place below the line, drag along the same row to
-    // the view's right edge (the window's, the view reaching it) and hold.
+    // the view's right edge (the pane's, left of its scroll bar) and hold.
     const Pixel press = At(0.30, 0.80);
-    const int edge = width - 3;
+    const Box pane = DrawingPane();
+    ASSERT_GT(pane.width, 0) << "no drawing pane";
+    const int edge = pane.x + pane.width - 3;
     ASSERT_TRUE(input.MoveTo(main, press.x, press.y) && input.Press(1) && input.Sync(main)) << input.Error();
     for (int x = press.x + 10; x < edge; x += 40) {
         ASSERT_TRUE(input.MoveTo(main, x, press.y)) << input.Error();

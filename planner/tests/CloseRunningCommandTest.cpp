@@ -32,18 +32,13 @@ protected:
     bool Running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
 
     // The close box of the active drawing tab: the rightmost ink of the
-    // tab strip, the rows just above the grey desk around the sheet.
+    // tab strip, the rows above the drawing window's edge.
     bool TabCloseBox(const PfImage& shot, int& bx, int& by) const
     {
-        const int u0 = sheet.inside.x - 10;
-        int v = sheet.inside.y - 10;
-        if (u0 < 0 || v < 1)
+        const int stripBottom = DrawingWindowTop(shot);
+        if (stripBottom < 1)
             return false;
-        const PfRgba desk = shot.Pixel(u0, v);
-        auto same = [](PfRgba a, PfRgba b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-        while (v > 0 && same(shot.Pixel(u0, v), desk))
-            --v;
-        const int stripBottom = v;
+        int v = 0;
         int right = -1, top = -1, bottom = -1;
         for (v = std::max(0, stripBottom - 26); v <= stripBottom; ++v)
             for (int u = 0; u < shot.Width() / 2; ++u) {

@@ -29,23 +29,15 @@ protected:
 
     bool Running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    // The drawing tabs' strip: the rows just above the grey desk around the
-    // sheet, as high as a tab, from the desk's left edge on (the bar docked
-    // at the left is not part of it).
+    // The drawing tabs' strip: the rows above the drawing window's edge, as
+    // high as a tab, from the pane's left ruler on (the bar docked at the
+    // left is not part of it).
     bool TabStrip(const PfImage& shot, int& left, int& top, int& bottom) const
     {
-        const int u0 = sheet.inside.x - 10;
-        int v = sheet.inside.y - 10;
-        if (u0 < 0 || v < 1)
+        bottom = DrawingWindowTop(shot);
+        if (bottom < 1)
             return false;
-        const PfRgba desk = shot.Pixel(u0, v);
-        auto same = [](PfRgba a, PfRgba b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-        left = u0;
-        while (left > 0 && same(shot.Pixel(left - 1, v), desk))
-            --left;
-        while (v > 0 && same(shot.Pixel(u0, v), desk))
-            --v;
-        bottom = v;
+        left = DrawingPane().x - 15;
         top = std::max(0, bottom - 26);
         return true;
     }

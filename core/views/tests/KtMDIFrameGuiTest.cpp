@@ -23,6 +23,7 @@
 #include "core/views/CAD_Dge.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
+#include "core/views/KtSplitterWnd.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtInPlaceFrame.h"
 #include "core/views/KtMDIFrame.h"
@@ -139,8 +140,12 @@ TEST_F(KtMDIFrameGuiTest, ADrawingWindowOpensWithItsPaneAndTitle)
 
     KtChildFrame* child = frame->MDIGetActive();
     ASSERT_NE(child, nullptr);
-    wxWindow* pane = child->FindWindow(0x6900);
+    // The pane is the first of the window's splitter.
+    ASSERT_NE(child->GetSplitter(), nullptr);
+    wxWindow* pane = child->GetSplitter()->GetPane(0, 0);
     ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetParent(), child->GetSplitter());
+    EXPECT_EQ(child->GetSplitter()->GetParent(), child);
     EXPECT_NE(dynamic_cast<CMfcView*>(pane), nullptr);
     EXPECT_EQ(child->GetActiveView(), pane);
     EXPECT_EQ(child->GetActiveDocument(), doc);

@@ -88,8 +88,9 @@ std::vector<Box> ButtonFaces(const PfImage& shot, PfRgba face);
 // of the word on the button.
 int InkColumns(const PfImage& shot, const Box& b, PfRgba face);
 
-// The drawing's sheet on the screen: a black edge along its top, at least
-// half the window wide, with its bottom edge the next black row below.
+// The drawing's sheet on the screen: a black edge along its top over the
+// paper, at least half the window wide, with its bottom edge the next black
+// row below.
 struct Sheet {
     Box inside;
     bool found = false;
@@ -347,6 +348,34 @@ protected:
             sheet = found;
             return still;
         }, 20000);
+    }
+    // The drawing window's pane in the main window's coordinates: the
+    // smallest window of the main one that covers a third of it (the window
+    // around it holds its rulers and scroll bars); width 0 when none shows.
+    Box DrawingPane() const
+    {
+        const PfXRect whole = input.Geometry(main);
+        Box pane;
+        for (PfXWindow w : input.Descendants(main, 100, 100)) {
+            const PfXRect r = input.Geometry(w);
+            if (long(r.width) * r.height * 3 >= long(whole.width) * whole.height)
+                pane = { r.x - whole.x, r.y - whole.y, int(r.width), int(r.height) };
+        }
+        return pane;
+    }
+    // The row of the drawing window's top edge above its pane's top ruler
+    // (15 pixels): the first row up from the ruler that is not the colour
+    // of the window's face; -1 when no pane shows.
+    int DrawingWindowTop(const PfImage& shot) const
+    {
+        const Box pane = DrawingPane();
+        int v = pane.y - 16;
+        if (pane.width <= 0 || v < 1 || v >= shot.Height())
+            return -1;
+        const PfRgba face = shot.Pixel(pane.x, v);
+        while (v > 0 && shot.Pixel(pane.x, v) == face)
+            --v;
+        return v;
     }
     // The screen pixel at the fractions fx, fy of the found sheet's inside.
     Pixel At(double fx, double fy) const
