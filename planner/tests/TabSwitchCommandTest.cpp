@@ -37,7 +37,7 @@ protected:
         bottom = DrawingWindowTop(shot);
         if (bottom < 1)
             return false;
-        left = DrawingPane().x - 15;
+        left = DrawingPane(shot).x - 17;
         top = std::max(0, bottom - 26);
         return true;
     }

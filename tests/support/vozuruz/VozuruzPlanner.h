@@ -349,31 +349,50 @@ protected:
             return still;
         }, 20000);
     }
-    // The drawing window's pane in the main window's coordinates: the
-    // smallest window of the main one that covers a third of it (the window
-    // around it holds its rulers and scroll bars); width 0 when none shows.
-    Box DrawingPane() const
+    // The drawing window's pane in shot: the desk around the sheet (the one
+    // FindStillSheet found last, else the one shot shows), as far as its
+    // colour reaches from the sheet's four sides (the rulers lie above and
+    // left of it, the scroll bars right of and below it); width 0 when no
+    // sheet shows with desk around it. The sheet's shadow falls right of
+    // and below it, off its top and left rows.
+    Box DrawingPane(const PfImage& shot) const
     {
-        const PfXRect whole = input.Geometry(main);
-        Box pane;
-        for (PfXWindow w : input.Descendants(main, 100, 100)) {
-            const PfXRect r = input.Geometry(w);
-            if (long(r.width) * r.height * 3 >= long(whole.width) * whole.height)
-                pane = { r.x - whole.x, r.y - whole.y, int(r.width), int(r.height) };
-        }
-        return pane;
+        const Sheet found = sheet.found ? sheet : FindSheet(shot);
+        const Box& in = found.inside;
+        const int left = in.x - 2, right = in.x + in.width + 1, top = in.y - 2, bottom = in.y + in.height + 1;
+        if (!found.found || left < 0 || top < 0 || right >= shot.Width() || bottom >= shot.Height())
+            return {};
+        const PfRgba desk = shot.Pixel(left, in.CentreY());
+        if (shot.Pixel(right, in.y + 1) != desk || shot.Pixel(in.CentreX(), top) != desk
+            || shot.Pixel(in.x + 1, bottom) != desk)
+            return {};
+        int x0 = left, x1 = right, y0 = top, y1 = bottom;
+        while (x0 > 0 && shot.Pixel(x0 - 1, in.CentreY()) == desk)
+            --x0;
+        while (x1 + 1 < shot.Width() && shot.Pixel(x1 + 1, in.y + 1) == desk)
+            ++x1;
+        while (y0 > 0 && shot.Pixel(in.CentreX(), y0 - 1) == desk)
+            --y0;
+        while (y1 + 1 < shot.Height() && shot.Pixel(in.x + 1, y1 + 1) == desk)
+            ++y1;
+        return { x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
     }
+    // The drawing pane of the main window as it shows now.
+    Box DrawingPane() { return DrawingPane(input.Capture(main)); }
     // The row of the drawing window's top edge above its pane's top ruler
-    // (15 pixels): the first row up from the ruler that is not the colour
-    // of the window's face; -1 when no pane shows.
+    // (15 pixels, and the two lines that part it from the pane): the first
+    // row up from the ruler that is not the colour of the ruler's face, in
+    // the column of the corner box's left edge, where no tick lies; -1 when
+    // no pane shows.
     int DrawingWindowTop(const PfImage& shot) const
     {
-        const Box pane = DrawingPane();
+        const Box pane = DrawingPane(shot);
+        const int u = pane.x - 16;
         int v = pane.y - 16;
-        if (pane.width <= 0 || v < 1 || v >= shot.Height())
+        if (pane.width <= 0 || u < 0 || v < 1 || v >= shot.Height())
             return -1;
-        const PfRgba face = shot.Pixel(pane.x, v);
-        while (v > 0 && shot.Pixel(pane.x, v) == face)
+        const PfRgba face = shot.Pixel(u, v);
+        while (v > 0 && shot.Pixel(u, v) == face)
             --v;
         return v;
     }
