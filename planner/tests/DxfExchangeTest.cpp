@@ -121,6 +121,18 @@ std::string StoredDouble(double value)
     return hex;
 }
 
+// The box b of shot as a picture of its own; empty when b is.
+PfImage Cut(const PfImage& shot, const Box& b)
+{
+    if (b.width <= 0 || b.height <= 0)
+        return {};
+    PfImage part(b.width, b.height);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            part.SetPixel(x, y, shot.Pixel(b.x + x, b.y + y));
+    return part;
+}
+
 // Pixels of one colour inside a box of a picture.
 struct Ink {
     int count = 0, left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
@@ -341,20 +353,22 @@ TEST_F(VozuruzDxfExchange, ADxfOpensConvertedWithItsLayersRenamedInDarkGreyAndSa
     // the pond's smaller one to its left.
     ASSERT_TRUE(PickFromMenu("Alt+V", { kZoomExtents }, "vozuruz-dxf-view-menu.png")) << input.Error();
     ASSERT_TRUE(MenusClosed() && Away()) << input.Error();
-    const int height = input.Geometry(main).height;
     Ink grey;
     PfImage shot;
+    Box pane;
     const bool shown = input.WaitFor([&] {
-        shot = input.Capture(main);
-        // Below the menu, tool bar and drawing tabs, above the status bar.
-        grey = InkOf(shot, 100, height - 30, DarkGrey);
+        // The drawing pane, inside its rulers and scroll bars.
+        const PfImage whole = input.Capture(main);
+        shot = Cut(whole, pane = RuledPane(whole));
+        grey = InkOf(shot, 0, shot.Height(), DarkGrey);
         return grey.count > 400;
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-dxf-opened.png")) << input.Error();
-    ASSERT_TRUE(shown) << "dark grey " << grey.count;
-    EXPECT_EQ(InkOf(shot, 100, height - 30, Red).count, 0) << "the hedge keeps its red";
-    EXPECT_EQ(InkOf(shot, 100, height - 30, Green).count, 0) << "the lawn keeps its green";
-    EXPECT_EQ(InkOf(shot, 100, height - 30, Blue).count, 0) << "the pond keeps its blue";
+    ASSERT_TRUE(shown) << "dark grey " << grey.count << " in the pane " << pane.x << "," << pane.y << " " << pane.width
+                       << "x" << pane.height;
+    EXPECT_EQ(InkOf(shot, 0, shot.Height(), Red).count, 0) << "the hedge keeps its red";
+    EXPECT_EQ(InkOf(shot, 0, shot.Height(), Green).count, 0) << "the lawn keeps its green";
+    EXPECT_EQ(InkOf(shot, 0, shot.Height(), Blue).count, 0) << "the pond keeps its blue";
     // Two rows of grey, each nearly as long as the grey's extent: two level
     // lines, the hedge, the widest of the plan.
     std::vector<int> longRows;
@@ -366,7 +380,7 @@ TEST_F(VozuruzDxfExchange, ADxfOpensConvertedWithItsLayersRenamedInDarkGreyAndSa
     EXPECT_LE(longRows.size(), 4u) << "long grey rows lie elsewhere than on the hedge lines";
     const Ink hedge = InkOf(shot, longRows.front() - 1, longRows.back() + 2, DarkGrey);
     // Above the hedge, the pond's circle and then the lawn's, apart.
-    const std::vector<Ink> circles = InkColumnRuns(shot, 100, longRows.front() - 1, DarkGrey);
+    const std::vector<Ink> circles = InkColumnRuns(shot, 0, longRows.front() - 1, DarkGrey);
     ASSERT_EQ(circles.size(), 2u) << "the grey above the hedge is not two circles apart";
     const Ink& pondInk = circles[0];
     const Ink& lawnInk = circles[1];

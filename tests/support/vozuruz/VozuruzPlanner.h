@@ -377,6 +377,33 @@ protected:
             ++y1;
         return { x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
     }
+    // The drawing window's pane in shot found by its edges, whatever it
+    // shows: the black line that parts it from the top ruler, the first
+    // black row at least half the picture wide, and the black column that
+    // parts it from the left ruler, running down from the row's left end
+    // for at least a third of the picture; width 0 when none shows.
+    static Box RuledPane(const PfImage& shot)
+    {
+        const PfRgba black = PfRgba::Opaque(0, 0, 0);
+        for (int y = 0; y + 1 < shot.Height(); ++y) {
+            int run = 0, bestRun = 0, bestEnd = 0;
+            for (int x = 0; x < shot.Width(); ++x) {
+                run = shot.Pixel(x, y) == black ? run + 1 : 0;
+                if (run > bestRun)
+                    bestRun = run, bestEnd = x;
+            }
+            if (bestRun < shot.Width() / 2)
+                continue;
+            const int left = bestEnd - bestRun + 1;
+            int bottom = y + 1;
+            while (left > 0 && bottom < shot.Height() && shot.Pixel(left - 1, bottom) == black)
+                ++bottom;
+            if ((bottom - y - 1) * 3 < shot.Height())
+                continue;
+            return { left, y + 1, bestRun, bottom - y - 1 };
+        }
+        return {};
+    }
     // The drawing pane of the main window as it shows now.
     Box DrawingPane() { return DrawingPane(input.Capture(main)); }
     // The row of the drawing window's top edge above its pane's top ruler
