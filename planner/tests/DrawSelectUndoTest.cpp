@@ -492,6 +492,11 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     // The opened drawing shows at its own view; its sheet again maps the
     // world to the screen.
     ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
+    {
+        const Box& again = sheet.inside;
+        perPixelX = (paper.Max().x - paper.Min().x) / (again.width + 1);
+        perPixelY = (paper.Max().y - paper.Min().y) / (again.height + 1);
+    }
     zoom = 1;
     std::vector<Pixel> reopened;
     for (const KtDbLine* line : lines) {

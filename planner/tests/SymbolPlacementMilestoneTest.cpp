@@ -394,6 +394,10 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     }
     ASSERT_TRUE(openedByName) << "the drawing did not open: " << input.Title(main);
     ASSERT_TRUE(Away()) << input.Error();
+    // The opened drawing shows at its own view: its sheet maps the world to
+    // the screen again.
+    ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
+    MapSheet(paper);
     const Pixel q1 = Screen(w1), q2 = Screen(w2);
     PfImage opened;
     const bool shown = input.WaitFor([&] {
