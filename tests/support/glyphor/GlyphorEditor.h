@@ -155,7 +155,8 @@ protected:
     // The view's place in the main window: its own X window's, or, where
     // the toolkit gave the pane none (it does so only when something of the
     // program asked for one, which a start on a library's symbol does not),
-    // the inside of the frame around it. Found false when neither shows.
+    // the pane inside the lines that part it from its rulers, or without
+    // rulers the inside of the frame around it. Found false when none shows.
     Box ViewBox(bool& found)
     {
         const PfXRect m = input.Geometry(main);
@@ -164,7 +165,15 @@ protected:
             found = true;
             return Box{ r.x - m.x, r.y - m.y, r.width, r.height };
         }
-        return FramedBox(input.Capture(main), found);
+        return PaneBox(input.Capture(main), found);
+    }
+    // The pane in shot inside its rulers' lines, else the inside of the
+    // frame around it.
+    static Box PaneBox(const PfImage& shot, bool& found)
+    {
+        const Box ruled = RuledPane(shot);
+        found = ruled.width > 0;
+        return found ? ruled : FramedBox(shot, found);
     }
     // The view's pixels, as its window or its place in the main window's
     // picture shows them; empty when no view is found.
@@ -174,7 +183,7 @@ protected:
             return input.Capture(view);
         const PfImage whole = input.Capture(main);
         bool found = false;
-        const Box box = FramedBox(whole, found);
+        const Box box = PaneBox(whole, found);
         if (!found)
             return {};
         PfImage part(box.width, box.height);
