@@ -164,12 +164,22 @@ protected:
 
 TEST_F(KtDrawingPaneInputGuiTest, ThePointerReachesTheCommandAsMovesAtItsClientPoint)
 {
+    // The pointer comes into the pane from outside the window first, as a
+    // hand brings it: the toolkit gives the window the crossing, but no
+    // motion for the move that crosses into it; the moves within it come.
+    ASSERT_TRUE(MoveTo(201, 150) && input.Sync(top)) << input.Error();
+    ASSERT_TRUE(MoveTo(200, 150) && input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !log->seen.empty(); }, 5000)) << "no move within the pane reaches the command";
     const wxPoint points[] = {{23, 17}, {150, 90}, {291, 188}, {1, 1}};
     for (const wxPoint& p : points) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
         log->seen.clear();
         ASSERT_TRUE(MoveTo(p.x, p.y)) << input.Error();
         ASSERT_TRUE(input.Sync(top)) << input.Error();
+        // The toolkit hands a motion on at its next frame, not when the
+        // server has answered: the first one, into a window at rest, may
+        // come after the round trip.
+        input.WaitFor([&] { return !log->seen.empty() && log->seen.back().x == p.x && log->seen.back().y == p.y; }, 5000);
         ASSERT_FALSE(log->seen.empty());
         const PaneLog::Seen& last = log->seen.back();
         EXPECT_EQ(SeenNames(log->seen), "Move");
