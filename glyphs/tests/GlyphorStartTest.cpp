@@ -192,19 +192,9 @@ TEST_F(GlyphorStart, ASecondStartWithEditWaitsForTheQuestionAndCancelKeepsTheSym
     // A line drawn by Draw > Lines > Line Single and two clicks in the view
     // changes the symbol.
     // The view once its place stands still.
-    PfXRect m{}, v{};
-    ASSERT_TRUE(input.WaitFor([&] {
-        const PfXWindow view = View();
-        if (view == 0)
-            return false;
-        const PfXRect now = input.Geometry(view), frame = input.Geometry(main);
-        const bool still = now.x == v.x && now.y == v.y && now.width == v.width && now.height == v.height
-            && frame.x == m.x && frame.y == m.y;
-        v = now;
-        m = frame;
-        return still;
-    }, 20000)) << "the editor shows no view";
-    const int x0 = v.x - m.x + v.width / 3, x1 = v.x - m.x + v.width * 2 / 3, y = v.y - m.y + v.height / 2;
+    ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+    const Box& v = sheet.inside;
+    const int x0 = v.x + v.width / 3, x1 = v.x + v.width * 2 / 3, y = v.y + v.height / 2;
     // The command takes its first point once it has started; on a busy
     // machine that may come after the clicks, and a person then picks the
     // command once more and clicks again.

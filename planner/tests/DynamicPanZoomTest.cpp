@@ -35,17 +35,11 @@ class VozuruzDynamicPanZoom : public VozuruzPlanner {
 protected:
     VozuruzDynamicPanZoom() : VozuruzPlanner("vozuruz-dynamic-pan-zoom") {}
 
-    // The drawing pane in the main window's coordinates: the deepest window
-    // of the main one that covers a third of it.
+    // The drawing pane in the main window's coordinates: inside the lines
+    // that part it from its rulers.
     bool FindPane()
     {
-        const PfXRect whole = input.Geometry(main);
-        pane = {};
-        for (PfXWindow w : input.Descendants(main, 100, 100)) {
-            const PfXRect r = input.Geometry(w);
-            if (long(r.width) * r.height * 3 >= long(whole.width) * whole.height)
-                pane = { r.x - whole.x, r.y - whole.y, r.width, r.height };
-        }
+        pane = RuledPane(input.Capture(main));
         return pane.width > 0;
     }
     // The paper's white within the pane: the sheet as the view shows it.

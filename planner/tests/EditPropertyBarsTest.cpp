@@ -35,8 +35,8 @@ TEST_F(VozuruzEditPropertyBars, TheEditBarShowsItsGreenCaptionAtItsRightEnd)
         right = -1;
         top = 1 << 30;
         bottom = -1;
-        // The bars lie above the sheet.
-        for (int y = 0; y < std::min(shot.Height(), sheet.inside.y); ++y)
+        // The bars lie above the sheet and the drawing window's rulers.
+        for (int y = 0; y < std::min(shot.Height(), AboveRulers(shot, sheet.inside.y)); ++y)
             for (int x = 0; x < shot.Width(); ++x)
                 if (IsCaptionGreen(shot.Pixel(x, y))) {
                     right = std::max(right, x);

@@ -65,12 +65,13 @@ const char* const kMessage10592 = "Can't create a roof unless you select a close
 bool Paper(PfRgba c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; }
 
 // The white number fields of the edit bar, left to right: the bar is the
-// band of its green caption above the sheet; a field is a run of at least
-// 20 white pixels left of the caption along the band's whitest row (one
-// the fields' texts leave white).
+// band of its green caption above the sheet and the drawing window's
+// rulers; a field is a run of at least 20 white pixels left of the caption
+// along the band's whitest row (one the fields' texts leave white).
 std::vector<Box> EditBarFields(const PfImage& shot, int aboveY)
 {
     int left = 1 << 30, top = 1 << 30, bottom = -1;
+    aboveY = AboveRulers(shot, aboveY);
     for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
         for (int x = 0; x < shot.Width(); ++x)
             if (IsCaptionGreen(shot.Pixel(x, y))) {

@@ -64,6 +64,35 @@ Sheet FindSheet(const PfImage& shot)
     return {};
 }
 
+Box RuledPane(const PfImage& shot)
+{
+    const PfRgba black = PfRgba::Opaque(0, 0, 0);
+    for (int y = 0; y + 1 < shot.Height(); ++y) {
+        int run = 0, bestRun = 0, bestEnd = 0;
+        for (int x = 0; x < shot.Width(); ++x) {
+            run = shot.Pixel(x, y) == black ? run + 1 : 0;
+            if (run > bestRun)
+                bestRun = run, bestEnd = x;
+        }
+        if (bestRun < shot.Width() / 2)
+            continue;
+        const int left = bestEnd - bestRun + 1;
+        int bottom = y + 1;
+        while (left > 0 && bottom < shot.Height() && shot.Pixel(left - 1, bottom) == black)
+            ++bottom;
+        if ((bottom - y - 1) * 3 < shot.Height())
+            continue;
+        return { left, y + 1, bestRun, bottom - y - 1 };
+    }
+    return {};
+}
+
+int AboveRulers(const PfImage& shot, int aboveY)
+{
+    const Box pane = RuledPane(shot);
+    return pane.width > 0 ? std::min(aboveY, pane.y - kRulerBand) : aboveY;
+}
+
 void SheetContent(const PfImage& shot, const Sheet& sheet, int& ink, int& paper)
 {
     ink = paper = 0;
@@ -198,6 +227,8 @@ namespace vozuruz_tests {
 
 Band EditBar(const PfImage& shot, int aboveY)
 {
+    // The drawing window's rulers lie between the bars and the sheet.
+    aboveY = AboveRulers(shot, aboveY);
     int right = -1, top = 1 << 30, bottom = -1;
     for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
         for (int x = 0; x < shot.Width(); ++x)

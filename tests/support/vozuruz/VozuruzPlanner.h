@@ -98,6 +98,21 @@ struct Sheet {
 
 Sheet FindSheet(const PfImage& shot);
 
+// The rows of a drawing pane's top ruler and the columns of its left one,
+// with the two lines that part each from the pane.
+constexpr int kRulerBand = 17;
+
+// The drawing window's pane in shot found by its edges, whatever it shows:
+// the black line that parts it from the top ruler, the first black row at
+// least half the picture wide, and the black column that parts it from the
+// left ruler, running down from the row's left end for at least a third of
+// the picture; width 0 when none shows.
+Box RuledPane(const PfImage& shot);
+
+// The row aboveY, or the top of the drawing pane's top ruler in shot when
+// that lies higher: the bars over the drawing window lie above it.
+int AboveRulers(const PfImage& shot, int aboveY);
+
 // The dark pixels inside the sheet (ink) and its pure white ones (paper).
 void SheetContent(const PfImage& shot, const Sheet& sheet, int& ink, int& paper);
 
@@ -123,8 +138,9 @@ inline bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && 
 inline bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 
 // The edit bar on the screen: the band of its face around the green caption
-// above the sheet (above the row aboveY), from the window's left to the
-// caption's end; found false when no caption shows.
+// above the sheet (above the row aboveY and the drawing window's rulers),
+// from the window's left to the caption's end; found false when no caption
+// shows.
 struct Band {
     Box box;
     int captionRight = -1;
@@ -377,33 +393,6 @@ protected:
             ++y1;
         return { x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
     }
-    // The drawing window's pane in shot found by its edges, whatever it
-    // shows: the black line that parts it from the top ruler, the first
-    // black row at least half the picture wide, and the black column that
-    // parts it from the left ruler, running down from the row's left end
-    // for at least a third of the picture; width 0 when none shows.
-    static Box RuledPane(const PfImage& shot)
-    {
-        const PfRgba black = PfRgba::Opaque(0, 0, 0);
-        for (int y = 0; y + 1 < shot.Height(); ++y) {
-            int run = 0, bestRun = 0, bestEnd = 0;
-            for (int x = 0; x < shot.Width(); ++x) {
-                run = shot.Pixel(x, y) == black ? run + 1 : 0;
-                if (run > bestRun)
-                    bestRun = run, bestEnd = x;
-            }
-            if (bestRun < shot.Width() / 2)
-                continue;
-            const int left = bestEnd - bestRun + 1;
-            int bottom = y + 1;
-            while (left > 0 && bottom < shot.Height() && shot.Pixel(left - 1, bottom) == black)
-                ++bottom;
-            if ((bottom - y - 1) * 3 < shot.Height())
-                continue;
-            return { left, y + 1, bestRun, bottom - y - 1 };
-        }
-        return {};
-    }
     // The drawing pane of the main window as it shows now.
     Box DrawingPane() { return DrawingPane(input.Capture(main)); }
     // The row of the drawing window's top edge above its pane's top ruler
@@ -414,8 +403,8 @@ protected:
     int DrawingWindowTop(const PfImage& shot) const
     {
         const Box pane = DrawingPane(shot);
-        const int u = pane.x - 16;
-        int v = pane.y - 16;
+        const int u = pane.x - kRulerBand + 1;
+        int v = pane.y - kRulerBand + 1;
         if (pane.width <= 0 || u < 0 || v < 1 || v >= shot.Height())
             return -1;
         const PfRgba face = shot.Pixel(u, v);
