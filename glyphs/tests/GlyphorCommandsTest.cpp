@@ -101,6 +101,19 @@ protected:
         }, 20000);
         return now;
     }
+    // The box of the drawn pixels of the view's picture (ViewShot) once they
+    // stand still.
+    Mask StillViewMask()
+    {
+        Mask last, now;
+        input.WaitFor([&] {
+            now = DrawnMask(ViewShot(), 4);
+            const bool same = now.Count() > 0 && now.width == last.width && now.height == last.height && now.on == last.on;
+            last = now;
+            return same;
+        }, 20000);
+        return now;
+    }
     // The symbol WriteUserLibrary writes, shown in the view once it stands
     // still (kept as screenshot): the box is twice as wide as high, so it
     // fills the view's width or its height, but for the margin a zoom
@@ -108,10 +121,9 @@ protected:
     void ExpectTheBoxFillsTheView(const std::string& what, const std::string& screenshot)
     {
         ASSERT_TRUE(FindStillView()) << "the editor shows no view";
-        const PfXWindow view = View();
-        const Mask drawn = StillMask(view);
+        const Mask drawn = StillViewMask();
         EXPECT_TRUE(input.KeepScreenshot(main, screenshot)) << input.Error();
-        const PfXRect r = input.Geometry(view);
+        const Box& r = sheet.inside;
         EXPECT_TRUE(drawn.width >= 0.6 * r.width || drawn.height >= 0.6 * r.height)
             << what << " covers " << drawn.width << "x" << drawn.height << " pixels of a view of " << r.width
             << "x" << r.height;
