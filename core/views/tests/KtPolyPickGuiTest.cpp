@@ -305,9 +305,10 @@ TEST_F(KtPolyPickGuiTest, FillsHatchesAndWideOutlinesShowWhereTheDrawingPutsThem
     // The open poly: its two segments and no fill.
     EXPECT_TRUE(InkAt(1.25, 5.75) && InkAt(2.75, 5.75)) << "the open poly's segments";
     EXPECT_TRUE(IsWhite(At(2, 5.4))) << "an open poly shows no fill";
+    // Anywhere in the pane: its rulers' corner box shows a blue mark.
     int blue = 0;
-    for (int v = 0; v < m_shot.Height(); ++v)
-        for (int u = 0; u < m_shot.Width(); ++u)
+    for (int v = m_pane.top; v < m_pane.bottom; ++v)
+        for (int u = m_pane.left; u < m_pane.right; ++u)
             blue += IsBlue(m_shot.Pixel(u, v)) ? 1 : 0;
     EXPECT_EQ(blue, 0) << "no blue fill anywhere";
 
