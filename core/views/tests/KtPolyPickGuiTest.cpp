@@ -240,8 +240,11 @@ protected:
     // above the pane: the rightmost ink of the strip, right of the title.
     bool TabCloseBox(int& bx, int& by) const
     {
+        // The tab strip lies above the pane's top ruler: its 15 rows and
+        // the line that parts it from the pane.
+        constexpr int kRuler = 16;
         int right = -1, top = -1, bottom = -1;
-        for (int v = std::max(0, m_pane.top - 26); v < m_pane.top - 2; ++v)
+        for (int v = std::max(0, m_pane.top - kRuler - 26); v < m_pane.top - kRuler - 2; ++v)
             for (int u = 0; u < m_shot.Width() / 2; ++u)
                 if (IsInk(m_shot.Pixel(u, v)) && u >= right) {
                     if (u > right)
