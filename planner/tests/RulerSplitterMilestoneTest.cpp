@@ -1,0 +1,429 @@
+// The planner's drawing window with its rulers, scroll bars and split
+// panes, used as a person uses them: the rulers above and left of the pane
+// read feet at the drawing's scale, a click on the corner box turns them to
+// sheet inches (saved with the drawing) and a double click leaves them so;
+// the split boxes dragged to the pane's middle make two and then four panes
+// that keep the drawing where it was, the next-pane button walks them, the
+// top split bar dragged off the top gives the lower row the room, Page Down
+// moves the sheet up by a scroll page and the thumb dragged to the end shows
+// the end of the scroll range.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
+#include "tests/support/xinput/PfXInput.h"
+
+// The font cache the toolkit fills for the screenshots is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+using namespace vozuruz_tests;
+
+// A ruler's thickness in pixels.
+constexpr int kRuler = 15;
+// The range of a pane's scroll bars and the scroll extents' factor of a
+// first start (ScrollFactor).
+constexpr double kScrollRange = 28672;
+constexpr double kScrollFactor = 3;
+
+int Luma(const PfRgba& c) { return (int(c.r) * 3 + int(c.g) * 6 + int(c.b)) / 10; }
+bool IsDark(const PfRgba& c) { return int(c.r) + c.g + c.b < 3 * 90; }
+bool IsGlobeBlue(const PfRgba& c) { return c.b >= 150 && c.r <= 120 && c.b > c.g + 40; }
+
+// One ruler label as read: its value and its left edge on the screen.
+struct Label {
+    double value = 0;
+    int left = 0;
+};
+
+class VozuruzRulerSplitter : public VozuruzPlanner {
+protected:
+    VozuruzRulerSplitter() : VozuruzPlanner("vozuruz-ruler-splitter") {}
+
+    // The panes of the drawing window: the windows where its first pane
+    // was, row by row.
+    std::vector<Box> Panes() const
+    {
+        const PfXRect whole = input.Geometry(main);
+        const Box room{ first.x - 20, first.y - 20, first.width + 40, first.height + 40 };
+        std::vector<Box> found;
+        for (PfXWindow w : input.Descendants(main, 40, 40)) {
+            const PfXRect r = input.Geometry(w);
+            const Box b{ r.x - whole.x, r.y - whole.y, int(r.width), int(r.height) };
+            if (b.x >= room.x && b.y >= room.y && b.x + b.width <= room.x + room.width
+                && b.y + b.height <= room.y + room.height && long(b.width) * b.height <= long(first.width) * first.height)
+                found.push_back(b);
+        }
+        std::sort(found.begin(), found.end(), [](const Box& a, const Box& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        return found;
+    }
+    // Waits until the drawing window shows count panes and stands still.
+    bool WaitForPanes(size_t count, std::vector<Box>& panes)
+    {
+        const bool shown = input.WaitFor([&] {
+            panes = Panes();
+            return panes.size() == count;
+        }, 20000);
+        return shown && StandsStill(main) && (panes = Panes()).size() == count;
+    }
+    // The paper's white inside box.
+    static Box Paper(const PfImage& shot, const Box& in)
+    {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        for (int y = in.y; y < in.y + in.height; ++y)
+            for (int x = in.x; x < in.x + in.width; ++x)
+                if (IsWhite(shot.Pixel(x, y))) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        return x1 < 0 ? Box{} : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+    }
+    // The longest run of pixels along a line that are darker by 30 than
+    // the line's lightest: a scroll bar's thumb on its trough.
+    static int ThumbRun(const PfImage& shot, int x, int y, int length, bool vertical, int* start = nullptr)
+    {
+        int light = 0;
+        for (int i = 0; i < length; ++i)
+            light = std::max(light, Luma(vertical ? shot.Pixel(x, y + i) : shot.Pixel(x + i, y)));
+        int run = 0, best = 0;
+        for (int i = 0; i < length; ++i) {
+            const bool thumb = Luma(vertical ? shot.Pixel(x, y + i) : shot.Pixel(x + i, y)) < light - 30;
+            run = thumb ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                if (start)
+                    *start = i - run + 1;
+            }
+        }
+        return best;
+    }
+    // The middle of pane p's vertical scroll bar right of it (its x), or of
+    // its horizontal one below it (its y): the middle of the lines within
+    // 30 pixels of the pane along which a thumb shows; -1 for none.
+    static int BarCentre(const PfImage& shot, const Box& p, bool vertical)
+    {
+        int lo = -1, hi = -1;
+        for (int d = 0; d < 30; ++d) {
+            const int at = (vertical ? p.x + p.width : p.y + p.height) + d;
+            if (at >= (vertical ? shot.Width() : shot.Height()))
+                break;
+            const bool thumb = vertical ? ThumbRun(shot, at, p.y, p.height, true) >= 10
+                                        : ThumbRun(shot, p.x, at, p.width, false) >= 10;
+            if (thumb) {
+                lo = lo < 0 ? at : lo;
+                hi = at;
+            }
+        }
+        return lo < 0 ? -1 : (lo + hi) / 2;
+    }
+    // Whether the pane p has its top ruler (its dark edge along the pane's
+    // top and its ticks above), its left ruler, and a scroll bar with a
+    // thumb right of it and below it.
+    bool HasRulersAndBars(const PfImage& shot, const Box& p) const
+    {
+        int edge = 0, ticks = 0, leftTicks = 0;
+        for (int x = p.x; x < p.x + p.width; ++x) {
+            edge += IsDark(shot.Pixel(x, p.y - 1));
+            for (int y = p.y - kRuler; y < p.y - 2; ++y)
+                ticks += IsDark(shot.Pixel(x, y));
+        }
+        for (int y = p.y; y < p.y + p.height; ++y)
+            for (int x = p.x - kRuler; x < p.x - 2; ++x)
+                leftTicks += IsDark(shot.Pixel(x, y));
+        return edge >= p.width * 9 / 10 && ticks > 20 && leftTicks > 20 && BarCentre(shot, p, true) >= 0
+            && BarCentre(shot, p, false) >= 0;
+    }
+    // The labels tesseract reads in pane p's top ruler, left to right,
+    // those that read as a number and the unit mark (' for feet, " for
+    // inches).
+    std::vector<Label> TopLabels(const PfImage& shot, const Box& p, char unit, const char* name)
+    {
+        const Box strip{ p.x, p.y - kRuler, p.width, kRuler };
+        const std::filesystem::path path = folder.Path() / name;
+        PfImage part(strip.width, strip.height);
+        for (int y = 0; y < strip.height; ++y)
+            for (int x = 0; x < strip.width; ++x)
+                part.SetPixel(x, y, shot.Pixel(strip.x + x, strip.y + y));
+        std::vector<uint8_t> png;
+        EXPECT_TRUE(PfEncodePng(part, png));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        KeepPart(shot, strip, name);
+        std::vector<Label> labels;
+        for (const Word& w : ReadSparseWords(path.string())) {
+            std::string t = w.text;
+            // The typographic marks read for the straight ones.
+            for (const char* curly : { "\xE2\x80\x99", "\xE2\x80\x98", "\xC2\xB4" })
+                for (size_t at; (at = t.find(curly)) != std::string::npos;)
+                    t.replace(at, std::string(curly).size(), "'");
+            for (const char* curly : { "\xE2\x80\x9D", "\xE2\x80\x9C", "''" })
+                for (size_t at; (at = t.find(curly)) != std::string::npos;)
+                    t.replace(at, std::string(curly).size(), "\"");
+            if (t.size() < 2 || t.back() != unit)
+                continue;
+            t.pop_back();
+            size_t used = 0;
+            const bool digits = !t.empty() && std::all_of(t.begin() + (t[0] == '-' ? 1 : 0), t.end(), ::isdigit)
+                && t != "-";
+            if (!digits)
+                continue;
+            labels.push_back({ std::stod(t, &used), strip.x + w.x });
+        }
+        std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.left < b.left; });
+        return labels;
+    }
+    // The column of the major tick a label at left stands beside: the
+    // rightmost column of dark pixels down the ruler's whole height within
+    // five pixels left of it.
+    static int TickOf(const PfImage& shot, const Box& p, int left)
+    {
+        for (int x = left; x >= left - 5; --x) {
+            int dark = 0;
+            for (int y = p.y - kRuler + 2; y < p.y - 1; ++y)
+                dark += IsDark(shot.Pixel(x, y));
+            if (dark >= kRuler - 5)
+                return x;
+        }
+        return -1;
+    }
+    // The corner box of pane p: whether it shows the globe.
+    static int GlobePixels(const PfImage& shot, const Box& p)
+    {
+        int blue = 0;
+        for (int y = p.y - kRuler; y < p.y; ++y)
+            for (int x = p.x - kRuler; x < p.x; ++x)
+                blue += IsGlobeBlue(shot.Pixel(x, y));
+        return blue;
+    }
+    static int WhitePixels(const PfImage& shot, const Box& p)
+    {
+        int white = 0;
+        for (int y = p.y - kRuler; y < p.y; ++y)
+            for (int x = p.x - kRuler; x < p.x; ++x)
+                white += IsWhite(shot.Pixel(x, y));
+        return white;
+    }
+    // A drag of the left button from a to b in the main window, once the
+    // planner has taken each step.
+    bool DragBy(Pixel a, Pixel b)
+    {
+        if (!input.MoveTo(main, a.x, a.y) || !input.Sync(main) || !input.Press(1) || !input.Sync(main))
+            return false;
+        for (int i = 1; i <= 10; ++i)
+            if (!input.MoveTo(main, a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10) || !input.Sync(main))
+                return false;
+        return input.Release(1) && input.Sync(main);
+    }
+    // Whether the next-pane button's triangle has its right angle at the
+    // corner (right, bottom) says and its opposite corner empty: it points
+    // at that pane.
+    static bool PointsAt(const PfImage& shot, const Box& button, bool right, bool bottom)
+    {
+        const int left = button.x + 2, top = button.y + 2, r = button.x + button.width - 3,
+                  b = button.y + button.height - 3;
+        const PfRgba at = shot.Pixel(right ? r - 3 : left + 3, bottom ? b - 3 : top + 3);
+        const PfRgba opposite = shot.Pixel(right ? left + 3 : r - 3, bottom ? top + 3 : b - 3);
+        const PfRgba face = shot.Pixel(button.x + button.width / 2, button.y + 1);
+        return !(at == face) && !IsDark(at) && opposite == face;
+    }
+
+    Box first;
+};
+
+TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheDrawingInPlace)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_TRUE(input.WaitFor([&] { return DrawingPane().width > 0; }, 20000)) << "no drawing pane";
+    const Box pane = first = DrawingPane();
+    PfImage shot = input.Capture(main);
+    const PfImage firstShot = shot;
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rulers-first.png")) << input.Error();
+
+    // A ruler of 15 pixels above and left of the pane (nothing dark beyond
+    // them), the globe in their corner box, and both scroll bars.
+    int beyond = 0;
+    for (int x = pane.x; x < pane.x + pane.width; ++x)
+        beyond += IsDark(shot.Pixel(x, pane.y - kRuler - 1));
+    for (int y = pane.y; y < pane.y + pane.height; ++y)
+        beyond += IsDark(shot.Pixel(pane.x - kRuler - 1, y));
+    EXPECT_EQ(beyond, 0) << "a ruler is thicker than 15 pixels";
+    EXPECT_TRUE(HasRulersAndBars(shot, pane)) << "the pane lacks a ruler or a scroll bar";
+    EXPECT_GT(GlobePixels(shot, pane), 10) << "the corner box shows no globe";
+    const int barX = BarCentre(shot, pane, true);
+    ASSERT_GE(barX, 0) << "no vertical scroll bar";
+
+    // The top ruler reads feet, stepping by 12 × 2^k inches.
+    const std::vector<Label> feet = TopLabels(shot, pane, '\'', "vozuruz-rulers-top-feet.png");
+    std::vector<Label> positive;
+    for (const Label& l : feet)
+        if (l.value >= 0)
+            positive.push_back(l);
+    ASSERT_GE(positive.size(), 3u) << "the top ruler reads no three labels in feet";
+    const double step = positive[1].value - positive[0].value;
+    ASSERT_GT(step, 0);
+    EXPECT_DOUBLE_EQ(std::exp2(std::round(std::log2(step))), step) << "the labels step by " << step << " feet";
+    for (size_t i = 1; i < positive.size(); ++i)
+        EXPECT_NEAR(positive[i].value - positive[i - 1].value, step, 1e-9) << "label " << i;
+
+    // A click on the corner box: sheet inches, the sheet's picture.
+    const Pixel corner{ pane.x - kRuler / 2, pane.y - kRuler / 2 };
+    ASSERT_TRUE(Click(corner) && Away()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return GlobePixels(input.Capture(main), pane) == 0; }, 20000))
+        << "the corner box keeps the globe";
+    ASSERT_TRUE(StandsStill(main));
+    shot = input.Capture(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rulers-paper.png")) << input.Error();
+    EXPECT_GT(WhitePixels(shot, pane), 10) << "the corner box shows no sheet";
+    const std::vector<Label> inches = TopLabels(shot, pane, '"', "vozuruz-rulers-top-inches.png");
+    EXPECT_GE(inches.size(), 3u) << "the top ruler reads no three labels in inches";
+
+    // A double click leaves it as it was.
+    ASSERT_TRUE(input.DoubleClick(main, corner.x, corner.y) && input.Sync(main) && Away() && StandsStill(main))
+        << input.Error();
+    shot = input.Capture(main);
+    EXPECT_EQ(GlobePixels(shot, pane), 0) << "the double click left the globe";
+    EXPECT_GT(WhitePixels(shot, pane), 10) << "the double click took the sheet away";
+
+    // Saved: the drawing holds paper space, and its sheet gives the scale
+    // the feet were read at.
+    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
+    std::filesystem::path saved;
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("rulers", saved));
+    std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+    ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing";
+    EXPECT_EQ(dwg->Variables().PaperSpace, 1);
+    const double worldWidth = dwg->Variables().SheetSize.x * dwg->Variables().DrawingScale;
+    const double worldHeight = dwg->Variables().SheetSize.y * dwg->Variables().DrawingScale;
+    ASSERT_GT(worldWidth, 0);
+    const double scale = (sheet.inside.width + 1) / worldWidth;
+    // Two labels a step apart lie a step at the scale apart, as do the
+    // major ticks they stand beside.
+    EXPECT_NEAR(positive[1].left - positive[0].left, step * 12 * scale, 1)
+        << "labels " << positive[0].value << "' and " << positive[1].value << "' at scale " << scale;
+    const int tick0 = TickOf(firstShot, pane, positive[0].left), tick1 = TickOf(firstShot, pane, positive[1].left);
+    EXPECT_GE(tick0, 0) << "no major tick beside " << positive[0].value << "'";
+    EXPECT_NEAR(tick1 - tick0, step * 12 * scale, 1);
+
+    // The corner box again: world units for the rest.
+    ASSERT_TRUE(Click(corner) && Away()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return GlobePixels(input.Capture(main), pane) > 10; }, 20000))
+        << "the corner box does not show the globe again";
+
+    // The split box above the vertical scroll bar dragged to the pane's
+    // middle: two panes, the upper showing the sheet's top left where it was.
+    const Box paper = Paper(input.Capture(main), pane);
+    ASSERT_TRUE(DragBy({ barX, pane.y - kRuler + 3 }, { barX, pane.y + pane.height / 2 }) && Away())
+        << input.Error();
+    std::vector<Box> panes;
+    ASSERT_TRUE(WaitForPanes(2, panes)) << "the split box makes " << Panes().size() << " panes, not two";
+    shot = input.Capture(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-two.png")) << input.Error();
+    const Box upper = Paper(shot, panes[0]);
+    EXPECT_NEAR(upper.x, paper.x, 2);
+    EXPECT_NEAR(upper.y, paper.y, 2);
+
+    // The other split box, left of the horizontal scroll bar, dragged to
+    // the middle: four panes, each with its rulers and scroll bars.
+    const int barY = BarCentre(shot, panes[1], false);
+    ASSERT_GE(barY, 0) << "the lower pane has no horizontal scroll bar";
+    ASSERT_TRUE(DragBy({ pane.x - kRuler + 3, barY }, { pane.x + pane.width / 2, barY }) && Away()) << input.Error();
+    ASSERT_TRUE(WaitForPanes(4, panes)) << "the split box makes " << Panes().size() << " panes, not four";
+    shot = input.Capture(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-four.png")) << input.Error();
+    for (size_t i = 0; i < panes.size(); ++i)
+        EXPECT_TRUE(HasRulersAndBars(shot, panes[i])) << "pane " << i << " lacks a ruler or a scroll bar";
+
+    // From the top left, the next-pane button makes top right, bottom
+    // right, bottom left and top left active, its triangle pointing at each.
+    const int buttonX = BarCentre(shot, panes[0], true), buttonY = BarCentre(shot, panes[0], false);
+    ASSERT_TRUE(buttonX >= 0 && buttonY >= 0) << "the top left pane has no scroll bars";
+    const int right = panes[0].x + panes[0].width, bottom = panes[0].y + panes[0].height;
+    const Box button{ right, bottom, 2 * (buttonX - right) + 1, 2 * (buttonY - bottom) + 1 };
+    struct Turn {
+        bool right, bottom;
+        const char* name;
+    };
+    for (const Turn& t : { Turn{ true, false, "top right" }, Turn{ true, true, "bottom right" },
+             Turn{ false, true, "bottom left" }, Turn{ false, false, "top left" } }) {
+        ASSERT_TRUE(Click({ button.CentreX(), button.CentreY() }) && Away()) << input.Error();
+        EXPECT_TRUE(input.WaitFor([&] { return PointsAt(input.Capture(main), button, t.right, t.bottom); }, 20000))
+            << "the next-pane button does not point at the " << t.name << " pane";
+        KeepPart(input.Capture(main), button, (std::string("vozuruz-next-pane-") + t.name + ".png").c_str());
+    }
+
+    // The top split bar dragged off the top: the lower row grows over the
+    // freed space at the same scale, the sheet where it was.
+    const Box lowerPaper = Paper(shot, panes[2]);
+    // The bar of 7 pixels between the upper row's scroll bars and the
+    // lower row's ruler.
+    const int rowBarY = panes[2].y - kRuler - 4;
+    ASSERT_TRUE(DragBy({ panes[0].CentreX(), rowBarY }, { panes[0].CentreX(), pane.y - kRuler - 40 }) && Away())
+        << input.Error();
+    ASSERT_TRUE(WaitForPanes(2, panes)) << "the row bar off the top leaves " << Panes().size() << " panes, not two";
+    shot = input.Capture(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-row-gone.png")) << input.Error();
+    EXPECT_EQ(panes[0].y, pane.y) << "the lower row does not take the freed space";
+    const Box grown = Paper(shot, panes[0]);
+    EXPECT_NEAR(grown.x, lowerPaper.x, 1);
+    EXPECT_NEAR(grown.y + grown.height, lowerPaper.y + lowerPaper.height, 1) << "the sheet's foot moved";
+
+    // Page Down in the left pane moves the sheet up by a scroll page: the
+    // page of the pane's height over three times the sheet's (the scroll
+    // extents of an empty drawing are its sheet), less one unit, over the
+    // rest of the range, of the range less the pane's height.
+    const Box left = panes[0];
+    const double vh = left.height / scale, h = worldHeight;
+    const double page = std::max(2.0, std::min(std::floor(kScrollRange * vh / (kScrollFactor * h)), kScrollRange));
+    const double moved = (page - 1) / (kScrollRange - (page - 1)) * (kScrollFactor * h - vh) * scale;
+    ASSERT_TRUE(Click({ left.CentreX(), left.y + left.height - 10 }) && Away() && StandsStill(main)) << input.Error();
+    const Box beforeKey = Paper(input.Capture(main), left);
+    ASSERT_TRUE(input.MoveTo(main, left.CentreX(), left.y + left.height - 10) && input.Key("Page_Down") && Away())
+        << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        return Paper(input.Capture(main), left).y + Paper(input.Capture(main), left).height
+            != beforeKey.y + beforeKey.height;
+    }, 20000)) << "Page Down does not move the sheet";
+    ASSERT_TRUE(StandsStill(main));
+    shot = input.Capture(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-page-down.png")) << input.Error();
+    const Box afterKey = Paper(shot, left);
+    EXPECT_NEAR((beforeKey.y + beforeKey.height) - (afterKey.y + afterKey.height), moved, 1)
+        << "page " << page << " of the pane's " << vh << " inches over the sheet's " << h;
+
+    // The thumb dragged to the end and released: the view's foot at the
+    // range's, a sheet's height below the sheet.
+    int thumbStart = 0;
+    const int thumbX = BarCentre(shot, left, true);
+    ASSERT_GE(thumbX, 0) << "the left pane has no vertical scroll bar";
+    const int thumb = ThumbRun(shot, thumbX, left.y, left.height, true, &thumbStart);
+    ASSERT_GE(thumb, 10) << "the left pane's scroll bar shows no thumb";
+    const int grab = left.y + thumbStart + thumb / 2;
+    ASSERT_TRUE(DragBy({ thumbX, grab }, { thumbX, left.y + left.height + 40 }) && Away()) << input.Error();
+    ASSERT_TRUE(StandsStill(main));
+    shot = input.Capture(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-thumb-end.png")) << input.Error();
+    const Box end = Paper(shot, left);
+    EXPECT_NEAR(end.y + end.height, left.y + left.height - h * scale, 2) << "the thumb's end is not the range's";
+}
+
+} // namespace
