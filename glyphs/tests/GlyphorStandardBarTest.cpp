@@ -185,23 +185,10 @@ TEST_F(GlyphorStandardBar, DynamicZoomAndPanMoveTheDrawingAndTheMenuEndsTheComma
 
     // The middle button held 100 pixels right of its press: the drawing goes
     // left 10 pixels a tick, each step seen once it has come.
-    ASSERT_TRUE(input.MoveTo(main, px, py) && input.Sync(main) && input.Press(2) && input.Sync(main)) << input.Error();
-    // The toolkit may keep a last motion back until another comes: the
-    // pointer goes on a pixel down, which the drift moves by a tenth of a
-    // pixel a tick.
-    ASSERT_TRUE(input.MoveTo(main, px + 100, py) && input.Sync(main) && input.MoveTo(main, px + 100, py + 1)
-        && input.Sync(main)) << input.Error();
-    const int start = Ink(input.Capture(main), pane).x;
     int moved = 0;
     bool steps = true;
-    input.WaitFor([&] {
-        const int x = Ink(input.Capture(main), pane).x;
-        moved = start - x;
-        const int off = std::abs(moved - 10 * int(std::lround(moved / 10.0)));
-        steps = steps && off <= 1;
-        return moved >= 30 || !steps;
-    }, 30000);
-    ASSERT_TRUE(input.Release(2) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(MiddleButtonDrift(px, py, [&](const PfImage& shot) { return Ink(shot, pane).x; }, moved, steps))
+        << input.Error();
     EXPECT_TRUE(steps) << "the drawing moved by " << moved << ", not by steps of 10 pixels";
     EXPECT_GE(moved, 30) << "the drawing does not drift left";
 

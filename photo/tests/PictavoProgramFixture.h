@@ -68,13 +68,16 @@ protected:
     // false when none dropped within ten seconds.
     bool DropFileMenu(PfXWindow& menu, const std::function<PfXWindow()>& find)
     {
-        return input.WaitFor([&] {
+        const bool dropped = input.WaitFor([&] {
             if (!input.Click(main, 18, 12) || !input.Sync(main))
                 return false;
             // A busy machine may take seconds to drop the menu: a second
             // click before it came would close it again.
             return input.WaitFor([&] { return (menu = find()) != 0; }, 8000);
         }, 30000);
+        if (!dropped)
+            input.KeepScreenshot(input.Root(), "pictavo-file-menu-not-dropped.png");
+        return dropped;
     }
 
     // Whether the main window is given the keyboard once it shows.

@@ -776,7 +776,10 @@ TEST_F(PictavoCompaction, ACatalogueThatDoesNotOpenAgainClosesTheProgramTheOrdin
             GTEST_SKIP() << "a planner or proposal program keeps running on this machine";
         ASSERT_NO_FATAL_FAILURE(ChooseCompactDatabases());
         ASSERT_TRUE(AnswerTheNextBox("pictavo-shell-compact-question.png")) << "Compact Databases asked nothing";
-        asked = AnswerTheNextBox("pictavo-shell-compact-failed.png", 8000);
+        // The backup's failure comes after the backup has read the files,
+        // which a busy machine takes its time over; a refusal shows nothing
+        // after its box, and then the wait runs out.
+        asked = AnswerTheNextBox("pictavo-shell-compact-failed.png", 120000);
     }
     ASSERT_TRUE(asked) << "the compaction was refused each time";
     EXPECT_TRUE(AnswerTheNextBox("pictavo-shell-compact-not-reopened.png")) << "the catalogue's failure was not told";

@@ -109,16 +109,7 @@ protected:
     // waited for (a capture in the middle of a repaint may show less).
     bool Shows(const std::vector<Pixel>& shown, const std::vector<Pixel>& gone = {})
     {
-        return input.WaitFor([&] {
-            const PfImage shot = input.Capture(main);
-            for (const Pixel& p : shown)
-                if (ShapeInkNear(shot, p.x, p.y) == 0)
-                    return false;
-            for (const Pixel& p : gone)
-                if (ShapeInkNear(shot, p.x, p.y) != 0)
-                    return false;
-            return true;
-        }, 20000);
+        return InkShows(shown, gone);
     }
     // Whether every point of shown is drawn in the selection's highlight
     // (magenta) and the grips' green handles show, waited for.

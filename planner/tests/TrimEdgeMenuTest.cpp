@@ -240,20 +240,7 @@ protected:
         // a round trip through the planner apart, show its part of the screen
         // the same.
         PfImage shot;
-        std::vector<PfRgba> last;
-        const bool painted = popup.width > 0 && input.WaitFor([&] {
-            if (!input.Sync(main))
-                return false;
-            shot = input.Capture(input.Root());
-            std::vector<PfRgba> now;
-            for (int y = popup.y; y < popup.y + popup.height; ++y)
-                for (int x = popup.x; x < popup.x + popup.width; ++x)
-                    now.push_back(shot.Pixel(x, y));
-            const bool same = now == last;
-            last = std::move(now);
-            return same;
-        }, 20000);
-        if (!painted)
+        if (!PopupStill(popup, shot))
             return levels;
         KeepPart(shot, { popup.x, popup.y, popup.width, popup.height }, name);
         for (const MenuRow& row : rows) {

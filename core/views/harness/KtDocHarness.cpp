@@ -74,10 +74,8 @@
 // --three-d gives the harness a 3D kind of window whose windows hold the 3D
 // splitter (its template flag 0x800) and opens the drawing's 3D window over
 // its plan ("3d window <main window's title>"). F6 in a drawing window
-// starts dynamic zoom (command 699), as its key would; F5 in the 3D
-// window's main pane shows a pop-up menu of the harness's own at the
-// pointer, which takes the pointer from whatever window held it ("capture
-// taker shown", "capture taker closed"). Whenever they change it writes
+// starts dynamic zoom (command 699), as its key would. Whenever they
+// change it writes
 // "3d layout splitter <x> <y> <w> <h> main <x> <y> <w> <h> sides <n>"
 // followed by "<kind> <x> <y> <w> <h>" for each side pane from the top
 // (kind side, top, front or plain; the splitter's place on the screen, the
@@ -741,8 +739,7 @@ private:
             OpenThreeD(*doc);
     }
 
-    // The drawing's 3D window, F5 in its main pane for the pop-up menu, and
-    // its splitter and main view watched.
+    // The drawing's 3D window, its splitter and main view watched.
     void OpenThreeD(KtDoc& doc)
     {
         KtChildFrame* frame = m_plan->CreateNewView(&doc, kViewFlag3D);
@@ -753,31 +750,8 @@ private:
         }
         m_threeDFrame = frame;
         KtHarnessLog("3d window " + std::string(main->GetTitle().utf8_str()));
-        // The key is the main pane's own: while a drag holds the pointer the
-        // frames see no key first.
-        if (KtSplitterWnd3d* splitter = ThreeDSplitter())
-            if (CMfcView* pane = splitter->GetPane(0, 0))
-                pane->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-                    if (event.GetKeyCode() != WXK_F5) {
-                        event.Skip();
-                        return;
-                    }
-                    CallAfter([this] { ShowCaptureTaker(); });
-                });
         m_threeDWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportThreeD(); });
         m_threeDWatch.Start(kThreeDWatchMs);
-    }
-    // A pop-up menu at the pointer: showing it takes the pointer.
-    void ShowCaptureTaker()
-    {
-        KtMDIFrame* main = KtViews().mainFrame;
-        if (!main)
-            return;
-        wxMenu menu;
-        menu.Append(wxID_ANY, "Taker");
-        KtHarnessLog("capture taker shown");
-        main->PopupMenu(&menu);
-        KtHarnessLog("capture taker closed");
     }
     static std::string Rect(const wxRect& r)
     {

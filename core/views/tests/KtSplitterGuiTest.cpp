@@ -33,7 +33,8 @@ const char* const kProgram = "Splitter";
 
 // A splitter that keeps the help topics it shows, then shows them through
 // the application's help.
-class KtHelpRecordingSplitter : public KtSplitterWnd {
+template <class Splitter>
+class KtHelpRecording : public Splitter {
 public:
     std::vector<int> topics;
 
@@ -41,9 +42,11 @@ protected:
     void ShowHelpTopic(int topic) override
     {
         topics.push_back(topic);
-        KtSplitterWnd::ShowHelpTopic(topic);
+        Splitter::ShowHelpTopic(topic);
     }
 };
+using KtHelpRecordingSplitter = KtHelpRecording<KtSplitterWnd>;
+using KtHelpRecordingSplitter3d = KtHelpRecording<KtSplitterWnd3d>;
 
 // Whether the picture's row y, from x0 to x1, is a tracking bar's
 // halftone: black and white pixels in turn.
@@ -664,19 +667,6 @@ TEST_F(KtSplitterGuiTest, PageDownMovesThePaneByItsPage)
 }
 
 namespace {
-
-// A 3D splitter that keeps the help topics it shows.
-class KtHelpRecordingSplitter3d : public KtSplitterWnd3d {
-public:
-    std::vector<int> topics;
-
-protected:
-    void ShowHelpTopic(int topic) override
-    {
-        topics.push_back(topic);
-        KtSplitterWnd3d::ShowHelpTopic(topic);
-    }
-};
 
 // The 3D splitter over the same drawing in a frame of its own, with the
 // side panes OrthoViews asks for at its creation.

@@ -5,8 +5,8 @@
 // drag out of the left strip brings them back at the dragged width. Dynamic
 // zoom (F6) in the main pane zooms the 3D view by the drag relative to the
 // view at the press; a drag that reaches the top of the screen goes on from
-// its bottom, and a drag whose pointer another window takes (the harness's
-// pop-up menu, F5) ends as its release would.
+// its bottom, and a drag whose pointer another window takes (the command's
+// own context menu, from the right button) ends as its release would.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -307,15 +307,24 @@ TEST_F(KtThreeDWindowGuiTest, ADragWhosePointerAnotherWindowTakesEndsAsItsReleas
         return z.dragged == 1 && std::fabs(z.factor - dragged) <= 1e-6 * dragged;
     })) << ReadAll(m_log);
 
-    // The pop-up menu takes the pointer with the button still down: the
-    // drag ends there, its view recorded once.
-    ASSERT_TRUE(x.Key("F5")) << x.Error();
-    ASSERT_TRUE(WaitForLine(m_log, "capture taker shown", 15s)) << ReadAll(m_log);
+    // The right button, clicked with the left one still down, opens the
+    // command's context menu, which takes the pointer: the drag ends there,
+    // its view recorded once.
+    const auto popups = [&] {
+        int n = 0;
+        for (PfXWindow w : x.TopLevels())
+            n += x.IsPopup(w) && x.Geometry(w).height > 20;
+        return n;
+    };
+    const int before = popups();
+    ASSERT_TRUE(x.Press(3) && x.Release(3)) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] { return popups() > before; }, 15000)) << "no context menu came up";
     ASSERT_TRUE(WaitZoom([&](const Zoom& z) { return z.dragged == 0 && z.scenes == atPress.scenes + 1; }))
         << "the drag went on without the pointer: " << ReadAll(m_log);
     EXPECT_NEAR(m_zoom.factor, dragged, 1e-6 * dragged) << "the zoom reached stays";
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "three-d-window-context-menu.png"));
     ASSERT_TRUE(x.Key("Escape")) << x.Error();
-    ASSERT_TRUE(WaitForLine(m_log, "capture taker closed", 15s)) << ReadAll(m_log);
+    ASSERT_TRUE(x.WaitFor([&] { return popups() == before; }, 15000)) << "the context menu stays";
     // The button still held moves nothing now; let go, it ends nothing.
     ASSERT_NO_FATAL_FAILURE(MoveOnScreen(PfXPoint{press.x, press.y - 40}, PfXPoint{press.x, press.y - 100}, 4));
     ASSERT_TRUE(x.Release(1)) << x.Error();

@@ -862,6 +862,31 @@ protected:
                 return false;
         return input.Release(button) && input.Sync(main);
     }
+    // The middle button held 100 pixels right of its press at (x, y): what
+    // leftOf reads of the main window's picture goes left 10 pixels a tick,
+    // each step seen once it has come. moved is how far it went; steps
+    // whether every look found it on a step of 10 (±1).
+    bool MiddleButtonDrift(int x, int y, const std::function<int(const PfImage&)>& leftOf, int& moved, bool& steps)
+    {
+        if (!input.MoveTo(main, x, y) || !input.Sync(main) || !input.Press(2) || !input.Sync(main))
+            return false;
+        // The toolkit may keep a last motion back until another comes: the
+        // pointer goes on a pixel down, which the drift moves by a tenth of a
+        // pixel a tick.
+        if (!input.MoveTo(main, x + 100, y) || !input.Sync(main) || !input.MoveTo(main, x + 100, y + 1)
+            || !input.Sync(main))
+            return false;
+        const int start = leftOf(input.Capture(main));
+        moved = 0;
+        steps = true;
+        input.WaitFor([&] {
+            moved = start - leftOf(input.Capture(main));
+            const int off = std::abs(moved - 10 * int(std::lround(moved / 10.0)));
+            steps = steps && off <= 1;
+            return moved >= 30 || !steps;
+        }, 30000);
+        return input.Release(2) && input.Sync(main);
+    }
     // Waits until every point of shown shows a drawn shape's ink within
     // reach pixels and every point of gone none within 3: what was drawn or
     // taken back shows.
@@ -996,6 +1021,25 @@ protected:
                 popup = place;
                 last.clear();
             }
+            shot = input.Capture(input.Root());
+            std::vector<PfRgba> now;
+            for (int y = popup.y; y < popup.y + popup.height; ++y)
+                for (int x = popup.x; x < popup.x + popup.width; ++x)
+                    now.push_back(shot.Pixel(x, y));
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        }, 20000);
+    }
+    // Waits until two looks at popup's part of the screen, a round trip
+    // through the program apart, show it the same: its rows are painted.
+    // The last look in shot.
+    bool PopupStill(const PfXRect& popup, PfImage& shot)
+    {
+        std::vector<PfRgba> last;
+        return popup.width > 0 && input.WaitFor([&] {
+            if (!input.Sync(main))
+                return false;
             shot = input.Capture(input.Root());
             std::vector<PfRgba> now;
             for (int y = popup.y; y < popup.y + popup.height; ++y)
