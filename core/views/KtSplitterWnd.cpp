@@ -1515,9 +1515,11 @@ void KtSplitterWnd::OnSize(wxSizeEvent& event)
     if (size.x <= 0 || size.y <= 0)
         return;
     // Split bars keep their fraction of the window once a size is known.
+    // Each pane keeps the box it was asked to show, not what it showed: that
+    // is the box grown to the pane's old shape, and grown again each resize.
     std::vector<KtGeBox2d> boxes;
     for (const Slot& s : m_slots)
-        boxes.push_back(s.pane && s.pane->GetKtView() ? s.pane->GetKtView()->Box2d() : KtGeBox2d());
+        boxes.push_back(s.pane && s.pane->GetKtView() ? s.pane->GetKtView()->SceneBox() : KtGeBox2d());
     m_bInResize = true;
     int to = 0;
     if (GetRowCount() > 1 && !m_layout.rowBars.empty() &&

@@ -36,6 +36,23 @@ inline Pane FindPane(const PfImage& shot, int x, int y)
     p.bottom = y;
     while (p.bottom < shot.Height() && onSheet(x, p.bottom))
         ++p.bottom;
+    // The rulers are parted from the pane by a line of ink its whole length.
+    auto inkColumn = [&](int u) {
+        for (int v = p.top; v < p.bottom; ++v)
+            if (!IsInk(shot.Pixel(u, v)))
+                return false;
+        return p.bottom > p.top;
+    };
+    auto inkRow = [&](int v) {
+        for (int u = p.left; u < p.right; ++u)
+            if (!IsInk(shot.Pixel(u, v)))
+                return false;
+        return p.right > p.left;
+    };
+    if (p.right > p.left && inkColumn(p.left))
+        ++p.left;
+    if (p.bottom > p.top && inkRow(p.top))
+        ++p.top;
     return p;
 }
 

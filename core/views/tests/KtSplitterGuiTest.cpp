@@ -194,6 +194,32 @@ TEST_F(KtSplitterGuiTest, OnePaneInsideItsRulersWithBothScrollBars)
     EXPECT_FALSE(pane->IsSplit());
 }
 
+TEST_F(KtSplitterGuiTest, ResizesKeepTheAskedBoxFittedToThePanesLastShape)
+{
+    // The window manager sizes a new window after its drawing was first
+    // fitted: tall, then wide, the pane shows the box it was asked for,
+    // grown to its shape only, never the growth of an earlier shape.
+    const KtGeBox2d asked = pane->GetKtView()->SceneBox();
+    const double bw = asked.Max().x - asked.Min().x, bh = asked.Max().y - asked.Min().y;
+    ASSERT_GT(bw, 0);
+    ASSERT_GT(bh, 0);
+    for (const wxSize size : {wxSize(360, 720), wxSize(960, 380), wxSize(640, 480)}) {
+        const wxSize was = pane->GetClientSize();
+        host->SetSize(size);
+        ASSERT_TRUE(input.WaitFor([&] { return pane->GetClientSize() != was; }))
+            << "the pane kept its size at " << size.x << " x " << size.y;
+        const wxSize room = pane->GetClientSize();
+        const KtGeBox2d& shown = pane->GetKtView()->Box2d();
+        const double scale = std::min(room.x / bw, room.y / bh);
+        double sx = 0, sy = 0;
+        pane->GetKtView()->GetScaleWD(sx, sy);
+        EXPECT_NEAR(sx, scale, 1e-9 * scale) << room.x << " x " << room.y;
+        // The asked box stands in the middle of what the pane shows.
+        EXPECT_NEAR((shown.Min().x + shown.Max().x) / 2, (asked.Min().x + asked.Max().x) / 2, 1e-9 * bw);
+        EXPECT_NEAR((shown.Min().y + shown.Max().y) / 2, (asked.Min().y + asked.Max().y) / 2, 1e-9 * bh);
+    }
+}
+
 TEST_F(KtSplitterGuiTest, TheRulerAndScrollBarSettingsReachTheSplittersLayout)
 {
     // What a change of DisplayRulers and DisplayScrollBars gives the pane:

@@ -73,16 +73,18 @@ bool OnEdge(int x, int y, int ax, int ay, int bx, int by)
     return (inY && (std::abs(x - l) <= 1 || std::abs(x - r) <= 1)) || (inX && (std::abs(y - t) <= 1 || std::abs(y - b) <= 1));
 }
 
-// Each of got is want moved by (scale, shift) within a pixel: the lines of
-// the grid seen again after a zoom or pan.
+// Each of got is want moved by (scale, shift): the lines of the grid seen
+// again after a zoom or pan. A line's pixel and the pointer's each stand for
+// a pixel's width, the pointer's grown by the scale.
 void ExpectMapped(const std::vector<int>& before, const std::vector<int>& after, double scale, double from, double to,
     const char* what)
 {
+    const double slack = 0.5 + scale;
     int matched = 0;
     for (int c : before) {
         const double want = to + scale * (c - from);
         for (int d : after)
-            if (std::abs(d - want) <= 1.5) {
+            if (std::abs(d - want) <= slack) {
                 ++matched;
                 break;
             }
@@ -92,7 +94,7 @@ void ExpectMapped(const std::vector<int>& before, const std::vector<int>& after,
     for (int d : after) {
         bool found = false;
         for (int c : before)
-            found |= std::abs(to + scale * (c - from) - d) <= 1.5;
+            found |= std::abs(to + scale * (c - from) - d) <= slack;
         // A line that comes into sight from outside is allowed only past
         // the old picture's lines.
         if (!found) {
@@ -298,8 +300,10 @@ TEST_F(KtViewCommandsGuiTest, ZoomAndPanFollowTheRealPointerAndPreviousViewComes
     }, 10000));
     const std::vector<int> zoomedColumns = InkColumns(zoomed, pane, pane.CentreY() + 7);
     const std::vector<int> zoomedRows = InkRows(zoomed, pane, pane.CentreX() + 7);
-    ExpectMapped(columns, zoomedColumns, 2.0, px, pane.CentreX(), "columns after the zoom");
-    ExpectMapped(rows, zoomedRows, 2.0, py, pane.CentreY(), "rows after the zoom");
+    // The pane's middle, as a pixel's index: the pixel whose span holds it.
+    const double middleX = (pane.left + pane.right - 1) / 2.0, middleY = (pane.top + pane.bottom - 1) / 2.0;
+    ExpectMapped(columns, zoomedColumns, 2.0, px, middleX, "columns after the zoom");
+    ExpectMapped(rows, zoomedRows, 2.0, py, middleY, "rows after the zoom");
 
     // Pan: the point pressed ends under the release.
     ViewMenu("p");
