@@ -33,10 +33,13 @@ KtViewsFront::KtViewsFront(KtApp& app, std::string program, KtCmdStack* stack)
     m_commandsHostBefore = KtSetViewCommandsHost(&m_commandsHost);
     m_paintViewsBefore = KtSetPaintViews(&m_paintViews);
     m_aidsBefore = KtSetEntityAidsHost(&m_aids);
+    m_viewAppBefore = KtGetViewApp();
+    KtSetViewApp(&m_viewApp);
 }
 
 KtViewsFront::~KtViewsFront()
 {
+    KtSetViewApp(m_viewAppBefore);
     KtSetEntityAidsHost(m_aidsBefore);
     KtSetPaintViews(m_paintViewsBefore);
     KtSetViewCommandsHost(m_commandsHostBefore);

@@ -49,6 +49,8 @@ private:
     KtCmdStackOps* m_roadStackBefore = nullptr;
     KtViewsCommandsHost m_commandsHost;
     KtViewsPaintViews m_paintViews;
+    KtViewsViewApp m_viewApp;
+    KtViewApp* m_viewAppBefore = nullptr;
     KtPaintViews* m_paintViewsBefore = nullptr;
     KtViewCommandsHost* m_commandsHostBefore = nullptr;
     KtDocManager m_docManager;

@@ -393,6 +393,22 @@ uint32_t KtViewsRoadStack::UserSnap() { return RoadStack() ? RoadStack()->GetUse
 
 // ---- The view commands' host -----------------------------------------------------
 
+void KtViewsViewApp::CommandSend(int command, int, KtView* view, int)
+{
+    if (!view)
+        return;
+    if (command == KtView::kCmdFitExtent)
+        CAD_ViewZoomExtents(view);
+    else
+        CAD_ViewCommandExec(command, view);
+}
+
+void KtViewsViewApp::PostCommand(int command)
+{
+    if (KtApp* app = KtGetApp())
+        app->PostCommand(command, kCmdCodeProgram, kPostToMainFrame);
+}
+
 bool KtViewsCommandsHost::Activate3DView(KtView* view)
 {
     auto* pane = view ? dynamic_cast<CMfcView*>(view->ViewWindow()) : nullptr;

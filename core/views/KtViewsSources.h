@@ -9,6 +9,7 @@
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCommandSources.h"
 #include "core/appwx/KtAppWx.h"
+#include "core/render/KtViewHosts.h"
 #include "core/settings/CAD_View.h"
 #include "core/views/CAD_ViewCommands.h"
 #include "core/views/KtViewsScaleNamer.h"
@@ -117,6 +118,16 @@ public:
     bool Activate3DView(KtView* view) override;
     bool ActivatePlanView(KtView* view) override;
     bool IsSplit(KtView* view) override;
+};
+
+// What a view asks of the application: a fit of its drawing's extent (324)
+// or another view command run on it, a command queued for the main frame.
+// Displays here are never palette displays.
+class KtViewsViewApp : public KtViewApp {
+public:
+    void CommandSend(int command, int flags, KtView* view, int argument) override;
+    void PostCommand(int command) override;
+    bool IsPaletteDisplay() override { return false; }
 };
 
 // The views idle painting goes through: the active pane, then the other

@@ -10,7 +10,9 @@
 // arrow brings two back, the Undo picture alone takes back one; the File and
 // Edit menus show their commands' pictures, a row without one shows none,
 // Edit > Undo shows its shortcut and Ctrl+Z takes back one step; the grips of
-// a selected line go while Dynamic Zoom runs and come back at its End.
+// a selected line go while Dynamic Zoom runs and come back at its End; the
+// view stands inside its rulers and scroll bars, and its split box makes two
+// panes with the symbol left in place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -381,6 +383,104 @@ TEST_F(GlyphorStandardBar, TheGripsGoWhileDynamicZoomRunsAndComeBackAtItsEnd)
     EXPECT_TRUE(NoCommandPrompts()) << "End leaves the command running";
     EXPECT_TRUE(gripsShow(true)) << "the grips do not come back after End";
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-grips-back.png")) << input.Error();
+}
+
+// The view at the first start stands inside its rulers and scroll bars: the
+// top ruler's and the left ruler's ticks, the globe in their corner box, a
+// thumb on each bar; the split box above the vertical bar dragged to the
+// view's middle parts it in two, each with its top ruler, the upper one
+// showing the symbol's top where it was.
+TEST_F(GlyphorStandardBar, TheViewStandsInsideItsRulersAndItsSplitBoxMakesTwoPanes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnItsFirstSymbol());
+    ASSERT_TRUE(StandsStill(main));
+    const PfImage shot = input.Capture(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-rulers-first.png")) << input.Error();
+    const Box ruled = RuledPane(shot);
+    ASSERT_GT(ruled.width, 200) << "no view inside the rulers' lines";
+    const auto dark = [&](int x, int y) {
+        const PfRgba c = shot.Pixel(x, y);
+        return int(c.r) + c.g + c.b < 3 * 90;
+    };
+    // Ticks in the 15 pixels of each ruler, clear of the two lines that
+    // part it from the view.
+    int topTicks = 0, leftTicks = 0;
+    for (int x = ruled.x; x < ruled.x + ruled.width; ++x)
+        for (int y = ruled.y - kRulerBand; y < ruled.y - 2; ++y)
+            topTicks += dark(x, y);
+    for (int y = ruled.y; y < ruled.y + ruled.height; ++y)
+        for (int x = ruled.x - kRulerBand; x < ruled.x - 2; ++x)
+            leftTicks += dark(x, y);
+    EXPECT_GT(topTicks, ruled.width / 10) << "the top ruler shows no ticks";
+    EXPECT_GT(leftTicks, ruled.height / 10) << "the left ruler shows no ticks";
+    int globe = 0;
+    for (int y = ruled.y - kRulerBand; y < ruled.y - 2; ++y)
+        for (int x = ruled.x - kRulerBand; x < ruled.x - 2; ++x) {
+            const PfRgba c = shot.Pixel(x, y);
+            globe += c.b >= 150 && c.r <= 120 && c.b > c.g + 40;
+        }
+    EXPECT_GT(globe, 10) << "the corner box shows no globe";
+    // A bar's thumb: a run of at least ten pixels darker by 30 than the
+    // lightest of the line along the bar's middle.
+    const auto thumb = [&](int x, int y, int length, bool vertical) {
+        const auto luma = [&](int i) {
+            const PfRgba c = vertical ? shot.Pixel(x, y + i) : shot.Pixel(x + i, y);
+            return (int(c.r) * 3 + int(c.g) * 6 + int(c.b)) / 10;
+        };
+        int light = 0, run = 0, best = 0;
+        for (int i = 0; i < length; ++i)
+            light = std::max(light, luma(i));
+        for (int i = 0; i < length; ++i)
+            best = std::max(best, run = luma(i) < light - 30 ? run + 1 : 0);
+        return best >= 10;
+    };
+    int barX = -1;
+    for (int d = 2; d < 20 && barX < 0; ++d)
+        if (thumb(ruled.x + ruled.width + d, ruled.y, ruled.height, true))
+            barX = ruled.x + ruled.width + d;
+    ASSERT_GE(barX, 0) << "no vertical scroll bar with a thumb right of the view";
+    bool hBar = false;
+    for (int d = 2; d < 20 && !hBar; ++d)
+        hBar = thumb(ruled.x, ruled.y + ruled.height + d, ruled.width, false);
+    EXPECT_TRUE(hBar) << "no horizontal scroll bar with a thumb below the view";
+
+    // The split box, in the top ruler's rows above the vertical bar.
+    ASSERT_TRUE(DragBy({ barX, ruled.y - kRulerBand + 4 }, { barX, ruled.CentreY() }) && Away()) << input.Error();
+    // The lower pane's top ruler ends in its black line across the view.
+    int lowerLine = -1;
+    PfImage split;
+    ASSERT_TRUE(input.WaitFor([&] {
+        split = input.Capture(main);
+        for (int y = ruled.y + 40; y < ruled.y + ruled.height - 40 && lowerLine < 0; ++y) {
+            int black = 0;
+            for (int x = ruled.x; x < ruled.x + ruled.width; ++x)
+                black += split.Pixel(x, y) == PfRgba::Opaque(0, 0, 0);
+            if (black > ruled.width * 9 / 10)
+                lowerLine = y;
+        }
+        return lowerLine >= 0;
+    }, 20000)) << "the split box made no second pane";
+    ASSERT_TRUE(StandsStill(main));
+    split = input.Capture(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-rulers-split.png")) << input.Error();
+    EXPECT_NEAR(lowerLine, ruled.CentreY(), kRulerBand + 20) << "the split stands away from where the box was let go";
+    // The upper pane shows the view's top rows where they were: its left
+    // ruler's ticks, which reach the view's edge, stand on the rows they
+    // stood on, within the pixel a box's rounding moves them.
+    const auto tickRows = [&](const PfImage& picture) {
+        std::vector<int> rows;
+        for (int y = ruled.y + 2; y < lowerLine - kRulerBand - 20; ++y) {
+            const PfRgba c = picture.Pixel(ruled.x - 4, y);
+            if (int(c.r) + c.g + c.b < 3 * 90)
+                rows.push_back(y);
+        }
+        return rows;
+    };
+    const std::vector<int> was = tickRows(shot), now = tickRows(split);
+    ASSERT_GE(was.size(), 4u) << "the left ruler shows too few ticks to tell";
+    EXPECT_EQ(now.size(), was.size()) << "the upper pane's left ruler shows other ticks";
+    for (size_t i = 0; i < std::min(was.size(), now.size()); ++i)
+        EXPECT_NEAR(now[i], was[i], 1) << "tick " << i << " of the left ruler moved";
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 // own context menu, from the right button) ends as its release would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -224,6 +226,21 @@ TEST_F(KtThreeDWindowGuiTest, SidePanesAtAThirdGoByADoubleClickOnTheBarAndComeBa
     // colour, not left the sheet's white.
     const PfImage shown = Shot("three-d-window-side-panes.png");
     ExpectFittedSideViews(shown, "at the start");
+    // The main pane shows the drawing fitted to it too: its ink spans a
+    // good part of the pane, not a few pixels in its middle.
+    int x0 = m_layout.main.width, x1 = -1, y0 = m_layout.main.height, y1 = -1;
+    for (int my = 1; my < m_layout.main.height - 1; ++my)
+        for (int mx = 1; mx < m_layout.main.width - 1; ++mx) {
+            const PfXPoint at = InWindow(m_layout.main.x + mx, m_layout.main.y + my);
+            if (kt_harness_picture::IsInk(shown.Pixel(at.x, at.y))) {
+                x0 = std::min(x0, mx), x1 = std::max(x1, mx);
+                y0 = std::min(y0, my), y1 = std::max(y1, my);
+            }
+        }
+    ASSERT_GE(x1, 0) << "the main pane shows no drawing";
+    EXPECT_GT(std::max(double(x1 - x0) / m_layout.main.width, double(y1 - y0) / m_layout.main.height), 0.3)
+        << "the main pane shows the drawing " << x1 - x0 << " x " << y1 - y0 << " in " << m_layout.main.width
+        << " x " << m_layout.main.height;
     const PfXPoint barAt = InWindow(kBorder + width + kGap / 2, m_layout.splitter.height / 2);
     EXPECT_FALSE(kt_harness_picture::IsWhite(shown.Pixel(barAt.x, barAt.y))) << "the bar is not painted";
 

@@ -25,6 +25,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"menu builder", "KtMenuAppBuilder"},
         {"main frame menus", "call"},
         {"dialog host", "KtAppDlgHost"},
+        {"view application", "KtViewsViewApp"},
         // The drawing core's services.
         {"application bar layer", "KtBarsAppLayer"},
         {"frame bars", "KtBarsFrame"},
@@ -88,7 +89,6 @@ inline std::vector<PfTestWaitingSlot> KtTestDrawingProgramWaiting(std::vector<Pf
         {"edit host", "the point and entity input of the drawing windows"},
         {"entity operations host", "the selection, bars and grips of the drawing windows"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
-        {"view application", "the drawing windows' views"},
     };
     own.insert(own.end(), std::begin(kShared), std::end(kShared));
     return own;
