@@ -4,12 +4,17 @@
 // before back to the pixel; the Standard bar's Dynamic Pan moves the sheet
 // with the pointer, Shift makes the same kind of drag zoom, the middle button
 // held right of its press drifts the sheet left a tenth of the offset a
-// tick, and the right button's menu ends the command.
+// tick, and the right button's menu ends the command. The top ruler's major
+// ticks stand a foot times a power of two apart at each zoom, and both
+// rulers go with the pan.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/PfImage.h"
 #include "resources/kt2/Kt2CommandIds.h"
@@ -80,7 +85,57 @@ protected:
         return part;
     }
 
+    // The major ticks of the top ruler (columns, across) or of the left one
+    // (rows, down): the lines dark over at least 10 of the ruler's 15
+    // pixels, clear of the two lines that part it from the pane.
+    std::vector<int> MajorTicks(const PfImage& shot, bool across) const
+    {
+        std::vector<int> ticks;
+        const int length = across ? pane.width : pane.height;
+        for (int i = 0; i < length; ++i) {
+            int dark = 0;
+            for (int d = 3; d < kRulerBand; ++d) {
+                const PfRgba c = across ? shot.Pixel(pane.x + i, pane.y - d) : shot.Pixel(pane.x - d, pane.y + i);
+                dark += int(c.r) + c.g + c.b < 3 * 90;
+            }
+            if (dark >= 10)
+                ticks.push_back((across ? pane.x : pane.y) + i);
+        }
+        return ticks;
+    }
+    // The top ruler's major ticks stand a foot times a power of two apart at
+    // the scale the sheet shows (its width on the screen over its width in
+    // the world), the finest such spacing that holds a label: half of it
+    // is narrower than a label of a few characters and its margin, 40
+    // pixels at most here, unless it is a foot.
+    void ExpectFeetSpacing(const PfImage& shot, const Box& paper, const char* when) const
+    {
+        const std::vector<int> ticks = MajorTicks(shot, true);
+        ASSERT_GE(ticks.size(), 2u) << when << ": the top ruler shows no two major ticks";
+        const double spacing = double(ticks.back() - ticks.front()) / double(ticks.size() - 1);
+        for (size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_NEAR(ticks[i] - ticks[i - 1], spacing, 1.0) << when << ": tick " << i;
+        const double scale = paper.width / worldWidth;
+        const double feet = spacing / scale / 12;
+        const double power = std::exp2(std::round(std::log2(feet)));
+        EXPECT_NEAR(spacing, power * 12 * scale, 1.0) << when << ": " << feet << " feet between major ticks";
+        EXPECT_TRUE(power < 1.5 || spacing / 2 < 40) << when << ": " << spacing << " pixels hold finer labels";
+    }
+    // Each tick of after is one of before moved by shift, give or take a
+    // whole spacing and a pixel.
+    static void ExpectShifted(const std::vector<int>& before, const std::vector<int>& after, int shift, const char* what)
+    {
+        ASSERT_GE(before.size(), 2u) << what;
+        ASSERT_GE(after.size(), 2u) << what;
+        const double spacing = double(before.back() - before.front()) / double(before.size() - 1);
+        for (int t : after) {
+            const double off = std::remainder(t - (before.front() + shift), spacing);
+            EXPECT_LE(std::fabs(off), 1.0) << what << ": the tick at " << t << " is " << off << " off";
+        }
+    }
+
     Box pane;
+    double worldWidth = 0;
 };
 
 TEST_F(VozuruzDynamicPanZoom, DragsZoomAndPanTheSheetAndTheMenuEndsTheCommand)
@@ -94,6 +149,17 @@ TEST_F(VozuruzDynamicPanZoom, DragsZoomAndPanTheSheetAndTheMenuEndsTheCommand)
     const int half = pane.height / 2;
     const Box fitted = StillPaper();
     ASSERT_GT(fitted.width, 100);
+    // The sheet's width in the world: the paper's over the drawing's scale
+    // (paper inches to the world's), as the saved drawing holds them.
+    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
+    std::filesystem::path saved;
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("panzoom", saved));
+    const std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+    ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing";
+    worldWidth = dwg->Variables().SheetSize.x / dwg->Variables().DrawingScale;
+    ASSERT_GT(worldWidth, 0);
+    ASSERT_TRUE(StillPaper().x == fitted.x) << "the save moved the sheet";
+    ASSERT_NO_FATAL_FAILURE(ExpectFeetSpacing(input.Capture(main), fitted, "fitted"));
 
     ASSERT_TRUE(Away() && PickFromMenu("Alt+V", { kViewDynamicZoom }, "vozuruz-panzoom-view-menu.png") && MenusClosed())
         << input.Error();
@@ -108,6 +174,7 @@ TEST_F(VozuruzDynamicPanZoom, DragsZoomAndPanTheSheetAndTheMenuEndsTheCommand)
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-panzoom-halved.png")) << input.Error();
     EXPECT_NEAR(halved.width, fitted.width / 2.0, 2);
     EXPECT_NEAR(halved.x + halved.width / 2.0, fitted.x + fitted.width / 2.0, 2) << "about the pane's centre";
+    ASSERT_NO_FATAL_FAILURE(ExpectFeetSpacing(input.Capture(main), halved, "halved"));
 
     // Up by half its height from three quarters of it: twice the width.
     ASSERT_TRUE(DragBy({ cx, pane.y + pane.height * 3 / 4 }, { cx, pane.y + pane.height * 3 / 4 - half }) && Away())
@@ -117,6 +184,7 @@ TEST_F(VozuruzDynamicPanZoom, DragsZoomAndPanTheSheetAndTheMenuEndsTheCommand)
     EXPECT_NEAR(doubled.width, 2.0 * halved.width, 2);
     EXPECT_NEAR(doubled.x + doubled.width / 2.0, cx, 2) << "about the pane's centre";
     EXPECT_NEAR(doubled.y + doubled.height / 2.0, halved.y + halved.height / 2.0, 2) << "about the pane's centre";
+    ASSERT_NO_FATAL_FAILURE(ExpectFeetSpacing(input.Capture(main), doubled, "doubled"));
 
     // View > Previous View: the picture before, to the pixel.
     ASSERT_TRUE(PickFromMenu("Alt+V", { kViewPrevious }, "vozuruz-panzoom-previous-menu.png") && MenusClosed() && Away())
@@ -133,8 +201,13 @@ TEST_F(VozuruzDynamicPanZoom, DragsZoomAndPanTheSheetAndTheMenuEndsTheCommand)
     ASSERT_TRUE(Click({ button.x + 8, button.y + 8 }) && Away()) << input.Error();
     ASSERT_TRUE(PromptsFor([](const std::string& name) { return name == "dynamic pan"; }, 20000))
         << "the bar's Dynamic Pan does not switch the mode";
+    const PfImage beforePan = input.Capture(main);
     ASSERT_TRUE(DragBy({ cx - 75, cy - 50 }, { cx + 75, cy + 50 }) && Away()) << input.Error();
     const Box panned = StillPaper();
+    // The rulers go with the sheet.
+    const PfImage afterPan = input.Capture(main);
+    ExpectShifted(MajorTicks(beforePan, true), MajorTicks(afterPan, true), 150, "the top ruler after the pan");
+    ExpectShifted(MajorTicks(beforePan, false), MajorTicks(afterPan, false), 100, "the left ruler after the pan");
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-panzoom-panned.png")) << input.Error();
     EXPECT_NEAR(panned.x - previous.x, 150, 1);
     EXPECT_NEAR(panned.y - previous.y, 100, 1);
