@@ -517,7 +517,10 @@ std::string HvFile::Abbreviate(const char *path, int maxLength)
     if (!SplitPath(text.c_str(), &drive, &folder, &name, &extension))
         return std::string();
     const bool url = IsURL(text.c_str());
-    const std::string marker = url ? "/.." : "\\..";
+    // A path of forward slashes alone (this system's own) keeps its kind of
+    // separator around the marker; one with a backslash takes the backslash.
+    const bool slashes = url || (text.find('/') != std::string::npos && text.find('\\') == std::string::npos);
+    const std::string marker = slashes ? "/.." : "\\..";
     if (url) {
         // "http://host/a/" becomes the drive "http:" and the folder "host/a/".
         const std::size_t colon = folder.find(':');
@@ -542,7 +545,7 @@ std::string HvFile::Abbreviate(const char *path, int maxLength)
         }
         return drive + marker + tail + name + extension;
     }
-    return drive + marker + (url ? "/" : "\\") + name + extension + "...";
+    return drive + marker + (slashes ? "/" : "\\") + name + extension + "...";
 }
 
 void HvFile::PathClean()

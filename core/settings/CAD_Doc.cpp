@@ -1,5 +1,6 @@
 #include "core/settings/CAD_Doc.h"
 
+#include <atomic>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -30,8 +31,11 @@ std::vector<RecentEntry> readEntries()
     return entries;
 }
 
+std::atomic<uint64_t> g_recentGeneration{1};
+
 void writeEntries(const std::vector<RecentEntry>& entries)
 {
+    ++g_recentGeneration;
     for (int i = 0; i < kRecentCount; ++i) {
         KtIni::SetString(kFile1 + i, entries[size_t(i)].path.c_str(), true);
         KtIni::SetString(kFile1Filter + i, entries[size_t(i)].label.c_str(), true);
@@ -114,6 +118,11 @@ bool CAD_DocRecentLabel(const KtFileInfo* record, char* buffer, size_t size)
     if (buffer)
         CAD_StrCopy(buffer, name.c_str(), size);
     return true;
+}
+
+uint64_t CAD_DocRecentGeneration()
+{
+    return g_recentGeneration;
 }
 
 int CAD_DocRecentUpdate(const KtFileInfo* record)

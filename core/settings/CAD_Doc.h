@@ -24,6 +24,9 @@ bool CAD_DocRecentLabel(const KtFileInfo* record, char* buffer, size_t size);
 // was written, 0 when the record is not entered (also for a path of
 // kMaxRecentPath bytes or more, which the settings cannot hold whole).
 int CAD_DocRecentUpdate(const KtFileInfo* record);
+// A number that changes each time the list of recent drawings is written,
+// so that what shows the list can tell it is out of date.
+uint64_t CAD_DocRecentGeneration();
 
 class KtDoc;
 

@@ -16,6 +16,7 @@
 #include "core/app/KtIpc.h"
 #include "core/appwx/KtAppWx.h"
 #include "core/commands/KtCmd.h"
+#include "core/settings/CAD_Doc.h"
 #include "core/settings/CAD_Mnu.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
@@ -721,6 +722,19 @@ void KtMDIFrame::OnEnterIdle(wxIdleEvent& event)
 {
     event.Skip();
     CAD_AppIdlePaint();
+    // The File menu's recent drawings follow the list while the menu is
+    // closed: rows added to a menu already open would not fit the size
+    // the toolkit gave it, which then scrolls.
+    if (const uint64_t recent = CAD_DocRecentGeneration(); recent != m_recentShown && m_baseMenu) {
+        m_recentShown = recent;
+        if (wxMenuBar* bar = GetMenuBar())
+            for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+                if (wxMenu* menu = bar->GetMenu(i); menu && menu->GetMenuItemCount() > 0) {
+                    const int first = menu->FindItemByPosition(0)->GetId();
+                    if (first == kCmdFileNew || first == kCmdFileOpen)
+                        ShowRecentFiles(*menu, MainMenu());
+                }
+    }
     // The macros queued for idle time run one per turn.
     if (KtApp* app = KtGetApp())
         app->MacroHost().RunPending();

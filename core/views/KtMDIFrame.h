@@ -202,6 +202,8 @@ private:
     uint32_t m_state = 0;
     KtDropTarget m_dropTarget;
     std::unique_ptr<KtODMenuItemArray> m_odMenuItems;
+    // The recent drawings' list the File menu last showed (0: none yet).
+    uint64_t m_recentShown = 0;
     bool m_inLayout = false;
     bool m_sizeMove = false;
     uint32_t m_helpContext = 0;

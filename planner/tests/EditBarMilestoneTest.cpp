@@ -366,7 +366,7 @@ TEST_F(VozuruzEditBarMilestone, TheSelectedLinesLengthAndColourChangeOnTheBarsAn
     // mark its text, 25 replaces it and Enter applies it: the line's end
     // moves along it to 25 from its start.
     // Click and Keys answer once the planner has taken each.
-    ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
+    ASSERT_TRUE(ClickIntoField(fields[2])) << "the field does not take the keyboard";
     ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
     ASSERT_TRUE(input.Type("25") && input.Sync(main)) << input.Error();
     ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the typing: " << input.Error();
@@ -510,7 +510,7 @@ TEST_F(VozuruzEditBarMilestone, AColourPickedWithNothingSelectedAfterAnUndoOnlyB
     }
     ASSERT_TRUE(selected) << "the edit bar shows " << fields.size() << " fields for the selected line";
     // Click and Keys answer once the planner has taken each.
-    ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
+    ASSERT_TRUE(ClickIntoField(fields[2])) << "the field does not take the keyboard";
     ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type("25") && Keys({ "Return" })) << input.Error();
     ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
     // Saved before and after the undo.
@@ -608,7 +608,7 @@ TEST_F(VozuruzEditBarMilestone, ATypedAngleShowsOnlyTheTurnedLineAndARefusedLeng
             }
     };
 
-    ASSERT_TRUE(Click({ fields[3].CentreX(), fields[3].CentreY() })) << input.Error();
+    ASSERT_TRUE(ClickIntoField(fields[3])) << "the field does not take the keyboard";
     ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type("0") && Keys({ "Return" }) && Away()) << input.Error();
     int oldHighlight = 0, oldInk = 0, newHighlight = 0;
     const bool onlyNew = input.WaitFor([&] {
@@ -635,7 +635,7 @@ TEST_F(VozuruzEditBarMilestone, ATypedAngleShowsOnlyTheTurnedLineAndARefusedLeng
     // default button.
     for (const char* refused : { "abc", "0" }) {
         SCOPED_TRACE(refused);
-        ASSERT_TRUE(Click({ fields[2].CentreX(), fields[2].CentreY() })) << input.Error();
+        ASSERT_TRUE(ClickIntoField(fields[2])) << "the field does not take the keyboard";
         ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type(refused) && Keys({ "Return" })) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no message answers the length";
         const PfXWindow box = Boxes().front();

@@ -5,11 +5,14 @@
 // them), at one column; the Merge row below Open, a command without a
 // picture of its own, shows none there. Two lines drawn from the Draw menu:
 // Edit > Undo shows its shortcut Ctrl+Z at the row's right, and Ctrl+Z,
-// which the planner's own keys run, takes back the second line alone.
+// which the planner's own keys run, takes back the second line alone. A
+// drawing saved in a folder 60 characters deep is listed in the File menu by
+// its number and its path shortened to 40 characters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -127,6 +130,79 @@ TEST_F(VozuruzMenuPictures, UndoShowsItsShortcutAndTheKeyTakesBackOneStep)
     EXPECT_TRUE(StandsStill(main));
     EXPECT_TRUE(InkShows({ Middle(a0, a1) }, { Middle(b0, b1) }, 5)) << "Ctrl+Z took back more than one step";
     input.KeepScreenshot(main, "vozuruz-undo-key-one-step.png");
+}
+
+TEST_F(VozuruzMenuPictures, ADrawingSavedDeepIsListedByItsNumberAndAShortPath)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    // Saved by its whole path typed in as Documents/<60 letters>/Kim/plan,
+    // then saved as Documents/other: the drawings' folder is Documents
+    // again, which the deep one's row is shown from.
+    const std::string deep = "GardensOfTheNorthernHillsideAndTheLongMeadowBesideTheRiverOx";
+    ASSERT_EQ(deep.size(), 60u);
+    const std::filesystem::path documents = folder.Path() / "home" / "Documents";
+    const std::filesystem::path folderKim = documents / deep / "Kim";
+    std::filesystem::create_directories(folderKim);
+    const auto saveAs = [&](const char* keys, const std::filesystem::path& path) {
+        ASSERT_TRUE(Keys({ "Alt+F", keys })) << input.Error();
+        const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
+        ASSERT_NE(ask, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(ask) && NameFieldTakesTheTyping(ask)) << "the name field does not take the typing";
+        ASSERT_TRUE(input.Type(path.string()) && input.Key("Return")) << input.Error();
+        const std::string name = path.filename().string();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find(name) != std::string::npos; }, 20000))
+            << "the drawing was not saved as " << name << ": " << input.Title(main);
+        // The native extension is added as the file filter spells it.
+        ASSERT_TRUE(std::filesystem::exists(path.string() + ".VDN")) << "no " << name << ".VDN";
+        ASSERT_TRUE(MainHasTheKeys()) << input.Error();
+    };
+    ASSERT_NO_FATAL_FAILURE(saveAs("s", folderKim / "plan"));
+    ASSERT_NO_FATAL_FAILURE(saveAs("a", documents / "other"));
+
+    // The last saved first, by its name in the drawings' folder; then the
+    // deep one, whose path from there is far longer than 40 characters: it
+    // gives way from its front to the marker, the last folder that keeps
+    // it within 40 (the 60 letters do not), and the name.
+    PfXRect popup;
+    PfImage shot;
+    ASSERT_TRUE(OpenPaintedMenu(popup, shot, "Alt+F")) << input.Error();
+    const std::filesystem::path part = folder.Path() / "file-menu-recent.png";
+    PfImage menu(popup.width, popup.height);
+    for (int y = 0; y < popup.height; ++y)
+        for (int x = 0; x < popup.width; ++x)
+            menu.SetPixel(x, y, shot.Pixel(popup.x + x, popup.y + y));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(PfEncodePng(menu, png));
+    std::ofstream(part, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    KeepPart(shot, { popup.x, popup.y, popup.width, popup.height }, "vozuruz-file-menu-recent.png");
+    EXPECT_TRUE(Keys({ "Escape", "Escape" }) && MenusClosed()) << input.Error();
+    const std::vector<Word> words = ReadWords(part.string());
+    // Whether a line of the words read is number and then text (tesseract
+    // may part "other.VDN" after its dot).
+    const auto row = [&](const std::string& text, const char* number) {
+        for (const Word& n : words) {
+            if (n.text != number)
+                continue;
+            std::vector<const Word*> after;
+            for (const Word& w : words)
+                if (w.x > n.x && std::abs((n.y + n.height / 2) - (w.y + w.height / 2)) < 6)
+                    after.push_back(&w);
+            std::sort(after.begin(), after.end(), [](const Word* a, const Word* b) { return a->x < b->x; });
+            std::string joined;
+            for (const Word* w : after)
+                joined += w->text;
+            if (joined == text)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(row("other.VDN", "1")) << "no row \"1 other.VDN\": " << TextOf(words);
+    EXPECT_TRUE(row("/../Kim/plan.VDN", "2")) << "no row \"2 /../Kim/plan.VDN\": " << TextOf(words);
+    // No part of the 60 letters stands in the menu.
+    EXPECT_EQ(TextOf(words).find(deep.substr(0, 12)), std::string::npos) << "the deep folder is listed whole";
 }
 
 } // namespace

@@ -268,7 +268,7 @@ protected:
     {
         // Click and Keys answer once the planner has taken each; the bar
         // shows what Enter applied once the window stands still.
-        ASSERT_TRUE(Click({ field.CentreX(), field.CentreY() })) << input.Error();
+        ASSERT_TRUE(ClickIntoField(field)) << "the field does not take the keyboard";
         ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
         ASSERT_TRUE(input.Type(text) && input.Sync(main)) << input.Error();
         ASSERT_TRUE(Keys({ "Return" })) << input.Error();

@@ -329,7 +329,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
         ASSERT_GT(before, 0) << "the overhang field shows no text";
         bool typed = false;
         for (int attempt = 0; attempt < 6 && !typed; ++attempt) {
-            ASSERT_TRUE(Click({ overhang.CentreX(), overhang.y })) << input.Error();
+            ASSERT_TRUE(ClickIntoField(overhang)) << "the overhang field does not take the keyboard";
             ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
             if (!input.WaitFor([&] { return ShowsMarked(input.Capture(main), overhang); }, 5000)
                 || !StandsStill(main) || !ShowsMarked(input.Capture(main), overhang)) {

@@ -277,7 +277,7 @@ protected:
     {
         // Click and Keys answer once the planner has taken each; the field
         // shows what Return applied once the window stands still.
-        if (!Click({ field.CentreX(), field.CentreY() }))
+        if (!ClickIntoField(field))
             return false;
         if (!Keys({ "Home", "Shift+End" }) || !input.Type(text) || !input.Sync(main) || !Keys({ "Return" }))
             return false;

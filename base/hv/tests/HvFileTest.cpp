@@ -278,6 +278,9 @@ TEST(HvFilePath, Abbreviate)
         // Nine bytes but eight characters: "\\Gärten\\" fits a budget of nine.
         { "\\Bäume\\Gärten\\Ahorn.slb", 21, "\\..\\Gärten\\Ahorn.slb" },
         { "\\Bäume\\Gärten\\Ahorn.slb", 20, "\\..\\Ahorn.slb" },
+        // A path of this system's slashes keeps them around the marker.
+        { "/home/kim/Documents/Gardens/Kim/patio.vzd", 30, "/../Gardens/Kim/patio.vzd" },
+        { "/home/kim/Documents/Gardens/Kim/patio.vzd", 12, "/../patio.vzd..." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " to " + std::to_string(c.maxLength));

@@ -140,8 +140,8 @@ TEST_F(KtODMenuItemArrayTest, RecentFilesShowTheirNumberAndAShortPath)
     };
     const Case cases[] = {
         // The folders give way to the marker; the name stays.
-        {123, "&1 " + deep, "&1 \\../garden/plan.vzd"},
-        {130, "&8 " + deep, "&8 \\../garden/plan.vzd"},
+        {123, "&1 " + deep, "&1 /../garden/plan.vzd"},
+        {130, "&8 " + deep, "&8 /../garden/plan.vzd"},
         // Other items keep their texts.
         {122, "&1 " + deep, "&1 " + deep},
         {131, "&1 " + deep, "&1 " + deep},

@@ -668,6 +668,32 @@ protected:
     // A click of button at p in the main window, once the planner has
     // answered it.
     bool Click(Pixel p, int button = 1) { return input.Click(main, p.x, p.y, button) && input.Sync(main); }
+    // Whether the entry whose white inside is field (or a row of it) shows
+    // the keyboard: the theme's blue ring around it, within a field's height
+    // above and below.
+    static bool ShowsFocusRing(const PfImage& shot, const Box& field)
+    {
+        int ring = 0;
+        for (int y = std::max(0, field.y - 12); y < std::min(shot.Height(), field.y + field.height + 12); ++y)
+            for (int x = std::max(0, field.x - 3); x < std::min(shot.Width(), field.x + field.width + 3); ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                ring += c.b > 200 && c.r < 90 && c.g > 100 && c.g < 160;
+            }
+        return ring >= field.width;
+    }
+    // A click into the entry whose white inside is field (or a row of it),
+    // again while it shows no ring of the keyboard's: keys sent before it does go to the
+    // drawing pane, where Home and End scroll the drawing.
+    bool ClickIntoField(const Box& field)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!Click({ field.CentreX(), field.CentreY() }))
+                return false;
+            if (input.WaitFor([&] { return ShowsFocusRing(input.Capture(main), field); }, 4000))
+                return true;
+        }
+        return false;
+    }
     // The pointer off the drawing, on the status bar.
     bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
     // The keys one after another, as typed, each once the planner has taken
