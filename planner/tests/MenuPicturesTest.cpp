@@ -170,14 +170,9 @@ TEST_F(VozuruzMenuPictures, ADrawingSavedDeepIsListedByItsNumberAndAShortPath)
     PfImage shot;
     ASSERT_TRUE(OpenPaintedMenu(popup, shot, "Alt+F")) << input.Error();
     const std::filesystem::path part = folder.Path() / "file-menu-recent.png";
-    PfImage menu(popup.width, popup.height);
-    for (int y = 0; y < popup.height; ++y)
-        for (int x = 0; x < popup.width; ++x)
-            menu.SetPixel(x, y, shot.Pixel(popup.x + x, popup.y + y));
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(PfEncodePng(menu, png));
-    std::ofstream(part, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    KeepPart(shot, { popup.x, popup.y, popup.width, popup.height }, "vozuruz-file-menu-recent.png");
+    const Box menu{ popup.x, popup.y, int(popup.width), int(popup.height) };
+    ASSERT_TRUE(WritePart(shot, menu, part));
+    KeepPart(shot, menu, "vozuruz-file-menu-recent.png");
     EXPECT_TRUE(Keys({ "Escape", "Escape" }) && MenusClosed()) << input.Error();
     const std::vector<Word> words = ReadWords(part.string());
     // Whether a line of the words read is number and then text (tesseract

@@ -295,19 +295,26 @@ std::string Letters(const std::string& text)
     return out;
 }
 
-void KeepPart(const PfImage& shot, const Box& b, const char* name)
+bool WritePart(const PfImage& shot, const Box& b, const std::filesystem::path& path)
 {
-    const char* out = std::getenv("VERDIGO_TEST_OUTPUT");
-    if (!out)
-        return;
     PfImage part(b.width, b.height);
     for (int y = 0; y < b.height; ++y)
         for (int x = 0; x < b.width; ++x)
             part.SetPixel(x, y, shot.Pixel(b.x + x, b.y + y));
     std::vector<uint8_t> png;
-    EXPECT_TRUE(PfEncodePng(part, png));
-    std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    if (!PfEncodePng(part, png))
+        return false;
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(file);
+}
+
+void KeepPart(const PfImage& shot, const Box& b, const char* name)
+{
+    const char* out = std::getenv("VERDIGO_TEST_OUTPUT");
+    if (!out)
+        return;
+    EXPECT_TRUE(WritePart(shot, b, std::filesystem::path(out) / name)) << name;
 }
 
 } // namespace vozuruz_tests

@@ -158,6 +158,9 @@ std::vector<Box> WhiteFields(const PfImage& shot, const Box& band);
 // guesses at spaces, quotes and line breaks.
 std::string Letters(const std::string& text);
 
+// Writes the box b of shot as a PNG file at path; false when it cannot.
+bool WritePart(const PfImage& shot, const Box& b, const std::filesystem::path& path);
+
 // Keeps the box b of shot as the PNG file name in the folder
 // VERDIGO_TEST_OUTPUT names; nothing when it names none.
 void KeepPart(const PfImage& shot, const Box& b, const char* name);
