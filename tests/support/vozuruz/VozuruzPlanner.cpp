@@ -27,16 +27,30 @@ int InkColumns(const PfImage& shot, const Box& b, PfRgba face)
     return PfXInkColumns(shot, { b.x, b.y, b.width, b.height }, face);
 }
 
+namespace {
+
+// The longest run of black pixels along row y of shot: its length and the
+// column of its last pixel.
+void LongestBlackRun(const PfImage& shot, int y, int& length, int& end)
+{
+    const PfRgba black = PfRgba::Opaque(0, 0, 0);
+    int run = 0;
+    length = end = 0;
+    for (int x = 0; x < shot.Width(); ++x) {
+        run = shot.Pixel(x, y) == black ? run + 1 : 0;
+        if (run > length)
+            length = run, end = x;
+    }
+}
+
+} // namespace
+
 Sheet FindSheet(const PfImage& shot)
 {
     const PfRgba black = PfRgba::Opaque(0, 0, 0);
     for (int y = 0; y < shot.Height(); ++y) {
-        int run = 0, bestRun = 0, bestEnd = 0;
-        for (int x = 0; x < shot.Width(); ++x) {
-            run = shot.Pixel(x, y) == black ? run + 1 : 0;
-            if (run > bestRun)
-                bestRun = run, bestEnd = x;
-        }
+        int bestRun = 0, bestEnd = 0;
+        LongestBlackRun(shot, y, bestRun, bestEnd);
         if (bestRun < shot.Width() / 2)
             continue;
         const int left = bestEnd - bestRun + 1, middle = left + bestRun / 2;
@@ -68,12 +82,8 @@ Box RuledPane(const PfImage& shot)
 {
     const PfRgba black = PfRgba::Opaque(0, 0, 0);
     for (int y = 0; y + 1 < shot.Height(); ++y) {
-        int run = 0, bestRun = 0, bestEnd = 0;
-        for (int x = 0; x < shot.Width(); ++x) {
-            run = shot.Pixel(x, y) == black ? run + 1 : 0;
-            if (run > bestRun)
-                bestRun = run, bestEnd = x;
-        }
+        int bestRun = 0, bestEnd = 0;
+        LongestBlackRun(shot, y, bestRun, bestEnd);
         if (bestRun < shot.Width() / 2)
             continue;
         const int left = bestEnd - bestRun + 1;
