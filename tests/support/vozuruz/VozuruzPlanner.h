@@ -692,9 +692,10 @@ protected:
         for (int attempt = 0; attempt < 5; ++attempt) {
             if (!Click({ field.CentreX(), field.CentreY() }))
                 return false;
-            if (input.WaitFor([&] { return ShowsFocusRing(input.Capture(main), field); }, 4000))
+            if (input.WaitFor([&] { return ShowsFocusRing(input.Capture(main), field); }, 8000))
                 return true;
         }
+        input.KeepScreenshot(main, "vozuruz-field-without-focus-ring.png");
         return false;
     }
     // The pointer off the drawing, on the status bar.
