@@ -131,23 +131,43 @@ class VozuruzRulerSplitter : public VozuruzPlanner {
 protected:
     VozuruzRulerSplitter() : VozuruzPlanner("vozuruz-ruler-splitter") {}
 
-    // The panes of the drawing window: the windows where its first pane
-    // was, row by row.
-    std::vector<Box> Panes() const
+    // The panes of the drawing window in shot, row by row, found where
+    // its first pane was by the dark lines that part each pane from its
+    // rulers: a pane's top left pixel has the line along its top and the
+    // line down its left beside it, the top ruler's face above and the
+    // left ruler's face left of them (where the labels do not reach), and the pane reaches as far as the
+    // lines run (the top one a pixel beyond the pane's right end).
+    std::vector<Box> Panes(const PfImage& shot) const
     {
-        const PfXRect whole = input.Geometry(main);
-        const Box room{ first.x - 20, first.y - 20, first.width + 40, first.height + 40 };
         std::vector<Box> found;
-        for (PfXWindow w : input.Descendants(main, 40, 40)) {
-            const PfXRect r = input.Geometry(w);
-            const Box b{ r.x - whole.x, r.y - whole.y, int(r.width), int(r.height) };
-            if (b.x >= room.x && b.y >= room.y && b.x + b.width <= room.x + room.width
-                && b.y + b.height <= room.y + room.height && long(b.width) * b.height <= long(first.width) * first.height)
-                found.push_back(b);
-        }
-        std::sort(found.begin(), found.end(), [](const Box& a, const Box& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        const auto faceRun = [&](int x, int y, int dx, int dy) {
+            int count = 0;
+            for (int i = 0; i < 30; ++i)
+                count += shot.Pixel(x + i * dx, y + i * dy) == face;
+            return count;
+        };
+        const auto darkRun = [&](int x, int y, int dx, int dy) {
+            int run = 0;
+            while (x + run * dx < shot.Width() && y + run * dy < shot.Height()
+                && IsDark(shot.Pixel(x + run * dx, y + run * dy)))
+                ++run;
+            return run;
+        };
+        for (int y = std::max(kRuler, first.y - 20); y < std::min(shot.Height(), first.y + first.height); ++y)
+            for (int x = std::max(kRuler, first.x - 20); x < std::min(shot.Width(), first.x + first.width); ++x) {
+                if (!IsDark(shot.Pixel(x - 1, y - 1)) || !IsDark(shot.Pixel(x, y - 1)) || !IsDark(shot.Pixel(x - 1, y))
+                    || IsDark(shot.Pixel(x, y)))
+                    continue;
+                // Along the rulers' rows and columns that only ticks cross.
+                if (faceRun(x, y - 4, 1, 0) < 15 || faceRun(x - 4, y, 0, 1) < 15)
+                    continue;
+                const int width = darkRun(x, y - 1, 1, 0) - 1, height = darkRun(x - 1, y, 0, 1);
+                if (width >= 40 && height >= 40)
+                    found.push_back({ x, y, width, height });
+            }
         return found;
     }
+    std::vector<Box> Panes() { return Panes(input.Capture(main)); }
     // Waits until the drawing window shows count panes and stands still.
     bool WaitForPanes(size_t count, std::vector<Box>& panes)
     {
@@ -342,20 +362,38 @@ protected:
                 return false;
         return input.Release(1) && input.Sync(main);
     }
-    // Whether the next-pane button's triangle has its right angle at the
-    // corner (right, bottom) says and its opposite corner empty: it points
-    // at that pane.
-    static bool PointsAt(const PfImage& shot, const Box& button, bool right, bool bottom)
+    // The box of the dark pixels right of and below the corner (x, y)
+    // short of the column toX and the row toY: there, where pane 0's
+    // scroll bars cross, the outline of the next-pane button's triangle,
+    // which spans the button's face inset by 2 at the left and top and 3 at
+    // the right and bottom. Width 0 for none.
+    static Box DarkBox(const PfImage& shot, int x, int y, int toX, int toY)
     {
-        const int left = button.x + 2, top = button.y + 2, r = button.x + button.width - 3,
-                  b = button.y + button.height - 3;
-        const PfRgba at = shot.Pixel(right ? r - 3 : left + 3, bottom ? b - 3 : top + 3);
-        const PfRgba opposite = shot.Pixel(right ? left + 3 : r - 3, bottom ? top + 3 : b - 3);
-        const PfRgba face = shot.Pixel(button.x + button.width / 2, button.y + 1);
-        return !(at == face) && !IsDark(at) && opposite == face;
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        for (int v = y; v < toY; ++v)
+            for (int u = x; u < toX; ++u)
+                if (IsDark(shot.Pixel(u, v))) {
+                    x0 = std::min(x0, u);
+                    y0 = std::min(y0, v);
+                    x1 = std::max(x1, u);
+                    y1 = std::max(y1, v);
+                }
+        return x1 < 0 ? Box{} : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+    }
+    // Whether the triangle of the next-pane button within the box t has
+    // its right angle at the corner (right, bottom) says, filled, and its
+    // opposite corner the button's face: it points at that pane.
+    bool PointsAt(const PfImage& shot, const Box& t, bool right, bool bottom) const
+    {
+        const int l = t.x, top = t.y, r = t.x + t.width - 1, b = t.y + t.height - 1;
+        const PfRgba at = shot.Pixel(right ? r - 2 : l + 2, bottom ? b - 2 : top + 2);
+        const PfRgba opposite = shot.Pixel(right ? l + 2 : r - 2, bottom ? top + 2 : b - 2);
+        return at != face && !IsDark(at) && opposite == face;
     }
 
     Box first;
+    // The rulers' face.
+    PfRgba face;
 };
 
 TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheDrawingInPlace)
@@ -368,6 +406,11 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     const Box pane = first = DrawingPane();
     PfImage shot = input.Capture(main);
     const PfImage firstShot = shot;
+    face = RulerFace(shot, pane);
+    const std::vector<Box> one = Panes(shot);
+    std::cerr << "first " << first.x << "," << first.y << " " << first.width << "x" << first.height << "\n";
+    for (const Box& b : one)
+        std::cerr << "pane " << b.x << "," << b.y << " " << b.width << "x" << b.height << "\n";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rulers-first.png")) << input.Error();
 
     // A ruler of 15 pixels above and left of the pane (nothing dark beyond
@@ -463,6 +506,7 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     const int barY = BarCentre(shot, panes[1], false);
     ASSERT_GE(barY, 0) << "the lower pane has no horizontal scroll bar";
     ASSERT_TRUE(DragBy({ pane.x - kRuler + 3, barY }, { pane.x + pane.width / 2, barY }) && Away()) << input.Error();
+    input.WaitFor([&] { return false; }, 3000); input.KeepScreenshot(main, "dbg-four.png"); std::cerr << "barY " << barY << "\n"; for (const Box& b : Panes()) std::cerr << "pane " << b.x << "," << b.y << " " << b.width << "x" << b.height << "\n";
     ASSERT_TRUE(WaitForPanes(4, panes)) << "the split box makes " << Panes().size() << " panes, not four";
     shot = input.Capture(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-four.png")) << input.Error();
@@ -471,10 +515,11 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
 
     // From the top left, the next-pane button makes top right, bottom
     // right, bottom left and top left active, its triangle pointing at each.
-    const int buttonX = BarCentre(shot, panes[0], true), buttonY = BarCentre(shot, panes[0], false);
-    ASSERT_TRUE(buttonX >= 0 && buttonY >= 0) << "the top left pane has no scroll bars";
     const int right = panes[0].x + panes[0].width, bottom = panes[0].y + panes[0].height;
-    const Box button{ right, bottom, 2 * (buttonX - right) + 1, 2 * (buttonY - bottom) + 1 };
+    const Box button = DarkBox(shot, right, bottom, panes[1].x - kRuler, panes[2].y - kRuler);
+    ASSERT_GE(button.width, 6) << "no next-pane button where the top left pane's scroll bars cross";
+    EXPECT_EQ(button.width, button.height) << "the next-pane button's triangle is not square";
+    EXPECT_TRUE(PointsAt(shot, button, false, false)) << "the next-pane button does not point at the top left pane";
     struct Turn {
         bool right, bottom;
         const char* name;
