@@ -135,8 +135,8 @@ protected:
     // its first pane was by the dark lines that part each pane from its
     // rulers: a pane's top left pixel has the line along its top and the
     // line down its left beside it, the top ruler's face above and the
-    // left ruler's face left of them (where the labels do not reach), and the pane reaches as far as the
-    // lines run (the top one a pixel beyond the pane's right end).
+    // left ruler's face left of them (where the labels do not reach), and
+    // the pane reaches as far as the lines run.
     std::vector<Box> Panes(const PfImage& shot) const
     {
         std::vector<Box> found;
@@ -161,7 +161,7 @@ protected:
                 // Along the rulers' rows and columns that only ticks cross.
                 if (faceRun(x, y - 4, 1, 0) < 15 || faceRun(x - 4, y, 0, 1) < 15)
                     continue;
-                const int width = darkRun(x, y - 1, 1, 0) - 1, height = darkRun(x - 1, y, 0, 1);
+                const int width = darkRun(x, y - 1, 1, 0), height = darkRun(x - 1, y, 0, 1);
                 if (width >= 40 && height >= 40)
                     found.push_back({ x, y, width, height });
             }
@@ -211,8 +211,9 @@ protected:
         return best;
     }
     // The middle of pane p's vertical scroll bar right of it (its x), or of
-    // its horizontal one below it (its y): the middle of the lines within
-    // 30 pixels of the pane along which a thumb shows; -1 for none.
+    // its horizontal one below it (its y): the middle of the first lines in
+    // a row within 30 pixels of the pane along which a thumb shows (the
+    // next pane's ruler may follow); -1 for none.
     static int BarCentre(const PfImage& shot, const Box& p, bool vertical)
     {
         int lo = -1, hi = -1;
@@ -225,6 +226,8 @@ protected:
             if (thumb) {
                 lo = lo < 0 ? at : lo;
                 hi = at;
+            } else if (lo >= 0) {
+                break;
             }
         }
         return lo < 0 ? -1 : (lo + hi) / 2;
@@ -407,10 +410,6 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     PfImage shot = input.Capture(main);
     const PfImage firstShot = shot;
     face = RulerFace(shot, pane);
-    const std::vector<Box> one = Panes(shot);
-    std::cerr << "first " << first.x << "," << first.y << " " << first.width << "x" << first.height << "\n";
-    for (const Box& b : one)
-        std::cerr << "pane " << b.x << "," << b.y << " " << b.width << "x" << b.height << "\n";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rulers-first.png")) << input.Error();
 
     // A ruler of 15 pixels above and left of the pane (nothing dark beyond
@@ -506,7 +505,6 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     const int barY = BarCentre(shot, panes[1], false);
     ASSERT_GE(barY, 0) << "the lower pane has no horizontal scroll bar";
     ASSERT_TRUE(DragBy({ pane.x - kRuler + 3, barY }, { pane.x + pane.width / 2, barY }) && Away()) << input.Error();
-    input.WaitFor([&] { return false; }, 3000); input.KeepScreenshot(main, "dbg-four.png"); std::cerr << "barY " << barY << "\n"; for (const Box& b : Panes()) std::cerr << "pane " << b.x << "," << b.y << " " << b.width << "x" << b.height << "\n";
     ASSERT_TRUE(WaitForPanes(4, panes)) << "the split box makes " << Panes().size() << " panes, not four";
     shot = input.Capture(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-four.png")) << input.Error();
