@@ -546,10 +546,11 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     EXPECT_NEAR(grown.x, lowerPaper.x, 1);
     EXPECT_NEAR(grown.y + grown.height, lowerPaper.y + lowerPaper.height, 1) << "the sheet's foot moved";
 
-    // Page Down in the left pane moves the sheet up by a scroll page: the
-    // page of the pane's height over three times the sheet's (the scroll
-    // extents of an empty drawing are its sheet), less one unit, over the
-    // rest of the range, of the range less the pane's height.
+    // Page Down in the left pane moves the sheet up by a scroll page, or to
+    // the range's end when that is nearer: the page of the pane's height
+    // over three times the sheet's (the scroll extents of an empty drawing
+    // are its sheet), less one unit, over the rest of the range, of the
+    // range less the pane's height.
     const Box left = panes[0];
     const double vh = left.height / scale, h = worldHeight;
     const double page = std::max(2.0, std::min(std::floor(kScrollRange * vh / (kScrollFactor * h)), kScrollRange));
@@ -566,8 +567,12 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     shot = input.Capture(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-page-down.png")) << input.Error();
     const Box afterKey = Paper(shot, left);
-    EXPECT_NEAR((beforeKey.y + beforeKey.height) - (afterKey.y + afterKey.height), moved, 1)
-        << "page " << page << " of the pane's " << vh << " inches over the sheet's " << h;
+    // A page goes no further than the range's end, where the view's foot
+    // lies a sheet's height below the sheet.
+    const double toEnd = (beforeKey.y + beforeKey.height) - (left.y + left.height - h * scale);
+    EXPECT_NEAR((beforeKey.y + beforeKey.height) - (afterKey.y + afterKey.height), std::min(moved, toEnd), 1)
+        << "page " << page << " of the pane's " << vh << " inches over the sheet's " << h << ", " << toEnd
+        << " pixels to the range's end";
 
     // The thumb dragged to the end and released: the view's foot at the
     // range's, a sheet's height below the sheet.
