@@ -505,7 +505,11 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     const int barY = BarCentre(shot, panes[1], false);
     ASSERT_GE(barY, 0) << "the lower pane has no horizontal scroll bar";
     ASSERT_TRUE(DragBy({ pane.x - kRuler + 3, barY }, { pane.x + pane.width / 2, barY }) && Away()) << input.Error();
-    ASSERT_TRUE(WaitForPanes(4, panes)) << "the split box makes " << Panes().size() << " panes, not four";
+    const bool four = WaitForPanes(4, panes);
+    if (!four) {
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-not-four.png")) << input.Error();
+    }
+    ASSERT_TRUE(four) << "the split box makes " << Panes().size() << " panes, not four";
     shot = input.Capture(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-four.png")) << input.Error();
     for (size_t i = 0; i < panes.size(); ++i)
