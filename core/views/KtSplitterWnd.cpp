@@ -765,10 +765,12 @@ void KtSplitterWnd::SetActivePane(int row, int column)
     m_activeRow = row;
     m_activeColumn = column;
     if (auto* frame = dynamic_cast<KtChildFrame*>(GetParent())) {
-        const bool was = frame->GetActiveView() == pane;
+        // The frame only keeps the pointer: the pane is told it is active,
+        // whether it was already or becomes it now (so that the focus given
+        // back after a command or a drag comes to it). The pane it replaces
+        // may be one just destroyed with its row or column, and is not told.
         frame->SetActiveView(pane);
-        if (was)
-            pane->OnActivateView(true, pane, nullptr);
+        pane->OnActivateView(true, pane, nullptr);
     }
     pane->SetFocus();
     if (!m_layout.nextPaneButton.IsRectEmpty())

@@ -11,12 +11,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <pango/pangocairo.h>
 
 #include "core/document/KtDwg.h"
 #include "platform/PfImage.h"
@@ -46,33 +51,123 @@ int Luma(const PfRgba& c) { return (int(c.r) * 3 + int(c.g) * 6 + int(c.b)) / 10
 bool IsDark(const PfRgba& c) { return int(c.r) + c.g + c.b < 3 * 90; }
 bool IsGlobeBlue(const PfRgba& c) { return c.b >= 150 && c.r <= 120 && c.b > c.g + 40; }
 
-// One ruler label as read: its value and its left edge on the screen.
-struct Label {
-    double value = 0;
-    int left = 0;
-};
+// A cairo context on surface set up as the toolkit sets its texts on a
+// screen without font settings of its own: grey antialiasing, full hinting,
+// whole-pixel metrics, 96 dots an inch.
+cairo_t* LabelContext(cairo_surface_t* surface)
+{
+    cairo_t* cr = cairo_create(surface);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    return cr;
+}
+
+// The top ruler's font: Liberation Sans of the largest whole point size
+// whose cell (ascent and descent) is at most 10 pixels high.
+PangoFontDescription* TopRulerFont()
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = LabelContext(surface);
+    PangoContext* context = pango_cairo_create_context(cr);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, "Liberation Sans");
+    for (int points = 20; points > 1; --points) {
+        pango_font_description_set_size(font, points * PANGO_SCALE);
+        PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
+        const int cell = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics));
+        pango_font_metrics_unref(metrics);
+        if (cell <= 10)
+            break;
+    }
+    g_object_unref(context);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return font;
+}
+
+// A text set as the top ruler sets a label, ink on the face, its layout's
+// top left at (x, y) of a picture of width by height; set here by Pango and
+// cairo themselves.
+PfImage SetLabel(const std::string& text, int x, int y, int width, int height, PfRgba face, PfRgba ink)
+{
+    static PangoFontDescription* const font = TopRulerFont();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = LabelContext(surface);
+    cairo_set_source_rgb(cr, face.r / 255.0, face.g / 255.0, face.b / 255.0);
+    cairo_paint(cr);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    cairo_set_source_rgb(cr, ink.r / 255.0, ink.g / 255.0, ink.b / 255.0);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_surface_flush(surface);
+    PfImage set(width, height);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, data + row * stride + 4 * column, sizeof pixel);
+            set.SetPixel(column, row, PfRgba::Opaque(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)));
+        }
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return set;
+}
+
+// A ruler label's text: a whole value and the unit mark.
+std::string LabelText(double value, char unit)
+{
+    return std::to_string(std::lround(value)) + unit;
+}
 
 class VozuruzRulerSplitter : public VozuruzPlanner {
 protected:
     VozuruzRulerSplitter() : VozuruzPlanner("vozuruz-ruler-splitter") {}
 
-    // The panes of the drawing window: the windows where its first pane
-    // was, row by row.
-    std::vector<Box> Panes() const
+    // The panes of the drawing window in shot, row by row, found where
+    // its first pane was by the dark lines that part each pane from its
+    // rulers: a pane's top left pixel has the line along its top and the
+    // line down its left beside it, the top ruler's face above and the
+    // left ruler's face left of them (where the labels do not reach), and
+    // the pane reaches as far as the lines run.
+    std::vector<Box> Panes(const PfImage& shot) const
     {
-        const PfXRect whole = input.Geometry(main);
-        const Box room{ first.x - 20, first.y - 20, first.width + 40, first.height + 40 };
         std::vector<Box> found;
-        for (PfXWindow w : input.Descendants(main, 40, 40)) {
-            const PfXRect r = input.Geometry(w);
-            const Box b{ r.x - whole.x, r.y - whole.y, int(r.width), int(r.height) };
-            if (b.x >= room.x && b.y >= room.y && b.x + b.width <= room.x + room.width
-                && b.y + b.height <= room.y + room.height && long(b.width) * b.height <= long(first.width) * first.height)
-                found.push_back(b);
-        }
-        std::sort(found.begin(), found.end(), [](const Box& a, const Box& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        const auto faceRun = [&](int x, int y, int dx, int dy) {
+            int count = 0;
+            for (int i = 0; i < 30; ++i)
+                count += shot.Pixel(x + i * dx, y + i * dy) == face;
+            return count;
+        };
+        const auto darkRun = [&](int x, int y, int dx, int dy) {
+            int run = 0;
+            while (x + run * dx < shot.Width() && y + run * dy < shot.Height()
+                && IsDark(shot.Pixel(x + run * dx, y + run * dy)))
+                ++run;
+            return run;
+        };
+        for (int y = std::max(kRuler, first.y - 20); y < std::min(shot.Height(), first.y + first.height); ++y)
+            for (int x = std::max(kRuler, first.x - 20); x < std::min(shot.Width(), first.x + first.width); ++x) {
+                if (!IsDark(shot.Pixel(x - 1, y - 1)) || !IsDark(shot.Pixel(x, y - 1)) || !IsDark(shot.Pixel(x - 1, y))
+                    || IsDark(shot.Pixel(x, y)))
+                    continue;
+                // Along the rulers' rows and columns that only ticks cross.
+                if (faceRun(x, y - 4, 1, 0) < 15 || faceRun(x - 4, y, 0, 1) < 15)
+                    continue;
+                const int width = darkRun(x, y - 1, 1, 0), height = darkRun(x - 1, y, 0, 1);
+                if (width >= 40 && height >= 40)
+                    found.push_back({ x, y, width, height });
+            }
         return found;
     }
+    std::vector<Box> Panes() { return Panes(input.Capture(main)); }
     // Waits until the drawing window shows count panes and stands still.
     bool WaitForPanes(size_t count, std::vector<Box>& panes)
     {
@@ -116,8 +211,9 @@ protected:
         return best;
     }
     // The middle of pane p's vertical scroll bar right of it (its x), or of
-    // its horizontal one below it (its y): the middle of the lines within
-    // 30 pixels of the pane along which a thumb shows; -1 for none.
+    // its horizontal one below it (its y): the middle of the first lines in
+    // a row within 30 pixels of the pane along which a thumb shows (the
+    // next pane's ruler may follow); -1 for none.
     static int BarCentre(const PfImage& shot, const Box& p, bool vertical)
     {
         int lo = -1, hi = -1;
@@ -130,6 +226,8 @@ protected:
             if (thumb) {
                 lo = lo < 0 ? at : lo;
                 hi = at;
+            } else if (lo >= 0) {
+                break;
             }
         }
         return lo < 0 ? -1 : (lo + hi) / 2;
@@ -151,57 +249,93 @@ protected:
         return edge >= p.width * 9 / 10 && ticks > 20 && leftTicks > 20 && BarCentre(shot, p, true) >= 0
             && BarCentre(shot, p, false) >= 0;
     }
-    // The labels tesseract reads in pane p's top ruler, left to right,
-    // those that read as a number and the unit mark (' for feet, " for
-    // inches).
-    std::vector<Label> TopLabels(const PfImage& shot, const Box& p, char unit, const char* name)
+    // The columns of pane p's top ruler that hold a major tick: ink down
+    // the ruler's whole height above its two edge lines.
+    static std::vector<int> MajorTicks(const PfImage& shot, const Box& p)
     {
-        const Box strip{ p.x, p.y - kRuler, p.width, kRuler };
-        const std::filesystem::path path = folder.Path() / name;
-        PfImage part(strip.width, strip.height);
-        for (int y = 0; y < strip.height; ++y)
-            for (int x = 0; x < strip.width; ++x)
-                part.SetPixel(x, y, shot.Pixel(strip.x + x, strip.y + y));
-        std::vector<uint8_t> png;
-        EXPECT_TRUE(PfEncodePng(part, png));
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        KeepPart(shot, strip, name);
-        std::vector<Label> labels;
-        for (const Word& w : ReadSparseWords(path.string())) {
-            std::string t = w.text;
-            // The typographic marks read for the straight ones.
-            for (const char* curly : { "\xE2\x80\x99", "\xE2\x80\x98", "\xC2\xB4" })
-                for (size_t at; (at = t.find(curly)) != std::string::npos;)
-                    t.replace(at, std::string(curly).size(), "'");
-            for (const char* curly : { "\xE2\x80\x9D", "\xE2\x80\x9C", "''" })
-                for (size_t at; (at = t.find(curly)) != std::string::npos;)
-                    t.replace(at, std::string(curly).size(), "\"");
-            if (t.size() < 2 || t.back() != unit)
-                continue;
-            t.pop_back();
-            size_t used = 0;
-            const bool digits = !t.empty() && std::all_of(t.begin() + (t[0] == '-' ? 1 : 0), t.end(), ::isdigit)
-                && t != "-";
-            if (!digits)
-                continue;
-            labels.push_back({ std::stod(t, &used), strip.x + w.x });
+        std::vector<int> ticks;
+        for (int x = p.x; x < p.x + p.width; ++x) {
+            bool whole = true;
+            for (int y = p.y - kRuler; y < p.y - 2 && whole; ++y)
+                whole = IsDark(shot.Pixel(x, y));
+            if (whole)
+                ticks.push_back(x);
         }
-        std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.left < b.left; });
-        return labels;
+        return ticks;
     }
-    // The column of the major tick a label at left stands beside: the
-    // rightmost column of dark pixels down the ruler's whole height within
-    // five pixels left of it.
-    static int TickOf(const PfImage& shot, const Box& p, int left)
+    // The commonest colour of pane p's top ruler: its face.
+    static PfRgba RulerFace(const PfImage& shot, const Box& p)
     {
-        for (int x = left; x >= left - 5; --x) {
-            int dark = 0;
-            for (int y = p.y - kRuler + 2; y < p.y - 1; ++y)
-                dark += IsDark(shot.Pixel(x, y));
-            if (dark >= kRuler - 5)
-                return x;
+        std::vector<std::pair<uint32_t, int>> counts;
+        for (int y = p.y - kRuler; y < p.y - 2; ++y)
+            for (int x = p.x; x < p.x + p.width; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                const uint32_t key = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+                auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == key; });
+                if (at == counts.end())
+                    counts.push_back({ key, 1 });
+                else
+                    ++at->second;
+            }
+        const auto most = std::max_element(counts.begin(), counts.end(),
+            [](const auto& a, const auto& b) { return a.second < b.second; });
+        return most == counts.end() ? PfRgba{}
+                                    : PfRgba::Opaque(uint8_t(most->first >> 16), uint8_t(most->first >> 8), uint8_t(most->first));
+    }
+    // How far pane p's top ruler beside the major tick at column tick, up
+    // to the column end, is from text set there as the ruler sets a label
+    // (its layout's top left a column right of the tick and a row above the
+    // ruler): the sum of the luma differences over the ruler's rows above
+    // its edge lines, in the columns no tick crosses (every tick reaches
+    // the row above the edge lines, which no label does).
+    static long LabelDifference(const PfImage& shot, const Box& p, int tick, int end, const std::string& text)
+    {
+        const int top = p.y - kRuler, rows = kRuler - 2, width = end - tick;
+        const PfImage set = SetLabel(text, 1, -1, width, rows, RulerFace(shot, p), shot.Pixel(tick, p.y - 3));
+        long difference = 0;
+        for (int x = 1; x < width; ++x) {
+            if (IsDark(shot.Pixel(tick + x, p.y - 3)))
+                continue;
+            for (int y = 0; y < rows; ++y)
+                difference += std::abs(Luma(shot.Pixel(tick + x, top + y)) - Luma(set.Pixel(x, y)));
         }
-        return -1;
+        return difference;
+    }
+    // Checks the labels beside the major ticks of pane p's top ruler in
+    // shot, but the last one's (the pane's end may cut it): the value each
+    // tick's column stands for (valueAt) is a whole multiple of the ticks'
+    // step, and its text with the unit mark, set here, matches the ruler
+    // beside the tick best and clearly, at most half as far from it as any
+    // rival's: the values a step or two off, one off, of the other sign,
+    // and the value with the other unit mark or none.
+    void ExpectLabels(const PfImage& shot, const Box& p, const std::vector<int>& ticks,
+        const std::function<double(int column)>& valueAt, char unit, const char* what)
+    {
+        ASSERT_GE(ticks.size(), 2u);
+        const double perPixel = std::fabs(valueAt(ticks[0] + 1) - valueAt(ticks[0]));
+        const double measured = valueAt(ticks[1]) - valueAt(ticks[0]);
+        const double step = std::exp2(std::round(std::log2(measured)));
+        EXPECT_NEAR(measured, step, 1.5 * perPixel) << what << ": the major ticks stand " << measured << " apart";
+        for (size_t i = 0; i + 1 < ticks.size(); ++i) {
+            const double at = valueAt(ticks[i]);
+            const double value = std::round(at / step) * step;
+            EXPECT_NEAR(at, value, 1.5 * perPixel) << what << ": the major tick at column " << ticks[i];
+            const std::string expected = LabelText(value, unit);
+            std::vector<std::string> rivals;
+            for (double off : { -2 * step, -step, -1.0, 1.0, step, 2 * step })
+                rivals.push_back(LabelText(value + off, unit));
+            if (value != 0)
+                rivals.push_back(LabelText(-value, unit));
+            rivals.push_back(LabelText(value, unit == '"' ? '\'' : '"'));
+            rivals.push_back(expected.substr(0, expected.size() - 1));
+            const long near = LabelDifference(shot, p, ticks[i], ticks[i + 1], expected);
+            for (const std::string& rival : rivals)
+                if (rival != expected) {
+                    const long far = LabelDifference(shot, p, ticks[i], ticks[i + 1], rival);
+                    EXPECT_LE(2 * near, far) << what << ": beside the major tick at column " << ticks[i] << " \""
+                                             << expected << "\" reads " << near << " off, \"" << rival << "\" " << far;
+                }
+        }
     }
     // The corner box of pane p: whether it shows the globe.
     static int GlobePixels(const PfImage& shot, const Box& p)
@@ -231,20 +365,38 @@ protected:
                 return false;
         return input.Release(1) && input.Sync(main);
     }
-    // Whether the next-pane button's triangle has its right angle at the
-    // corner (right, bottom) says and its opposite corner empty: it points
-    // at that pane.
-    static bool PointsAt(const PfImage& shot, const Box& button, bool right, bool bottom)
+    // The box of the dark pixels right of and below the corner (x, y)
+    // short of the column toX and the row toY: there, where pane 0's
+    // scroll bars cross, the outline of the next-pane button's triangle,
+    // which spans the button's face inset by 2 at the left and top and 3 at
+    // the right and bottom. Width 0 for none.
+    static Box DarkBox(const PfImage& shot, int x, int y, int toX, int toY)
     {
-        const int left = button.x + 2, top = button.y + 2, r = button.x + button.width - 3,
-                  b = button.y + button.height - 3;
-        const PfRgba at = shot.Pixel(right ? r - 3 : left + 3, bottom ? b - 3 : top + 3);
-        const PfRgba opposite = shot.Pixel(right ? left + 3 : r - 3, bottom ? top + 3 : b - 3);
-        const PfRgba face = shot.Pixel(button.x + button.width / 2, button.y + 1);
-        return !(at == face) && !IsDark(at) && opposite == face;
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        for (int v = y; v < toY; ++v)
+            for (int u = x; u < toX; ++u)
+                if (IsDark(shot.Pixel(u, v))) {
+                    x0 = std::min(x0, u);
+                    y0 = std::min(y0, v);
+                    x1 = std::max(x1, u);
+                    y1 = std::max(y1, v);
+                }
+        return x1 < 0 ? Box{} : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+    }
+    // Whether the triangle of the next-pane button within the box t has
+    // its right angle at the corner (right, bottom) says, filled, and its
+    // opposite corner the button's face: it points at that pane.
+    bool PointsAt(const PfImage& shot, const Box& t, bool right, bool bottom) const
+    {
+        const int l = t.x, top = t.y, r = t.x + t.width - 1, b = t.y + t.height - 1;
+        const PfRgba at = shot.Pixel(right ? r - 2 : l + 2, bottom ? b - 2 : top + 2);
+        const PfRgba opposite = shot.Pixel(right ? l + 2 : r - 2, bottom ? top + 2 : b - 2);
+        return at != face && !IsDark(at) && opposite == face;
     }
 
     Box first;
+    // The rulers' face.
+    PfRgba face;
 };
 
 TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheDrawingInPlace)
@@ -257,6 +409,7 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     const Box pane = first = DrawingPane();
     PfImage shot = input.Capture(main);
     const PfImage firstShot = shot;
+    face = RulerFace(shot, pane);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rulers-first.png")) << input.Error();
 
     // A ruler of 15 pixels above and left of the pane (nothing dark beyond
@@ -272,18 +425,13 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     const int barX = BarCentre(shot, pane, true);
     ASSERT_GE(barX, 0) << "no vertical scroll bar";
 
-    // The top ruler reads feet, stepping by 12 × 2^k inches.
-    const std::vector<Label> feet = TopLabels(shot, pane, '\'', "vozuruz-rulers-top-feet.png");
-    std::vector<Label> positive;
-    for (const Label& l : feet)
-        if (l.value >= 0)
-            positive.push_back(l);
-    ASSERT_GE(positive.size(), 3u) << "the top ruler reads no three labels in feet";
-    const double step = positive[1].value - positive[0].value;
-    ASSERT_GT(step, 0);
-    EXPECT_DOUBLE_EQ(std::exp2(std::round(std::log2(step))), step) << "the labels step by " << step << " feet";
-    for (size_t i = 1; i < positive.size(); ++i)
-        EXPECT_NEAR(positive[i].value - positive[i - 1].value, step, 1e-9) << "label " << i;
+    // The top ruler's major ticks, evenly apart.
+    const Box topRuler{ pane.x, pane.y - kRuler, pane.width, kRuler };
+    KeepPart(shot, topRuler, "vozuruz-rulers-top-feet.png");
+    const std::vector<int> feetTicks = MajorTicks(shot, pane);
+    ASSERT_GE(feetTicks.size(), 4u) << "the top ruler shows no four major ticks";
+    for (size_t i = 2; i < feetTicks.size(); ++i)
+        EXPECT_NEAR(feetTicks[i] - feetTicks[i - 1], feetTicks[1] - feetTicks[0], 1) << "major tick " << i;
 
     // A click on the corner box: sheet inches, the sheet's picture.
     const Pixel corner{ pane.x - kRuler / 2, pane.y - kRuler / 2 };
@@ -294,8 +442,12 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     shot = input.Capture(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rulers-paper.png")) << input.Error();
     EXPECT_GT(WhitePixels(shot, pane), 10) << "the corner box shows no sheet";
-    const std::vector<Label> inches = TopLabels(shot, pane, '"', "vozuruz-rulers-top-inches.png");
-    EXPECT_GE(inches.size(), 3u) << "the top ruler reads no three labels in inches";
+    const PfImage paperShot = shot;
+    KeepPart(shot, topRuler, "vozuruz-rulers-top-inches.png");
+    const std::vector<int> inchTicks = MajorTicks(shot, pane);
+    ASSERT_GE(inchTicks.size(), 4u) << "the top ruler in sheet units shows no four major ticks";
+    for (size_t i = 2; i < inchTicks.size(); ++i)
+        EXPECT_NEAR(inchTicks[i] - inchTicks[i - 1], inchTicks[1] - inchTicks[0], 1) << "major tick " << i;
 
     // A double click leaves it as it was.
     ASSERT_TRUE(input.DoubleClick(main, corner.x, corner.y) && input.Sync(main) && Away() && StandsStill(main))
@@ -312,17 +464,23 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
     ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing";
     EXPECT_EQ(dwg->Variables().PaperSpace, 1);
-    const double worldWidth = dwg->Variables().SheetSize.x * dwg->Variables().DrawingScale;
-    const double worldHeight = dwg->Variables().SheetSize.y * dwg->Variables().DrawingScale;
+    // The sheet's world box, its sheet size over the drawing scale.
+    const KtGeBox3d sheetBox = dwg->Variables().DrawingSheet;
+    const double worldWidth = sheetBox.Max().x - sheetBox.Min().x;
+    const double worldHeight = sheetBox.Max().y - sheetBox.Min().y;
     ASSERT_GT(worldWidth, 0);
+    EXPECT_NEAR(worldWidth, dwg->Variables().SheetSize.x / dwg->Variables().DrawingScale, 1e-6 * worldWidth);
     const double scale = (sheet.inside.width + 1) / worldWidth;
-    // Two labels a step apart lie a step at the scale apart, as do the
-    // major ticks they stand beside.
-    EXPECT_NEAR(positive[1].left - positive[0].left, step * 12 * scale, 1)
-        << "labels " << positive[0].value << "' and " << positive[1].value << "' at scale " << scale;
-    const int tick0 = TickOf(firstShot, pane, positive[0].left), tick1 = TickOf(firstShot, pane, positive[1].left);
-    EXPECT_GE(tick0, 0) << "no major tick beside " << positive[0].value << "'";
-    EXPECT_NEAR(tick1 - tick0, step * 12 * scale, 1);
+    // The labels beside the major ticks: the feet of the world x each
+    // tick's column stands for at the sheet's place and scale on the
+    // screen (its edge at the sheet's left x), and in sheet units the
+    // sheet inches of it.
+    const double sheetScale = dwg->Variables().DrawingScale;
+    const auto worldAt = [&](int column) { return sheetBox.Min().x + (column - (sheet.inside.x - 1)) / scale; };
+    ASSERT_NO_FATAL_FAILURE(ExpectLabels(firstShot, pane, feetTicks, [&](int column) { return worldAt(column) / 12; },
+        '\'', "feet"));
+    ASSERT_NO_FATAL_FAILURE(ExpectLabels(paperShot, pane, inchTicks,
+        [&](int column) { return worldAt(column) * sheetScale; }, '"', "sheet inches"));
 
     // The corner box again: world units for the rest.
     ASSERT_TRUE(Click(corner) && Away()) << input.Error();
@@ -347,7 +505,11 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     const int barY = BarCentre(shot, panes[1], false);
     ASSERT_GE(barY, 0) << "the lower pane has no horizontal scroll bar";
     ASSERT_TRUE(DragBy({ pane.x - kRuler + 3, barY }, { pane.x + pane.width / 2, barY }) && Away()) << input.Error();
-    ASSERT_TRUE(WaitForPanes(4, panes)) << "the split box makes " << Panes().size() << " panes, not four";
+    const bool four = WaitForPanes(4, panes);
+    if (!four) {
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-not-four.png")) << input.Error();
+    }
+    ASSERT_TRUE(four) << "the split box makes " << Panes().size() << " panes, not four";
     shot = input.Capture(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-split-four.png")) << input.Error();
     for (size_t i = 0; i < panes.size(); ++i)
@@ -355,10 +517,11 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
 
     // From the top left, the next-pane button makes top right, bottom
     // right, bottom left and top left active, its triangle pointing at each.
-    const int buttonX = BarCentre(shot, panes[0], true), buttonY = BarCentre(shot, panes[0], false);
-    ASSERT_TRUE(buttonX >= 0 && buttonY >= 0) << "the top left pane has no scroll bars";
     const int right = panes[0].x + panes[0].width, bottom = panes[0].y + panes[0].height;
-    const Box button{ right, bottom, 2 * (buttonX - right) + 1, 2 * (buttonY - bottom) + 1 };
+    const Box button = DarkBox(shot, right, bottom, panes[1].x - kRuler, panes[2].y - kRuler);
+    ASSERT_GE(button.width, 6) << "no next-pane button where the top left pane's scroll bars cross";
+    EXPECT_EQ(button.width, button.height) << "the next-pane button's triangle is not square";
+    EXPECT_TRUE(PointsAt(shot, button, false, false)) << "the next-pane button does not point at the top left pane";
     struct Turn {
         bool right, bottom;
         const char* name;
@@ -387,10 +550,11 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     EXPECT_NEAR(grown.x, lowerPaper.x, 1);
     EXPECT_NEAR(grown.y + grown.height, lowerPaper.y + lowerPaper.height, 1) << "the sheet's foot moved";
 
-    // Page Down in the left pane moves the sheet up by a scroll page: the
-    // page of the pane's height over three times the sheet's (the scroll
-    // extents of an empty drawing are its sheet), less one unit, over the
-    // rest of the range, of the range less the pane's height.
+    // Page Down in the left pane moves the sheet up by a scroll page, or to
+    // the range's end when that is nearer: the page of the pane's height
+    // over three times the sheet's (the scroll extents of an empty drawing
+    // are its sheet), less one unit, over the rest of the range, of the
+    // range less the pane's height.
     const Box left = panes[0];
     const double vh = left.height / scale, h = worldHeight;
     const double page = std::max(2.0, std::min(std::floor(kScrollRange * vh / (kScrollFactor * h)), kScrollRange));
@@ -407,8 +571,16 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     shot = input.Capture(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-page-down.png")) << input.Error();
     const Box afterKey = Paper(shot, left);
-    EXPECT_NEAR((beforeKey.y + beforeKey.height) - (afterKey.y + afterKey.height), moved, 1)
-        << "page " << page << " of the pane's " << vh << " inches over the sheet's " << h;
+    // A page goes no further than the range's end, where the view's foot
+    // lies a sheet's height below the sheet.
+    const double toEnd = (beforeKey.y + beforeKey.height) - (left.y + left.height - h * scale);
+    EXPECT_NEAR((beforeKey.y + beforeKey.height) - (afterKey.y + afterKey.height), std::min(moved, toEnd), 1)
+        << "page " << page << " of the pane's " << vh << " inches over the sheet's " << h << ", " << toEnd
+        << " pixels to the range's end";
+    // The thumb where the view is: its foot, to be met by the thumb dragged
+    // to the end when the page reached it.
+    int keyThumbStart = 0;
+    const int keyThumb = ThumbRun(shot, BarCentre(shot, left, true), left.y, left.height, true, &keyThumbStart);
 
     // The thumb dragged to the end and released: the view's foot at the
     // range's, a sheet's height below the sheet.
@@ -424,6 +596,12 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-thumb-end.png")) << input.Error();
     const Box end = Paper(shot, left);
     EXPECT_NEAR(end.y + end.height, left.y + left.height - h * scale, 2) << "the thumb's end is not the range's";
+    if (toEnd <= moved) {
+        int endThumbStart = 0;
+        const int endThumb = ThumbRun(shot, thumbX, left.y, left.height, true, &endThumbStart);
+        EXPECT_NEAR(keyThumbStart + keyThumb, endThumbStart + endThumb, 1)
+            << "the thumb stays where it was when Page Down took the view to the range's end";
+    }
 }
 
 } // namespace
