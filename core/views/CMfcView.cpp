@@ -604,8 +604,14 @@ bool CMfcView::HandleInput(const KtViewInput& in)
     }
     if (action.trackCursor)
         SetRulerPoint(CPoint(in.x, in.y));
-    if (action.setFocus)
+    if (action.setFocus) {
         SetFocus();
+        // The pane clicked becomes its splitter's active pane: the focus the
+        // commands give back to the active view comes to it, and so do the
+        // navigation keys.
+        if (KtViewSplitter* splitter = GetParentSplitter())
+            splitter->ActivatePane(this);
+    }
     if (action.tryShortCut && KtViewRunShortCut(in.key))
         return false;
     // A navigation key in a splitter: this pane when auto-scroll sent it,

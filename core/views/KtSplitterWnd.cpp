@@ -794,6 +794,18 @@ void KtSplitterWnd::ActivateNext(bool backwards)
 
 wxWindow* KtSplitterWnd::GetActivePane() { return GetPane(m_activeRow, m_activeColumn); }
 
+void KtSplitterWnd::ActivatePane(wxWindow* pane)
+{
+    if (!pane || pane == GetActivePane())
+        return;
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColumnCount(); ++c)
+            if (GetPane(r, c) == pane) {
+                SetActivePane(r, c);
+                return;
+            }
+}
+
 wxScrollBar* KtSplitterWnd::GetPaneScrollBar(int row, int column, bool vertical)
 {
     if (row < 0 || column < 0 || row >= GetRowCount() || column >= GetColumnCount())

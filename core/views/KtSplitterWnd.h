@@ -75,6 +75,7 @@ public:
     void OnScrollKey(wxWindow* pane, unsigned vk) override;
     void UpdateScrollBars(KtView* view, int reason) override;
     wxWindow* GetActivePane() override;
+    void ActivatePane(wxWindow* pane) override;
     wxScrollBar* GetPaneScrollBar(int row, int column, bool vertical) override;
 
     // One pane's rulers and corner box painted on dc: the rectangles of
@@ -228,6 +229,7 @@ public:
     void ClearRuler() override {}
     void UpdateScrollBars(KtView*, int) override {}
     wxWindow* GetActivePane() override;
+    void ActivatePane(wxWindow*) override {}
     wxScrollBar* GetPaneScrollBar(int, int, bool) override { return nullptr; }
     int SideCount() const { return static_cast<int>(m_sides.size()); }
     CMfcView* GetSidePane(int i) const { return i >= 0 && i < SideCount() ? m_sides[i] : nullptr; }

@@ -46,6 +46,9 @@ public:
     // operation reason.
     virtual void UpdateScrollBars(KtView* view, int reason) = 0;
     virtual wxWindow* GetActivePane() = 0;
+    // Makes pane, which a click gave the focus, the active pane, so that
+    // the keys given back to the active view reach it.
+    virtual void ActivatePane(wxWindow* pane) = 0;
     // The vertical or horizontal scroll bar of pane (row, column); null
     // when the pane has none.
     virtual wxScrollBar* GetPaneScrollBar(int row, int column, bool vertical) = 0;

@@ -128,6 +128,7 @@ public:
         views.push_back(view);
     }
     wxWindow* GetActivePane() override { return active; }
+    void ActivatePane(wxWindow* pane) override { activated.push_back(pane); }
     wxScrollBar* GetPaneScrollBar(int row, int column, bool v) override
     {
         if (row < 0 || row >= 2 || column < 0 || column >= 2)
@@ -138,6 +139,7 @@ public:
     wxScrollBar* vertical[2][2] = {};
     wxScrollBar* horizontal[2][2] = {};
     wxWindow* active = nullptr;
+    std::vector<wxWindow*> activated;
     std::vector<std::string> calls;
     std::vector<KtView*> views;
     std::vector<wxWindow*> scrolled;

@@ -418,6 +418,31 @@ TEST_F(KtSplitterGuiTest, TheSplitBoxDraggedToTheMiddleSplitsWithTheDrawingInPla
     ASSERT_TRUE(input.KeepScreenshot(top, "splitter-two-rows.png"));
 }
 
+TEST_F(KtSplitterGuiTest, AClickInTheOtherPaneMakesItActiveAndPageDownScrollsIt)
+{
+    const CRect box = splitter->SplitLayout().vSplitBox;
+    ASSERT_FALSE(box.IsRectEmpty());
+    const wxPoint from = SplitterInTop(Centre(box).x, Centre(box).y);
+    const wxPoint to = SplitterInTop(Centre(box).x, splitter->GetClientSize().y / 2);
+    ASSERT_TRUE(input.Drag(top, from.x, from.y, to.x, to.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return splitter->GetRowCount() == 2; })) << "the pane was not split";
+    CMfcView* upper = splitter->GetPane(0, 0);
+    CMfcView* lower = splitter->GetPane(1, 0);
+    ASSERT_TRUE(upper && lower);
+    wxScrollBar* upperBar = splitter->GetPaneScrollBar(0, 0, true);
+    wxScrollBar* lowerBar = splitter->GetPaneScrollBar(1, 0, true);
+    ASSERT_TRUE(upperBar && lowerBar);
+    // The upper pane is active; a click in the lower one makes it so.
+    const wxPoint at = WindowInTop(lower, lower->GetClientSize().x / 2, lower->GetClientSize().y / 2);
+    ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return splitter->GetActivePane() == lower; })) << "the clicked pane is not active";
+    const int upperBefore = upperBar->GetThumbPosition(), lowerBefore = lowerBar->GetThumbPosition();
+    ASSERT_TRUE(input.Key("Page_Down")) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return lowerBar->GetThumbPosition() != lowerBefore; }))
+        << "Page Down does not scroll the pane clicked";
+    EXPECT_EQ(upperBar->GetThumbPosition(), upperBefore) << "Page Down scrolls the other pane";
+}
+
 TEST_F(KtSplitterGuiTest, ADraggedSplitBoxOrBarShowsATrackingBarOverPanesLeftAsTheyWere)
 {
     const CRect box = splitter->SplitLayout().vSplitBox;
