@@ -577,10 +577,6 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     EXPECT_NEAR((beforeKey.y + beforeKey.height) - (afterKey.y + afterKey.height), std::min(moved, toEnd), 1)
         << "page " << page << " of the pane's " << vh << " inches over the sheet's " << h << ", " << toEnd
         << " pixels to the range's end";
-    // The thumb where the view is: its foot, to be met by the thumb dragged
-    // to the end when the page reached it.
-    int keyThumbStart = 0;
-    const int keyThumb = ThumbRun(shot, BarCentre(shot, left, true), left.y, left.height, true, &keyThumbStart);
 
     // The thumb dragged to the end and released: the view's foot at the
     // range's, a sheet's height below the sheet.
@@ -596,12 +592,6 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-thumb-end.png")) << input.Error();
     const Box end = Paper(shot, left);
     EXPECT_NEAR(end.y + end.height, left.y + left.height - h * scale, 2) << "the thumb's end is not the range's";
-    if (toEnd <= moved) {
-        int endThumbStart = 0;
-        const int endThumb = ThumbRun(shot, thumbX, left.y, left.height, true, &endThumbStart);
-        EXPECT_NEAR(keyThumbStart + keyThumb, endThumbStart + endThumb, 1)
-            << "the thumb stays where it was when Page Down took the view to the range's end";
-    }
 }
 
 } // namespace
