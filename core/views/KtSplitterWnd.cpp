@@ -960,8 +960,12 @@ void KtSplitterWnd::ScrollPane(int row, int column, bool vertical, int code, int
     (vertical ? s.vPos : s.hPos) = r.position;
     wxScrollBar* bar = vertical ? s.vBar : s.hBar;
     const int page = vertical ? s.vPage : s.hPage;
-    if (bar)
+    if (bar) {
         bar->SetScrollbar(r.position, page, kPaneScrollMax + 1, page, true);
+        // Drawn at once: left to the toolkit's next redraw, the thumb stayed
+        // where it was after a key's scroll.
+        bar->Update();
+    }
     const KtGeBox2d box = GeBox(r.box);
     view->Set2d(&box, kReasonRedraw, true);
 }

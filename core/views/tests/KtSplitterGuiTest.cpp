@@ -711,8 +711,19 @@ TEST_F(KtSplitterGuiTest, PageDownMovesThePaneByItsPage)
     const double start = lo + double(expected) / room * (hi - lo - vh);
     const double minY = hi - vh - (start - lo);
 
+    const PfImage barBefore = input.Capture(top);
     ASSERT_TRUE(input.Key("Page_Down")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return v->GetThumbPosition() != 0; })) << "the bar did not move";
+    {
+        const wxPoint b0 = WindowInTop(v, 0, 0);
+        const wxSize bs = v->GetSize();
+        // The thumb is drawn where it went.
+        const bool redrawn = input.WaitFor([&] {
+            const PfImage now = input.Capture(top);
+            return Differences(barBefore, now, b0.x, b0.y, b0.x + bs.x, b0.y + bs.y) > 0;
+        }, 10000);
+        EXPECT_TRUE(redrawn) << "the bar's thumb is not drawn again";
+    }
     EXPECT_EQ(v->GetThumbPosition(), expected);
     EXPECT_NEAR(pane->GetKtView()->SceneBox().Min().y, minY, 1e-6 * std::max(1.0, std::fabs(minY)));
 }
