@@ -48,19 +48,7 @@ protected:
         return pane.width > 0;
     }
     // The paper's white within the pane: the sheet as the view shows it.
-    static Box Paper(const PfImage& shot, const Box& in)
-    {
-        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-        for (int y = in.y; y < in.y + in.height; ++y)
-            for (int x = in.x; x < in.x + in.width; ++x)
-                if (IsWhite(shot.Pixel(x, y))) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        return x1 < 0 ? Box{} : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
-    }
+    static Box Paper(const PfImage& shot, const Box& in) { return PixelBounds(shot, in, IsWhite); }
     // The paper once two looks in a row find it in one place.
     Box StillPaper()
     {

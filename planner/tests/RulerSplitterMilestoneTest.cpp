@@ -178,19 +178,7 @@ protected:
         return shown && StandsStill(main) && (panes = Panes()).size() == count;
     }
     // The paper's white inside box.
-    static Box Paper(const PfImage& shot, const Box& in)
-    {
-        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-        for (int y = in.y; y < in.y + in.height; ++y)
-            for (int x = in.x; x < in.x + in.width; ++x)
-                if (IsWhite(shot.Pixel(x, y))) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        return x1 < 0 ? Box{} : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
-    }
+    static Box Paper(const PfImage& shot, const Box& in) { return PixelBounds(shot, in, IsWhite); }
     // The longest run of pixels along a line that are darker by 30 than
     // the line's lightest: a scroll bar's thumb on its trough.
     static int ThumbRun(const PfImage& shot, int x, int y, int length, bool vertical, int* start = nullptr)
@@ -372,16 +360,7 @@ protected:
     // the right and bottom. Width 0 for none.
     static Box DarkBox(const PfImage& shot, int x, int y, int toX, int toY)
     {
-        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-        for (int v = y; v < toY; ++v)
-            for (int u = x; u < toX; ++u)
-                if (IsDark(shot.Pixel(u, v))) {
-                    x0 = std::min(x0, u);
-                    y0 = std::min(y0, v);
-                    x1 = std::max(x1, u);
-                    y1 = std::max(y1, v);
-                }
-        return x1 < 0 ? Box{} : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+        return PixelBounds(shot, { x, y, toX - x, toY - y }, IsDark);
     }
     // Whether the triangle of the next-pane button within the box t has
     // its right angle at the corner (right, bottom) says, filled, and its

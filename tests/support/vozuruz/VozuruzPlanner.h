@@ -137,6 +137,23 @@ struct Point {
 inline bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && p.b <= 60; }
 inline bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 
+// The box of the pixels of shot within in that take says, in shot's pixels;
+// width 0 for none.
+template <class Take>
+Box PixelBounds(const PfImage& shot, const Box& in, Take take)
+{
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int y = std::max(0, in.y); y < std::min(shot.Height(), in.y + in.height); ++y)
+        for (int x = std::max(0, in.x); x < std::min(shot.Width(), in.x + in.width); ++x)
+            if (take(shot.Pixel(x, y))) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? Box{} : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+}
+
 // The edit bar on the screen: the band of its face around the green caption
 // above the sheet (above the row aboveY and the drawing window's rulers),
 // from the window's left to the caption's end; found false when no caption
@@ -794,17 +811,8 @@ protected:
         Box paperBox{ -1, -1, 0, 0 };
         ASSERT_TRUE(input.WaitFor([&] {
             shot = input.Capture(main);
-            int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-            for (int y = view.y - 20; y < view.y + view.height; ++y)
-                for (int x = view.x - 20; x < view.x + view.width; ++x)
-                    if (IsWhite(shot.Pixel(x, y))) {
-                        x0 = std::min(x0, x);
-                        y0 = std::min(y0, y);
-                        x1 = std::max(x1, x);
-                        y1 = std::max(y1, y);
-                    }
-            const Box now{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
-            const bool still = x1 >= 0 && now.x == paperBox.x && now.y == paperBox.y && now.width == paperBox.width
+            const Box now = PixelBounds(shot, { view.x - 20, view.y - 20, view.width + 20, view.height + 20 }, IsWhite);
+            const bool still = now.width > 0 && now.x == paperBox.x && now.y == paperBox.y && now.width == paperBox.width
                 && now.height == paperBox.height;
             paperBox = now;
             return still;
