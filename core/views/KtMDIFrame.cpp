@@ -1,6 +1,7 @@
 // The main frame.
 #include "core/views/KtMDIFrame.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/dcclient.h>
@@ -187,6 +188,8 @@ bool KtMDIFrame::LoadFrame(const wxString& title)
     if (!m_baseMenuBar)
         return false;
     SetMenuBar(m_baseMenuBar);
+    // The recent drawings' rows as the list stands, before any idle turn.
+    FollowRecentFiles();
 
     Bind(wxEVT_MENU, &KtMDIFrame::OnMenu, this);
     Bind(wxEVT_MENU_OPEN, static_cast<void (KtMDIFrame::*)(wxMenuEvent&)>(&KtMDIFrame::OnInitMenuPopup), this);
@@ -414,6 +417,7 @@ void KtMDIFrame::OnInitMenuPopup(wxMenuEvent& event)
         for (size_t n = 0; n < bar->GetMenuCount(); ++n)
             if (bar->GetMenu(n) == menu)
                 index = static_cast<int>(n);
+    ++m_openMenus;
     OnInitMenuPopup(menu, index, false);
     event.Skip();
 }
@@ -510,6 +514,7 @@ void KtMDIFrame::OnMenuSelect(wxMenuEvent& event)
 
 void KtMDIFrame::OnMenuClose(wxMenuEvent& event)
 {
+    m_openMenus = std::max(0, m_openMenus - 1);
     OnUnInitMenuPopup(event.GetMenu());
     if (KtCmd* command = KtViewsActiveCommand())
         command->ShowMsg();
@@ -725,19 +730,27 @@ void KtMDIFrame::OnEnterIdle(wxIdleEvent& event)
     // The File menu's recent drawings follow the list while the menu is
     // closed: rows added to a menu already open would not fit the size
     // the toolkit gave it, which then scrolls.
-    if (const uint64_t recent = CAD_DocRecentGeneration(); recent != m_recentShown && m_baseMenu) {
-        m_recentShown = recent;
-        if (wxMenuBar* bar = GetMenuBar())
-            for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-                if (wxMenu* menu = bar->GetMenu(i); menu && menu->GetMenuItemCount() > 0) {
-                    const int first = menu->FindItemByPosition(0)->GetId();
-                    if (first == kCmdFileNew || first == kCmdFileOpen)
-                        ShowRecentFiles(*menu, MainMenu());
-                }
-    }
+    // A menu open (or opening) is left alone: the rows change once it
+    // has closed.
+    if (CAD_DocRecentGeneration() != m_recentShown && m_openMenus == 0)
+        FollowRecentFiles();
     // The macros queued for idle time run one per turn.
     if (KtApp* app = KtGetApp())
         app->MacroHost().RunPending();
+}
+
+void KtMDIFrame::FollowRecentFiles()
+{
+    m_recentShown = CAD_DocRecentGeneration();
+    if (!m_baseMenu)
+        return;
+    if (wxMenuBar* bar = GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            if (wxMenu* menu = bar->GetMenu(i); menu && menu->GetMenuItemCount() > 0) {
+                const int first = menu->FindItemByPosition(0)->GetId();
+                if (first == kCmdFileNew || first == kCmdFileOpen)
+                    ShowRecentFiles(*menu, MainMenu());
+            }
 }
 
 void KtMDIFrame::OnSetCursor(wxSetCursorEvent& event)

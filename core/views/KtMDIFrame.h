@@ -202,8 +202,12 @@ private:
     uint32_t m_state = 0;
     KtDropTarget m_dropTarget;
     std::unique_ptr<KtODMenuItemArray> m_odMenuItems;
-    // The recent drawings' list the File menu last showed (0: none yet).
+    // The recent drawings' list the File menu last showed (0: none yet),
+    // and the menus open now.
     uint64_t m_recentShown = 0;
+    int m_openMenus = 0;
+    // Brings the File menu's recent-drawing rows to the list.
+    void FollowRecentFiles();
     bool m_inLayout = false;
     bool m_sizeMove = false;
     uint32_t m_helpContext = 0;
