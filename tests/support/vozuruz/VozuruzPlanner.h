@@ -1063,14 +1063,20 @@ protected:
                 last.clear();
             }
             shot = input.Capture(input.Root());
-            std::vector<PfRgba> now;
-            for (int y = popup.y; y < popup.y + popup.height; ++y)
-                for (int x = popup.x; x < popup.x + popup.width; ++x)
-                    now.push_back(shot.Pixel(x, y));
+            std::vector<PfRgba> now = PopupPixels(shot, popup);
             const bool same = now == last;
             last = std::move(now);
             return same;
         }, 20000);
+    }
+    // The pixels of popup's part of shot, row by row.
+    static std::vector<PfRgba> PopupPixels(const PfImage& shot, const PfXRect& popup)
+    {
+        std::vector<PfRgba> pixels;
+        for (int y = popup.y; y < popup.y + int(popup.height); ++y)
+            for (int x = popup.x; x < popup.x + int(popup.width); ++x)
+                pixels.push_back(shot.Pixel(x, y));
+        return pixels;
     }
     // Waits until two looks at popup's part of the screen, a round trip
     // through the program apart, show it the same: its rows are painted.
@@ -1082,10 +1088,7 @@ protected:
             if (!input.Sync(main))
                 return false;
             shot = input.Capture(input.Root());
-            std::vector<PfRgba> now;
-            for (int y = popup.y; y < popup.y + popup.height; ++y)
-                for (int x = popup.x; x < popup.x + popup.width; ++x)
-                    now.push_back(shot.Pixel(x, y));
+            std::vector<PfRgba> now = PopupPixels(shot, popup);
             const bool same = now == last;
             last = std::move(now);
             return same;
