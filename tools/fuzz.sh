@@ -88,12 +88,21 @@ done
 wait
 
 status=0
+failed=()
 for t in "${targets[@]}"; do
     if [ -f "$WORK/$t.line" ]; then cat "$WORK/$t.line"; else printf '%-20s did not run\n' "$t"; fi
     rc="$(cat "$WORK/$t.rc" 2>/dev/null || echo 1)"
     if [ "$rc" -ne 0 ]; then
         status=1
-        tail -n 40 "$WORK/$t.log" >&2
+        failed+=("$t")
     fi
 done
+# The failures last, where a shortened log still shows them: each target's
+# exit status, its findings and the end of its log.
+for t in "${failed[@]}"; do
+    echo "=== fuzz target $t failed (exit $(cat "$WORK/$t.rc" 2>/dev/null || echo "none: it did not run"))"
+    ls -t "$WORK/findings/$t" 2>/dev/null | head -5
+    tail -n 25 "$WORK/$t.log" 2>/dev/null || true
+done
+[ "${#failed[@]}" -eq 0 ] || echo "fuzz targets that failed: ${failed[*]}"
 exit $status

@@ -428,16 +428,12 @@ TEST_F(VozuruzStarterCatalogue, AStarterTreeAndAConcretePaverAreaAreDrawnSavedAn
         && MenusClosed());
     Band bar;
     std::vector<Box> fields;
-    ASSERT_TRUE(input.WaitFor([&] {
-        const PfImage shot = input.Capture(main);
-        bar = EditBar(shot, view.y);
-        fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
-        return !fields.empty();
-    }, 60000)) << "the paver bar shows no type list";
+    ASSERT_TRUE(SettledEditBar(view.y, bar, fields)) << "the paver bar shows no type list";
     EXPECT_TRUE(input.KeepScreenshot(main, "starter-planner-paver-bar.png")) << input.Error();
     // The grid's snap and a view of the area's size, while the view has the
-    // keys.
+    // keys; the bar found again where it has settled since.
     ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    ASSERT_TRUE(SettledEditBar(view.y, bar, fields)) << "the paver bar shows no type list after the zoom";
     {
         const Box& type = fields.front();
         const std::vector<PfXWindow> before = input.TopLevels();

@@ -262,13 +262,9 @@ protected:
     // it shows none or several in time.
     Box OneField()
     {
+        Band bar;
         std::vector<Box> fields;
-        input.WaitFor([&] {
-            const PfImage shot = input.Capture(main);
-            const Band bar = EditBar(shot, sheet.inside.y);
-            fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
-            return fields.size() == 1;
-        }, 20000);
+        SettledEditBar(sheet.inside.y, bar, fields, 1, 20000);
         return fields.size() == 1 ? fields[0] : Box{};
     }
     // A click into field, its text marked by Home and Shift+End, text typed

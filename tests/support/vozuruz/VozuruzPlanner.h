@@ -79,6 +79,7 @@ struct Box {
     int x = 0, y = 0, width = 0, height = 0;
     int CentreX() const { return x + width / 2; }
     int CentreY() const { return y + height / 2; }
+    bool operator==(const Box&) const = default;
 };
 
 // The areas of exactly the colour face whose size is a pushbutton's.
@@ -730,6 +731,25 @@ protected:
                 return false;
         return true;
     }
+    // The edit bar above aboveY and its white fields, once they show at
+    // least atLeast fields and two captures in a row find them alike: when
+    // a command starts, the bars take their rows over a few turns of the
+    // planner's loop, and a field found in the first capture may stand
+    // somewhere else by the time it is clicked.
+    bool SettledEditBar(int aboveY, Band& bar, std::vector<Box>& fields, std::size_t atLeast = 1, int timeoutMs = 60000)
+    {
+        std::vector<Box> last;
+        Box lastBand{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            bar = EditBar(shot, aboveY);
+            fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
+            const bool same = bar.found && fields.size() >= atLeast && bar.box == lastBand && fields == last;
+            lastBand = bar.found ? bar.box : Box{ -1, -1, 0, 0 };
+            last = fields;
+            return same;
+        }, timeoutMs);
+    }
     // WindowStandsStill and BoxTakesTheKeys on the test's input.
     bool StandsStill(PfXWindow window, int timeoutMs = 20000) { return WindowStandsStill(input, window, timeoutMs); }
     bool TakesTheKeys(PfXWindow box, int timeoutMs = 20000) { return BoxTakesTheKeys(input, box, timeoutMs); }
@@ -1209,6 +1229,25 @@ protected:
             if (!input.Key(key) || !input.Sync(main))
                 return false;
         return true;
+    }
+    // The edit bar above aboveY and its white fields, once they show at
+    // least atLeast fields and two captures in a row find them alike: when
+    // a command starts, the bars take their rows over a few turns of the
+    // planner's loop, and a field found in the first capture may stand
+    // somewhere else by the time it is clicked.
+    bool SettledEditBar(int aboveY, Band& bar, std::vector<Box>& fields, std::size_t atLeast = 1, int timeoutMs = 60000)
+    {
+        std::vector<Box> last;
+        Box lastBand{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            bar = EditBar(shot, aboveY);
+            fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
+            const bool same = bar.found && fields.size() >= atLeast && bar.box == lastBand && fields == last;
+            lastBand = bar.found ? bar.box : Box{ -1, -1, 0, 0 };
+            last = fields;
+            return same;
+        }, timeoutMs);
     }
     // WindowStandsStill and BoxTakesTheKeys on the test's input.
     bool StandsStill(PfXWindow window, int timeoutMs = 20000) { return WindowStandsStill(input, window, timeoutMs); }
