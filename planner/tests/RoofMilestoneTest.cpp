@@ -154,6 +154,16 @@ protected:
             << "# Verdigo settings\n[Software\\Halvern\\Vozuruz\\18.0\\Commands\\ShortCut]\nR=string:AecRoof\n";
     }
     std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
+    // The text of the box, as tesseract reads it at twice its size; empty
+    // when it cannot be read.
+    std::string MessageText(PfXWindow box)
+    {
+        const std::filesystem::path shot = folder.Path() / "message.png";
+        if (!input.Screenshot(box, shot.string()))
+            return {};
+        return PfTestCommandOutput("convert '" + shot.string() + "' -resize 200% '" + shot.string()
+            + ".big.png' && tesseract '" + shot.string() + ".big.png' stdout 2>/dev/null");
+    }
 
     bool Draw(const std::vector<MenuRow>& rows, const char* shot)
     {
@@ -364,11 +374,7 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
     EXPECT_EQ(input.Title(message), kMainTitle);
     EXPECT_TRUE(input.KeepScreenshot(message, "vozuruz-roof-message-10592.png")) << input.Error();
     {
-        // Its text, as tesseract reads the box at twice its size.
-        const std::filesystem::path shot = folder.Path() / "message.png";
-        ASSERT_TRUE(input.Screenshot(message, shot.string())) << input.Error();
-        const std::string read = PfTestCommandOutput("convert '" + shot.string() + "' -resize 200% '" + shot.string()
-            + ".big.png' && tesseract '" + shot.string() + ".big.png' stdout 2>/dev/null");
+        const std::string read = MessageText(message);
         EXPECT_NE(Letters(read).find(Letters(kMessage10592)), std::string::npos) << "the message reads: " << read;
     }
     // Enter closes it; the command waits on for a polygon.
@@ -393,7 +399,12 @@ TEST_F(VozuruzRoofMilestone, ARoofOverADrawnRectangleByTheShortcutIsSavedUndoneA
         EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-not-added.png")) << input.Error();
     }
     ASSERT_TRUE(filled) << "no roof fills the rectangle";
-    EXPECT_TRUE(Boxes().empty()) << "the roof showed a message";
+    if (!Boxes().empty()) {
+        const PfXWindow shown = Boxes().front();
+        const bool settled = input.Sync(shown) && input.WaitUncovered(shown) && StandsStill(shown);
+        input.KeepScreenshot(shown, "vozuruz-roof-unexpected-message.png");
+        ADD_FAILURE() << "the roof showed a message" << (settled ? "" : " (not settled)") << ": " << MessageText(shown);
+    }
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-roof-added.png")) << input.Error();
 
     // Saved by File > Save and a typed name.

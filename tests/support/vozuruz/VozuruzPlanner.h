@@ -732,15 +732,18 @@ protected:
         return true;
     }
     // The edit bar above aboveY and its white fields, once they show at
-    // least atLeast fields and two captures in a row find them alike: when
-    // a command starts, the bars take their rows over a few turns of the
-    // planner's loop, and a field found in the first capture may stand
-    // somewhere else by the time it is clicked.
+    // least atLeast fields and two captures in a row find them alike, each
+    // after the planner has answered: when a command starts, the bars take
+    // their rows over a few turns of the planner's loop (a new bar may show
+    // a row lower until the bar it replaces goes), and a field found in the
+    // first capture may stand somewhere else by the time it is clicked.
     bool SettledEditBar(int aboveY, Band& bar, std::vector<Box>& fields, std::size_t atLeast = 1, int timeoutMs = 60000)
     {
         std::vector<Box> last;
         Box lastBand{ -1, -1, 0, 0 };
         return input.WaitFor([&] {
+            if (!input.Sync(main))
+                return false;
             const PfImage shot = input.Capture(main);
             bar = EditBar(shot, aboveY);
             fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
@@ -1231,15 +1234,18 @@ protected:
         return true;
     }
     // The edit bar above aboveY and its white fields, once they show at
-    // least atLeast fields and two captures in a row find them alike: when
-    // a command starts, the bars take their rows over a few turns of the
-    // planner's loop, and a field found in the first capture may stand
-    // somewhere else by the time it is clicked.
+    // least atLeast fields and two captures in a row find them alike, each
+    // after the planner has answered: when a command starts, the bars take
+    // their rows over a few turns of the planner's loop (a new bar may show
+    // a row lower until the bar it replaces goes), and a field found in the
+    // first capture may stand somewhere else by the time it is clicked.
     bool SettledEditBar(int aboveY, Band& bar, std::vector<Box>& fields, std::size_t atLeast = 1, int timeoutMs = 60000)
     {
         std::vector<Box> last;
         Box lastBand{ -1, -1, 0, 0 };
         return input.WaitFor([&] {
+            if (!input.Sync(main))
+                return false;
             const PfImage shot = input.Capture(main);
             bar = EditBar(shot, aboveY);
             fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
