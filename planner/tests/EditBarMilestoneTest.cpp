@@ -509,6 +509,8 @@ TEST_F(VozuruzEditBarMilestone, AColourPickedWithNothingSelectedAfterAnUndoOnlyB
         }, 20000);
     }
     ASSERT_TRUE(selected) << "the edit bar shows " << fields.size() << " fields for the selected line";
+    ASSERT_TRUE(SettledEditBar(sheet.inside.y, edit, fields, 4, 20000) && fields.size() == 4)
+        << "the edit bar shows " << fields.size() << " fields once it has settled";
     // Click and Keys answer once the planner has taken each.
     ASSERT_TRUE(ClickIntoField(fields[2])) << "the field does not take the keyboard";
     ASSERT_TRUE(Keys({ "Home", "Shift+End" }) && input.Type("25") && Keys({ "Return" })) << input.Error();

@@ -650,6 +650,9 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
 
     ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-patio-zoomed-out.png")) << input.Error();
+    // The check boxes where the bar has settled since the zoom.
+    ASSERT_TRUE(SettledEditBar(view.y, bar, boxes, 2, 20000, CheckBoxes) && boxes.size() == 2)
+        << "the paver bar shows " << boxes.size() << " check boxes after the zoom";
 
     // "Add Edging" ticked: the edging type and width field follow it.
     ASSERT_TRUE(Click({ boxes[0].CentreX(), boxes[0].CentreY() }) && Away()) << input.Error();

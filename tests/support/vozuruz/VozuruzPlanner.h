@@ -737,7 +737,10 @@ protected:
     // their rows over a few turns of the planner's loop (a new bar may show
     // a row lower until the bar it replaces goes), and a field found in the
     // first capture may stand somewhere else by the time it is clicked.
-    bool SettledEditBar(int aboveY, Band& bar, std::vector<Box>& fields, std::size_t atLeast = 1, int timeoutMs = 60000)
+    // The fields are the band's white fields, or what find finds in it.
+    using BandFinder = std::vector<Box> (*)(const PfImage& shot, const Box& band);
+    bool SettledEditBar(int aboveY, Band& bar, std::vector<Box>& fields, std::size_t atLeast = 1, int timeoutMs = 60000,
+        BandFinder find = WhiteFields)
     {
         std::vector<Box> last;
         Box lastBand{ -1, -1, 0, 0 };
@@ -746,7 +749,7 @@ protected:
                 return false;
             const PfImage shot = input.Capture(main);
             bar = EditBar(shot, aboveY);
-            fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
+            fields = bar.found ? find(shot, bar.box) : std::vector<Box>{};
             const bool same = bar.found && fields.size() >= atLeast && bar.box == lastBand && fields == last;
             lastBand = bar.found ? bar.box : Box{ -1, -1, 0, 0 };
             last = fields;
@@ -1232,28 +1235,6 @@ protected:
             if (!input.Key(key) || !input.Sync(main))
                 return false;
         return true;
-    }
-    // The edit bar above aboveY and its white fields, once they show at
-    // least atLeast fields and two captures in a row find them alike, each
-    // after the planner has answered: when a command starts, the bars take
-    // their rows over a few turns of the planner's loop (a new bar may show
-    // a row lower until the bar it replaces goes), and a field found in the
-    // first capture may stand somewhere else by the time it is clicked.
-    bool SettledEditBar(int aboveY, Band& bar, std::vector<Box>& fields, std::size_t atLeast = 1, int timeoutMs = 60000)
-    {
-        std::vector<Box> last;
-        Box lastBand{ -1, -1, 0, 0 };
-        return input.WaitFor([&] {
-            if (!input.Sync(main))
-                return false;
-            const PfImage shot = input.Capture(main);
-            bar = EditBar(shot, aboveY);
-            fields = bar.found ? WhiteFields(shot, bar.box) : std::vector<Box>{};
-            const bool same = bar.found && fields.size() >= atLeast && bar.box == lastBand && fields == last;
-            lastBand = bar.found ? bar.box : Box{ -1, -1, 0, 0 };
-            last = fields;
-            return same;
-        }, timeoutMs);
     }
     // WindowStandsStill and BoxTakesTheKeys on the test's input.
     bool StandsStill(PfXWindow window, int timeoutMs = 20000) { return WindowStandsStill(input, window, timeoutMs); }
