@@ -491,11 +491,18 @@ TEST_F(WorkspaceBarTest, ARowCutOffShowsItsWholeTextInATip)
                 return w->GetToolTipText().ToStdString();
         return std::string();
     };
-    const wxPoint cut = RowPoint(5);
-    ASSERT_NO_FATAL_FAILURE(PointAt(cut));
-    ASSERT_TRUE(input.MoveTo(top, cut.x + 3, cut.y)) << input.Error();
-    ASSERT_TRUE(input.Sync(top)) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] { return tip() == "6: Object - Text, Front, Yard by the old oak"; })) << "tip: " << tip();
+    ASSERT_NO_FATAL_FAILURE(PointAt(RowPoint(5)));
+    // The pointer rests on the row, moved by a pixel as a hand moves it. On
+    // a busy machine the pane may still move after the drag (its sash
+    // follows the drag's last moves at later turns of the loop): the
+    // pointer follows the row to where the list shows it now.
+    int nudge = 0;
+    EXPECT_TRUE(input.WaitFor([&] {
+        const wxPoint cut = RowPoint(5);
+        if (!input.MoveTo(top, cut.x + 3 + nudge++ % 2, cut.y) || !input.Sync(top))
+            return false;
+        return tip() == "6: Object - Text, Front, Yard by the old oak";
+    })) << "tip: " << tip();
     PfWxPump(60, 20);
     input.KeepScreenshot(input.Root(), "workspace-row-tip.png");
     const wxPoint fits = RowPoint(0);
