@@ -46,6 +46,8 @@ constexpr int kPerSubcategory = 10;
 constexpr int kObjectWithoutPicture = 90000;
 // The tab pictures as the program has them: eleven, in tab order.
 constexpr int kTabs = 11;
+// The thumbnail size list's rows: 25 to 80 by fives.
+constexpr int kThumbnailRows = 12;
 
 // Object n (0 to 299): its id, name and colour. The first two are 4,464 and
 // 70,000, whose low 16 bits are the same.
@@ -619,8 +621,8 @@ TEST_F(PictavoExplorer, SetThumbnailSize80RebuildsTheThumbnails)
     ASSERT_NE(dialog, 0u) << "Set Thumbnail Size... opened no dialog";
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(input.WaitUncovered(dialog, 20000)) << input.Error();
-    // The size list stands along the dialog's top: opened by a click, six
-    // rows down from 50 is 80.
+    // The size list stands along the dialog's top: opened by a click, 80
+    // its last row.
     const std::vector<PfXWindow> beforeList = PictavoMenus(input);
     // A click that came while the busy dialog was not yet taking clicks is
     // given again, as a person would.
@@ -628,7 +630,25 @@ TEST_F(PictavoExplorer, SetThumbnailSize80RebuildsTheThumbnails)
         [&] { return input.WaitFor([&] { return PictavoMenuCameUp(input, beforeList); }, 10000); }))
         << "the size list did not open: " << input.Error();
     ASSERT_TRUE(PictavoMenuReady(input, dialog, beforeList)) << "the size list did not open";
-    for (int i = 0; i < 6; ++i)
+    // The list opens with the row under the pointer lit, which is 50's when
+    // the list stands over the field as usual (on a busy machine it may
+    // stand elsewhere): the lit row is read from the list's picture, its
+    // twelve rows 25 to 80 of one height, and Down goes from it to 80.
+    int lit = -1;
+    {
+        const PfImage rows = input.Capture(PictavoMenus(input).back());
+        ASSERT_GT(rows.Height(), 0) << "the size list shows nothing";
+        long sum = 0, count = 0;
+        for (int y = 0; y < rows.Height(); ++y) {
+            const PfRgba c = rows.Pixel(4, y);
+            if (c.b > 150 && c.b > c.r + 80)
+                sum += y, ++count;
+        }
+        ASSERT_GT(count, 0) << "no row of the size list is lit";
+        lit = static_cast<int>(sum / count * kThumbnailRows / rows.Height());
+        ASSERT_TRUE(lit >= 0 && lit < kThumbnailRows) << lit;
+    }
+    for (int i = lit; i < kThumbnailRows - 1; ++i)
         ASSERT_TRUE(PictavoMenuKey(input, dialog, "Down")) << "row " << i + 1 << " down the size list";
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] {
