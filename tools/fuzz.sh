@@ -101,7 +101,7 @@ done
 # exit status, its findings and the end of its log.
 for t in "${failed[@]}"; do
     echo "=== fuzz target $t failed (exit $(cat "$WORK/$t.rc" 2>/dev/null || echo "none: it did not run"))"
-    ls -t "$WORK/findings/$t" 2>/dev/null | head -5
+    ls -t "$WORK/findings/$t" 2>/dev/null | head -5 || true
     tail -n 25 "$WORK/$t.log" 2>/dev/null || true
 done
 [ "${#failed[@]}" -eq 0 ] || echo "fuzz targets that failed: ${failed[*]}"
