@@ -88,14 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PfMemFile file(std::vector<std::uint8_t>(data + 1, data + size));
     KtLoad load(nullptr, &file);
     load.SetVersion(version);
-    for (int i = 0; i < 8 && load.BytesLeft() > 0; ++i) {
-        std::unique_ptr<KtDbEntity> e;
-        if (!FuzzReadNextEntity(load, size - 1, e))
-            return 0;
-        if (!e)
-            continue;
-        Exercise(*e);
-        FuzzExpectRewritten(FuzzWrittenEntity(*e), FuzzWrittenEntity);
-    }
+    FuzzEntityRecords<KtDbEntity>(load, size - 1, Exercise);
     return 0;
 }

@@ -421,7 +421,10 @@ struct RulerTicker {
     {
         const int n = plan.unit.subdivisions;
         const double e = (b - a) / n;
-        if (y >= acrossEnd || e * k < 8 || b < cutoff || Full())
+        // Not below eight pixels, and never on a step that is not a number
+        // (a range at the end of the doubles): the feet ruler's levels do
+        // not move down, so the step alone ends the recursion.
+        if (y >= acrossEnd || !(e * k >= 8) || b < cutoff || Full())
             return;
         const bool labelled = e * k > std::max(plan.labelWidth + 4, 50.0);
         Sub(a, a + e, y + plan.unit.depthStep);
@@ -463,6 +466,8 @@ void KtRulerTicks(const KtRulerPlan& plan, const KtRulerInput& in, const KtRuler
     t.acrossEnd = acrossFar - 2;
     const int firstY = acrossFar - plan.unit.firstInset - 1;
     const double c0 = std::floor(in.worldMin / v) * v;
+    if (!std::isfinite(c0))
+        return;
     // A spacing far below a pixel gives more majors than a long holds: the
     // walk stops at the budget anyway.
     const double count = span / (v * k);

@@ -483,6 +483,27 @@ TEST(KtRulerTicks, DensitiesOutsideTheLimitsLeaveTheRulerEmpty)
     }
 }
 
+TEST(KtRulerTicks, ARangeAtTheEndOfTheDoublesLeavesTheRulerEmpty)
+{
+    // Feet on a sheet at a huge drawing scale: a spacing of about 1e-19
+    // world inches, whose multiples do not reach a range starting near the
+    // doubles' far end (the first major would be minus infinity).
+    const KtRulerPlan plan = KtRulerMakePlan(1, true, 7.5e20, 3.7e19, 0, 180, PlainFormat, FivePerChar);
+    ASSERT_GT(plan.worldSpacing, 0);
+    ASSERT_LT(plan.worldSpacing, 1e-15);
+    KtRulerInput in;
+    in.vertical = true;
+    in.rect = CRect(0, 15, 15, 300);
+    in.worldMin = -1.79e304;
+    in.worldMax = 1;
+    in.origin = 300;
+    in.scale = -5.66e-315;
+    KtRulerPicture p;
+    KtRulerTicks(plan, in, PlainFormat, p);
+    EXPECT_TRUE(p.ticks.empty());
+    EXPECT_TRUE(p.labels.empty());
+}
+
 TEST(KtRulerTicks, LeftRulerRunsAcrossItsWidth)
 {
     // World y 0 … 2.6 upwards over a ruler from y 17 to 283 at 100 pixels
