@@ -337,6 +337,13 @@ bool KtChildFrame::DestroyWindow()
     return done;
 }
 
+#ifdef __WXGTK__
+void KtChildFrame::GTKHandleRealized()
+{
+    wxWindow::GTKHandleRealized();
+}
+#endif
+
 bool KtChildFrame::Destroy()
 {
     // The commands running in the frame's panes end while the panes still

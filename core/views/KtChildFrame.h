@@ -71,6 +71,14 @@ public:
     // document deleted right after its frames is never seen by a pane.
     bool Destroy() override;
 
+#ifdef __WXGTK__
+    // A drawing window is a tab's page inside the main frame, not a window
+    // of the desktop's own: the top-level window's steps at realize
+    // (decorations, icons, the modal state of a GTK window it is not) are
+    // left out, as the toolkit's own child frames leave them out.
+    void GTKHandleRealized() override;
+#endif
+
     virtual long OnCommand(int id);
     virtual long OnSysCommand(int code);
     // ---- Menus ----

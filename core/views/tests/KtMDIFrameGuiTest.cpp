@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __WXGTK__
+#include <glib.h>
+#endif
+
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
 #include "core/app/KtAppLandscape.h"
@@ -38,6 +42,45 @@
 #include "tests/support/platform/PfWxTestEnvironment.h"
 
 namespace {
+
+#ifdef __WXGTK__
+// The toolkit's warnings and criticals of the object and widget domains
+// while it lives (a window taken for a GTK window it is not, and the like).
+class ToolkitWarnings {
+public:
+    ToolkitWarnings()
+    {
+        for (const char* domain : kDomains)
+            m_handlers.push_back(g_log_set_handler(domain,
+                static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), &Keep, &m_messages));
+    }
+    ~ToolkitWarnings()
+    {
+        for (std::size_t i = 0; i < m_handlers.size(); ++i)
+            g_log_remove_handler(kDomains[i], m_handlers[i]);
+    }
+    ToolkitWarnings(const ToolkitWarnings&) = delete;
+    ToolkitWarnings& operator=(const ToolkitWarnings&) = delete;
+    // The messages that name a GTK window.
+    std::vector<std::string> AboutWindows() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& m : m_messages)
+            if (m.find("GtkWindow") != std::string::npos || m.find("gtk_window_") != std::string::npos)
+                out.push_back(m);
+        return out;
+    }
+
+private:
+    static constexpr const char* kDomains[] = {"GLib-GObject", "Gtk"};
+    static void Keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer data)
+    {
+        static_cast<std::vector<std::string>*>(data)->push_back(message ? message : "");
+    }
+    std::vector<guint> m_handlers;
+    std::vector<std::string> m_messages;
+};
+#endif
 
 class FrameApp : public KtApp, public KtAppLandscape {
 public:
@@ -134,9 +177,16 @@ TEST_F(KtMDIFrameGuiTest, HighlightingADisabledItemSaysWhy)
 TEST_F(KtMDIFrameGuiTest, ADrawingWindowOpensWithItsPaneAndTitle)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFrame());
+#ifdef __WXGTK__
+    ToolkitWarnings warnings;
+#endif
     KtDoc* doc = NewDrawing();
     ASSERT_NE(doc, nullptr);
     Pump();
+#ifdef __WXGTK__
+    // The window, a tab's page, is never taken for a window of its own.
+    EXPECT_EQ(warnings.AboutWindows(), std::vector<std::string>());
+#endif
 
     KtChildFrame* child = frame->MDIGetActive();
     ASSERT_NE(child, nullptr);
