@@ -877,6 +877,26 @@ KtScrollBox ScrollExtents(KtDwg* d, bool widen)
     return {sheet.Min().x, sheet.Min().y, sheet.Max().x, sheet.Max().y};
 }
 
+// Shows the thumb of a bar whose position was just set where the position
+// is: on GTK, the bar of a pane is not laid out again after the change (its
+// allocation is queued but never made, in the drawing window), so its thumb
+// stayed where it was, at the old position, until the window was resized.
+// The bar is laid out again in its own place and drawn at once (left to
+// the toolkit's next redraw, the thumb also stayed after a key's scroll).
+void ShowThumbNow(wxScrollBar* bar)
+{
+#ifdef __WXGTK__
+    GtkWidget* widget = bar->GetHandle();
+    if (widget && gtk_widget_get_mapped(widget)) {
+        GtkAllocation place;
+        gtk_widget_get_allocation(widget, &place);
+        gtk_widget_size_allocate(widget, &place);
+        gtk_widget_queue_draw(widget);
+    }
+#endif
+    bar->Update();
+}
+
 } // namespace
 
 void KtSplitterWnd::UpdateScrollBars(KtView* view, int reason)
@@ -898,6 +918,8 @@ void KtSplitterWnd::UpdateScrollBars(KtView* view, int reason)
         }
         s.hBar->SetScrollbar(s.hPos, s.hPage, kPaneScrollMax + 1, s.hPage, true);
         s.vBar->SetScrollbar(s.vPos, s.vPage, kPaneScrollMax + 1, s.vPage, true);
+        ShowThumbNow(s.hBar);
+        ShowThumbNow(s.vBar);
     };
     switch (reason) {
     case kReasonZoomSelection:
@@ -962,9 +984,7 @@ void KtSplitterWnd::ScrollPane(int row, int column, bool vertical, int code, int
     const int page = vertical ? s.vPage : s.hPage;
     if (bar) {
         bar->SetScrollbar(r.position, page, kPaneScrollMax + 1, page, true);
-        // Drawn at once: left to the toolkit's next redraw, the thumb stayed
-        // where it was after a key's scroll.
-        bar->Update();
+        ShowThumbNow(bar);
     }
     const KtGeBox2d box = GeBox(r.box);
     view->Set2d(&box, kReasonRedraw, true);

@@ -539,7 +539,13 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
     const double page = std::max(2.0, std::min(std::floor(kScrollRange * vh / (kScrollFactor * h)), kScrollRange));
     const double moved = (page - 1) / (kScrollRange - (page - 1)) * (kScrollFactor * h - vh) * scale;
     ASSERT_TRUE(Click({ left.CentreX(), left.y + left.height - 10 }) && Away() && StandsStill(main)) << input.Error();
-    const Box beforeKey = Paper(input.Capture(main), left);
+    const PfImage keyShot = input.Capture(main);
+    const Box beforeKey = Paper(keyShot, left);
+    const int leftBarX = BarCentre(keyShot, left, true);
+    ASSERT_GE(leftBarX, 0) << "the left pane has no vertical scroll bar";
+    int thumbBefore = 0;
+    ASSERT_GE(ThumbRun(keyShot, leftBarX, left.y, left.height, true, &thumbBefore), 10)
+        << "the left pane's scroll bar shows no thumb";
     ASSERT_TRUE(input.MoveTo(main, left.CentreX(), left.y + left.height - 10) && input.Key("Page_Down") && Away())
         << input.Error();
     ASSERT_TRUE(input.WaitFor([&] {
@@ -557,13 +563,16 @@ TEST_F(VozuruzRulerSplitter, RulersReadTheScaleAndThePanesSplitScrollAndKeepTheD
         << "page " << page << " of the pane's " << vh << " inches over the sheet's " << h << ", " << toEnd
         << " pixels to the range's end";
 
-    // The thumb dragged to the end and released: the view's foot at the
-    // range's, a sheet's height below the sheet.
+    // The thumb follows the sheet down its bar.
     int thumbStart = 0;
     const int thumbX = BarCentre(shot, left, true);
     ASSERT_GE(thumbX, 0) << "the left pane has no vertical scroll bar";
     const int thumb = ThumbRun(shot, thumbX, left.y, left.height, true, &thumbStart);
     ASSERT_GE(thumb, 10) << "the left pane's scroll bar shows no thumb";
+    EXPECT_GT(thumbStart, thumbBefore + 5) << "the thumb stayed where it was after Page Down";
+
+    // The thumb dragged to the end and released: the view's foot at the
+    // range's, a sheet's height below the sheet.
     const int grab = left.y + thumbStart + thumb / 2;
     ASSERT_TRUE(DragBy({ thumbX, grab }, { thumbX, left.y + left.height + 40 }) && Away()) << input.Error();
     ASSERT_TRUE(StandsStill(main));

@@ -959,7 +959,7 @@ protected:
     // taken back shows.
     bool InkShows(const std::vector<Pixel>& shown, const std::vector<Pixel>& gone = {}, int reach = 3)
     {
-        return input.WaitFor([&] {
+        const bool ok = input.WaitFor([&] {
             const PfImage shot = input.Capture(main);
             for (const Pixel& p : shown)
                 if (ShapeInkNear(shot, p.x, p.y, reach) == 0)
@@ -969,6 +969,9 @@ protected:
                     return false;
             return true;
         }, 20000);
+        if (!ok)
+            input.KeepScreenshot(main, "vozuruz-ink-not-as-expected.png");
+        return ok;
     }
     // Where the main window shows image, waited for; found false when it
     // did not show in time.
