@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "base/lexifile/Lexifile.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -15,6 +16,7 @@
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Dlg.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
 #include "geometry/records/KtGeDimension.h"
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
@@ -584,7 +586,12 @@ extern "C" int CAD_DlgDimFormat(KtGeDMF* format, unsigned type)
     CAD_MsgLoadString(nullptr, unsigned(KtDimFormatCaptionId(type)), caption, sizeof caption);
     const std::string title = std::string(caption).substr(0, PfTextCodec::CharsToBytes(caption, kCaptionChars));
     std::vector<KtPropSheetPage> pages(ids.size());
+    std::vector<std::string> titles(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
+        // The drawing core's own title, unless the program's command texts
+        // give the page one.
+        titles[i] = Kt_LoadString(Kt2_Module(), unsigned(ids[i]));
+        pages[i].title = titles[i].c_str();
         pages[i].idTemplate = ids[i];
         pages[i].dlgProc = &KtDimFormatPageProc;
         pages[i].lParam = ids[i];

@@ -115,6 +115,7 @@ public:
     std::string caption;
     int commandId = 0;
     std::vector<int> templates, params;
+    std::vector<std::string> titles;
     bool ended = false;
 
     PfWindow* Page(int templateId)
@@ -167,11 +168,13 @@ private:
         commandId = request.commandId;
         templates.clear();
         params.clear();
+        titles.clear();
         m_handles.clear();
         m_tokens.assign(size_t(header.pageCount), 0);
         for (int i = 0; i < header.pageCount; ++i) {
             templates.push_back(header.pages[i].idTemplate);
             params.push_back(int(header.pages[i].lParam));
+            titles.push_back(header.pages[i].title ? header.pages[i].title : "");
             m_handles.push_back(reinterpret_cast<PfWindow*>(&m_tokens[size_t(i)]));
         }
         for (int i = 0; i < header.pageCount; ++i)
@@ -262,6 +265,11 @@ TEST_F(KtDimFormatSheet, EachTypeOpensItsPagesUnderItsCaption)
         EXPECT_EQ(m_player->templates, c.pages);
         EXPECT_EQ(m_player->params, c.pages) << "each page is titled by its template id";
         EXPECT_EQ(m_player->caption, c.caption);
+        std::vector<std::string> titles;
+        for (int page : c.pages)
+            titles.push_back(page == 2101 ? "Terminators" : page == 2102 ? "Extension Lines"
+                    : page == 2103 ? "Text" : "Tolerance");
+        EXPECT_EQ(m_player->titles, titles);
         EXPECT_EQ(m_player->commandId, 266);
     }
     EXPECT_EQ(m_player->runs, 10);
