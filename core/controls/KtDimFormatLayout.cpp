@@ -19,6 +19,8 @@ extern const unsigned long g_kt2DimFormatXrc_size;
 
 namespace {
 
+constexpr int kPageWidth = 440;
+
 bool ensureResource()
 {
     static bool loaded = false;
@@ -47,6 +49,8 @@ bool pageLayout(PfWindow* page, int id)
             KtDlgSend(page, KtDlgMsg::Command, kDimUnits | (kDlgCodeListSelChange << 16), 0);
             event.Skip();
         });
+    // Wide enough for the tabs of four pages side by side.
+    panel->SetMinSize(wxSize(panel->FromDIP(kPageWidth), -1));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     w->SetSizer(sizer);
