@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "core/controls/CAD_DlgDimFormat.h"
+#include "core/app/KtCmdRegistry.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdHost.h"
 #include "core/controls/KtCtl_DimFormat.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbEntity.h"
@@ -578,6 +581,47 @@ TEST_F(KtDimFormatSheet, ARefusalOnOnePageKeepsEveryPageFromWriting)
     };
     EXPECT_EQ(CAD_DlgDimFormat(nullptr, 1), 0);
     EXPECT_EQ(Vars().DimTerminatorSize, size);
+}
+
+// The edit bar's button opens the defaults of the running dimension
+// command's type; command 266 without the button the linear defaults.
+class RunningCommand : public KtCmdHost {
+public:
+    KtCmd* ActiveCommand() override { return active; }
+    KtCmd* active = nullptr;
+};
+
+TEST_F(KtDimFormatSheet, TheButtonOpensTheRunningCommandsTypeAnd266TheLinearDefaults)
+{
+    RunningCommand host;
+    KtCmdHost* before = KtSetCmdHost(&host);
+    KtCmd command;
+    host.active = &command;
+    KtCtl_DimFormat button;
+    const struct {
+        int command;
+        const char* caption;
+    } cases[] = {{263, "Centerline Dimension Format"}, {260, "Angular Dimension Format"},
+        {265, "Leader Dimension Format"}, {258, "Linear Dimension Format"}};
+    for (const auto& c : cases) {
+        command.SetCommandID(c.command);
+        button.Apply();
+        EXPECT_EQ(m_player->caption, c.caption) << c.command;
+    }
+    // A command that draws no dimension: no sheet.
+    const int runs = m_player->runs;
+    command.SetCommandID(100);
+    button.Apply();
+    host.active = nullptr;
+    button.Apply();
+    EXPECT_EQ(m_player->runs, runs);
+    KtSetCmdHost(before);
+
+    const KtCmdPerformer perform = KtFindCommandPerformer(kCmdDimensionFormat);
+    ASSERT_NE(perform, nullptr);
+    m_player->script = [](SheetPlayer& p) { p.Ok(); };
+    EXPECT_EQ(perform(kCmdDimensionFormat, 0, 0), 1);
+    EXPECT_EQ(m_player->caption, "Linear Dimension Format");
 }
 
 TEST(KtDimCmdToDMT, TheDimensionCommandsGiveTheirTypes)
