@@ -7,6 +7,7 @@
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCmdRegistry.h"
+#include "core/app/KtDlgCommandRegistry.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/KtIni.h"
@@ -260,7 +261,8 @@ long KtApp::CommandExec(int id, int code, long value, unsigned int param)
     if (flags & CMF_DIALOG) {
         KtDialog request;
         request.userData = intptr_t(param);
-        const int answer = host.DialogCommandExec(id, request, param);
+        const KtDialogPerformer run = KtFindDialogCommand(id);
+        const int answer = run ? run(id, request, param) : host.DialogCommandExec(id, request, param);
         if (answer == kDialogNotBuilt) {
             // Without the wizard a new drawing comes as without its setting.
             if (id == kCmdFileNewWizard)

@@ -1,0 +1,58 @@
+#include "core/controls/KtCtl_DimFormat.h"
+
+#include "core/app/KtApp.h"
+#include "core/app/KtCmdRegistry.h"
+#include "core/app/KtCtlRegistry.h"
+#include "core/bars/KtBar.h"
+#include "core/bars/KtBars.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/controls/CAD_DlgDimFormat.h"
+#include "core/tables/CAD_Dim.h"
+
+namespace {
+
+const char* const kClasses[] = {"KtCtl_DimFormat"};
+const KtCtlClassRegistrar kRegistration(kClasses, [](int) { return static_cast<KtCtl*>(new KtCtl_DimFormat); });
+const KtCmdActionRegistrar kCommand(kCmdDimensionFormat, &KtDimFormatCommand);
+
+// The dimension commands, in the order of their types.
+constexpr int kFirstDimensionCommand = 256;
+constexpr unsigned kTypes[] = {kDmtHorizontal, kDmtVertical, kDmtAligned, kDmtRotated, kDmtAngular,
+    kDmtRadius, kDmtDiameter, kDmtCenterMark, kDmtOrdinate, kDmtLeader};
+
+KtCtl_DimFormat* editBarButton()
+{
+    KtApp* app = KtGetApp();
+    KtBars* bars = app ? app->GetBars() : nullptr;
+    KtBar* edit = bars ? bars->GetEditBar() : nullptr;
+    return edit ? dynamic_cast<KtCtl_DimFormat*>(edit->FindCommand(kCtlDimFormat)) : nullptr;
+}
+
+} // namespace
+
+unsigned KtDimCmdToDMT(int command)
+{
+    const int k = command - kFirstDimensionCommand;
+    return k >= 0 && k < int(std::size(kTypes)) ? kTypes[k] : 0;
+}
+
+int KtCtl_DimFormat::Init(unsigned /*arg*/, long /*value*/)
+{
+    return CreateCommand(kCtlDimFormatStyle, kCmdDimensionFormat, kCmdDimensionFormat) ? 1 : 0;
+}
+
+void KtCtl_DimFormat::Apply()
+{
+    KtCmd* active = KtGetCmdHost().ActiveCommand();
+    CAD_DlgDimFormat(nullptr, KtDimCmdToDMT(active ? active->GetCommandID() : 0));
+}
+
+long KtDimFormatCommand(int /*id*/, int /*code*/, long /*value*/)
+{
+    if (KtCtl_DimFormat* button = editBarButton()) {
+        button->Apply();
+        return 1;
+    }
+    return CAD_DlgDimFormat(nullptr, kDmtHorizontal);
+}

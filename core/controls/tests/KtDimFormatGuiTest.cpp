@@ -1,0 +1,253 @@
+// The dimension format sheet on the display, opened by the harness's button
+// as the dimension format command (266) opens it and driven through real
+// input: the linear defaults refuse a terminator size of 0 with the
+// toolkit's message, then take 0.2 with Save As Default ticked, which the
+// drawing's terminator size then holds; the centre mark's sheet has its two
+// pages.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "core/app/KtCmdRegistry.h"
+#include "core/controls/CAD_DlgDimFormat.h"
+#include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgBridge.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtVar.h"
+#include "core/util/CAD_Fmt.h"
+#include "tests/support/dialogs/KtDlgGuiHarness.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTabPoint.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+class RecordingBridge : public KtDlgBridge {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        boxes.push_back(request.text);
+        return PfMessageAnswer::Ok;
+    }
+    std::vector<std::string> boxes;
+};
+
+class FrameHost : public KtDlgHost {
+public:
+    PfWindow* MainWindow() override { return mainWindow; }
+    KtDwg* ActiveDrawing() override { return drawing; }
+    PfWindow* mainWindow = nullptr;
+    KtDwg* drawing = nullptr;
+};
+
+constexpr const char* kHarnessTitle = "Dimension format harness";
+
+const testing::Environment* const kWx =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_controls_dimformat_gui_tests"));
+
+// One step of a script on the sheet: once until holds (or after about four
+// seconds of waiting, so that the assertions tell what did not happen), act
+// runs with the sheet's window on the screen.
+struct Step {
+    std::function<bool()> until;
+    std::function<void(PfXWindow)> act;
+};
+
+class KtDimFormatGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        ASSERT_TRUE(PfWxTestStart("kt2_controls_dimformat_gui_tests")) << "no display: run under xvfb-run -a";
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        KtIni::ResetToDefaults();
+        m_previousUi = PfSetUi(&m_bridge);
+        m_dwg = NewDrawing();
+        KtTblDrawing::SetActive(m_dwg.get());
+        m_dwg->Variables().UnitLinearType = 0; // inches
+        m_host.drawing = m_dwg.get();
+        KtSetDlgHost(&m_host);
+        KtDimFormatInstallLayouts();
+    }
+    void TearDown() override
+    {
+        KtSetDlgHost(nullptr);
+        KtTblDrawing::SetActive(nullptr);
+        m_dwg.reset();
+        PfSetUi(m_previousUi);
+        KtIni::ResetToDefaults();
+        KtDwgFileFixture::TearDown();
+    }
+    // The harness's button runs open with the harness as the program's main
+    // window; the steps drive the sheet titled title a tick at a time until
+    // the last one closes it; the harness ends by Ctrl+Q.
+    void RunSheet(const char* title, const std::function<void()>& open, const std::vector<Step>& steps)
+    {
+        dlg_gui::Harness harness(kHarnessTitle, "Format...", [&] {
+            wxWindow* main = dlg_gui::Shown(kHarnessTitle);
+            m_host.mainWindow = main ? KtPf(main) : nullptr;
+            open();
+            m_host.mainWindow = nullptr;
+        });
+        EXPECT_NE(input.WaitForWindow(kHarnessTitle, 5000), 0u) << input.Error();
+        PfWxPump(10, 20);
+        size_t next = 0;
+        int ticks = 0, waited = 0;
+        bool rescued = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxWindow* sheet = dlg_gui::Shown(title);
+            if (!sheet || !dlg_gui::ScriptTick(input, sheet, ticks, rescued) || next >= steps.size())
+                return;
+            const Step& step = steps[next];
+            if (step.until && !step.until() && ++waited < 20)
+                return;
+            waited = 0;
+            ++next;
+            step.act(input.WaitForWindow(title, 1000));
+        });
+        harness.Run(input, timer);
+        EXPECT_TRUE(harness.closed) << "the sheet did not close";
+        EXPECT_FALSE(rescued) << "the sheet ignored the clicks";
+        EXPECT_EQ(next, steps.size()) << "the sheet closed before the script's end";
+    }
+    static std::string Text(int id)
+    {
+        auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(id));
+        return field ? field->GetValue().ToStdString() : std::string("<none>");
+    }
+    static bool Checked(int id)
+    {
+        auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(id));
+        return box && box->GetValue();
+    }
+    static bool Enabled(int id)
+    {
+        wxWindow* w = wxWindow::FindWindowById(id);
+        return w && w->IsEnabled();
+    }
+    static wxBookCtrlBase* Pages(const char* title)
+    {
+        wxWindow* sheet = dlg_gui::Shown(title);
+        wxWindow* any = wxWindow::FindWindowById(kDimSaveDefault);
+        for (wxWindow* w = any; w && w != sheet; w = w->GetParent())
+            if (auto* book = dynamic_cast<wxBookCtrlBase*>(w))
+                return book;
+        return nullptr;
+    }
+
+    RecordingBridge m_bridge;
+    PfUi* m_previousUi = nullptr;
+    FrameHost m_host;
+    std::unique_ptr<KtDwg> m_dwg;
+};
+
+TEST_F(KtDimFormatGuiTest, TheLinearDefaultsRefuseZeroThenTakeASizeSavedAsDefault)
+{
+    KtIni::SetBoolean(kSaveDimensionDefault, 0);
+    const char* title = "Linear Dimension Format";
+    long answer = -1;
+    bool tickedAtStart = true, stayedOpen = false, tickedBeforeOk = false;
+    std::string sizeAtStart, firstPage;
+    std::vector<std::string> refusal;
+    RunSheet(title,
+        [&] {
+            // The command's own road: the router asks for the action of 266.
+            const KtCmdPerformer perform = KtFindCommandPerformer(kCmdDimensionFormat);
+            answer = perform ? perform(kCmdDimensionFormat, 0, 0) : -2;
+        },
+        {
+            {[] { return wxWindow::FindWindowById(kDimTerminatorSize) != nullptr; },
+             [&](PfXWindow sheet) {
+                 tickedAtStart = Checked(kDimSaveDefault);
+                 sizeAtStart = Text(kDimTerminatorSize);
+                 if (wxBookCtrlBase* pages = Pages(title))
+                     firstPage = pages->GetPageText(0).ToStdString();
+                 input.KeepScreenshot(sheet, "dimension-format-linear.png");
+                 TypeInto(kDimTerminatorSize, "0");
+             }},
+            {[] { return Text(kDimTerminatorSize) == "0"; }, [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
+            {[&] { return !m_bridge.boxes.empty(); },
+             [&](PfXWindow) {
+                 refusal = m_bridge.boxes;
+                 stayedOpen = dlg_gui::Shown(title) != nullptr;
+                 TypeInto(kDimTerminatorSize, "0.2");
+             }},
+            {[] { return Text(kDimTerminatorSize) == "0.2"; }, [&](PfXWindow) { ClickCentreOf(kDimSaveDefault); }},
+            {[] { return Checked(kDimSaveDefault); },
+             [&](PfXWindow sheet) {
+                 tickedBeforeOk = Checked(kDimSaveDefault);
+                 input.KeepScreenshot(sheet, "dimension-format-linear-saved.png");
+                 ClickCentreOf(wxID_OK);
+             }},
+        });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(firstPage, "Terminators");
+    EXPECT_FALSE(tickedAtStart);
+    EXPECT_FALSE(sizeAtStart.empty());
+    ASSERT_EQ(refusal.size(), 1u);
+    EXPECT_EQ(refusal[0], "Value can't be zero!");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(tickedBeforeOk);
+    char shown[64] = {};
+    ASSERT_TRUE(CAD_FmtNumber(0x04020103, 0, m_dwg->Variables().DimTerminatorSize, shown, sizeof shown));
+    EXPECT_STREQ(shown, "0.2\"");
+    EXPECT_EQ(KtIni::GetBoolean(kSaveDimensionDefault), 1);
+    EXPECT_EQ(m_bridge.boxes.size(), 1u);
+}
+
+TEST_F(KtDimFormatGuiTest, TheCentreMarkSheetHasTwoPages)
+{
+    const char* title = "Centerline Dimension Format";
+    std::vector<std::string> pages;
+    bool leaderEnabled = true, suppressEnabled = true;
+    int shownPage = -1;
+    RunSheet(title, [&] { CAD_DlgDimFormat(nullptr, 7); },
+        {
+            {[&] { return Pages(title) != nullptr; },
+             [&](PfXWindow sheet) {
+                 wxBookCtrlBase* book = Pages(title);
+                 for (size_t i = 0; book && i < book->GetPageCount(); ++i)
+                     pages.push_back(book->GetPageText(i).ToStdString());
+                 leaderEnabled = Enabled(kDimLeaderLength);
+                 // To the second page by its tab.
+                 wxPoint at;
+                 auto* tabs = dynamic_cast<wxNotebook*>(book);
+                 if (tabs && PfWxTabPoint(input, sheet, tabs, 24, 1, at))
+                     input.Click(sheet, at.x, at.y);
+             }},
+            {[&] {
+                 wxBookCtrlBase* book = Pages(title);
+                 return book && book->GetSelection() == 1;
+             },
+             [&](PfXWindow sheet) {
+                 wxBookCtrlBase* book = Pages(title);
+                 shownPage = book ? book->GetSelection() : -1;
+                 suppressEnabled = Enabled(kDimSuppress1) || Enabled(kDimSuppress2);
+                 input.KeepScreenshot(sheet, "dimension-format-centre-mark.png");
+                 ClickCentreOf(wxID_CANCEL);
+             }},
+        });
+    EXPECT_EQ(pages, (std::vector<std::string>{"Terminators", "Extension Lines"}));
+    EXPECT_FALSE(leaderEnabled);
+    EXPECT_EQ(shownPage, 1);
+    EXPECT_FALSE(suppressEnabled);
+}
+
+} // namespace
