@@ -8,6 +8,7 @@
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCmd_Simple.h"
+#include "core/app/KtDialogCommands.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -260,6 +261,9 @@ long KtApp::CommandExec(int id, int code, long value, unsigned int param)
     if (flags & CMF_DIALOG) {
         KtDialog request;
         request.userData = intptr_t(param);
+        // A dialog a folder above built runs first.
+        if (KtDialogCommandRun run = KtFindDialogCommand(id))
+            return run(id, request, param) == 1 ? 1 : 0;
         const int answer = host.DialogCommandExec(id, request, param);
         if (answer == kDialogNotBuilt) {
             // Without the wizard a new drawing comes as without its setting.

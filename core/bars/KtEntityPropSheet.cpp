@@ -179,7 +179,7 @@ void KtEntityPropSheet::Collect()
         // (The kinds' own rows keep their collected bit for their values.)
         if (!withPage.insert(rows).second)
             continue;
-        KtPropSheetPage page;
+        KtEntityPropPage page;
         page.templateId = e->EditDlgID();
         page.procedure = e->EditDlgProc();
         page.rows = rows;
@@ -400,7 +400,7 @@ int KtEntityPropSheet::Apply()
         sets->Render(kSelectionSet, kRenderErase, host, nullptr);
     // Entity pages never opened hold nothing the user chose.
     std::unordered_set<const EDITDLGDATA*> unopened;
-    for (const KtPropSheetPage& page : m_pages)
+    for (const KtEntityPropPage& page : m_pages)
         if (!page.opened)
             unopened.insert(page.rows);
     const std::unordered_map<uint32_t, KtDbEntity*> found = FindByUid(m_drawing, m_uids);

@@ -76,7 +76,7 @@ enum KtPropSheetRowIndex : int {
 
 // One page of an entity kind: its template, its rows and whether the user
 // opened it (a page never opened applies nothing).
-struct KtPropSheetPage {
+struct KtEntityPropPage {
     int templateId = 0;
     void* procedure = nullptr;
     EDITDLGDATA* rows = nullptr;
@@ -101,7 +101,7 @@ public:
     int GeneralTemplate() const { return m_hasArea ? kDlgEntityGeneralArea : kDlgEntityGeneral; }
     std::size_t EntityCount() const { return m_uids.size(); }
     const KtPropSheetRow& Row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
-    const std::vector<KtPropSheetPage>& Pages() const { return m_pages; }
+    const std::vector<KtEntityPropPage>& Pages() const { return m_pages; }
 
     // ---- What the user does ----
     // A list's row chosen: the row is changed and holds it. The fill method
@@ -140,7 +140,7 @@ private:
     bool m_firstArea = true;
     std::vector<uint32_t> m_uids;
     std::vector<KtPropSheetRow> m_rows;
-    std::vector<KtPropSheetPage> m_pages;
+    std::vector<KtEntityPropPage> m_pages;
 };
 
 // Runs the sheet for selection set 0 of the drawing and applies the result:

@@ -457,3 +457,34 @@ TEST_F(PropSheetTest, ManySelectedEntitiesOfEightKindsAllTakeTheColourInOneUndoS
 }
 
 } // namespace
+
+namespace {
+
+// The sheet as a user leaves it: OK after choosing colour 6, or Cancel.
+bool g_okay = true;
+bool ChooseColourSix(KtEntityPropSheet& sheet)
+{
+    sheet.ChooseRow(kPropRowPenColor, 6);
+    return g_okay;
+}
+
+TEST_F(PropSheetTest, OkAppliesWhatTheSheetShowedAndCancelLeavesEverythingWithoutAnUndoStep)
+{
+    KtDbEntity* line = AddLine(0);
+    const int colour = ColourOf(line);
+    ASSERT_NE(colour, 6);
+    Select({line});
+    const KtEntityPropSheetRunner before = KtSetEntityPropSheetRunner(&ChooseColourSix);
+    g_okay = false;
+    EXPECT_EQ(CAD_DlgEntityProperties(m_dwg.get()), kEntityPropDone);
+    EXPECT_EQ(ColourOf(line), colour);
+    EXPECT_TRUE(m_dwg->UndoNames().empty());
+    EXPECT_FALSE(KtEntityPropSheet::AnyOpen());
+    g_okay = true;
+    EXPECT_EQ(CAD_DlgEntityProperties(m_dwg.get()), kEntityPropDone);
+    EXPECT_EQ(ColourOf(line), 6);
+    EXPECT_EQ(m_dwg->UndoNames().size(), 1u);
+    KtSetEntityPropSheetRunner(before);
+}
+
+} // namespace
