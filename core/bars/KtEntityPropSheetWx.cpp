@@ -210,9 +210,14 @@ bool RunOnScreen(KtEntityPropSheet& sheet)
     page.hTemplate = &GeneralLayout;
     char caption[kCaptionChars + 1] = {};
     KtGetDlgHost().GetCommandString(kCmdEntityProperties, kCommandTextName, caption, sizeof caption);
+    // The menu text without its mnemonic marks.
+    std::string title;
+    for (const char* c = caption; *c; ++c)
+        if (*c != '&' || c[1] == '&')
+            title += *c;
     page.title = "General";
     KtPropSheetHeader header;
-    header.caption = caption;
+    header.caption = title.c_str();
     header.pages = &page;
     header.pageCount = 1;
     CAD_DlgRunPropSheet(&request, &header, 0);
