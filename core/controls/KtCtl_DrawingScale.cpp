@@ -16,6 +16,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblUnits.h"
 #include "core/tables/KtVar.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
 

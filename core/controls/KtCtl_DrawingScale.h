@@ -21,8 +21,7 @@ inline constexpr int kCtlIdDrawingScale = 3739;
 // A drop-down with its row's name as label, the bar's tips.
 inline constexpr std::uint32_t kCtlScaleStyle = 0x3001400;
 inline constexpr std::uint32_t kCtlScaleOptions = 0x14;
-// The command that zooms the view to the page, and its argument.
-inline constexpr int kCmdZoomPage = 325;
+// The argument of the command that zooms the view to the page.
 inline constexpr int kCmdZoomPageArgument = 5;
 
 // The scale row space as data: the custom scales' factors in the order the
