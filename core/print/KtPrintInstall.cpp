@@ -1,6 +1,7 @@
 // The printing layer installed into the folders below it.
 #include "core/print/KtPrintInstall.h"
 
+#include "core/controls/KtCtl_DrawingScale.h"
 #include "core/document/KtDwgPrintValues.h"
 #include "core/print/CAD_PrintValues.h"
 #include "core/print/CAD_Scale.h"
@@ -59,6 +60,11 @@ void KtPrintInstall()
     frame.deviceName = &DeviceName;
     KtFrameSetPrintCalls(frame);
     KtViewsSetScaleNamer(static_cast<KtViewsScaleNamer>(&Scale_ToName));
+    KtCtlSheetCalls sheet;
+    sheet.findScale = &CAD_FindCustomScale;
+    sheet.findPaper = &CAD_PaperSizeFind;
+    sheet.updateSheet = &CAD_UpdateSheetView;
+    KtCtlSetSheetCalls(sheet);
     ReadDevice();
 }
 
@@ -68,4 +74,5 @@ void KtPrintUninstall()
     KtVarSetSheetDefaultsCall(nullptr);
     KtFrameSetPrintCalls(KtFramePrintCalls());
     KtViewsSetScaleNamer(nullptr);
+    KtCtlSetSheetCalls(KtCtlSheetCalls());
 }

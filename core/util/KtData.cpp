@@ -1,8 +1,36 @@
 #include "core/util/KtData.h"
 
+#include <cmath>
+
+#include "base/hv/HvData.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Par.h"
 #include "core/util/KtDwgUnits.h"
+
+namespace {
+
+// The number text's room, and the form the value text is written in.
+constexpr size_t kDataTextChars = 32;
+constexpr uint32_t kDataFormat = 1;
+
+} // namespace
+
+KtData::KtData(double value, uint32_t dataClass) : m_class(dataClass)
+{
+    char buffer[kDataTextChars + 1] = {};
+    if (std::isfinite(value)
+        && CAD_FmtNumber(uint32_t(HvData::ToDTC(dataClass)), kDataFormat, value, buffer, sizeof buffer))
+        m_text = buffer;
+}
+
+double KtData::ParseNumber(const char* text, uint32_t dataClass)
+{
+    double value = 0;
+    if (!text || !CAD_ParNumber(uint32_t(HvData::ToDTC(dataClass)), 0, 0, text, &value) || !std::isfinite(value))
+        return 0;
+    return value;
+}
 
 double KtData::DTCFactor(const KtDwgUnits* drawing, unsigned long numberType)
 {

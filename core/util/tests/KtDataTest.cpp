@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "base/hv/HvData.h"
 #include "core/util/KtData.h"
 #include "core/util/KtDwgUnits.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -49,6 +50,32 @@ TEST_F(KtDataTest, AVolumeTypeIsUndefined)
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_NE(m_out.boxes[0].text.find("Undefined data class/type (0x000d0103)."), std::string::npos)
         << m_out.boxes[0].text;
+}
+
+// ---- A value held as text ------------------------------------------------------------
+
+TEST_F(KtDataTest, ALengthIsHeldAsTheDrawingShowsItAndReadsBack)
+{
+    KtDwgUnitValues feet;
+    feet.linearType = 1; // feet
+    KtSetCurrentDrawingUnits(&feet);
+    const KtData length(18, HvData::kLength);
+    EXPECT_EQ(length.DataClass(), HvData::kLength);
+    // Feet with the default two decimals.
+    EXPECT_EQ(length.Text(), "1.50'");
+    EXPECT_DOUBLE_EQ(length.ParseNumber(HvData::kLength), 18);
+    // The same text as a plain number.
+    EXPECT_DOUBLE_EQ(KtData::ParseNumber("2.5", HvData::kNumber), 2.5);
+    KtSetCurrentDrawingUnits(nullptr);
+}
+
+TEST_F(KtDataTest, TextsThatAreNoNumberReadAsZeroAndValuesThatAreNoneKeepNoText)
+{
+    for (const char* text : {"abc", "1e309", "-1e309", "nan"})
+        EXPECT_EQ(KtData::ParseNumber(text, HvData::kNumber), 0.0) << text;
+    EXPECT_EQ(KtData::ParseNumber(nullptr, HvData::kNumber), 0.0);
+    for (double value : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_TRUE(KtData(value, HvData::kNumber).Text().empty()) << value;
 }
 
 } // namespace

@@ -1,0 +1,310 @@
+// The entity properties sheet's OK over a selection of 100,000 entities (a
+// third each of lines, closed polylines and texts): a new pen colour and the
+// hatch fill mode with a hatch row, applied in one undo step with the
+// selection erased and drawn again into an image surface. It is first
+// checked that every entity takes the colour, that every entity enclosing
+// an area (the polylines) takes the hatch while the others keep their fill,
+// and that one undo gives every entity its old property back; then the
+// sheet's apply is timed against a plain loop over the same selection with
+// the same entity setters and their undo records, modified marks, erase and
+// redraw. Target: at most 1.5 times the loop's time; the two take turns run
+// by run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchMain.h"
+#include "bench/BenchRatio.h"
+#include "bench/Kt2PlanSession.h"
+#include "core/bars/KtEntityPropSheet.h"
+#include "core/commands/KtSets.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgAidsHost.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbText.h"
+#include "core/entities/KtProperty.h"
+#include "core/entities/KtSet.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/text/KtTextFragment.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/render/KtRenderFakes.h"
+
+namespace {
+
+constexpr int kEntities = 100000;
+constexpr int kColumns = 400; // 400 x 250 cells over the 1000 x 640 plan
+constexpr int kWidth = 1920, kHeight = 1080;
+
+// The colour and the hatch chosen on the sheet's general page.
+constexpr int kColour = 5, kHatch = 3;
+constexpr int kMethodHatch = 2;
+constexpr unsigned kRenderErase = 64;
+
+KtDbEntity* MakeEntity(int i)
+{
+    const double x = (i % kColumns) * 2.5, y = (i / kColumns) * 2.5;
+    switch (i % 3) {
+    case 0: return new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 1.5, y + 1, 0));
+    case 1: {
+        std::vector<KtGePoint3d> points = {{x, y, 0}, {x + 1.2, y, 0}, {x + 1.2, y + 0.9, 0}, {x, y + 0.9, 0}};
+        KtGePoly header;
+        header.m_count = static_cast<std::uint32_t>(points.size());
+        header.m_points = points.data();
+        header.m_flags = KtGePoly::kClosed;
+        auto* poly = new KtDbPoly();
+        if (poly->SetPOLY(header) != KT_STATUS_OK)
+            std::abort();
+        return poly;
+    }
+    default: {
+        auto* text = new KtDbText();
+        text->SetTextString("Rose", KtTextFragment());
+        return text;
+    }
+    }
+}
+
+void BuildPlan(KtDwg& dwg)
+{
+    for (int i = 0; i < kEntities; ++i)
+        MakeEntity(i)->AddToDwg(dwg.EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+}
+
+bench::Kt2PlanSession& Session()
+{
+    static bench::Kt2PlanSession session("kt2-property-sheet-bench", kWidth, kHeight, &BuildPlan);
+    return session;
+}
+
+// The plan's one view, drawn into an image surface.
+class ImageView : public KtDocumentView {
+public:
+    explicit ImageView(KtDbDrawing* drawing, KtDC* dc) : m_drawing(drawing), m_dc(dc) {}
+    double onePixel() const override { return 1000.0 / kWidth; }
+    KtDbDrawing* GetDrawing() const override { return m_drawing; }
+    KtDC* DrawingContext() override { return m_dc; }
+    bool HasViewRecord() const override { return true; }
+    std::uint32_t WindowState() const override { return kWindowDrawable; }
+
+private:
+    KtDbDrawing* m_drawing;
+    KtDC* m_dc;
+};
+
+// The core's drawing aids with the image view as the drawing's only view.
+class ImageAidsHost : public KtDwgAidsHost {
+public:
+    std::vector<KtDocumentView*> DocumentViews(KtDbDrawing* drawing) override
+    {
+        if (view && drawing == view->GetDrawing())
+            return {view};
+        return {};
+    }
+    KtDocumentView* view = nullptr;
+};
+
+struct Surface {
+    KtFakeDCApp app;
+    KtPlanFixture plan{kWidth, kHeight, KtGeBox2d(0, 0, 1000, 1000.0 * kHeight / kWidth)};
+    ImageView view{Session().drawing->EntityHost(), plan.dc.get()};
+    ImageAidsHost host;
+    KtEntityAidsHost* before = nullptr;
+    Surface()
+    {
+        if (!plan.Attach())
+            std::abort();
+        host.view = &view;
+        before = KtSetEntityAidsHost(&host);
+    }
+    ~Surface() { KtSetEntityAidsHost(before); }
+};
+
+Surface& TheSurface()
+{
+    static Surface surface;
+    return surface;
+}
+
+KtDwg& Dwg() { return *Session().drawing; }
+
+KtSets& Sets()
+{
+    KtSets* sets = KtDwgGetSets(&Dwg());
+    if (!sets)
+        std::abort();
+    return *sets;
+}
+
+const std::vector<KtDbEntity*>& All()
+{
+    static const std::vector<KtDbEntity*> all = [] {
+        std::vector<KtDbEntity*> v;
+        KtDbList* main = Dwg().GetListMain();
+        for (KtDbEntity* e = main->Head(); e; e = main->Next(e))
+            v.push_back(e);
+        return v;
+    }();
+    return all;
+}
+
+void SelectAll()
+{
+    TheSurface();
+    Sets().MakeEntityListCurrent(All());
+}
+
+// The sheet as the user leaves it: a new colour, the hatch mode and a hatch.
+std::unique_ptr<KtEntityPropSheet> Opened()
+{
+    auto sheet = std::make_unique<KtEntityPropSheet>(Dwg());
+    if (!sheet->ChooseRow(kPropRowPenColor, kColour) || !sheet->ChooseRow(kPropRowFillMethod, kMethodHatch)
+        || !sheet->ChooseRow(kPropRowHatch, kHatch))
+        std::abort();
+    return sheet;
+}
+
+// The plain loop: the same step, erase, setters, modified marks and redraw.
+void Loop()
+{
+    KtDbDrawing* host = Dwg().EntityHost();
+    Dwg().UndoOpen(kCmdEntityProperties);
+    KtSet* selection = Sets().GetSet(0);
+    selection->Render(kRenderErase, host, nullptr);
+    for (KtDbEntity* e : selection->Entities()) {
+        e->SetPenColor(kColour);
+        if (CAD_EntHasArea(e)) {
+            KtProperty p = e->Property();
+            p.SetPattern(kMethodHatch, kHatch);
+            e->SetProperty(p);
+        }
+        host->SetDrawingModifiedFlag(true);
+    }
+    selection->Render(0, host, nullptr);
+    Dwg().UndoOpen(kPropSheetNoValue);
+}
+
+// What the checks compare: each entity's pen and pattern.
+struct Props {
+    int pen, method, index;
+    bool operator==(const Props&) const = default;
+};
+
+std::vector<Props> Snapshot()
+{
+    std::vector<Props> v;
+    v.reserve(All().size());
+    for (KtDbEntity* e : All())
+        v.push_back({e->Pen(), e->Property().PatternMethod(), e->Property().PatternIndex()});
+    return v;
+}
+
+bool Took(const std::vector<Props>& before)
+{
+    KtDbDrawing* host = Dwg().EntityHost();
+    size_t i = 0;
+    for (KtDbEntity* e : All()) {
+        std::int32_t colour = 0;
+        if (!host->GetActuals(e->Pen(), &colour, nullptr, nullptr) || colour != kColour)
+            return false;
+        const Props& old = before[i++];
+        const int method = e->Property().PatternMethod(), index = e->Property().PatternIndex();
+        if (CAD_EntHasArea(e) ? method != kMethodHatch || index != kHatch : method != old.method || index != old.index)
+            return false;
+    }
+    return true;
+}
+
+bool EveryEntityTakesTheValuesAndOneUndoRestoresAll()
+{
+    SelectAll();
+    const std::vector<Props> before = Snapshot();
+    if (Opened()->Apply() != kEntities) {
+        std::printf("the sheet did not reach every selected entity\n");
+        return false;
+    }
+    if (!Took(before)) {
+        std::printf("an entity did not take the colour or the hatch\n");
+        return false;
+    }
+    Dwg().Undo(true);
+    if (Snapshot() != before) {
+        std::printf("one undo did not restore every entity\n");
+        return false;
+    }
+    // The plain loop gives the same result.
+    Loop();
+    if (!Took(before))
+        return false;
+    Dwg().Undo(true);
+    if (Snapshot() != before)
+        return false;
+    std::printf("%zu entities: every one took the colour, every closed polyline the hatch; one undo restored each\n",
+        All().size());
+    return true;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <class Fn>
+double TimedMs(Fn fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Ratios()
+{
+    constexpr int kRuns = 5;
+    std::vector<double> ours, loop;
+    Opened()->Apply();
+    Dwg().Undo(true);
+    for (int run = 0; run < kRuns; ++run) {
+        // The sheet is opened untimed: its OK is what is timed.
+        std::unique_ptr<KtEntityPropSheet> sheet = Opened();
+        ours.push_back(TimedMs([&] { sheet->Apply(); }));
+        sheet.reset();
+        Dwg().Undo(true);
+        loop.push_back(TimedMs([&] { Loop(); }));
+        Dwg().Undo(true);
+    }
+    bench::reportRatio("sheet's colour and hatch to 100,000 entities", Median(ours), "setters with undo records",
+        Median(loop), 1.5);
+}
+
+void BM_SheetApply(benchmark::State& state)
+{
+    SelectAll();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<KtEntityPropSheet> sheet = Opened();
+        state.ResumeTiming();
+        sheet->Apply();
+        state.PauseTiming();
+        sheet.reset();
+        Dwg().Undo(true);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SheetApply)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::checkedRun(argc, argv,
+        {{&EveryEntityTakesTheValuesAndOneUndoRestoresAll, "the sheet and the plain loop disagree"}}, &Ratios);
+}
