@@ -338,6 +338,7 @@ private:
     bool InputBlocked() const;
     bool ModalRunning() const;
     void RepaintSet(int set, int look);
+    int HeldLook(int set) const;
     void ScrollBy(int sets);
     bool CanScrollBack() const { return m_firstVisible > 0; }
     bool CanScrollForward();

@@ -413,7 +413,7 @@ void KtBar_Tool::PaintBar(PfDrawTarget& dc)
             dc.FillRect(r, metrics.faceColor);
             continue;
         }
-        PaintButton(dc, static_cast<int>(i), r, kToolLookNormal);
+        PaintButton(dc, static_cast<int>(i), r, HeldLook(static_cast<int>(i)));
     }
     ButtonPostPaint(dc);
 }
@@ -423,10 +423,18 @@ void KtBar_Tool::PaintButton(PfDrawTarget& dc, int set)
     PfRect rect;
     if (!ValidSet(set) || m_toolbar.sets[static_cast<size_t>(set)].IsControl() || !GetButtonRect(set, rect))
         return;
-    int look = kToolLookNormal;
-    if (m_tracking && set == m_heldSet && m_toolbar.sets[static_cast<size_t>(set)].Count() == 1)
-        look = m_inside ? kToolLookPushed : kToolLookRaised;
-    PaintButton(dc, set, rect, look);
+    PaintButton(dc, set, rect, HeldLook(set));
+}
+
+int KtBar_Tool::HeldLook(int set) const
+{
+    // A held button that offers no row shows pushed while the pointer is
+    // over it and raised while it is not.
+    if (!m_tracking || set != m_heldSet || !ValidSet(set))
+        return kToolLookNormal;
+    if (m_toolbar.sets[static_cast<size_t>(set)].Count() > 1 && m_variable)
+        return kToolLookNormal;
+    return m_inside ? kToolLookPushed : kToolLookRaised;
 }
 
 void KtBar_Tool::PaintButton(PfDrawTarget& dc, int set, const PfRect& rect, int look)

@@ -154,6 +154,12 @@ TEST_F(PressTest, ASetOfOneNeverPopsAndReleasingOverItPostsItWithCode3)
     EXPECT_EQ(host.timers[kToolTimerPress], bar.GetPressDelay());
     bar.OnTimer(kToolTimerPress);
     EXPECT_FALSE(host.popShown) << "one tool: no row";
+    // The held button follows the pointer: raised outside, pushed inside.
+    EXPECT_TRUE(bar.IsInside());
+    bar.OnMouseMove(Over(bar, 2));
+    EXPECT_FALSE(bar.IsInside());
+    bar.OnMouseMove(Over(bar, 1));
+    EXPECT_TRUE(bar.IsInside());
     bar.OnLButtonUp(Over(bar, 1));
     EXPECT_FALSE(host.captured);
     EXPECT_EQ(Posted(), (std::vector<int>{ 200 }));
