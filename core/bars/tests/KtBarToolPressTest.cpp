@@ -162,7 +162,7 @@ TEST_F(PressTest, ASetOfOneNeverPopsAndReleasingOverItPostsItWithCode3)
     EXPECT_TRUE(bar.IsInside());
     bar.OnLButtonUp(Over(bar, 1));
     EXPECT_FALSE(host.captured);
-    EXPECT_EQ(Posted(), (std::vector<int>{ 200 }));
+    ASSERT_EQ(Posted(), (std::vector<int>{ 200 }));
     EXPECT_EQ(app->posted[0].code, 3);
 }
 
