@@ -97,11 +97,12 @@ void PaintImage(PfDrawTarget& dc, const std::vector<uint8_t>& image, const PfRec
     KtPaintButtonImage(dc, image, dest.x, dest.y, disabled);
 }
 
-// A small right-angle tick at the lower right of a button.
+// A small right-angle tick at the lower right of a button, its corner in
+// from the button's edge by in: it stays beside the image, never on it.
 void CornerMark(PfDrawTarget& dc, const PfRect& rect, int in)
 {
-    const int r = rect.Right() - 3 - in, b = rect.Bottom() - 3 - in;
-    for (int i = 0; i < 4; ++i) {
+    const int r = rect.Right() - in, b = rect.Bottom() - in;
+    for (int i = 0; i < 3; ++i) {
         dc.SetPixel(r - i, b, kTextColour);
         dc.SetPixel(r, b - i, kTextColour);
     }
@@ -479,8 +480,10 @@ void KtBar_Tool::PaintButton(PfDrawTarget& dc, int set, const PfRect& rect, int 
             PaintImage(dc, *tool->image, image, paint.image, ground);
         }
     }
+    // Inside the classic bevel; the flat look's image lies a pixel further
+    // right and down, and the mark 2 pixels further into the corner.
     if (paint.cornerMark)
-        CornerMark(dc, rect, state.flatLook ? 2 : 0);
+        CornerMark(dc, rect, state.flatLook ? 2 : 4);
 }
 
 void KtBar_Tool::PaintPopAcross(PfDrawTarget& dc)

@@ -528,7 +528,8 @@ TEST_F(PressTest, ASingleToolShowsPressedWhenItsStateSaysSoASetOfSeveralOnlyWhen
 {
     app->toolPressed = { 200, 101 };
     KtBar_Tool& bar = Make(kFourAndTwo);
-    // The button's pixels, its image left out (the same picture for all).
+    // The button's pixels, its image and the corner mark of a set of
+    // several tools left out (the same picture for all).
     auto paint = [&](int set) {
         PfRect r;
         EXPECT_TRUE(bar.GetButtonRect(set, r));
@@ -537,7 +538,8 @@ TEST_F(PressTest, ASingleToolShowsPressedWhenItsStateSaysSoASetOfSeveralOnlyWhen
         std::vector<PfColorRef> frame;
         for (int y = 0; y < r.height; ++y)
             for (int x = 0; x < r.width; ++x)
-                if (x < 3 || y < 3 || x >= r.width - 3 || y >= r.height - 3)
+                if ((x < 3 || y < 3 || x >= r.width - 3 || y >= r.height - 3)
+                    && !(x >= r.width - 5 && y >= r.height - 5)) // the corner mark's
                     frame.push_back(dc->GetPixel(r.x + x, r.y + y));
         return frame;
     };
@@ -547,6 +549,20 @@ TEST_F(PressTest, ASingleToolShowsPressedWhenItsStateSaysSoASetOfSeveralOnlyWhen
     EXPECT_EQ(paint(0), plain) << "a set of several goes by the pressed set only";
     bar.GetToolBarPtr()->pressedSet = 0;
     EXPECT_NE(paint(0), plain);
+    // A set of several tools carries a tick in its lower right corner, off
+    // its image: in the flat look its corner 2 pixels in from the edges.
+    auto corner = [&](int set, int dx, int dy) {
+        PfRect r;
+        EXPECT_TRUE(bar.GetButtonRect(set, r));
+        auto dc = PfDrawTarget::Image(400, 40);
+        bar.PaintButton(*dc, set);
+        return dc->GetPixel(r.Right() - 2 + dx, r.Bottom() - 2 + dy);
+    };
+    EXPECT_EQ(corner(0, 0, 0), 0x000000u);
+    EXPECT_EQ(corner(0, -2, 0), 0x000000u);
+    EXPECT_EQ(corner(0, 0, -2), 0x000000u);
+    EXPECT_NE(corner(0, -1, -1), 0x000000u) << "a tick, not a square";
+    EXPECT_NE(corner(2, 0, 0), 0x000000u) << "a set of one has none";
 }
 
 // ---- Pressed states of the built-in toggles -------------------------------------
