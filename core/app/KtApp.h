@@ -499,6 +499,9 @@ public:
     {
     }
     virtual void CopyToClipboard() {}
+    // Whether the button of a command the application defines shows
+    // pressed; CAD_ToolPressedState asks it for every command it does not
+    // answer itself. None in the drawing core.
     virtual bool IsToolPressed(int /*id*/) { return false; }
     // The platform's help calls do nothing: help goes through MFCHelp.
     virtual void WinHelp(uint32_t /*data*/, unsigned /*command*/) {}

@@ -41,8 +41,8 @@ constexpr int kSmallScreenOffset = 300;
 // cap keeps the floating widths in range.
 constexpr int kMaxColumns = 32767;
 
-// The press-and-hold delay: half the double-click time (the desktop's
-// default of 400 ms: there is no profile to read it from).
+// The press-and-hold delay: half the double-click time, the desktop's
+// default of 400 ms until the bar's window reads the desktop's setting.
 constexpr int kDoubleClickTime = 400;
 
 // The message box of RemoveEmptySets: a question with Yes and No.
@@ -224,6 +224,7 @@ KtBar_Tool::KtBar_Tool(const char* section, int barIndex, const char* displayNam
 
 KtBar_Tool::~KtBar_Tool()
 {
+    KtToolPopAcrossRelease(this);
     ReleaseSets();
 }
 

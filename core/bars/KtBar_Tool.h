@@ -30,6 +30,91 @@ int KtToolImageSize(int buttonSizeSetting);
 // the metrics' button border in each direction.
 void CAD_BarsButtonSize(int& width, int& height);
 
+// ToolHitTest's answers besides a set index: the back-scroll and
+// forward-scroll arrows of a docked bar in overflow, and nothing.
+inline constexpr int kToolHitBack = -1;
+inline constexpr int kToolHitForward = -2;
+inline constexpr int kToolHitNothing = -4;
+
+// The bar window's timers: press-and-hold, and the scroll repeats back and
+// forward (the first step after 500 ms, then every 100 ms).
+inline constexpr int kToolTimerPress = 987;
+inline constexpr int kToolTimerBack = 988;
+inline constexpr int kToolTimerForward = 989;
+inline constexpr int kToolScrollFirstMs = 500;
+inline constexpr int kToolScrollRepeatMs = 100;
+
+// How a tool was chosen (ToolSelected): its set's button released over
+// itself, or picked from the pop-across row.
+inline constexpr int kToolHowButton = 2;
+inline constexpr int kToolHowPopAcross = 4;
+
+// PaintButton's looks.
+inline constexpr int kToolLookNormal = 0;
+inline constexpr int kToolLookPushed = 1;
+inline constexpr int kToolLookRaised = 2;
+
+// The colour a button's image is painted on.
+enum class KtToolImageGround { None, Pressed50, Mix90, Hot75, LightFace };
+
+// How one button paints: its background's flags (CAD_DrawButtonFace in the
+// flat look, CAD_DrawButtonFrame in the classic), the image's DibPaint bits
+// and ground, the image's offset, and whether a lifted second image and the
+// corner mark of a set of several tools are drawn.
+struct KtToolButtonPaint {
+    bool disabled = false, hot = false, pressed = false, pushed = false;
+    unsigned face = 0;
+    uint32_t image = 0;
+    KtToolImageGround ground = KtToolImageGround::None;
+    int offset = 0;
+    bool lifted = false;
+    bool cornerMark = false;
+};
+// What decides a button's paint.
+struct KtToolButtonState {
+    bool flatLook = true;
+    bool flatMenus = false;
+    bool builtInImage = true;
+    bool disabled = false;
+    bool hotSet = false;     // the set is the bar's hot set
+    bool pushed = false;     // look 1
+    bool pressed = false;    // look 0 and pressed (CAD_ToolPressedState or the pressed set)
+    int tools = 1;           // the set's tool count
+};
+KtToolButtonPaint KtToolButtonLook(const KtToolButtonState& state);
+// One cell of the pop-across row: pressed when CAD_ToolPressedState says 1.
+KtToolButtonPaint KtToolPopCellLook(bool flatMenus, bool builtInImage, bool disabled, bool pressed);
+
+// Where the pop-across row goes for count tools of width x height buttons
+// whose button's corner is point (screen), on a screen of area: one button
+// right of the point, or left of it by the row's width and a button when it
+// would pass the screen's right edge; 2 pixels above the point. A row that
+// would still leave the screen is kept on it (its left or top edge at the
+// screen's, when it is larger than the screen).
+PfRect KtToolPopAcrossRect(PfPoint point, int count, int width, int height, bool flatLook, const PfRect& area);
+
+// What the press needs of the bar's window beyond what every bar's window
+// gives: its timers, the mouse capture, screen coordinates and the
+// pop-across row's window (a borderless pop-up shown without activation).
+class KtToolPressHost {
+public:
+    virtual ~KtToolPressHost() = default;
+    virtual void StartTimer(int id, int ms) = 0;
+    virtual void StopTimer(int id) = 0;
+    virtual void CaptureMouse() = 0;
+    virtual void ReleaseMouse() = 0;
+    // A client point of the bar on the screen.
+    virtual PfPoint ClientToScreen(PfPoint client) = 0;
+    // The screen area that holds point.
+    virtual PfRect ScreenArea(PfPoint point) = 0;
+    // The pop-across window at rect (screen), made on first use, hidden.
+    virtual void PlacePopAcross(const PfRect& rect) = 0;
+    virtual void ShowPopAcross(bool show) = 0;
+    virtual void RepaintPopAcross() = 0;
+    // A floating bar's frame comes to the top without activation.
+    virtual void RaiseFloatingFrame() {}
+};
+
 // What a layout needs to know of its bar.
 struct KtToolLayoutParams {
     bool floating = false;
@@ -105,22 +190,55 @@ public:
     virtual KtStatus RemoveEmptySets(PfWindow* owner);
     virtual void PositionControls();
     virtual KtCtl* FindControl(int id);
-    // Paints set's current tool over the button background.
-    virtual void PaintButton(PfDrawTarget& dc, int set);
-    virtual void ButtonPrePaint(PfDrawTarget& dc, int set, const PfRect& rect);
-    virtual void ButtonPostPaint(PfDrawTarget& dc, int set, const PfRect& rect);
-    // A left press and release over the same set.
-    virtual void OnButtonPressed(int set, int tool);
-    virtual void OnButtonReleased(int set, int tool);
+    // Paints the buttons of every shown set, separators, the margins and,
+    // in overflow, the scroll arrows.
+    virtual void PaintBar(PfDrawTarget& dc);
+    // Paints set's current tool in look over the button background.
+    virtual void PaintButton(PfDrawTarget& dc, int set, const PfRect& rect, int look);
+    // The same at the set's place in look 0.
+    void PaintButton(PfDrawTarget& dc, int set);
+    // Hooks before and after the buttons are painted; nothing here.
+    virtual void ButtonPrePaint(PfDrawTarget& dc);
+    virtual void ButtonPostPaint(PfDrawTarget& dc);
+    // Starts a press of set: true.
+    virtual bool OnButtonPressed(int set, PfPoint point);
+    virtual void OnButtonReleased(int set, PfPoint point);
     virtual void OnButtonTip(int set, int tool, const PfRect& rect);
     virtual void OnButtonTip(int set);
-    virtual void ToolSelected(int set, int tool);
-    virtual void ToolPopAcross(int set);
-    virtual int ToolPop_FindButton(int x, int y);
+    // tool (a position in the pressed set) was chosen, how kToolHowButton
+    // or kToolHowPopAcross.
+    virtual void ToolSelected(int tool, int how);
+    // Places the pop-across row of count tools at point (client).
+    virtual void ToolPopAcross(PfPoint point, int count);
+    // The tool under a client point of the pop-across row; false past the
+    // last tool.
+    virtual bool ToolPop_FindButton(PfPoint point, int& tool);
     virtual void UpdateDCClipping(PfDrawTarget& dc);
     // New image size (0: keep): reloads the images, writes "Columns",
     // lays the bar out again. persist has no effect.
     virtual void ToolResize(int imageSize, bool persist);
+
+    // ---- The mouse, as the bar's window hands it on (client points) -------
+    void OnLButtonDown(PfPoint point);
+    void OnMouseMove(PfPoint point);
+    void OnLButtonUp(PfPoint point);
+    void OnMouseLeave();
+    // The wheel turned notches (positive backwards) over the bar: a docked
+    // bar in overflow scrolls by the desktop's lines per notch (3 when it
+    // does not say, linesPerNotch 0) for each; true when it scrolled.
+    bool OnMouseWheel(int notches, int linesPerNotch);
+    void OnTimer(int id);
+    // The mouse capture went elsewhere; false when the bar held none of its
+    // own (the base bar's).
+    bool OnPressCaptureLost();
+    // The pop-across window painted its row.
+    void PopAcrossPainted() { m_popShown = true; }
+    // Paints the pop-across row of the pressed set into dc, from (0, 0).
+    void PaintPopAcross(PfDrawTarget& dc);
+    void SetPressHost(KtToolPressHost* host) { m_host = host; }
+    // The press-and-hold delay from the desktop's double-click time (ms);
+    // a time not above 0 keeps the delay.
+    void SetDoubleClickTime(int ms);
 
     // ---- Overrides of the bar --------------------------------------------
     int Create(wxWindow* parent, uint32_t style, uint32_t dockStyle) override;
@@ -158,6 +276,17 @@ public:
     int GetPressDelay() const { return m_pressDelay; }
     // The layout of the bar as it stands.
     KtToolLayoutParams LayoutParams();
+    // The press state as it stands.
+    bool IsPressing() const { return m_pressed; }
+    bool IsTracking() const { return m_tracking; }
+    bool IsInside() const { return m_inside; }
+    int GetHeldSet() const { return m_heldSet; }
+    int GetPoppedTool() const { return m_poppedTool; }
+    int GetHotSet() const { return m_hotSet; }
+    int GetScrollTimer() const { return m_scrollTimer; }
+    bool IsPopAcrossShown() const { return m_popShown; }
+    // The pop-across row's place on the screen (empty before the first).
+    PfRect GetPopAcrossRect() const { return m_popRect; }
     // The client size of the bar's window, as the window tells it.
     void SetClientSize(int width, int height);
     int GetClientWidth() const { return m_clientWidth; }
@@ -192,8 +321,35 @@ private:
     int m_floatWidth = 0; // remembered floating width (0: none yet)
     int m_clientWidth = 0, m_clientHeight = 0;
     int m_pressDelay = 200;
-    int m_mouseSet = kToolNone; // the set a left press went down on
+    // The press: timer 987 running, a button or arrow holds the capture, a
+    // set's button is held, the cursor is over it.
+    bool m_pressTimer = false;
+    bool m_pressed = false;
+    bool m_tracking = false;
+    bool m_inside = false;
+    int m_heldSet = kToolNone;
+    int m_poppedTool = -1;
+    bool m_popShown = false;
+    int m_scrollTimer = 0;
+    int m_hotSet = kToolNone;
+    PfRect m_popRect{};
+    KtToolPressHost* m_host = nullptr;
+
+    bool InputBlocked() const;
+    bool ModalRunning() const;
+    void RepaintSet(int set, int look);
+    int HeldLook(int set) const;
+    void ScrollBy(int sets);
+    bool CanScrollBack() const { return m_firstVisible > 0; }
+    bool CanScrollForward();
+    int LastSet() const { return GetCtlCountConst() - 1; }
+    int GetCtlCountConst() const { return static_cast<int>(m_toolbar.sets.size()); }
 };
+
+// The bar holding the pop-across window now (null: none).
+KtBar_Tool* KtToolPopAcrossOwner();
+// bar goes: it owns the pop-across window no more.
+void KtToolPopAcrossRelease(KtBar_Tool* bar);
 
 // Paints a button image (a packed device-independent bitmap of 8, 24 or 32
 // bits) with its top-left corner at (x, y), leaving out its pixels of the

@@ -1,34 +1,58 @@
 #include "core/bars/KtBar_ToolWx.h"
 
-#include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/image.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/popupwin.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBar_Tool.h"
-#include "core/settings/KtIni.h"
-#include "core/settings/KtIniTable.h"
 #include "core/views/KtDockBarsWx.h"
-#include "core/views/KtTipWx.h"
 #include "platform/PfDrawTarget.h"
+
+// The pop-across row: paints the owner bar's pressed set and leaves the
+// mouse to the bar, which keeps the capture.
+class KtToolPopWnd : public wxPopupWindow {
+public:
+    KtToolPopWnd(wxWindow* parent, KtBar_Tool& bar) : wxPopupWindow(parent, wxBORDER_NONE), m_bar(bar)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &KtToolPopWnd::OnPaint, this);
+    }
+
+private:
+    void OnPaint(wxPaintEvent&)
+    {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        std::unique_ptr<PfDrawTarget> target = PfDrawTarget::Image(std::max(1, size.x), std::max(1, size.y));
+        if (!target)
+            return;
+        m_bar.PaintPopAcross(*target);
+        KtBarDrawPicture(dc, *target, 0, 0);
+    }
+
+    KtBar_Tool& m_bar;
+};
 
 namespace {
 
 // The client point of a mouse event in the bar's own coordinates (inside
 // the frame).
-void ClientPoint(const KtBarWnd& wnd, const wxMouseEvent& event, int& x, int& y)
+PfPoint ClientPoint(const KtBarWnd& wnd, const wxMouseEvent& event)
 {
     const wxRect inside = wnd.InsideRect();
-    x = event.GetX() - inside.x;
-    y = event.GetY() - inside.y;
+    return PfPoint{ event.GetX() - inside.x, event.GetY() - inside.y };
 }
 
 } // namespace
 
 KtBar_ToolWnd::KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool visible)
-    : KtBarWnd(bar, parent, id, visible), m_tools(bar)
+    : KtBarWnd(bar, parent, id, visible), m_tools(bar), m_press(this, kToolTimerPress), m_back(this, kToolTimerBack),
+      m_forward(this, kToolTimerForward)
 {
     // A tool box floated before the main frame first shows would lie under
     // it where nothing keeps floating frames above their owner (an X server
@@ -40,12 +64,113 @@ KtBar_ToolWnd::KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool vis
     }
     Bind(wxEVT_SIZE, &KtBar_ToolWnd::OnPlaced, this);
     Bind(wxEVT_MOVE, &KtBar_ToolWnd::OnPlaced, this);
+    Bind(wxEVT_TIMER, &KtBar_ToolWnd::OnTimer, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtBar_ToolWnd::OnToolCaptureLost, this);
+    Bind(wxEVT_MOUSEWHEEL, &KtBar_ToolWnd::OnWheel, this);
+    // The press-and-hold delay is half the desktop's double-click time.
+    m_tools.SetDoubleClickTime(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC));
+    m_tools.SetPressHost(this);
 }
 
 KtBar_ToolWnd::~KtBar_ToolWnd()
 {
+    m_tools.SetPressHost(nullptr);
+    m_press.Stop();
+    m_back.Stop();
+    m_forward.Stop();
+    if (m_pop)
+        m_pop->Destroy();
     if (m_mainFrame)
         m_mainFrame->Unbind(wxEVT_SHOW, &KtBar_ToolWnd::OnFrameShow, this);
+}
+
+wxTimer* KtBar_ToolWnd::Timer(int id)
+{
+    switch (id) {
+    case kToolTimerPress: return &m_press;
+    case kToolTimerBack: return &m_back;
+    case kToolTimerForward: return &m_forward;
+    default: return nullptr;
+    }
+}
+
+void KtBar_ToolWnd::StartTimer(int id, int ms)
+{
+    if (wxTimer* timer = Timer(id))
+        timer->Start(std::max(1, ms), wxTIMER_CONTINUOUS);
+}
+
+void KtBar_ToolWnd::StopTimer(int id)
+{
+    if (wxTimer* timer = Timer(id))
+        timer->Stop();
+}
+
+void KtBar_ToolWnd::OnTimer(wxTimerEvent& event)
+{
+    m_tools.OnTimer(event.GetId());
+}
+
+PfPoint KtBar_ToolWnd::ClientToScreen(PfPoint client)
+{
+    const wxRect inside = InsideRect();
+    const wxPoint p = wxWindow::ClientToScreen(wxPoint(client.x + inside.x, client.y + inside.y));
+    return PfPoint{ p.x, p.y };
+}
+
+PfRect KtBar_ToolWnd::ScreenArea(PfPoint point)
+{
+    int at = wxDisplay::GetFromPoint(wxPoint(point.x, point.y));
+    if (at == wxNOT_FOUND)
+        at = wxDisplay::GetFromWindow(this);
+    const wxRect r = wxDisplay(at == wxNOT_FOUND ? 0u : static_cast<unsigned>(at)).GetGeometry();
+    return PfRect{ r.x, r.y, r.width, r.height };
+}
+
+void KtBar_ToolWnd::PlacePopAcross(const PfRect& rect)
+{
+    if (!m_pop) {
+        wxWindow* owner = wxGetTopLevelParent(this);
+        if (m_mainFrame)
+            owner = m_mainFrame.get();
+        m_pop = new KtToolPopWnd(owner, m_tools);
+        m_pop->Hide();
+    }
+    m_pop->SetSize(rect.x, rect.y, std::max(1, rect.width), std::max(1, rect.height));
+}
+
+void KtBar_ToolWnd::ShowPopAcross(bool show)
+{
+    if (!m_pop)
+        return;
+    if (show) {
+        // A pop-up window takes no activation: the frame keeps it.
+        m_pop->Show();
+        m_pop->Refresh(false);
+    } else {
+        m_pop->Hide();
+    }
+}
+
+void KtBar_ToolWnd::RepaintPopAcross()
+{
+    if (m_pop && m_pop->IsShown())
+        m_pop->Refresh(false);
+}
+
+void KtBar_ToolWnd::OnToolCaptureLost(wxMouseCaptureLostEvent& event)
+{
+    // The base bar's own captures (its drags) are its.
+    if (!m_tools.OnPressCaptureLost())
+        event.Skip();
+}
+
+void KtBar_ToolWnd::OnWheel(wxMouseEvent& event)
+{
+    const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    const int notches = event.GetWheelRotation() / delta;
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || !m_tools.OnMouseWheel(notches, event.GetLinesPerAction()))
+        event.Skip();
 }
 
 void KtBar_ToolWnd::OnFrameShow(wxShowEvent& event)
@@ -70,10 +195,7 @@ void KtBar_ToolWnd::PaintClient(wxDC& dc, const wxRect& inside)
     std::unique_ptr<PfDrawTarget> target = PfDrawTarget::Image(inside.width, inside.height);
     if (!target)
         return;
-    target->FillRect(PfRect{ 0, 0, inside.width, inside.height }, KtAppBarMetrics().faceColor);
-    m_tools.UpdateDCClipping(*target);
-    for (int set = 0; set < m_tools.GetCtlCount(); ++set)
-        m_tools.PaintButton(*target, set);
+    m_tools.PaintBar(*target);
     KtBarDrawPicture(dc, *target, inside.x, inside.y);
 }
 
@@ -103,34 +225,33 @@ void KtBar_ToolWnd::OnPlaced(wxEvent& event)
 bool KtBar_ToolWnd::ClientMouse(wxMouseEvent& event)
 {
     const wxEventType type = event.GetEventType();
-    if (type != wxEVT_LEFT_DOWN && type != wxEVT_LEFT_UP && type != wxEVT_MOTION)
-        return false;
-    int x = 0, y = 0;
-    ClientPoint(*this, event, x, y);
     const wxRect inside = InsideRect();
     m_tools.SetClientSize(inside.width, inside.height);
-    int tool = 0;
-    const int set = m_tools.ToolHitTest(x, y, &tool);
-    if (type == wxEVT_MOTION) {
-        // Resting over a set's button shows its command's tip; the tip goes
-        // by itself once the pointer leaves the button.
-        if (!m_pressing && set != kToolNone && KtIni::GetBool(kDisplayToolTips))
-            m_tools.OnButtonTip(set);
+    const PfPoint point = ClientPoint(*this, event);
+    const bool held = m_tools.IsPressing() || m_tools.IsTracking();
+    if (type == wxEVT_LEAVE_WINDOW) {
+        if (!held)
+            m_tools.OnMouseLeave();
         return false;
+    }
+    if (type == wxEVT_MOTION) {
+        m_tools.OnMouseMove(point);
+        return held;
     }
     if (type == wxEVT_LEFT_DOWN) {
-        KtHideTip();
-        if (set == kToolNone)
+        // Over nothing the base bar takes the press (its drag).
+        if (m_tools.ToolHitTest(point.x, point.y, nullptr) == kToolHitNothing)
             return false;
-        m_pressing = true;
-        m_tools.OnButtonPressed(set, tool);
+        m_tools.OnLButtonDown(point);
         return true;
     }
-    if (!m_pressing)
-        return false;
-    m_pressing = false;
-    m_tools.OnButtonReleased(set, tool);
-    return true;
+    if (type == wxEVT_LEFT_UP) {
+        if (!held)
+            return false;
+        m_tools.OnLButtonUp(point);
+        return true;
+    }
+    return false;
 }
 
 KtBarWindow* KtMakeToolBarWnd(KtBar_Tool& bar, wxWindow* parent, uint32_t style, int id)

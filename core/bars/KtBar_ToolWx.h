@@ -1,15 +1,33 @@
 #pragma once
-// The window of a toolbox bar: the bar's pane window that paints each set's
-// current tool inside the frame and hands left presses and releases over a
-// set to the bar.
+// The window of a toolbox bar: the bar's pane window that paints the bar
+// inside the frame and turns the mouse, its capture, the wheel and the
+// press and scroll timers into the bar's handlers; and the pop-across row,
+// a borderless pop-up window shown without activation.
+#include <wx/timer.h>
+
+#include <memory>
+
 #include "core/bars/KtBarWx.h"
+#include "core/bars/KtBar_Tool.h"
 
-class KtBar_Tool;
+class KtToolPopWnd;
 
-class KtBar_ToolWnd : public KtBarWnd {
+class KtBar_ToolWnd : public KtBarWnd, public KtToolPressHost {
 public:
     KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool visible);
     ~KtBar_ToolWnd() override;
+
+    // ---- The press's needs -----------------------------------------------
+    void StartTimer(int id, int ms) override;
+    void StopTimer(int id) override;
+    void CaptureMouse() override { KtBarWnd::CaptureMouse(); }
+    void ReleaseMouse() override { KtBarWnd::ReleaseMouse(); }
+    PfPoint ClientToScreen(PfPoint client) override;
+    PfRect ScreenArea(PfPoint point) override;
+    void PlacePopAcross(const PfRect& rect) override;
+    void ShowPopAcross(bool show) override;
+    void RepaintPopAcross() override;
+    void RaiseFloatingFrame() override { RaiseFloating(); }
 
 protected:
     void PaintClient(wxDC& dc, const wxRect& inside) override;
@@ -20,11 +38,16 @@ private:
     // The docking placed or sized the window: the bar fits itself into its
     // dock row.
     void OnPlaced(wxEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnToolCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    wxTimer* Timer(int id);
 
     KtBar_Tool& m_tools;
     // The main frame, whose showing brings a floating tool box up again.
     wxWeakRef<wxWindow> m_mainFrame;
-    bool m_pressing = false;
+    wxTimer m_press, m_back, m_forward;
+    wxWeakRef<wxWindow> m_pop;
 };
 
 // The toolkit's window of a toolbox bar.

@@ -9,6 +9,9 @@
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/commands/KtCmd.h"
+#include "core/document/KtDwg.h"
+#include "core/views/KtBars.h"
+#include "core/views/KtViewsState.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
@@ -233,6 +236,116 @@ void KtBars::SelectTool(int commandId)
         sets->pressedTool = found.current;
         tools->InvalidateButton(set);
     }
+}
+
+void KtBars::PushTool()
+{
+    m_ring[m_ringIndex] = m_selectedTool;
+    m_ringIndex = m_ringIndex == 2 ? 0 : m_ringIndex + 1;
+}
+
+void KtBars::RestoreTool()
+{
+    m_ringIndex = m_ringIndex == 0 ? 2 : m_ringIndex - 1;
+    const int command = m_ring[m_ringIndex];
+    if (auto* held = dynamic_cast<KtBar_Tool*>(GetBar(m_pressedBar))) {
+        KtToolBar* sets = held->GetToolBarPtr();
+        const int was = sets->pressedSet;
+        sets->pressedSet = kToolNone;
+        sets->pressedTool = kToolNone;
+        if (was != kToolNone)
+            held->InvalidateButton(was);
+    }
+    m_pressedBar = kBarIndexFree;
+    CAD_BarsSelectTool(command);
+}
+
+bool KtBars::InvalidateTool(int commandId, bool clearPressed)
+{
+    bool found = false;
+    KtBar_Tool* tools = nullptr;
+    int set = 0, position = 0;
+    for (bool more = CAD_BarsFindTool(commandId, tools, set, position, false); more;
+         more = CAD_BarsFindTool(commandId, tools, set, position, true)) {
+        found = true;
+        if (clearPressed) {
+            KtToolBar* sets = tools->GetToolBarPtr();
+            sets->pressedSet = kToolNone;
+            sets->pressedTool = kToolNone;
+        }
+        tools->InvalidateButton(set);
+    }
+    return found;
+}
+
+void CAD_BarsPushTool()
+{
+    if (KtBars* bars = KtGetBars())
+        bars->PushTool();
+}
+
+void CAD_BarsRestoreTool()
+{
+    if (KtBars* bars = KtGetBars())
+        bars->RestoreTool();
+}
+
+bool CAD_BarsInvalidateTool(int commandId, bool clearPressed)
+{
+    KtBars* bars = KtGetBars();
+    return bars && bars->InvalidateTool(commandId, clearPressed);
+}
+
+namespace {
+
+int g_displayMode = 0;
+
+// The snap toggles and the bit of the snap word each shows.
+struct SnapToggle {
+    int command;
+    uint32_t bit;
+};
+constexpr SnapToggle kSnapToggles[] = { { 417, 0x1 }, { 418, 0x2 }, { 419, 0x4 }, { 420, 0x8 }, { 421, 0x10 },
+    { 422, 0x20 }, { 423, 0x40 }, { 424, 0x80 }, { 425, 0x100 }, { 426, 0x200 }, { 428, 0x800 },
+    { 429, 0x1000 }, { 430, 0x4000 }, { 468, 0x2000 }, { 529, 0x8000 } };
+constexpr int kSnapDefaultToggle = 427;
+constexpr uint32_t kSnapDefaultBit = 0x400;
+// The mode bits of the snap word (above them its switches).
+constexpr uint32_t kSnapModeBits = 0xFFFF;
+// The lock toggles and the lock mode each shows.
+constexpr int kLockToggles[][2] = { { 432, 0 }, { 445, 0 }, { 433, 1 }, { 446, 1 }, { 434, 2 }, { 447, 2 },
+    { 435, 4 }, { 448, 4 }, { 436, 5 } };
+constexpr int kGridToggleFirst = 74, kGridToggleLast = 78;
+constexpr int kDisplayToggleFirst = 1600, kDisplayToggleLast = 1602;
+
+int Pressed(bool on) { return on ? 1 : 2; }
+
+} // namespace
+
+int CAD_ToolDisplayMode() { return g_displayMode; }
+
+void CAD_ToolSetDisplayMode(int mode) { g_displayMode = mode; }
+
+int CAD_ToolPressedState(int commandId)
+{
+    if (KtDwg* dwg = KtViews().activeDrawing) {
+        if (commandId >= kGridToggleFirst && commandId <= kGridToggleLast)
+            return Pressed(dwg->Variables().GridType == commandId - kGridToggleFirst);
+        const KtCmd* command = KtViewsActiveCommand();
+        const uint32_t snap = command ? command->GetSnapFlags() & kSnapModeBits : 0;
+        for (const SnapToggle& t : kSnapToggles)
+            if (t.command == commandId)
+                return Pressed((snap & t.bit) != 0);
+        if (commandId == kSnapDefaultToggle)
+            return Pressed(KtIni::GetBool(kMultiSnap) ? snap == 0 : (snap == 0 || (snap & kSnapDefaultBit)));
+        for (const auto& t : kLockToggles)
+            if (t[0] == commandId)
+                return Pressed(command && command->GetLockMode() == t[1]);
+        if (commandId >= kDisplayToggleFirst && commandId <= kDisplayToggleLast)
+            return Pressed(g_displayMode == commandId - kDisplayToggleFirst);
+    }
+    KtApp* app = KtGetApp();
+    return app && app->IsToolPressed(commandId) ? 1 : 0;
 }
 
 void KtBars::UpdateState(unsigned long flags)

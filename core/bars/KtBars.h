@@ -80,6 +80,19 @@ public:
     virtual void SelectTool(int commandId);
     // The command SelectTool selected last (0: none yet).
     int GetSelectedTool() const { return m_selectedTool; }
+    void SetSelectedTool(int commandId) { m_selectedTool = commandId; }
+    // The selected command goes into the ring of earlier selections (three
+    // places, the index wrapping from 2 to 0).
+    virtual void PushTool();
+    // The ring's last command comes back: the bar that held a button
+    // releases its pressed set, and the command is selected again.
+    virtual void RestoreTool();
+    // Repaints every button of commandId; with clearPressed the bars found
+    // release their pressed sets. Whether any button was found.
+    virtual bool InvalidateTool(int commandId, bool clearPressed);
+    // The slot of the bar whose set is held down (kBarIndexFree: none).
+    int GetPressedBar() const { return m_pressedBar; }
+    void SetPressedBar(int slot) { m_pressedBar = slot; }
     virtual void UpdateState(unsigned long flags);
     virtual void UpdateDrawing(KtDwg* dwg);
     // The slot of the bar whose window is window: 0 the status bar's,
@@ -137,9 +150,30 @@ private:
     int m_capacity = kBarSlots;
     int m_current = 0;
     int m_selectedTool = 0;
+    int m_ring[3] = {};
+    int m_ringIndex = 0;
+    int m_pressedBar = kBarIndexFree;
     KtBar* m_statusBar = nullptr;
     KtBar* m_slots[kBarSlots] = {};
 };
 
 // The application's collection (null before the application made it).
 KtBars* KtGetBars();
+
+// The collection's PushTool, RestoreTool and InvalidateTool (nothing, and
+// false, without a collection).
+void CAD_BarsPushTool();
+void CAD_BarsRestoreTool();
+bool CAD_BarsInvalidateTool(int commandId, bool clearPressed);
+
+// Whether command's button shows pressed: 1 pressed, 2 not pressed for the
+// built-in toggles while a drawing is active (the grid kinds 74-78 by the
+// drawing's GridType, the snap modes by the active command's snap word, the
+// locks by its lock mode, 1600-1602 by the display mode); for every other
+// command, and for all without an active drawing, 1 when the application's
+// IsToolPressed says so, else 0.
+int CAD_ToolPressedState(int commandId);
+// The display mode of the 3D views (0, 1 or 2) that commands 1600-1602
+// choose; 0 until a view kind sets it.
+int CAD_ToolDisplayMode();
+void CAD_ToolSetDisplayMode(int mode);

@@ -526,24 +526,22 @@ TEST_F(KtToolBarLayout, AButtonShowsItsImageInTheMiddleOverItsBackgroundGreyedWh
     auto dc = paint();
     const PfColorRef face = dc->GetPixel(rect.x + 4, rect.Bottom() - 5);
     EXPECT_NE(face, 0xFFFFFFu) << "the background is painted";
-    EXPECT_EQ(dc->GetPixel(x0, y0), 0x0000FFu) << "red";
-    EXPECT_EQ(dc->GetPixel(x0 + 1, y0 + 1), 0x00FF00u) << "green";
-    EXPECT_EQ(dc->GetPixel(x0 + 1, y0), face) << "a clear pixel shows the face";
-    EXPECT_EQ(dc->GetPixel(x0, y0 + 1), face) << "the key colour shows the face";
-    // Pressed: the image one pixel further right and down.
-    bar.OnButtonPressed(0, 0);
-    dc = paint();
-    EXPECT_EQ(dc->GetPixel(x0 + 1, y0 + 1), 0x0000FFu);
-    bar.OnButtonReleased(kToolNone, 0);
+    // In the flat look the image sits one pixel right of and below its
+    // inset place.
+    EXPECT_EQ(dc->GetPixel(x0 + 1, y0 + 1), 0x0000FFu) << "red";
+    EXPECT_EQ(dc->GetPixel(x0 + 2, y0 + 2), 0x00FF00u) << "green";
+    EXPECT_EQ(dc->GetPixel(x0 + 2, y0 + 1), face) << "a clear pixel shows the face";
+    EXPECT_EQ(dc->GetPixel(x0 + 1, y0 + 2), face) << "the key colour shows the face";
     // Disabled: greyed, three quarters of red's grey (76) lifted by 63.
     app->disabled.insert(100);
     bar.UpdateState(1);
     dc = paint();
-    EXPECT_EQ(dc->GetPixel(x0, y0), 0x787878u);
-    // A disabled button pressed does not look pushed.
-    bar.OnButtonPressed(0, 0);
+    EXPECT_EQ(dc->GetPixel(x0 + 1, y0 + 1), 0x787878u);
+    // A disabled button pressed does not look pushed: the face stays.
+    bar.GetToolBarPtr()->pressedSet = 0;
     dc = paint();
-    EXPECT_EQ(dc->GetPixel(x0, y0), 0x787878u);
+    EXPECT_EQ(dc->GetPixel(x0 + 1, y0 + 1), 0x787878u);
+    EXPECT_EQ(dc->GetPixel(rect.x + 4, rect.Bottom() - 5), face);
 }
 
 // ---- State and commands ---------------------------------------------------------
@@ -653,26 +651,32 @@ TEST_F(KtToolTest, ALeftPressAndReleaseOverOneSetPostsItsToolWithCode3)
     KtBar_Tool bar("T", 21, nullptr);
     const KtToolBarDef def[] = { { 201, 0, 0, 0 }, { 245, 0, 1, kToolShown }, { 269, 1, 0, 0 }, { 0, 0, 0, 0 } };
     ASSERT_TRUE(bar.SetToolbox(def));
-    bar.OnButtonPressed(0, 1);
-    bar.OnButtonReleased(0, 1);
+    bar.SetClientSize(200, 40);
+    PfRect first, second;
+    ASSERT_TRUE(bar.GetButtonRect(0, first));
+    ASSERT_TRUE(bar.GetButtonRect(1, second));
+    const PfPoint over0{ first.x + 5, first.y + 5 }, over1{ second.x + 5, second.y + 5 };
+    auto click = [&](PfPoint down, PfPoint up) {
+        bar.OnLButtonDown(down);
+        bar.OnMouseMove(up);
+        bar.OnLButtonUp(up);
+    };
+    click(over0, over0);
     ASSERT_EQ(app->posted.size(), 1u);
     EXPECT_EQ(app->posted[0].id, 245);
     EXPECT_EQ(app->posted[0].code, 3);
     EXPECT_EQ(app->posted[0].where, kPostToMainFrame);
     // Released over another set: nothing.
-    bar.OnButtonPressed(0, 1);
-    bar.OnButtonReleased(1, 0);
+    click(over0, over1);
     EXPECT_EQ(app->posted.size(), 1u);
     // A disabled command's button is greyed and posts nothing.
     app->disabled.insert(269);
     bar.UpdateState(1);
-    bar.OnButtonPressed(1, 0);
-    bar.OnButtonReleased(1, 0);
+    click(over1, over1);
     EXPECT_EQ(app->posted.size(), 1u);
     app->disabled.clear();
     bar.UpdateState(1);
-    bar.OnButtonPressed(1, 0);
-    bar.OnButtonReleased(1, 0);
+    click(over1, over1);
     ASSERT_EQ(app->posted.size(), 2u);
     EXPECT_EQ(app->posted[1].id, 269);
 }

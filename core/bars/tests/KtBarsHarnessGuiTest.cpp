@@ -4,7 +4,13 @@
 // click on the hide command hides the box; a drag by its gripper floats the
 // other box and, going on, docks it at the right;
 // after closing, the settings keep the hidden box's "Display" 0 and the
-// other's "Edge" 2, and the next start shows that layout.
+// other's "Edge" 2, and the next start shows that layout. A tool set held
+// down pops its other tools across after half the desktop's double-click
+// time; released over the row's third tool, that command is posted with
+// code 3 and the set shows its picture.
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/bars/tests/KtBarsHarnessPlaces.h"
 
 namespace {
@@ -279,6 +285,130 @@ TEST_F(KtBarsHarnessGuiTest, ADragOnTheSizingStripWidensTheBarAndTheWidthIsKept)
     EXPECT_EQ(sized.width, before.width + 40);
     EXPECT_EQ(sized.x, before.x);
     EXPECT_EQ(sized.y, before.y) << "started again in its place";
+}
+
+// ---- A tool set held down ----------------------------------------------------------
+// The set tool box's button of set, as the harness's log last says.
+bool ButtonPlace(const std::string& log, int set, PfXRect& rect)
+{
+    const std::string head = "button TestSet " + std::to_string(set) + " at ";
+    const size_t at = log.rfind(head);
+    return at != std::string::npos
+        && std::sscanf(log.c_str() + at + head.size(), "%d %d %d %d", &rect.x, &rect.y, &rect.width, &rect.height)
+        == 4;
+}
+
+// The pixels of rect (screen) in a picture of the frame at frame.
+std::vector<PfRgba> PixelsOf(const PfImage& image, const PfXRect& frame, const PfXRect& rect)
+{
+    std::vector<PfRgba> pixels;
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+        for (int x = rect.x; x < rect.x + rect.width; ++x)
+            pixels.push_back(image.Pixel(x - frame.x, y - frame.y));
+    return pixels;
+}
+
+// Where a picture of size pixels at (x, y) of image differs from the
+// button face beside it at (faceX, faceY): the picture's drawing, whatever
+// the face behind it. The lower right corner, where a set's mark goes, is
+// left out.
+std::vector<bool> Ink(const PfImage& image, int x, int y, int size, int faceX, int faceY)
+{
+    const PfRgba face = image.Pixel(faceX, faceY);
+    std::vector<bool> ink;
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i)
+            ink.push_back(!(i >= size - 6 && j >= size - 6) && image.Pixel(x + i, y + j) != face);
+    return ink;
+}
+
+TEST_F(KtBarsHarnessGuiTest, HoldingASetPopsItsToolsAcrossAndTheThirdPickedIsPostedAndShown)
+{
+    // The harness with its set tool box.
+    ::setenv("KT_BARS_HARNESS_SET", "1", 1);
+    StartHarness();
+    ::unsetenv("KT_BARS_HARNESS_SET");
+    if (HasFatalFailure())
+        return;
+    BarPlace set;
+    ASSERT_TRUE(WaitForPlace("TestSet", 1, 4, set)) << ReadAll(m_log);
+    PfXRect button{};
+    ASSERT_TRUE(x.WaitFor([&] { return ButtonPlace(ReadAll(m_log), 0, button); })) << ReadAll(m_log);
+    int doubleClick = 0;
+    {
+        const std::string log = ReadAll(m_log);
+        const size_t at = log.find("double-click ");
+        ASSERT_NE(at, std::string::npos) << log;
+        doubleClick = std::atoi(log.c_str() + at + 13);
+    }
+    ASSERT_GT(doubleClick, 0);
+    Settle();
+    const PfXRect frame = x.Geometry(m_window);
+    const std::vector<PfRgba> before = PixelsOf(x.Capture(m_window), frame, button);
+    // The image of a button: 3 pixels in, and a pixel further right and
+    // down in the flat look.
+    const int image = button.width - 6;
+    auto buttonInk = [&](const PfImage& shot) {
+        return Ink(shot, button.x - frame.x + 4, button.y - frame.y + 4, image, button.x - frame.x + 2,
+            button.y - frame.y + button.height / 2);
+    };
+    const std::vector<bool> inkBefore = buttonInk(x.Capture(m_window));
+
+    // Held down over the set's button: no row until half the double-click
+    // time has passed.
+    const int cx = button.x + button.width / 2, cy = button.y + button.height / 2;
+    ASSERT_TRUE(x.MoveTo(x.Root(), cx, cy)) << x.Error();
+    Settle();
+    const std::vector<PfXWindow> windows = x.TopLevels();
+    PfXWindow row = 0;
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] {
+        for (PfXWindow w : x.TopLevels())
+            if (std::find(windows.begin(), windows.end(), w) == windows.end() && x.IsMapped(w)
+                && x.Geometry(w).width > 3 * button.width)
+                row = w;
+        return row != 0;
+    })) << "no row of tools";
+    const auto shown = std::chrono::steady_clock::now();
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(shown - pressed).count(), doubleClick / 2)
+        << "the row came before half the double-click time";
+    Settle();
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "bars-tool-set-popped-across.png")) << x.Error();
+    // Four buttons in a row beside the held one, a one-pixel border round
+    // them; docked at the bottom, it stands half a button higher.
+    const PfXRect r = x.Geometry(row);
+    EXPECT_EQ(r.width, 4 * button.width + 2);
+    EXPECT_EQ(r.height, button.height + 2);
+    EXPECT_EQ(r.x, button.x + button.width);
+    EXPECT_EQ(r.y, button.y - button.height / 2 - 2);
+
+    // The pointer goes along the row to its third tool, the button held.
+    const int tx = r.x + 1 + 2 * button.width + button.width / 2, ty = r.y + r.height / 2;
+    constexpr int kSteps = 15;
+    for (int i = 1; i <= kSteps; ++i) {
+        ASSERT_TRUE(x.MoveTo(x.Root(), cx + (tx - cx) * i / kSteps, cy + (ty - cy) * i / kSteps)) << x.Error();
+        std::this_thread::sleep_for(20ms); // the pace of a hand
+    }
+    Settle();
+    // The third cell's picture, as the row shows it.
+    const PfImage rowShot = x.Capture(row);
+    const int cell = 1 + 2 * button.width;
+    const std::vector<bool> inkThird = Ink(rowShot, cell + 3, 1 + 3, image, cell + 2, 1 + button.height / 2);
+    EXPECT_NE(inkThird, inkBefore) << "the third tool's picture is another";
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "bars-tool-set-third-tool-under-the-pointer.png")) << x.Error();
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    ASSERT_TRUE(WaitForLine(m_log, "command 386 code 3\n", 10s)) << ReadAll(m_log);
+    EXPECT_TRUE(x.WaitFor([&] { return !x.IsMapped(row); })) << "the row stays";
+    EXPECT_EQ(ReadAll(m_log).find("command 381"), std::string::npos) << "the held set's own tool went too";
+    // The set shows the third tool's picture now.
+    ASSERT_TRUE(x.MoveTo(x.Root(), frame.x + 400, frame.y + 300)) << x.Error();
+    EXPECT_TRUE(x.WaitFor([&] {
+        Settle();
+        return buttonInk(x.Capture(m_window)) == inkThird;
+    })) << "the set does not show the third tool's picture";
+    EXPECT_NE(PixelsOf(x.Capture(m_window), frame, button), before);
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-tool-set-shows-the-third-tool.png")) << x.Error();
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_F(KtToolBoxGuiTest, ACustomBarReadFromItsFileShowsItsSetsAndTheSeparatorGap
     // margin there.
     const int top = bar.y + 2, bottom = bar.y + bar.height - 2;
     const PfRgba face = image.Pixel(bar.x + 8, bar.y + 2);
-    const auto runs = InkRuns(image, bar.x + 8, bar.x + bar.width - 2, top, bottom, face);
+    const auto runs = ImageRuns(image, bar.x + 8, bar.x + bar.width - 2, top, bottom, face);
     ASSERT_GE(runs.size(), 3u) << "one image per set";
     const int first = runs[1].first - runs[0].first;
     const int second = runs[2].first - runs[1].first;
@@ -63,7 +63,7 @@ TEST_F(KtToolBoxGuiTest, AUserToolBoxStartingFloatingShowsAboveTheFrame)
     ASSERT_GT(image.Width(), 0);
     const PfRgba face = image.Pixel(bar.x + 1, bar.y + 1);
     EXPECT_FALSE(face.r == 255 && face.g == 255 && face.b == 255) << "the frame's pane shows where the bar is";
-    const auto runs = InkRuns(image, bar.x + 2, bar.x + bar.width - 2, bar.y + 2, bar.y + bar.height - 2, face);
+    const auto runs = ImageRuns(image, bar.x + 2, bar.x + bar.width - 2, bar.y + 2, bar.y + bar.height - 2, face);
     EXPECT_EQ(runs.size(), 3u) << "one image per set";
 }
 

@@ -50,6 +50,18 @@ inline std::vector<std::pair<int, int>> InkRuns(const PfImage& image, int left, 
     return runs;
 }
 
+// InkRuns without the runs of at most 2 columns: a separator's etched pair
+// of lines is no button image.
+inline std::vector<std::pair<int, int>> ImageRuns(const PfImage& image, int left, int right, int top, int bottom,
+    PfRgba background)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (const auto& run : InkRuns(image, left, right, top, bottom, background))
+        if (run.second - run.first >= 2)
+            runs.push_back(run);
+    return runs;
+}
+
 class KtToolBoxGuiTest : public KtBarsHarnessTest {
 protected:
     KtToolBoxGuiTest() : KtBarsHarnessTest("tool-box") {}

@@ -84,6 +84,12 @@ public:
         return 1;
     }
     int IsCommandDisabled(int id, int) override { return disabled.count(id) ? 1 : 0; }
+    uint32_t GetCommandFlags(int id) override
+    {
+        auto it = commandFlags.find(id);
+        return it == commandFlags.end() ? KtApp::GetCommandFlags(id) : it->second;
+    }
+    bool IsToolPressed(int id) override { return toolPressed.count(id) != 0; }
     void PostCommand(int id, int code, int where) override { posted.push_back({ id, code, where }); }
     KtCtl* GetControlObject(int id) override
     {
@@ -100,6 +106,8 @@ public:
     std::map<int, std::vector<uint8_t>> dibs; // real packed bitmaps by command
     std::set<int> disabled;
     std::set<int> failCreate;
+    std::map<int, uint32_t> commandFlags; // answered instead of the table's
+    std::set<int> toolPressed;
     std::map<int, std::pair<int, int>> controls; // id -> kind, width
     std::vector<KtTestToolControl*> made;        // owned by the bars
     struct Posted {
