@@ -290,19 +290,33 @@ std::vector<int> KtGridSortOrder(const KtGridTable& table, const KtGridSort& sor
     return order;
 }
 
+namespace {
+
+void AppendCsvField(std::string& out, std::string_view text, bool ownNumber)
+{
+    out += '"';
+    if (!ownNumber && !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@'))
+        out += '\'';
+    for (size_t from = 0;;) {
+        const size_t quote = text.find('"', from);
+        if (quote == std::string_view::npos) {
+            out.append(text.substr(from));
+            break;
+        }
+        out.append(text.substr(from, quote + 1 - from));
+        out += '"';
+        from = quote + 1;
+    }
+    out += '"';
+}
+
+} // namespace
+
 std::string KtGridCsvField(std::string_view text, bool ownNumber)
 {
     std::string out;
     out.reserve(text.size() + 3);
-    out += '"';
-    if (!ownNumber && !text.empty() && std::strchr("=+-@", text[0]))
-        out += '\'';
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
+    AppendCsvField(out, text, ownNumber);
     return out;
 }
 
@@ -312,12 +326,15 @@ std::string KtGridExportText(const KtGridTable& table, const KtGridExportOptions
     const int columns = table.Columns();
     const int rows = table.Rows();
     std::string out;
-    // Sized by the texts themselves: nothing is cut.
+    // The text grows as it needs: nothing is cut. Room for it is guessed
+    // from the first rows' texts.
+    const int sample = std::min(rows, 64);
     size_t size = 0;
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < sample; ++r)
         for (int c = 0; c < columns; ++c)
             size += std::min(table.Cell(r, c).size(), kGridCellMax) + (csv ? 4 : 2);
-    out.reserve(size + size_t(rows) * 2 + 1);
+    if (sample > 0)
+        out.reserve(size / size_t(sample) * size_t(rows) + size_t(rows) * 2 + 1);
     for (int r = 0; r < rows; ++r) {
         if (options.abort && options.abort(r, rows))
             break;
@@ -342,7 +359,7 @@ std::string KtGridExportText(const KtGridTable& table, const KtGridExportOptions
             else if (kind == 5)
                 type = kTypeArea;
             if (type == 0) {
-                out += KtGridCsvField(cell, false);
+                AppendCsvField(out, cell, false);
                 continue;
             }
             double value = 0;
@@ -354,7 +371,7 @@ std::string KtGridExportText(const KtGridTable& table, const KtGridExportOptions
                 value /= factor;
             char number[64] = {};
             CAD_FmtNumber(kTypeNumber, kFmtFixed, value + 0.0, number, sizeof number);
-            out += KtGridCsvField(number, true);
+            AppendCsvField(out, number, true);
         }
         out += options.format == kGridExportText ? "\r\n" : "\n";
     }
