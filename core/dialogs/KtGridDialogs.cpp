@@ -62,6 +62,9 @@ enum : int {
 constexpr int kTableSortType = 75;
 constexpr int kTableSortOrder = 76;
 constexpr int kTitleLimit = 47;
+// A warning in a box: the dialog is modal, so the warning must not go only
+// to a status line behind it.
+constexpr unsigned kWarningBox = CADMSG_BOX | kMsgWarning;
 
 std::string Text(unsigned id)
 {
@@ -166,7 +169,7 @@ private:
         if (first == second) {
             Choice(kSortColumn)->SetSelection(m_accepted[0]);
             Choice(kSortColumn2)->SetSelection(m_accepted[1]);
-            CAD_MsgDispatch(kMsgWarning, int(kIdsTheSecondaryKeyCanNotBeThe));
+            CAD_MsgDispatch(kWarningBox, int(kIdsTheSecondaryKeyCanNotBeThe));
             return;
         }
         m_accepted[0] = first;

@@ -10,24 +10,30 @@
 //   "dialog <title> <id> <x> <y> <w> <h>"       a control of an open dialog
 //   "rows <name>,<name>,..."                   the names after a change
 //   "sorted <0|1>"                             what the sort dialog answered
+//   "choices <primary>,<secondary>"            the sort dialog's column lists
+//                                              (-1: none), when they change
 //   "copied"                                   after a copy
 //   "printed <path>"                           a job went whole to the file
+//   "focus <title>"                            the keyboard went to a window
 //   "closing"                                  the frame goes
 // Ctrl+Q ends the harness.
 //
 //   KtGridHarness
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "core/appwx/KtAppWx.h"
 #include "core/dialogs/CAD_DlgFile.h"
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgWindow.h"
@@ -35,6 +41,7 @@
 #include "core/settings/KtFileServices.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/KtDwgUnits.h"
+#include "platform/PfUi.h"
 #include "tests/support/harness/KtHarnessContext.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
@@ -92,6 +99,7 @@ public:
     bool OnInit() override
     {
         KtSetAppContext(&m_context);
+        PfSetUi(&m_ui);
         KtSetCurrentDrawingUnits(&m_units);
         KtGridSetPrintHost(&m_printHost);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Grid harness", wxPoint(0, 0), wxSize(560, 340));
@@ -151,6 +159,7 @@ public:
     {
         m_watch.Stop();
         KtGridSetPrintHost(nullptr);
+        PfSetUi(nullptr);
         return 0;
     }
     void OnInitCmdLine(wxCmdLineParser&) override {}
@@ -167,6 +176,24 @@ private:
         }
         KtHarnessLog("rows " + names);
     }
+    static std::string Underscored(std::string title)
+    {
+        for (char& ch : title)
+            if (ch == ' ')
+                ch = '_';
+        return title;
+    }
+    void LogChoices(wxDialog* dialog)
+    {
+        auto* primary = dynamic_cast<wxChoice*>(dialog->FindWindow(2876));
+        auto* secondary = dynamic_cast<wxChoice*>(dialog->FindWindow(2879));
+        if (!primary || !secondary)
+            return;
+        const std::string now = std::to_string(primary->GetSelection()) + "," + std::to_string(secondary->GetSelection());
+        if (now != m_choices)
+            KtHarnessLog("choices " + now);
+        m_choices = now;
+    }
     void Watch()
     {
         if (!m_ready && m_sort->IsShownOnScreen() && m_print->IsShownOnScreen()) {
@@ -176,6 +203,14 @@ private:
             KtHarnessLog("ready print " + RectText(m_print->GetScreenRect()));
             m_ready = true;
         }
+        wxWindow* focus = wxWindow::FindFocus();
+        wxWindow* focusTop = focus ? wxGetTopLevelParent(focus) : nullptr;
+        std::string focusTitle;
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(focusTop))
+            focusTitle = Underscored(top->GetTitle().utf8_string());
+        if (focusTitle != m_focus && !focusTitle.empty())
+            KtHarnessLog("focus " + focusTitle);
+        m_focus = focusTitle;
         // The controls of each dialog once it shows, again when it moved.
         std::set<std::string> open;
         for (wxWindow* top : wxTopLevelWindows) {
@@ -183,14 +218,13 @@ private:
             if (!dialog || !dialog->IsShownOnScreen())
                 continue;
             const std::string title = dialog->GetTitle().utf8_string();
+            if (title == "Sort Entries")
+                LogChoices(dialog);
             const std::string key = title + " " + RectText(dialog->GetScreenRect());
             open.insert(key);
             if (m_logged.count(key))
                 continue;
-            std::string name = title;
-            for (char& ch : name)
-                if (ch == ' ')
-                    ch = '_';
+            const std::string name = Underscored(title);
             LogControls(dialog, name);
             KtHarnessLog("shown " + name);
         }
@@ -198,6 +232,7 @@ private:
     }
 
     KtHarnessContext m_context{"Verdigo", "Software\\Halvern\\KtGridHarness\\1.0"};
+    KtWxUi m_ui;
     KtDwgUnitValues m_units;
     HarnessPrintHost m_printHost;
     wxFrame* m_frame = nullptr;
@@ -208,6 +243,8 @@ private:
     wxTimer m_watch;
     bool m_ready = false;
     std::set<std::string> m_logged;
+    std::string m_choices;
+    std::string m_focus;
 };
 
 } // namespace

@@ -138,14 +138,22 @@ protected:
     Rect Control(const std::string& dialog, int id) { return ReadRect(Line("dialog " + dialog + " " + std::to_string(id) + " "), 3); }
     // Without a window manager the keyboard follows the pointer: the pointer
     // goes onto the dialog's margin.
-    void TakeKeyboard(PfXWindow dialog)
+    // The harness says where its keyboard focus went (logged: the window's
+    // title, blanks as "_").
+    void TakeKeyboard(PfXWindow dialog, const std::string& logged)
     {
         const PfXRect g = x.Geometry(dialog);
         EXPECT_TRUE(x.MoveTo(x.Root(), g.x + 4, g.y + 4)) << x.Error();
         // A program that set the focus itself keeps it until a click.
-        if (!x.WaitFor([&] { return x.HasFocus(dialog); }, 3000)) {
+        // A box of the toolkit's own is no window of the harness: the key
+        // it answers to shows whether it had the keyboard.
+        if (logged.empty())
+            return;
+        auto has = [&] { return Line("focus ") == "focus " + logged; };
+        if (!x.WaitFor([&] { return x.HasFocus(dialog) && has(); }, 3000)) {
             EXPECT_TRUE(x.Click(x.Root(), g.x + 4, g.y + 4)) << x.Error();
         }
+        EXPECT_TRUE(x.WaitFor(has, 20000)) << logged << " did not take the keyboard\n" << LogText();
     }
     void ClickCentre(const Rect& r) { ASSERT_TRUE(x.Click(x.Root(), r.x + r.w / 2, r.y + r.h / 2)) << x.Error(); }
     PfXWindow Opened(const std::string& title, const std::string& logged)
@@ -154,8 +162,7 @@ protected:
         if (!dialog)
             return 0;
         EXPECT_TRUE(x.WaitFor([&] { return !Line("shown " + logged).empty(); }, 20000)) << LogText();
-        TakeKeyboard(dialog);
-        EXPECT_TRUE(x.WaitFor([&] { return x.HasFocus(dialog); }, 20000)) << title << " did not take the keyboard";
+        TakeKeyboard(dialog, logged);
         EXPECT_TRUE(PfXWaitDrawn(x, dialog)) << "the dialog was not drawn: " << x.Error();
         return dialog;
     }
@@ -172,7 +179,7 @@ protected:
         EXPECT_TRUE(PfXWaitDrawn(x, dialog)) << x.Error();
         EXPECT_TRUE(x.KeepScreenshot(dialog, "grid-harness-sort.png")) << x.Error();
         ClickCentre(Control("Sort_Entries", 1));
-        ASSERT_TRUE(x.WaitFor([&] { return !Line("sorted ").empty(); }, 20000)) << LogText();
+        ASSERT_TRUE(x.WaitFor([&] { return Line("sorted ") == "sorted 1"; }, 20000)) << LogText();
     }
 
     PfXInput x;
@@ -184,6 +191,29 @@ protected:
 
 TEST_F(KtGridHarnessGuiTest, SortsByLengthCopiesBothFormsAndPrintsToPdf)
 {
+    // Equal keys first: the warning, and the column lists back as they were
+    // when the dialog opened; Cancel sorts nothing.
+    ClickCentre(Button("sort"));
+    PfXWindow dialog = Opened("Sort Entries", "Sort_Entries");
+    ASSERT_NE(dialog, 0u) << x.Error() << LogText();
+    ASSERT_TRUE(x.WaitFor([&] { return Line("choices ") == "choices 0,-1"; }, 20000)) << LogText();
+    for (const char* key : {"Tab", "Tab", "Tab", "Down"})
+        ASSERT_TRUE(x.Key(key)) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] { return Line("choices ") == "choices 0,0"; }, 20000)) << LogText();
+    ClickCentre(Control("Sort_Entries", 1));
+    const PfXWindow warning = x.WaitForWindow("Verdigo", 20000);
+    ASSERT_NE(warning, 0u) << x.Error() << LogText();
+    EXPECT_TRUE(x.WaitFor([&] { return Line("choices ") == "choices 0,-1"; }, 20000)) << LogText();
+    TakeKeyboard(warning, "");
+    ASSERT_TRUE(PfXWaitDrawn(x, warning)) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(warning, "grid-harness-equal-keys.png")) << x.Error();
+    ASSERT_TRUE(x.Key("Return")) << x.Error();
+    ASSERT_TRUE(x.WaitForWindowGone("Verdigo", 20000));
+    EXPECT_TRUE(Line("sorted ").empty()) << "the dialog stays open";
+    ClickCentre(Control("Sort_Entries", 2));
+    ASSERT_TRUE(x.WaitFor([&] { return Line("sorted ") == "sorted 0"; }, 20000)) << LogText();
+    ASSERT_TRUE(x.WaitForWindowGone("Sort Entries", 20000));
+
     Sort();
     EXPECT_EQ(Line("sorted "), "sorted 1") << LogText();
     // By value, not by text ("120" would come before "18" and "9").
@@ -213,8 +243,7 @@ TEST_F(KtGridHarnessGuiTest, SortsByLengthCopiesBothFormsAndPrintsToPdf)
     ClickCentre(Control("Report_Print_Options", 2977));
     const PfXWindow file = x.WaitForWindow("Print File", 20000);
     ASSERT_NE(file, 0u) << x.Error() << LogText();
-    TakeKeyboard(file);
-    ASSERT_TRUE(x.WaitFor([&] { return x.HasFocus(file); }, 20000)) << "the file dialog did not take the keyboard";
+    TakeKeyboard(file, "Print_File");
     ASSERT_TRUE(PfXWaitDrawn(x, file)) << x.Error();
     ASSERT_TRUE(x.Type("plants")) << x.Error();
     ASSERT_TRUE(x.Key("Return")) << x.Error();

@@ -202,6 +202,22 @@ TEST_F(KtGridRulesTest, RowsSortByTheRecordsKeys)
     }
 }
 
+TEST_F(KtGridRulesTest, RowsWithEqualKeysKeepTheirOrderInALargeTable)
+{
+    // 300 rows keyed 2, 1, 0, 2, 1, 0, ...: each key's rows in their first
+    // order, the groups by key.
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back({std::to_string(i), std::to_string(2 - i % 3)});
+    const Table table({"Row", "Key"}, rows);
+    std::vector<int> expected;
+    for (int key = 0; key < 3; ++key)
+        for (int i = 0; i < 300; ++i)
+            if (2 - i % 3 == key)
+                expected.push_back(i);
+    EXPECT_EQ(KtGridSortOrder(table, {nullptr, 1, true, kGridSortNumeric, -1, true, 0}), expected);
+}
+
 // ---- the copy -----------------------------------------------------------
 
 TEST_F(KtGridRulesTest, CopiedTextHoldsEveryCellUncut)
