@@ -2,6 +2,7 @@
 // commits and the current cell, through the C-callable kit over a fake view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -548,6 +549,55 @@ TEST_F(KtGridListTest, ColumnTextWidthsAndLengthsCoverTitlesAndCells)
     EXPECT_FALSE(CAD_ListViewGetColumnTitle(Window(), 7, title, sizeof title));
     EXPECT_STREQ(title, "");
     EXPECT_TRUE(CAD_GridFitLastColumn(Window()) == false); // 500 pixels of columns fill the client area
+}
+
+TEST_F(KtGridListTest, ColumnSumsAddTheCellsThatParse)
+{
+    const char* counts[] = {"7", "", "x", "2147483647", "1", "-3"};
+    for (int r = 0; r < 6; ++r)
+        CAD_GridSetCellText(Window(), r, 4, counts[r]);
+    int whole = -1;
+    CAD_GridColumnSum(Window(), 4, 0, 1, &whole);
+    // 7 + 2147483647 + 1 - 3 does not fit: the total stops at the largest.
+    EXPECT_EQ(whole, 2147483647);
+    CAD_GridSetCellText(Window(), 3, 4, "10");
+    CAD_GridColumnSum(Window(), 4, 0, 1, &whole);
+    EXPECT_EQ(whole, 15);
+    double total = -1;
+    const char* numbers[] = {"1.5", "", "abc", "2.25", "nan", "1e309"};
+    for (int r = 0; r < 6; ++r)
+        CAD_GridSetCellText(Window(), r, 1, numbers[r]);
+    CAD_GridColumnSum(Window(), 1, kTypeNumber, 3, &total);
+    EXPECT_DOUBLE_EQ(total, 3.75);
+    double untouched = 42;
+    CAD_GridColumnSum(Window(), 1, kTypeNumber, 2, &untouched);
+    EXPECT_EQ(untouched, 42);
+}
+
+TEST_F(KtGridListTest, AHundredThousandRowsSortAndCopyWhole)
+{
+    m_list->DeleteAllRows();
+    constexpr int kRows = 100000;
+    for (int r = 0; r < kRows; ++r) {
+        CAD_GridInsertItem(Window(), r, std::to_string(r).c_str());
+        CAD_GridSetCellText(Window(), r, 3, std::to_string((r * 7919) % 1000).c_str());
+    }
+    KtGridSort sort{Window(), 3, true, kGridSortNumeric, 0, true, kGridSortNumeric};
+    ASSERT_TRUE(CAD_GridSort(Window(), &sort));
+    // Key k holds the rows r with r * 7919 = k (mod 1000), by row.
+    int previousKey = -1, previousRow = -1;
+    for (int r = 0; r < kRows; ++r) {
+        const int key = std::stoi(Text(r, 3));
+        const int row = std::stoi(Text(r, 0));
+        EXPECT_EQ((row * 7919) % 1000, key);
+        ASSERT_TRUE(key > previousKey || (key == previousKey && row > previousRow)) << r;
+        previousKey = key;
+        previousRow = row;
+    }
+    KtGridExportOptions text;
+    text.format = kGridExportText;
+    const std::string copied = KtGridExportText(*m_list, text);
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), kRows);
 }
 
 } // namespace
