@@ -600,4 +600,139 @@ TEST_F(KtGridListTest, AHundredThousandRowsSortAndCopyWhole)
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), kRows);
 }
 
+// What a row drawing did, one line a call.
+class RecordingPainter : public KtGridPainter {
+public:
+    static std::string R(const tagRECT& r)
+    {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    }
+    void FillRect(const tagRECT& r, PfColorRef c) override { calls.push_back("fill " + R(r) + " " + Name(c)); }
+    void Line(int x1, int y1, int x2, int y2, PfColorRef c) override
+    {
+        calls.push_back("line " + R({x1, y1, x2, y2}) + " " + Name(c));
+    }
+    void Text(const tagRECT& r, const char* text, PfColorRef c, int) override
+    {
+        calls.push_back("text " + R(r) + " " + text + " " + Name(c));
+    }
+    void CheckBox(const tagRECT& r, bool ticked, bool inactive) override
+    {
+        calls.push_back("box " + R(r) + (ticked ? " ticked" : " empty") + (inactive ? " inactive" : ""));
+    }
+    void Image(const tagRECT& r, const void* image, PfColorRef back) override
+    {
+        calls.push_back(std::string("image ") + R(r) + " " + static_cast<const char*>(image) + " " + Name(back));
+    }
+    void FocusRect(const tagRECT& r) override { calls.push_back("focus " + R(r)); }
+    static std::string Name(PfColorRef c)
+    {
+        switch (c) {
+        case 1: return "window";
+        case 2: return "readOnly";
+        case 3: return "selection";
+        case 4: return "line";
+        case 5: return "highlight";
+        case 6: return "highlightText";
+        case 7: return "text";
+        default: return std::to_string(c);
+        }
+    }
+    std::vector<std::string> calls;
+};
+
+int g_readOnlyRow = -1;
+int ReadOnlyName(PfWindow*, int row, int column)
+{
+    return column == 3 || (column == 0 && row == g_readOnlyRow);
+}
+
+class KtGridDrawTest : public KtGridListTest {
+protected:
+    std::vector<std::string> Draw(int row, bool focus)
+    {
+        m_list->windowColour = 1;
+        m_list->readOnlyColour = 2;
+        m_list->selectionColour = 3;
+        m_list->lineColour = 4;
+        m_list->highlightColour = 5;
+        m_list->highlightTextColour = 6;
+        m_list->textColour = 7;
+        RecordingPainter painter;
+        KtGridDrawItem item;
+        item.listView = Window();
+        item.painter = &painter;
+        item.item = row;
+        item.rect = {0, 40, 500, 60};
+        m_list->DrawRow(item, focus);
+        return painter.calls;
+    }
+};
+
+TEST_F(KtGridDrawTest, AnUnselectedRowDrawsItsTextsAndBoxes)
+{
+    // Row 1: "row1", "1", "1" (ticked), "101", "". Columns of 100 from x =
+    // -2: texts from x + 6 to x + 99; the box a square of 19 (the row's 20
+    // less one) centred on 248.
+    EXPECT_EQ(Draw(1, false), (std::vector<std::string>{
+                                  "line 0,59,500,59 line",
+                                  "text 4,40,97,59 row1 text",
+                                  "text 104,40,197,59 1 text",
+                                  "box 239,40,258,59 ticked",
+                                  "text 304,40,397,59 101 text",
+                                  "text 404,40,497,59  text",
+                              }));
+}
+
+TEST_F(KtGridDrawTest, SelectedRowsAreFilledOnlyWithMultiSelectHighlight)
+{
+    CAD_GridSetCurrentCell(Window(), 2, 1, true);
+    // Without the flag: the row's selection is not drawn; the focus
+    // rectangle marks the current cell.
+    std::vector<std::string> plain = Draw(2, true);
+    EXPECT_EQ(std::count_if(plain.begin(), plain.end(), [](const std::string& c) { return c.rfind("fill", 0) == 0; }), 0);
+    EXPECT_NE(std::find(plain.begin(), plain.end(), "focus 99,40,199,59"), plain.end());
+    Build(kGridMultiSelectHighlight | kGridNoVertLines, kListShowSelAlways);
+    CAD_GridSetCurrentCell(Window(), 2, 1, true);
+    const std::vector<std::string> calls = Draw(2, true);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "line 0,59,500,59 line",
+                         "fill -1,40,100,59 highlight",
+                         "text 4,40,97,59 row2 highlightText",
+                         "fill 99,40,200,59 highlight",
+                         "text 104,40,197,59 1 highlightText",
+                         "focus 99,40,199,59",
+                         "fill 199,40,300,59 highlight",
+                         "box 239,40,258,59 empty",
+                         "fill 299,40,400,59 selection",
+                         "text 304,40,397,59 102 highlightText",
+                         "fill 399,40,500,59 highlight",
+                         "text 404,40,497,59  highlightText",
+                     }));
+    // Without the focus the selection colour, and no focus rectangle.
+    const std::vector<std::string> away = Draw(2, false);
+    EXPECT_EQ(away[1], "fill -1,40,100,59 selection");
+    EXPECT_EQ(std::find(away.begin(), away.end(), "focus 99,40,199,59"), away.end());
+}
+
+TEST_F(KtGridDrawTest, ACellTheOwnerMakesReadOnlyIsShaded)
+{
+    g_readOnlyRow = 4;
+    CAD_GridSetEditCallback(Window(), ReadOnlyName);
+    const std::vector<std::string> calls = Draw(4, false);
+    EXPECT_EQ(calls[1], "fill -1,40,99,59 readOnly");
+    EXPECT_EQ(Draw(3, false)[1], "text 4,40,97,59 row3 text");
+    g_readOnlyRow = -1;
+}
+
+TEST_F(KtGridDrawTest, CheckImagesArePaintedOverTheCellBackground)
+{
+    static const char ticked[] = "ticked", empty[] = "empty";
+    ASSERT_TRUE(CAD_GridSetCheckImages(Window(), 2, ticked, empty));
+    const std::vector<std::string> calls = Draw(1, false);
+    EXPECT_EQ(calls[3], "image 239,40,258,59 ticked window");
+    EXPECT_EQ(Draw(0, false)[3], "image 239,40,258,59 empty window");
+}
+
 } // namespace
