@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -357,8 +358,13 @@ private:
         m_check = nullptr;
         editor->Unbind(wxEVT_KILL_FOCUS, &GridWindow::OnEditorFocusLost, this);
         editor->Hide();
-        // The editor may be in the middle of its own event.
-        wxTheApp->ScheduleForDestruction(editor);
+        // The editor may be in the middle of its own event; it goes after
+        // it, unless the list took it along first.
+        wxWeakRef<wxWindow> gone(editor);
+        wxTheApp->CallAfter([gone] {
+            if (gone)
+                gone->Destroy();
+        });
         Refresh();
     }
     int DividerAt(int x) const
