@@ -27,6 +27,8 @@
 #include "core/print/KtPrinter.h"
 #include "core/print/KtPrinterDevice.h"
 #include "core/settings/KtFileServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/settings/KtRegistry.h"
 #include "core/tables/KtTblDefaults.h"
 #include "core/util/CAD_Fmt.h"
@@ -229,6 +231,9 @@ public:
                 return;
         }
         wxBusyCursor busy;
+        // The progress gauge is on for the job (written through), and back
+        // as it was on every way out.
+        const KtGridKeepSetting gauge(kDisplayFilterGauge, true);
         const KtPrinterCaps caps = context->Caps();
         const double charWidth = std::max(1, caps.ppiX) / 10.0;
         const int charsPerLine = std::max(1, int(caps.horzRes / charWidth));
@@ -502,6 +507,16 @@ std::string KtGridPrintHost::OutputFile(PfWindow* parent, const std::string& tit
     if (!CAD_DlgFileSave(&request) || info.path.empty())
         return {};
     return info.path;
+}
+
+KtGridKeepSetting::KtGridKeepSetting(int number, bool value) : m_number(number), m_was(KtIni::GetBool(number))
+{
+    KtIni::SetBool(number, value, true);
+}
+
+KtGridKeepSetting::~KtGridKeepSetting()
+{
+    KtIni::SetBool(m_number, m_was, true);
 }
 
 void KtGridSetPrintHost(KtGridPrintHost* host)

@@ -18,3 +18,17 @@ public:
 
 // Installs host (null: the defaults).
 void KtGridSetPrintHost(KtGridPrintHost* host);
+
+// A setting switched for a job, written through, and put back as it was
+// when the job ends, whichever way.
+class KtGridKeepSetting {
+public:
+    KtGridKeepSetting(int number, bool value);
+    ~KtGridKeepSetting();
+    KtGridKeepSetting(const KtGridKeepSetting&) = delete;
+    KtGridKeepSetting& operator=(const KtGridKeepSetting&) = delete;
+
+private:
+    int m_number;
+    bool m_was;
+};

@@ -23,8 +23,10 @@
 
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgWindow.h"
+#include "core/dialogs/KtGridDialogs.h"
 #include "core/dialogs/KtGridList.h"
 #include "core/dialogs/KtGridRules.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtData.h"
 #include "core/util/KtStatus.h"
@@ -656,6 +658,7 @@ void CAD_GridExport(PfWindow* list, const unsigned char* kinds, int format, bool
     options.format = format;
     options.factor = [](uint32_t type) { return KtData::DTCFactor(nullptr, type); };
     std::unique_ptr<wxBusyCursor> busy;
+    std::unique_ptr<KtGridKeepSetting> gauge;
     PfUi& ui = PfGetUi();
     std::string message;
     if (progress) {
@@ -666,6 +669,7 @@ void CAD_GridExport(PfWindow* list, const unsigned char* kinds, int format, bool
         char text[128] = {};
         CAD_MsgLoadString(nullptr, format == kGridExportCsv ? kIdsCSVFormat : kIdsTextFormat, text, sizeof text);
         message = text;
+        gauge = std::make_unique<KtGridKeepSetting>(kDisplayFilterGauge, true);
         ui.OpenProgressWindow(list, title);
         options.abort = [&ui, &message](int done, int rows) {
             return !ui.UpdateProgressWindow(message, {}, int(int64_t(done) * 100 / std::max(1, rows)));

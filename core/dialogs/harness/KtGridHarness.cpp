@@ -14,6 +14,8 @@
 //                                              (-1: none), when they change
 //   "copied"                                   after a copy
 //   "printed <path>"                           a job went whole to the file
+//   "gauge during the job <0|1>", "gauge after <0|1>"
+//                                              setting 142 in and after a print
 //   "focus <title>"                            the keyboard went to a window
 //   "closing"                                  the frame goes
 // Ctrl+Q ends the harness.
@@ -39,6 +41,8 @@
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/KtGridDialogs.h"
 #include "core/settings/KtFileServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/KtDwgUnits.h"
 #include "platform/PfUi.h"
@@ -81,7 +85,11 @@ public:
             return {};
         return info.path;
     }
-    void Printed(const std::string& output) override { KtHarnessLog("printed " + output); }
+    void Printed(const std::string& output) override
+    {
+        KtHarnessLog("gauge during the job " + std::to_string(KtIni::GetBool(kDisplayFilterGauge)));
+        KtHarnessLog("printed " + output);
+    }
 };
 
 void LogControls(wxWindow* window, const std::string& title)
@@ -102,6 +110,8 @@ public:
         PfSetUi(&m_ui);
         KtSetCurrentDrawingUnits(&m_units);
         KtGridSetPrintHost(&m_printHost);
+        // The progress gauge starts off, so that a print shows it switched.
+        KtIni::SetBool(kDisplayFilterGauge, false, true);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Grid harness", wxPoint(0, 0), wxSize(560, 340));
         SetTopWindow(m_frame);
         auto* panel = new wxPanel(m_frame);
@@ -138,7 +148,10 @@ public:
             CAD_GridExport(m_list, nullptr, kGridExportCsv, false, false);
             KtHarnessLog("copied");
         });
-        m_print->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CAD_GridPrint(m_list, "Planting List", "Spring beds"); });
+        m_print->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            CAD_GridPrint(m_list, "Planting List", "Spring beds");
+            KtHarnessLog("gauge after " + std::to_string(KtIni::GetBool(kDisplayFilterGauge)));
+        });
         m_frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
                 m_frame->Close();

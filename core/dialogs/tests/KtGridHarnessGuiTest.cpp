@@ -264,6 +264,9 @@ TEST_F(KtGridHarnessGuiTest, SortsByLengthCopiesBothFormsAndPrintsToPdf)
     EXPECT_LT(text.find("Length"), text.find("Area"));
     EXPECT_LT(text.find("Area"), text.find("Count"));
     EXPECT_TRUE(x.WaitForWindowGone("Report Print Options", 10000));
+    // The progress gauge setting is on for the job and back off after it.
+    EXPECT_EQ(Line("gauge during "), "gauge during the job 1") << LogText();
+    EXPECT_TRUE(x.WaitFor([&] { return Line("gauge after ") == "gauge after 0"; }, 10000)) << LogText();
 }
 
 } // namespace
