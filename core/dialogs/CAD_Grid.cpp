@@ -171,7 +171,7 @@ void CAD_GridDrawItem(PfWindow* /*dialog*/, int /*controlId*/, const KtGridDrawI
     if (!item)
         return;
     if (KtGridList* g = KtGridFind(item->listView))
-        g->DrawRow(*item, g->View().HasFocus());
+        g->DrawRow(*item, g->View().FocusInGrid());
 }
 
 int CAD_ListViewColumnTextWidth(PfWindow* list, int column)

@@ -125,9 +125,9 @@ public:
         SetAffirmativeId(kIdOk);
         SetEscapeId(kIdCancel);
         ok->SetDefault();
-        Show(kSortColumn, g_sort.primaryColumn, g_sort.primaryAscending, g_sort.primaryType, kSortOrder,
+        ShowKey(kSortColumn, g_sort.primaryColumn, g_sort.primaryAscending, g_sort.primaryType, kSortOrder,
             kSortType);
-        Show(kSortColumn2, g_sort.secondaryColumn, g_sort.secondaryAscending, g_sort.secondaryType, kSortOrder2,
+        ShowKey(kSortColumn2, g_sort.secondaryColumn, g_sort.secondaryAscending, g_sort.secondaryType, kSortOrder2,
             kSortType2);
         m_accepted[0] = Choice(kSortColumn)->GetSelection();
         m_accepted[1] = Choice(kSortColumn2)->GetSelection();
@@ -156,7 +156,7 @@ private:
         box->Add(grid, 1, wxEXPAND | wxALL, 6);
         return box;
     }
-    void Show(int columnId, int column, bool ascending, int type, int orderId, int typeId)
+    void ShowKey(int columnId, int column, bool ascending, int type, int orderId, int typeId)
     {
         wxChoice* c = Choice(columnId);
         c->SetSelection(column >= 0 && column < int(c->GetCount()) ? column : wxNOT_FOUND);

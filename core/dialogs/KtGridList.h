@@ -46,7 +46,7 @@ public:
     // The list's window as the callbacks see it.
     virtual PfWindow* Window() = 0;
     // The focus is on the list or its editor.
-    virtual bool HasFocus() = 0;
+    virtual bool FocusInGrid() = 0;
     // A text's width in the list's font, and the client area's width.
     virtual int TextWidth(const std::string& text) = 0;
     virtual int ClientWidth() = 0;

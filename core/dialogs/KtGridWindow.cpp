@@ -294,7 +294,7 @@ public:
     int FirstVisibleRow() override { return m_first; }
     void Warn(int id, const std::string& text) override { CAD_MsgDispatch(kMsgWarning, id, text.c_str()); }
     PfWindow* Window() override { return KtPf(this); }
-    bool HasFocus() override
+    bool FocusInGrid() override
     {
         const wxWindow* focus = wxWindow::FindFocus();
         return focus == this || (focus && m_editor && focus == m_editor);

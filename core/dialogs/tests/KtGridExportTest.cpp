@@ -32,7 +32,7 @@ public:
     int FirstVisibleRow() override { return 0; }
     void Warn(int, const std::string&) override {}
     PfWindow* Window() override { return reinterpret_cast<PfWindow*>(this); }
-    bool HasFocus() override { return false; }
+    bool FocusInGrid() override { return false; }
     int TextWidth(const std::string& t) override { return int(t.size()); }
     int ClientWidth() override { return 100; }
 };

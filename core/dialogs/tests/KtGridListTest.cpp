@@ -52,7 +52,7 @@ public:
     int FirstVisibleRow() override { return 0; }
     void Warn(int id, const std::string& typed) override { warnings.push_back({id, typed}); }
     PfWindow* Window() override { return reinterpret_cast<PfWindow*>(this); }
-    bool HasFocus() override { return true; }
+    bool FocusInGrid() override { return true; }
     int TextWidth(const std::string& t) override { return int(t.size()) * 7; }
     int ClientWidth() override { return 500; }
 
