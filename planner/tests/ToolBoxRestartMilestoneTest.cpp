@@ -31,7 +31,7 @@ const std::vector<int> kFloatingCommands{ 245, 111, 121, 112, 114, 117 };
 constexpr int kNearCommand = 247, kFarCommand = 246;
 // Where the settings put the docked boxes along the top dock, past the
 // planner's own boxes there, and the floating one.
-constexpr int kNearAlong = 700, kFarAlong = 820;
+constexpr int kNearAlong = 900, kFarAlong = 1020;
 constexpr int kFloatingX = 1050, kFloatingY = 600;
 // The floating width: six 22-pixel buttons and the margins fit in one row.
 constexpr int kFloatingWidth = 160;
@@ -164,8 +164,9 @@ TEST_F(VozuruzToolBoxRestart, FloatingAndDockedToolBoxesComeBackAsTheyWereLeft)
         return;
     // What the planner wrote back: the same places, and the floating box's
     // width as it showed.
-    EXPECT_EQ(BarValue("Custom_3", "DockPosition").substr(0, 4), std::to_string(kNearAlong) + " ");
-    EXPECT_EQ(BarValue("Custom_2", "DockPosition").substr(0, 4), std::to_string(kFarAlong) + " ");
+    const auto along = [](int at) { return std::to_string(at) + " "; };
+    EXPECT_EQ(BarValue("Custom_3", "DockPosition").substr(0, along(kNearAlong).size()), along(kNearAlong));
+    EXPECT_EQ(BarValue("Custom_2", "DockPosition").substr(0, along(kFarAlong).size()), along(kFarAlong));
     EXPECT_EQ(BarValue("Custom_1", "Edge"), "-2");
     const std::string width = BarValue("Custom_1", "MRUWidth");
     EXPECT_GE(std::atoi(width.c_str()), int(kFloatingCommands.size()) * 22) << "MRUWidth " << width;
