@@ -353,20 +353,29 @@ bool KtLayerPage::Leave() const
     return false;
 }
 
-bool KtLayerPage::Apply(KtTblDrawing& drawing)
+bool KtLayerPage::Apply(KtTblDrawing& drawing, const char* undoName)
 {
     KtTbl_LAYER* layers = layersOf(drawing);
     if (!layers)
         return false;
+    // Everything the page changes is one undo step: the layers as they
+    // were, and the entities of the layers that go.
     bool changed = false;
+    const auto change = [&]() {
+        if (changed)
+            return;
+        drawing.UndoOpenStep(undoName ? undoName : "");
+        drawing.UndoRecordLayers();
+        changed = true;
+    };
     // Layers that no row holds go, from the last table row to the first.
     for (int position = layers->GetCount() - 1; position >= 0; --position) {
         const int32_t handle = layers->GetHandle(position);
         const bool kept = std::any_of(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.handle == handle; });
         if (kept)
             continue;
-        layers->DeleteRow(position);
-        changed = true;
+        change();
+        layers->DeleteRowInOpenStep(position);
     }
     int32_t current = Hv::kidNotInTable;
     for (Row& row : m_rows) {
@@ -380,12 +389,12 @@ bool KtLayerPage::Apply(KtTblDrawing& drawing)
         layer.state =
             row.cells[kColumnPrint] == "1" ? (layer.state & ~kNotPrinted) : (layer.state | kNotPrinted);
         if (row.handle == kNoHandle) {
+            change();
             const int32_t handle = layers->AddLAY(row.name.c_str(), layer.description,
                 KtLayer::eLayerState(layer.state), layer.colour, layer.width, layer.style, layer.order);
             if (handle == Hv::kidNotInTable)
                 continue;
             row.handle = handle;
-            changed = true;
         } else {
             KtLayer stored;
             if (!layers->GetLayer(row.handle, stored))
@@ -394,14 +403,14 @@ bool KtLayerPage::Apply(KtTblDrawing& drawing)
                 stored.order != layer.order || stored.state != layer.state ||
                 std::strcmp(stored.description, layer.description) != 0) {
                 layer.usage = stored.usage;
+                change();
                 layers->SetHandleData(row.handle, &layer, sizeof layer);
-                changed = true;
             }
             char name[256] = "";
             layers->GetLayerName(row.handle, name, sizeof name);
             if (row.name != name) {
+                change();
                 layers->SetRowName(layers->FindHandle(row.handle), row.name.c_str());
-                changed = true;
             }
         }
         row.layer = layer;
@@ -409,9 +418,9 @@ bool KtLayerPage::Apply(KtTblDrawing& drawing)
             current = row.handle;
     }
     if (current != Hv::kidNotInTable && current != drawing.CurrentLayer()) {
+        change();
         drawing.SetCurrentLayer(current);
         drawing.SetLayerNumber(layers->FindHandle(current));
-        changed = true;
     }
     return changed;
 }

@@ -92,10 +92,12 @@ public:
     // The check of leaving the page: false, after 9332, when no row is
     // current.
     bool Leave() const;
-    // OK: layers no row holds are deleted, the rows written back (new ones
-    // added, changed ones set, renamed ones through their table's row
-    // name), the current layer set. True when the drawing changed.
-    bool Apply(KtTblDrawing& drawing);
+    // OK: layers no row holds are deleted with their entities, the rows
+    // written back (new ones added, changed ones set, renamed ones through
+    // their table's row name), the current layer set; all of it one undo
+    // step named undoName, after the steps there were. True when the
+    // drawing changed.
+    bool Apply(KtTblDrawing& drawing, const char* undoName = nullptr);
 
     // Whether a layer holds entities of the drawing.
     static bool LayerInUse(KtTblDrawing& drawing, int32_t handle);
