@@ -140,12 +140,31 @@ TEST_F(LayerPageUndo, ADamagedSnapshotLeavesTheTable)
         EXPECT_FALSE(Layers().RestoreSnapshot(part)) << cut;
         EXPECT_EQ(Layers().GetCount(), count);
     }
+    // Two rows of one handle.
+    Layers().AddLAY("Also", "", KtLayer::kEditable, 4, 0, 0, 0);
+    std::vector<uint8_t> two = Layers().Snapshot();
+    auto u32 = [&](size_t at) {
+        return uint32_t(two[at]) | uint32_t(two[at + 1]) << 8 | uint32_t(two[at + 2]) << 16 |
+               uint32_t(two[at + 3]) << 24;
+    };
+    size_t second = 12;
+    second += 8 + u32(second + 4) + 24;
+    second += 4 + u32(second);
+    const uint32_t firstHandle = u32(12);
+    for (int k = 0; k < 4; ++k)
+        two[second + size_t(k)] = uint8_t(firstHandle >> (8 * k));
+    const int rows = Layers().GetCount();
+    EXPECT_FALSE(Layers().RestoreSnapshot(two));
+    EXPECT_EQ(Layers().GetCount(), rows);
+    snapshot = Layers().Snapshot();
+    const int count2 = Layers().GetCount();
+
     std::vector<uint8_t> huge = snapshot;
     huge[8] = 0xFF; // the row count
     huge[9] = 0xFF;
     EXPECT_FALSE(Layers().RestoreSnapshot(huge));
     EXPECT_TRUE(Layers().RestoreSnapshot(snapshot));
-    EXPECT_EQ(Layers().GetCount(), count);
+    EXPECT_EQ(Layers().GetCount(), count2);
     EXPECT_EQ(Record("Keep").colour, 3);
 }
 

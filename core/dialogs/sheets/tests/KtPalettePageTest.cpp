@@ -148,6 +148,9 @@ TEST_F(PalettePage, ADefaultNameFollowsTheColour)
     EXPECT_EQ(Name(page.Working(), entry), "RGB(10,0,0)");
     page.Select(entry);
     EXPECT_EQ(page.GetFields().name, ""); // a default name shows as none
+    page.EditField(kIdcPaletteRed, "20");
+    EXPECT_EQ(Name(page.Working(), entry), "RGB(20,0,0)");
+    EXPECT_EQ(Keyword(page.Working(), entry), "r20g0b0");
     EXPECT_TRUE(page.Pick(PfRgb(1, 2, 3)));
     EXPECT_EQ(Name(page.Working(), entry), "RGB(1,2,3)");
     EXPECT_EQ(Keyword(page.Working(), entry), "r1g2b3");
