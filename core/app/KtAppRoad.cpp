@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppDialogRunners.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCmdRegistry.h"
@@ -260,7 +261,8 @@ long KtApp::CommandExec(int id, int code, long value, unsigned int param)
     if (flags & CMF_DIALOG) {
         KtDialog request;
         request.userData = intptr_t(param);
-        const int answer = host.DialogCommandExec(id, request, param);
+        const KtAppDialogRunner run = KtAppGetDialogRunner(id);
+        const int answer = run ? run(id, request, param) : host.DialogCommandExec(id, request, param);
         if (answer == kDialogNotBuilt) {
             // Without the wizard a new drawing comes as without its setting.
             if (id == kCmdFileNewWizard)

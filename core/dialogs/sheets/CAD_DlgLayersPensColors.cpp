@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/app/KtAppDialogRunners.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/sheets/KtLayerPage.h"
@@ -692,4 +693,19 @@ extern "C" int CAD_DlgLayersPensColors(KtDialog* request, int secondPage, int la
     KtIni::SetIndex(kPenWidthDisplayUnit, sheet.widthUnit, true);
     g_sheet = nullptr;
     return result;
+}
+
+namespace {
+
+int runSheet(int id, KtDialog& request, uint32_t)
+{
+    return CAD_DlgLayersPensColors(&request, id == kCmdLayersPage ? 1 : 0, 1);
+}
+
+} // namespace
+
+void KtSheetsInstall()
+{
+    for (int id : {kCmdPensAndFill, kCmdLayersPensColors, kCmdLayersPage})
+        KtAppSetDialogRunner(id, &runSheet);
 }

@@ -19,3 +19,7 @@ int CAD_DlgLayersPensColors(KtDialog* request, int secondPage, int layerPage);
 // drive it.
 KtLayerPage* KtSheetLayerPage();
 KtPalettePage* KtSheetPalettePage();
+
+// Installs the sheet as the dialog of commands 215 and 353 (Pen Settings
+// first) and 355 (the second page first).
+void KtSheetsInstall();
