@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ struct Sheet {
     std::unique_ptr<KtPalettePage> palette;
     int widthUnit = 0;     // the unit setting the sheet keeps
     bool filling = false;  // the pages' own filling is no edit
+    std::map<int, std::string> penShown; // the numbers as the page wrote them
 };
 Sheet* g_sheet = nullptr;
 
@@ -131,6 +133,22 @@ const PenNumber kPenNumbers[] = {
         [](KtVar& v, double x) { v.HatchEntityAngle = x; }},
 };
 
+std::string fieldText(PfWindow* page, int id)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(KtWx(page)->FindWindow(id));
+    return field ? field->GetValue().utf8_string() : std::string();
+}
+
+std::function<bool(int)> penUnchanged(PfWindow* page)
+{
+    return [page](int id) {
+        if (!g_sheet)
+            return false;
+        const auto it = g_sheet->penShown.find(id);
+        return it != g_sheet->penShown.end() && fieldText(page, id) == it->second;
+    };
+}
+
 bool penLayout(PfWindow* page)
 {
     wxWindow* w = KtWx(page);
@@ -145,7 +163,7 @@ bool penLayout(PfWindow* page)
     top->Add(units, 0, wxALL, 4);
     top->Add(new wxStaticText(w, kIdcPageStatus, wxString()), 0, wxEXPAND | wxALL, 4);
     w->SetSizer(top);
-    guardLeaving(w, [page] { return KtPenPageCheck(page) == 0; });
+    guardLeaving(w, [page] { return KtPenPageCheck(page, penUnchanged(page)) == 0; });
     return true;
 }
 
@@ -153,8 +171,10 @@ void penInit(PfWindow* page)
 {
     const KtVar& var = g_sheet->drawing->Variables();
     g_sheet->filling = true;
-    for (const PenNumber& n : kPenNumbers)
+    for (const PenNumber& n : kPenNumbers) {
         CAD_DlgFmtNumber(page, n.id, n.type, 1, n.get(var));
+        g_sheet->penShown[n.id] = fieldText(page, n.id);
+    }
     g_sheet->widthUnit = KtPenPageWidthUnit();
     wxWindow* w = KtWx(page);
     if (auto* inches = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcPenWidthInches)))
@@ -166,12 +186,13 @@ void penInit(PfWindow* page)
 
 bool penApply(PfWindow* page)
 {
-    if (const int refused = KtPenPageCheck(page)) {
-        (void)refused;
+    const std::function<bool(int)> unchanged = penUnchanged(page);
+    if (KtPenPageCheck(page, unchanged) != 0)
         return false;
-    }
     KtVar& var = g_sheet->drawing->Variables();
     for (const PenNumber& n : kPenNumbers) {
+        if (unchanged(n.id))
+            continue;
         double value = 0.0;
         if (CAD_DlgParNumber(page, n.id, n.type, &value))
             n.set(var, value);

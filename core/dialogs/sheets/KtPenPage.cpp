@@ -28,9 +28,11 @@ constexpr Field kFields[] = {
 
 } // namespace
 
-int KtPenPageCheck(PfWindow* page)
+int KtPenPageCheck(PfWindow* page, const std::function<bool(int)>& unchanged)
 {
     for (const Field& field : kFields) {
+        if (unchanged && unchanged(field.id))
+            continue;
         double value = 0.0;
         if (!CAD_DlgParNumber(page, field.id, field.type, &value))
             return field.id;

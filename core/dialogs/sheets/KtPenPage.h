@@ -4,6 +4,7 @@
 // which pattern mode OK makes current, and the width unit a closed sheet
 // leaves behind.
 #include <cstdint>
+#include <functional>
 
 class PfWindow;
 
@@ -21,7 +22,11 @@ inline constexpr uint32_t kPenAngleType = 0x30103;
 // scales and hatch scales neither zero nor negative, the hatch spacing a
 // length neither zero nor negative, the rotations angles. 0 to leave, else
 // the control that was refused (the user told and the field selected).
-int KtPenPageCheck(PfWindow* page);
+// A field for which unchanged answers true still shows the drawing's value
+// as it was written into it and is not read again: a value shown rounded
+// to the drawing's precision (a hatch spacing of 1/4" in feet and inches)
+// is not a value the user gave.
+int KtPenPageCheck(PfWindow* page, const std::function<bool(int)>& unchanged = nullptr);
 
 // The pattern mode OK makes current: a mode chosen in the list; else a
 // changed solid colour gives solid, a changed gradient gradient, a changed

@@ -61,6 +61,22 @@ TEST_P(PenPageCheck, RefusesTheFieldThatFails)
 INSTANTIATE_TEST_SUITE_P(Fields, PenPageCheck, ::testing::ValuesIn(kChecks),
     [](const auto& info) { return std::string(info.param.name); });
 
+using PenPageShown = KtSheetsTest;
+
+TEST_F(PenPageShown, AFieldLeftAsShownIsNotReadAgain)
+{
+    // A spacing of 1/4" shown in whole inches reads "0"; it is not the user's.
+    KtFieldUi ui;
+    for (int id : {kIdcGlobalStyleScale, kIdcEntityStyleScale, kIdcHatchScaleGlobal, kIdcHatchScaleEntity})
+        ui.Set(id, "1");
+    ui.Set(kIdcHatchAngleGlobal, "0");
+    ui.Set(kIdcHatchAngleEntity, "0");
+    ui.Set(kIdcHatchSpacing, "0");
+    EXPECT_EQ(KtPenPageCheck(PfTestWindow(), [](int id) { return id == kIdcHatchSpacing; }), 0);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(KtPenPageCheck(PfTestWindow(), [](int) { return false; }), kIdcHatchSpacing);
+}
+
 struct ModeCase {
     const char* name;
     bool modeChanged;

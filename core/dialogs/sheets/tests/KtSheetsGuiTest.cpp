@@ -290,11 +290,19 @@ TEST_F(KtSheetsGuiTest, HatchSpacingZeroKeepsThePageAndTheEntryTakesItsColourAnd
 
 TEST_F(KtSheetsGuiTest, CancelAfterEditsChangesNothing)
 {
+    // A spacing the page would refuse: opening on the second page does not
+    // leave Pen Settings, and asks nothing.
+    m_dwg->Variables().HatchSpacing = 0.0;
     const int layers = Layers().GetCount();
     const double spacing = m_dwg->Variables().HatchSpacing;
     const PfColorRef entry = KtTblPaletteOf(m_dwg.get())->GetRGB(100);
+    size_t boxesAtOpen = 99;
     RunSheet(1, 1, {
-        {nullptr, [&](PfXWindow) { ClickCentreOf(kCmdLayerNew); }},
+        {nullptr,
+         [&](PfXWindow) {
+             boxesAtOpen = m_bridge.boxes.size();
+             ClickCentreOf(kCmdLayerNew);
+         }},
         {[&] { return wxWindow::FindWindowById(2446) != nullptr; },
          [&](PfXWindow) {
              input.Type("Pond");
@@ -310,6 +318,7 @@ TEST_F(KtSheetsGuiTest, CancelAfterEditsChangesNothing)
              ClickCentreOf(wxID_CANCEL);
          }},
     });
+    EXPECT_EQ(boxesAtOpen, 0u);
     EXPECT_EQ(Layers().GetCount(), layers);
     EXPECT_EQ(Handle("Pond"), Hv::kidNotInTable);
     EXPECT_DOUBLE_EQ(m_dwg->Variables().HatchSpacing, spacing);
