@@ -352,6 +352,8 @@ public:
     // undo gives back a change of the scale, the sheet or any other
     // variable made inside the step. 1.
     virtual int UndoRecordVariables();
+    // Records the layer table as it is, once per group. 1.
+    int UndoRecordLayerTable();
     // Deletes every redo step (the bars are told when there were any). 1.
     virtual int RedoClear();
     virtual int RedoIsValid();
@@ -470,6 +472,7 @@ public:
     void SetAddList(KtDbList* list) override { m_add.list = list; }
     KtGeGuides* Guides() override { return &m_guides; }
     bool UndoOpenStep(const char* name) override { return UndoOpen(name); }
+    bool UndoRecordLayers() override { return UndoRecordLayerTable() == 1; }
     void RemoveFieldValues(int32_t field) override { DeleteFieldReferences(field, nullptr); }
     // The drawing's tables as a view draws with them, made when first asked:
     // drop-down lists draw their samples through it.

@@ -12,6 +12,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/tables/KtTblLayer.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
@@ -179,6 +180,18 @@ void WriteVariables(KtSaveContext& writer, const std::vector<std::uint8_t>& body
     writer.WriteBytes(body.data(), body.size());
 }
 
+void WriteLayers(KtSaveContext& writer, const std::vector<std::uint8_t>& body)
+{
+    writer.WriteInt(kUndoRecordLayers);
+    writer.WriteUInt(static_cast<std::uint32_t>(body.size()));
+    writer.WriteBytes(body.data(), body.size());
+}
+
+KtTbl_LAYER* LayerTable(KtDwg& dwg)
+{
+    return dynamic_cast<KtTbl_LAYER*>(dwg.GetLayerPtr());
+}
+
 void WriteChanged(KtSaveContext& writer, std::uint32_t uid, const std::vector<std::uint8_t>& body)
 {
     writer.WriteInt(kUndoRecordChanged);
@@ -329,6 +342,7 @@ int KtDwg::UndoOpen(const char* name)
     j.name = name ? name : "";
     j.recorded.clear();
     j.variablesRecorded = false;
+    j.layersRecorded = false;
     if (wasEmpty)
         KtDwgGetHost().UpdateBarsState();
     return 1;
@@ -423,6 +437,20 @@ int KtDwg::UndoRecordVariables()
         return 1;
     j.variablesRecorded = true;
     WriteVariables(*j.writer, VariableBytes(*this));
+    return 1;
+}
+
+int KtDwg::UndoRecordLayerTable()
+{
+    if (m_flags & kDwgUndoSuspended)
+        return 1;
+    KtUndoJournal& j = Journal(m_undo);
+    KtTbl_LAYER* layers = LayerTable(*this);
+    RedoClear();
+    if (!j.writer || j.layersRecorded || !layers)
+        return 1;
+    j.layersRecorded = true;
+    WriteLayers(*j.writer, layers->Snapshot());
     return 1;
 }
 
@@ -641,6 +669,21 @@ void ReplayRecords(KtDwg& dwg, KtLoad& load, EntityIndex& index, KtSaveContext* 
                     dwg.Variables() = before;
                 else if (inverse)
                     WriteVariables(*inverse, now);
+                break;
+            }
+            case kUndoRecordLayers: {
+                const std::uint32_t length = load.ReadUInt();
+                if (length > load.BytesLeft())
+                    return; // a log cut short
+                std::vector<std::uint8_t> body(length);
+                load.ReadBytes(body.data(), length);
+                KtTbl_LAYER* layers = LayerTable(dwg);
+                if (!layers)
+                    break;
+                std::vector<std::uint8_t> now = layers->Snapshot();
+                // A snapshot that cannot be read leaves the layers as they are.
+                if (layers->RestoreSnapshot(body) && inverse)
+                    WriteLayers(*inverse, now);
                 break;
             }
             case kUndoRecordDeletedAt: {

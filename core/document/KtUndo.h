@@ -15,6 +15,8 @@
 //   end of group i32 3
 //   variables    i32 5, u32 length, the drawing variables as the native
 //                file's variables stream writes them
+//   layers       i32 6, u32 length, the layer table's snapshot
+//                (KtTbl_LAYER::Snapshot)
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -30,6 +32,7 @@ inline constexpr std::int32_t kUndoRecordDeleted = 2;
 inline constexpr std::int32_t kUndoRecordEnd = 3;
 inline constexpr std::int32_t kUndoRecordDeletedAt = 4; // what RecordDelete writes; 2 is still read
 inline constexpr std::int32_t kUndoRecordVariables = 5;
+inline constexpr std::int32_t kUndoRecordLayers = 6;
 inline constexpr std::uint32_t kUndoBlockSize = 16384;
 // Commands whose names title the replay's progress window.
 inline constexpr int kUndoCommandUndo = 299;
@@ -57,6 +60,8 @@ struct KtUndoJournal {
     std::unordered_set<std::uint32_t> recorded;
     // The open group already holds the variables as they were.
     bool variablesRecorded = false;
+    // The open group already holds the layer table as it was.
+    bool layersRecorded = false;
 
     // Flushes the writer; true when the open group holds records.
     bool OpenGroupHasData();

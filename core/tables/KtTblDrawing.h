@@ -87,6 +87,10 @@ public:
     // Opens the undo step a table change records its entities in; false
     // without a journal.
     virtual bool UndoOpenStep(const char* name) { (void)name; return false; }
+    // Records the layer table as it is in the open undo step, once per
+    // step, so that undo gives back its rows with their handles; false
+    // without a journal.
+    virtual bool UndoRecordLayers() { return false; }
     // Calls each with every entity of the user's selection (selection set 0);
     // nothing for a drawing without selection sets.
     virtual void ForEachSelected(const std::function<void(KtDbEntity&)>& each) { (void)each; }

@@ -374,7 +374,8 @@ void KtTbl_LAYER::OnDeleteRow(int position)
     // The entities go as one undo step named for the layer.
     char name[kTblTextBuffer] = "";
     GetHandleName(handle, name, sizeof name);
-    m_drawing->UndoOpenStep((RegisteredName() + " " + name).c_str());
+    if (!m_inOpenStep)
+        m_drawing->UndoOpenStep((RegisteredName() + " " + name).c_str());
     ForEachList(m_drawing, [handle](KtDbList& list) { DeleteOnLayer(list, handle, 0); });
 }
 
@@ -385,6 +386,130 @@ void KtTbl_LAYER::DeleteRow(int position)
         m_drawing->SetCurrentLayer(Hv::kidNotInTable);
         IsAnyValid();
     }
+}
+
+void KtTbl_LAYER::DeleteRowInOpenStep(int position)
+{
+    m_inOpenStep = true;
+    DeleteRow(position);
+    m_inOpenStep = false;
+}
+
+namespace {
+
+void putU32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        out.push_back(uint8_t(v >> (8 * k)));
+}
+
+bool getU32(const std::vector<uint8_t>& in, size_t& at, uint32_t& v)
+{
+    if (in.size() - at < 4 || at > in.size())
+        return false;
+    v = 0;
+    for (int k = 0; k < 4; ++k)
+        v |= uint32_t(in[at + size_t(k)]) << (8 * k);
+    at += 4;
+    return true;
+}
+
+// A placeholder row's name: never a layer's, which are cut to 31 characters.
+const std::string kPlaceholder(40, '~');
+
+} // namespace
+
+std::vector<uint8_t> KtTbl_LAYER::Snapshot()
+{
+    std::vector<uint8_t> out;
+    putU32(out, uint32_t(HandlesIssued()));
+    putU32(out, uint32_t(m_drawing ? m_drawing->CurrentLayer() : Hv::kidNotInTable));
+    putU32(out, uint32_t(GetCount()));
+    for (int position = 0; position < GetCount(); ++position) {
+        const int handle = GetHandle(position);
+        KtLayer layer;
+        GetLayer(handle, layer);
+        const std::string* name = HandleName(handle);
+        const std::string text = name ? *name : std::string();
+        putU32(out, uint32_t(handle));
+        putU32(out, uint32_t(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        for (uint32_t v : {layer.state, uint32_t(layer.colour), uint32_t(layer.width), uint32_t(layer.style),
+                 uint32_t(layer.order), layer.usage})
+            putU32(out, v);
+        const size_t length = std::strlen(layer.description);
+        putU32(out, uint32_t(length));
+        out.insert(out.end(), layer.description, layer.description + length);
+    }
+    return out;
+}
+
+bool KtTbl_LAYER::RestoreSnapshot(const std::vector<uint8_t>& bytes)
+{
+    struct Saved {
+        uint32_t handle;
+        std::string name;
+        KtLayer layer;
+    };
+    size_t at = 0;
+    uint32_t issued = 0, current = 0, count = 0;
+    if (!getU32(bytes, at, issued) || !getU32(bytes, at, current) || !getU32(bytes, at, count))
+        return false;
+    // Each row takes at least 40 bytes: a count beyond that is damage.
+    if (count > bytes.size() / 40 || issued > (1u << 24))
+        return false;
+    std::vector<Saved> rows;
+    for (uint32_t k = 0; k < count; ++k) {
+        Saved row;
+        uint32_t length = 0;
+        if (!getU32(bytes, at, row.handle) || row.handle >= issued || !getU32(bytes, at, length) ||
+            length > bytes.size() - at)
+            return false;
+        row.name.assign(reinterpret_cast<const char*>(bytes.data() + at), length);
+        at += length;
+        uint32_t v[6];
+        for (uint32_t& x : v)
+            if (!getU32(bytes, at, x))
+                return false;
+        row.layer.state = v[0];
+        row.layer.colour = int32_t(v[1]);
+        row.layer.width = int32_t(v[2]);
+        row.layer.style = int32_t(v[3]);
+        row.layer.order = int32_t(v[4]);
+        row.layer.usage = v[5];
+        if (!getU32(bytes, at, length) || length > bytes.size() - at)
+            return false;
+        row.layer.SetDescription(std::string(reinterpret_cast<const char*>(bytes.data() + at), length).c_str());
+        at += length;
+        rows.push_back(std::move(row));
+    }
+    // Handles are issued in turn and never reused: a table of its own takes
+    // every handle up to the counter, the rows that are gone as
+    // placeholders deleted again, and this table becomes its copy.
+    std::vector<const Saved*> byHandle(issued, nullptr);
+    for (const Saved& row : rows) {
+        if (byHandle[row.handle])
+            return false;
+        byHandle[row.handle] = &row;
+    }
+    KtTbl_LAYER copy;
+    for (uint32_t handle = 0; handle < issued; ++handle) {
+        const Saved* row = byHandle[handle];
+        KtLayer placeholder;
+        const int made = row ? copy.AddRow(row->name.c_str(), &row->layer, sizeof row->layer)
+                             : copy.AddRow(kPlaceholder.c_str(), &placeholder, sizeof placeholder);
+        if (made != int(handle))
+            return false;
+    }
+    for (uint32_t handle = 0; handle < issued; ++handle)
+        if (!byHandle[handle])
+            copy.KtTblSort::DeleteRow(copy.FindHandle(int(handle)));
+    Clone(&copy);
+    if (m_drawing) {
+        m_drawing->SetCurrentLayer(int32_t(current));
+        m_drawing->SetLayerNumber(FindHandle(int32_t(current)));
+    }
+    return true;
 }
 
 void KtTbl_LAYER::MarkSelection()

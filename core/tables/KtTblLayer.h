@@ -5,6 +5,7 @@
 // editable, background or masked; a field names a data attribute whose
 // values entities carry. Five built-in fields answer on negative handles.
 #include <cstdint>
+#include <vector>
 
 #include "core/entities/KtField.h"
 #include "core/tables/KtTblSort.h"
@@ -69,6 +70,16 @@ public:
     bool IsLayerMasked(int handle);
     bool IsLayerBackground(int handle);
 
+    // The rows with their handles, the handle counter and the drawing's
+    // current layer, as an undo step keeps them; restoring gives back the
+    // same handles, so that entities restored with them find their layers.
+    // A snapshot that cannot be read leaves the table as it is (false).
+    std::vector<uint8_t> Snapshot();
+    bool RestoreSnapshot(const std::vector<uint8_t>& bytes);
+    // Deletes the row and its entities inside the undo step already open,
+    // where DeleteRow opens one of its own.
+    void DeleteRowInOpenStep(int position);
+
     // The single layer "1", current, with colour, width, style and order 0.
     void ResetContents() override;
     // Deletes the layer's entities (one undo step), then the layer; when it
@@ -103,6 +114,7 @@ protected:
 private:
     KtLayer* Record(int handle);
     void MarkSelection();
+    bool m_inOpenStep = false;
     void LoadLayers(KtLoad& load);
     // After reading: the drawing's current layer has exactly the current
     // state, or the first layer becomes current.

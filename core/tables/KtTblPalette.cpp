@@ -835,6 +835,11 @@ int KtTbl_PALETTE::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, K
 
 int KtTbl_PALETTE::CompareItem(int first, int second)
 {
+    return CompareItem(first, second, KtIni::GetIndex(kPaletteOrder));
+}
+
+int KtTbl_PALETTE::CompareItem(int first, int second, int order)
+{
     if (first == -1)
         return -1;
     if (second == -1)
@@ -856,7 +861,7 @@ int KtTbl_PALETTE::CompareItem(int first, int second)
         const int y = PfRefRed(b) + PfRefGreen(b) + PfRefBlue(b);
         return x != y ? Sign(x - y) : byHls();
     };
-    switch (KtIni::GetIndex(kPaletteOrder)) {
+    switch (order) {
     case 1:
         return byHls();
     case 2:

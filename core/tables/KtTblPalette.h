@@ -160,6 +160,9 @@ public:
         int mode);
     // The sort order of two items whose data are palette rows: -1, 0 or 1.
     virtual int CompareItem(int first, int second);
+    // The same in a presentation order given by its caller (0 by row, 1 by
+    // hue, 2 darkest first, 3 lightest first).
+    int CompareItem(int first, int second, int order);
 
 private:
     // Adds a row of colour rgb; false when it was refused.

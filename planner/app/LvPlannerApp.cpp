@@ -6,6 +6,7 @@
 
 #include "base/lexifile/Lexifile.h"
 #include "core/app/KtAppFront.h"
+#include "core/dialogs/sheets/CAD_DlgLayersPensColors.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
@@ -71,6 +72,7 @@ LvPlannerApp::LvPlannerApp()
     m_appFlags = kLvPlannerAppFlags;
     m_appFlags2 = kLvPlannerAppFlags2;
     m_editBar = std::make_unique<LvEditBar>(this);
+    KtSheetsInstall();
 }
 
 LvPlannerApp::~LvPlannerApp()

@@ -1,10 +1,12 @@
 // The gate, the router and the posted commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <set>
 
+#include "core/app/KtDlgCommandRegistry.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/tests/KtAppRoadFakes.h"
 #include "core/settings/KtIni.h"
@@ -513,3 +515,36 @@ TEST_F(KtAppRoadTest, HostsMarkTheActionsTheyPerform)
 }
 
 } // namespace
+
+namespace {
+
+int g_runs = 0;
+int g_runId = 0;
+
+int RunTestDialog(int id, KtDialog&, uint32_t)
+{
+    ++g_runs;
+    g_runId = id;
+    return 1;
+}
+
+} // namespace
+
+TEST_F(KtAppRoadTest, AnInstalledDialogRunsBeforeTheProgramsFront)
+{
+    road.flags[kTestId] = CMF_DIALOG;
+    g_runs = 0;
+    KtRegisterDialogCommand(kTestId, &RunTestDialog);
+    EXPECT_EQ(road.CommandSend(kTestId, 0, 0, 0), 1);
+    EXPECT_EQ(g_runs, 1);
+    EXPECT_EQ(g_runId, kTestId);
+    const auto fronts = [&] {
+        return std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("dialog ", 0) == 0; });
+    };
+    EXPECT_EQ(fronts(), 0);
+    // Taken out, the front runs it again.
+    KtRegisterDialogCommand(kTestId, nullptr);
+    EXPECT_EQ(road.CommandSend(kTestId, 0, 0, 0), 1);
+    EXPECT_EQ(g_runs, 1);
+    EXPECT_EQ(fronts(), 1);
+}

@@ -1,0 +1,732 @@
+#include "core/dialogs/sheets/CAD_DlgLayersPensColors.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/colordlg.h>
+#include <wx/dcclient.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/app/KtDlgCommandRegistry.h"
+#include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/dialogs/sheets/KtLayerPage.h"
+#include "core/dialogs/sheets/KtPalettePage.h"
+#include "core/dialogs/sheets/KtPenPage.h"
+#include "core/dialogs/sheets/KtSheetIds.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtVar.h"
+#include "core/util/CAD_Dlg.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtAppCommands.h"
+#include "platform/PfUi.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// The sheet's state: one sheet at a time.
+struct Sheet {
+    KtTblDrawing* drawing = nullptr;
+    std::string caption;
+    std::unique_ptr<KtLayerPage> layers;
+    std::unique_ptr<KtPalettePage> palette;
+    int widthUnit = 0;     // the unit setting the sheet keeps
+    bool filling = false;  // the pages' own filling is no edit
+    std::map<int, std::string> penShown; // the numbers as the page wrote them
+};
+Sheet* g_sheet = nullptr;
+
+constexpr int kCommandTextTip = 3;
+constexpr const char* kPaletteFilter = "Palette Files (*.pal)|*.pal|All Files (*.*)|*";
+
+std::string message(unsigned id)
+{
+    char text[256] = "";
+    CAD_MsgLoadString(nullptr, id, text, sizeof text);
+    return text;
+}
+constexpr int kLayerEditor = 2446;
+
+std::string commandTip(int id)
+{
+    char text[256] = "";
+    if (KtAppCommands* commands = KtGetAppCommands())
+        commands->GetCommandString(id, kCommandTextTip, text, sizeof text, nullptr, 0);
+    return text;
+}
+
+wxSizer* labelled(wxWindow* parent, const char* label, wxWindow* control)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(control, 1, wxALIGN_CENTER_VERTICAL);
+    return row;
+}
+
+wxTextCtrl* text(wxWindow* parent, int id, int width)
+{
+    return new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(width, -1));
+}
+
+// A page may not be left while its check refuses: the book asks first.
+void guardLeaving(wxWindow* page, std::function<bool()> check)
+{
+    auto* book = dynamic_cast<wxBookCtrlBase*>(page->GetParent());
+    if (!book)
+        return;
+    book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGING, [book, page, check](wxBookCtrlEvent& event) {
+        const int old = event.GetOldSelection();
+        if (old >= 0 && book->GetPage(size_t(old)) == page && !check())
+            event.Veto();
+        else
+            event.Skip();
+    });
+}
+
+void selectField(wxWindow* page, int id)
+{
+    if (auto* field = dynamic_cast<wxTextCtrl*>(page->FindWindow(id))) {
+        field->SetFocus();
+        field->SelectAll();
+    } else if (wxWindow* w = page->FindWindow(id)) {
+        w->SetFocus();
+    }
+}
+
+// ---- Pen Settings ----------------------------------------------------------
+
+struct PenNumber {
+    int id;
+    uint32_t type;
+    const char* label;
+    double (*get)(const KtVar&);
+    void (*set)(KtVar&, double);
+};
+
+const PenNumber kPenNumbers[] = {
+    {kIdcGlobalStyleScale, kPenScaleType, "&Global Style Scale Factor:",
+        [](const KtVar& v) { return v.GlobalLineScaleFactor; }, [](KtVar& v, double x) { v.GlobalLineScaleFactor = x; }},
+    {kIdcEntityStyleScale, kPenScaleType, "&Entity Style Scale Factor:",
+        [](const KtVar& v) { return v.LineScaleFactor; }, [](KtVar& v, double x) { v.LineScaleFactor = x; }},
+    {kIdcHatchSpacing, kPenLengthType, "Hatch S&pacing:", [](const KtVar& v) { return v.HatchSpacing; },
+        [](KtVar& v, double x) { v.HatchSpacing = x; }},
+    {kIdcHatchScaleGlobal, kPenScaleType, "G&lobal:", [](const KtVar& v) { return v.HatchScale; },
+        [](KtVar& v, double x) { v.HatchScale = x; }},
+    {kIdcHatchScaleEntity, kPenScaleType, "E&ntity:", [](const KtVar& v) { return v.HatchEntityScale; },
+        [](KtVar& v, double x) { v.HatchEntityScale = x; }},
+    {kIdcHatchAngleGlobal, kPenAngleType, "Glo&bal:", [](const KtVar& v) { return double(v.HatchAngle); },
+        [](KtVar& v, double x) { v.HatchAngle = x; }},
+    {kIdcHatchAngleEntity, kPenAngleType, "Entit&y:", [](const KtVar& v) { return double(v.HatchEntityAngle); },
+        [](KtVar& v, double x) { v.HatchEntityAngle = x; }},
+};
+
+std::string fieldText(PfWindow* page, int id)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(KtWx(page)->FindWindow(id));
+    return field ? field->GetValue().utf8_string() : std::string();
+}
+
+std::function<bool(int)> penUnchanged(PfWindow* page)
+{
+    return [page](int id) {
+        if (!g_sheet)
+            return false;
+        const auto it = g_sheet->penShown.find(id);
+        return it != g_sheet->penShown.end() && fieldText(page, id) == it->second;
+    };
+}
+
+bool penLayout(PfWindow* page)
+{
+    wxWindow* w = KtWx(page);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    for (const PenNumber& n : kPenNumbers)
+        top->Add(labelled(w, n.label, text(w, n.id, 140)), 0, wxEXPAND | wxALL, 4);
+    auto* units = new wxBoxSizer(wxHORIZONTAL);
+    units->Add(new wxRadioButton(w, kIdcPenWidthMillimetres, "m&illimeters (mm)", wxDefaultPosition,
+                   wxDefaultSize, wxRB_GROUP),
+        0, wxRIGHT, 8);
+    units->Add(new wxRadioButton(w, kIdcPenWidthInches, "inc&hes (\")"), 0);
+    top->Add(units, 0, wxALL, 4);
+    top->Add(new wxStaticText(w, kIdcPageStatus, wxString()), 0, wxEXPAND | wxALL, 4);
+    w->SetSizer(top);
+    guardLeaving(w, [page] { return KtPenPageCheck(page, penUnchanged(page)) == 0; });
+    return true;
+}
+
+void penInit(PfWindow* page)
+{
+    const KtVar& var = g_sheet->drawing->Variables();
+    g_sheet->filling = true;
+    for (const PenNumber& n : kPenNumbers) {
+        CAD_DlgFmtNumber(page, n.id, n.type, 1, n.get(var));
+        g_sheet->penShown[n.id] = fieldText(page, n.id);
+    }
+    g_sheet->widthUnit = KtPenPageWidthUnit();
+    wxWindow* w = KtWx(page);
+    if (auto* inches = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcPenWidthInches)))
+        inches->SetValue(g_sheet->widthUnit == 1);
+    if (auto* mm = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcPenWidthMillimetres)))
+        mm->SetValue(g_sheet->widthUnit == 0);
+    g_sheet->filling = false;
+}
+
+bool penApply(PfWindow* page)
+{
+    const std::function<bool(int)> unchanged = penUnchanged(page);
+    if (KtPenPageCheck(page, unchanged) != 0)
+        return false;
+    KtVar& var = g_sheet->drawing->Variables();
+    for (const PenNumber& n : kPenNumbers) {
+        if (unchanged(n.id))
+            continue;
+        double value = 0.0;
+        if (CAD_DlgParNumber(page, n.id, n.type, &value))
+            n.set(var, value);
+    }
+    wxWindow* w = KtWx(page);
+    if (auto* inches = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcPenWidthInches)))
+        g_sheet->widthUnit = inches->GetValue() ? 1 : 0;
+    return true;
+}
+
+intptr_t penProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    if (!g_sheet)
+        return 0;
+    switch (message) {
+    case KtDlgMsg::InitDialog: penInit(page); return 1;
+    case KtDlgMsg::Command: {
+        const int id = int(wParam & 0xFFFF);
+        // The unit shows at once and is kept only when the sheet is applied.
+        if (id == kIdcPenWidthInches || id == kIdcPenWidthMillimetres)
+            KtIni::SetIndex(kPenWidthDisplayUnit, id == kIdcPenWidthInches ? 1 : 0, true);
+        return 0;
+    }
+    case KtDlgMsg::Notify:
+        if (lParam == kDlgNotifyApply)
+            return penApply(page) ? 0 : 1;
+        return 0;
+    default: return CAD_PropSheetSubclass(page, nullptr, message, wParam, lParam);
+    }
+}
+
+// ---- Palette ---------------------------------------------------------------
+
+// The colour grid: 16 by 16 cells in the page's order, the selected cell
+// framed.
+class PaletteGrid : public wxWindow {
+public:
+    PaletteGrid(wxWindow* parent, std::function<void()> changed, std::function<void()> pick)
+        : wxWindow(parent, kIdcPaletteGrid, wxDefaultPosition, wxSize(16 * 14, 16 * 14), wxBORDER_SUNKEN),
+          m_changed(std::move(changed)), m_pick(std::move(pick))
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &PaletteGrid::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { Choose(e.GetPosition()); });
+        Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+            Choose(e.GetPosition());
+            m_pick();
+        });
+    }
+    void Refill()
+    {
+        if (g_sheet && g_sheet->palette)
+            m_order = g_sheet->palette->GridOrder();
+        Refresh();
+    }
+
+private:
+    wxSize Cell() const
+    {
+        const wxSize size = GetClientSize();
+        return wxSize(std::max(1, size.x / 16), std::max(1, size.y / 16));
+    }
+    void Choose(const wxPoint& at)
+    {
+        const wxSize cell = Cell();
+        const int column = at.x / cell.x, row = at.y / cell.y;
+        if (column < 0 || column >= 16 || row < 0 || row >= 16 || m_order.size() != 256)
+            return;
+        g_sheet->palette->Select(m_order[size_t(row * 16 + column)]);
+        m_changed();
+        Refresh();
+    }
+    void OnPaint(wxPaintEvent&)
+    {
+        wxPaintDC dc(this);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        if (!g_sheet || !g_sheet->palette || m_order.size() != 256)
+            return;
+        KtTbl_PALETTE& work = g_sheet->palette->Working();
+        const wxSize cell = Cell();
+        for (int k = 0; k < 256; ++k) {
+            const int entry = m_order[size_t(k)];
+            const PfColorRef rgb = work.GetRGB(entry);
+            wxRect r((k % 16) * cell.x, (k / 16) * cell.y, cell.x, cell.y);
+            const bool selected = entry == g_sheet->palette->Selected();
+            dc.SetPen(selected ? *wxBLACK_PEN : wxPen(wxColour(128, 128, 128)));
+            if (rgb == kColorNone)
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            else
+                dc.SetBrush(wxBrush(wxColour(PfRefRed(rgb), PfRefGreen(rgb), PfRefBlue(rgb))));
+            wxRect inner = r;
+            inner.Deflate(1);
+            dc.DrawRectangle(selected ? r : inner);
+            if (selected) {
+                dc.SetPen(*wxWHITE_PEN);
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawRectangle(inner);
+            }
+        }
+    }
+
+    std::vector<int> m_order;
+    std::function<void()> m_changed;
+    std::function<void()> m_pick;
+};
+
+void paletteShowFields(wxWindow* w)
+{
+    if (!g_sheet || !g_sheet->palette)
+        return;
+    const KtPalettePage::Fields& f = g_sheet->palette->GetFields();
+    g_sheet->filling = true;
+    const struct {
+        int id;
+        const std::string& value;
+    } fields[] = {{kIdcPaletteRed, f.red}, {kIdcPaletteGreen, f.green}, {kIdcPaletteBlue, f.blue},
+        {kIdcPaletteName, f.name}};
+    for (const auto& field : fields)
+        if (auto* t = dynamic_cast<wxTextCtrl*>(w->FindWindow(field.id))) {
+            t->ChangeValue(wxString::FromUTF8(field.value));
+            t->Enable(f.editable);
+        }
+    if (wxWindow* pick = w->FindWindow(kIdcPalettePick))
+        pick->Enable(f.editable);
+    g_sheet->filling = false;
+}
+
+void palettePick(wxWindow* w)
+{
+    KtPalettePage& page = *g_sheet->palette;
+    if (!KtPalettePage::IsEditable(page.Selected()))
+        return;
+    wxColourData data;
+    data.SetChooseFull(true);
+    const PfColorRef rgb = page.Working().GetRGB(page.Selected());
+    if (rgb != kColorNone)
+        data.SetColour(wxColour(PfRefRed(rgb), PfRefGreen(rgb), PfRefBlue(rgb)));
+    wxColourDialog dialog(w, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxColour c = dialog.GetColourData().GetColour();
+    page.Pick(PfRgb(c.Red(), c.Green(), c.Blue()));
+    paletteShowFields(w);
+    if (auto* grid = dynamic_cast<PaletteGrid*>(w->FindWindow(kIdcPaletteGrid)))
+        grid->Refill();
+}
+
+bool paletteLayout(PfWindow* page)
+{
+    wxWindow* w = KtWx(page);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    const struct {
+        int id;
+        const char* label;
+    } orders[] = {{kIdcOrderPalette, "&Palette"}, {kIdcOrderColorSort, "&Color Sort"},
+        {kIdcOrderDarknessFirst, "&Darkness First"}, {kIdcOrderLightestFirst, "L&ightest First"}};
+    left->Add(new wxStaticText(w, wxID_ANY, "Presentation Order"), 0, wxBOTTOM, 4);
+    for (const auto& o : orders)
+        left->Add(new wxRadioButton(w, o.id, o.label, wxDefaultPosition, wxDefaultSize,
+                      o.id == kIdcOrderPalette ? wxRB_GROUP : 0),
+            0, wxBOTTOM, 2);
+    left->AddSpacer(8);
+    left->Add(labelled(w, "&R:", text(w, kIdcPaletteRed, 60)), 0, wxEXPAND | wxBOTTOM, 4);
+    left->Add(labelled(w, "&G:", text(w, kIdcPaletteGreen, 60)), 0, wxEXPAND | wxBOTTOM, 4);
+    left->Add(labelled(w, "&B:", text(w, kIdcPaletteBlue, 60)), 0, wxEXPAND | wxBOTTOM, 4);
+    left->Add(new wxButton(w, kIdcPalettePick, "Pic&k..."), 0, wxBOTTOM, 4);
+    left->Add(labelled(w, "&Name:", text(w, kIdcPaletteName, 140)), 0, wxEXPAND | wxBOTTOM, 4);
+    left->Add(new wxButton(w, kIdcPaletteLoad, "&Load Palette..."), 0, wxBOTTOM, 4);
+    left->Add(new wxButton(w, kIdcPaletteSave, "&Save Palette..."), 0, wxBOTTOM, 4);
+    top->Add(left, 0, wxALL, 8);
+    auto* grid = new PaletteGrid(w, [w] { paletteShowFields(w); }, [w] { palettePick(w); });
+    top->Add(grid, 0, wxALL, 8);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(top, 1, wxEXPAND);
+    outer->Add(new wxStaticText(w, kIdcPageStatus, wxString()), 0, wxEXPAND | wxALL, 4);
+    w->SetSizer(outer);
+
+    for (int id : {kIdcPaletteRed, kIdcPaletteGreen, kIdcPaletteBlue, kIdcPaletteName})
+        w->FindWindow(id)->Bind(wxEVT_TEXT, [w, id, grid](wxCommandEvent& event) {
+            event.Skip();
+            if (!g_sheet || !g_sheet->palette || g_sheet->filling)
+                return;
+            const std::string value = event.GetString().utf8_string();
+            if (const int refused = g_sheet->palette->EditField(id, value))
+                selectField(w, refused);
+            grid->Refill();
+        });
+    for (const auto& o : orders) {
+        const int order = o.id - kIdcOrderPalette;
+        w->FindWindow(o.id)->Bind(wxEVT_RADIOBUTTON, [order, grid](wxCommandEvent&) {
+            if (g_sheet && g_sheet->palette) {
+                g_sheet->palette->SetOrder(order);
+                grid->Refill();
+            }
+        });
+    }
+    w->FindWindow(kIdcPalettePick)->Bind(wxEVT_BUTTON, [w](wxCommandEvent&) { palettePick(w); });
+    w->FindWindow(kIdcPaletteLoad)->Bind(wxEVT_BUTTON, [w, grid](wxCommandEvent&) {
+        PfFileRequest request;
+        request.title = message(kIdsOpenPaletteFile);
+        request.filter = kPaletteFilter;
+        const std::string path = PfGetUi().ChooseFile(request);
+        if (!path.empty() && g_sheet->palette->Load(path)) {
+            paletteShowFields(w);
+            grid->Refill();
+        }
+    });
+    w->FindWindow(kIdcPaletteSave)->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        PfFileRequest request;
+        request.save = true;
+        request.title = message(kIdsSavePaletteFile);
+        request.filter = kPaletteFilter;
+        request.defaultExtension = ".pal";
+        request.overwritePrompt = true;
+        const std::string path = PfGetUi().ChooseFile(request);
+        if (!path.empty())
+            g_sheet->palette->Save(path);
+    });
+    guardLeaving(w, [w] {
+        const int refused = g_sheet && g_sheet->palette ? g_sheet->palette->Leave() : 0;
+        if (refused) {
+            paletteShowFields(w);
+            selectField(w, refused);
+        }
+        return refused == 0;
+    });
+    return true;
+}
+
+void paletteInit(PfWindow* page)
+{
+    wxWindow* w = KtWx(page);
+    g_sheet->palette = std::make_unique<KtPalettePage>(*g_sheet->drawing);
+    const int order = g_sheet->palette->Order();
+    if (auto* radio = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcOrderPalette + order)))
+        radio->SetValue(true);
+    paletteShowFields(w);
+    if (auto* grid = dynamic_cast<PaletteGrid*>(w->FindWindow(kIdcPaletteGrid)))
+        grid->Refill();
+}
+
+intptr_t paletteProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    if (!g_sheet)
+        return 0;
+    switch (message) {
+    case KtDlgMsg::InitDialog: paletteInit(page); return 1;
+    case KtDlgMsg::Notify:
+        if (lParam == kDlgNotifyApply && g_sheet->palette) {
+            if (const int refused = g_sheet->palette->Leave()) {
+                selectField(KtWx(page), refused);
+                return 1;
+            }
+            if (g_sheet->palette->Apply(*g_sheet->drawing))
+                CAD_DlgSetInfo(page, 0x200, 1);
+        }
+        return 0;
+    case KtDlgMsg::Command: return 0;
+    default: return CAD_PropSheetSubclass(page, nullptr, message, wParam, lParam);
+    }
+}
+
+// ---- Layer Properties --------------------------------------------------------
+
+// The layer grid as this page shows it until the grid kit takes its place:
+// a report list whose check cells flip on a click and whose name cell an
+// editor of its own takes.
+class LayerList : public wxListCtrl {
+public:
+    explicit LayerList(wxWindow* parent)
+        : wxListCtrl(parent, kIdcLayerGrid, wxDefaultPosition, wxSize(360, 220), wxLC_REPORT | wxBORDER_SUNKEN)
+    {
+        const char* titles[] = {"On", "Lock", "Color", "Print", "Name"};
+        for (int c = 0; c < KtLayerPage::kColumns; ++c)
+            InsertColumn(c, titles[c], c == KtLayerPage::kColumnName ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_CENTRE,
+                c == KtLayerPage::kColumnName ? 160 : 50);
+        // The rows are a child window of the list's own: the clicks land there.
+        for (wxWindow* child : GetChildren())
+            child->Bind(wxEVT_LEFT_DOWN, [this, child](wxMouseEvent& event) {
+                const wxPoint at = child->GetPosition() + event.GetPosition();
+                OnClick(at, event);
+            });
+    }
+    void Refill()
+    {
+        DeleteAllItems();
+        KtLayerPage& page = *g_sheet->layers;
+        for (size_t k = 0; k < page.Rows().size(); ++k) {
+            const KtLayerPage::Row& row = page.Rows()[k];
+            InsertItem(long(k), row.cells[0]);
+            for (int c = 1; c < KtLayerPage::kColumns; ++c)
+                SetItem(long(k), c, wxString::FromUTF8(row.cells[c]));
+            if (int(k) == page.CurrentRow())
+                SetItemState(long(k), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        }
+        if (auto* label = dynamic_cast<wxStaticText*>(GetParent()->FindWindow(kIdcLayerCurrent)))
+            label->SetLabel(wxString::FromUTF8(page.CurrentLabel()));
+    }
+    // The name cell of row under an editor; Return names it, Escape leaves it.
+    void EditName(int row)
+    {
+        wxRect cell;
+        if (!GetSubItemRect(row, KtLayerPage::kColumnName, cell))
+            return;
+        auto* editor = new wxTextCtrl(this, kLayerEditor,
+            wxString::FromUTF8(g_sheet->layers->Rows()[size_t(row)].name), cell.GetPosition(), cell.GetSize(),
+            wxTE_PROCESS_ENTER);
+        editor->SelectAll();
+        editor->SetFocus();
+        editor->Bind(wxEVT_TEXT_ENTER, [this, editor, row](wxCommandEvent&) {
+            std::string typed = editor->GetValue().utf8_string();
+            if (!g_sheet->layers->ValidateCell(row, KtLayerPage::kColumnName, typed))
+                return; // the editor stays
+            g_sheet->layers->SetCell(row, KtLayerPage::kColumnName, typed);
+            CallAfter([this, editor] {
+                editor->Destroy();
+                Refill();
+                SetFocus();
+            });
+        });
+        editor->Bind(wxEVT_KEY_DOWN, [this, editor](wxKeyEvent& e) {
+            if (e.GetKeyCode() != WXK_ESCAPE) {
+                e.Skip();
+                return;
+            }
+            CallAfter([this, editor] {
+                editor->Destroy();
+                SetFocus();
+            });
+        });
+    }
+
+private:
+    // at: in the list's client coordinates.
+    void OnClick(const wxPoint& at, wxMouseEvent& event)
+    {
+        int flags = 0;
+        long column = -1;
+        long row = -1;
+        // The row from the point; the column from the column widths.
+        for (long k = 0; k < GetItemCount() && row < 0; ++k) {
+            wxRect r;
+            if (GetItemRect(k, r) && at.y >= r.y && at.y < r.y + r.height)
+                row = k;
+        }
+        (void)flags;
+        if (row >= 0) {
+            int x = at.x;
+            for (int c = 0; c < GetColumnCount(); ++c) {
+                x -= GetColumnWidth(c);
+                if (x < 0) {
+                    column = c;
+                    break;
+                }
+            }
+        }
+        if (row < 0 || !g_sheet || !g_sheet->layers) {
+            event.Skip();
+            return;
+        }
+        KtLayerPage& page = *g_sheet->layers;
+        if (int(row) != page.CurrentRow()) {
+            page.SetCurrentRow(int(row));
+            Refill();
+            return;
+        }
+        if (column == KtLayerPage::kColumnOn || column == KtLayerPage::kColumnLock ||
+            column == KtLayerPage::kColumnPrint) {
+            std::string flipped = page.Rows()[size_t(row)].cells[column] == "1" ? "0" : "1";
+            if (page.ValidateCell(int(row), int(column), flipped))
+                page.SetCell(int(row), int(column), flipped);
+            Refill();
+        } else if (column == KtLayerPage::kColumnName) {
+            EditName(int(row));
+        }
+    }
+};
+
+bool layerLayout(PfWindow* page)
+{
+    wxWindow* w = KtWx(page);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(w, kIdcLayerCurrent, wxString()), 0, wxEXPAND | wxALL, 4);
+    auto* tools = new wxBoxSizer(wxHORIZONTAL);
+    const int commands[] = {kCmdLayerMakeCurrent, kCmdLayerNew, kCmdLayerDelete};
+    for (int id : commands) {
+        std::string label = commandTip(id);
+        if (label.empty())
+            label = std::to_string(id);
+        tools->Add(new wxButton(w, id, wxString::FromUTF8(label)), 0, wxRIGHT, 4);
+    }
+    top->Add(tools, 0, wxALL, 4);
+    auto* list = new LayerList(w);
+    top->Add(list, 1, wxEXPAND | wxALL, 4);
+    top->Add(labelled(w, "De&scription:", text(w, kIdcLayerDescription, 240)), 0, wxEXPAND | wxALL, 4);
+    top->Add(new wxCheckBox(w, kIdcLayerProtect, "&Protect Layer Changes"), 0, wxALL, 4);
+    top->Add(new wxStaticText(w, kIdcPageStatus, wxString()), 0, wxEXPAND | wxALL, 4);
+    w->SetSizer(top);
+
+    w->FindWindow(kCmdLayerNew)->Bind(wxEVT_BUTTON, [list](wxCommandEvent&) {
+        const int row = g_sheet->layers->NewLayer();
+        list->Refill();
+        list->EditName(row);
+    });
+    w->FindWindow(kCmdLayerMakeCurrent)->Bind(wxEVT_BUTTON, [list](wxCommandEvent&) {
+        g_sheet->layers->MakeCurrent();
+        list->Refill();
+    });
+    w->FindWindow(kCmdLayerDelete)->Bind(wxEVT_BUTTON, [list](wxCommandEvent&) {
+        g_sheet->layers->DeleteSelected();
+        list->Refill();
+    });
+    w->FindWindow(kIdcLayerDescription)->Bind(wxEVT_TEXT, [](wxCommandEvent& event) {
+        event.Skip();
+        if (g_sheet && g_sheet->layers && !g_sheet->filling)
+            g_sheet->layers->SetDescription(event.GetString().utf8_string());
+    });
+    guardLeaving(w, [list] {
+        const bool ok = !g_sheet || !g_sheet->layers || g_sheet->layers->Leave();
+        if (!ok)
+            list->SetFocus();
+        return ok;
+    });
+    return true;
+}
+
+void layerInit(PfWindow* page)
+{
+    wxWindow* w = KtWx(page);
+    g_sheet->layers = std::make_unique<KtLayerPage>(*g_sheet->drawing);
+    if (auto* list = dynamic_cast<LayerList*>(w->FindWindow(kIdcLayerGrid))) {
+        list->Refill();
+        list->SetFocus();
+    }
+    if (auto* protect = dynamic_cast<wxCheckBox*>(w->FindWindow(kIdcLayerProtect)))
+        protect->SetValue(KtIni::GetBool(kProtectLayerChanges));
+}
+
+intptr_t layerProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    if (!g_sheet)
+        return 0;
+    switch (message) {
+    case KtDlgMsg::InitDialog: layerInit(page); return 1;
+    case KtDlgMsg::Notify:
+        if (lParam == kDlgNotifyApply && g_sheet->layers) {
+            if (!g_sheet->layers->Leave())
+                return 1;
+            if (g_sheet->layers->Apply(*g_sheet->drawing, g_sheet->caption.c_str()))
+                CAD_DlgSetInfo(page, 0x200, 1);
+            if (auto* protect = dynamic_cast<wxCheckBox*>(KtWx(page)->FindWindow(kIdcLayerProtect)))
+                KtIni::SetBool(kProtectLayerChanges, protect->GetValue(), true);
+        }
+        return 0;
+    case KtDlgMsg::Command: return 0;
+    default: return CAD_PropSheetSubclass(page, nullptr, message, wParam, lParam);
+    }
+}
+
+void installLayouts()
+{
+    KtDlgRegisterLayout(nullptr, kDlgPenSettings, &penLayout);
+    KtDlgRegisterLayout(nullptr, kDlgPalettePage, &paletteLayout);
+    KtDlgRegisterLayout(nullptr, kDlgLayerProperties, &layerLayout);
+}
+
+} // namespace
+
+KtLayerPage* KtSheetLayerPage()
+{
+    return g_sheet ? g_sheet->layers.get() : nullptr;
+}
+
+KtPalettePage* KtSheetPalettePage()
+{
+    return g_sheet ? g_sheet->palette.get() : nullptr;
+}
+
+extern "C" int CAD_DlgLayersPensColors(KtDialog* request, int secondPage, int layerPage)
+{
+    // The pages keep their state in the one sheet: a second sheet would
+    // share it.
+    if (g_sheet || !request)
+        return 0;
+    KtTblDrawing* drawing = KtTblDrawing::Active();
+    if (!drawing)
+        return 0;
+    installLayouts();
+    Sheet sheet;
+    sheet.drawing = drawing;
+    sheet.caption = commandTip(kCmdLayersPensColors);
+    sheet.widthUnit = KtPenPageWidthUnit();
+    g_sheet = &sheet;
+
+    std::vector<KtPropSheetPage> pages;
+    const auto add = [&](int id, KtDlgProc proc, const char* title) {
+        KtPropSheetPage page;
+        page.idTemplate = id;
+        page.dlgProc = proc;
+        page.title = title;
+        pages.push_back(page);
+    };
+    add(kDlgPenSettings, &penProc, "Pen Settings");
+    if (layerPage)
+        add(kDlgLayerProperties, &layerProc, "Layer Properties");
+    add(kDlgPalettePage, &paletteProc, "Palette");
+
+    KtPropSheetHeader header;
+    header.caption = sheet.caption.c_str();
+    header.pages = pages.data();
+    header.pageCount = int(pages.size());
+    header.startPage = secondPage ? 1 : 0;
+    request->flags |= kDlgRememberRectangle;
+    const int result = CAD_DlgRunPropSheet(request, &header, 0);
+    // The width unit stays as the sheet found it unless OK kept a new one.
+    KtIni::SetIndex(kPenWidthDisplayUnit, sheet.widthUnit, true);
+    g_sheet = nullptr;
+    return result;
+}
+
+namespace {
+
+int runSheet(int id, KtDialog& request, uint32_t)
+{
+    return CAD_DlgLayersPensColors(&request, id == kCmdLayersPage ? 1 : 0, 1);
+}
+
+} // namespace
+
+void KtSheetsInstall()
+{
+    for (int id : {kCmdPensAndFill, kCmdLayersPensColors, kCmdLayersPage})
+        KtRegisterDialogCommand(id, &runSheet);
+}

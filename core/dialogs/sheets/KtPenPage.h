@@ -1,0 +1,39 @@
+#pragma once
+// The rules of the Pen Settings page of the layers, pens and colours sheet
+// that need no window of their own: the checks made when the page is left,
+// which pattern mode OK makes current, and the width unit a closed sheet
+// leaves behind.
+#include <cstdint>
+#include <functional>
+
+class PfWindow;
+
+// Pattern modes of the Pattern table that OK falls back on.
+inline constexpr int kPatternModeSolid = 1;
+inline constexpr int kPatternModeHatch = 2;
+inline constexpr int kPatternModeGradient = 6;
+
+// Number types of the page's fields.
+inline constexpr uint32_t kPenScaleType = 0x10103;
+inline constexpr uint32_t kPenLengthType = 0x24020103;
+inline constexpr uint32_t kPenAngleType = 0x30103;
+
+// Reads the page's number fields through the dialog routines: the style
+// scales and hatch scales neither zero nor negative, the hatch spacing a
+// length neither zero nor negative, the rotations angles. 0 to leave, else
+// the control that was refused (the user told and the field selected).
+// A field for which unchanged answers true still shows the drawing's value
+// as it was written into it and is not read again: a value shown rounded
+// to the drawing's precision (a hatch spacing of 1/4" in feet and inches)
+// is not a value the user gave.
+int KtPenPageCheck(PfWindow* page, const std::function<bool(int)>& unchanged = nullptr);
+
+// The pattern mode OK makes current: a mode chosen in the list; else a
+// changed solid colour gives solid, a changed gradient gradient, a changed
+// hatch hatch; -1 when nothing of the fill changed.
+int KtPenPageModeToApply(bool modeChanged, int chosenMode, bool solidChanged, bool gradientChanged,
+    bool hatchChanged);
+
+// The width unit setting as the page starts with it: 1 inches, 0
+// millimetres (any other stored value).
+int KtPenPageWidthUnit();
