@@ -274,3 +274,39 @@ bool PfButtonThemePicture(std::string_view program, int command, int size, PfIma
     out = it->second;
     return !out.IsEmpty();
 }
+
+bool PfButtonSheetPicture(const PfButtonSheet& sheet, int command, PfImage& out)
+{
+    out = PfImage();
+    if (!sheet.png || !sheet.list)
+        return false;
+    int cell = -1, index = 0;
+    std::stringstream in(std::string(reinterpret_cast<const char*>(sheet.list), sheet.listSize));
+    for (std::string line; std::getline(in, line);) {
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        if (ToInt(line, -1) == command) {
+            cell = index;
+            break;
+        }
+        ++index;
+    }
+    PfImage whole;
+    if (cell < 0 || PfDecodePng(sheet.png, sheet.pngSize, whole) != PfCodecStatus::Ok)
+        return false;
+    const int side = whole.Height();
+    if (side <= 0 || static_cast<int64_t>(cell + 1) * side > whole.Width())
+        return false;
+    PfImage picture(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            picture.SetPixel(x, y, whole.Pixel(cell * side + x, y));
+    out = std::move(picture);
+    return true;
+}
+
+bool PfButtonPicture(std::string_view program, const PfButtonSheet& sheet, int command, int size, PfImage& out)
+{
+    return PfButtonThemePicture(program, command, size, out) || PfButtonSheetPicture(sheet, command, out);
+}

@@ -39,3 +39,22 @@ bool PfIconThemeFind(const PfIconThemeSearch& where, std::string_view name, int 
 // PfIconThemeFind over the desktop's search (read once) for the table's name
 // of a program's command.
 bool PfButtonThemePicture(std::string_view program, int command, int size, PfImage& out);
+
+// A program's drawn button pictures: a PNG sheet of square cells in a row,
+// in the order of a list of decimal command ids, one a line ("#" starts a
+// comment), both as the program embeds them.
+struct PfButtonSheet {
+    const unsigned char* png = nullptr;
+    unsigned long pngSize = 0;
+    const unsigned char* list = nullptr;
+    unsigned long listSize = 0;
+};
+
+// The drawn picture of command from sheet (its cells' size); false, out left
+// empty, when the list has no such command or the sheet holds no such cell.
+bool PfButtonSheetPicture(const PfButtonSheet& sheet, int command, PfImage& out);
+
+// A program's button picture of command at size pixels: the desktop theme's
+// where the table names one and the theme has it at that size, the sheet's
+// drawn picture otherwise.
+bool PfButtonPicture(std::string_view program, const PfButtonSheet& sheet, int command, int size, PfImage& out);

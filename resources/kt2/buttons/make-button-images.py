@@ -1391,6 +1391,286 @@ def write_png(path, pixels):
                   + chunk(b"IEND", b""))
 
 
+# ---- The other programs' tool bars ------------------------------------------
+# Each program has its own command ids, so its sheet is its own: one 16-pixel
+# row of cells in the order of the program's table below, written with the
+# list of its ids beside it (resources/<program>/buttons.txt). A row names the
+# drawing core's picture to reuse (its command id) or draws its own.
+
+def check_badge(pen):
+    pen.box(10, 10, 15, 15, GREEN, GREEN)
+    pen.line(11, 12.5, 12, 14, WHITE)
+    pen.line(12, 14, 14, 11, WHITE)
+
+
+def pencil(pen, x=7, y=8):
+    pen.polygon([(x, y + 6), (x + 7, y - 1), (x + 8.5, y + 0.5), (x + 1.5, y + 7.5)], INK, YELLOW)
+    pen.line(x, y + 6, x - 0.5, y + 8, INK)
+
+
+def circle_arrows(pen, cx, cy, r, colour=GREEN):
+    pen.ellipse(cx, cy, r, r, colour, None, 30, 160)
+    pen.ellipse(cx, cy, r, r, colour, None, 210, 340)
+    import math
+    for a in (30, 210):
+        x, y = cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a))
+        pen.box(x - 1, y - 1, x + 1, y + 1, colour, colour)
+
+
+def rows(pen, x0=1, x1=14, ys=(3, 7, 11)):
+    for y in ys:
+        pen.box(x0, y - 1.5, x1, y + 1.5, GREY, WHITE)
+
+
+def sky(pen, x0, y0, x1, y1):
+    region(pen, lambda u, v: x0 <= u <= x1 + 0.9 and y0 <= v <= y1 + 0.9,
+           lambda x, y: (120 + min(120, y * 240 // pen.size), 180 + min(60, y * 120 // pen.size), 245, 255))
+
+
+def ground_tiles(pen):
+    region(pen, in_polygon([(4, 6), (11, 6), (15, 15), (0, 15)]),
+           lambda x, y: (GRASS if ((x - pen.size // 2) * 6 // (y + 2) + y * 4 // pen.size) % 2 else MULCH))
+    pen.polygon([(4, 6), (11, 6), (15, 15), (0, 15)], INK)
+
+
+def roof_only(pen):
+    pen.polygon([(0, 12), (4, 3), (11, 3), (15, 12)], INK, BRICK)
+    for y in (6, 9):
+        pen.line(2.5, y, 12.5, y, (120, 40, 30, 255))
+
+
+def cube(pen, fill=LIGHT_BLUE):
+    pen.polygon([(2, 5), (8, 2), (14, 5), (8, 8)], INK, WHITE)
+    pen.polygon([(2, 5), (8, 8), (8, 15), (2, 12)], INK, fill)
+    pen.polygon([(8, 8), (14, 5), (14, 12), (8, 15)], INK, BLUE)
+
+
+def camera(pen):
+    pen.box(1, 5, 11, 13, INK, DARK_GREY)
+    pen.polygon([(11, 7), (15, 5), (15, 13), (11, 11)], INK, GREY)
+    pen.ellipse(6, 9, 2.2, 2.2, WHITE, LIGHT_BLUE)
+
+
+def film(pen):
+    pen.box(0, 2, 15, 13, INK, SHEET)
+    for x in range(1, 15, 3):
+        pen.dot(pen.px(x), pen.px(3.5), WHITE)
+        pen.dot(pen.px(x), pen.px(11.5), WHITE)
+    pen.box(3, 5, 7, 10, WHITE, LIGHT_BLUE)
+    pen.box(9, 5, 13, 10, WHITE, LIGHT_BLUE)
+
+
+def letter_a(pen, x0, y0, x1, y1, colour=INK):
+    mx = (x0 + x1) / 2.0
+    pen.line(x0, y1, mx, y0, colour)
+    pen.line(x1, y1, mx, y0, colour)
+    pen.line(x0 + (mx - x0) * 0.45, y0 + (y1 - y0) * 0.62, x1 - (x1 - mx) * 0.45, y0 + (y1 - y0) * 0.62, colour)
+
+
+def up_arrow(pen, x, y0, y1, colour=BLUE):
+    d = 1 if y1 > y0 else -1
+    pen.line(x, y0, x, y1, colour)
+    pen.line(x, y0, x - 2.5, y0 + 2.5 * d, colour)
+    pen.line(x, y0, x + 2.5, y0 + 2.5 * d, colour)
+
+
+def greenhouse(pen):
+    pen.polygon([(1, 8), (7.5, 3), (14, 8), (14, 15), (1, 15)], INK, (200, 235, 220, 255))
+    pen.line(7.5, 3, 7.5, 15, GREEN)
+    pen.line(1, 11, 14, 11, GREEN)
+
+
+def price_tag(pen):
+    pen.polygon([(1, 6), (6, 1), (14, 1), (14, 9), (9, 14)], INK, YELLOW)
+    pen.ellipse(11, 4, 1.2, 1.2, INK, WHITE)
+
+
+def s_print_preview(pen):
+    page(pen, 1, 1, 11, 15)
+    for y in (5, 7, 9):
+        pen.line(3, y, 8, y, GREY)
+    pen.ellipse(10, 9, 3, 3, INK, LIGHT_BLUE)
+    pen.line(12, 11, 15, 14, INK)
+
+
+def s_print_setup(pen):
+    pen.box(4, 1, 11, 6, INK, PAPER)
+    pen.box(1, 6, 14, 12, INK, GREY)
+    pen.box(9, 9, 15, 15, INK, WHITE)
+    pen.line(10, 11, 14, 11, BLUE)
+    pen.line(10, 13, 14, 13, BLUE)
+
+
+def s_export(pen):
+    page(pen, 1, 1, 10, 15)
+    pen.line(6, 8, 15, 8, GREEN)
+    pen.line(15, 8, 12, 5, GREEN)
+    pen.line(15, 8, 12, 11, GREEN)
+
+
+def s_background(pen):
+    pen.box(0, 1, 15, 14, INK, None)
+    sky(pen, 1, 2, 14, 9)
+    pen.polygon([(1, 13), (1, 9), (5, 6), (9, 9), (12, 7), (14, 9), (14, 13)], DARK_GREEN, GRASS)
+    pen.box(0, 1, 15, 14, INK)
+
+
+def s_sky(pen):
+    sky(pen, 0, 1, 15, 14)
+    pen.ellipse(11, 5, 2.5, 2.5, ORANGE, YELLOW)
+    pen.ellipse(5, 10, 3.5, 2, GREY, WHITE)
+    pen.ellipse(8, 9.5, 3, 2.5, GREY, WHITE)
+    pen.box(0, 1, 15, 14, INK)
+
+
+def s_reset_camera(pen):
+    camera(pen)
+    circle_arrows(pen, 12, 3.5, 2.8, RED)
+
+
+def s_terrain(pen):
+    pen.polygon([(0, 14), (0, 10), (4, 6), (8, 10), (11, 8), (15, 11), (15, 14)], DARK_GREEN, GRASS)
+    pencil(pen, 6, 1)
+
+
+def s_ground_plane(pen):
+    pen.polygon([(0, 14), (4, 8), (15, 8), (11, 14)], INK, GRASS)
+    pencil(pen, 6, 0)
+
+
+def s_lock(pen):
+    pen.box(3, 7, 12, 14, INK, YELLOW)
+    pen.ellipse(7.5, 6, 3, 3.5, INK, None, 0, 180)
+    pen.line(4.5, 6, 4.5, 7, INK)
+    pen.line(10.5, 6, 10.5, 7, INK)
+    pen.dot(pen.px(7.5), pen.px(10.5), INK, pen.t * 2)
+
+
+def s_house_shell(pen):
+    pen.polygon([(1, 8), (6, 3), (11, 8)], INK, BRICK)
+    pen.box(2, 8, 10, 15, INK, PAPER)
+    pen.box(5, 11, 7, 15, INK, BROWN)
+    plus_badge(pen, 13, 3)
+
+
+def s_image_plane(pen):
+    pen.polygon([(2, 3), (13, 1), (13, 12), (2, 14)], INK, LIGHT_BLUE)
+    pen.polygon([(3, 12.5), (7, 7), (9, 9), (12, 6), (12, 11)], DARK_GREEN, GRASS)
+
+
+def p_add(pen):
+    rows(pen)
+    plus_badge(pen, 12, 12)
+
+
+def p_delete(pen):
+    rows(pen)
+    pen.line(8, 8, 14, 14, RED)
+    pen.line(9, 8, 15, 14, RED)
+    pen.line(14, 8, 8, 14, RED)
+    pen.line(15, 8, 9, 14, RED)
+
+
+def p_edit(pen):
+    rows(pen)
+    pencil(pen, 6, 6)
+
+
+def p_font_larger(pen):
+    letter_a(pen, 0, 2, 10, 15)
+    up_arrow(pen, 13, 1, 9, GREEN)
+
+
+def p_font_smaller(pen):
+    letter_a(pen, 1, 7, 7, 15)
+    up_arrow(pen, 12, 9, 1, RED)
+
+
+def p_up(pen):
+    rows(pen, 1, 9, (3, 7.5, 12))
+    up_arrow(pen, 12.5, 1, 14)
+
+
+def p_down(pen):
+    rows(pen, 1, 9, (3, 7.5, 12))
+    up_arrow(pen, 12.5, 14, 1)
+
+
+def p_summary(pen):
+    page(pen, 2, 1, 13, 15)
+    for y in (5, 7, 9):
+        pen.line(4, y, 11, y, GREY)
+    pen.line(4, 11.5, 11, 11.5, INK)
+    pen.line(7, 13, 11, 13, GREEN)
+
+
+def p_refresh_prices(pen):
+    price_tag(pen)
+    circle_arrows(pen, 5, 11, 3.5, BLUE)
+
+
+def p_refresh_greenhouse(pen):
+    greenhouse(pen)
+    circle_arrows(pen, 12, 3.5, 2.8, BLUE)
+
+
+def p_estimate(pen):
+    page(pen, 1, 1, 11, 15)
+    for y in (5, 7, 9):
+        pen.line(3, y, 8, y, GREY)
+    pen.box(8, 8, 15, 15, INK, GREY)
+    for x in (10, 13):
+        for y in (11, 13.5):
+            pen.dot(pen.px(x), pen.px(y), WHITE)
+    pen.line(9.5, 9.5, 13.5, 9.5, LIGHT_BLUE)
+
+
+PROGRAM_PICTURES = {
+    "solidor": [
+        (57601, 112), (57602, 121), (57603, 114), (3060, s_export), (3065, film), (57634, 145),
+        (57607, 117), (57609, s_print_preview), (57606, s_print_setup), (3030, s_background),
+        (3055, ground_tiles), (3040, s_sky), (3095, roof_only), (3097, s_reset_camera),
+        (3080, lambda pen: (ground_tiles(pen), check_badge(pen))),
+        (3085, lambda pen: (s_sky(pen), check_badge(pen))),
+        (3086, lambda pen: (roof_only(pen), check_badge(pen))),
+        (3098, s_terrain), (2999, s_ground_plane), (3056, s_lock), (32794, s_house_shell),
+        (32787, s_image_plane), (32791, cube),
+    ],
+    "proposal": [
+        (7000, p_add), (7001, p_delete), (7002, p_edit), (7003, p_font_larger), (7004, p_font_smaller),
+        (7014, p_up), (7013, p_down), (7017, p_summary), (7016, p_refresh_prices),
+        (7026, p_refresh_greenhouse), (7024, p_estimate),
+    ],
+}
+
+
+def program_picture(drawing, size):
+    if isinstance(drawing, int):
+        return picture(drawing, size)
+    p = canvas(size)
+    drawing(Pen(p, size))
+    return p
+
+
+def write_program_sheets(size=16):
+    for program, table in PROGRAM_PICTURES.items():
+        ids = [command for command, _ in table]
+        assert len(set(ids)) == len(ids), program
+        sheet = [[CLEAR] * (size * len(table)) for _ in range(size)]
+        for i, (command, drawing) in enumerate(table):
+            cell = program_picture(drawing, size)
+            for y in range(size):
+                sheet[y][i * size:(i + 1) * size] = cell[y]
+        folder = os.path.join(HERE, "..", "..", program)
+        write_png(os.path.join(folder, "buttons-%d.png" % size), sheet)
+        with open(os.path.join(folder, "buttons.txt"), "w", encoding="utf-8") as listing:
+            listing.write("# Written by resources/kt2/buttons/make-button-images.py: the commands whose\n"
+                          "# tool button pictures buttons-%d.png beside this file holds, in the order\n"
+                          "# of its cells.\n" % size)
+            for command in ids:
+                listing.write("%d\n" % command)
+
+
 # ---- The rulers' pictures ---------------------------------------------------
 # The corner box of a drawing window's rulers shows the globe (world units) or
 # the sheet (sheet units); the marks that follow the cursor on the top and
@@ -1504,6 +1784,7 @@ def main():
         framed.write("# Written by make-button-images.py: the commands whose cells hold only\n"
                      "# their id in a frame, which counts as no picture of their own. Every\n"
                      "# command of the list has a drawing: none.\n")
+    write_program_sheets()
     write_ruler_pictures()
 
 
