@@ -1644,6 +1644,385 @@ PROGRAM_PICTURES = {
 }
 
 
+# ---- The image editor's pictures ---------------------------------------------
+
+LIGHT_ON = (255, 230, 90, 255)
+NIGHT = (30, 40, 90, 255)
+
+
+def bulbs(pen, points, colours=None):
+    for i, (x, y) in enumerate(points):
+        c = colours[i % len(colours)] if colours else LIGHT_ON
+        pen.ellipse(x, y, 1.3, 1.3, INK, c)
+
+
+def pattern_band(pen, inside, outline):
+    region(pen, inside, lambda x, y: BRICK if (x + y) % 4 < 2 else STONE)
+    outline()
+
+
+def stacked(pen, front_first, top=True):
+    """Two overlapping boxes, the one in front drawn last."""
+    back, front = ((1, 1, 9, 9), (6, 6, 14, 14)) if top else ((6, 6, 14, 14), (1, 1, 9, 9))
+    pen.box(*back, INK, LIGHT_BLUE if front_first else BLUE)
+    pen.box(*front, INK, BLUE if front_first else LIGHT_BLUE)
+
+
+def i_zoom_actual(pen):
+    magnifier(pen, None)
+    pen.line(6, 3.5, 6, 8.5, INK)
+    pen.line(6, 3.5, 5, 4.5, INK)
+
+
+def i_booklet(pen):
+    pen.polygon([(0, 3), (7.5, 5), (7.5, 15), (0, 13)], INK, PAPER)
+    pen.polygon([(15, 3), (7.5, 5), (7.5, 15), (15, 13)], INK, PAPER)
+    pen.box(2, 0, 8, 4, RED, RED)
+    pen.line(9, 8, 13, 7, GREY)
+    pen.line(2, 8, 6, 9, GREY)
+
+
+def i_draw_object(pen):
+    tree(pen, 6, 6, 5)
+    pointer(pen, 9, 8, 0.5)
+
+
+def i_pattern_polygon(pen):
+    pts = [(1, 4), (8, 1), (14, 5), (12, 14), (3, 12)]
+    pattern_band(pen, in_polygon(pts), lambda: pen.polygon(pts, INK))
+
+
+def i_closed_pattern_curve(pen):
+    pattern_band(pen, in_ellipse(7.5, 7.5, 7, 5.5), lambda: pen.ellipse(7.5, 7.5, 7, 5.5, INK))
+
+
+def i_pattern_curve(pen):
+    pattern_band(pen, lambda u, v: 3 <= v - 4 * __import__("math").sin(u / 2.5) <= 8 and 0 <= u <= 15.5,
+                 lambda: None)
+
+
+def i_pattern_brush(pen):
+    pattern_band(pen, lambda u, v: abs(v - (13 - 0.7 * u)) < 2.6 and 1 <= u <= 12, lambda: None)
+    pen.polygon([(11, 4), (14, 1), (15, 2), (12, 5)], INK, BROWN)
+
+
+def i_pattern_line(pen):
+    pattern_band(pen, lambda u, v: abs(v - 7.5) < 2.2, lambda: None)
+    pen.line(0, 5, 15, 5, INK)
+    pen.line(0, 10, 15, 10, INK)
+
+
+def i_lighting_view(pen):
+    pen.box(0, 0, 15, 15, INK, NIGHT)
+    pen.ellipse(8, 6, 4, 4, LIGHT_ON, LIGHT_ON)
+    pen.ellipse(10, 5, 3.5, 3.5, NIGHT, NIGHT)
+    bulbs(pen, [(3, 12), (7, 13), (11, 12)])
+
+
+def i_light_polygon(pen):
+    pts = [(1, 3), (13, 1), (14, 13), (3, 14)]
+    pen.polygon(pts, GREY)
+    bulbs(pen, pts + [(7, 2), (13.5, 7), (8.5, 13.5), (2, 8.5)])
+
+
+def i_light_net(pen, multi=False):
+    for v in (2, 7.5, 13):
+        pen.line(2, v, 13, v, GREY)
+        pen.line(v, 2, v, 13, GREY)
+    colours = [RED, GREEN, BLUE, LIGHT_ON] if multi else None
+    bulbs(pen, [(x, y) for y in (2, 7.5, 13) for x in (2, 7.5, 13)], colours)
+
+
+def i_light_spot(pen):
+    pen.polygon([(5, 1), (10, 1), (15, 14), (0, 14)], LIGHT_ON, (255, 245, 180, 255))
+    pen.box(5, 0, 10, 3, INK, DARK_GREY)
+    pen.ellipse(7.5, 14, 7, 1.5, ORANGE)
+
+
+def i_light_string(pen):
+    pen.ellipse(7.5, 2, 7, 7, INK, None, 200, 340)
+    import math
+    bulbs(pen, [(7.5 + 7 * math.cos(math.radians(a)), 2 - 7 * math.sin(math.radians(a))) for a in (210, 240, 270, 300, 330)],
+          [RED, GREEN, LIGHT_ON, BLUE])
+
+
+def i_icicle_string(pen):
+    pen.line(0, 3, 15, 3, INK)
+    for x, n in ((2, 8), (5, 5), (8, 10), (11, 6), (14, 8)):
+        pen.line(x, 3, x, 3 + n, LIGHT_BLUE)
+        pen.dot(pen.px(x), pen.px(3 + n), LIGHT_ON, pen.t * 2)
+
+
+def i_light_curve(pen):
+    pen.ellipse(5, 8, 4, 5, GREY, None, 0, 180)
+    pen.ellipse(13, 8, 4, 5, GREY, None, 180, 360)
+    bulbs(pen, [(1, 8), (3, 3.5), (7, 3.5), (9, 8), (11, 12.5), (15, 12.5)])
+
+
+def i_holiday_linkable(pen):
+    pen.polygon([(7.5, 0), (9, 5), (14, 5), (10, 8), (12, 13), (7.5, 10), (3, 13), (5, 8), (1, 5), (6, 5)], INK,
+                LIGHT_ON)
+    pen.line(12, 13, 15, 15, BLUE)
+    pen.line(3, 13, 0, 15, BLUE)
+
+
+def i_draw_last(pen):
+    tree(pen, 9, 9, 5)
+    pen.ellipse(5, 5, 4, 4, RED, None, 90, 270)
+    pen.polygon([(5, 0), (8, 1), (5, 3)], RED, RED)
+
+
+def i_quick_change(pen):
+    tree(pen, 3.5, 3.5, 3)
+    pen.box(9, 9, 15, 15, INK, STONE)
+    pen.line(8, 3, 13, 3, BLUE)
+    arrow_head(pen, 13, 3, 1, 0, BLUE, 2)
+    pen.line(7, 12, 2, 12, BLUE)
+    arrow_head(pen, 2, 12, -1, 0, BLUE, 2)
+
+
+def i_font_name(pen):
+    letter_a(pen, 0, 1, 9, 14)
+    pen.line(10, 14, 12.5, 6, BLUE)
+    pen.line(15, 14, 12.5, 6, BLUE)
+    pen.line(11, 11, 14, 11, BLUE)
+
+
+def i_font_size(pen):
+    letter_a(pen, 0, 1, 9, 14)
+    letter_a(pen, 10, 8, 15, 14, BLUE)
+
+
+def colour_bar(pen, colour):
+    pen.box(0, 12, 15, 15, INK, colour)
+
+
+def i_text_colour(pen):
+    letter_a(pen, 3, 0, 12, 10)
+    colour_bar(pen, RED)
+
+
+def i_brush_colour(pen):
+    pen.polygon([(4, 9), (11, 2), (13, 4), (6, 11)], INK, BROWN)
+    pen.polygon([(1, 11), (4, 9), (6, 11), (3, 12)], INK, GREY)
+    colour_bar(pen, BLUE)
+
+
+def i_fill_colour(pen):
+    pen.polygon([(2, 5), (7, 1), (11, 5), (6, 10)], INK, GREY)
+    pen.polygon([(11, 6), (14, 6), (14, 9), (12, 10)], INK, YELLOW)
+    colour_bar(pen, YELLOW)
+
+
+def i_brush_size(pen):
+    for x, r in ((2, 1), (6, 1.6), (11.5, 2.8)):
+        pen.ellipse(x, 6, r, r, INK, INK)
+    pen.line(0, 13, 15, 13, GREY)
+    pen.box(9, 11, 11, 15, INK, WHITE)
+
+
+def i_size_box(pen):
+    pen.box(0, 3, 11, 12, INK, WHITE)
+    pen.line(2, 7.5, 7, 7.5, INK)
+    pen.polygon([(12, 6), (15, 6), (13.5, 3)], INK, INK)
+    pen.polygon([(12, 9), (15, 9), (13.5, 12)], INK, INK)
+
+
+def i_group(pen, un=False):
+    pen.box(2, 2, 8, 8, INK, LIGHT_BLUE)
+    pen.ellipse(10.5, 10.5, 3, 3, INK, LIGHT_BLUE)
+    if un:
+        pen.line(9, 2, 13, 2, RED)
+        pen.line(2, 13, 6, 13, RED)
+    else:
+        dashed_box(pen, 0, 0, 15, 15, BLUE)
+
+
+def i_order(pen, kind):
+    if kind == "front":
+        stacked(pen, True)
+    elif kind == "back":
+        stacked(pen, False)
+    elif kind == "forward":
+        stacked(pen, True)
+        up_arrow(pen, 13, 0, 5, GREEN)
+    else:
+        stacked(pen, False)
+        up_arrow(pen, 13, 5, 0, RED)
+
+
+def i_align(pen, side):
+    if side in ("left", "right"):
+        x = 1 if side == "left" else 14
+        pen.line(x, 0, x, 15, RED)
+        w = (10, 6)
+        for y, n in ((2, 0), (9, 1)):
+            x0 = 2 if side == "left" else 13 - w[n]
+            pen.box(x0, y, x0 + w[n], y + 4, INK, LIGHT_BLUE)
+    elif side in ("top", "bottom"):
+        y = 1 if side == "top" else 14
+        pen.line(0, y, 15, y, RED)
+        h = (10, 6)
+        for x, n in ((2, 0), (9, 1)):
+            y0 = 2 if side == "top" else 13 - h[n]
+            pen.box(x, y0, x + 4, y0 + h[n], INK, LIGHT_BLUE)
+    elif side == "hcentre":
+        pen.line(7.5, 0, 7.5, 15, RED)
+        pen.box(2, 2, 13, 6, INK, LIGHT_BLUE)
+        pen.box(4.5, 9, 10.5, 13, INK, LIGHT_BLUE)
+    else:
+        pen.line(0, 7.5, 15, 7.5, RED)
+        pen.box(2, 2, 6, 13, INK, LIGHT_BLUE)
+        pen.box(9, 4.5, 13, 10.5, INK, LIGHT_BLUE)
+
+
+def i_space(pen, across):
+    for k in (0, 5.5, 11):
+        if across:
+            pen.box(k, 4, k + 3.5, 11, INK, LIGHT_BLUE)
+        else:
+            pen.box(4, k, 11, k + 3.5, INK, LIGHT_BLUE)
+    if across:
+        pen.line(4, 13.5, 11, 13.5, RED)
+    else:
+        pen.line(13.5, 4, 13.5, 11, RED)
+
+
+def i_same(pen, what):
+    pen.box(1, 1, 7 if what != "height" else 5, 6 if what != "width" else 4, INK, BLUE)
+    pen.box(8 if what != "height" else 7, 8, 14, 13 if what != "width" else 11, INK, LIGHT_BLUE)
+    if what in ("width", "size"):
+        dim_between(pen, 1, 15, 14, 15) if False else pen.line(1, 15, 14, 15, RED)
+    if what in ("height", "size"):
+        pen.line(15, 1, 15, 14, RED)
+
+
+def i_rect_area(pen):
+    dashed_box(pen, 1, 2, 14, 13, INK)
+    pen.box(0, 1, 2, 3, BLUE, BLUE)
+    pen.box(13, 12, 15, 14, BLUE, BLUE)
+
+
+def i_scissor(pen):
+    import math
+    pts = [(7.5 + 6 * math.cos(math.radians(a)), 8 + 5 * math.sin(math.radians(a)) + (1 if a % 90 else 0))
+           for a in range(0, 360, 40)]
+    for i in range(0, len(pts), 2):
+        (xa, ya), (xb, yb) = pts[i], pts[(i + 1) % len(pts)]
+        pen.line(xa, ya, xb, yb, INK)
+    pen.line(0, 0, 5, 5, RED)
+    pen.line(5, 0, 0, 5, RED)
+    pen.ellipse(0.5, 0.5, 0.8, 0.8, RED)
+
+
+def i_solid_polygon(pen):
+    pen.polygon([(1, 4), (8, 1), (14, 5), (12, 14), (3, 12)], INK, GREEN)
+
+
+def i_solid_brush(pen):
+    region(pen, lambda u, v: abs(v - (13 - 0.7 * u)) < 2.2 and 1 <= u <= 11, lambda x, y: GREEN)
+    pen.polygon([(11, 4), (14, 1), (15, 2), (12, 5)], INK, BROWN)
+
+
+def i_solid_line(pen):
+    for d in (-1, 0, 1):
+        pen.line(1, 12 + d, 14, 3 + d, GREEN)
+
+
+def i_solid_curve(pen):
+    for r in (4, 4.8):
+        pen.ellipse(5, 8, r, 5, GREEN, None, 0, 180)
+        pen.ellipse(13, 8, r, 5, GREEN, None, 180, 360)
+
+
+def i_rotate(pen, turn):
+    pen.box(4, 4, 11, 11, INK, LIGHT_BLUE)
+    if turn == 0:
+        pen.ellipse(7.5, 7.5, 7, 7, RED, None, 30, 330)
+        pen.polygon([(13.5, 11), (15, 15), (11, 13)], RED, RED)
+    else:
+        a0, a1 = (90, 360) if turn > 0 else (180, 450)
+        pen.ellipse(7.5, 7.5, 7, 7, GREEN, None, 100, 350) if turn > 0 else pen.ellipse(7.5, 7.5, 7, 7, GREEN, None, 190, 440)
+        if turn > 0:
+            pen.polygon([(14.5, 5), (14.5, 10), (11.5, 7.5)], GREEN, GREEN)
+        else:
+            pen.polygon([(0.5, 5), (0.5, 10), (3.5, 7.5)], GREEN, GREEN)
+
+
+def i_flip(pen, horizontal):
+    if horizontal:
+        pen.polygon([(1, 13), (6, 3), (6, 13)], INK, BLUE)
+        pen.polygon([(14, 13), (9, 3), (9, 13)], INK, LIGHT_BLUE)
+        pen.line(7.5, 0, 7.5, 15, RED)
+    else:
+        pen.polygon([(2, 1), (13, 6), (2, 6)], INK, BLUE)
+        pen.polygon([(2, 14), (13, 9), (2, 9)], INK, LIGHT_BLUE)
+        pen.line(0, 7.5, 15, 7.5, RED)
+
+
+def i_slope(pen, direction):
+    """A slope wedge; from 0 on its arrow points down the slope in one of the
+    eight directions (0 east, then by eighths of a turn anticlockwise)."""
+    pen.polygon([(0, 14), (15, 14), (15, 4)], MULCH, (190, 150, 90, 255))
+    if direction is None:
+        region(pen, in_polygon([(0, 14), (15, 14), (15, 4)]), lambda x, y: BRICK if (x + y) % 4 == 0 else None)
+        return
+    import math
+    a = math.radians(45 * direction)
+    cx, cy, r = 6, 6, 5
+    x0, y0 = cx - r * math.cos(a), cy + r * math.sin(a)
+    x1, y1 = cx + r * math.cos(a), cy - r * math.sin(a)
+    pen.line(x0, y0, x1, y1, BLUE)
+    arrow_head(pen, x1, y1, x1 - x0, y1 - y0, BLUE, 2.5)
+
+
+def i_light_size(pen, n):
+    """The light sizes: a light of one of six sizes over a scale line."""
+    r = 1.8 + n
+    pen.ellipse(7.5, 7, r, r, INK, LIGHT_ON)
+    pen.line(0, 15, 15, 15, GREY)
+    for x in range(0, 16, 3):
+        pen.line(x, 14, x, 15, GREY)
+
+
+PROGRAM_PICTURES["pictavo"] = [
+    # Standard
+    (57600, 111), (57601, 112), (57603, 114), (57635, 144), (57634, 145), (57637, 146), (57643, 299), (57644, 298),
+    (57607, 117), (57609, s_print_preview), (32770, 101), (32829, 321), (32830, 322), (32831, 324),
+    (32818, i_zoom_actual), (4040, 511), (4011, cube), (33112, i_booklet),
+    # Draw Tools
+    (33059, i_draw_object), (33058, 455), (31846, 239), (32785, i_pattern_polygon), (32995, i_closed_pattern_curve),
+    (32973, i_pattern_curve), (32972, i_pattern_brush), (32771, i_pattern_line), (32789, i_lighting_view),
+    (32582, i_light_polygon), (32585, i_light_net), (32586, lambda pen: i_light_net(pen, True)),
+    (32579, i_light_spot), (32581, i_light_string), (32580, i_icicle_string), (32584, i_light_curve),
+    (32572, i_holiday_linkable), (31800, i_draw_last), (17010, i_quick_change),
+    # Text
+    (167, i_font_name), (168, i_font_size), (31840, i_text_colour), (31842, i_brush_colour), (31841, i_fill_colour),
+    (1100, i_brush_size), (1146, i_size_box),
+    # Layout
+    (32815, i_group), (32816, lambda pen: i_group(pen, True)),
+    (32767, lambda pen: i_order(pen, "front")), (32778, lambda pen: i_order(pen, "back")),
+    (32780, lambda pen: i_order(pen, "forward")), (32782, lambda pen: i_order(pen, "backward")),
+    (33012, lambda pen: i_align(pen, "left")), (33014, lambda pen: i_align(pen, "right")),
+    (33015, lambda pen: i_align(pen, "top")), (33017, lambda pen: i_align(pen, "bottom")),
+    (33013, lambda pen: i_align(pen, "hcentre")), (33016, lambda pen: i_align(pen, "vcentre")),
+    (33019, lambda pen: i_space(pen, True)), (33020, lambda pen: i_space(pen, False)),
+    (33037, lambda pen: i_same(pen, "width")), (33022, lambda pen: i_same(pen, "height")),
+    (33023, lambda pen: i_same(pen, "size")),
+    # Edit Tools
+    (32772, i_rect_area), (32684, i_scissor), (32690, i_solid_polygon), (32686, i_solid_brush),
+    (32590, i_solid_line), (32591, i_solid_curve), (33055, lambda pen: i_rotate(pen, 0)),
+    (33054, lambda pen: i_rotate(pen, -1)), (33051, lambda pen: i_rotate(pen, 1)),
+    (33052, lambda pen: i_flip(pen, True)), (33053, lambda pen: i_flip(pen, False)),
+    # Plotwise Tools
+    (4052, 1816), (4053, 1815), (4059, 1891), (4057, 1812), (4058, 1835), (4051, 404),
+    # Slope Tools
+    (410, lambda pen: i_slope(pen, None)),
+] + [(411 + k, (lambda d: lambda pen: i_slope(pen, d))(k)) for k in range(7)] + [
+    # The display-light editor's light sizes
+] + [(16910 + k, (lambda n: lambda pen: i_light_size(pen, n))(k)) for k in range(6)]
+
+
 def program_picture(drawing, size):
     if isinstance(drawing, int):
         return picture(drawing, size)
