@@ -417,8 +417,11 @@ void CChildFrame::LayoutPricing()
         return;
     const wxSize size = m_pages[kPagePricing]->GetClientSize();
     const int w = size.GetWidth(), b = size.GetHeight();
-    m_wndToolBar->SetSize(8, 2, w - 10, 25);
-    m_wndGrid->SetSize(6, 28, w - 10, std::max(20, b - 68));
+    // The bar as high as its 16-pixel pictures need, at least 25 pixels; the
+    // grid right below it.
+    const int bar = std::max(25, m_wndToolBar->GetBestSize().GetHeight());
+    m_wndToolBar->SetSize(8, 2, w - 10, bar);
+    m_wndGrid->SetSize(6, bar + 3, w - 10, std::max(20, b - 43 - bar));
     const std::array<wxStaticText*, 8> totals = Totals();
     for (size_t i = 0; i < 8; ++i)
         totals[i]->SetSize(kTotalsX[i], b - 29, kTotalsWidth[i], 24);
