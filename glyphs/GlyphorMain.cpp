@@ -22,6 +22,7 @@
 #include "core/document/KtDwgHost.h"
 #include "core/landscapewx/LvDlgLayouts.h"
 #include "core/landscapewx/LvProgramFront.h"
+#include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/print/KtPrintInstall.h"
 #include "core/printwx/KtGtkPrinters.h"
 #include "core/printwx/KtPrintDlgWx.h"
@@ -102,6 +103,9 @@ public:
     {
         KtSetAppContext(&m_context);
         KtInstallServices();
+        // The desktop icon theme's pictures of the standard commands, where
+        // it has them at the bars' size; the drawn pictures otherwise.
+        KtSetButtonThemeSource(&KtDesktopThemeButtonImage);
         // The desktop print system's printers beside the PDF printer, the
         // printer values and the print command with its Print dialog.
         KtGtkPrintersInstall();

@@ -16,6 +16,7 @@
 #include "core/app/KtAppFront.h"
 #include "core/app/KtIpc.h"
 #include "core/appwx/KtAppWx.h"
+#include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/CAD_PropBarApply.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
@@ -136,6 +137,9 @@ public:
         if (KtIni::GetString(kNativeFilter).empty())
             KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
+        // The desktop icon theme's pictures of the standard commands, where
+        // it has them at the bars' size; the drawn pictures otherwise.
+        KtSetButtonThemeSource(&KtDesktopThemeButtonImage);
         // The desktop print system's printers beside the PDF printer, then
         // the printer values, the sheet a new drawing takes from the default
         // printer's page and the frame's printer record.

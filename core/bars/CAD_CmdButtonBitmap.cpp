@@ -10,11 +10,15 @@
 #include "core/app/KtApp.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/util/CAD_Str.h"
+#include "platform/PfDib.h"
+#include "platform/PfIconTheme.h"
+#include "platform/PfImage.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
 
 KtDibReader g_dibReader = nullptr;
+KtButtonThemeSource g_themeSource = nullptr;
 
 // Registry text values hold up to 260 characters here.
 constexpr size_t kPathChars = 260;
@@ -57,6 +61,44 @@ KtDibReader KtSetDibReader(KtDibReader reader)
     return old;
 }
 
+KtButtonThemeSource KtSetButtonThemeSource(KtButtonThemeSource source)
+{
+    KtButtonThemeSource old = g_themeSource;
+    g_themeSource = source;
+    return old;
+}
+
+KtButtonImage KtDesktopThemeButtonImage(int command, int imageSize)
+{
+    PfImage image;
+    if (imageSize <= 0 || imageSize > 256 || !PfButtonThemePicture("kt2", command, imageSize, image))
+        return nullptr;
+    // 32 bits a pixel, bottom-up, blue-green-red-alpha.
+    PfDibInfoHeader header;
+    header.biSize = kPfDibInfoHeaderSize;
+    header.biWidth = image.Width();
+    header.biHeight = image.Height();
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    const uint64_t row = PfDibRowBytes(image.Width(), 32);
+    header.biSizeImage = static_cast<uint32_t>(row * static_cast<uint64_t>(image.Height()));
+    auto block = std::make_unique<std::vector<uint8_t>>(kPfDibInfoHeaderSize + header.biSizeImage, 0);
+    PfWriteDibInfoHeader(header, block->data());
+    for (int j = 0; j < image.Height(); ++j) {
+        uint8_t* out = block->data() + kPfDibInfoHeaderSize + row * static_cast<uint64_t>(image.Height() - 1 - j);
+        for (int i = 0; i < image.Width(); ++i) {
+            const PfRgba c = image.Pixel(i, j);
+            if (c.a == 0)
+                continue;
+            out[4 * i] = c.b;
+            out[4 * i + 1] = c.g;
+            out[4 * i + 2] = c.r;
+            out[4 * i + 3] = c.a;
+        }
+    }
+    return block;
+}
+
 int KtButtonSizeCode(int imageSize)
 {
     if (imageSize == 16)
@@ -87,6 +129,10 @@ KtButtonImage CAD_CmdButtonBitmap(int command, int imageSize, bool& fromFile, bo
             fromFile = true;
             return image;
         }
+    }
+    if (g_themeSource) {
+        if (KtButtonImage image = g_themeSource(command, imageSize))
+            return image;
     }
     if (KtButtonImage image = app->GetButtonBitmap(command, KtButtonSizeCode(imageSize)))
         return image;

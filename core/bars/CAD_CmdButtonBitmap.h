@@ -1,7 +1,8 @@
 #pragma once
 // The button image of a command: the user's own bitmap file named under
-// "Commands\Bitmap" first, then the application's built-in image, then the
-// image of command 100. Images are packed device-independent bitmaps in one
+// "Commands\Bitmap" first, then the desktop icon theme's picture of a
+// standard command where a program installed that source, then the
+// application's built-in image, then the image of command 100. Images are packed device-independent bitmaps in one
 // owned byte block.
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,16 @@ using KtDibReader = KtButtonImage (*)(int fd);
 // Installs the reader of the user's bitmap files (null: none, so a user's
 // file falls back to the built-in image); answers the reader it replaces.
 KtDibReader KtSetDibReader(KtDibReader reader);
+
+// The desktop icon theme's picture of a standard command at imageSize
+// pixels, or null; each program's front installs one (null: none, the
+// built-in images only). Answers the source it replaces.
+using KtButtonThemeSource = KtButtonImage (*)(int command, int imageSize);
+KtButtonThemeSource KtSetButtonThemeSource(KtButtonThemeSource source);
+// The source the drawing core's programs install: the theme's picture of
+// the table's name for the core's command id (platform/PfIconTheme.h), as
+// a 32-bit bitmap whose alpha is kept; a fully clear pixel is all zero.
+KtButtonImage KtDesktopThemeButtonImage(int command, int imageSize);
 
 // The size code of the built-in images for an image size in pixels: 0 for
 // 16, 5 for 48, 2 for all other sizes.

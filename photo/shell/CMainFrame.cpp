@@ -67,11 +67,11 @@ const std::vector<BarRow>& BarTable()
     // first row, Text in a new row, Edit Tools after Draw Tools, Layout after
     // Text, Plotwise Tools after Layout; then the panes and the choosers.
     static const std::vector<BarRow> rows = {
-        {kIdViewStandard, B::ToolBar, kIdsBarStandard, kDockAny, kDockTop, 1, 0, 0, true},
-        {kIdViewDrawTools, B::ToolBar, kIdsBarDrawTools, kDockAny, kDockTop, 1, 0, 0, true},
-        {kIdViewText, B::ToolBar, kIdsBarText, kDockTop | kDockBottom, kDockTop, 2, 0, 0, true},
-        {kIdViewEditTools, B::ToolBar, kIdsBarEditTools, kDockAny, kDockTop, 1, 0, 0, true},
-        {kIdViewLayout, B::ToolBar, kIdsBarLayout, kDockAny, kDockTop, 2, 0, 0, true},
+        {kIdViewStandard, B::ToolBar, kIdsBarStandard, kDockAny, kDockTop, 1, 0, 0, false},
+        {kIdViewDrawTools, B::ToolBar, kIdsBarDrawTools, kDockAny, kDockTop, 1, 0, 0, false},
+        {kIdViewText, B::ToolBar, kIdsBarText, kDockTop | kDockBottom, kDockTop, 2, 0, 0, false},
+        {kIdViewEditTools, B::ToolBar, kIdsBarEditTools, kDockAny, kDockTop, 1, 0, 0, false},
+        {kIdViewLayout, B::ToolBar, kIdsBarLayout, kDockAny, kDockTop, 2, 0, 0, false},
         {kIdViewPlotwise, B::ToolBar, kIdsBarPlotwiseTools, kDockAny, kDockTop, 2, 0, 0, false},
         {kIdViewSlopeTools, B::ToolBar, kIdsBarSlopeTools, kDockAny, kDockTop, 2, 0, 0, false},
         {kIdViewWorkspace, B::Pane, kIdsPaneWorkspace, kDockLeft | kDockRight, kDockRight, 0, 195, 200, false},
@@ -241,7 +241,7 @@ bool CMainFrame::ToggleBar(int id)
         SendSizeEvent();
         return true;
     }
-    wxWindow* bar = Bar(id);
+    wxWindow* bar = IsToolbarNotBuilt(id) ? nullptr : Bar(id);
     if (!bar)
         return false;
     wxAuiPaneInfo& pane = m_aui.GetPane(bar);
@@ -365,6 +365,11 @@ bool CMainFrame::HasHandler(int command) const
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 {
     const int id = CommandOf(event.GetId());
+    if (IsToolbarNotBuilt(id)) {
+        event.Enable(false);
+        event.Check(false);
+        return;
+    }
     if (IsToggle(id) || id == kIdViewStatusBar) {
         event.Enable(true);
         event.Check(IsBarVisible(id));

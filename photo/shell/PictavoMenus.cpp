@@ -9,6 +9,9 @@
 #include <wx/defs.h>
 #include <wx/menu.h>
 
+#include "photo/shell/LoadResString.h"
+#include "resources/pictavo/PictavoStringIds.h"
+
 namespace pictavo {
 
 extern const char* const kPictavoMenuTableText;
@@ -203,8 +206,12 @@ void AppendToolbarList(wxMenu* menu)
     const MenuResource* toolbars = FindMenu(kIdrMenuToolbars);
     if (toolbars && !toolbars->popups.empty())
         for (const MenuNode& node : toolbars->popups.front().children)
-            if (node.kind == eMenuNode::Item)
-                menu->AppendCheckItem(WxId(node.id), wxString::FromUTF8(node.text));
+            if (node.kind == eMenuNode::Item) {
+                std::string text = node.text;
+                if (IsToolbarNotBuilt(node.id))
+                    text += " (" + LoadResString(kIdsToolbarNotBuiltYet) + ")";
+                menu->AppendCheckItem(WxId(node.id), wxString::FromUTF8(text));
+            }
 }
 
 // Items whose command carries a tick while its bar shows: the toolbar list
@@ -305,6 +312,19 @@ wxMenuBar* BuildMenuBar(int menuId)
             if (popup.kind == eMenuNode::Popup)
                 bar->Append(BuildPopup(popup), wxString::FromUTF8(popup.text));
     return bar;
+}
+
+bool IsToolbarNotBuilt(int id)
+{
+    // Standard, Draw Tools, Text, Layout, Edit Tools, Plotwise Tools and
+    // Slope Tools: their buttons' pictures are drawn, the bars themselves
+    // are not built yet.
+    switch (id) {
+    case 59392: case 32802: case 59396: case 33038: case 33056: case 33024: case 33070:
+        return true;
+    default:
+        return false;
+    }
 }
 
 wxMenu* BuildFirstSubmenu(int menuId)

@@ -91,6 +91,11 @@ wxMenuBar* BuildMenuBar(int menuId);
 wxMenu* BuildPopup(const MenuNode& popup);
 // The first popup of a menu (130, 138) as a wx menu.
 wxMenu* BuildFirstSubmenu(int menuId);
+
+// Whether id is the toggle of one of the main frame's tool bars that are
+// not built yet (their panes stay hidden; the Toolbars list shows them
+// greyed, marked "not built yet").
+bool IsToolbarNotBuilt(int id);
 std::vector<wxAcceleratorEntry> AcceleratorEntries(int table);
 wxAcceleratorTable BuildAcceleratorTable(int table);
 

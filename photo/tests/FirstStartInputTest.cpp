@@ -491,3 +491,100 @@ TEST_F(PictavoFirstStart, AnEndRequestWhileTheHelpBoxIsOpenEndsTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// The luminance of a pixel.
+int Luminance(PfRgba c)
+{
+    return (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+}
+
+// The rows of text of a menu's picture, top to bottom: bands of rows that
+// hold a pixel apart from the menu's ground (its colour at the left edge's
+// middle), each with its darkest pixel's luminance.
+std::vector<std::pair<int, int>> TextBands(const PfImage& menu)
+{
+    const PfRgba ground = menu.Pixel(4, menu.Height() / 2);
+    std::vector<std::pair<int, int>> bands; // first row, darkest luminance
+    bool in = false;
+    for (int y = 3; y < menu.Height() - 3; ++y) {
+        int darkest = 256;
+        for (int x = 4; x < menu.Width() - 4; ++x) {
+            const PfRgba c = menu.Pixel(x, y);
+            if (std::abs(Luminance(c) - Luminance(ground)) > 40)
+                darkest = std::min(darkest, Luminance(c));
+        }
+        if (darkest < 256) {
+            if (!in)
+                bands.emplace_back(y, darkest);
+            else
+                bands.back().second = std::min(bands.back().second, darkest);
+        }
+        in = darkest < 256;
+    }
+    return bands;
+}
+
+// The first start's main window shows no tool bar, as the bars are not
+// built yet; View > Toolbars lists the seven tool bars' rows greyed and the
+// panes' rows after them in the ink of rows that can be chosen.
+TEST_F(PictavoFirstStart, TheToolBarsStayHiddenAndTheToolbarsListGreysTheirRows)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToPicker());
+    ASSERT_NO_FATAL_FAILURE(PassThePicker());
+    Keep(main, "pictavo-first-start-no-tool-bars.png");
+    ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000));
+    const PfXRect frame = input.Geometry(main);
+    PfXWindow view = 0;
+    for (int attempt = 0; attempt < 3 && !view; ++attempt) {
+        ASSERT_TRUE(input.Key("Alt+V")) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        // The View menu hangs under its title, right of the File menu's.
+        input.WaitFor([&] {
+            for (PfXWindow w : input.FindWindows(kProgramName)) {
+                const PfXRect r = input.Geometry(w);
+                if (input.TopLevel(w) == w && w != main && r.width > 40 && r.height > 40 && r.x > frame.x + 20
+                    && r.x < frame.x + 200 && r.y > frame.y + 10 && r.y < frame.y + 60)
+                    view = w;
+            }
+            return view != 0;
+        }, 3000);
+    }
+    ASSERT_NE(view, 0u) << "Alt+V dropped no View menu";
+    Keep(view, "pictavo-view-menu.png");
+    // Its Toolbars row opens by its mnemonic, beside the View menu.
+    const PfXRect viewAt = input.Geometry(view);
+    PfXWindow list = 0;
+    for (int attempt = 0; attempt < 3 && !list; ++attempt) {
+        ASSERT_TRUE(input.Key("t")) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        input.WaitFor([&] {
+            for (PfXWindow w : input.FindWindows(kProgramName)) {
+                const PfXRect r = input.Geometry(w);
+                if (input.TopLevel(w) == w && w != main && w != view && input.IsMapped(w)
+                    && r.x >= viewAt.x + viewAt.width - 16 && r.height > 150 && r.y >= viewAt.y)
+                    list = w;
+            }
+            return list != 0;
+        }, 3000);
+    }
+    ASSERT_NE(list, 0u) << "the Toolbars list did not open";
+    std::vector<std::pair<int, int>> bands;
+    ASSERT_TRUE(input.WaitFor([&] {
+        bands = TextBands(input.Capture(list));
+        return bands.size() >= 11;
+    }, 5000)) << "the Toolbars list shows " << bands.size() << " rows";
+    Keep(list, "pictavo-toolbars-list.png");
+    // Standard, Draw Tools, Text, Layout, Edit Tools and Plotwise Tools are
+    // greyed; Content Explorer (lit: the list opens on it), Content
+    // Explorer 2, the docking bar and Workspace can be chosen (Customize
+    // Toolbars is greyed too).
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_GT(bands[i].second, 100) << "row " << i << " is not greyed";
+    for (size_t i = 7; i < 10; ++i)
+        EXPECT_LT(bands[i].second, 100) << "row " << i << " is greyed";
+    ASSERT_TRUE(input.Key("Escape") && input.Key("Escape")) << input.Error();
+}
+
+} // namespace

@@ -130,7 +130,9 @@ TEST_F(PictavoMenuWalk, EveryEnabledRowOfEveryMenuShowsWhatItDid)
     }, kStartAnswerMs)) << "the project window's menus do not show";
     ASSERT_TRUE(walk.Run()) << walk.Error();
     EXPECT_EQ(walk.Silent(), "") << "rows that did nothing:\n" << walk.Silent();
-    EXPECT_GT(walk.Rows().size(), 20u) << walk.Report();
+    // The six tool bars' rows of View > Toolbars are greyed (the bars are not
+    // built yet): the walk chooses the others.
+    EXPECT_GT(walk.Rows().size(), 14u) << walk.Report();
 }
 
 // View > Zoom > Fit Page on a photo opened larger than its view shows the

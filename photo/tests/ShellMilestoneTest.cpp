@@ -589,7 +589,7 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     const PfXRect frame = input.Geometry(main);
     // The workspace pane's tab strip: a click on its page's tab gives the
     // pane the keys, Ctrl+Page Down steps to the object list.
-    const int tabX = frame.width - 72, stripY = 113;
+    const int tabX = frame.width - 72, stripY = 61;
     ASSERT_TRUE(input.Click(main, tabX, stripY)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.Key("Ctrl+Page_Down")) << input.Error();
@@ -597,7 +597,7 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     ASSERT_TRUE(PictavoStill(input, main, before));
     input.KeepScreenshot(main, "pictavo-shell-object-list.png");
     // The list's first row: the first picture.
-    ASSERT_TRUE(input.Click(main, frame.width - 150, 146)) << input.Error();
+    ASSERT_TRUE(input.Click(main, frame.width - 150, 94)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     // Its handles show on the page: the shot changes round the picture.
     int changed = 0;
@@ -613,7 +613,7 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     }, 10000)) << changed << " places of the page changed";
     input.KeepScreenshot(main, "pictavo-shell-row-selected.png");
     // The row's menu, its last item "Properties...".
-    ASSERT_TRUE(input.MoveTo(main, frame.width - 150, 146)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, frame.width - 150, 94)) << input.Error();
     const std::vector<PfXWindow> menusBefore = PictavoMenus(input);
     ASSERT_TRUE(input.Press(3)) << input.Error();
     // The button held down for a moment, as a hand holds it.
@@ -636,8 +636,9 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     input.KeepScreenshot(dialog, "pictavo-shell-properties-50.png");
     // The picture's middle on the page: red over the green photo.
     const PfColor red = PfColor::Rgb(200, 30, 30), green = PhotoColour();
-    // The page stands at 100 % from the view's corner (99, 115).
-    const int midX = 99 + 160, midY = 115 + 150;
+    // The page stands at 100 % from the view's corner (99, 63), no tool bar
+    // above it.
+    const int midX = 99 + 160, midY = 63 + 150;
     const auto blended = [&](PfRgba p, double lo, double hi) {
         const auto within = [&](int shown, int over, int under) {
             const double a = under + (over - under) * lo, b = under + (over - under) * hi;

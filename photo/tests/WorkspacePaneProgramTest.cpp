@@ -20,11 +20,12 @@
 namespace {
 
 // The pane docked on the right of the main window, as the program lays
-// it out on the test display: its tab strip's middle stands this far from
-// the window's top, its list's rows below it.
+// it out on the test display (no tool bar above it, as the tool bars are
+// not built yet): its tab strip's middle stands this far from the window's
+// top, its list's rows below it.
 constexpr int kPaneWidth = 185;
-constexpr int kTabStripY = 113;
-constexpr int kListTop = 134, kListBottom = 420;
+constexpr int kTabStripY = 61;
+constexpr int kListTop = 82, kListBottom = 368;
 // The tab shown first carries its label about here, left of the strip's end.
 constexpr int kLabelLeft = 100, kLabelRight = 40, kLabelHalfHeight = 8;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <wx/app.h>
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include "platform/PfIconTheme.h"
+#include "platform/PfImage.h"
 #include "platform/PfMessage.h"
 #include "proposal/editor/EditorIds.h"
 #include "proposal/shell/CProposalCore.h"
@@ -28,6 +30,11 @@
 #include "util/dialogs/CPropertyEditor.h"
 #include "util/shared/CFormat.h"
 #include "util/sql/CRegistry.h"
+
+extern const unsigned char g_proposalButtons16[];
+extern const unsigned long g_proposalButtons16_size;
+extern const unsigned char g_proposalButtonList[];
+extern const unsigned long g_proposalButtonList_size;
 
 namespace proposal {
 
@@ -105,27 +112,25 @@ constexpr int kTotalsWidth[8] = {80, 120, 80, 120, 80, 120, 80, 120};
 
 enum ePage : int { kPagePreview = 0, kPagePricing = 1, kPageProperties = 2 };
 
+// A tool button's 16 x 16 picture: the desktop theme's for the standard
+// commands where it has one, our own drawn one otherwise, its alpha kept.
 wxBitmap toolBitmap(int id)
 {
-    const char* art = wxART_QUESTION;
-    switch (id) {
-    case kCmdAddItems: art = wxART_PLUS; break;
-    case kCmdDeleteItem: art = wxART_DELETE; break;
-    case kCmdEditItem: art = wxART_EDIT; break;
-    case kCmdFontLarger: art = wxART_GO_UP; break;
-    case kCmdFontSmaller: art = wxART_GO_DOWN; break;
-    case kCmdMoveItemUp: art = wxART_GOTO_FIRST; break;
-    case kCmdMoveItemDown: art = wxART_GOTO_LAST; break;
-    case kCmdProposalSummary: art = wxART_INFORMATION; break;
-    case kCmdRefreshPrices: art = wxART_REDO; break;
-    case kCmdRefreshFromGreenhouse: art = wxART_REFRESH; break;
-    case kCmdCreateEstimate: art = wxART_REPORT_VIEW; break;
-    default: break;
+    const PfButtonSheet sheet{g_proposalButtons16, g_proposalButtons16_size, g_proposalButtonList, g_proposalButtonList_size};
+    PfImage picture;
+    wxImage image(16, 16);
+    image.InitAlpha();
+    if (PfButtonPicture("proposal", sheet, id, 16, picture)) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const PfRgba c = picture.Pixel(x, y);
+                image.SetRGB(x, y, c.r, c.g, c.b);
+                image.SetAlpha(x, y, c.a);
+            }
+    } else {
+        std::fill_n(image.GetAlpha(), 16 * 16, 0);
     }
-    wxBitmap b = wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 15));
-    if (!b.IsOk())
-        b = wxBitmap(16, 15);
-    return b;
+    return wxBitmap(image);
 }
 
 } // namespace
@@ -248,7 +253,7 @@ bool CChildFrame::OnCreate()
 void CChildFrame::BuildToolBar(wxWindow* parent)
 {
     m_wndToolBar = new wxToolBar(parent, kCtlToolBar, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
-    m_wndToolBar->SetToolBitmapSize(wxSize(16, 15));
+    m_wndToolBar->SetToolBitmapSize(wxSize(16, 16));
     for (int id : ToolBarButtons(m_accounting ? kResToolBarAccounting : kResToolBarPlain)) {
         if (id == 0) {
             m_wndToolBar->AddSeparator();
@@ -412,8 +417,11 @@ void CChildFrame::LayoutPricing()
         return;
     const wxSize size = m_pages[kPagePricing]->GetClientSize();
     const int w = size.GetWidth(), b = size.GetHeight();
-    m_wndToolBar->SetSize(8, 2, w - 10, 25);
-    m_wndGrid->SetSize(6, 28, w - 10, std::max(20, b - 68));
+    // The bar as high as its 16-pixel pictures need, at least 25 pixels; the
+    // grid right below it.
+    const int bar = std::max(25, m_wndToolBar->GetBestSize().GetHeight());
+    m_wndToolBar->SetSize(8, 2, w - 10, bar);
+    m_wndGrid->SetSize(6, bar + 3, w - 10, std::max(20, b - 43 - bar));
     const std::array<wxStaticText*, 8> totals = Totals();
     for (size_t i = 0; i < 8; ++i)
         totals[i]->SetSize(kTotalsX[i], b - 29, kTotalsWidth[i], 24);

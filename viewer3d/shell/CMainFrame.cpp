@@ -3,6 +3,8 @@
 #include "viewer3d/shell/CLumoraSolidorDoc.h"
 #include "viewer3d/shell/SolidorDocCommands.h"
 
+#include <algorithm>
+
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -14,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include "platform/PfIconTheme.h"
+#include "platform/PfImage.h"
 #include "platform/PfMessage.h"
 #include "resources/solidor/SolidorStringIds.h"
 #include "viewer3d/shell/CLumoraSolidorApp.h"
@@ -21,6 +25,11 @@
 #include "viewer3d/shell/SolidorBitmaps.h"
 #include "viewer3d/shell/SolidorIds.h"
 #include "viewer3d/shell/SolidorMenus.h"
+
+extern const unsigned char g_solidorButtons16[];
+extern const unsigned long g_solidorButtons16_size;
+extern const unsigned char g_solidorButtonList[];
+extern const unsigned long g_solidorButtonList_size;
 
 namespace solidor {
 
@@ -33,25 +42,25 @@ wxString Text(unsigned id)
     return wxString::FromUTF8(LoadResString(id));
 }
 
-// Our own 16 x 16 button pictures: a coloured tile with the command's initial.
-wxBitmap ToolBitmap(int index, const char* tip)
+// A tool button's 16 x 16 picture: the desktop theme's for the standard
+// commands where it has one, our own drawn one otherwise, its alpha kept.
+wxBitmap ToolBitmap(int id)
 {
-    wxBitmap bitmap(16, 16, 24);
-    wxMemoryDC dc(bitmap);
-    const unsigned char hue = static_cast<unsigned char>(40 + (index * 37) % 180);
-    dc.SetBackground(wxBrush(wxColour(240, 240, 240)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(60, 60, 60)));
-    dc.SetBrush(wxBrush(wxColour(hue, static_cast<unsigned char>(200 - hue / 2), static_cast<unsigned char>(255 - hue))));
-    dc.DrawRoundedRectangle(1, 1, 14, 14, 3);
-    wxFont font(wxFontInfo(7).Bold());
-    dc.SetFont(font);
-    dc.SetTextForeground(*wxWHITE);
-    const wxString letter = wxString(tip).Left(1);
-    const wxSize extent = dc.GetTextExtent(letter);
-    dc.DrawText(letter, (16 - extent.GetWidth()) / 2, (16 - extent.GetHeight()) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    const PfButtonSheet sheet{ g_solidorButtons16, g_solidorButtons16_size, g_solidorButtonList, g_solidorButtonList_size };
+    PfImage picture;
+    wxImage image(16, 16);
+    image.InitAlpha();
+    if (PfButtonPicture("solidor", sheet, id, 16, picture)) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const PfRgba c = picture.Pixel(x, y);
+                image.SetRGB(x, y, c.r, c.g, c.b);
+                image.SetAlpha(x, y, c.a);
+            }
+    } else {
+        std::fill_n(image.GetAlpha(), 16 * 16, 0);
+    }
+    return wxBitmap(image);
 }
 
 } // namespace
@@ -84,12 +93,11 @@ bool CMainFrame::OnCreate()
         wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
     tools->SetName(Text(kIdsToolbar));
     tools->SetToolBitmapSize(wxSize(16, 16));
-    int index = 0;
     for (const ToolButton& button : ToolBarTable()) {
         if (button.id == 0)
             tools->AddSeparator();
         else
-            tools->AddTool(WxId(button.id), button.tip, ToolBitmap(index++, button.tip), button.tip);
+            tools->AddTool(WxId(button.id), button.tip, ToolBitmap(button.id), button.tip);
     }
     tools->Realize();
     if (!m_aui.AddPane(tools, wxAuiPaneInfo().Name("toolbar").Caption(Text(kIdsToolbar)).ToolbarPane().Top()))

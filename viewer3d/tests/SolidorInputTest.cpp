@@ -31,7 +31,9 @@
 
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
+#include "platform/PfIconTheme.h"
 #include "tests/support/platform/PfEngineLeaks.h"
+#include "tests/support/platform/PfTestButtonPictures.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "tests/support/xinput/PfXDrop.h"
@@ -42,8 +44,13 @@
 #include "viewer3d/shell/CLumoraSolidorApp.h"
 #include "viewer3d/shell/CMainFrame.h"
 #include "viewer3d/shell/SolidorIds.h"
+#include "viewer3d/shell/SolidorMenus.h"
 
 extern char** environ;
+extern const unsigned char g_solidorButtons16[];
+extern const unsigned long g_solidorButtons16_size;
+extern const unsigned char g_solidorButtonList[];
+extern const unsigned long g_solidorButtonList_size;
 
 using namespace solidor;
 namespace fs = std::filesystem;
@@ -186,7 +193,7 @@ public:
         envp.push_back(nullptr);
         std::string exe = VERDIGO_SOLIDOR_PROGRAM;
         std::string path = project;
-        char* argv[] = {exe.data(), path.data(), nullptr};
+        char* argv[] = {exe.data(), path.empty() ? nullptr : path.data(), nullptr};
         if (posix_spawn(&m_pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
             m_pid = 0;
     }
@@ -267,6 +274,64 @@ TEST(SolidorProgram, OpensItsProjectTurnsTheViewOnADragAndEndsOnTheCloseButton)
     EXPECT_TRUE(WIFEXITED(program.Status()));
     EXPECT_EQ(WEXITSTATUS(program.Status()), 0);
     EXPECT_FALSE(input.IsMapped(top));
+}
+
+// A first start without a project, as a person starts it on an empty home:
+// every button of the tool bar shows the picture of its command (the
+// theme's for the standard ones where the desktop has them at 16 pixels,
+// the drawn one otherwise), enabled or in the toolkit's greyed look; no
+// lettered tile stands for any.
+TEST(SolidorProgram, TheToolBarShowsEachCommandsPictureOnAFirstStart)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error() << " (run under xvfb-run -a)";
+    PfTestFolder folder("solidor-tool-pictures");
+    const PrivateFolders folders = MakePrivateFolders(folder.Path());
+    const std::vector<PfXWindow> others = input.FindWindows(kTitle);
+    StartedSolidor program(folders, "");
+    ASSERT_TRUE(program.Started());
+    PfXWindow top = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (const PfXWindow w : input.FindWindows(kTitle))
+            if (std::find(others.begin(), others.end(), w) == others.end())
+                top = w;
+        return top != 0 || program.Ended();
+    }, 60000)) << "no window \"" << kTitle << "\" appeared";
+    ASSERT_FALSE(program.Ended());
+    const PfButtonSheet sheet{g_solidorButtons16, g_solidorButtons16_size, g_solidorButtonList, g_solidorButtonList_size};
+    std::vector<std::pair<int, PfImage>> wanted;
+    for (const ToolButton& button : ToolBarTable()) {
+        if (button.id == 0)
+            continue;
+        PfImage picture;
+        ASSERT_TRUE(PfButtonPicture("solidor", sheet, button.id, 16, picture)) << button.id;
+        wanted.emplace_back(button.id, picture);
+    }
+    std::set<int> missing;
+    std::set<std::pair<int, int>> places;
+    PfImage shot;
+    input.WaitFor([&] {
+        shot = input.Capture(top);
+        missing.clear();
+        places.clear();
+        for (const auto& [id, picture] : wanted) {
+            PfPicturePlace at = PfFindPicture(shot, picture);
+            if (!at.found)
+                at = PfFindPicture(shot, PfToolkitDisabled(picture));
+            if (at.found)
+                places.emplace(at.x, at.y);
+            else
+                missing.insert(id);
+        }
+        return missing.empty();
+    }, 30000);
+    Keep(shot, "solidor-tool-pictures.png");
+    EXPECT_TRUE(input.KeepScreenshot(top, "solidor-tool-pictures.png")) << input.Error();
+    for (int id : missing)
+        ADD_FAILURE() << "the tool bar's button " << id << " does not show its picture";
+    EXPECT_EQ(places.size(), wanted.size()) << "two buttons show at one place";
+    ASSERT_TRUE(input.RequestClose(top)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return program.Ended(); }, 30000));
 }
 
 // The windows of that title the started program shows, beyond others.

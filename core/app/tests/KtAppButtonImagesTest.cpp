@@ -95,50 +95,41 @@ TEST(KtAppButtonImages, TheStandardBarsNewAndZoomInButtonsShowAPageAndAMagnifier
     }
 }
 
-TEST(KtAppButtonImages, EveryOtherToolShowsAFrameInAColourOfItsOwn)
+// Command 100's picture, a frame with a dot in the middle, is left to the
+// user's own commands: the planner's tools have pictures of their own, and
+// a cell that shows only the command's id in a frame is gone.
+TEST(KtAppButtonImages, EveryListedToolHasAPictureOfItsOwn)
 {
     KtApp app;
-    // The frame's colour comes from the command id; two commands differ.
-    const PfImage a = Decoded(app, 1868, 3), b = Decoded(app, 1869, 3);
-    ASSERT_FALSE(a.IsEmpty());
-    ASSERT_FALSE(b.IsEmpty());
-    EXPECT_EQ(a.Pixel(0, 0).a, 0);
-    EXPECT_EQ(a.Pixel(1, 1).a, 0); // the rounded corner
-    EXPECT_EQ(a.Pixel(2, 1).a, 255);
-    EXPECT_NE(a.Pixel(2, 1), b.Pixel(2, 1));
-    // Command 100's picture is a frame with a dot in the middle.
     const PfImage any = Decoded(app, kCmdAny, 3);
     EXPECT_EQ(any.Pixel(16, 16), PfRgba::Opaque(32, 32, 48));
     EXPECT_EQ(any.Pixel(4, 16), PfRgba::Opaque(32, 32, 48));
     EXPECT_EQ(any.Pixel(10, 10).a, 0);
-}
-
-// A cell that holds only its command's id in a frame is told apart from a
-// drawn picture: the frame's corners are clear, the pixels beside them and
-// the light tint inside are not, as the drawing script frames an id.
-TEST(KtAppButtonImages, IdFramesAreToldFromPictures)
-{
-    KtApp app;
-    auto framed = [&](int command) {
-        const PfImage image = Decoded(app, command, 0);
-        if (image.Width() != 16)
-            return false;
+    // The id frame: clear corners, the frame beside them and its light tint
+    // inside, around the digits.
+    auto framed = [&](const PfImage& image) {
         const bool clearCorners = image.Pixel(1, 1).a == 0 && image.Pixel(14, 14).a == 0;
         const bool frame = image.Pixel(2, 1).a == 255 && image.Pixel(1, 2).a == 255 && image.Pixel(3, 3).a == 255;
         const bool clearOutside = image.Pixel(0, 0).a == 0 && image.Pixel(15, 8).a == 0;
         return clearCorners && frame && clearOutside;
     };
-    // Commands with drawn pictures (New, Open, Save, Print, the check mark,
-    // any command's) and framed ones.
-    for (int command : { 111, 112, 114, 117, 44, kCmdAny, kCmdRectangle }) {
+    // The planner's property line and render plan, the paver path, the undo
+    // and zoom controls and the paper scale bar's two.
+    for (int command : { 1868, 1875, 1865, 3534, 3535, 3538, 3738, 3739 }) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(KtButtonPictureIsIdFrame(command));
-        EXPECT_FALSE(framed(command));
-    }
-    for (int command : { 1868, 3739 }) {
-        SCOPED_TRACE(command);
-        EXPECT_TRUE(framed(command));
-        EXPECT_TRUE(KtButtonPictureIsIdFrame(command));
+        const PfImage image = Decoded(app, command, 0);
+        ASSERT_EQ(image.Width(), 16);
+        EXPECT_FALSE(framed(image));
+        bool sameAsAny = true, inked = false;
+        const PfImage plain = Decoded(app, kCmdAny, 0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                sameAsAny = sameAsAny && image.Pixel(x, y) == plain.Pixel(x, y);
+                inked = inked || image.Pixel(x, y).a == 255;
+            }
+        EXPECT_FALSE(sameAsAny);
+        EXPECT_TRUE(inked);
     }
     // No cell, no frame.
     EXPECT_FALSE(KtButtonPictureIsIdFrame(113));

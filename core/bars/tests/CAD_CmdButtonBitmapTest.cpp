@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "core/bars/CAD_CmdButtonBitmap.h"
@@ -12,6 +14,8 @@
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "core/tables/KtTblCommandIcons.h"
+#include "platform/PfImage.h"
+#include "tests/support/platform/PfTestFlatPng.h"
 
 namespace {
 
@@ -242,4 +246,71 @@ TEST_F(InstalledButtonBitmapTest, DropDownRowsShowTheBuiltInImageEvenWhereAUserH
     KtBarsRemove();
     EXPECT_EQ(KtTblGetCommandImages(), nullptr);
     KtBarsInstall();
+}
+
+namespace {
+
+// A theme source double: the desktop's picture of command 111 at 24 pixels
+// only, marked as image 5111 of size code 24.
+KtButtonImage ThemeDouble(int command, int imageSize)
+{
+    return command == 111 && imageSize == 24 ? KtTestImage(5111, 24) : nullptr;
+}
+
+} // namespace
+
+TEST_F(ButtonBitmapTest, TheInstalledThemeSourceComesAfterTheUsersFileAndBeforeTheBuiltInImage)
+{
+    const KtButtonThemeSource old = KtSetButtonThemeSource(&ThemeDouble);
+    bool fromFile = true;
+    // The theme's picture where it has one; the built-in image where not.
+    EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(111, 24, fromFile, true).get()), std::make_pair(5111, 24));
+    EXPECT_FALSE(fromFile);
+    EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(111, 16, fromFile, true).get()), std::make_pair(111, 0));
+    EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(201, 24, fromFile, true).get()), std::make_pair(201, 2));
+    // The user's own file stays first.
+    std::ofstream(Path("own.bmp")) << "any";
+    UserFile(111, Path("own.bmp"));
+    EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(111, 24, fromFile, true).get()), std::make_pair(9999, 77));
+    EXPECT_TRUE(fromFile);
+    // Taken away again: the built-in image.
+    EXPECT_EQ(KtSetButtonThemeSource(old), &ThemeDouble);
+    EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(111, 24, fromFile, false).get()), std::make_pair(111, 2));
+}
+
+// The drawing programs' source over a desktop whose theme is a folder of this
+// test: the table's icon of the core's New at the bar's size, its alpha kept,
+// and nothing for a command the table leaves out or a size the theme lacks.
+TEST_F(ButtonBitmapTest, TheDesktopThemeSourceGivesTheTablesIconWithItsAlpha)
+{
+    const std::string base = Path("share");
+    std::filesystem::create_directories(base + "/icons/Fixture/24x24/actions");
+    std::ofstream(base + "/icons/Fixture/index.theme")
+        << "[Icon Theme]\nName=Fixture\nDirectories=24x24/actions\n\n[24x24/actions]\nSize=24\nType=Fixed\n";
+    const std::vector<uint8_t> png = PfTestFlatRgbaPng(24, 24, 10, 200, 30, 100);
+    std::ofstream(base + "/icons/Fixture/24x24/actions/document-new.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::filesystem::create_directories(Path("config/gtk-3.0"));
+    std::ofstream(Path("config/gtk-3.0/settings.ini")) << "[Settings]\ngtk-icon-theme-name=Fixture\n";
+    setenv("XDG_DATA_DIRS", base.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+
+    KtButtonImage image = KtDesktopThemeButtonImage(111, 24);
+    ASSERT_NE(image, nullptr);
+    PfImage decoded;
+    ASSERT_EQ(decoded.LoadBmp(*image), PfBmpStatus::Ok);
+    ASSERT_EQ(decoded.Width(), 24);
+    EXPECT_EQ(decoded.Pixel(0, 0), (PfRgba{ 10, 200, 30, 100 }));
+    EXPECT_EQ(decoded.Pixel(23, 23), (PfRgba{ 10, 200, 30, 100 }));
+    EXPECT_EQ(KtDesktopThemeButtonImage(111, 16), nullptr);
+    EXPECT_EQ(KtDesktopThemeButtonImage(1868, 24), nullptr);
+    // Installed, the bar's New shows it; the planner's property line its own.
+    const KtButtonThemeSource old = KtSetButtonThemeSource(&KtDesktopThemeButtonImage);
+    bool fromFile = true;
+    image = CAD_CmdButtonBitmap(111, 24, fromFile, false);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(decoded.LoadBmp(*image), PfBmpStatus::Ok);
+    EXPECT_EQ(decoded.Pixel(5, 5), (PfRgba{ 10, 200, 30, 100 }));
+    EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(1868, 24, fromFile, false).get()), std::make_pair(1868, 2));
+    KtSetButtonThemeSource(old);
 }

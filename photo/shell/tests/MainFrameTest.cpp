@@ -156,32 +156,49 @@ TEST_F(MainFrame, TheWorkspaceCommandTogglesThePaneAndItsTick)
     workspace->GetTabControl()->Enable(true);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(workspace->GetTabControl()->IsEnabled());
-    // The bars the table hides at first and shows at first.
-    EXPECT_TRUE(frame->IsBarVisible(kIdViewStandard));
+    // The bars the table hides at first: the tool bars, which are not built
+    // yet, among them.
+    EXPECT_FALSE(frame->IsBarVisible(kIdViewStandard));
     EXPECT_FALSE(frame->IsBarVisible(kIdViewPlotwise));
     EXPECT_FALSE(frame->IsBarVisible(kIdViewSlopeTools));
     EXPECT_FALSE(frame->IsBarVisible(kIdObjectChooser));
 }
 
 // The bar context menu and the Toolbars submenu list menu 130's bars as
-// checkable items, ticked while their bar shows.
+// checkable items, ticked while their bar shows; the tool bars, which are
+// not built yet, say so, greyed and unticked, and stay hidden when chosen.
 TEST_F(MainFrame, TheToolbarListTicksTheShownBars)
 {
     std::unique_ptr<wxMenu> list(BuildFirstSubmenu(kIdrMenuToolbars));
     const int ids[] = {59392, 32802, 59396, 33038, 33056, 33024, 32828, 32890, 32893, 32827, 32826};
+    const char* const texts[] = {"&Standard (not built yet)", "&Draw Tools (not built yet)", "&Text (not built yet)",
+                                 "&Layout (not built yet)", "&Edit Tools (not built yet)",
+                                 "Plot&wise Tools Menu Toolbar (not built yet)", "&Content Explorer",
+                                 "&Content Explorer 2", "&Plotwise Tools Docking Toolbar", "&Workspace",
+                                 "C&ustomize Toolbars"};
     ASSERT_EQ(list->GetMenuItemCount(), std::size(ids));
     size_t i = 0;
     for (wxMenuItem* item : list->GetMenuItems()) {
         EXPECT_EQ(CommandOf(item->GetId()), ids[i]) << i;
         EXPECT_TRUE(item->IsCheckable()) << i;
+        EXPECT_EQ(item->GetItemLabel().ToStdString(wxConvUTF8), texts[i]) << i;
         ++i;
     }
-    for (int id : {kIdViewStandard, kIdViewPlotwise}) {
+    for (int id : {kIdViewStandard, kIdViewDrawTools, kIdViewText, kIdViewLayout, kIdViewEditTools, kIdViewPlotwise,
+                   kIdViewSlopeTools}) {
         wxUpdateUIEvent update(WxId(id));
         frame->ProcessWindowEvent(update);
-        EXPECT_EQ(update.GetChecked(), frame->IsBarVisible(id)) << id;
+        EXPECT_TRUE(update.GetSetEnabled()) << id;
+        EXPECT_FALSE(update.GetEnabled()) << id;
+        EXPECT_FALSE(update.GetChecked()) << id;
+        wxCommandEvent command(wxEVT_MENU, WxId(id));
+        frame->ProcessWindowEvent(command);
+        EXPECT_FALSE(frame->IsBarVisible(id)) << id;
     }
-    EXPECT_TRUE(frame->IsBarVisible(kIdViewStandard));
+    wxUpdateUIEvent update(WxId(kIdViewWorkspace));
+    frame->ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetEnabled());
+    EXPECT_EQ(update.GetChecked(), frame->IsBarVisible(kIdViewWorkspace));
 }
 
 // Customisation and user toolbars have no twin here, and commands nobody

@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include "platform/PfIconTheme.h"
 #include "platform/PfProcess.h"
 #include "proposal/editor/CChildFrame.h"
 #include "proposal/editor/EditorIds.h"
@@ -25,12 +26,23 @@
 #include "proposal/shell/ProposalCalc.h"
 #include "proposal/shell/ProposalReports.h"
 #include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfTestButtonPictures.h"
+#include "tests/support/xinput/PfXInput.h"
 #include "util/dialogs/CHvDataGrid.h"
 #include "util/dialogs/CPropertyEditor.h"
 #include "util/shared/CFormat.h"
 #include "util/sql/CRegistry.h"
 
+// After the program's headers: X11's macros (Bool, None) would clash with them.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 using HvDbSchema::eDatabase;
+extern const unsigned char g_proposalButtons16[];
+extern const unsigned long g_proposalButtons16_size;
+extern const unsigned char g_proposalButtonList[];
+extern const unsigned long g_proposalButtonList_size;
+
 using namespace proposal;
 
 extern "C" const char* __lsan_default_suppressions()
@@ -386,6 +398,86 @@ TEST_P(ProposalWindow, MissingTemplateBadFormulaAndUnknownProposalFail)
     EXPECT_FALSE(w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote + 50)));
     ASSERT_EQ(m_messages.size(), 4u);
     EXPECT_NE(m_messages[3].text.find(std::to_string(quote + 50)), std::string::npos);
+    w->Destroy();
+}
+
+// Whether shot holds image's shape at (x, y): its clear pixels the ground
+// beside the spot, most of its opaque ones not (a greyed tool shows its
+// picture dimmed).
+bool ShapeAt(const PfImage& shot, const PfImage& image, int x, int y)
+{
+    int opaque = 0, inked = 0;
+    for (int j = 0; j < image.Height(); ++j) {
+        const PfRgba ground = shot.Pixel(x - 1, y + j);
+        for (int i = 0; i < image.Width(); ++i) {
+            const PfRgba s = shot.Pixel(x + i, y + j);
+            const bool isGround = s == ground;
+            if (image.Pixel(i, j).a == 0) {
+                if (!isGround)
+                    return false;
+                continue;
+            }
+            ++opaque;
+            inked += !isGround;
+        }
+    }
+    return opaque > 0 && 10 * inked > 9 * opaque;
+}
+
+// The Pricing page's item bar as the screen shows it: every button shows
+// its command's picture (the theme's where the desktop has one at 16
+// pixels, the drawn one otherwise), an enabled one as it is, a greyed one
+// in its shape; none a stock question mark.
+TEST_P(ProposalWindow, TheItemBarShowsEachCommandsPicture)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    const int quote = AddProposal(8);
+    AddRow(quote, 1, 2, 100, 10, 20, 5);
+    CChildFrame* w = Window(true);
+    ASSERT_TRUE(w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote)));
+    w->Show();
+    w->SelectPage(1);
+    yield();
+    GdkWindow* gdk = gtk_widget_get_window(main->GetHandle());
+    ASSERT_TRUE(gdk && GDK_IS_X11_WINDOW(gdk));
+    const PfXWindow top = gdk_x11_window_get_xid(gdk);
+    const PfButtonSheet sheet{g_proposalButtons16, g_proposalButtons16_size, g_proposalButtonList,
+                              g_proposalButtonList_size};
+    std::vector<std::pair<int, PfImage>> wanted;
+    for (int id : ToolBarButtons(kResToolBarPlain)) {
+        if (id == 0)
+            continue;
+        PfImage picture;
+        ASSERT_TRUE(PfButtonPicture("proposal", sheet, id, 16, picture)) << id;
+        wanted.emplace_back(id, picture);
+    }
+    std::vector<int> missing;
+    PfImage shot;
+    const bool shown = input.WaitFor([&] {
+        yield();
+        shot = input.Capture(top);
+        missing.clear();
+        for (const auto& [id, picture] : wanted) {
+            if (PfFindPicture(shot, picture).found)
+                continue;
+            bool found = false;
+            for (int y = 0; y < shot.Height() - 16 && y < 200 && !found; ++y)
+                for (int x = 1; x < shot.Width() - 16 && x < 600 && !found; ++x)
+                    found = ShapeAt(shot, picture, x, y);
+            if (!found)
+                missing.push_back(id);
+        }
+        return missing.empty();
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(top, "proposal-item-bar.png")) << input.Error();
+    EXPECT_TRUE(shown);
+    for (int id : missing)
+        ADD_FAILURE() << "the item bar's button " << id << " does not show its picture";
+    // Back on the preview page before the window goes, as the other cases
+    // leave it: the grid is not painted while its window is taken apart.
+    w->SelectPage(0);
+    yield();
     w->Destroy();
 }
 

@@ -25,16 +25,20 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
 
 } // namespace
 
-std::vector<std::uint8_t> PfTestFlatPng(std::uint32_t width, std::uint32_t height, std::uint8_t grey)
+namespace {
+
+// The file of width x height pixels, each row the filter byte 0 and pixel.
+std::vector<std::uint8_t> FlatPng(std::uint32_t width, std::uint32_t height, std::uint8_t colourType,
+                                  const std::vector<std::uint8_t>& pixel)
 {
     std::vector<std::uint8_t> header;
     PutBig(header, width);
     PutBig(header, height);
-    header.insert(header.end(), {8, 0, 0, 0, 0}); // depth 8, greyscale, deflate, filter 0, no interlace
+    header.insert(header.end(), {8, colourType, 0, 0, 0}); // depth 8, deflate, filter 0, no interlace
 
-    // Each row: filter byte 0, then the pixels.
-    std::vector<std::uint8_t> row(std::size_t(width) + 1, grey);
-    row[0] = 0;
+    std::vector<std::uint8_t> row{0};
+    for (std::uint32_t x = 0; x < width; ++x)
+        row.insert(row.end(), pixel.begin(), pixel.end());
     std::vector<std::uint8_t> idat;
     std::vector<std::uint8_t> buffer(1 << 16);
     z_stream z{};
@@ -66,4 +70,17 @@ std::vector<std::uint8_t> PfTestFlatPng(std::uint32_t width, std::uint32_t heigh
     PutChunk(png, "IDAT", idat);
     PutChunk(png, "IEND", {});
     return png;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> PfTestFlatPng(std::uint32_t width, std::uint32_t height, std::uint8_t grey)
+{
+    return FlatPng(width, height, 0, {grey});
+}
+
+std::vector<std::uint8_t> PfTestFlatRgbaPng(std::uint32_t width, std::uint32_t height, std::uint8_t red,
+                                            std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+{
+    return FlatPng(width, height, 6, {red, green, blue, alpha});
 }
