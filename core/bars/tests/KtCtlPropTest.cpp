@@ -345,8 +345,11 @@ TEST_F(KtCtlPropTest, ThePenDroppersTakeTheFirstSelectedEntitysActualsAndApplyTh
         auto control = MakeAs<KtCtlTable>(c.id);
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->Init());
+        m_dwg->UndoClear();
         control->Dropper();
         EXPECT_EQ(Var().*c.variable, c.row) << c.id;
+        // No property step is opened: nothing is applied.
+        EXPECT_EQ(m_dwg->UndoName(), "") << c.id;
         EXPECT_EQ(control->GetRow(), c.row) << c.id;
         // Nothing else takes the value.
         const Actuals rest = ActualsOf(second);

@@ -369,6 +369,15 @@ TEST_F(KtPropertyPainterTest, ASourceInAnotherDrawingIsNotFound)
     EXPECT_EQ(held.Resolve(m_dwg.get()), source);
     auto other = std::make_unique<KtDwg>();
     other->Create();
+    // The other drawing holds an entity of the same UID.
+    KtDbEntity* twin = nullptr;
+    for (int i = 0; i < 1000 && !twin; ++i) {
+        auto* line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+        line->AddToDwg(other->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        if (line->GetUID() == source->GetUID())
+            twin = line;
+    }
+    ASSERT_NE(twin, nullptr);
     EXPECT_EQ(held.Resolve(other.get()), nullptr);
     EXPECT_EQ(held.Resolve(nullptr), nullptr);
     EXPECT_EQ(held.record.source, nullptr) << "the record keeps no address";
