@@ -327,7 +327,7 @@ bool KtPropBarPaintMarker(PfDrawTarget& dc, const CRect& client, int row, bool l
     const std::vector<std::uint8_t>* dib = KtPropBarMarkerBitmap(id);
     // The By-Symbol picture is 9 × 9 in every program.
     const CRect place = KtPropBarMarkerRect(client, large && id == kPropBarMarkerByLayerLarge);
-    const PfRect dest{place.left, place.top, place.right, place.bottom};
+    const PfRect dest{place.left, place.top, place.Width(), place.Height()};
     std::uint32_t flags = KtBitmap::kPaintMagentaKey;
     switch (look) {
     case KtPropMarkerLook::Disabled: flags |= KtBitmap::kPaintDisabled; break;
@@ -488,7 +488,7 @@ int KtCtl_PropColor::UserPaint(PfDrawTarget& dc, const CRect& rect)
         // to the current layer's.
         if (auto* colours = dynamic_cast<KtTbl_COLOR*>(drawing->GetColorPtr())) {
             const PfColorRef rgb = colours->GetRGB(drawing->Variables().PenColor, drawing, drawing->CurrentLayer());
-            dc.FillRect(PfRect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, rgb & 0xFFFFFF);
+            dc.FillRect(PfRect{rect.left, rect.top, rect.Width() + 1, rect.Height() + 1}, rgb & 0xFFFFFF);
         }
     }
     PaintMarkerOf(*this, dc);

@@ -501,6 +501,9 @@ TEST_F(KtCtlPropTest, TheColourSwatchShowsThePenColourAndByLayerTheCurrentLayers
             EXPECT_EQ(image->GetPixel(20, 12) & 0xFFFFFF, expected) << c.penColor << text;
             // One pixel more to the right and the bottom.
             EXPECT_EQ(image->GetPixel(30, 20) & 0xFFFFFF, expected) << c.penColor;
+            // And no further.
+            EXPECT_EQ(image->GetPixel(31, 12) & 0xFFFFFF, 0xFFFFFFu) << c.penColor;
+            EXPECT_EQ(image->GetPixel(20, 21) & 0xFFFFFF, 0xFFFFFFu) << c.penColor;
             const CRect ink = InkBox(*image);
             EXPECT_EQ(ink.left < 12, c.marker) << "the marker in the corner: " << c.penColor;
         }
