@@ -182,10 +182,16 @@ void Loop(const std::vector<KtDbEntity*>& targets)
     }
 }
 
+// One undo, after which the views draw the plan again: each entity lays
+// itself out anew (its extent), as drawing does.
 void UndoOne()
 {
     Dwg().UndoOpen(static_cast<int>(0x80000000u));
     Dwg().Undo(true);
+    for (const Made& m : g_made) {
+        KtGeExtent extent;
+        m.entity->GetExtent(extent);
+    }
 }
 
 bool NothingPainted()

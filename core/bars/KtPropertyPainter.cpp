@@ -26,6 +26,7 @@
 #include "core/tables/KtTbl.h"
 #include "core/util/KtGet.h"
 #include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGePoly.h"
 
 namespace {
@@ -152,9 +153,17 @@ int KtPainterPaintBox(KtDwg* drawing, const KtGePoint3d& first, const KtGePoint3
     KtDbEntities& entities = *drawing->Entities();
     KtGet walk;
     entities.GetReset(kWalkAll, walk);
-    while (KtDbEntity* entity = entities.GetNext(walk))
-        if (entity != source && CAD_EntityInRegion2D(entity, 1, box, none, mode, nullptr))
+    while (KtDbEntity* entity = entities.GetNext(walk)) {
+        if (entity == source)
+            continue;
+        // An entity whose extent lies inside the box lies inside it, which
+        // both directions accept; the others are asked.
+        KtGeExtent extent;
+        const bool inside = entity->GetExtent(extent) && !extent.IsEmpty() && box.IsInside(AcGePoint2d(extent.Min().x, extent.Min().y)) &&
+                            box.IsInside(AcGePoint2d(extent.Max().x, extent.Max().y));
+        if (inside || CAD_EntityInRegion2D(entity, 1, box, none, mode, nullptr))
             accepted.push_back(entity);
+    }
     drawing->UndoOpen(kCmdPropertyPainter);
     KtDbEntity* const kept = record.source;
     record.source = source;
