@@ -324,6 +324,33 @@ TEST_F(KtCtlPropTest, AChosenTextureIsOneUndoStepOfTheFillColourAndTextureComman
     KtTblDrawing::SetActive(m_dwg.get());
 }
 
+TEST_F(KtCtlPropTest, ByLayerAndBySymbolReachTheDrawingAndTheSelectionWithTheirSign)
+{
+    struct Case {
+        int id;
+        int KtVar::*variable;
+        int32_t Actuals::*actual;
+    };
+    const Case cases[] = {{kColor, &KtVar::PenColor, &Actuals::colour},
+                          {kStyle, &KtVar::PenStyle, &Actuals::style},
+                          {kWidth, &KtVar::PenWidth, &Actuals::width}};
+    for (const Case& c : cases) {
+        for (int row : {-1, -2}) {
+            KtDbEntity* line = AddLine(1, 3);
+            Select({line});
+            auto control = MakeAs<KtCtlTable>(c.id);
+            ASSERT_NE(control, nullptr);
+            ASSERT_TRUE(control->Init());
+            control->ApplyRow(row);
+            EXPECT_EQ(Var().*c.variable, row) << c.id;
+            // (An entity outside a symbol takes By-Symbol as By-Layer.)
+            if (row == -1) {
+                EXPECT_EQ(ActualsOf(line).*c.actual, row) << c.id;
+            }
+        }
+    }
+}
+
 // ---- The dropper -----------------------------------------------------------------------
 
 TEST_F(KtCtlPropTest, ThePenDroppersTakeTheFirstSelectedEntitysActualsAndApplyThemToNothing)
