@@ -52,10 +52,8 @@ constexpr int kByLayer = -1;
 constexpr int kBySymbol = -2;
 // The face mode of a table's drawing of a row's sample.
 constexpr unsigned kFaceSample = 2;
-// The message of the hatch tip's scale and rotation.
-constexpr unsigned kIdsScaleRotation = 10586;
-// The name of the step typing opens again.
-constexpr unsigned kIdsTyping = 10176;
+// (The hatch tip's kIdsScaleRotation, 10586, and the typing step's name
+// kIdsTyping, 10176, are the string table's.)
 // The in-place text editor's commands: a drawing's text, a text just placed.
 constexpr int kCmdTextEditInplace = 155;
 constexpr int kCmdTextEditPlaced = 613;

@@ -301,7 +301,7 @@ void KtCmd_PropertyPainter::ChooseSource(KtDbEntity* entity)
     KtPainterSourceRecord() = m_source;
     SetNumPointsEntered(1);
     SetCursor(kCursorPainterTarget, 0);
-    SetMsgPrompt(kIdsSelectTargetEntity);
+    SetMsgPrompt(kIdsSelectTargetEntityDragToSelectRegion);
 }
 
 bool KtCmd_PropertyPainter::PaintTarget(KtDbEntity* entity)

@@ -15,15 +15,15 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "geometry/primitives/KtGePoint.h"
 #include "resources/kt2/Kt2CommandIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 class KtDbDrawing;
 class KtDbEntity;
 class KtDwg;
 class KtGeBox2d;
 
-// The prompts of the painter.
-inline constexpr unsigned kIdsSelectSourceEntity = 50143;
-inline constexpr unsigned kIdsSelectTargetEntity = 50144;
+// The prompts of the painter are the string table's kIdsSelectSourceEntity
+// (50143) and kIdsSelectTargetEntityDragToSelectRegion (50144).
 // The cursors of the dropper and the painter (choosing the source, painting,
 // dragging a box).
 inline constexpr int kCursorDropper = 32;

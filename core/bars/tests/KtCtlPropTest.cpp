@@ -25,6 +25,9 @@
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbText.h"
+#include "core/entities/KtTextEditHost.h"
+#include "core/text/KtTextFragment.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/services/KtServices.h"
 #include "core/tables/KtTblLayer.h"
@@ -349,6 +352,68 @@ TEST_F(KtCtlPropTest, ByLayerAndBySymbolReachTheDrawingAndTheSelectionWithTheirS
             }
         }
     }
+}
+
+namespace {
+
+// The in-place editor as the controls reach it: its text, and the caret
+// hidden and shown around a change.
+class EditorHost : public KtTextEditHost {
+public:
+    KtDbText* EditorText(bool) override { return text; }
+    void HideCaret() override { calls.push_back("hide"); }
+    void ShowCaret(int) override { calls.push_back("show"); }
+    KtDbText* text = nullptr;
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST_F(KtCtlPropTest, AColourChosenWhileEditingATextColoursOnlyItsSelectionInAStepOfItsOwn)
+{
+    KtDbEntity* line = AddLine(1, 3);
+    Select({line});
+    EditorHost editor;
+    KtTextEditHost* before = KtSetTextEditHost(&editor);
+    for (int command : {155, 613}) {
+        auto* text = new KtDbText();
+        text->SetTextString("Roses", KtTextFragment());
+        text->AddToDwg(m_dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        ASSERT_EQ(text->SetSelection(KtTextPos(0, 1), KtTextPos(0, 3)), 1) << "\"os\" selected";
+        editor.text = text;
+        IdCommand typing(command);
+        m_host.command = &typing;
+        m_dwg->UndoClear();
+        auto control = MakeAs<KtCtl_PropColor>(kColor);
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->Init());
+        editor.calls.clear();
+        const int colour = command == 155 ? 6 : 8;
+        control->ApplyRow(colour);
+        // The selected run takes the colour; the others keep theirs.
+        KtTextFragment selected;
+        ASSERT_EQ(text->GetSelectionFormat(selected, KtTextFragment::kFormatColor), 1);
+        EXPECT_EQ(selected.Color(), colour) << command;
+        ASSERT_EQ(text->SetSelection(KtTextPos(0, 0), KtTextPos(0, 1)), 1);
+        KtTextFragment first;
+        ASSERT_EQ(text->GetSelectionFormat(first, KtTextFragment::kFormatColor), 1);
+        EXPECT_NE(first.Color(), colour) << command;
+        // The colour is current; the selection's entities keep their pen.
+        EXPECT_EQ(Var().PenColor, colour);
+        EXPECT_EQ(ActualsOf(line).colour, 3);
+        EXPECT_EQ(editor.calls, (std::vector<std::string>{"hide", "show"}));
+        // Typing goes on in a step of its own.
+        EXPECT_EQ(m_dwg->UndoName(), "Typing") << command;
+    }
+    // Any other command colours the selection.
+    IdCommand other(101);
+    m_host.command = &other;
+    auto control = MakeAs<KtCtl_PropColor>(kColor);
+    ASSERT_TRUE(control->Init());
+    control->ApplyRow(5);
+    EXPECT_EQ(ActualsOf(line).colour, 5);
+    m_host.command = nullptr;
+    KtSetTextEditHost(before);
 }
 
 // ---- The dropper -----------------------------------------------------------------------

@@ -269,7 +269,7 @@ TEST_F(KtPropertyPainterTest, APickedTargetIsPaintedAndTheSourceNever)
     painter.Start();
     EXPECT_EQ(painter.Prompt(), kIdsSelectSourceEntity);
     painter.ChooseSource(source);
-    EXPECT_EQ(painter.Prompt(), kIdsSelectTargetEntity);
+    EXPECT_EQ(painter.Prompt(), kIdsSelectTargetEntityDragToSelectRegion);
     EXPECT_EQ(painter.NumPointsEntered(), 1u);
     EXPECT_FALSE(painter.PaintTarget(source));
     EXPECT_TRUE(painter.PaintTarget(target));
