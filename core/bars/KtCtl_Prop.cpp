@@ -414,22 +414,6 @@ void KtCtl_PropLayer::AppendContextMenu()
     AppendToCommandMenu(kCmdPropSheetLayers);
 }
 
-int KtCtl_PropLayer::CalculateLabelSize(tagSIZE& size)
-{
-    size = {};
-    KtCtlTableRows* rows = KtCtlGetTableRows();
-    if (KtTbl* fonts = rows ? rows->ActiveTable(kTblFont) : nullptr) {
-        size = rows->WidestRow(*fonts);
-        size.cx += 3;
-    }
-    size.cx -= 19;
-    if (size.cx < 0)
-        size.cx = 0;
-    if (KtBars* bars = KtGetBars())
-        size.cy = bars->GetControlHeight();
-    return 1;
-}
-
 // ---- The pen colour ------------------------------------------------------------------
 
 bool KtCtl_PropColor::Init()

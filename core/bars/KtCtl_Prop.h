@@ -72,7 +72,6 @@ public:
     void DropDown() override;
     void Dropper() override;
     void AppendContextMenu() override;
-    int CalculateLabelSize(tagSIZE& size) override;
 };
 
 class KtCtl_PropColor : public KtCtlTable {
