@@ -2,6 +2,8 @@
 
 #include "core/app/KtAppMacroHost.h"
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgEntityHost.h"
+#include "core/tables/KtVar.h"
 #include "core/document/KtDwgTextHost.h"
 #include "core/tables/CAD_Marker.h"
 #include "core/tables/KtMkrGeometry.h"
@@ -64,4 +66,19 @@ bool KtDwgAidsHost::Is3D()
 {
     const KtAppCommands* app = KtGetAppCommands();
     return app && app->Is3D();
+}
+
+KtMatchSwitches KtDwgAidsHost::MatchSwitches(KtDbDrawing* drawing)
+{
+    auto* host = dynamic_cast<KtDwgEntityHost*>(drawing);
+    if (!host)
+        return {};
+    const KtVar& v = host->Drawing().Variables();
+    KtMatchSwitches on;
+    on.ChangeLayer = v.ChangeLayer != 0;
+    on.ChangeColor = v.ChangeColor != 0;
+    on.ChangeWidth = v.ChangeWidth != 0;
+    on.ChangeStyle = v.ChangeStyle != 0;
+    on.ChangePattern = v.ChangePattern != 0;
+    return on;
 }

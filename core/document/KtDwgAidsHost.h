@@ -15,4 +15,8 @@ public:
     bool ParseMarker(const std::string& name, std::int32_t& type) override;
     bool MacroRunning() override;
     bool Is3D() override;
+    // The drawing's painter switches (its ChangeLayer, ChangeColor,
+    // ChangeWidth, ChangeStyle and ChangePattern variables); none for an
+    // entity host that is no drawing's.
+    KtMatchSwitches MatchSwitches(KtDbDrawing* drawing) override;
 };

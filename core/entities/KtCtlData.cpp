@@ -690,6 +690,13 @@ void KtCtlData::CalculateSize()
         m_editRect = CRect(left, 1, left + m_editWidth, height - 2);
 }
 
+void KtCtlData::WidenField(int pixels)
+{
+    m_editWidth += pixels;
+    m_editRect.right += pixels;
+    SetSize(GetControlRect().Width() + pixels, GetControlRect().Height());
+}
+
 void KtCtlData::NCSize()
 {
     KtCtl::NCSize();

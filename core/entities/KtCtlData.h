@@ -370,6 +370,9 @@ public:
     int GetCheck() const { return m_checkState; }
 
 protected:
+    // Widens the field, its rectangle and the control by pixels (after
+    // CalculateSize, for members that need more room).
+    void WidenField(int pixels);
     // The steps common to the create operations.
     void CreateField(std::uint32_t style, std::uint32_t options, std::uint32_t dataClass, int icon, int count);
     bool IsSpinShown();

@@ -190,7 +190,13 @@ int KtDbPoly::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, co
     return KtDbEntity::TrimChannelMath(a, b, point);
 }
 int KtDbPoly::DoubleClick() { return KtDbEntity::DoubleClick(); }
-std::uint32_t KtDbPoly::MPF() { return KtDbEntity::MPF(); }
+// What the property painter may take from a polyline: the layer, the pen
+// (colour, width, style), the mode, and the fill of a closed one.
+std::uint32_t KtDbPoly::MPF()
+{
+    constexpr std::uint32_t kPolyline = KtMatchProperty::kLayer | KtMatchProperty::kPen | KtMatchProperty::kFlags;
+    return IsClosed() ? kPolyline | KtMatchProperty::kPattern : kPolyline;
+}
 void KtDbPoly::Inquire(KtDlg_InquireProperties* dialog) { KtDbEntity::Inquire(dialog); }
 int KtDbPoly::EditDlgID() { return KtDbEntity::EditDlgID(); }
 EDITDLGDATA* KtDbPoly::EditDlgDataPtr()

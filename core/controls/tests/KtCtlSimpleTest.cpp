@@ -553,15 +553,14 @@ TEST_F(KtCtlSimpleTest, TheFactoryMakesEachFamilysControlOfItsType)
         EXPECT_EQ(m_app->GetControlObject(id), nullptr) << id;
 }
 
-TEST_F(KtCtlSimpleTest, ThePropertyBarsInterimControlsReportTheWholeValue)
+TEST_F(KtCtlSimpleTest, ThePropertyBarsControlsAreMadeOnTheirTablesAndGiveTheirValuesToNoWindow)
 {
     struct Case {
-        int id, table, command;
+        int id, table;
     };
-    // Colour 7 (438), style 9 (440), width 21 (439), pattern 36 (441),
-    // palette 30 (443 solid, 354 gradient), hatch 10 (442).
-    const Case cases[] = {{2674, 7, 438}, {2679, 9, 440}, {2680, 21, 439}, {2677, 36, 441}, {2678, 30, 443},
-        {3274, 30, 354}, {2675, 10, 442}};
+    // Colour 7, style 9, width 21, pattern 36, palette 30 (solid and
+    // gradient), hatch 10.
+    const Case cases[] = {{2674, 7}, {2679, 9}, {2680, 21}, {2677, 36}, {2678, 30}, {3274, 30}, {2675, 10}};
     for (const Case& c : cases) {
         std::unique_ptr<KtCtl> made(m_app->GetControlObject(c.id));
         auto* table = dynamic_cast<KtCtlTable*>(made.get());
@@ -570,11 +569,11 @@ TEST_F(KtCtlSimpleTest, ThePropertyBarsInterimControlsReportTheWholeValue)
         ASSERT_TRUE(table->Init()) << c.id;
         EXPECT_EQ(table->GetTable(), c.table) << c.id;
         m_log.posted.clear();
+        // The value goes to the property bar's apply operations (without a
+        // drawing they change nothing), never through a window's command.
         for (int row : {-1, -2, 70000})
             table->ApplyRow(row);
-        EXPECT_EQ(m_log.posted, (std::vector<Posted>{{c.id, c.command, -1, true}, {c.id, c.command, -2, true},
-                                    {c.id, c.command, 70000, true}}))
-            << c.id << ": By-Layer and By-Symbol keep their sign, no row is cut to 16 bits";
+        EXPECT_TRUE(m_log.posted.empty()) << c.id;
     }
     // The layer without a drawing: no layer, nothing reported.
     std::unique_ptr<KtCtl> layer(m_app->GetControlObject(2676));
