@@ -278,7 +278,7 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     const auto tabStrip = [&] {
         const PfImage shot = input.Capture(main);
         std::vector<std::uint32_t> strip;
-        for (int y = 84; y < 108; y += 2)
+        for (int y = 32; y < 56; y += 2)
             for (int x = 0; x < shot.Width() * 4 / 5; x += 2) {
                 const PfRgba p = shot.Pixel(x, y);
                 strip.push_back((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);

@@ -32,6 +32,10 @@ TEST_F(VozuruzBarPictures, EveryButtonOfTheFirstStartsBarsShowsItsCommandsPictur
     for (const char* bar : { "Standard", "Plotwise", "PaperScale", "ViewRender" })
         for (int command : ShownCommands(file, bar, std::string(bar) == "Standard"))
             wanted.emplace(command, bar);
+    // The Paper Scale bar's sheet size and drawing scale are drop-downs that
+    // show their rows' names, not pictures.
+    for (int dropDown : { 3738, 3739 })
+        wanted.erase(dropDown);
     ASSERT_GT(wanted.size(), 20u);
     ExpectBarPictures(input, main, wanted, "vozuruz-bar-pictures.png");
 }
