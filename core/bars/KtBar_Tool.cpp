@@ -561,6 +561,7 @@ KtStatus KtBar_Tool::RemoveEmptySets(PfWindow* owner)
 bool KtBar_Tool::UpdateState(unsigned /*flags*/)
 {
     KtApp* app = KtGetApp();
+    const std::vector<int> widths = SetWidths();
     for (KtToolSet& s : m_toolbar.sets) {
         if (s.IsControl()) {
             if (auto* tc = dynamic_cast<KtToolControl*>(s.control.get()))
@@ -572,9 +573,35 @@ bool KtBar_Tool::UpdateState(unsigned /*flags*/)
             t.flags = disabled ? (t.flags | kToolDisabled) : (t.flags & ~kToolDisabled);
         }
     }
+    LayOutAgainIfWider(widths);
     if (KtBarWindow* w = Window())
         w->Invalidate();
     return true;
+}
+
+void KtBar_Tool::LayOutAgainIfWider(const std::vector<int>& widths)
+{
+    // A control that took another width (a table drop-down given its
+    // drawing's table) has the bar laid out again around it.
+    if (SetWidths() == widths)
+        return;
+    KtBarWindow* w = Window();
+    if (w && !IsFloatingNow())
+        w->ResizeInDock(w->WindowRect());
+    else
+        ForceRecalcSize();
+    PositionControls();
+}
+
+void KtBar_Tool::UpdateDrawing(KtDwg* /*drawing*/)
+{
+    const std::vector<int> widths = SetWidths();
+    for (KtToolSet& s : m_toolbar.sets)
+        if (auto* tc = s.IsControl() ? dynamic_cast<KtToolControl*>(s.control.get()) : nullptr)
+            tc->UpdateState();
+    LayOutAgainIfWider(widths);
+    if (KtBarWindow* w = Window())
+        w->Invalidate();
 }
 
 void KtBar_Tool::NotifyOfChange()

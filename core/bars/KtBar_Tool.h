@@ -251,6 +251,8 @@ public:
     // The base's, and a stored "MRUWidth" becomes the floating width.
     bool ReadPosition() override;
     bool UpdateState(unsigned flags) override;
+    // Another drawing is active, or none: the controls show its values.
+    void UpdateDrawing(KtDwg* drawing) override;
     KtCtl* FindPicture(int id) override;
     KtCtl* FindMessage(int id) override;
     KtCtl* FindCommand(int id) override;
@@ -308,6 +310,8 @@ private:
     void ReleaseSets();
     KtCtl* FindControlOfKind(int id, int kind);
     std::vector<int> SetWidths();
+    // The bar laid out again when its sets' widths differ from widths.
+    void LayOutAgainIfWider(const std::vector<int>& widths);
 
     KtToolBar m_toolbar;
     int m_marginLeft = 2, m_marginTop = 2, m_marginRight = 2, m_marginBottom = 2;

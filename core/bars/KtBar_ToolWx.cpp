@@ -5,6 +5,7 @@
 #include <wx/display.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -40,6 +41,10 @@ private:
 
 namespace {
 
+// The timer that watches the pointer over the bar, and how often it looks.
+constexpr int kPointerWatchTimer = 990;
+constexpr int kPointerWatchMs = 100;
+
 // The client point of a mouse event in the bar's own coordinates (inside
 // the frame).
 PfPoint ClientPoint(const KtBarWnd& wnd, const wxMouseEvent& event)
@@ -52,7 +57,7 @@ PfPoint ClientPoint(const KtBarWnd& wnd, const wxMouseEvent& event)
 
 KtBar_ToolWnd::KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool visible)
     : KtBarWnd(bar, parent, id, visible), m_tools(bar), m_press(this, kToolTimerPress), m_back(this, kToolTimerBack),
-      m_forward(this, kToolTimerForward)
+      m_forward(this, kToolTimerForward), m_watch(this, kPointerWatchTimer)
 {
     // A tool box floated before the main frame first shows would lie under
     // it where nothing keeps floating frames above their owner (an X server
@@ -78,6 +83,7 @@ KtBar_ToolWnd::~KtBar_ToolWnd()
     m_press.Stop();
     m_back.Stop();
     m_forward.Stop();
+    m_watch.Stop();
     if (m_pop)
         m_pop->Destroy();
     if (m_mainFrame)
@@ -108,7 +114,43 @@ void KtBar_ToolWnd::StopTimer(int id)
 
 void KtBar_ToolWnd::OnTimer(wxTimerEvent& event)
 {
+    if (event.GetId() == kPointerWatchTimer) {
+        OnPointerWatch();
+        return;
+    }
     m_tools.OnTimer(event.GetId());
+}
+
+void KtBar_ToolWnd::WatchPointer(PfPoint point)
+{
+    m_pointer = point;
+    if (!m_watch.IsRunning())
+        m_watch.Start(kPointerWatchMs, wxTIMER_CONTINUOUS);
+}
+
+void KtBar_ToolWnd::OnPointerWatch()
+{
+    const wxPoint screen = wxGetMousePosition();
+    if (!IsShownOnScreen() || !GetScreenRect().Contains(screen)) {
+        // The pointer left without the toolkit saying so.
+        m_watch.Stop();
+        if (IsShownOnScreen() && !m_tools.IsPressing() && !m_tools.IsTracking())
+            m_tools.OnMouseLeave();
+        return;
+    }
+    // A held button, a drag or another window's capture has the mouse's
+    // moves delivered as they come.
+    const wxWindow* capture = wxWindow::GetCapture();
+    if (m_tools.IsPressing() || m_tools.IsTracking() || (capture && capture != this))
+        return;
+    const wxPoint client = ScreenToClient(screen);
+    const wxRect inside = InsideRect();
+    const PfPoint point{ client.x - inside.x, client.y - inside.y };
+    if (point.x == m_pointer.x && point.y == m_pointer.y)
+        return;
+    m_pointer = point;
+    m_tools.SetClientSize(inside.width, inside.height);
+    m_tools.OnMouseMove(point);
 }
 
 PfPoint KtBar_ToolWnd::ClientToScreen(PfPoint client)
@@ -230,11 +272,13 @@ bool KtBar_ToolWnd::ClientMouse(wxMouseEvent& event)
     const PfPoint point = ClientPoint(*this, event);
     const bool held = m_tools.IsPressing() || m_tools.IsTracking();
     if (type == wxEVT_LEAVE_WINDOW) {
+        m_watch.Stop();
         if (!held)
             m_tools.OnMouseLeave();
         return false;
     }
     if (type == wxEVT_MOTION) {
+        WatchPointer(point);
         m_tools.OnMouseMove(point);
         return held;
     }

@@ -42,11 +42,19 @@ private:
     void OnToolCaptureLost(wxMouseCaptureLostEvent& event);
     void OnWheel(wxMouseEvent& event);
     wxTimer* Timer(int id);
+    // The pointer over the bar as the toolkit last reported it, watched
+    // while it is over the bar: a move the toolkit never delivers (the last
+    // of several quick ones may be held back and never come when the
+    // pointer rests) is seen here, so a button the pointer rests on gets its
+    // hot look and tip however the pointer came onto it.
+    void WatchPointer(PfPoint point);
+    void OnPointerWatch();
 
     KtBar_Tool& m_tools;
     // The main frame, whose showing brings a floating tool box up again.
     wxWeakRef<wxWindow> m_mainFrame;
-    wxTimer m_press, m_back, m_forward;
+    wxTimer m_press, m_back, m_forward, m_watch;
+    PfPoint m_pointer{};
     wxWeakRef<wxWindow> m_pop;
 };
 

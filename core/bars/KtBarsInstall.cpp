@@ -211,6 +211,21 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
             frame->Refresh();
             event.Skip();
         });
+        // A drawing activated, or the last one closed: the tool boxes'
+        // controls show the drawing's values at the frame's next idle turn
+        // (a control made before the first drawing has shown none).
+        frame->Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
+            event.Skip();
+            static const KtDwg* shownFor = nullptr;
+            KtDwg* active = KtViews().activeDrawing;
+            KtBars* shown = Bars();
+            if (!shown || active == shownFor)
+                return;
+            shownFor = active;
+            for (int slot = 0; slot < shown->GetCount(); ++slot)
+                if (KtBar* bar = shown->GetBar(slot); bar && bar->IsToolBar())
+                    bar->UpdateDrawing(active);
+        });
     }
     const bool inPlanner = KtAppLandscape::InPlanner();
     if (!CreateBar(app->GetBarObject(kIdProperty, nullptr), frame, kDockAnySide))

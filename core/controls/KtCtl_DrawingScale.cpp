@@ -112,8 +112,20 @@ void KtCtlPaperTable::UpdateState()
 {
     KtDwg* drawing = ActiveDwg();
     Enable(drawing != nullptr);
-    if (drawing)
-        SetRow(CurrentRow(*drawing));
+    // The table kept is the active drawing's: a bar made before the first
+    // drawing kept none, and a drawing closed or another one activated
+    // leaves the kept one behind. The label names a row of the table now
+    // kept, and the control is as wide as that table's widest row.
+    KtCtlTableRows* rows = KtCtlGetTableRows();
+    KtTbl* table = drawing && rows ? rows->ActiveTable(GetTable()) : nullptr;
+    const int row = drawing ? CurrentRow(*drawing) : GetRow();
+    if (table != GetTablePtr()) {
+        CreateTable(GetControlStyle(), GetOptions(), GetTable(), row, GetControlIcon());
+        if (table)
+            CalculateSize();
+    } else if (drawing) {
+        SetRow(row);
+    }
     Repaint();
 }
 
