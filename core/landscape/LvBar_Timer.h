@@ -9,7 +9,8 @@ inline constexpr int kLvBarTimerID = 10;
 
 class LvBar_Timer : public KtBar {
 public:
-    LvBar_Timer() : KtBar("ProjectTimer", kLvBarTimerID, nullptr) {}
+    // Hidden until the user shows it or the stored bar settings say so.
+    LvBar_Timer() : KtBar("ProjectTimer", kLvBarTimerID, nullptr) { SetVisibleFlag(false); }
 
     // Docked, the bar is as thick as a row of tool buttons, so that it does
     // not widen the dock row it shares with the tool boxes.

@@ -212,6 +212,8 @@ TEST_F(LvPlannerBarsTest, TheTimerAndRenderStyleBarsAreThePlanners)
     ASSERT_NE(dynamic_cast<LvBar_Timer*>(timer.get()), nullptr);
     EXPECT_STREQ(timer->GetSection(), "ProjectTimer");
     EXPECT_EQ(timer->GetBarIndex(), 10);
+    // Shown only when the user shows it or the stored settings say so.
+    EXPECT_FALSE(timer->IsVisible());
     // Docked, the empty timer bar is as thick as a tool box row (the bar
     // height of the metrics), along its dock it keeps its docked length.
     const int row = KtAppBarMetrics().barHeight;
