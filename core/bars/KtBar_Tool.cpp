@@ -598,7 +598,7 @@ void KtBar_Tool::UpdateDrawing(KtDwg* /*drawing*/)
     const std::vector<int> widths = SetWidths();
     for (KtToolSet& s : m_toolbar.sets)
         if (auto* tc = s.IsControl() ? dynamic_cast<KtToolControl*>(s.control.get()) : nullptr)
-            tc->UpdateState();
+            tc->UpdateDrawing();
     LayOutAgainIfWider(widths);
     if (KtBarWindow* w = Window())
         w->Invalidate();

@@ -41,7 +41,6 @@ constexpr int kTblLayer = 2;
 constexpr int kTblColour = 7;
 constexpr int kTblStyle = 9;
 constexpr int kTblHatch = 10;
-constexpr int kTblFont = 12;
 constexpr int kTblWidth = 21;
 constexpr int kTblPalette = 30;
 constexpr int kTblPattern = 36;

@@ -102,6 +102,9 @@ public:
     virtual void ShowControl(bool show) = 0;
     virtual void UpdateState() = 0;
     virtual void UpdateOnChange() = 0;
+    // Another drawing became active (or none is): a control that shows a
+    // value of the drawing takes it. The others keep their state.
+    virtual void UpdateDrawing() {}
 };
 
 // ---- The toolbox file ------------------------------------------------------------

@@ -69,6 +69,7 @@ public:
     void ShowControl(bool show) override { ShowHide(show); }
     void UpdateOnChange() override { UpdateState(); }
     void UpdateState() override;
+    void UpdateDrawing() override { UpdateState(); }
 
 protected:
     // The row the drawing's value stands at.

@@ -22,7 +22,6 @@ protected:
 
 // The caption's green, RGB(0, 128, 0), and the text's edge pixels blended
 // with the face.
-bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && p.b <= 60; }
 
 TEST_F(VozuruzEditPropertyBars, TheEditBarShowsItsGreenCaptionAtItsRightEnd)
 {
@@ -32,17 +31,8 @@ TEST_F(VozuruzEditPropertyBars, TheEditBarShowsItsGreenCaptionAtItsRightEnd)
     int right = -1, top = 1 << 30, bottom = -1;
     ASSERT_TRUE(input.WaitFor([&] {
         shot = input.Capture(main);
-        right = -1;
-        top = 1 << 30;
-        bottom = -1;
         // The bars lie above the sheet and the drawing window's rulers.
-        for (int y = 0; y < std::min(shot.Height(), AboveRulers(shot, sheet.inside.y)); ++y)
-            for (int x = 0; x < shot.Width(); ++x)
-                if (IsCaptionGreen(shot.Pixel(x, y))) {
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
+        CaptionGreenBounds(shot, std::min(shot.Height(), AboveRulers(shot, sheet.inside.y)), right, top, bottom);
         return right >= 0;
     }, 20000)) << "no green caption above the sheet";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-edit-and-property-bars.png")) << input.Error();

@@ -235,18 +235,29 @@ Place FindImageIn(const PfImage& shot, const PfImage& image, const Box& within)
 
 namespace vozuruz_tests {
 
+void CaptionGreenBounds(const PfImage& shot, int aboveY, int& right, int& top, int& bottom)
+{
+    right = -1, top = 1 << 30, bottom = -1;
+    for (int y = 0; y < aboveY; ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (IsCaptionGreen(shot.Pixel(x, y)))
+                right = std::max(right, x);
+    // The caption's rows: the green at its end only (the tool bars'
+    // pictures have green too, further left).
+    for (int y = 0; right >= 0 && y < aboveY; ++y)
+        for (int x = std::max(0, right - 40); x <= right; ++x)
+            if (IsCaptionGreen(shot.Pixel(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+}
+
 Band EditBar(const PfImage& shot, int aboveY)
 {
     // The drawing window's rulers lie between the bars and the sheet.
     aboveY = AboveRulers(shot, aboveY);
     int right = -1, top = 1 << 30, bottom = -1;
-    for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
-        for (int x = 0; x < shot.Width(); ++x)
-            if (IsCaptionGreen(shot.Pixel(x, y))) {
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    CaptionGreenBounds(shot, std::min(shot.Height(), aboveY), right, top, bottom);
     if (right < 0)
         return {};
     // The face runs on from the caption's end; up and down it ends at the

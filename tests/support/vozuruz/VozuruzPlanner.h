@@ -165,6 +165,9 @@ struct Band {
     bool found = false;
 };
 
+// The edit bar's green caption above aboveY: its last column and its rows
+// (right -1 when none shows).
+void CaptionGreenBounds(const PfImage& shot, int aboveY, int& right, int& top, int& bottom);
 Band EditBar(const PfImage& shot, int aboveY);
 
 // The white text areas of the fields of band, left to right: runs of at
