@@ -44,7 +44,7 @@ constexpr int kColumns = 400;
 constexpr double kCell = 2.5;
 // The box: the left half of the plan's columns (x 0 .. 500), every row.
 constexpr double kBoxLeft = -1, kBoxBottom = -1, kBoxRight = 500, kBoxTop = 1000;
-constexpr int kSourceColour = 4, kOtherColour = 1;
+constexpr int kSourceColour = 4;
 
 // What each entity is, where its corner points lie (for the brute force).
 struct Made {

@@ -14,7 +14,7 @@
 #include "core/entities/KtCtlTable.h"
 
 class KtDwg;
-struct KtGePoint2d;
+class KtGePoint2d;
 
 inline constexpr int kCtlIdSheetSize = 3738;
 inline constexpr int kCtlIdDrawingScale = 3739;
@@ -62,6 +62,7 @@ public:
     int GetControlKind() const override { return kCtlTypeTable; }
     bool CreateOnBar(void* parent, int windowId) override;
     void InitOnBar() override { Init(); }
+    using KtCtlTable::SetSideDock;
     void SetSideDock(bool side) override { KtCtlTable::SetSideDock(side ? 1 : 0); }
     using KtCtlTable::SetControlRect;
     void SetControlRect(int left, int top, int right, int bottom) override;

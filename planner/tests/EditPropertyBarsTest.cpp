@@ -20,9 +20,6 @@ protected:
     VozuruzEditPropertyBars() : VozuruzPlanner("vozuruz-edit-property-bars") {}
 };
 
-// The caption's green, RGB(0, 128, 0), and the text's edge pixels blended
-// with the face.
-
 TEST_F(VozuruzEditPropertyBars, TheEditBarShowsItsGreenCaptionAtItsRightEnd)
 {
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());

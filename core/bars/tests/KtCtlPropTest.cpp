@@ -169,7 +169,8 @@ TEST_F(KtCtlPropTest, TheFactoryMakesEachControlOfItsOwnClass)
     for (const Case& c : cases) {
         std::unique_ptr<KtCtl> made = Make(c.id);
         ASSERT_NE(made, nullptr) << c.id;
-        EXPECT_EQ(typeid(*made), c.type) << c.id;
+        const KtCtl& control = *made;
+        EXPECT_EQ(typeid(control), c.type) << c.id;
         EXPECT_EQ(made->GetControlID(), c.id);
     }
     // The text dialog's colour control is registered by its name.

@@ -16,8 +16,6 @@ namespace {
 
 // The sheet's OK button.
 constexpr int kOk = 5100;
-// The notebook of the sheet's pages.
-constexpr int kPageTab = -2020;
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
