@@ -1,6 +1,9 @@
 // The grid's two dialogs: "Sort Entries" (98), which picks a primary and a
 // secondary key and sorts the rows, and "Report Print Options" (97), which
 // prints the rows as fixed-pitch text pages through the program's printers.
+// Both are laid out from their templates (resources/kt2/grid-dialogs.xrc,
+// compiled in) and run through the dialog toolkit inside the running
+// command, each dialog's id its help topic.
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/mstream.h>
