@@ -11,11 +11,11 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/sheets/CAD_DlgLayersPensColors.h"
@@ -162,15 +162,14 @@ protected:
                 return int(k);
         return -1;
     }
-    // The screen centre of a cell of the layer list.
+    // The screen centre of a cell of the layer grid.
     static wxPoint LayerCell(int row, int column)
     {
-        auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(kIdcLayerGrid));
-        wxRect cell;
-        if (!list || !list->GetSubItemRect(row, column, cell))
+        wxWindow* list = wxWindow::FindWindowById(kIdcLayerGrid);
+        tagRECT cell{};
+        if (!list || !CAD_GridCellScreenRect(KtPf(list), row, column, &cell))
             return wxPoint(-1, -1);
-        const wxPoint at = list->ClientToScreen(cell.GetPosition());
-        return wxPoint(at.x + cell.width / 2, at.y + cell.height / 2);
+        return wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
     }
     // The screen centre of the grid cell of a palette entry in index order.
     static wxPoint PaletteCell(int entry)
