@@ -99,8 +99,9 @@ public:
     // drawing changed.
     bool Apply(KtTblDrawing& drawing, const char* undoName = nullptr);
 
-    // Whether a layer holds entities of the drawing.
-    static bool LayerInUse(KtTblDrawing& drawing, int32_t handle);
+    // Marks the drawing's layers that hold entities (KtLayer::kUsed), all
+    // of its entities gathered in a temporary selection set.
+    static void MarkLayersInUse(KtTblDrawing& drawing);
 
 private:
     void FillCells(Row& row);
