@@ -871,8 +871,10 @@ intptr_t layerProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t l
         return 0;
     case KtDlgMsg::Notify:
         if (lParam == kDlgNotifyApply && g_sheet->layers) {
-            if (PfWindow* list = layerGrid(KtWx(page)))
-                CAD_GridSetCurrentCell(list, CAD_GridGetCurrentRow(list), CAD_GridGetCurrentColumn(list), true);
+            // An open editor's text first; a text it refuses keeps the sheet.
+            if (PfWindow* list = layerGrid(KtWx(page));
+                list && !CAD_GridSetCurrentCell(list, CAD_GridGetCurrentRow(list), CAD_GridGetCurrentColumn(list), true))
+                return 1;
             if (!g_sheet->layers->Leave())
                 return 1;
             if (g_sheet->layers->Apply(*g_sheet->drawing, g_sheet->caption.c_str()))

@@ -493,4 +493,40 @@ TEST_F(KtSheetsGuiTest, TheNameEditorsRightClickShowsTheEditMenuAndCarriesOutThe
     EXPECT_NE(Handle("Hedges"), Hv::kidNotInTable);
 }
 
+
+TEST_F(KtSheetsGuiTest, OkWhileTheNameEditorHoldsATakenNameKeepsTheSheet)
+{
+    size_t boxesAtOk = 0;
+    bool stayed = false;
+    RunSheet(1, 1, {
+        {nullptr, [&](PfXWindow) { ClickCentreOf(kCmdLayerNew); }},
+        {[&] { return wxWindow::FindWindowById(2446) != nullptr; },
+         [&](PfXWindow) {
+             // The drawing's first layer is "1".
+             input.Type("1");
+             ClickCentreOf(wxID_OK);
+         }},
+        {[&] { return !m_bridge.boxes.empty(); },
+         [&](PfXWindow) {
+             boxesAtOk = m_bridge.boxes.size();
+             wxWindow* sheet = dlg_gui::Shown(kTitle);
+             stayed = sheet != nullptr && wxWindow::FindWindowById(2446) != nullptr;
+             if (wxWindow* editor = wxWindow::FindWindowById(2446))
+                 editor->SetFocus();
+         }},
+        {[&] { return wxWindow::FindFocus() == wxWindow::FindWindowById(2446); },
+         [&](PfXWindow) {
+             input.Key("ctrl+a");
+             input.Type("Pond");
+             input.Key("Return");
+         }},
+        {[&] { return RowNamed("Pond") >= 0 && !wxWindow::FindWindowById(2446); },
+         [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_GE(boxesAtOk, 1u);
+    EXPECT_EQ(m_bridge.boxes[0], "Layer 1 already exists");
+    EXPECT_NE(Handle("Pond"), Hv::kidNotInTable);
+}
+
 } // namespace
