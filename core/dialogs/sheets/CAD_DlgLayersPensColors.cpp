@@ -680,30 +680,17 @@ void onLayerRightClick(PfWindow* list, int, int, int, unsigned)
     if (!page || !g_sheet || !g_sheet->layers)
         return;
     layerSyncSelection(list);
-    KtLayerPage& layers = *g_sheet->layers;
-    const int rows = int(layers.Rows().size());
-    const int selected = layers.SelectedCount();
-    const int current = layers.CurrentRow();
     wxMenu menu;
-    auto add = [&](int id) {
+    for (int id : g_sheet->layers->ContextMenu()) {
+        if (id == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
         std::string label = commandTip(id);
         if (label.empty())
             label = std::to_string(id);
         menu.Append(id, wxString::FromUTF8(label));
-    };
-    if (selected == 1 && current >= 0 && !(layers.Rows()[size_t(current)].layer.state & KtLayerPage::kCurrent))
-        add(kCmdLayerMakeCurrent);
-    add(kCmdLayerNew);
-    if (selected > 0)
-        add(kCmdLayerDelete);
-    if (selected < rows || selected > 1)
-        menu.AppendSeparator();
-    if (selected < rows) {
-        add(kCmdLayerSelectAll);
-        add(kCmdLayerInvertSelection);
     }
-    if (selected > 1)
-        add(kCmdLayerSelectCurrentOnly);
     const int chosen = KtWx(list)->GetPopupMenuSelectionFromUser(menu);
     if (chosen != wxID_NONE)
         layerCommand(page, chosen);

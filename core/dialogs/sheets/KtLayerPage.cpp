@@ -7,6 +7,7 @@
 
 #include "core/commands/KtSets.h"
 #include "core/document/CAD_Layer.h"
+#include "core/dialogs/sheets/KtSheetIds.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtSet.h"
@@ -292,6 +293,28 @@ void KtLayerPage::DeleteSelected()
     m_currentRow = -1;
     for (Row& row : m_rows)
         row.selected = false;
+}
+
+std::vector<int> KtLayerPage::ContextMenu() const
+{
+    const std::vector<int> selected = SelectedRows();
+    const int count = int(selected.size());
+    const int rows = int(m_rows.size());
+    std::vector<int> menu;
+    if (count == 1 && !(m_rows[size_t(selected.front())].layer.state & kCurrent))
+        menu.push_back(kCmdLayerMakeCurrent);
+    menu.push_back(kCmdLayerNew);
+    if (count > 0)
+        menu.push_back(kCmdLayerDelete);
+    if (count < rows || count > 1)
+        menu.push_back(0);
+    if (count < rows) {
+        menu.push_back(kCmdLayerSelectAll);
+        menu.push_back(kCmdLayerInvertSelection);
+    }
+    if (count > 1)
+        menu.push_back(kCmdLayerSelectCurrentOnly);
+    return menu;
 }
 
 KtLayerPage::Fields KtLayerPage::GetFields() const

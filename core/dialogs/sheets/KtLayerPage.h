@@ -82,6 +82,11 @@ public:
     // becomes none.
     void DeleteSelected();
 
+    // The grid's context menu by the selection: the commands in order, 0 for
+    // a separator (make current, new, delete; select all, invert, current
+    // row only).
+    std::vector<int> ContextMenu() const;
+
     Fields GetFields() const;
     // A field edited: written into the copy of every selected row.
     void SetDescription(const std::string& text);
