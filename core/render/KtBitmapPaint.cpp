@@ -419,20 +419,12 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
     // A print or a recording holds no pixels to paint into.
     if (!px.data)
         return false;
-    // A picture with clear parts has no key colour to recolour: its pixels
-    // take the shadow and faded looks one by one, and its clear ones leave
-    // the target as it is in every look.
-    const PfColorRef fill = colour == kNoColour ? pc.barFace : colour;
-    auto look = [&](PfColorRef c) {
-        if (!s.alpha)
-            return c;
-        if (mode == 0x90)
-            return R(c) + G(c) + B(c) > 512 ? fill : pc.buttonShadow;
-        return mode == 0xA0 ? Lighten(c) : c;
-    };
+    // A direct-colour picture with clear parts keeps its own colours in
+    // every look (the colour modes recolour colour tables only); its clear
+    // and partly clear pixels are laid over the target by their coverage.
     auto copyPut = [&](int64_t tx, int64_t ty, PfColorRef c, uint8_t a) {
         if (px.Inside(tx, ty))
-            px.Blend(tx, ty, look(c), a);
+            px.Blend(tx, ty, c, a);
     };
     switch (flags & kPaintPlaceMask) {
     case kPaintTiled:

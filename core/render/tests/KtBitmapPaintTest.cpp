@@ -410,15 +410,10 @@ TEST_F(KtBitmapPaintTest, APicturesAlphaIsKeptThroughEveryLook)
 {
     const auto s = Scheme();
     const PfColorRef ink = Ref(200, 40, 40), light = s.buttonHighlight, hot = Ref(9, 99, 199);
-    // Row 1 is the highlight colour: the disabled look's face pixels, the
-    // hot look's light ones.
+    // Row 1 is the highlight colour: the disabled look's face pixels.
     const std::vector<PfColorRef> rows = {ink, light, ink};
     const Bytes dib = AlphaRamp(rows);
     constexpr int kLeft = 1, kTop = 1, kW = kRampWidth + 4, kH = kRampHeight + 4;
-    auto faded = [](PfColorRef c) {
-        auto l = [&](int shift) { return int((c >> shift) & 0xFF) * 3 / 4 + 63; };
-        return Ref(l(0), l(8), l(16));
-    };
     // The picture's pixel painted at target (tx, ty) offset by o, if any.
     auto at = [&](int tx, int ty, int o, int& x, int& y) {
         x = tx - kLeft - o;
@@ -437,17 +432,12 @@ TEST_F(KtBitmapPaintTest, APicturesAlphaIsKeptThroughEveryLook)
         {"transparent key", 0x80, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
         {"pressed colour", 0xC0, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
         {"pushed", 0x10 | 0x40000, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 1},
-        // The hot look's shadow image: light pixels the given colour, the
-        // others the shadow colour.
-        {"hot shadow", 0x90, hot,
-         [](PfColorRef c, const KtBitmap::PaintColours& k, PfColorRef h) {
-             return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 512 ? h : k.buttonShadow;
-         }, 0},
+        // The hot and faded looks recolour a colour table; a direct-colour
+        // picture keeps its colours in them.
+        {"hot shadow", 0x90, hot, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
         {"hot shadow on the face", 0x90, KtBitmap::kNoColour,
-         [](PfColorRef c, const KtBitmap::PaintColours& k, PfColorRef) {
-             return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 512 ? k.barFace : k.buttonShadow;
-         }, 0},
-        {"faded", 0xA0, KtBitmap::kNoColour, nullptr, 0},
+         [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
+        {"faded", 0xA0, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
         {"disabled", 0x10 | 0x80000, KtBitmap::kNoColour, nullptr, 0},
     };
     for (const PfColorRef ground : {Ref(11, 22, 33), Ref(240, 230, 120), Ref(255, 255, 255), Ref(0, 0, 0)})
@@ -474,7 +464,7 @@ TEST_F(KtBitmapPaintTest, APicturesAlphaIsKeptThroughEveryLook)
                             want = Over(s.buttonShadow, want, RampAlpha(x));
                     } else if (at(tx, ty, c.offset, x, y)) {
                         const PfColorRef p = rows[size_t(y)];
-                        want = Over(c.paints ? c.paints(p, s, hot) : faded(p), ground, RampAlpha(x));
+                        want = Over(c.paints(p, s, hot), ground, RampAlpha(x));
                     }
                     const PfColorRef got = t->GetPixel(tx, ty);
                     if (got != want && bad++ < 4)
