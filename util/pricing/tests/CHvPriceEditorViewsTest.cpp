@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
@@ -19,6 +20,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "platform/PfIconTheme.h"
+#include "tests/support/platform/PfTestButtonPictures.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfToolkitCall.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -44,6 +47,11 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libpango\n"
            "leak:libcairo.so\n";
 }
+
+extern const unsigned char g_halvernPriceButtons16[];
+extern const unsigned long g_halvernPriceButtons16_size;
+extern const unsigned char g_halvernPriceButtonList[];
+extern const unsigned long g_halvernPriceButtonList_size;
 
 namespace {
 
@@ -362,6 +370,77 @@ TEST_P(PriceWindows, TheGridsColumnsFillItWhenTheWindowOpens)
     EXPECT_NEAR(seen->sum, seen->client, 4) << "the columns fill the grid's width";
     for (const auto& [width, caption] : seen->labour)
         EXPECT_GE(width, caption) << "a labour header is cut";
+}
+
+// The tool bar as the screen shows it on opening: every button shows its
+// command's picture (the desktop theme's where it has one at 16 pixels,
+// the drawn one otherwise), whole, a greyed one in the toolkit's greyed
+// look; none an empty or stock picture.
+TEST_P(PriceWindows, TheToolBarShowsEachCommandsPicture)
+{
+    if (!ready)
+        return;
+    const int plant = AddObject("Boxwood", AddSubcategory(0, 1));
+    AddPrice(plant, {"B-1", "1 gal", 12, 4, 0, true});
+    auto* main = new wxFrame(nullptr, wxID_ANY, "Price test main window", wxDefaultPosition, wxSize(300, 200));
+    main->Show();
+    PfWxPump(5);
+    CPriceEditorAll editor(reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(main)));
+    const PfButtonSheet sheet{g_halvernPriceButtons16, g_halvernPriceButtons16_size, g_halvernPriceButtonList,
+                              g_halvernPriceButtonList_size};
+    std::vector<int> tools;
+    std::vector<int> missing;
+    g_ended = false;
+    std::thread person([&] {
+        PfXInput input;
+        if (!input.Ok()) {
+            problem = input.Error();
+        } else if (const PfXWindow window = input.WaitForWindow("Object Prices", 20000); !window) {
+            problem = "the window did not come up";
+        } else {
+            input.Focus(window);
+            input.Sync(window);
+            tools = OnToolkit<std::vector<int>>([] {
+                        std::vector<int> ids;
+                        wxToolBar* bar = Shown<CHvPriceEditorWindow>()->ToolBar();
+                        for (size_t i = 0; i < bar->GetToolsCount(); ++i)
+                            if (const wxToolBarToolBase* tool = bar->GetToolByPos(int(i)); tool && !tool->IsSeparator())
+                                ids.push_back(tool->GetId());
+                        return ids;
+                    }).value_or(std::vector<int>{});
+            input.WaitFor([&] {
+                const PfImage shot = input.Capture(window);
+                missing.clear();
+                for (int id : tools) {
+                    PfImage picture;
+                    if (!PfButtonPicture("prices", sheet, id, 16, picture)
+                        || (!PfFindPicture(shot, picture).found && !PfFindPicture(shot, PfToolkitDisabled(picture)).found))
+                        missing.push_back(id);
+                }
+                return missing.empty();
+            });
+            input.KeepScreenshot(window, "price-window-tool-bar.png");
+            input.Key("Escape");
+            input.WaitForWindowGone("Object Prices", 10000);
+        }
+        OnToolkit<bool>([] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                    d->EndModal(wxID_CANCEL);
+            return true;
+        });
+    });
+    m_views.RunPriceEditor(editor);
+    g_ended = true;
+    person.join();
+    main->Destroy();
+    PfWxPump(5);
+    EXPECT_EQ(problem, "");
+    const std::vector<int> named = {CPriceGridEditor::kCmdAdd, CPriceGridEditor::kCmdDelete, CPriceGridEditor::kCmdEdit,
+                                    CPriceGridEditor::kCmdIncreaseFont, CPriceGridEditor::kCmdDecreaseFont};
+    EXPECT_EQ(tools, named);
+    for (int id : missing)
+        ADD_FAILURE() << "the tool bar's button " << id << " does not show its picture";
 }
 
 DB_TEST_ENGINES(PriceWindows);
