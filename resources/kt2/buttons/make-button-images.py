@@ -2050,6 +2050,87 @@ def write_program_sheets(size=16):
                 listing.write("%d\n" % command)
 
 
+# ---- The dialogs' tool bars ---------------------------------------------------
+# The catalogue editor's Add and Delete (each opening a list of what to add or
+# delete), the price editors' record and font buttons, and the Symbol
+# Explorer's new library and view buttons (the drawing core's ids, so they
+# join the core's sheets through commands.txt).
+
+def d_catalogue_tree(pen):
+    pen.polygon([(1, 2), (5, 2), (6, 3), (11, 3), (11, 9), (1, 9)], INK, YELLOW)
+    pen.line(3, 9, 3, 13, GREY)
+    pen.line(3, 13, 6, 13, GREY)
+    tree(pen, 8.5, 12.5, 2.5)
+
+
+def d_catalogue_add(pen):
+    d_catalogue_tree(pen)
+    plus_badge(pen, 13, 4)
+
+
+def d_catalogue_delete(pen):
+    d_catalogue_tree(pen)
+    pen.line(11, 1, 15, 5, RED)
+    pen.line(11, 2, 14, 5, RED)
+    pen.line(15, 1, 11, 5, RED)
+    pen.line(14, 1, 11, 4, RED)
+
+
+def d_price_add(pen):
+    price_tag(pen)
+    plus_badge(pen, 4, 12)
+
+
+def d_price_delete(pen):
+    price_tag(pen)
+    pen.line(1, 9, 6, 14, RED)
+    pen.line(1, 10, 5, 14, RED)
+    pen.line(6, 9, 1, 14, RED)
+    pen.line(5, 9, 1, 13, RED)
+
+
+def d_price_edit(pen):
+    price_tag(pen)
+    x, y = 1, 7
+    pen.polygon([(x, y + 6), (x + 7, y - 1), (x + 8.5, y + 0.5), (x + 1.5, y + 7.5)], INK, BLUE)
+    pen.line(x, y + 6, x - 0.5, y + 8, INK)
+
+
+def d_symbol_library_new(pen):
+    for x, fill in ((1, BLUE), (5, GREEN), (9, RED)):
+        pen.box(x, 3, x + 3, 15, INK, fill)
+        pen.line(x + 1, 5, x + 2, 5, WHITE)
+    plus_badge(pen, 13, 4)
+
+
+def d_view_icons(pen):
+    for x in (1, 9):
+        for y in (1, 9):
+            pen.box(x, y, x + 5, y + 5, INK, LIGHT_BLUE)
+
+
+def d_view_list(pen):
+    for y in (2, 7, 12):
+        pen.box(1, y - 1.5, 4, y + 1.5, INK, LIGHT_BLUE)
+        pen.line(5, y, 14, y, INK)
+
+
+def d_view_details(pen):
+    pen.box(1, 1, 14, 14, INK, WHITE)
+    pen.box(1, 1, 14, 4, INK, GREY)
+    for y in (7, 10, 13):
+        pen.line(3, y, 6, y, INK)
+        pen.line(9, y, 12, y, INK)
+    pen.line(7.5, 1, 7.5, 14, GREY)
+
+
+PROGRAM_PICTURES["catalogue"] = [(2000, d_catalogue_add), (2001, d_catalogue_delete)]
+PROGRAM_PICTURES["prices"] = [
+    (2013, d_price_add), (2014, d_price_delete), (2015, d_price_edit), (2016, p_font_larger), (2017, p_font_smaller),
+]
+VARIANTS.update({2848: d_symbol_library_new, 2845: d_view_icons, 2846: d_view_list, 2844: d_view_details})
+
+
 # ---- The rulers' pictures ---------------------------------------------------
 # The corner box of a drawing window's rulers shows the globe (world units) or
 # the sheet (sheet units); the marks that follow the cursor on the top and
