@@ -1,6 +1,7 @@
 #include "core/dialogs/sheets/CAD_TableCombo.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 
 #include <wx/app.h>
@@ -273,7 +274,9 @@ public:
     std::string ItemString(int index) const override { return m_items->GetString(unsigned(index)).utf8_string(); }
     intptr_t ItemData(int index) const override
     {
-        return m_items->HasClientUntypedData() ? intptr_t(m_items->GetClientData(unsigned(index))) : intptr_t(0);
+        return m_items->HasClientUntypedData() && unsigned(index) < m_items->GetCount()
+            ? intptr_t(m_items->GetClientData(unsigned(index)))
+            : intptr_t(0);
     }
     void Select(int index, bool posted) override
     {
@@ -299,7 +302,14 @@ public:
         auto* box = parent ? dynamic_cast<wxCheckBox*>(parent->FindWindow(kFullPaletteBox)) : nullptr;
         return box && box->GetValue();
     }
-    void TakeFocus() override { m_window->SetFocus(); }
+    void TakeFocus() override
+    {
+        m_window->SetFocus();
+        // Again once the press is through: the toolkit gives the focus on a
+        // press only when the press goes on to the box.
+        wxWindow* window = m_window;
+        window->CallAfter([window] { window->SetFocus(); });
+    }
     int32_t PickColor(int32_t start, bool penMode) override
     {
         KtPaletteColorPicker* picker = KtGetPaletteColorPicker();
@@ -440,6 +450,30 @@ PfColorRef ToRef(const wxColour& c)
     return PfRgb(c.Red(), c.Green(), c.Blue());
 }
 
+class TableComboBox;
+
+// The list of a table combo box: its rows drawn and measured by the box.
+class TablePopup : public wxVListBoxComboPopup {
+public:
+    explicit TablePopup(const TableComboBox& box) : m_box(&box) {}
+    // The box goes before its list does.
+    void Detach() { m_box = nullptr; }
+    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
+    wxCoord OnMeasureItem(size_t item) const override;
+    wxCoord OnMeasureItemWidth(size_t item) const override;
+    void OnDrawBg(wxDC& dc, const wxRect& rect, int item, int flags) const override
+    {
+        const bool selected = item >= 0 && (flags & wxODCB_PAINTING_SELECTED) != 0;
+        const wxColour back = wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
+        dc.SetPen(wxPen(back));
+        dc.SetBrush(wxBrush(back));
+        dc.DrawRectangle(rect);
+    }
+
+private:
+    const TableComboBox* m_box;
+};
+
 class TableComboBox : public wxOwnerDrawnComboBox {
 public:
     TableComboBox(wxWindow* parent, int id, bool sorted)
@@ -447,13 +481,15 @@ public:
               wxCB_READONLY),
           m_sorted(sorted)
     {
+        m_popup = new TablePopup(*this);
+        SetPopupControl(m_popup);
     }
+    ~TableComboBox() override { m_popup->Detach(); }
     bool Sorted() const { return m_sorted; }
 
-protected:
-    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override
+    void DrawRow(wxDC& dc, const wxRect& rect, int item, int flags) const
     {
-        if (item == wxNOT_FOUND || rect.width <= 0 || rect.height <= 0)
+        if (item < 0 || unsigned(item) >= GetCount() || rect.width <= 0 || rect.height <= 0)
             return;
         const bool selected = (flags & wxODCB_PAINTING_SELECTED) != 0;
         std::unique_ptr<PfDrawTarget> target = PfDrawTarget::Image(rect.width, rect.height);
@@ -466,7 +502,7 @@ protected:
         draw.target = target.get();
         draw.rect = {0, 0, rect.width, rect.height};
         draw.item = item;
-        draw.data = intptr_t(GetClientData(unsigned(item)));
+        draw.data = HasClientUntypedData() && unsigned(item) < GetCount() ? intptr_t(GetClientData(unsigned(item))) : 0;
         draw.state = (selected ? kDrawItemSelected : 0u) | ((flags & wxODCB_PAINTING_CONTROL) ? kDrawItemComboEdit : 0u);
         draw.window = const_cast<TableComboBox*>(this);
         draw.text = &texts;
@@ -507,17 +543,27 @@ protected:
             dc.DrawText(text, r.x, r.y + (r.height - dc.GetTextExtent(text).y) / 2);
         }
     }
-    wxCoord OnMeasureItem(size_t item) const override { return Measure(item).itemHeight; }
-    wxCoord OnMeasureItemWidth(size_t item) const override { return Measure(item).itemWidth; }
+    // A row's size is measured once a filling: the list asks again for
+    // every row at each change.
+    void ForgetSizes() { m_sizes.clear(); }
+    KtTableComboMeasure Measure(size_t item) const
+    {
+        const intptr_t data =
+            HasClientUntypedData() && item < GetCount() ? intptr_t(GetClientData(unsigned(item))) : 0;
+        const auto known = m_sizes.find(data);
+        if (known != m_sizes.end())
+            return known->second;
+        return m_sizes[data] = MeasureRow(data);
+    }
 
 private:
-    KtTableComboMeasure Measure(size_t item) const
+    KtTableComboMeasure MeasureRow(intptr_t data) const
     {
         auto* self = const_cast<TableComboBox*>(this);
         FontMeasure bar(self, false), bold(self, true);
         KtTableComboMeasure measure;
         measure.controlId = GetId();
-        measure.itemData = item < GetCount() ? intptr_t(GetClientData(unsigned(item))) : 0;
+        measure.itemData = data;
         measure.bar = &bar;
         measure.bold = &bold;
         measure.baseUnitHeight = GetCharHeight();
@@ -527,11 +573,39 @@ private:
         }
         // Room for a row's swatch and its text.
         measure.itemHeight = std::max(measure.itemHeight, GetCharHeight() + 4);
+        measure.bar = measure.bold = nullptr;
         return measure;
     }
 
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override
+    {
+        DrawRow(dc, rect, item, flags);
+    }
+    wxCoord OnMeasureItem(size_t item) const override { return Measure(item).itemHeight; }
+    wxCoord OnMeasureItemWidth(size_t item) const override { return Measure(item).itemWidth; }
+
+private:
     bool m_sorted;
+    TablePopup* m_popup = nullptr;
+    mutable std::map<intptr_t, KtTableComboMeasure> m_sizes;
 };
+
+void TablePopup::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const
+{
+    if (m_box)
+        m_box->DrawRow(dc, rect, item, flags);
+}
+
+wxCoord TablePopup::OnMeasureItem(size_t item) const
+{
+    return m_box ? m_box->Measure(item).itemHeight : 1;
+}
+
+wxCoord TablePopup::OnMeasureItemWidth(size_t item) const
+{
+    return m_box ? m_box->Measure(item).itemWidth : -1;
+}
 
 // What the table's list filling hands over, kept until the box takes it.
 class ItemSink : public KtTblListSink {
@@ -594,11 +668,22 @@ int KtTableComboFill(wxWindow* box, int tableId, int first, unsigned count, int 
                 if (sink.items[k].data == chosen)
                     sink.selected = int(k);
     }
+    if (combo)
+        combo->ForgetSizes();
     if (!keep)
         items->Clear();
     const int offset = int(items->GetCount());
-    for (const ItemSink::Item& item : sink.items)
-        items->Append(wxString::FromUTF8(item.text), reinterpret_cast<void*>(item.data));
+    // All at once: the list measures its rows again at each insertion.
+    wxArrayString texts;
+    std::vector<void*> data;
+    texts.reserve(sink.items.size());
+    data.reserve(sink.items.size());
+    for (const ItemSink::Item& item : sink.items) {
+        texts.push_back(wxString::FromUTF8(item.text));
+        data.push_back(reinterpret_cast<void*>(item.data));
+    }
+    if (!texts.empty())
+        items->Append(texts, data.data());
     if (sink.selected >= 0) {
         if (combo)
             combo->SetSelection(offset + sink.selected);
