@@ -315,6 +315,14 @@ bool penLayout(PfWindow* page)
     for (int id : {kIdcPenStyle, kIdcPenWidth})
         CAD_ComboTypeAheadProc(w->FindWindow(id));
     w->FindWindow(kIdcPenFullPalette)->Bind(wxEVT_CHECKBOX, [w](wxCommandEvent&) { penRefillColors(w); });
+    // An edit of the spacing, the global hatch scale and rotation or the
+    // global style scale tells the sheet that it changes the drawing.
+    for (int id : {kIdcHatchAngleGlobal, kIdcHatchSpacing, kIdcHatchScaleGlobal, kIdcGlobalStyleScale})
+        w->FindWindow(id)->Bind(wxEVT_TEXT, [page](wxCommandEvent& event) {
+            event.Skip();
+            if (g_sheet && !g_sheet->filling)
+                CAD_DlgSetInfo(page, kDlgInfoFollowUpFlags, 1);
+        });
     guardLeaving(w, [page] { return KtPenPageCheck(page, penUnchanged(page)) == 0; });
     return true;
 }
@@ -351,7 +359,9 @@ bool penApply(PfWindow* page)
             n.set(var, value);
     }
     wxWindow* w = KtWx(page);
-    KtPenPageApply(*g_sheet->drawing, g_sheet->command, penChoice(w));
+    // The undo step is named after the command the toolkit keeps for the sheet.
+    const int kept = int(CAD_DlgGetInfo(page, kDlgInfoCommandId));
+    KtPenPageApply(*g_sheet->drawing, kept ? kept : g_sheet->command, penChoice(w));
     if (auto* inches = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcPenWidthInches)))
         g_sheet->widthUnit = inches->GetValue() ? 1 : 0;
     return true;

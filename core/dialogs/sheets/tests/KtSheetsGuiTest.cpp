@@ -381,6 +381,13 @@ int SelectedRow(int id)
     return int(intptr_t(box->GetClientData(unsigned(box->GetSelection()))));
 }
 
+// What the toolkit keeps for the Pen Settings page's sheet.
+intptr_t PenPageInfo(unsigned selector)
+{
+    wxWindow* field = wxWindow::FindWindowById(kIdcHatchSpacing);
+    return field ? CAD_DlgGetInfo(KtPf(field->GetParent()), selector) : -1;
+}
+
 bool Ticked(int id)
 {
     auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(id));
@@ -466,6 +473,7 @@ TEST_F(KtSheetsGuiTest, ThePenColourBoxDropsItsListUntilFullPaletteIsTickedThenT
     bool listDropped = false;
     bool listAfterPick = true;
     bool focusAfterPick = false;
+    intptr_t modifiedBeforeEdit = -1, modifiedAfterEdit = -1;
     RunSheet(0, 1, {
         {[] { return Combo(kIdcPenColor) != nullptr && Combo(kIdcPenColor)->IsShownOnScreen(); },
          [&](PfXWindow) { ClickCentreOf(kIdcPenColor); }},
@@ -485,7 +493,13 @@ TEST_F(KtSheetsGuiTest, ThePenColourBoxDropsItsListUntilFullPaletteIsTickedThenT
              ClickCentreOf(kIdcPenColor);
          }},
         {[] { return SelectedRow(kIdcPenColor) == 41; },
+         [&](PfXWindow) {
+             modifiedBeforeEdit = PenPageInfo(kDlgInfoFollowUpFlags);
+             TypeInto(kIdcGlobalStyleScale, "2");
+         }},
+        {[] { return Text(kIdcGlobalStyleScale) == "2"; },
          [&](PfXWindow sheet) {
+             modifiedAfterEdit = PenPageInfo(kDlgInfoFollowUpFlags);
              input.KeepScreenshot(sheet, "sheets-pen-picked.png");
              ClickCentreOf(wxID_OK);
          }},
@@ -499,6 +513,10 @@ TEST_F(KtSheetsGuiTest, ThePenColourBoxDropsItsListUntilFullPaletteIsTickedThenT
     EXPECT_EQ(picker.starts[1], 40);
     EXPECT_TRUE(picker.penModes[0]);
     EXPECT_EQ(m_dwg->Variables().PenColor, 41);
+    // Filling the page is no edit; typing a global style scale is.
+    EXPECT_EQ(modifiedBeforeEdit, 0);
+    EXPECT_EQ(modifiedAfterEdit, 1);
+    EXPECT_DOUBLE_EQ(m_dwg->Variables().GlobalLineScaleFactor, 2.0);
 }
 
 } // namespace
