@@ -376,8 +376,12 @@ intptr_t penProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t lPa
     case KtDlgMsg::Command: {
         const int id = int(wParam & 0xFFFF);
         // The unit shows at once and is kept only when the sheet is applied.
-        if (id == kIdcPenWidthInches || id == kIdcPenWidthMillimetres)
+        if (id == kIdcPenWidthInches || id == kIdcPenWidthMillimetres) {
             KtIni::SetIndex(kPenWidthDisplayUnit, id == kIdcPenWidthInches ? 1 : 0, true);
+            // The widths show in the new unit.
+            if (wxWindow* width = KtWx(page)->FindWindow(kIdcPenWidth))
+                width->Refresh();
+        }
         return 0;
     }
     case KtDlgMsg::Notify:
