@@ -16,6 +16,7 @@
 #include "core/app/KtMenuDefinition.h"
 #include "core/bars/KtBar_Content.h"
 #include "core/bars/KtToolBar.h"
+#include "core/dialogs/sheets/CAD_DlgLayersPensColors.h"
 #include "core/landscape/LvResourceTables.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -162,6 +163,9 @@ LvSymbolApp::LvSymbolApp()
     // settings.
     m_appFlags = kLvSymbolAppFlags;
     m_appFlags2 = kLvSymbolAppFlags2;
+    // Options > Pens and Colors and the layer control's menu open the
+    // layers, pens and colours sheet.
+    KtSheetsInstall();
 }
 
 LvSymbolApp::~LvSymbolApp() = default;

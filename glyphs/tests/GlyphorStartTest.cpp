@@ -335,3 +335,21 @@ TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
 }
 
 } // namespace
+
+TEST_F(GlyphorStart, OptionsPensAndColorsOpensTheLayersPensAndColorsSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor({ "/new" }));
+    ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
+    // Options > Pens and Colors by its keys: the sheet the start installed,
+    // captioned with the command's name, not a message that it is missing.
+    ASSERT_TRUE(Away() && Keys({ "Alt+O" }) && input.Key("p")) << input.Error();
+    const PfXWindow sheet = input.WaitForWindow("Layers, Pens and Colors", 30000);
+    ASSERT_NE(sheet, 0u) << "no sheet opened";
+    EXPECT_TRUE(Settled(sheet, main)) << "the sheet does not settle";
+    EXPECT_TRUE(input.KeepScreenshot(sheet, "glyphor-pens-and-colors.png")) << input.Error();
+    // Cancel closes it and the editor goes on.
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Layers, Pens and Colors", 30000)) << "the sheet stays";
+    ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+    EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
+}

@@ -10,9 +10,12 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/odcombo.h>
 #include <wx/settings.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -25,6 +28,7 @@
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtGridList.h"
 #include "core/dialogs/KtDlgWindow.h"
+#include "core/dialogs/sheets/CAD_TableCombo.h"
 #include "core/dialogs/sheets/KtLayerPage.h"
 #include "core/dialogs/sheets/KtLayerPictures.h"
 #include "core/dialogs/sheets/KtPalettePage.h"
@@ -32,7 +36,9 @@
 #include "core/dialogs/sheets/KtSheetIds.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTbl.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtVar.h"
@@ -54,6 +60,7 @@ struct Sheet {
     int widthUnit = 0;     // the unit setting the sheet keeps
     bool filling = false;  // the pages' own filling is no edit
     std::map<int, std::string> penShown; // the numbers as the page wrote them
+    int command = 0;       // the sheet's command: its undo step's name
 };
 Sheet* g_sheet = nullptr;
 
@@ -156,20 +163,172 @@ std::function<bool(int)> penUnchanged(PfWindow* page)
     };
 }
 
+int selectedRow(wxWindow* page, int id)
+{
+    wxWindow* box = page->FindWindow(id);
+    auto* items = dynamic_cast<wxItemContainer*>(box);
+    int selection = -1;
+    if (auto* od = dynamic_cast<wxOwnerDrawnComboBox*>(box))
+        selection = od->GetSelection();
+    else if (auto* control = dynamic_cast<wxControlWithItems*>(box))
+        selection = control->GetSelection();
+    if (!items || selection < 0 || unsigned(selection) >= items->GetCount() || !items->HasClientUntypedData())
+        return kPenPageNoRow;
+    return int(intptr_t(items->GetClientData(unsigned(selection))));
+}
+
+// All rows of table into the page's box id.
+void fillAll(wxWindow* page, int id, int table, int current)
+{
+    KtTables* tables = KtTables::Active();
+    KtTbl* rows = tables ? tables->GetTablePtr(table, KtTblDrawing::Active()) : nullptr;
+    if (!rows)
+        return;
+    int first = 0;
+    unsigned count = 0;
+    rows->GetRange(&first, &count);
+    KtTableComboFill(page->FindWindow(id), table, first, count, current);
+}
+
+// The colours as "Show full palette" is ticked or not; the colour chosen
+// stays chosen.
+void penFillColors(wxWindow* page, int current)
+{
+    fillAll(page, kIdcPenColor, kPenTableColor, current);
+}
+
+void penRefillColors(wxWindow* page)
+{
+    auto* box = dynamic_cast<wxCheckBox*>(page->FindWindow(kIdcPenFullPalette));
+    if (!box)
+        return;
+    const bool saved = KtIni::GetBool(kPenMode);
+    const int current = selectedRow(page, kIdcPenColor);
+    // Not written: the setting changes only at OK.
+    KtIni::SetBool(kPenMode, box->GetValue());
+    penFillColors(page, current);
+    KtIni::SetBool(kPenMode, saved);
+    page->FindWindow(kIdcPenColor)->Refresh();
+}
+
+void penFillLists(wxWindow* page, const KtVar& var)
+{
+    if (auto* box = dynamic_cast<wxCheckBox*>(page->FindWindow(kIdcPenFullPalette)))
+        box->SetValue(KtIni::GetBool(kPenMode));
+    penFillColors(page, var.PenColor);
+    fillAll(page, kIdcPenStyle, kPenTableStyle, var.PenStyle);
+    // By-Layer and Hairline, the widths in millimetres, then the pixels.
+    wxWindow* width = page->FindWindow(kIdcPenWidth);
+    KtTableComboFill(width, kPenTableWidth, -1, 2, var.PenWidth);
+    KtTableComboFill(width, kPenTableWidth, 5, 23, var.PenWidth, true);
+    KtTableComboFill(width, kPenTableWidth, 1, 4, var.PenWidth, true);
+    fillAll(page, kIdcPatternMode, kPenTablePattern, var.PatternMethod);
+    fillAll(page, kIdcFillSolid, kTblIdColorPalette, var.FillColor);
+    fillAll(page, kIdcFillGradient, kTblIdColorPalette, var.FillGradient);
+    fillAll(page, kIdcGradientType, kPenTableGradientType, var.GradientType);
+    fillAll(page, kIdcHatch, kTblIdHatchStyle, var.HatchStyle);
+}
+
+KtPenPageChoice penChoice(wxWindow* page)
+{
+    KtPenPageChoice choice;
+    choice.color = selectedRow(page, kIdcPenColor);
+    choice.style = selectedRow(page, kIdcPenStyle);
+    choice.width = selectedRow(page, kIdcPenWidth);
+    choice.mode = selectedRow(page, kIdcPatternMode);
+    choice.solid = selectedRow(page, kIdcFillSolid);
+    choice.gradient = selectedRow(page, kIdcFillGradient);
+    choice.gradientType = selectedRow(page, kIdcGradientType);
+    choice.hatch = selectedRow(page, kIdcHatch);
+    auto* full = dynamic_cast<wxCheckBox*>(page->FindWindow(kIdcPenFullPalette));
+    choice.fullPalette = full ? full->GetValue() : KtIni::GetBool(kPenMode);
+    return choice;
+}
+
+// The page's table combo boxes and their labels.
+struct PenList {
+    int id;
+    const char* label;
+};
+const PenList kPenLists[] = {
+    {kIdcPenColor, "&Color:"},
+    {kIdcPenStyle, "&Style:"},
+    {kIdcPenWidth, "&Width:"},
+    {kIdcFillSolid, "S&olid:"},
+    {kIdcFillGradient, "&Gradient:"},
+    {kIdcHatch, "Ha&tch:"},
+};
+
+wxWindow* penNumberRow(wxWindow* w, wxSizer* into, int id)
+{
+    for (const PenNumber& n : kPenNumbers)
+        if (n.id == id) {
+            wxTextCtrl* field = text(w, n.id, 110);
+            into->Add(labelled(w, n.label, field), 0, wxEXPAND | wxALL, 3);
+            return field;
+        }
+    return nullptr;
+}
+
 bool penLayout(PfWindow* page)
 {
     wxWindow* w = KtWx(page);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    for (const PenNumber& n : kPenNumbers)
-        top->Add(labelled(w, n.label, text(w, n.id, 140)), 0, wxEXPAND | wxALL, 4);
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    auto* pen = new wxBoxSizer(wxVERTICAL);
+    auto* fill = new wxBoxSizer(wxVERTICAL);
+    // The style box is sorted by the table's order.
+    const auto list = [&](wxSizer* into, int id) {
+        wxWindow* control = KtTableComboCreate(w, id, id == kIdcPenStyle);
+        for (const PenList& l : kPenLists)
+            if (l.id == id)
+                into->Add(labelled(w, l.label, control), 0, wxEXPAND | wxALL, 3);
+    };
+    list(pen, kIdcPenColor);
+    pen->Add(new wxCheckBox(w, kIdcPenFullPalette, "Show &full palette"), 0, wxALL, 3);
+    list(pen, kIdcPenStyle);
+    list(pen, kIdcPenWidth);
     auto* units = new wxBoxSizer(wxHORIZONTAL);
     units->Add(new wxRadioButton(w, kIdcPenWidthMillimetres, "m&illimeters (mm)", wxDefaultPosition,
                    wxDefaultSize, wxRB_GROUP),
         0, wxRIGHT, 8);
     units->Add(new wxRadioButton(w, kIdcPenWidthInches, "inc&hes (\")"), 0);
-    top->Add(units, 0, wxALL, 4);
+    pen->Add(units, 0, wxALL, 3);
+    penNumberRow(w, pen, kIdcGlobalStyleScale);
+    penNumberRow(w, pen, kIdcEntityStyleScale);
+
+    fill->Add(new wxStaticText(w, wxID_ANY, "&Mode:"), 0, wxLEFT | wxTOP, 3);
+    fill->Add(new wxListBox(w, kIdcPatternMode, wxDefaultPosition, wxSize(170, 90)), 0, wxEXPAND | wxALL, 3);
+    list(fill, kIdcFillSolid);
+    list(fill, kIdcFillGradient);
+    fill->Add(new wxChoice(w, kIdcGradientType, wxDefaultPosition, wxSize(170, -1)), 0, wxEXPAND | wxALL, 3);
+    list(fill, kIdcHatch);
+    penNumberRow(w, fill, kIdcHatchSpacing);
+    penNumberRow(w, fill, kIdcHatchScaleGlobal);
+    penNumberRow(w, fill, kIdcHatchScaleEntity);
+    penNumberRow(w, fill, kIdcHatchAngleGlobal);
+    penNumberRow(w, fill, kIdcHatchAngleEntity);
+    columns->Add(pen, 0, wxALL, 4);
+    columns->Add(fill, 0, wxALL, 4);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(columns, 1, wxEXPAND);
     top->Add(new wxStaticText(w, kIdcPageStatus, wxString()), 0, wxEXPAND | wxALL, 4);
     w->SetSizer(top);
+
+    // The colour boxes open the palette picker, the style and width boxes
+    // select by their first letter.
+    for (int id : {kIdcPenColor, kIdcFillSolid, kIdcFillGradient})
+        CAD_ComboPaletteProc(w->FindWindow(id));
+    for (int id : {kIdcPenStyle, kIdcPenWidth})
+        CAD_ComboTypeAheadProc(w->FindWindow(id));
+    w->FindWindow(kIdcPenFullPalette)->Bind(wxEVT_CHECKBOX, [w](wxCommandEvent&) { penRefillColors(w); });
+    // An edit of the spacing, the global hatch scale and rotation or the
+    // global style scale tells the sheet that it changes the drawing.
+    for (int id : {kIdcHatchAngleGlobal, kIdcHatchSpacing, kIdcHatchScaleGlobal, kIdcGlobalStyleScale})
+        w->FindWindow(id)->Bind(wxEVT_TEXT, [page](wxCommandEvent& event) {
+            event.Skip();
+            if (g_sheet && !g_sheet->filling)
+                CAD_DlgSetInfo(page, kDlgInfoFollowUpFlags, 1);
+        });
     guardLeaving(w, [page] { return KtPenPageCheck(page, penUnchanged(page)) == 0; });
     return true;
 }
@@ -178,6 +337,7 @@ void penInit(PfWindow* page)
 {
     const KtVar& var = g_sheet->drawing->Variables();
     g_sheet->filling = true;
+    penFillLists(KtWx(page), var);
     for (const PenNumber& n : kPenNumbers) {
         CAD_DlgFmtNumber(page, n.id, n.type, 1, n.get(var));
         g_sheet->penShown[n.id] = fieldText(page, n.id);
@@ -205,6 +365,9 @@ bool penApply(PfWindow* page)
             n.set(var, value);
     }
     wxWindow* w = KtWx(page);
+    // The undo step is named after the command the toolkit keeps for the sheet.
+    const int kept = int(CAD_DlgGetInfo(page, kDlgInfoCommandId));
+    KtPenPageApply(*g_sheet->drawing, kept ? kept : g_sheet->command, penChoice(w));
     if (auto* inches = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcPenWidthInches)))
         g_sheet->widthUnit = inches->GetValue() ? 1 : 0;
     return true;
@@ -219,8 +382,12 @@ intptr_t penProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t lPa
     case KtDlgMsg::Command: {
         const int id = int(wParam & 0xFFFF);
         // The unit shows at once and is kept only when the sheet is applied.
-        if (id == kIdcPenWidthInches || id == kIdcPenWidthMillimetres)
+        if (id == kIdcPenWidthInches || id == kIdcPenWidthMillimetres) {
             KtIni::SetIndex(kPenWidthDisplayUnit, id == kIdcPenWidthInches ? 1 : 0, true);
+            // The widths show in the new unit.
+            if (wxWindow* width = KtWx(page)->FindWindow(kIdcPenWidth))
+                width->Refresh();
+        }
         return 0;
     }
     case KtDlgMsg::Notify:
@@ -914,6 +1081,7 @@ extern "C" int CAD_DlgLayersPensColors(KtDialog* request, int secondPage, int la
     sheet.drawing = drawing;
     sheet.caption = commandTip(kCmdLayersPensColors);
     sheet.widthUnit = KtPenPageWidthUnit();
+    sheet.command = request->commandId ? request->commandId : kCmdLayersPensColors;
     g_sheet = &sheet;
 
     std::vector<KtPropSheetPage> pages;

@@ -86,6 +86,59 @@ int32_t CAD_ComboPaletteItemData(int controlId, int32_t answer);
 // The index of the item whose data is data, -1 for none.
 int CAD_ComboFindItemData(const std::vector<intptr_t>& itemData, intptr_t data);
 
+// ---- The procedures a combo box is subclassed with ---------------------
+
+// What the procedures see of the combo box they serve.
+class KtComboBoxSite {
+public:
+    virtual ~KtComboBoxSite() = default;
+    virtual int ControlId() const = 0;
+    // Whether the box keeps its items' strings (else they are table rows).
+    virtual bool HasStrings() const = 0;
+    virtual int Count() const = 0;
+    // -1 for none.
+    virtual int Selection() const = 0;
+    virtual std::string ItemString(int index) const = 0;
+    virtual intptr_t ItemData(int index) const = 0;
+    // Selects index, at once or by a message the box reads later.
+    virtual void Select(int index, bool posted) = 0;
+    // The parent is told that the selection changed (the command of the
+    // control id with code 1), at once or posted.
+    virtual void NotifyParent(bool posted) = 0;
+    // Whether the parent's "Show full palette" box is ticked.
+    virtual bool FullPaletteTicked() const = 0;
+    virtual void TakeFocus() = 0;
+    // The palette colour picker over the box's screen rectangle: the
+    // colour-table index chosen, kComboNoColor when cancelled.
+    virtual int32_t PickColor(int32_t start, bool penMode) = 0;
+};
+
+enum class KtComboProc { TypeAhead, Palette };
+enum class KtComboEvent { Char, LeftDown, LeftDoubleClick, AltDown };
+
+// An event reaching a subclassed box: typed holds the character of a Char.
+// 1 when the procedure took it (the box never sees it), 0 when the box
+// handles it as usual.
+int KtComboProcEvent(KtComboProc proc, KtComboBoxSite& box, KtComboEvent event, const std::string& typed = {});
+
+class wxWindow;
+// Subclass a combo box of a dialog (a wxOwnerDrawnComboBox or another
+// item control) with type-ahead, or with type-ahead and the palette colour
+// picker: an event handler pushed on the box that takes itself off when the
+// box goes. False for a window that is no item control.
+bool CAD_ComboTypeAheadProc(wxWindow* combo);
+bool CAD_ComboPaletteProc(wxWindow* combo);
+
+// A read-only combo box of a dialog whose items are rows of its control's
+// table: drawn and measured through the handlers above, its items ordered
+// by the table's order when sorted.
+wxWindow* KtTableComboCreate(wxWindow* parent, int controlId, bool sorted = false);
+// Fills an item control (a table combo box, a list box, a choice) with the
+// rows first to first + count - 1 of table tableId through the table's list
+// filling, current selected; keep adds them after the items there are. The
+// items added.
+int KtTableComboFill(wxWindow* box, int tableId, int first, unsigned count, int current, bool keep = false);
+
 // ---- The solid-colour palette ------------------------------------------
 
 // A logical palette (version 0x300) of the application's solid-colour

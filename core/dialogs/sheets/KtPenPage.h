@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class KtTblDrawing;
 class PfWindow;
 
 // Pattern modes of the Pattern table that OK falls back on.
@@ -37,3 +38,34 @@ int KtPenPageModeToApply(bool modeChanged, int chosenMode, bool solidChanged, bo
 // The width unit setting as the page starts with it: 1 inches, 0
 // millimetres (any other stored value).
 int KtPenPageWidthUnit();
+
+// The rows the page's lists show selected; kPenPageNoRow for a list
+// without a selection.
+inline constexpr int kPenPageNoRow = int(0x80000000u);
+struct KtPenPageChoice {
+    int color = kPenPageNoRow;        // Color table
+    int style = kPenPageNoRow;        // Style table
+    int width = kPenPageNoRow;        // Width table
+    int mode = kPenPageNoRow;         // Pattern table: the fill method
+    int solid = kPenPageNoRow;        // Solid Color table (palette rows)
+    int gradient = kPenPageNoRow;     // Solid Color table
+    int gradientType = kPenPageNoRow; // Gradient Types table
+    int hatch = kPenPageNoRow;        // Hatch table
+    bool fullPalette = false;         // "Show full palette"
+};
+
+// The tables the apply gives the selection a value of.
+inline constexpr int kPenTableColor = 7;
+inline constexpr int kPenTableStyle = 9;
+inline constexpr int kPenTableWidth = 21;
+inline constexpr int kPenTablePattern = 36;
+inline constexpr int kPenTableGradientType = 123;
+
+// OK's pen and fill: one undo step named after command, in which every
+// list with a selection makes its row current; a pen colour, style or width
+// or a gradient type that differs from the drawing's goes to the selected
+// entities too, and so does the fill method chosen (or the one a changed
+// solid colour, gradient or hatch implies). The "Show full palette" state
+// is written to its setting when it changed. The drawing's own values are
+// written where the application is not there to make them current.
+void KtPenPageApply(KtTblDrawing& drawing, int command, const KtPenPageChoice& chosen);

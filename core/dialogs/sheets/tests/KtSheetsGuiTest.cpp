@@ -6,12 +6,16 @@
 // changes nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/odcombo.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -25,7 +29,9 @@
 #include "core/dialogs/sheets/KtPalettePage.h"
 #include "core/dialogs/sheets/KtSheetIds.h"
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtPaletteColorPicker.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
@@ -527,6 +533,180 @@ TEST_F(KtSheetsGuiTest, OkWhileTheNameEditorHoldsATakenNameKeepsTheSheet)
     ASSERT_GE(boxesAtOk, 1u);
     EXPECT_EQ(m_bridge.boxes[0], "Layer 1 already exists");
     EXPECT_NE(Handle("Pond"), Hv::kidNotInTable);
+}
+
+// The palette colour picker as the colour boxes open it: it notes where it
+// started and answers the colours it is given, in turn.
+class ScriptedPicker : public KtPaletteColorPicker {
+public:
+    bool Pick(void*, int start, bool byLayer, bool, bool, uint32_t, int* chosen) override
+    {
+        starts.push_back(start);
+        penModes.push_back(byLayer);
+        if (answers.empty())
+            return false;
+        *chosen = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+    int PaletteToColor(int paletteRow) override { return KtTbl_PALETTE::PALtoCOLOR(paletteRow); }
+    int ColorToPalette(int color) override { return KtTbl_COLOR::COLORtoPAL(color); }
+    std::vector<int> starts;
+    std::vector<bool> penModes;
+    std::vector<int> answers;
+};
+
+wxOwnerDrawnComboBox* Combo(int id)
+{
+    return dynamic_cast<wxOwnerDrawnComboBox*>(wxWindow::FindWindowById(id));
+}
+
+// The row a box shows selected, INT32_MIN for none.
+int SelectedRow(int id)
+{
+    wxOwnerDrawnComboBox* box = Combo(id);
+    if (!box || box->GetSelection() < 0 || unsigned(box->GetSelection()) >= box->GetCount() ||
+        !box->HasClientUntypedData())
+        return INT32_MIN;
+    return int(intptr_t(box->GetClientData(unsigned(box->GetSelection()))));
+}
+
+// What the toolkit keeps for the Pen Settings page's sheet.
+intptr_t PenPageInfo(unsigned selector)
+{
+    wxWindow* field = wxWindow::FindWindowById(kIdcHatchSpacing);
+    return field ? CAD_DlgGetInfo(KtPf(field->GetParent()), selector) : -1;
+}
+
+bool Ticked(int id)
+{
+    auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(id));
+    return box && box->GetValue();
+}
+
+TEST_F(KtSheetsGuiTest, TypedLettersSelectAStyleAndAWidthAndOkMakesThemCurrent)
+{
+    // A letter two styles start with, typed twice: each time the next style
+    // after the one shown that starts with it.
+    std::string letter;
+    std::vector<int> expected;
+    int styleRow = INT32_MIN;
+    int firstTyped = -1, secondTyped = -1;
+    KtIni::SetBool(kPenMode, false);
+    RunSheet(0, 1, {
+        {[] { return Combo(kIdcPenStyle) != nullptr && Combo(kIdcPenStyle)->IsShownOnScreen(); },
+         [&](PfXWindow) { ClickCentreOf(kIdcPenFullPalette); }},
+        {[] { return Ticked(kIdcPenFullPalette); }, [&](PfXWindow) { input.Key("Tab"); }},
+        {[] { return wxWindow::FindFocus() == Combo(kIdcPenStyle); },
+         [&](PfXWindow) {
+             wxOwnerDrawnComboBox* box = Combo(kIdcPenStyle);
+             const int count = int(box->GetCount());
+             const int current = box->GetSelection();
+             const auto initial = [box](int index) {
+                 const std::string text = box->GetString(unsigned(index)).utf8_string();
+                 return text.empty() ? 0 : std::toupper(static_cast<unsigned char>(text[0]));
+             };
+             for (int k = 0; k < count && letter.empty(); ++k)
+                 for (int m = k + 1; m < count && letter.empty(); ++m)
+                     if (initial(k) && initial(k) == initial(m) && std::isalpha(initial(k)))
+                         letter = std::string(1, char(std::tolower(initial(k))));
+             ASSERT_FALSE(letter.empty()) << "no two styles share an initial";
+             int at = current;
+             for (int pass = 0; pass < 2; ++pass)
+                 for (int k = 1; k <= count; ++k) {
+                     const int index = (at + k) % count;
+                     if (initial(index) == std::toupper(letter[0])) {
+                         expected.push_back(index);
+                         at = index;
+                         break;
+                     }
+                 }
+             styleRow = int(intptr_t(box->GetClientData(unsigned(expected[1]))));
+             input.Type(letter);
+         }},
+        {[&] { return Combo(kIdcPenStyle)->GetSelection() == expected[0]; },
+         [&](PfXWindow) {
+             firstTyped = Combo(kIdcPenStyle)->GetSelection();
+             input.Type(letter);
+         }},
+        {[&] { return Combo(kIdcPenStyle)->GetSelection() == expected[1]; },
+         [&](PfXWindow) {
+             secondTyped = Combo(kIdcPenStyle)->GetSelection();
+             input.Key("Tab");
+         }},
+        {[] { return wxWindow::FindFocus() == Combo(kIdcPenWidth); },
+         [&](PfXWindow) {
+             // "3 pixel" is the only width that starts with 3.
+             input.Type("3");
+         }},
+        {[] { return SelectedRow(kIdcPenWidth) == 1; },
+         [&](PfXWindow sheet) {
+             input.KeepScreenshot(sheet, "sheets-pen-typed.png");
+             ClickCentreOf(wxID_OK);
+         }},
+    });
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(firstTyped, expected[0]);
+    EXPECT_EQ(secondTyped, expected[1]);
+    EXPECT_EQ(m_dwg->Variables().PenStyle, styleRow);
+    EXPECT_EQ(m_dwg->Variables().PenWidth, 1);
+    EXPECT_TRUE(KtIni::GetBool(kPenMode));
+}
+
+TEST_F(KtSheetsGuiTest, ThePenColourBoxDropsItsListUntilFullPaletteIsTickedThenThePickerChooses)
+{
+    ScriptedPicker picker;
+    picker.answers = {40, 41};
+    KtPaletteColorPicker* before = KtSetPaletteColorPicker(&picker);
+    KtIni::SetBool(kPenMode, false);
+    const int start = m_dwg->Variables().PenColor;
+    bool listDropped = false;
+    bool listAfterPick = true;
+    bool focusAfterPick = false;
+    intptr_t modifiedBeforeEdit = -1, modifiedAfterEdit = -1;
+    RunSheet(0, 1, {
+        {[] { return Combo(kIdcPenColor) != nullptr && Combo(kIdcPenColor)->IsShownOnScreen(); },
+         [&](PfXWindow) { ClickCentreOf(kIdcPenColor); }},
+        {[] { return Combo(kIdcPenColor)->IsPopupShown(); },
+         [&](PfXWindow) {
+             listDropped = Combo(kIdcPenColor)->IsPopupShown();
+             // A second click takes the list away.
+             ClickCentreOf(kIdcPenColor);
+         }},
+        {[] { return !Combo(kIdcPenColor)->IsPopupShown(); },
+         [&](PfXWindow) { ClickCentreOf(kIdcPenFullPalette); }},
+        {[] { return Ticked(kIdcPenFullPalette); }, [&](PfXWindow) { ClickCentreOf(kIdcPenColor); }},
+        {[] { return SelectedRow(kIdcPenColor) == 40; },
+         [&](PfXWindow) {
+             listAfterPick = Combo(kIdcPenColor)->IsPopupShown();
+             focusAfterPick = wxWindow::FindFocus() == Combo(kIdcPenColor);
+             ClickCentreOf(kIdcPenColor);
+         }},
+        {[] { return SelectedRow(kIdcPenColor) == 41; },
+         [&](PfXWindow) {
+             modifiedBeforeEdit = PenPageInfo(kDlgInfoFollowUpFlags);
+             TypeInto(kIdcGlobalStyleScale, "2");
+         }},
+        {[] { return Text(kIdcGlobalStyleScale) == "2"; },
+         [&](PfXWindow sheet) {
+             modifiedAfterEdit = PenPageInfo(kDlgInfoFollowUpFlags);
+             input.KeepScreenshot(sheet, "sheets-pen-picked.png");
+             ClickCentreOf(wxID_OK);
+         }},
+    });
+    KtSetPaletteColorPicker(before);
+    EXPECT_TRUE(listDropped) << "a click with the full palette clear drops the list";
+    EXPECT_FALSE(listAfterPick) << "the picker's click never reaches the list";
+    EXPECT_TRUE(focusAfterPick) << "the box takes the focus";
+    ASSERT_EQ(picker.starts.size(), 2u);
+    EXPECT_EQ(picker.starts[0], start);
+    EXPECT_EQ(picker.starts[1], 40);
+    EXPECT_TRUE(picker.penModes[0]);
+    EXPECT_EQ(m_dwg->Variables().PenColor, 41);
+    // Filling the page is no edit; typing a global style scale is.
+    EXPECT_EQ(modifiedBeforeEdit, 0);
+    EXPECT_EQ(modifiedAfterEdit, 1);
+    EXPECT_DOUBLE_EQ(m_dwg->Variables().GlobalLineScaleFactor, 2.0);
 }
 
 } // namespace
