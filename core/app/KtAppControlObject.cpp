@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/app/KtCommandTable.h"
 #include "core/app/KtControlTable.h"
 #include "core/app/KtCtlRegistry.h"
 #include "core/entities/KtCtl.h"
@@ -20,4 +21,10 @@ KtCtl* KtApp::GetControlObject(int id)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+bool KtApp::IsControlNotBuilt(int id)
+{
+    const KtControlRow* row = KtFindControlRow(id);
+    return row && row->family != KtCtlFamily::Plain && !KtFindControlClass(row->className) && !KtCommandTableRow(id);
 }
