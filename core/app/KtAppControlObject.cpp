@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/app/KtCommandTable.h"
+#include "core/app/KtControlIds.h"
 #include "core/app/KtControlTable.h"
 #include "core/app/KtCtlRegistry.h"
 #include "core/entities/KtCtl.h"
@@ -25,6 +26,11 @@ KtCtl* KtApp::GetControlObject(int id)
 
 bool KtApp::IsControlNotBuilt(int id)
 {
-    const KtControlRow* row = KtFindControlRow(id);
-    return row && row->family != KtCtlFamily::Plain && !KtFindControlClass(row->className) && !KtCommandTableRow(id);
+    // The bar controls whose classes come later; until a folder registers
+    // one, its bars show the greyed button.
+    static constexpr int kWaiting[] = {kCtl_ZoomLevel};
+    for (int waiting : kWaiting)
+        if (id == waiting)
+            return !KtFindControlClass(id) && !KtCommandTableRow(id);
+    return false;
 }

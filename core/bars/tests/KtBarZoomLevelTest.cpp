@@ -64,9 +64,12 @@ TEST_F(KtBarZoomLevelTest, ResolvesToAGreyedButtonOfItsZoomPictureWhoseTipSaysIt
     // No folder makes its class, and it is no command.
     EXPECT_EQ(app->GetControlObject(kZoomLevel), nullptr);
     EXPECT_TRUE(KtApp::IsControlNotBuilt(kZoomLevel));
-    // The undo command beside it, an ordinary command, and the divider.
+    // The undo command beside it, the divider, and a control whose class
+    // no folder of this test makes either: only the zoom level waits.
     EXPECT_FALSE(KtApp::IsControlNotBuilt(kUndo));
     EXPECT_FALSE(KtApp::IsControlNotBuilt(2345));
+    EXPECT_FALSE(KtApp::IsControlNotBuilt(2332));
+    EXPECT_EQ(Text(2332, 3), "Arc Angle");
 
     KtBar_Tool bar("Standard", 21, nullptr);
     const KtToolBarDef def[] = { { kUndo, 0, 0, 0 }, { kZoomLevel, 1, 0, kToolControl }, { 0, 0, 0, 0 } };
