@@ -6,6 +6,8 @@
 //        the list's and the separator entry's rectangles on the screen and the
 //        three colours the separator is painted in
 //   "check <item> <state>"   an entry's check changed
+//   "entries <check> <data> ..."  each entry's check and item data, after
+//                            Ctrl+R released the list's records
 //   "closing"                the frame goes (Ctrl+Q)
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -13,6 +15,7 @@
 #include <wx/timer.h>
 
 #include <string>
+#include <utility>
 
 #include "core/controls/CSDKCheckListBox.h"
 #include "tests/support/harness/KtHarnessLog.h"
@@ -42,16 +45,23 @@ public:
         m_list = new CSDKCheckListBox(1);
         if (!m_list->Create(frame, kListId, wxDefaultPosition, wxDefaultSize))
             return false;
-        for (const char* text : {"Current View", "Scene 1", "@-@-@-@-@-@", "Top", "Front"})
-            m_list->Append(text, 0);
+        // The item data as the views page of the 3D wizard gives them: 0
+        // for the current view, the scene rows, none for the separator and
+        // minus the projection rows.
+        const std::pair<const char*, intptr_t> entries[] = {
+            {"Current View", 0}, {"Scene 1", 1}, {"@-@-@-@-@-@", 0}, {"Top", -1}, {"Front", -2}};
+        for (const auto& [text, data] : entries)
+            m_list->Append(text, data);
         m_separator = 2;
         m_list->Check(0);
         m_list->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
             KtHarnessLog("check " + std::to_string(event.GetInt()) + " " + std::to_string(m_list->GetCheck(event.GetInt())));
         });
-        frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+        frame->Bind(wxEVT_CHAR_HOOK, [this, frame](wxKeyEvent& event) {
             if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
                 frame->Close();
+            else if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'R' || event.GetKeyCode() == 'r'))
+                Release();
             else
                 event.Skip();
         });
@@ -72,6 +82,14 @@ public:
     }
 
 private:
+    void Release()
+    {
+        CSDKCheckListBox::Cleanup(m_list);
+        std::string line = "entries";
+        for (int i = 0; i < m_list->GetCount(); ++i)
+            line += " " + std::to_string(m_list->GetCheck(i)) + " " + std::to_string(m_list->GetItemData(i));
+        KtHarnessLog(line);
+    }
     void Watch()
     {
         if (m_ready || !m_list->IsShownOnScreen() || m_list->GetClientSize().y < 60)

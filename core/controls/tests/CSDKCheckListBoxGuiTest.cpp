@@ -1,7 +1,8 @@
 // The check list box on the display, driven as a person drives it: a double
 // click on an entry, the separator too, changes its check; the separator is
 // drawn as the etched line across its middle in the button shadow and face
-// colours over the window's background, selected or not, with no check box.
+// colours over the window's background, selected or not, with no check box;
+// releasing the list's records leaves every entry unchecked without data.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -132,6 +133,17 @@ TEST_F(CSDKCheckListBoxGuiTest, ADoubleClickOnAnEntrysTextTogglesItsCheck)
     ASSERT_TRUE(x.DoubleClick(x.Root(), textX, first + rowHeight)) << x.Error();
     ASSERT_TRUE(WaitForLine("check 1 1")) << "the unchecked entry becomes checked\n" << LogText();
     EXPECT_EQ(CountPrefix("check "), 2u) << LogText();
+}
+
+TEST_F(CSDKCheckListBoxGuiTest, ReleasingTheRecordsLeavesEveryEntryUncheckedWithoutData)
+{
+    // One more check first, on the separator.
+    ASSERT_TRUE(x.DoubleClick(x.Root(), m_separator.x + m_separator.w / 2, m_separator.y + m_separator.h / 2))
+        << x.Error();
+    ASSERT_TRUE(WaitForLine("check 2 1")) << LogText();
+    ASSERT_TRUE(x.Key("Ctrl+r")) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] { return !Line("entries ").empty(); })) << LogText();
+    EXPECT_EQ(Line("entries "), "entries 0 0 0 0 0 0 0 0 0 0");
 }
 
 } // namespace
