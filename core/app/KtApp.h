@@ -472,6 +472,11 @@ public:
     // A new bar control of a control id, owned by the caller; null for an
     // id no folder of controls makes.
     virtual KtCtl* GetControlObject(int id);
+    // Whether id is a bar control that waits for its class (the zoom level)
+    // and no folder of this program makes it yet: a bar that names it shows
+    // a button of its picture instead, greyed, whose tip says the control is
+    // not built yet.
+    static bool IsControlNotBuilt(int id);
     // A dialog object for id (none in the base) and running one.
     virtual void* GetDialogObject(int /*id*/) { return nullptr; }
     virtual void* GetRowDataObject(int /*table*/) { return nullptr; }

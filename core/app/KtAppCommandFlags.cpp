@@ -187,6 +187,10 @@ void KtApp::SetReason(unsigned messageId)
 int KtApp::IsCommandDisabled(int id, int context)
 {
     m_reason[0] = '\0';
+    if (IsControlNotBuilt(id)) {
+        CAD_MsgLoadString(Kt2_Module(), kKt2IdsNotBuiltYet, m_reason, sizeof m_reason);
+        return 1;
+    }
     const uint32_t m = GetMenuFlags(id);
     if ((m & MNF_DISABLEDBYAPP) || !IsCommandBuilt(id)) {
         SetReason(kIdsItIsDisabledForTheCurrentApplication);

@@ -9,14 +9,18 @@
 #include <string>
 
 #include "core/app/KtCommandSources.h"
+#include "core/app/KtControlTable.h"
 #include "core/app/Kt_Cmd.h"
+#include "base/lexifile/Lexifile.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "core/util/KtAppContext.h"
 #include "platform/PfTextCodec.h"
 #include "resources/kt2/Kt2CommandIds.h"
+#include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -242,6 +246,11 @@ int KtApp::CommandStringTip(int id, char* buffer, unsigned size, PfInstance modu
         const std::string tip = cut(familyText(format, 3, id - (first - 1), {}, kShortText), kShortText);
         const std::string own = userValue("Tip", tip);
         return put(own.empty() ? tip : own, buffer, size);
+    }
+    if (IsControlNotBuilt(id)) {
+        const KtControlRow* row = KtFindControlRow(id);
+        return put(std::string(row->text) + " (" + Kt_LoadString(Kt2_Module(), kKt2IdsControlNotBuiltYet) + ")", buffer,
+            size);
     }
     KtCmdDrawingSource* d = m_drawingSource && m_drawingSource->HasDrawing() ? m_drawingSource : nullptr;
     if (id == kCtlSheetInfo) {

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/app/KtCommandTable.h"
+#include "core/app/KtControlIds.h"
 #include "core/app/KtControlTable.h"
 #include "core/app/KtCtlRegistry.h"
 #include "core/entities/KtCtl.h"
@@ -20,4 +22,15 @@ KtCtl* KtApp::GetControlObject(int id)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+bool KtApp::IsControlNotBuilt(int id)
+{
+    // The bar controls whose classes come later; until a folder registers
+    // one, its bars show the greyed button.
+    static constexpr int kWaiting[] = {kCtl_ZoomLevel};
+    for (int waiting : kWaiting)
+        if (id == waiting)
+            return !KtFindControlClass(id) && !KtCommandTableRow(id);
+    return false;
 }

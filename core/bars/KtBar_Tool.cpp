@@ -363,6 +363,11 @@ bool KtBar_Tool::SetToolbox(const KtToolBarDef* definition)
                 tc->InitOnBar();
                 set.control = std::move(control);
                 set.flags |= kSetControl;
+            } else if (KtApp* app = KtGetApp(); app && app->IsCommandDisabled(e->id, 5)) {
+                // A control this program cannot make stays a button of its
+                // picture, greyed from the start when the application says
+                // it cannot run (a control not built yet).
+                tool.flags |= kToolDisabled;
             }
         }
         set.tools.push_back(std::move(tool));

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/app/KtApp.h"
+#include "core/bars/CAD_FillSymbolList.h"
 #include "core/bars/KtBar_Edit.h"
 #include "core/bars/KtBars.h"
 #include "core/commands/KtCmd.h"
@@ -21,6 +23,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtProperty.h"
 #include "core/entities/KtSet.h"
+#include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblSort.h"
@@ -55,6 +58,7 @@ constexpr int kTableGradientType = 123;
 
 // Control kinds and number types of the rows.
 constexpr int kKindList = 4;
+constexpr int kKindSortedList = 23;
 constexpr int kKindEdit = 17;
 constexpr uint32_t kTypeNumber = 0x10103;
 constexpr uint32_t kTypeAngle = 0x30103;
@@ -480,4 +484,20 @@ uint32_t CAD_DlgEntityProperties(KtDwg* drawing)
         return kEntityPropNoMemory;
     }
     return kEntityPropDone;
+}
+
+bool KtEntityPropSheet::IsSymbolRow(const EDITDLGDATA& row)
+{
+    return (row.kind == kKindList || row.kind == kKindSortedList) && row.reserved == kTblIdSymbolDefinitions;
+}
+
+uint32_t KtEntityPropSheet::FillSymbolRow(KtDwg& drawing, const EDITDLGDATA& row, KtSymbolListItems& items)
+{
+    // The row's text, at most its buffer's size less the terminator.
+    std::string name;
+    if (row.value && row.valueSize > 0) {
+        const char* text = static_cast<const char*>(row.value);
+        name.assign(text, strnlen(text, row.valueSize - 1));
+    }
+    return CAD_FillSymbolList(&drawing, &items, &name);
 }

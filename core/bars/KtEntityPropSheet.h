@@ -17,6 +17,7 @@
 class KtDbDrawing;
 class KtDbEntity;
 class KtDwg;
+class KtSymbolListItems;
 struct EDITDLGDATA;
 
 // The command and the message that name the sheet.
@@ -125,6 +126,12 @@ public:
     static std::vector<int32_t> WidthListOrder(int32_t first, uint32_t count);
     // The fill methods the Mode list offers, in order.
     static std::vector<int32_t> ModeListRows();
+    // Whether an entity page's row is a list of the symbol definitions
+    // (a list kind, 4 or 23, over table 31).
+    static bool IsSymbolRow(const EDITDLGDATA& row);
+    // Fills such a row's list with the drawing's and the default library's
+    // symbols, selecting the row's text (CAD_FillSymbolList); its status.
+    static uint32_t FillSymbolRow(KtDwg& drawing, const EDITDLGDATA& row, KtSymbolListItems& items);
 
 private:
     void Collect();

@@ -37,7 +37,9 @@ TEST_F(VozuruzBarPictures, EveryButtonOfTheFirstStartsBarsShowsItsCommandsPictur
     for (int dropDown : { 3738, 3739 })
         wanted.erase(dropDown);
     ASSERT_GT(wanted.size(), 20u);
-    ExpectBarPictures(input, main, wanted, "vozuruz-bar-pictures.png");
+    // The zoom level's control is not built yet: its button is greyed.
+    ASSERT_TRUE(wanted.count(3538));
+    ExpectBarPictures(input, main, wanted, "vozuruz-bar-pictures.png", { 3538 });
 }
 
 } // namespace

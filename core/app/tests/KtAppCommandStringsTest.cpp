@@ -220,7 +220,8 @@ TEST_F(KtAppStringsTest, EveryControlOfTheTableHasItsCaptionAndTip)
         }
         EXPECT_NE(text(row.id, 1), "");
         EXPECT_EQ(text(row.id, 1), row.text);
-        EXPECT_EQ(text(row.id, 3), row.text);
+        // The zoom level, whose class comes later, says so in its tip.
+        EXPECT_EQ(text(row.id, 3), row.id == 3538 ? "Zoom Level (not built yet)" : std::string(row.text));
     }
     // Typed by hand: the controls the landscape programs' bars add.
     const std::pair<int, const char*> rows[] = {{2361, "Offset Distance"}, {2854, "Open Poly Type"},

@@ -121,10 +121,11 @@ inline bool IdFrameAt(const PfImage& shot, Place at)
 }
 
 // Waits until every command of wanted (command → its bar's name) shows its
-// picture (or its greyed look) in window, keeps the window's picture as
-// shot, and fails for each that does not show or shows an id frame.
+// picture (or its greyed look; only the greyed look for the commands of
+// greyed) in window, keeps the window's picture as shot, and fails for each
+// that does not show or shows an id frame.
 inline void ExpectBarPictures(PfXInput& input, PfXWindow window, const std::map<int, std::string>& wanted,
-                              const std::string& shotName)
+                              const std::string& shotName, const std::set<int>& greyed = {})
 {
     std::map<int, Place> at;
     std::set<int> missing;
@@ -136,7 +137,8 @@ inline void ExpectBarPictures(PfXInput& input, PfXWindow window, const std::map<
             if (at.count(command))
                 continue;
             const PfImage image = Expected(command);
-            Place place = FindImage(shot, image);
+            const bool onlyGreyed = greyed.count(command) != 0;
+            Place place = onlyGreyed ? Place{} : FindImage(shot, image);
             if (!place.found)
                 place = FindImage(shot, Greyed(image));
             if (place.found)
@@ -148,7 +150,8 @@ inline void ExpectBarPictures(PfXInput& input, PfXWindow window, const std::map<
     }, 60000);
     EXPECT_TRUE(input.KeepScreenshot(window, shotName)) << input.Error();
     for (int command : missing)
-        ADD_FAILURE() << "the " << wanted.at(command) << " bar's button " << command << " does not show its picture";
+        ADD_FAILURE() << "the " << wanted.at(command) << " bar's button " << command << " does not show its picture"
+                      << (greyed.count(command) ? " greyed" : "");
     // Each where a bar stands, apart from the others, and none an id frame.
     std::set<std::pair<int, int>> places;
     for (const auto& [command, place] : at) {
