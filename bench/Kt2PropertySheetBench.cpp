@@ -20,7 +20,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
-#include "bench/Kt2PlanSession.h"
+#include "bench/Kt2SelectionPlan.h"
 #include "core/bars/KtEntityPropSheet.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
@@ -79,88 +79,19 @@ void BuildPlan(KtDwg& dwg)
         MakeEntity(i)->AddToDwg(dwg.EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
 }
 
-bench::Kt2PlanSession& Session()
+bench::Kt2SelectionPlan& Plan()
 {
-    static bench::Kt2PlanSession session("kt2-property-sheet-bench", kWidth, kHeight, &BuildPlan);
-    return session;
+    static bench::Kt2SelectionPlan plan("kt2-property-sheet-bench", kWidth, kHeight, &BuildPlan);
+    return plan;
 }
 
-// The plan's one view, drawn into an image surface.
-class ImageView : public KtDocumentView {
-public:
-    explicit ImageView(KtDbDrawing* drawing, KtDC* dc) : m_drawing(drawing), m_dc(dc) {}
-    double onePixel() const override { return 1000.0 / kWidth; }
-    KtDbDrawing* GetDrawing() const override { return m_drawing; }
-    KtDC* DrawingContext() override { return m_dc; }
-    bool HasViewRecord() const override { return true; }
-    std::uint32_t WindowState() const override { return kWindowDrawable; }
+KtDwg& Dwg() { return Plan().Dwg(); }
 
-private:
-    KtDbDrawing* m_drawing;
-    KtDC* m_dc;
-};
+KtSets& Sets() { return Plan().Sets(); }
 
-// The core's drawing aids with the image view as the drawing's only view.
-class ImageAidsHost : public KtDwgAidsHost {
-public:
-    std::vector<KtDocumentView*> DocumentViews(KtDbDrawing* drawing) override
-    {
-        if (view && drawing == view->GetDrawing())
-            return {view};
-        return {};
-    }
-    KtDocumentView* view = nullptr;
-};
+const std::vector<KtDbEntity*>& All() { return Plan().All(); }
 
-struct Surface {
-    KtFakeDCApp app;
-    KtPlanFixture plan{kWidth, kHeight, KtGeBox2d(0, 0, 1000, 1000.0 * kHeight / kWidth)};
-    ImageView view{Session().drawing->EntityHost(), plan.dc.get()};
-    ImageAidsHost host;
-    KtEntityAidsHost* before = nullptr;
-    Surface()
-    {
-        if (!plan.Attach())
-            std::abort();
-        host.view = &view;
-        before = KtSetEntityAidsHost(&host);
-    }
-    ~Surface() { KtSetEntityAidsHost(before); }
-};
-
-Surface& TheSurface()
-{
-    static Surface surface;
-    return surface;
-}
-
-KtDwg& Dwg() { return *Session().drawing; }
-
-KtSets& Sets()
-{
-    KtSets* sets = KtDwgGetSets(&Dwg());
-    if (!sets)
-        std::abort();
-    return *sets;
-}
-
-const std::vector<KtDbEntity*>& All()
-{
-    static const std::vector<KtDbEntity*> all = [] {
-        std::vector<KtDbEntity*> v;
-        KtDbList* main = Dwg().GetListMain();
-        for (KtDbEntity* e = main->Head(); e; e = main->Next(e))
-            v.push_back(e);
-        return v;
-    }();
-    return all;
-}
-
-void SelectAll()
-{
-    TheSurface();
-    Sets().MakeEntityListCurrent(All());
-}
+void SelectAll() { Plan().SelectAll(); }
 
 // The sheet as the user leaves it: a new colour, the hatch mode and a hatch.
 std::unique_ptr<KtEntityPropSheet> Opened()
