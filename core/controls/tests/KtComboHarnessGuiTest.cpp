@@ -20,6 +20,7 @@
 #include "tests/support/platform/PfTestHarnessLog.h"
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
+#include "tests/support/xinput/PfXHarnessEnd.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "tests/support/xinput/PfXWait.h"
 
@@ -52,13 +53,7 @@ protected:
     // one that does not end is killed and fails the test.
     void TearDown() override
     {
-        if (m_pid > 0 && m_window) {
-            const PfXRect g = x.Geometry(m_window);
-            EXPECT_TRUE(x.MoveTo(x.Root(), g.x + g.width - 20, g.y + g.height - 20)) << x.Error();
-            EXPECT_TRUE(x.Key("Ctrl+q")) << x.Error();
-            EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 10000)) << "the harness did not end on Ctrl+Q";
-        }
-        PfTestKillProgram(m_pid);
+        PfXEndHarness(x, m_pid, m_window);
     }
     bool WaitForLine(const std::string& line, size_t count = 1, int ms = 10000)
     {
