@@ -19,7 +19,7 @@
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
-#include "tests/support/xinput/PfXHarnessEnd.h"
+#include "tests/support/xinput/PfXHarness.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "tests/support/xinput/PfXWait.h"
 
@@ -29,11 +29,7 @@ class KtComboPaletteGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>("kt2-combo-palette");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
-        m_log = PfTestHarnessHome(m_files->Path());
+        ASSERT_NO_FATAL_FAILURE(PfXReadyHarness(x, m_files, m_log, "kt2-combo-palette"));
         m_pid = PfStartProgram({KT_COMBO_HARNESS}).pid;
         ASSERT_GT(m_pid, 0);
         ASSERT_TRUE(x.WaitFor([&] { return !Line("ready ").empty(); }, 30000)) << LogText();

@@ -20,7 +20,7 @@
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestHarnessLog.h"
 #include "tests/support/platform/PfTestKillProgram.h"
-#include "tests/support/xinput/PfXHarnessEnd.h"
+#include "tests/support/xinput/PfXHarness.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "tests/support/xinput/PfXWait.h"
 
@@ -97,11 +97,7 @@ class KtGridHarnessGuiTest : public ::testing::Test, protected PfTestHarnessLog 
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>("kt2-grid-harness");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
-        m_log = PfTestHarnessHome(m_files->Path());
+        ASSERT_NO_FATAL_FAILURE(PfXReadyHarness(x, m_files, m_log, "kt2-grid-harness"));
         m_folder = (m_files->Path() / "files").string();
         fs::create_directories(m_folder);
         m_folder = fs::canonical(m_folder).string();
