@@ -55,6 +55,7 @@
 #include "platform/PfDrawTarget.h"
 #include "platform/PfSettings.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -232,18 +233,7 @@ public:
         m_ui.SetFrame(frame);
         auto* panel = new wxPanel(frame);
         m_control = new ColorControl(panel);
-        // Ctrl+Q closes the harness, as a person ends it by the keyboard.
-        frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
-            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
-                frame->Close();
-            else
-                event.Skip();
-        });
-        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            event.Skip();
-        });
+        KtHarnessBindFrameClose(frame, m_watch);
         frame->Show();
         m_control->SetFocus();
         m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });

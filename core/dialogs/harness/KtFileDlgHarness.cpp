@@ -25,6 +25,7 @@
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/settings/KtFileServices.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -63,18 +64,7 @@ public:
         m_open = new wxButton(panel, kOpenButton, "Open Picture", wxPoint(30, 90), wxSize(140, 34));
         m_save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); });
         m_open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Open(); });
-        // Ctrl+Q closes the harness, as a person ends it by the keyboard.
-        m_frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
-                m_frame->Close();
-            else
-                event.Skip();
-        });
-        m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            event.Skip();
-        });
+        KtHarnessBindFrameClose(m_frame, m_watch);
         m_frame->Show();
         m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
         m_watch.Start(kWatchMs);
