@@ -38,22 +38,13 @@
 
 namespace {
 
-class RecordingBridge : public KtDlgBridge {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
-    {
-        boxes.push_back(request.text);
-        return PfMessageAnswer::Ok;
-    }
-    std::vector<std::string> boxes;
-};
-
 constexpr const char* kHarnessTitle = "Dimension format harness";
 
 const testing::Environment* const kWx =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_controls_dimformat_gui_tests"));
 
 using dlg_gui::FrameHost;
+using dlg_gui::RecordingBridge;
 using dlg_gui::Step;
 
 class KtDimFormatGuiTest : public KtDwgFileFixture, public PfXDialogFixture {

@@ -40,16 +40,6 @@
 
 namespace {
 
-class RecordingBridge : public KtDlgBridge {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
-    {
-        boxes.push_back(request.text);
-        return request.buttons == PfMessageButtons::YesNo ? PfMessageAnswer::Yes : PfMessageAnswer::Ok;
-    }
-    std::vector<std::string> boxes;
-};
-
 constexpr const char* kTitle = "Drawing Options";
 constexpr const char* kHarnessTitle = "Scales harness";
 
@@ -58,6 +48,7 @@ const testing::Environment* const kWx =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_printwx_tests"));
 
 using dlg_gui::FrameHost;
+using dlg_gui::RecordingBridge;
 using dlg_gui::Step;
 
 class KtScalesPageGuiTest : public KtDwgFileFixture, public PfXDialogFixture {

@@ -1,21 +1,36 @@
 #pragma once
 // A script of steps driving a sheet the harness window opens, for the window
-// tests of the sheets: the host that lends the harness as the main window and
-// the loop that runs the steps a tick at a time.
+// tests of the sheets: the message boxes answered, the host that lends the
+// harness as the main window and the loop that runs the steps a tick at a
+// time.
 #include <wx/timer.h>
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgBridge.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace dlg_gui {
+
+// The program's message boxes as the user answers them: Yes to a question,
+// OK to the others; their texts in order.
+class RecordingBridge : public KtDlgBridge {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        boxes.push_back(request.text);
+        return request.buttons == PfMessageButtons::YesNo ? PfMessageAnswer::Yes : PfMessageAnswer::Ok;
+    }
+    std::vector<std::string> boxes;
+};
 
 // The dialog host with the window and drawing the test gives it.
 class FrameHost : public KtDlgHost {
