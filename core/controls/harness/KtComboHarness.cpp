@@ -233,11 +233,8 @@ public:
         m_ui.SetFrame(frame);
         auto* panel = new wxPanel(frame);
         m_control = new ColorControl(panel);
-        KtHarnessBindFrameClose(frame, m_watch);
-        frame->Show();
+        KtHarnessShowAndWatch(frame, m_watch, kWatchMs, [this] { Watch(); });
         m_control->SetFocus();
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
-        m_watch.Start(kWatchMs);
         return true;
     }
     int OnExit() override
@@ -302,8 +299,5 @@ private:
 
 int main(int, char** argv)
 {
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessMain<HarnessWxApp>(argv);
 }

@@ -64,10 +64,7 @@ public:
         m_open = new wxButton(panel, kOpenButton, "Open Picture", wxPoint(30, 90), wxSize(140, 34));
         m_save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); });
         m_open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Open(); });
-        KtHarnessBindFrameClose(m_frame, m_watch);
-        m_frame->Show();
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
-        m_watch.Start(kWatchMs);
+        KtHarnessShowAndWatch(m_frame, m_watch, kWatchMs, [this] { Watch(); });
         return true;
     }
     int OnExit() override
@@ -126,8 +123,5 @@ private:
 
 int main(int, char** argv)
 {
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessMain<HarnessWxApp>(argv);
 }

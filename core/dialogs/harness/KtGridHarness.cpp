@@ -153,10 +153,7 @@ public:
             CAD_GridPrint(m_list, "Planting List", "Spring beds");
             KtHarnessLog("gauge after " + std::to_string(KtIni::GetBool(kDisplayFilterGauge)));
         });
-        KtHarnessBindFrameClose(m_frame, m_watch);
-        m_frame->Show();
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
-        m_watch.Start(kWatchMs);
+        KtHarnessShowAndWatch(m_frame, m_watch, kWatchMs, [this] { Watch(); });
         return true;
     }
     int OnExit() override
