@@ -40,38 +40,21 @@ namespace {
 
 constexpr const char* kHarnessTitle = "Dimension format harness";
 
-const testing::Environment* const kWx =
-    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_controls_dimformat_gui_tests"));
+constexpr const char* kProgram = "kt2_controls_dimformat_gui_tests";
 
-using dlg_gui::FrameHost;
-using dlg_gui::RecordingBridge;
+const testing::Environment* const kWx =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment(kProgram));
+
 using dlg_gui::Step;
 
-class KtDimFormatGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
+class KtDimFormatGuiTest : public dlg_gui::SheetTest {
 protected:
+    KtDimFormatGuiTest() : SheetTest(kProgram) {}
     void SetUp() override
     {
-        KtDwgFileFixture::SetUp();
-        ASSERT_TRUE(PfWxTestStart("kt2_controls_dimformat_gui_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-        KtIni::ResetToDefaults();
-        m_previousUi = PfSetUi(&m_bridge);
-        m_dwg = NewDrawing();
-        KtTblDrawing::SetActive(m_dwg.get());
+        ASSERT_NO_FATAL_FAILURE(SheetTest::SetUp());
         m_dwg->Variables().UnitLinearType = 0; // inches
-        m_host.drawing = m_dwg.get();
-        KtSetDlgHost(&m_host);
         KtDimFormatInstallLayouts();
-    }
-    void TearDown() override
-    {
-        KtSetDlgHost(nullptr);
-        KtTblDrawing::SetActive(nullptr);
-        m_dwg.reset();
-        PfSetUi(m_previousUi);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
     }
     // The harness's button runs open with the harness as the program's main
     // window; the steps drive the sheet titled title a tick at a time until
@@ -111,10 +94,6 @@ protected:
         return nullptr;
     }
 
-    RecordingBridge m_bridge;
-    PfUi* m_previousUi = nullptr;
-    FrameHost m_host;
-    std::unique_ptr<KtDwg> m_dwg;
 };
 
 TEST_F(KtDimFormatGuiTest, TheLinearDefaultsRefuseZeroThenTakeASizeSavedAsDefault)

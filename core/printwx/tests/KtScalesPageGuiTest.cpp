@@ -43,40 +43,23 @@ namespace {
 constexpr const char* kTitle = "Drawing Options";
 constexpr const char* kHarnessTitle = "Scales harness";
 
+constexpr const char* kProgram = "kt2_printwx_tests";
+
 // The toolkit runs once for the program and is cleaned up at its end.
 const testing::Environment* const kWx =
-    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_printwx_tests"));
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment(kProgram));
 
-using dlg_gui::FrameHost;
-using dlg_gui::RecordingBridge;
 using dlg_gui::Step;
 
-class KtScalesPageGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
+class KtScalesPageGuiTest : public dlg_gui::SheetTest {
 protected:
+    KtScalesPageGuiTest() : SheetTest(kProgram) {}
     void SetUp() override
     {
-        KtDwgFileFixture::SetUp();
-        ASSERT_TRUE(PfWxTestStart("kt2_printwx_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-        KtIni::ResetToDefaults();
-        m_previousUi = PfSetUi(&m_bridge);
-        m_dwg = NewDrawing();
-        KtTblDrawing::SetActive(m_dwg.get());
+        ASSERT_NO_FATAL_FAILURE(SheetTest::SetUp());
         m_dwg->Variables().UnitLinearType = 0; // inches
         m_dwg->Variables().DrawingScale = 1.0 / 48;
-        m_host.drawing = m_dwg.get();
-        KtSetDlgHost(&m_host);
         KtScalesPageInstallLayout();
-    }
-    void TearDown() override
-    {
-        KtSetDlgHost(nullptr);
-        KtTblDrawing::SetActive(nullptr);
-        m_dwg.reset();
-        PfSetUi(m_previousUi);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
     }
     static void AddCustom(const std::string& subkey, const std::string& name, const char* factor)
     {
@@ -137,10 +120,6 @@ protected:
                                                                            : std::string();
     }
 
-    RecordingBridge m_bridge;
-    PfUi* m_previousUi = nullptr;
-    FrameHost m_host;
-    std::unique_ptr<KtDwg> m_dwg;
 };
 
 TEST_F(KtScalesPageGuiTest, ACustomScaleTypedAndAddedBecomesTheDrawingScaleOnOk)

@@ -1,12 +1,13 @@
 #pragma once
 // A script of steps driving a sheet the harness window opens, for the window
 // tests of the sheets: the message boxes answered, the host that lends the
-// harness as the main window and the loop that runs the steps a tick at a
-// time.
+// harness as the main window, the loop that runs the steps a tick at a time
+// and the fixture that readies the ground.
 #include <wx/timer.h>
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,13 @@
 
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgBridge.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/settings/KtIni.h"
+#include "core/tables/KtTblDrawing.h"
+#include "platform/PfUi.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace dlg_gui {
@@ -77,5 +83,42 @@ inline void RunScript(PfXInput& input, Harness& harness, const char* harnessTitl
     EXPECT_FALSE(rescued) << "the sheet ignored the clicks";
     EXPECT_EQ(next, steps.size()) << "the sheet closed before the script's end";
 }
+
+// The ground of a sheet's window test: the toolkit started for the program,
+// the pointer and keys, the settings' defaults, the message boxes answered,
+// and a new drawing, active, that the dialog host answers together with the
+// main window the case lends it. A case adds its own after SetUp.
+class SheetTest : public KtDwgFileFixture, public PfXDialogFixture {
+protected:
+    explicit SheetTest(const char* program) : m_program(program) {}
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        ASSERT_TRUE(PfWxTestStart(m_program)) << "no display: run under xvfb-run -a";
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        KtIni::ResetToDefaults();
+        m_previousUi = PfSetUi(&m_bridge);
+        m_dwg = NewDrawing();
+        KtTblDrawing::SetActive(m_dwg.get());
+        m_host.drawing = m_dwg.get();
+        KtSetDlgHost(&m_host);
+    }
+    void TearDown() override
+    {
+        KtSetDlgHost(nullptr);
+        KtTblDrawing::SetActive(nullptr);
+        m_dwg.reset();
+        PfSetUi(m_previousUi);
+        KtIni::ResetToDefaults();
+        KtDwgFileFixture::TearDown();
+    }
+
+    const char* m_program;
+    RecordingBridge m_bridge;
+    PfUi* m_previousUi = nullptr;
+    FrameHost m_host;
+    std::unique_ptr<KtDwg> m_dwg;
+};
 
 } // namespace dlg_gui
