@@ -114,11 +114,17 @@ enum ePage : int { kPagePreview = 0, kPagePricing = 1, kPageProperties = 2 };
 // A tool button's 16 x 16 picture, its alpha kept.
 wxBitmap toolBitmap(int id)
 {
-    const PfButtonSheet sheet{g_proposalButtons16, g_proposalButtons16_size, g_proposalButtonList, g_proposalButtonList_size};
-    return wxBitmap(PfWxButtonImage("proposal", sheet, id, 16));
+    return wxBitmap(PfWxButtonImage("proposal", ToolBarSheet(), id, 16));
 }
 
 } // namespace
+
+const PfButtonSheet& ToolBarSheet()
+{
+    static const PfButtonSheet sheet{g_proposalButtons16, g_proposalButtons16_size, g_proposalButtonList,
+        g_proposalButtonList_size};
+    return sheet;
+}
 
 CChildFrame* OpenProposalWindow(wxMDIParentFrame* parent, bool editing, const std::string& reportPath,
                                 const std::string& windowTitle, const std::string& selectionFormula)

@@ -24,11 +24,6 @@
 #include "viewer3d/shell/SolidorIds.h"
 #include "viewer3d/shell/SolidorMenus.h"
 
-extern const unsigned char g_solidorButtons16[];
-extern const unsigned long g_solidorButtons16_size;
-extern const unsigned char g_solidorButtonList[];
-extern const unsigned long g_solidorButtonList_size;
-
 namespace solidor {
 
 namespace {
@@ -43,8 +38,7 @@ wxString Text(unsigned id)
 // A tool button's 16 x 16 picture, its alpha kept.
 wxBitmap ToolBitmap(int id)
 {
-    const PfButtonSheet sheet{ g_solidorButtons16, g_solidorButtons16_size, g_solidorButtonList, g_solidorButtonList_size };
-    return wxBitmap(PfWxButtonImage("solidor", sheet, id, 16));
+    return wxBitmap(PfWxButtonImage("solidor", ToolBarSheet(), id, 16));
 }
 
 } // namespace
