@@ -10,6 +10,21 @@
 
 namespace bench {
 
+// The wall time of one run of fn in milliseconds.
+inline double timeMs(const std::function<void()>& fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median of times (at least one).
+inline double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // The median wall time of fn in milliseconds over `runs` runs; setup runs
 // untimed before each run (fn uses up its inputs, a removal say).
 inline double medianMs(const std::function<void()>& setup, const std::function<void()>& fn, int runs = 5)
@@ -19,12 +34,9 @@ inline double medianMs(const std::function<void()>& setup, const std::function<v
     fn(); // warm caches and pages
     for (int i = 0; i < runs; ++i) {
         setup();
-        auto start = std::chrono::steady_clock::now();
-        fn();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        t.push_back(timeMs(fn));
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return median(t);
 }
 
 // The median wall time of fn in milliseconds over `runs` runs.
@@ -38,22 +50,37 @@ inline double medianMs(const std::function<void()>& fn, int runs = 5)
 inline void alternateMs(const std::function<void()>& ours, const std::function<void()>& peer, double& oursMs,
     double& peerMs)
 {
-    auto time = [](const std::function<void()>& fn) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
     ours();
     peer();
     std::vector<double> a, b;
     for (int i = 0; i < 3; ++i) {
-        a.push_back(time(ours));
-        b.push_back(time(peer));
+        a.push_back(timeMs(ours));
+        b.push_back(timeMs(peer));
     }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    oursMs = a[1];
-    peerMs = b[1];
+    oursMs = median(a);
+    peerMs = median(b);
+}
+
+// Ours and the peer in turn over runs turns, after one untimed run of ours,
+// for variants that change their inputs: undo runs untimed after every run
+// of either (what it did undone, so that each run starts from the same
+// inputs) and prepare untimed before every run of ours. The medians.
+inline void turnsMs(const std::function<void()>& prepare, const std::function<void()>& ours,
+    const std::function<void()>& peer, const std::function<void()>& undo, int runs, double& oursMs, double& peerMs)
+{
+    prepare();
+    ours();
+    undo();
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        a.push_back(timeMs(ours));
+        undo();
+        b.push_back(timeMs(peer));
+        undo();
+    }
+    oursMs = median(a);
+    peerMs = median(b);
 }
 
 // Prints ours against the peer and whether the ratio meets the target.

@@ -20,6 +20,7 @@
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtGridList.h"
 #include "core/dialogs/KtGridRules.h"
+#include "core/dialogs/tests/KtGridNoView.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Par.h"
 #include "core/util/KtDwgUnits.h"
@@ -28,33 +29,6 @@ namespace {
 
 constexpr int kRows = 20000;
 constexpr int kLengthColumn = 1;
-
-// The list's window, without a window.
-class NoView : public KtGridView {
-public:
-    void OpenEditor(const tagRECT&, bool, const std::string&, bool) override {}
-    void CloseEditor() override {}
-    std::string EditorText() override { return {}; }
-    bool EditorModified() override { return false; }
-    bool EditorTicked() override { return false; }
-    void ResetEditorText(const std::string&) override {}
-    void SelectEditorText() override {}
-    void FocusEditor() override {}
-    void FocusList() override {}
-    void FocusNextControl(bool) override {}
-    void SendCancel() override {}
-    void Repaint(int) override {}
-    void ScrollIntoView(int, int) override {}
-    int PageRows() override { return 20; }
-    int RowHeight() override { return 18; }
-    int ScrollX() override { return 0; }
-    int FirstVisibleRow() override { return 0; }
-    void Warn(int, const std::string&) override {}
-    PfWindow* Window() override { return reinterpret_cast<PfWindow*>(this); }
-    bool FocusInGrid() override { return false; }
-    int TextWidth(const std::string& t) override { return int(t.size()) * 7; }
-    int ClientWidth() override { return 600; }
-};
 
 // The table's cells, made the same for every run.
 std::vector<std::vector<std::string>> MakeCells()
@@ -81,7 +55,7 @@ std::vector<std::vector<std::string>> MakeCells()
 }
 
 struct Grid {
-    NoView view;
+    KtGridNoView view{20, 7, 600};
     KtGridList list{view};
     Grid()
     {

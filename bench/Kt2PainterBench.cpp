@@ -12,14 +12,13 @@
 // selection is the sheet's own half of this benchmark (see ApplyHalf below).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
+#include "bench/Kt2PlanEntities.h"
 #include "bench/Kt2PlanSession.h"
 #include "core/bars/KtPropertyPainter.h"
 #include "core/document/KtDwg.h"
@@ -30,12 +29,9 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbText.h"
-#include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtVar.h"
-#include "core/text/KtTextFragment.h"
 #include "geometry/primitives/KtGeExtent.h"
-#include "geometry/primitives/KtGePoly.h"
 
 namespace {
 
@@ -63,22 +59,11 @@ KtDbEntity* MakeEntity(int i, Made& made)
     const double reach = (i % kColumns == 199 && i % 100 == 99) ? 3.0 : 1.5;
     made = {nullptr, x, y, x + reach, y + 1};
     switch (i % 3) {
-    case 0: return new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + reach, y + 1, 0));
-    case 1: {
-        std::vector<KtGePoint3d> points = {{x, y, 0}, {x + reach, y, 0}, {x + reach, y + 1, 0}, {x, y + 1, 0}};
-        KtGePoly header;
-        header.m_count = static_cast<std::uint32_t>(points.size());
-        header.m_points = points.data();
-        header.m_flags = KtDbPoly::kClosed;
-        auto* poly = new KtDbPoly();
-        if (poly->SetPOLY(header) != KT_STATUS_OK)
-            std::abort();
-        return poly;
-    }
+    case 0: return bench::PlanLine(x, y, reach, 1);
+    case 1: return bench::PlanRectangle(x, y, reach, 1, true);
     default: {
         // A text: its corner points are its extent, read once it is placed.
-        auto* text = new KtDbText();
-        text->SetTextString("Rose", KtTextFragment());
+        KtDbText* text = bench::PlanText();
         text->TransformBy(KtGeMatrix3d::translation(AcGeVector3d(x, y, 0)));
         return text;
     }
@@ -245,37 +230,15 @@ bool TheBoxPaintsWhatTheBruteForceAcceptsAndOneUndoRestoresAll()
     return true;
 }
 
-template <class Fn>
-double TimedMs(Fn fn)
-{
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void PainterHalf()
 {
-    constexpr int kRuns = 5;
     for (bool crossing : {false, true}) {
         const std::vector<KtDbEntity*> expected = Expected(crossing);
-        std::vector<double> ours, loop;
-        Ours(crossing);
-        UndoOne();
-        for (int run = 0; run < kRuns; ++run) {
-            ours.push_back(TimedMs([&] { Ours(crossing); }));
-            UndoOne();
-            loop.push_back(TimedMs([&] { Loop(expected); }));
-            UndoOne();
-        }
+        double ours = 0, loop = 0;
+        bench::turnsMs([] {}, [&] { Ours(crossing); }, [&] { Loop(expected); }, &UndoOne, 5, ours, loop);
         bench::reportRatio(crossing ? "paint a right-to-left box over 100,000 entities"
                                     : "paint a left-to-right box over 100,000 entities",
-            Median(ours), "erase, MatchProperty, draw over the brute force's entities", Median(loop), 1.5);
+            ours, "erase, MatchProperty, draw over the brute force's entities", loop, 1.5);
     }
 }
 

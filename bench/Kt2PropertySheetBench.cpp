@@ -11,8 +11,6 @@
 // by run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,21 +18,17 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
-#include "bench/Kt2PlanSession.h"
+#include "bench/Kt2PlanEntities.h"
+#include "bench/Kt2SelectionPlan.h"
 #include "core/bars/KtEntityPropSheet.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntityAids.h"
-#include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
-#include "core/entities/KtDbText.h"
 #include "core/entities/KtProperty.h"
 #include "core/entities/KtSet.h"
-#include "core/polys/KtDbPoly.h"
-#include "core/text/KtTextFragment.h"
-#include "geometry/primitives/KtGePoly.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/render/KtRenderFakes.h"
 
@@ -53,114 +47,30 @@ KtDbEntity* MakeEntity(int i)
 {
     const double x = (i % kColumns) * 2.5, y = (i / kColumns) * 2.5;
     switch (i % 3) {
-    case 0: return new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 1.5, y + 1, 0));
-    case 1: {
-        std::vector<KtGePoint3d> points = {{x, y, 0}, {x + 1.2, y, 0}, {x + 1.2, y + 0.9, 0}, {x, y + 0.9, 0}};
-        KtGePoly header;
-        header.m_count = static_cast<std::uint32_t>(points.size());
-        header.m_points = points.data();
-        header.m_flags = KtGePoly::kClosed;
-        auto* poly = new KtDbPoly();
-        if (poly->SetPOLY(header) != KT_STATUS_OK)
-            std::abort();
-        return poly;
-    }
-    default: {
-        auto* text = new KtDbText();
-        text->SetTextString("Rose", KtTextFragment());
-        return text;
-    }
+    case 0: return bench::PlanLine(x, y, 1.5, 1);
+    case 1: return bench::PlanRectangle(x, y, 1.2, 0.9, true);
+    default: return bench::PlanText();
     }
 }
 
 void BuildPlan(KtDwg& dwg)
 {
-    for (int i = 0; i < kEntities; ++i)
-        MakeEntity(i)->AddToDwg(dwg.EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    bench::AddPlanEntities(dwg, kEntities, &MakeEntity);
 }
 
-bench::Kt2PlanSession& Session()
+bench::Kt2SelectionPlan& Plan()
 {
-    static bench::Kt2PlanSession session("kt2-property-sheet-bench", kWidth, kHeight, &BuildPlan);
-    return session;
+    static bench::Kt2SelectionPlan plan("kt2-property-sheet-bench", kWidth, kHeight, &BuildPlan);
+    return plan;
 }
 
-// The plan's one view, drawn into an image surface.
-class ImageView : public KtDocumentView {
-public:
-    explicit ImageView(KtDbDrawing* drawing, KtDC* dc) : m_drawing(drawing), m_dc(dc) {}
-    double onePixel() const override { return 1000.0 / kWidth; }
-    KtDbDrawing* GetDrawing() const override { return m_drawing; }
-    KtDC* DrawingContext() override { return m_dc; }
-    bool HasViewRecord() const override { return true; }
-    std::uint32_t WindowState() const override { return kWindowDrawable; }
+KtDwg& Dwg() { return Plan().Dwg(); }
 
-private:
-    KtDbDrawing* m_drawing;
-    KtDC* m_dc;
-};
+KtSets& Sets() { return Plan().Sets(); }
 
-// The core's drawing aids with the image view as the drawing's only view.
-class ImageAidsHost : public KtDwgAidsHost {
-public:
-    std::vector<KtDocumentView*> DocumentViews(KtDbDrawing* drawing) override
-    {
-        if (view && drawing == view->GetDrawing())
-            return {view};
-        return {};
-    }
-    KtDocumentView* view = nullptr;
-};
+const std::vector<KtDbEntity*>& All() { return Plan().All(); }
 
-struct Surface {
-    KtFakeDCApp app;
-    KtPlanFixture plan{kWidth, kHeight, KtGeBox2d(0, 0, 1000, 1000.0 * kHeight / kWidth)};
-    ImageView view{Session().drawing->EntityHost(), plan.dc.get()};
-    ImageAidsHost host;
-    KtEntityAidsHost* before = nullptr;
-    Surface()
-    {
-        if (!plan.Attach())
-            std::abort();
-        host.view = &view;
-        before = KtSetEntityAidsHost(&host);
-    }
-    ~Surface() { KtSetEntityAidsHost(before); }
-};
-
-Surface& TheSurface()
-{
-    static Surface surface;
-    return surface;
-}
-
-KtDwg& Dwg() { return *Session().drawing; }
-
-KtSets& Sets()
-{
-    KtSets* sets = KtDwgGetSets(&Dwg());
-    if (!sets)
-        std::abort();
-    return *sets;
-}
-
-const std::vector<KtDbEntity*>& All()
-{
-    static const std::vector<KtDbEntity*> all = [] {
-        std::vector<KtDbEntity*> v;
-        KtDbList* main = Dwg().GetListMain();
-        for (KtDbEntity* e = main->Head(); e; e = main->Next(e))
-            v.push_back(e);
-        return v;
-    }();
-    return all;
-}
-
-void SelectAll()
-{
-    TheSurface();
-    Sets().MakeEntityListCurrent(All());
-}
+void SelectAll() { Plan().SelectAll(); }
 
 // The sheet as the user leaves it: a new colour, the hatch mode and a hatch.
 std::unique_ptr<KtEntityPropSheet> Opened()
@@ -252,37 +162,18 @@ bool EveryEntityTakesTheValuesAndOneUndoRestoresAll()
     return true;
 }
 
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <class Fn>
-double TimedMs(Fn fn)
-{
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 void Ratios()
 {
-    constexpr int kRuns = 5;
-    std::vector<double> ours, loop;
-    Opened()->Apply();
-    Dwg().Undo(true);
-    for (int run = 0; run < kRuns; ++run) {
-        // The sheet is opened untimed: its OK is what is timed.
-        std::unique_ptr<KtEntityPropSheet> sheet = Opened();
-        ours.push_back(TimedMs([&] { sheet->Apply(); }));
-        sheet.reset();
-        Dwg().Undo(true);
-        loop.push_back(TimedMs([&] { Loop(); }));
-        Dwg().Undo(true);
-    }
-    bench::reportRatio("sheet's colour and hatch to 100,000 entities", Median(ours), "setters with undo records",
-        Median(loop), 1.5);
+    // The sheet is opened untimed: its OK is what is timed.
+    std::unique_ptr<KtEntityPropSheet> sheet;
+    double ours = 0, loop = 0;
+    bench::turnsMs([&] { sheet = Opened(); }, [&] { sheet->Apply(); }, [] { Loop(); },
+        [&] {
+            sheet.reset();
+            Dwg().Undo(true);
+        },
+        5, ours, loop);
+    bench::reportRatio("sheet's colour and hatch to 100,000 entities", ours, "setters with undo records", loop, 1.5);
 }
 
 void BM_SheetApply(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "core/app/KtApp.h"
 #include "core/bars/CAD_PropBarCurrent.h"
 #include "core/bars/KtBar_Property.h"
+#include "core/bars/KtPropTables.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
@@ -29,13 +30,7 @@ namespace {
 KtPropBarLandscapeLayers g_landscape;
 
 // The tables the apply gives a value of.
-constexpr int kTableLayer = 2;
-constexpr int kTableColour = 7;
-constexpr int kTableStyle = 9;
-constexpr int kTableHatch = 10;
-constexpr int kTableWidth = 21;
-constexpr int kTablePalette = 30;
-constexpr int kTablePattern = 36;
+using namespace KtPropTables;
 constexpr int kTableBitmap = 113;
 constexpr int kTableGradient = 114;
 

@@ -1,5 +1,6 @@
 #include "core/bars/KtCtl_Prop.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/app/KtApp.h"
@@ -360,15 +361,166 @@ KtCtl* KtPropBarFindControl(int id)
     return g_finder(id);
 }
 
-// ---- The layer -----------------------------------------------------------------------
+// ---- The table drop-downs -----------------------------------------------------------
 
-bool KtCtl_PropLayer::Init()
+// What the dropper takes for a drop-down.
+enum class KtPropDropper {
+    None,      // nothing: the control's own dropper
+    Repaint,   // the control repaints when an entity is selected
+    PenColour, // the selected entity's actual pen colour
+    PenWidth,  // ... its actual pen width
+    PenStyle,  // ... its actual pen style
+};
+
+// What a drop-down paints in its sample's place.
+enum class KtPropSample {
+    None,     // the table's own painting
+    WithItem, // the table's sample of the current row, with the window's item record
+    Plain,    // the table's sample of the current row
+};
+
+struct KtCtl_PropTable::Kind {
+    int id;
+    // The table drop-down's style, table flags, table, first row and icon.
+    std::uint32_t style, options;
+    int table, firstRow, icon;
+    // The sample's place in the control (empty: the table's own).
+    CRect sampleRect;
+    // The drawing's value the control shows (null: the control's own).
+    int KtVar::*current;
+    // Gives a row chosen to the selection (null: the control's own).
+    void (*apply)(KtDwg* drawing, int row);
+    // Whether the control shows the drawing's value again before its list
+    // drops down.
+    bool refreshOnDrop;
+    KtPropSample sample;
+    // Whether the sample carries the By-Layer and By-Symbol markers.
+    bool marker;
+    KtPropDropper dropper;
+    // Whether the planner's tip names the drawing's property group first.
+    bool plannerTip;
+};
+
+namespace {
+
+using Kind = KtCtl_PropTable::Kind;
+constexpr Kind kKinds[] = {
+    {2676, 0x2001C00, 0x58, kTblLayer, 0, kCmdPropLayer, CRect(), nullptr, nullptr, true, KtPropSample::None, false,
+        KtPropDropper::None, false},
+    {2674, 0x2C00, 8, kTblColour, 0, kCmdPropPenColor, CRect(), &KtVar::PenColor, nullptr, true, KtPropSample::None,
+        false, KtPropDropper::PenColour, false},
+    {2679, 0x2C00, 8, kTblStyle, 0, kCmdPropPenStyle, CRect(0, 13, 33, 15), &KtVar::PenStyle,
+        &CAD_PropBarApplyPenStyle, true, KtPropSample::WithItem, true, KtPropDropper::PenStyle, false},
+    {2680, 0x2C00, 8, kTblWidth, 0, kCmdPropPenWidth, CRect(18, 0, 33, 15), &KtVar::PenWidth,
+        &CAD_PropBarApplyPenWidth, true, KtPropSample::Plain, true, KtPropDropper::PenWidth, false},
+    {2677, 0x2C00, 0x28, kTblPattern, 0, 0, CRect(), &KtVar::PatternMethod, &CAD_PropBarApplyFillMethod, true,
+        KtPropSample::None, false, KtPropDropper::None, true},
+    // The palette's colours drop down as they are.
+    {2678, 0x2C00, 0x440, kTblPalette, 0, 0, CRect(1, 1, 16, 17), &KtVar::FillColor, &CAD_PropBarApplyFillColor,
+        false, KtPropSample::WithItem, false, KtPropDropper::Repaint, true},
+    {3274, 0x2C00, 0x440, kTblPalette, 0, 0, CRect(1, 1, 16, 17), &KtVar::FillGradient, &CAD_PropBarApplyGradient,
+        false, KtPropSample::WithItem, false, KtPropDropper::Repaint, true},
+    {2861, 0x2001C00, 0x410, kTblGradientType, 0, 0, CRect(), &KtVar::GradientType, nullptr, true,
+        KtPropSample::None, false, KtPropDropper::None, false},
+    {2675, 0x2C00, 8, kTblHatch, 1, 0, CRect(0, 1, 17, 17), &KtVar::HatchStyle, &CAD_PropBarApplyHatch, true,
+        KtPropSample::WithItem, false, KtPropDropper::Repaint, false},
+    {kCtlPropTexture, 0x2C00, 2, kTblTexture, 0, 0, CRect(-2, 0, 20, 16), &KtVar::Texture, nullptr, true,
+        KtPropSample::WithItem, false, KtPropDropper::Repaint, false},
+};
+
+const Kind& KindOf(int id)
 {
-    if (!CreateTable(0x2001C00, 0x58, kTblLayer, 0, kCmdPropLayer))
+    for (const Kind& kind : kKinds)
+        if (kind.id == id)
+            return kind;
+    // Only the drop-downs above are made over this class.
+    std::abort();
+}
+
+} // namespace
+
+KtCtl_PropTable::KtCtl_PropTable(int id, int kindId) : KtCtlTable(id), m_kind(KindOf(kindId)) {}
+
+bool KtCtl_PropTable::Init()
+{
+    if (!CreateTable(m_kind.style, m_kind.options, m_kind.table, m_kind.firstRow, m_kind.icon))
         return false;
+    if (!m_kind.sampleRect.IsRectEmpty())
+        SetUserRect(m_kind.sampleRect);
     UpdateOnChange();
     return true;
 }
+
+void KtCtl_PropTable::UpdateOnChange()
+{
+    if (KtVar* v = Vars(); v && m_kind.current)
+        SetRow(v->*m_kind.current);
+}
+
+void KtCtl_PropTable::ApplyRow(int row)
+{
+    if (m_kind.apply)
+        m_kind.apply(ActiveDrawing(), row);
+}
+
+void KtCtl_PropTable::DropDown()
+{
+    if (m_kind.refreshOnDrop)
+        UpdateOnChange();
+    OpenList();
+}
+
+void KtCtl_PropTable::Dropper()
+{
+    switch (m_kind.dropper) {
+    case KtPropDropper::None: KtCtlTable::Dropper(); return;
+    case KtPropDropper::Repaint:
+        if (FirstSelected(ActiveDrawing()))
+            Repaint();
+        return;
+    case KtPropDropper::PenColour:
+    case KtPropDropper::PenWidth:
+    case KtPropDropper::PenStyle: break;
+    }
+    KtDwg* drawing = ActiveDrawing();
+    int colour = 0, width = 0, style = 0;
+    if (!PenActuals(drawing, FirstSelected(drawing), colour, width, style))
+        return;
+    const int value = m_kind.dropper == KtPropDropper::PenColour  ? colour
+                      : m_kind.dropper == KtPropDropper::PenWidth ? width
+                                                                  : style;
+    drawing->Variables().*m_kind.current = value;
+    SetRow(value);
+    Repaint();
+}
+
+int KtCtl_PropTable::UserPaint(PfDrawTarget& dc, const CRect& rect)
+{
+    if (m_kind.sample == KtPropSample::None)
+        return KtCtlTable::UserPaint(dc, rect);
+    KtDwg* drawing = ActiveDrawing();
+    if (!drawing)
+        return 0;
+    if (!IsState(kCtlStateDisabled))
+        DrawSample(*this, m_kind.table, drawing->Variables().*m_kind.current, dc, rect,
+            m_kind.sample == KtPropSample::WithItem);
+    if (m_kind.marker)
+        PaintMarkerOf(*this, dc);
+    return 1;
+}
+
+std::string KtCtl_PropTable::GetControlTip()
+{
+    const std::string tip = KtCtlTable::GetControlTip();
+    return m_kind.plannerTip ? PlannerTip(tip) : tip;
+}
+
+void KtCtl_PropTable::AppendContextMenu()
+{
+    AppendToCommandMenu(kCmdPropContextSheet);
+}
+
+// ---- The layer -----------------------------------------------------------------------
 
 void KtCtl_PropLayer::UpdateOnChange()
 {
@@ -383,12 +535,6 @@ void KtCtl_PropLayer::ApplyRow(int row)
     if (!layers)
         return;
     CAD_PropBarApplyLayer(drawing, layers->GetHandle(row));
-}
-
-void KtCtl_PropLayer::DropDown()
-{
-    UpdateOnChange();
-    OpenList();
 }
 
 void KtCtl_PropLayer::Dropper()
@@ -415,20 +561,6 @@ void KtCtl_PropLayer::AppendContextMenu()
 
 // ---- The pen colour ------------------------------------------------------------------
 
-bool KtCtl_PropColor::Init()
-{
-    if (!CreateTable(0x2C00, 8, kTblColour, 0, kCmdPropPenColor))
-        return false;
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropColor::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->PenColor);
-}
-
 void KtCtl_PropColor::ApplyRow(int row)
 {
     KtDwg* drawing = ActiveDrawing();
@@ -440,23 +572,6 @@ void KtCtl_PropColor::ApplyRow(int row)
         return;
     }
     CAD_PropBarApplyPenColor(drawing, row);
-}
-
-void KtCtl_PropColor::DropDown()
-{
-    UpdateOnChange();
-    OpenList();
-}
-
-void KtCtl_PropColor::Dropper()
-{
-    KtDwg* drawing = ActiveDrawing();
-    int colour = 0, width = 0, style = 0;
-    if (!PenActuals(drawing, FirstSelected(drawing), colour, width, style))
-        return;
-    drawing->Variables().PenColor = colour;
-    SetRow(colour);
-    Repaint();
 }
 
 int KtCtl_PropColor::UserPaint(PfDrawTarget& dc, const CRect& rect)
@@ -476,147 +591,7 @@ int KtCtl_PropColor::UserPaint(PfDrawTarget& dc, const CRect& rect)
     return 1;
 }
 
-void KtCtl_PropColor::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
-}
-
-// ---- The line style ------------------------------------------------------------------
-
-bool KtCtl_PropStyle::Init()
-{
-    if (!CreateTable(0x2C00, 8, kTblStyle, 0, kCmdPropPenStyle))
-        return false;
-    SetUserRect(CRect(0, 13, 33, 15));
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropStyle::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->PenStyle);
-}
-
-void KtCtl_PropStyle::ApplyRow(int row)
-{
-    CAD_PropBarApplyPenStyle(ActiveDrawing(), row);
-}
-
-void KtCtl_PropStyle::DropDown()
-{
-    UpdateOnChange();
-    OpenList();
-}
-
-void KtCtl_PropStyle::Dropper()
-{
-    KtDwg* drawing = ActiveDrawing();
-    int colour = 0, width = 0, style = 0;
-    if (!PenActuals(drawing, FirstSelected(drawing), colour, width, style))
-        return;
-    drawing->Variables().PenStyle = style;
-    SetRow(style);
-    Repaint();
-}
-
-int KtCtl_PropStyle::UserPaint(PfDrawTarget& dc, const CRect& rect)
-{
-    KtDwg* drawing = ActiveDrawing();
-    if (!drawing)
-        return 0;
-    if (!IsState(kCtlStateDisabled))
-        DrawSample(*this, kTblStyle, drawing->Variables().PenStyle, dc, rect, true);
-    PaintMarkerOf(*this, dc);
-    return 1;
-}
-
-void KtCtl_PropStyle::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
-}
-
-// ---- The pen width -------------------------------------------------------------------
-
-bool KtCtl_PropWidth::Init()
-{
-    if (!CreateTable(0x2C00, 8, kTblWidth, 0, kCmdPropPenWidth))
-        return false;
-    SetUserRect(CRect(18, 0, 33, 15));
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropWidth::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->PenWidth);
-}
-
-void KtCtl_PropWidth::ApplyRow(int row)
-{
-    CAD_PropBarApplyPenWidth(ActiveDrawing(), row);
-}
-
-void KtCtl_PropWidth::DropDown()
-{
-    UpdateOnChange();
-    OpenList();
-}
-
-void KtCtl_PropWidth::Dropper()
-{
-    KtDwg* drawing = ActiveDrawing();
-    int colour = 0, width = 0, style = 0;
-    if (!PenActuals(drawing, FirstSelected(drawing), colour, width, style))
-        return;
-    drawing->Variables().PenWidth = width;
-    SetRow(width);
-    Repaint();
-}
-
-int KtCtl_PropWidth::UserPaint(PfDrawTarget& dc, const CRect& rect)
-{
-    KtDwg* drawing = ActiveDrawing();
-    if (!drawing)
-        return 0;
-    if (!IsState(kCtlStateDisabled))
-        DrawSample(*this, kTblWidth, drawing->Variables().PenWidth, dc, rect, false);
-    PaintMarkerOf(*this, dc);
-    return 1;
-}
-
-void KtCtl_PropWidth::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
-}
-
 // ---- The fill method -----------------------------------------------------------------
-
-bool KtCtl_PropPattern::Init()
-{
-    if (!CreateTable(0x2C00, 0x28, kTblPattern, 0, 0))
-        return false;
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropPattern::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->PatternMethod);
-}
-
-void KtCtl_PropPattern::ApplyRow(int row)
-{
-    CAD_PropBarApplyFillMethod(ActiveDrawing(), row);
-}
-
-void KtCtl_PropPattern::DropDown()
-{
-    UpdateOnChange();
-    OpenList();
-}
 
 void KtCtl_PropPattern::Dropper()
 {
@@ -643,125 +618,7 @@ void KtCtl_PropPattern::Dropper()
         bar->ShowPattern(method);
 }
 
-std::string KtCtl_PropPattern::GetControlTip()
-{
-    return PlannerTip(KtCtlTable::GetControlTip());
-}
-
-void KtCtl_PropPattern::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
-}
-
-// ---- The solid fill colour and the gradient colour ----------------------------------
-
-bool KtCtl_PropSolid::Init()
-{
-    if (!CreateTable(0x2C00, 0x440, kTblPalette, 0, 0))
-        return false;
-    SetUserRect(CRect(1, 1, 16, 17));
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropSolid::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->FillColor);
-}
-
-void KtCtl_PropSolid::ApplyRow(int row)
-{
-    CAD_PropBarApplyFillColor(ActiveDrawing(), row);
-}
-
-void KtCtl_PropSolid::Dropper()
-{
-    if (FirstSelected(ActiveDrawing()))
-        Repaint();
-}
-
-int KtCtl_PropSolid::UserPaint(PfDrawTarget& dc, const CRect& rect)
-{
-    KtDwg* drawing = ActiveDrawing();
-    if (!drawing)
-        return 0;
-    if (!IsState(kCtlStateDisabled))
-        DrawSample(*this, kTblPalette, drawing->Variables().FillColor, dc, rect, true);
-    return 1;
-}
-
-std::string KtCtl_PropSolid::GetControlTip()
-{
-    return PlannerTip(KtCtlTable::GetControlTip());
-}
-
-void KtCtl_PropSolid::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
-}
-
-bool KtCtl_PropGradient::Init()
-{
-    if (!CreateTable(0x2C00, 0x440, kTblPalette, 0, 0))
-        return false;
-    SetUserRect(CRect(1, 1, 16, 17));
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropGradient::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->FillGradient);
-}
-
-void KtCtl_PropGradient::ApplyRow(int row)
-{
-    CAD_PropBarApplyGradient(ActiveDrawing(), row);
-}
-
-void KtCtl_PropGradient::Dropper()
-{
-    if (FirstSelected(ActiveDrawing()))
-        Repaint();
-}
-
-int KtCtl_PropGradient::UserPaint(PfDrawTarget& dc, const CRect& rect)
-{
-    KtDwg* drawing = ActiveDrawing();
-    if (!drawing)
-        return 0;
-    if (!IsState(kCtlStateDisabled))
-        DrawSample(*this, kTblPalette, drawing->Variables().FillGradient, dc, rect, true);
-    return 1;
-}
-
-std::string KtCtl_PropGradient::GetControlTip()
-{
-    return PlannerTip(KtCtlTable::GetControlTip());
-}
-
-void KtCtl_PropGradient::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
-}
-
 // ---- The gradient type ---------------------------------------------------------------
-
-bool KtCtl_PropGradientType::Init()
-{
-    if (!CreateTable(0x2001C00, 0x410, kTblGradientType, 0, 0))
-        return false;
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropGradientType::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->GradientType);
-}
 
 void KtCtl_PropGradientType::ApplyRow(int row)
 {
@@ -772,12 +629,6 @@ void KtCtl_PropGradientType::ApplyRow(int row)
         app->SetPatternGradientType(row);
     CAD_PropBarApplyNumber(drawing, kCmdPropGradientType, row);
     drawing->PropertyChanged();
-}
-
-void KtCtl_PropGradientType::DropDown()
-{
-    UpdateOnChange();
-    OpenList();
 }
 
 void KtCtl_PropGradientType::CalculateSize()
@@ -793,54 +644,7 @@ void KtCtl_PropGradientType::CalculateSize()
     SetControlRect(CRect(place.left, mine.top, place.left + place.Width(), mine.bottom), 0);
 }
 
-void KtCtl_PropGradientType::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
-}
-
 // ---- The hatch -----------------------------------------------------------------------
-
-bool KtCtl_PropHatch::Init()
-{
-    if (!CreateTable(0x2C00, 8, kTblHatch, 1, 0))
-        return false;
-    SetUserRect(CRect(0, 1, 17, 17));
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropHatch::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->HatchStyle);
-}
-
-void KtCtl_PropHatch::ApplyRow(int row)
-{
-    CAD_PropBarApplyHatch(ActiveDrawing(), row);
-}
-
-void KtCtl_PropHatch::DropDown()
-{
-    UpdateOnChange();
-    OpenList();
-}
-
-void KtCtl_PropHatch::Dropper()
-{
-    if (FirstSelected(ActiveDrawing()))
-        Repaint();
-}
-
-int KtCtl_PropHatch::UserPaint(PfDrawTarget& dc, const CRect& rect)
-{
-    KtDwg* drawing = ActiveDrawing();
-    if (!drawing)
-        return 0;
-    if (!IsState(kCtlStateDisabled))
-        DrawSample(*this, kTblHatch, drawing->Variables().HatchStyle, dc, rect, true);
-    return 1;
-}
 
 std::string KtCtl_PropHatch::GetControlTip()
 {
@@ -876,27 +680,7 @@ std::string KtCtl_PropHatch::GetControlTip()
     return PlannerTip(tip);
 }
 
-void KtCtl_PropHatch::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
-}
-
 // ---- The texture ---------------------------------------------------------------------
-
-bool KtCtl_PropTexture::Init()
-{
-    if (!CreateTable(0x2C00, 2, kTblTexture, 0, 0))
-        return false;
-    SetUserRect(CRect(-2, 0, 20, 16));
-    UpdateOnChange();
-    return true;
-}
-
-void KtCtl_PropTexture::UpdateOnChange()
-{
-    if (KtVar* v = Vars())
-        SetRow(v->Texture);
-}
 
 void KtCtl_PropTexture::ApplyRow(int row)
 {
@@ -913,33 +697,6 @@ void KtCtl_PropTexture::ApplyRow(int row)
     drawing->PropertyChanged();
     if (KtAppPropertyBar* bar = KtAppGetPropertyBar())
         bar->UpdateContentBar();
-}
-
-void KtCtl_PropTexture::DropDown()
-{
-    UpdateOnChange();
-    OpenList();
-}
-
-void KtCtl_PropTexture::Dropper()
-{
-    if (FirstSelected(ActiveDrawing()))
-        Repaint();
-}
-
-int KtCtl_PropTexture::UserPaint(PfDrawTarget& dc, const CRect& rect)
-{
-    KtDwg* drawing = ActiveDrawing();
-    if (!drawing)
-        return 0;
-    if (!IsState(kCtlStateDisabled))
-        DrawSample(*this, kTblTexture, drawing->Variables().Texture, dc, rect, true);
-    return 1;
-}
-
-void KtCtl_PropTexture::AppendContextMenu()
-{
-    AppendToCommandMenu(kCmdPropContextSheet);
 }
 
 // ---- The hatch scale -----------------------------------------------------------------
@@ -1021,34 +778,47 @@ void KtCtl_ChangeSelSet::Apply()
 
 namespace {
 
-bool InitSwitch(KtCtlCheckBox& box, int KtVar::*field, int icon)
-{
-    KtVar* v = Vars();
-    if (!v)
-        return false;
-    return box.CreateCheckBox(kButtonStyle, v->*field, icon);
-}
+// The drawing's painter switch of the control whose default id is id, and
+// the command whose picture its check box shows.
+struct SwitchOf {
+    int id;
+    int KtVar::*field;
+    int icon;
+};
+constexpr SwitchOf kSwitches[] = {
+    {kCtlChangeLayer, &KtVar::ChangeLayer, kCmdPropLayerIcon},
+    {kCtlChangeColor, &KtVar::ChangeColor, kCmdPropColorIcon},
+    {kCtlChangeWidth, &KtVar::ChangeWidth, kCmdPropWidthIcon},
+    {kCtlChangeStyle, &KtVar::ChangeStyle, 0},
+    {kCtlChangePattern, &KtVar::ChangePattern, 0},
+    {kCtlChangeFont, &KtVar::ChangeFont, kCtlChangeFont},
+};
 
-void ApplySwitch(int KtVar::*field, int state)
+const SwitchOf& Switch(int id)
 {
-    if (KtVar* v = Vars())
-        v->*field = state;
+    for (const SwitchOf& s : kSwitches)
+        if (s.id == id)
+            return s;
+    // Only the switches above are made over this class.
+    std::abort();
 }
 
 } // namespace
 
-bool KtCtl_ChangeLayer::Init() { return InitSwitch(*this, &KtVar::ChangeLayer, kCmdPropLayerIcon); }
-void KtCtl_ChangeLayer::ApplyState(int state) { ApplySwitch(&KtVar::ChangeLayer, state); }
-bool KtCtl_ChangeColor::Init() { return InitSwitch(*this, &KtVar::ChangeColor, kCmdPropColorIcon); }
-void KtCtl_ChangeColor::ApplyState(int state) { ApplySwitch(&KtVar::ChangeColor, state); }
-bool KtCtl_ChangeWidth::Init() { return InitSwitch(*this, &KtVar::ChangeWidth, kCmdPropWidthIcon); }
-void KtCtl_ChangeWidth::ApplyState(int state) { ApplySwitch(&KtVar::ChangeWidth, state); }
-bool KtCtl_ChangeStyle::Init() { return InitSwitch(*this, &KtVar::ChangeStyle, 0); }
-void KtCtl_ChangeStyle::ApplyState(int state) { ApplySwitch(&KtVar::ChangeStyle, state); }
-bool KtCtl_ChangePattern::Init() { return InitSwitch(*this, &KtVar::ChangePattern, 0); }
-void KtCtl_ChangePattern::ApplyState(int state) { ApplySwitch(&KtVar::ChangePattern, state); }
-bool KtCtl_ChangeFont::Init() { return InitSwitch(*this, &KtVar::ChangeFont, kCtlChangeFont); }
-void KtCtl_ChangeFont::ApplyState(int state) { ApplySwitch(&KtVar::ChangeFont, state); }
+bool KtCtl_PainterSwitch::Init()
+{
+    KtVar* v = Vars();
+    if (!v)
+        return false;
+    const SwitchOf& s = Switch(m_switch);
+    return CreateCheckBox(kButtonStyle, v->*s.field, s.icon);
+}
+
+void KtCtl_PainterSwitch::ApplyState(int state)
+{
+    if (KtVar* v = Vars())
+        v->*Switch(m_switch).field = state;
+}
 
 // ---- Registration --------------------------------------------------------------------
 

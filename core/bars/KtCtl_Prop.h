@@ -63,27 +63,65 @@ CRect KtPropBarMarkerRect(const CRect& client, bool large);
 
 // ---- The table drop-downs -------------------------------------------------------------
 
-class KtCtl_PropLayer : public KtCtlTable {
+// A table drop-down showing one of the active drawing's current values (a
+// field of its variables): made over its table with that value's row, it
+// takes the value again on every change and before its list drops down,
+// gives a row chosen to the selection through the property bar's apply and
+// adds the properties sheet to the active command's context menu. What a
+// control is made of, paints and takes by the dropper is its kind, one for
+// each control's default id; a control with more of its own overrides it.
+class KtCtl_PropTable : public KtCtlTable {
 public:
-    explicit KtCtl_PropLayer(int id = 2676) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
-    void ApplyRow(int row) override;
-    void DropDown() override;
-    void Dropper() override;
-    void AppendContextMenu() override;
-};
-
-class KtCtl_PropColor : public KtCtlTable {
-public:
-    explicit KtCtl_PropColor(int id = 2674) : KtCtlTable(id) {}
+    struct Kind;
     bool Init() override;
     void UpdateOnChange() override;
     void ApplyRow(int row) override;
     void DropDown() override;
     void Dropper() override;
     int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
+    std::string GetControlTip() override;
     void AppendContextMenu() override;
+
+protected:
+    // The control of id, of the kind of the control whose default id is
+    // kindId.
+    KtCtl_PropTable(int id, int kindId);
+
+    const Kind& m_kind;
+};
+
+// A drop-down that is its kind alone.
+template <int DefaultId>
+class KtCtl_PropTableOf : public KtCtl_PropTable {
+public:
+    explicit KtCtl_PropTableOf(int id = DefaultId) : KtCtl_PropTable(id, DefaultId) {}
+};
+
+// The line style and the pen width, their samples marked By-Layer and
+// By-Symbol.
+using KtCtl_PropStyle = KtCtl_PropTableOf<2679>;
+using KtCtl_PropWidth = KtCtl_PropTableOf<2680>;
+// The solid fill colour and the gradient colour, from the palette.
+using KtCtl_PropSolid = KtCtl_PropTableOf<2678>;
+using KtCtl_PropGradient = KtCtl_PropTableOf<3274>;
+
+class KtCtl_PropLayer : public KtCtl_PropTable {
+public:
+    explicit KtCtl_PropLayer(int id = 2676) : KtCtl_PropTable(id, 2676) {}
+    // The current layer's row.
+    void UpdateOnChange() override;
+    void ApplyRow(int row) override;
+    void Dropper() override;
+    // The layers page of the layers, pens and colours sheet.
+    void AppendContextMenu() override;
+};
+
+class KtCtl_PropColor : public KtCtl_PropTable {
+public:
+    explicit KtCtl_PropColor(int id = 2674) : KtCtl_PropTable(id, 2674) {}
+    // The in-place text editor's selected text takes the colour.
+    void ApplyRow(int row) override;
+    int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
 };
 
 // The text colour of the text entry dialog: the colour control's dropper
@@ -93,100 +131,34 @@ public:
     explicit KtCtl_TextColor(int id = kCtlNoId) : KtCtl_PropColor(id) {}
 };
 
-class KtCtl_PropStyle : public KtCtlTable {
+// The fill method; the dropper takes the selected entity's method and its
+// value.
+class KtCtl_PropPattern : public KtCtl_PropTable {
 public:
-    explicit KtCtl_PropStyle(int id = 2679) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
-    void ApplyRow(int row) override;
-    void DropDown() override;
+    explicit KtCtl_PropPattern(int id = 2677) : KtCtl_PropTable(id, 2677) {}
     void Dropper() override;
-    int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
-    void AppendContextMenu() override;
 };
 
-class KtCtl_PropWidth : public KtCtlTable {
+// The gradient type, in the hatch scale's place on the bar.
+class KtCtl_PropGradientType : public KtCtl_PropTable {
 public:
-    explicit KtCtl_PropWidth(int id = 2680) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
+    explicit KtCtl_PropGradientType(int id = 2861) : KtCtl_PropTable(id, 2861) {}
     void ApplyRow(int row) override;
-    void DropDown() override;
-    void Dropper() override;
-    int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
-    void AppendContextMenu() override;
-};
-
-class KtCtl_PropPattern : public KtCtlTable {
-public:
-    explicit KtCtl_PropPattern(int id = 2677) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
-    void ApplyRow(int row) override;
-    void DropDown() override;
-    void Dropper() override;
-    std::string GetControlTip() override;
-    void AppendContextMenu() override;
-};
-
-class KtCtl_PropSolid : public KtCtlTable {
-public:
-    explicit KtCtl_PropSolid(int id = 2678) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
-    void ApplyRow(int row) override;
-    void Dropper() override;
-    int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
-    std::string GetControlTip() override;
-    void AppendContextMenu() override;
-};
-
-class KtCtl_PropGradient : public KtCtlTable {
-public:
-    explicit KtCtl_PropGradient(int id = 3274) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
-    void ApplyRow(int row) override;
-    void Dropper() override;
-    int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
-    std::string GetControlTip() override;
-    void AppendContextMenu() override;
-};
-
-class KtCtl_PropGradientType : public KtCtlTable {
-public:
-    explicit KtCtl_PropGradientType(int id = 2861) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
-    void ApplyRow(int row) override;
-    void DropDown() override;
     void CalculateSize() override;
-    void AppendContextMenu() override;
 };
 
-class KtCtl_PropHatch : public KtCtlTable {
+// The hatch, its tip naming the pattern, its scale and its angle.
+class KtCtl_PropHatch : public KtCtl_PropTable {
 public:
-    explicit KtCtl_PropHatch(int id = 2675) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
-    void ApplyRow(int row) override;
-    void DropDown() override;
-    void Dropper() override;
-    int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
+    explicit KtCtl_PropHatch(int id = 2675) : KtCtl_PropTable(id, 2675) {}
     std::string GetControlTip() override;
-    void AppendContextMenu() override;
 };
 
-class KtCtl_PropTexture : public KtCtlTable {
+// The texture, given to the selection in an undo step of its own.
+class KtCtl_PropTexture : public KtCtl_PropTable {
 public:
-    explicit KtCtl_PropTexture(int id = kCtlPropTexture) : KtCtlTable(id) {}
-    bool Init() override;
-    void UpdateOnChange() override;
+    explicit KtCtl_PropTexture(int id = kCtlPropTexture) : KtCtl_PropTable(id, kCtlPropTexture) {}
     void ApplyRow(int row) override;
-    void DropDown() override;
-    void Dropper() override;
-    int UserPaint(PfDrawTarget& dc, const CRect& rect) override;
-    void AppendContextMenu() override;
 };
 
 // ---- The hatch scale -------------------------------------------------------------------
@@ -240,44 +212,33 @@ public:
 // ---- The painter's switches ------------------------------------------------------------
 
 // A check box of one of the drawing's painter switches (ChangeLayer,
-// ChangeColor, ChangeWidth, ChangeStyle, ChangePattern, ChangeFont); made
-// only with an active drawing.
-class KtCtl_ChangeLayer : public KtCtlCheckBox {
+// ChangeColor, ChangeWidth, ChangeStyle, ChangePattern, ChangeFont), the
+// one of the control whose default id is switchId; made only with an active
+// drawing.
+class KtCtl_PainterSwitch : public KtCtlCheckBox {
 public:
-    explicit KtCtl_ChangeLayer(int id = kCtlChangeLayer) : KtCtlCheckBox(id) {}
     bool Init() override;
     void ApplyState(int state) override;
+
+protected:
+    KtCtl_PainterSwitch(int id, int switchId) : KtCtlCheckBox(id), m_switch(switchId) {}
+
+private:
+    int m_switch;
 };
-class KtCtl_ChangeColor : public KtCtlCheckBox {
+
+template <int DefaultId>
+class KtCtl_PainterSwitchOf : public KtCtl_PainterSwitch {
 public:
-    explicit KtCtl_ChangeColor(int id = kCtlChangeColor) : KtCtlCheckBox(id) {}
-    bool Init() override;
-    void ApplyState(int state) override;
+    explicit KtCtl_PainterSwitchOf(int id = DefaultId) : KtCtl_PainterSwitch(id, DefaultId) {}
 };
-class KtCtl_ChangeWidth : public KtCtlCheckBox {
-public:
-    explicit KtCtl_ChangeWidth(int id = kCtlChangeWidth) : KtCtlCheckBox(id) {}
-    bool Init() override;
-    void ApplyState(int state) override;
-};
-class KtCtl_ChangeStyle : public KtCtlCheckBox {
-public:
-    explicit KtCtl_ChangeStyle(int id = kCtlChangeStyle) : KtCtlCheckBox(id) {}
-    bool Init() override;
-    void ApplyState(int state) override;
-};
-class KtCtl_ChangePattern : public KtCtlCheckBox {
-public:
-    explicit KtCtl_ChangePattern(int id = kCtlChangePattern) : KtCtlCheckBox(id) {}
-    bool Init() override;
-    void ApplyState(int state) override;
-};
-class KtCtl_ChangeFont : public KtCtlCheckBox {
-public:
-    explicit KtCtl_ChangeFont(int id = kCtlChangeFont) : KtCtlCheckBox(id) {}
-    bool Init() override;
-    void ApplyState(int state) override;
-};
+
+using KtCtl_ChangeLayer = KtCtl_PainterSwitchOf<kCtlChangeLayer>;
+using KtCtl_ChangeColor = KtCtl_PainterSwitchOf<kCtlChangeColor>;
+using KtCtl_ChangeWidth = KtCtl_PainterSwitchOf<kCtlChangeWidth>;
+using KtCtl_ChangeStyle = KtCtl_PainterSwitchOf<kCtlChangeStyle>;
+using KtCtl_ChangePattern = KtCtl_PainterSwitchOf<kCtlChangePattern>;
+using KtCtl_ChangeFont = KtCtl_PainterSwitchOf<kCtlChangeFont>;
 
 // The property bar's control of id (null: none), for the layer control's
 // context menu and the dropper; tests install their own.

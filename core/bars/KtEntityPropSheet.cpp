@@ -11,6 +11,7 @@
 #include "core/bars/CAD_FillSymbolList.h"
 #include "core/bars/KtBar_Edit.h"
 #include "core/bars/KtBars.h"
+#include "core/bars/KtPropTables.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtGrips.h"
@@ -47,13 +48,7 @@ constexpr int32_t kMethodBitmap = 5;
 constexpr int32_t kMethodGradient = 6;
 
 // The tables the rows' lists show.
-constexpr int kTableLayer = 2;
-constexpr int kTableColour = 7;
-constexpr int kTableStyle = 9;
-constexpr int kTableHatch = 10;
-constexpr int kTableWidth = 21;
-constexpr int kTablePalette = 30;
-constexpr int kTablePattern = 36;
+using namespace KtPropTables;
 constexpr int kTableGradientType = 123;
 
 // Control kinds and number types of the rows.

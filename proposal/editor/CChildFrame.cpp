@@ -6,7 +6,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
-#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -16,8 +15,8 @@
 #include <wx/toolbar.h>
 
 #include "platform/PfIconTheme.h"
-#include "platform/PfImage.h"
 #include "platform/PfMessage.h"
+#include "platformwx/PfWxButtonImage.h"
 #include "proposal/editor/EditorIds.h"
 #include "proposal/shell/CProposalCore.h"
 #include "proposal/shell/LaterCallees.h"
@@ -112,28 +111,20 @@ constexpr int kTotalsWidth[8] = {80, 120, 80, 120, 80, 120, 80, 120};
 
 enum ePage : int { kPagePreview = 0, kPagePricing = 1, kPageProperties = 2 };
 
-// A tool button's 16 x 16 picture: the desktop theme's for the standard
-// commands where it has one, our own drawn one otherwise, its alpha kept.
+// A tool button's 16 x 16 picture, its alpha kept.
 wxBitmap toolBitmap(int id)
 {
-    const PfButtonSheet sheet{g_proposalButtons16, g_proposalButtons16_size, g_proposalButtonList, g_proposalButtonList_size};
-    PfImage picture;
-    wxImage image(16, 16);
-    image.InitAlpha();
-    if (PfButtonPicture("proposal", sheet, id, 16, picture)) {
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                const PfRgba c = picture.Pixel(x, y);
-                image.SetRGB(x, y, c.r, c.g, c.b);
-                image.SetAlpha(x, y, c.a);
-            }
-    } else {
-        std::fill_n(image.GetAlpha(), 16 * 16, 0);
-    }
-    return wxBitmap(image);
+    return wxBitmap(PfWxButtonImage("proposal", ToolBarSheet(), id, 16));
 }
 
 } // namespace
+
+const PfButtonSheet& ToolBarSheet()
+{
+    static const PfButtonSheet sheet{g_proposalButtons16, g_proposalButtons16_size, g_proposalButtonList,
+        g_proposalButtonList_size};
+    return sheet;
+}
 
 CChildFrame* OpenProposalWindow(wxMDIParentFrame* parent, bool editing, const std::string& reportPath,
                                 const std::string& windowTitle, const std::string& selectionFormula)

@@ -10,6 +10,7 @@
 
 #include <wx/mdi.h>
 
+#include "platform/PfIconTheme.h"
 #include "proposal/shell/ProposalLoad.h"
 #include "util/sql/CRegistry.h"
 
@@ -161,6 +162,10 @@ public:
 // Makes a proposal window in parent, builds it and loads the proposal; the
 // window shown, or none (and no window left) when it could not be made or
 // loaded, the reason shown.
+// The tool bar's drawn button pictures and the list of their commands, as
+// the program embeds them.
+const PfButtonSheet& ToolBarSheet();
+
 CChildFrame* OpenProposalWindow(wxMDIParentFrame* parent, bool editing, const std::string& reportPath,
                                 const std::string& windowTitle, const std::string& selectionFormula);
 

@@ -3,8 +3,6 @@
 #include "viewer3d/shell/CLumoraSolidorDoc.h"
 #include "viewer3d/shell/SolidorDocCommands.h"
 
-#include <algorithm>
-
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -17,19 +15,14 @@
 #include <wx/statusbr.h>
 
 #include "platform/PfIconTheme.h"
-#include "platform/PfImage.h"
 #include "platform/PfMessage.h"
+#include "platformwx/PfWxButtonImage.h"
 #include "resources/solidor/SolidorStringIds.h"
 #include "viewer3d/shell/CLumoraSolidorApp.h"
 #include "viewer3d/shell/LoadResString.h"
 #include "viewer3d/shell/SolidorBitmaps.h"
 #include "viewer3d/shell/SolidorIds.h"
 #include "viewer3d/shell/SolidorMenus.h"
-
-extern const unsigned char g_solidorButtons16[];
-extern const unsigned long g_solidorButtons16_size;
-extern const unsigned char g_solidorButtonList[];
-extern const unsigned long g_solidorButtonList_size;
 
 namespace solidor {
 
@@ -42,25 +35,10 @@ wxString Text(unsigned id)
     return wxString::FromUTF8(LoadResString(id));
 }
 
-// A tool button's 16 x 16 picture: the desktop theme's for the standard
-// commands where it has one, our own drawn one otherwise, its alpha kept.
+// A tool button's 16 x 16 picture, its alpha kept.
 wxBitmap ToolBitmap(int id)
 {
-    const PfButtonSheet sheet{ g_solidorButtons16, g_solidorButtons16_size, g_solidorButtonList, g_solidorButtonList_size };
-    PfImage picture;
-    wxImage image(16, 16);
-    image.InitAlpha();
-    if (PfButtonPicture("solidor", sheet, id, 16, picture)) {
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                const PfRgba c = picture.Pixel(x, y);
-                image.SetRGB(x, y, c.r, c.g, c.b);
-                image.SetAlpha(x, y, c.a);
-            }
-    } else {
-        std::fill_n(image.GetAlpha(), 16 * 16, 0);
-    }
-    return wxBitmap(image);
+    return wxBitmap(PfWxButtonImage("solidor", ToolBarSheet(), id, 16));
 }
 
 } // namespace

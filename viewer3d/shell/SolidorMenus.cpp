@@ -4,7 +4,13 @@
 
 #include <wx/menu.h>
 
+#include "platform/PfIconTheme.h"
 #include "viewer3d/shell/SolidorIds.h"
+
+extern const unsigned char g_solidorButtons16[];
+extern const unsigned long g_solidorButtons16_size;
+extern const unsigned char g_solidorButtonList[];
+extern const unsigned long g_solidorButtonList_size;
 
 namespace solidor {
 
@@ -198,6 +204,13 @@ const std::vector<ToolButton>& ToolBarTable()
         {kIdImportSketchUp, "SketchUp 3D Model"},
     };
     return table;
+}
+
+const PfButtonSheet& ToolBarSheet()
+{
+    static const PfButtonSheet sheet{g_solidorButtons16, g_solidorButtons16_size, g_solidorButtonList,
+        g_solidorButtonList_size};
+    return sheet;
 }
 
 std::vector<wxAcceleratorEntry> AcceleratorEntries()

@@ -7,6 +7,7 @@
 #include <wx/accel.h>
 
 class wxMenuBar;
+struct PfButtonSheet;
 
 namespace solidor {
 
@@ -29,6 +30,9 @@ struct ToolButton {
     const char* tip;
 };
 const std::vector<ToolButton>& ToolBarTable();
+// The tool bar's drawn button pictures and the list of their commands, as
+// the program embeds them.
+const PfButtonSheet& ToolBarSheet();
 
 std::vector<wxAcceleratorEntry> AcceleratorEntries();
 

@@ -47,10 +47,6 @@
 #include "viewer3d/shell/SolidorMenus.h"
 
 extern char** environ;
-extern const unsigned char g_solidorButtons16[];
-extern const unsigned long g_solidorButtons16_size;
-extern const unsigned char g_solidorButtonList[];
-extern const unsigned long g_solidorButtonList_size;
 
 using namespace solidor;
 namespace fs = std::filesystem;
@@ -298,7 +294,7 @@ TEST(SolidorProgram, TheToolBarShowsEachCommandsPictureOnAFirstStart)
         return top != 0 || program.Ended();
     }, 60000)) << "no window \"" << kTitle << "\" appeared";
     ASSERT_FALSE(program.Ended());
-    const PfButtonSheet sheet{g_solidorButtons16, g_solidorButtons16_size, g_solidorButtonList, g_solidorButtonList_size};
+    const PfButtonSheet& sheet = ToolBarSheet();
     std::vector<std::pair<int, PfImage>> wanted;
     for (const ToolButton& button : ToolBarTable()) {
         if (button.id == 0)

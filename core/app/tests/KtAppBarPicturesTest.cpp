@@ -14,6 +14,7 @@
 
 #include "core/app/KtApp.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfTestSectionLines.h"
 
 namespace {
 
@@ -22,22 +23,13 @@ namespace {
 std::vector<std::pair<std::string, int>> ReadBars(const std::string& path)
 {
     std::vector<std::pair<std::string, int>> named;
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::string section, line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            section = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        std::istringstream fields(line);
+    for (const PfTestSectionLine& l : PfTestReadSectionLines(path)) {
+        std::istringstream fields(l.line);
         int command = 0;
         if (fields >> command)
-            named.emplace_back(section, command);
+            named.emplace_back(l.section, command);
         else
-            ADD_FAILURE() << path << ": a line that names no command: " << line;
+            ADD_FAILURE() << path << ": a line that names no command: " << l.line;
     }
     return named;
 }

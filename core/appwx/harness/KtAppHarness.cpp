@@ -29,6 +29,7 @@
 #include "core/util/KtAppContext.h"
 #include "platform/PfSettings.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -279,7 +280,5 @@ int main(int argc, char** argv)
         }
     auto* app = new HarnessWxApp;
     app->m_send = send;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessRun(app, argv);
 }

@@ -255,5 +255,5 @@ private:
 
 int main(int, char** argv)
 {
-    return KtBarsHarnessMain<HarnessWxApp>(argv);
+    return KtHarnessMain<HarnessWxApp>(argv);
 }

@@ -21,6 +21,7 @@
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 class KtBarsHarnessWxApp : public wxApp {
@@ -76,13 +77,7 @@ protected:
     // Calls watch every ms milliseconds until the frame closes.
     void WatchUntilClosed(wxFrame& frame, int ms, std::function<void()> watch)
     {
-        frame.Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            event.Skip();
-        });
-        m_watch.Bind(wxEVT_TIMER, [watch = std::move(watch)](wxTimerEvent&) { watch(); });
-        m_watch.Start(ms);
+        KtHarnessWatchUntilClosed(frame, m_watch, ms, std::move(watch));
     }
 
 private:
@@ -93,12 +88,3 @@ private:
     std::unique_ptr<KtViewsFront> m_front;
     wxTimer m_watch;
 };
-
-// The program's start: the harness's program object, which wx deletes.
-template <class HarnessApp>
-int KtBarsHarnessMain(char** argv)
-{
-    wxApp::SetInstance(new HarnessApp);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
-}

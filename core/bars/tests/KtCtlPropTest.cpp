@@ -18,6 +18,7 @@
 #include "core/app/KtAppLandscape.h"
 #include "core/app/KtCtlRegistry.h"
 #include "core/bars/KtPropertyPainter.h"
+#include "core/bars/tests/KtPropDrawingFixture.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSets.h"
@@ -45,53 +46,13 @@ constexpr int kLayer = 2676, kColor = 2674, kStyle = 2679, kWidth = 2680, kPatte
               kHatch = 2675, kGradient = 3274, kGradientType = 2861, kTexture = 3020, kHatchScale = 2859,
               kDropper = 2943, kLayerOptions = 2968, kNone = 3021, kSelSet = 2997;
 
-class PropApp : public KtApp {
-public:
-    void SetAppFlags(uint32_t flags) { m_appFlags = flags; }
-};
-
-class Host : public KtCmdHost {
-public:
-    KtDwg* DrawingOf(KtView*) override { return drawing; }
-    KtCmd* ActiveCommand() override { return command; }
-    KtDwg* drawing = nullptr;
-    KtCmd* command = nullptr;
-};
-
 class IdCommand : public KtCmd {
 public:
     explicit IdCommand(int id) { SetCommandID(id); }
 };
 
-class KtCtlPropTest : public KtUtilTest {
+class KtCtlPropTest : public KtPropDrawingTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
-        m_commandsBefore = KtSetAppCommands(nullptr);
-        m_app = std::make_unique<PropApp>();
-        KtSetAppCommands(m_app.get());
-        KtInstallServices();
-        m_dwg = std::make_unique<KtDwg>();
-        m_dwg->Create();
-        KtTblDrawing::SetActive(m_dwg.get());
-        m_host.drawing = m_dwg.get();
-        m_hostBefore = KtSetCmdHost(&m_host);
-    }
-    void TearDown() override
-    {
-        KtSetCmdHost(m_hostBefore);
-        KtTblDrawing::SetActive(nullptr);
-        m_dwg.reset();
-        KtRemoveServices();
-        KtSetAppCommands(m_commandsBefore);
-        m_app.reset();
-        KtSetNumberSettingSource(m_numbersBefore);
-        KtUtilTest::TearDown();
-    }
-
-    KtVar& Var() { return m_dwg->Variables(); }
     std::unique_ptr<KtCtl> Make(int id)
     {
         std::unique_ptr<KtCtl> made(m_app->GetControlObject(id));
@@ -116,12 +77,6 @@ protected:
             SetActuals(line, colour, 0, 0);
         return line;
     }
-    void SetActuals(KtDbEntity* e, int colour, int width, int style)
-    {
-        const int32_t pen = m_dwg->EntityHost()->Merge(colour, width, style);
-        ASSERT_NE(pen, KtDbDrawing::kNoRow);
-        e->SetPen(pen, true);
-    }
     void Select(const std::vector<KtDbEntity*>& entities) { KtDwgGetSets(m_dwg.get())->MakeEntityListCurrent(entities); }
     struct Actuals {
         int32_t colour = 0, width = 0, style = 0;
@@ -133,13 +88,6 @@ protected:
         return a;
     }
 
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_numbersBefore = nullptr;
-    KtAppCommands* m_commandsBefore = nullptr;
-    std::unique_ptr<PropApp> m_app;
-    std::unique_ptr<KtDwg> m_dwg;
-    Host m_host;
-    KtCmdHost* m_hostBefore = nullptr;
     KtFakeControlBar m_bar;
 };
 

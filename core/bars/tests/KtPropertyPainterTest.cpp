@@ -16,6 +16,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/bars/KtCtl_Prop.h"
+#include "core/bars/tests/KtPropDrawingFixture.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
@@ -34,17 +35,6 @@
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
-
-class PainterApp : public KtApp {
-public:
-    void SetAppFlags(uint32_t flags) { m_appFlags = flags; }
-};
-
-class Host : public KtCmdHost {
-public:
-    KtDwg* DrawingOf(KtView*) override { return drawing; }
-    KtDwg* drawing = nullptr;
-};
 
 // The edit bar as the commands fill it: the ids of the set, in order.
 class RecordingBar : public KtControlBarFace {
@@ -70,21 +60,11 @@ public:
     std::vector<int> ids;
 };
 
-class KtPropertyPainterTest : public KtUtilTest {
+class KtPropertyPainterTest : public KtPropDrawingTest {
 protected:
     void SetUp() override
     {
-        KtUtilTest::SetUp();
-        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
-        m_commandsBefore = KtSetAppCommands(nullptr);
-        m_app = std::make_unique<PainterApp>();
-        KtSetAppCommands(m_app.get());
-        KtInstallServices();
-        m_dwg = std::make_unique<KtDwg>();
-        m_dwg->Create();
-        KtTblDrawing::SetActive(m_dwg.get());
-        m_host.drawing = m_dwg.get();
-        m_hostBefore = KtSetCmdHost(&m_host);
+        KtPropDrawingTest::SetUp();
         m_barBefore = KtSetEditBarFace(&m_bar);
         // The painter transfers the layer and the pen.
         Var().ChangeLayer = 1, Var().ChangeColor = 1, Var().ChangeWidth = 1, Var().ChangeStyle = 1;
@@ -96,17 +76,9 @@ protected:
     {
         KtPainterSourceRecord().Clear();
         KtSetEditBarFace(m_barBefore);
-        KtSetCmdHost(m_hostBefore);
-        KtTblDrawing::SetActive(nullptr);
-        m_dwg.reset();
-        KtRemoveServices();
-        KtSetAppCommands(m_commandsBefore);
-        m_app.reset();
-        KtSetNumberSettingSource(m_numbersBefore);
-        KtUtilTest::TearDown();
+        KtPropDrawingTest::TearDown();
     }
 
-    KtVar& Var() { return m_dwg->Variables(); }
     KtDbEntity* Line(double x0, double y0, double x1, double y1, int colour = 1)
     {
         auto* line = new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0));
@@ -127,12 +99,7 @@ protected:
         SetColour(poly, colour);
         return poly;
     }
-    void SetColour(KtDbEntity* e, int colour)
-    {
-        const int32_t pen = m_dwg->EntityHost()->Merge(colour, 0, 0);
-        ASSERT_NE(pen, KtDbDrawing::kNoRow);
-        e->SetPen(pen, true);
-    }
+    void SetColour(KtDbEntity* e, int colour) { SetActuals(e, colour, 0, 0); }
     int ColourOf(KtDbEntity* e)
     {
         int32_t colour = 0;
@@ -149,13 +116,6 @@ protected:
     bool Painted(KtDbEntity* e) { return ColourOf(e) == kRed && e->Layer() == m_shrub; }
 
     static constexpr int kRed = 4;
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_numbersBefore = nullptr;
-    KtAppCommands* m_commandsBefore = nullptr;
-    std::unique_ptr<PainterApp> m_app;
-    std::unique_ptr<KtDwg> m_dwg;
-    Host m_host;
-    KtCmdHost* m_hostBefore = nullptr;
     RecordingBar m_bar;
     KtControlBarFace* m_barBefore = nullptr;
     int m_shrub = 0;

@@ -55,6 +55,7 @@
 #include "platform/PfDrawTarget.h"
 #include "platform/PfSettings.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -232,22 +233,8 @@ public:
         m_ui.SetFrame(frame);
         auto* panel = new wxPanel(frame);
         m_control = new ColorControl(panel);
-        // Ctrl+Q closes the harness, as a person ends it by the keyboard.
-        frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
-            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
-                frame->Close();
-            else
-                event.Skip();
-        });
-        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            event.Skip();
-        });
-        frame->Show();
+        KtHarnessShowAndWatch(frame, m_watch, kWatchMs, [this] { Watch(); });
         m_control->SetFocus();
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
-        m_watch.Start(kWatchMs);
         return true;
     }
     int OnExit() override
@@ -312,8 +299,5 @@ private:
 
 int main(int, char** argv)
 {
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessMain<HarnessWxApp>(argv);
 }

@@ -69,6 +69,7 @@
 #include "core/util/KtAppContext.h"
 #include "core/controls/harness/KtCtlHarnessDialog.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -620,8 +621,5 @@ private:
 
 int main(int, char** argv)
 {
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessMain<HarnessWxApp>(argv);
 }

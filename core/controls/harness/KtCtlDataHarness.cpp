@@ -41,6 +41,7 @@
 #include "core/util/KtAppContext.h"
 #include "core/controls/harness/KtCtlHarnessDialog.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -272,8 +273,5 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         g_classic = g_classic || std::string(argv[i]) == "--classic";
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessMain<HarnessWxApp>(argv);
 }

@@ -20,6 +20,7 @@
 #include "tests/support/platform/PfTestHarnessLog.h"
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestKillProgram.h"
+#include "tests/support/xinput/PfXHarness.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "tests/support/xinput/PfXWait.h"
 
@@ -33,11 +34,7 @@ class KtComboHarnessGuiTest : public ::testing::Test, protected PfTestHarnessLog
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>("kt2-combo-harness");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
-        m_log = PfTestHarnessHome(m_files->Path());
+        ASSERT_NO_FATAL_FAILURE(PfXReadyHarness(x, m_files, m_log, "kt2-combo-harness"));
         m_pid = PfStartProgram({KT_COMBO_HARNESS}).pid;
         ASSERT_GT(m_pid, 0);
         ASSERT_TRUE(x.WaitFor([&] { return Line("ready ").size() > 0; }, 30000)) << LogText();
@@ -52,13 +49,7 @@ protected:
     // one that does not end is killed and fails the test.
     void TearDown() override
     {
-        if (m_pid > 0 && m_window) {
-            const PfXRect g = x.Geometry(m_window);
-            EXPECT_TRUE(x.MoveTo(x.Root(), g.x + g.width - 20, g.y + g.height - 20)) << x.Error();
-            EXPECT_TRUE(x.Key("Ctrl+q")) << x.Error();
-            EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 10000)) << "the harness did not end on Ctrl+Q";
-        }
-        PfTestKillProgram(m_pid);
+        PfXEndHarness(x, m_pid, m_window);
     }
     bool WaitForLine(const std::string& line, size_t count = 1, int ms = 10000)
     {

@@ -29,6 +29,7 @@
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Fmt.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
+#include "tests/support/dialogs/KtDlgGuiScript.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTabPoint.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -37,62 +38,23 @@
 
 namespace {
 
-class RecordingBridge : public KtDlgBridge {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
-    {
-        boxes.push_back(request.text);
-        return PfMessageAnswer::Ok;
-    }
-    std::vector<std::string> boxes;
-};
-
-class FrameHost : public KtDlgHost {
-public:
-    PfWindow* MainWindow() override { return mainWindow; }
-    KtDwg* ActiveDrawing() override { return drawing; }
-    PfWindow* mainWindow = nullptr;
-    KtDwg* drawing = nullptr;
-};
-
 constexpr const char* kHarnessTitle = "Dimension format harness";
 
+constexpr const char* kProgram = "kt2_controls_dimformat_gui_tests";
+
 const testing::Environment* const kWx =
-    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_controls_dimformat_gui_tests"));
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment(kProgram));
 
-// One step of a script on the sheet: once until holds (or after about four
-// seconds of waiting, so that the assertions tell what did not happen), act
-// runs with the sheet's window on the screen.
-struct Step {
-    std::function<bool()> until;
-    std::function<void(PfXWindow)> act;
-};
+using dlg_gui::Step;
 
-class KtDimFormatGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
+class KtDimFormatGuiTest : public dlg_gui::SheetTest {
 protected:
+    KtDimFormatGuiTest() : SheetTest(kProgram) {}
     void SetUp() override
     {
-        KtDwgFileFixture::SetUp();
-        ASSERT_TRUE(PfWxTestStart("kt2_controls_dimformat_gui_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-        KtIni::ResetToDefaults();
-        m_previousUi = PfSetUi(&m_bridge);
-        m_dwg = NewDrawing();
-        KtTblDrawing::SetActive(m_dwg.get());
+        ASSERT_NO_FATAL_FAILURE(SheetTest::SetUp());
         m_dwg->Variables().UnitLinearType = 0; // inches
-        m_host.drawing = m_dwg.get();
-        KtSetDlgHost(&m_host);
         KtDimFormatInstallLayouts();
-    }
-    void TearDown() override
-    {
-        KtSetDlgHost(nullptr);
-        KtTblDrawing::SetActive(nullptr);
-        m_dwg.reset();
-        PfSetUi(m_previousUi);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
     }
     // The harness's button runs open with the harness as the program's main
     // window; the steps drive the sheet titled title a tick at a time until
@@ -105,27 +67,7 @@ protected:
             open();
             m_host.mainWindow = nullptr;
         });
-        EXPECT_NE(input.WaitForWindow(kHarnessTitle, 5000), 0u) << input.Error();
-        PfWxPump(10, 20);
-        size_t next = 0;
-        int ticks = 0, waited = 0;
-        bool rescued = false;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxWindow* sheet = dlg_gui::Shown(title);
-            if (!sheet || !dlg_gui::ScriptTick(input, sheet, ticks, rescued) || next >= steps.size())
-                return;
-            const Step& step = steps[next];
-            if (step.until && !step.until() && ++waited < 20)
-                return;
-            waited = 0;
-            ++next;
-            step.act(input.WaitForWindow(title, 1000));
-        });
-        harness.Run(input, timer);
-        EXPECT_TRUE(harness.closed) << "the sheet did not close";
-        EXPECT_FALSE(rescued) << "the sheet ignored the clicks";
-        EXPECT_EQ(next, steps.size()) << "the sheet closed before the script's end";
+        dlg_gui::RunScript(input, harness, kHarnessTitle, title, steps);
     }
     static std::string Text(int id)
     {
@@ -152,10 +94,6 @@ protected:
         return nullptr;
     }
 
-    RecordingBridge m_bridge;
-    PfUi* m_previousUi = nullptr;
-    FrameHost m_host;
-    std::unique_ptr<KtDwg> m_dwg;
 };
 
 TEST_F(KtDimFormatGuiTest, TheLinearDefaultsRefuseZeroThenTakeASizeSavedAsDefault)

@@ -25,6 +25,7 @@
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/settings/KtFileServices.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -63,21 +64,7 @@ public:
         m_open = new wxButton(panel, kOpenButton, "Open Picture", wxPoint(30, 90), wxSize(140, 34));
         m_save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); });
         m_open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Open(); });
-        // Ctrl+Q closes the harness, as a person ends it by the keyboard.
-        m_frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
-                m_frame->Close();
-            else
-                event.Skip();
-        });
-        m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            event.Skip();
-        });
-        m_frame->Show();
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
-        m_watch.Start(kWatchMs);
+        KtHarnessShowAndWatch(m_frame, m_watch, kWatchMs, [this] { Watch(); });
         return true;
     }
     int OnExit() override
@@ -136,8 +123,5 @@ private:
 
 int main(int, char** argv)
 {
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessMain<HarnessWxApp>(argv);
 }

@@ -49,6 +49,7 @@
 #include "core/util/KtDwgUnits.h"
 #include "platform/PfUi.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -161,20 +162,7 @@ public:
             CAD_GridPrint(m_list, "Planting List", "Spring beds");
             KtHarnessLog("gauge after " + std::to_string(KtIni::GetBool(kDisplayFilterGauge)));
         });
-        m_frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Q' || event.GetKeyCode() == 'q'))
-                m_frame->Close();
-            else
-                event.Skip();
-        });
-        m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            m_watch.Stop();
-            KtHarnessLog("closing");
-            event.Skip();
-        });
-        m_frame->Show();
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
-        m_watch.Start(kWatchMs);
+        KtHarnessShowAndWatch(m_frame, m_watch, kWatchMs, [this] { Watch(); });
         return true;
     }
     int OnExit() override
@@ -275,8 +263,5 @@ private:
 
 int main(int, char** argv)
 {
-    auto* app = new HarnessWxApp;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessMain<HarnessWxApp>(argv);
 }

@@ -7,41 +7,16 @@
 
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtGridList.h"
+#include "core/dialogs/tests/KtGridNoView.h"
 #include "core/util/tests/KtUnitsFixture.h"
 
 namespace {
-
-class NoView : public KtGridView {
-public:
-    void OpenEditor(const tagRECT&, bool, const std::string&, bool) override {}
-    void CloseEditor() override {}
-    std::string EditorText() override { return {}; }
-    bool EditorModified() override { return false; }
-    bool EditorTicked() override { return false; }
-    void ResetEditorText(const std::string&) override {}
-    void SelectEditorText() override {}
-    void FocusEditor() override {}
-    void FocusList() override {}
-    void FocusNextControl(bool) override {}
-    void SendCancel() override {}
-    void Repaint(int) override {}
-    void ScrollIntoView(int, int) override {}
-    int PageRows() override { return 10; }
-    int RowHeight() override { return 18; }
-    int ScrollX() override { return 0; }
-    int FirstVisibleRow() override { return 0; }
-    void Warn(int, const std::string&) override {}
-    PfWindow* Window() override { return reinterpret_cast<PfWindow*>(this); }
-    bool FocusInGrid() override { return false; }
-    int TextWidth(const std::string& t) override { return int(t.size()); }
-    int ClientWidth() override { return 100; }
-};
 
 class KtGridExportTest : public KtUnitsTest {};
 
 TEST_F(KtGridExportTest, AnEmptyGridCopiesNothingAndSaysSo)
 {
-    NoView view;
+    KtGridNoView view(10, 1, 100);
     KtGridList list(view);
     KtGridRegister(view.Window(), &list);
     const KtGridColumnDesc d{0, 50, "Name"};

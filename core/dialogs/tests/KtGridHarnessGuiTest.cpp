@@ -21,6 +21,7 @@
 #include "tests/support/platform/PfTestHarnessHome.h"
 #include "tests/support/platform/PfTestHarnessLog.h"
 #include "tests/support/platform/PfTestKillProgram.h"
+#include "tests/support/xinput/PfXHarness.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "tests/support/xinput/PfXWait.h"
 
@@ -97,11 +98,7 @@ class KtGridHarnessGuiTest : public ::testing::Test, protected PfTestHarnessLog 
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>("kt2-grid-harness");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
-        m_log = PfTestHarnessHome(m_files->Path());
+        ASSERT_NO_FATAL_FAILURE(PfXReadyHarness(x, m_files, m_log, "kt2-grid-harness"));
         m_folder = (m_files->Path() / "files").string();
         fs::create_directories(m_folder);
         m_folder = fs::canonical(m_folder).string();
@@ -116,13 +113,7 @@ protected:
     void TearDown() override
     {
         ::unsetenv("KT_GRID_HARNESS_FOLDER");
-        if (m_pid > 0 && m_window) {
-            const PfXRect g = x.Geometry(m_window);
-            EXPECT_TRUE(x.MoveTo(x.Root(), g.x + g.width - 20, g.y + g.height - 20)) << x.Error();
-            EXPECT_TRUE(x.Key("Ctrl+q")) << x.Error();
-            EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 10000)) << "the harness did not end on Ctrl+Q";
-        }
-        PfTestKillProgram(m_pid);
+        PfXEndHarness(x, m_pid, m_window);
     }
     static Rect ReadRect(const std::string& line, int skip)
     {

@@ -32,6 +32,7 @@
 #include "core/tables/KtCustomScales.h"
 #include "core/tables/KtVar.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
+#include "tests/support/dialogs/KtDlgGuiScript.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXDialogFixture.h"
@@ -39,65 +40,26 @@
 
 namespace {
 
-class RecordingBridge : public KtDlgBridge {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
-    {
-        boxes.push_back(request.text);
-        return request.buttons == PfMessageButtons::YesNo ? PfMessageAnswer::Yes : PfMessageAnswer::Ok;
-    }
-    std::vector<std::string> boxes;
-};
-
-class FrameHost : public KtDlgHost {
-public:
-    PfWindow* MainWindow() override { return mainWindow; }
-    KtDwg* ActiveDrawing() override { return drawing; }
-    PfWindow* mainWindow = nullptr;
-    KtDwg* drawing = nullptr;
-};
-
 constexpr const char* kTitle = "Drawing Options";
 constexpr const char* kHarnessTitle = "Scales harness";
 
+constexpr const char* kProgram = "kt2_printwx_tests";
+
 // The toolkit runs once for the program and is cleaned up at its end.
 const testing::Environment* const kWx =
-    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_printwx_tests"));
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment(kProgram));
 
-// One step of a script on the sheet: once until holds (or after about four
-// seconds of waiting, so that the assertions tell what did not happen), act
-// runs with the sheet's window on the screen.
-struct Step {
-    std::function<bool()> until;
-    std::function<void(PfXWindow)> act;
-};
+using dlg_gui::Step;
 
-class KtScalesPageGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
+class KtScalesPageGuiTest : public dlg_gui::SheetTest {
 protected:
+    KtScalesPageGuiTest() : SheetTest(kProgram) {}
     void SetUp() override
     {
-        KtDwgFileFixture::SetUp();
-        ASSERT_TRUE(PfWxTestStart("kt2_printwx_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-        KtIni::ResetToDefaults();
-        m_previousUi = PfSetUi(&m_bridge);
-        m_dwg = NewDrawing();
-        KtTblDrawing::SetActive(m_dwg.get());
+        ASSERT_NO_FATAL_FAILURE(SheetTest::SetUp());
         m_dwg->Variables().UnitLinearType = 0; // inches
         m_dwg->Variables().DrawingScale = 1.0 / 48;
-        m_host.drawing = m_dwg.get();
-        KtSetDlgHost(&m_host);
         KtScalesPageInstallLayout();
-    }
-    void TearDown() override
-    {
-        KtSetDlgHost(nullptr);
-        KtTblDrawing::SetActive(nullptr);
-        m_dwg.reset();
-        PfSetUi(m_previousUi);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
     }
     static void AddCustom(const std::string& subkey, const std::string& name, const char* factor)
     {
@@ -128,27 +90,7 @@ protected:
             result = CAD_DlgRunPropSheet(&request, &header, 0);
             m_host.mainWindow = nullptr;
         });
-        EXPECT_NE(input.WaitForWindow(kHarnessTitle, 5000), 0u) << input.Error();
-        PfWxPump(10, 20);
-        size_t next = 0;
-        int ticks = 0, waited = 0;
-        bool rescued = false;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxWindow* sheet = dlg_gui::Shown(kTitle);
-            if (!sheet || !dlg_gui::ScriptTick(input, sheet, ticks, rescued) || next >= steps.size())
-                return;
-            const Step& step = steps[next];
-            if (step.until && !step.until() && ++waited < 20)
-                return;
-            waited = 0;
-            ++next;
-            step.act(input.WaitForWindow(kTitle, 1000));
-        });
-        harness.Run(input, timer);
-        EXPECT_TRUE(harness.closed) << "the sheet did not close";
-        EXPECT_FALSE(rescued) << "the sheet ignored the clicks";
-        EXPECT_EQ(next, steps.size()) << "the sheet closed before the script's end";
+        dlg_gui::RunScript(input, harness, kHarnessTitle, kTitle, steps);
         return result;
     }
     static std::string Text(int id)
@@ -178,10 +120,6 @@ protected:
                                                                            : std::string();
     }
 
-    RecordingBridge m_bridge;
-    PfUi* m_previousUi = nullptr;
-    FrameHost m_host;
-    std::unique_ptr<KtDwg> m_dwg;
 };
 
 TEST_F(KtScalesPageGuiTest, ACustomScaleTypedAndAddedBecomesTheDrawingScaleOnOk)

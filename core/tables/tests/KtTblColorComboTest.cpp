@@ -14,6 +14,7 @@
 #include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
+#include "core/tables/tests/KtTblColorRowsFixture.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
@@ -54,18 +55,7 @@ protected:
         m_drawing = std::make_unique<KtTblDrawing>();
         m_tables->CreateDrawingTables(*m_drawing);
         KtTblDrawing::SetActive(m_drawing.get());
-        KtTbl* colors = m_tables->GetTablePtr(kTblIdColor, nullptr);
-        if (colors->GetCount() == 0) {
-            const uint32_t none = kColorNone;
-            colors->AddRow(new KtRow("By-Layer", "bylay*er", &none, 4));
-            for (int k = 0; k < 16; ++k) {
-                const KtTblColorRow& c = KtTblFixedColors()[k];
-                const PfColorRef rgb = c.Ref();
-                colors->AddRow(new KtRow(c.name, c.parse, &rgb, 4));
-            }
-            for (int k = 16; k < 256; ++k)
-                colors->AddRow(new KtRow("PaletteEntry", "PaletteEntry", &none, 4));
-        }
+        KtTblFillStartColorRows(*m_tables);
         ASSERT_EQ(Palette().LoadHalvern4Palette(), 1);
     }
     void TearDown() override

@@ -22,6 +22,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblSort.h"
+#include "core/tables/tests/KtTblColorRowsFixture.h"
 #include "platform/PfArchive.h"
 #include "platform/PfTextCodec.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -70,23 +71,8 @@ protected:
         KtIni::ResetToDefaults();
         KtUtilTest::TearDown();
     }
-    // The colour table's rows as start-up gives them: By-Layer, the fixed
-    // colours, then placeholders for the palette's rows.
-    void FillColorRows()
-    {
-        KtTbl* colors = m_tables->GetTablePtr(kTblIdColor, nullptr);
-        if (colors->GetCount() > 0)
-            return;
-        const uint32_t none = kColorNone;
-        colors->AddRow(new KtRow("By-Layer", "bylay*er", &none, 4));
-        for (int k = 0; k < 16; ++k) {
-            const KtTblColorRow& c = KtTblFixedColors()[k];
-            const PfColorRef rgb = c.Ref();
-            colors->AddRow(new KtRow(c.name, c.parse, &rgb, 4));
-        }
-        for (int k = 16; k < 256; ++k)
-            colors->AddRow(new KtRow("PaletteEntry", "PaletteEntry", &none, 4));
-    }
+    // The colour table's rows as start-up gives them.
+    void FillColorRows() { KtTblFillStartColorRows(*m_tables); }
     KtTbl_PALETTE& Palette() { return *KtTblPaletteOf(m_drawing.get()); }
     KtTbl_COLOR& Colors() { return *dynamic_cast<KtTbl_COLOR*>(m_tables->GetTablePtr(kTblIdColor, nullptr)); }
     std::string Name(int row) { return Palette().GetRowName(row); }

@@ -159,6 +159,7 @@
 #include "geometry/primitives/KtGeExtent.h"
 #include "platform/PfSettings.h"
 #include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessFrame.h"
 #include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
@@ -1093,7 +1094,5 @@ int main(int argc, char** argv)
         else if (arg == "--big-render" && i + 1 < argc)
             app->m_bigRenderMs = std::max(0, std::atoi(argv[++i]));
     }
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    return wxEntry(wxArgc, argv);
+    return KtHarnessRun(app, argv);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/PfIconTheme.h"
 #include "tests/support/platform/PfTestButtonPictures.h"
+#include "tests/support/platform/PfTestSectionLines.h"
 
 namespace {
 
@@ -28,22 +29,14 @@ TEST(PictavoToolPictures, EveryButtonOfTheEightBarsHasADrawnPictureOfItsOwn)
     const std::string png = ReadAll(root + "buttons-16.png"), list = ReadAll(root + "buttons.txt");
     const PfButtonSheet sheet{ reinterpret_cast<const unsigned char*>(png.data()), png.size(),
                                reinterpret_cast<const unsigned char*>(list.data()), list.size() };
-    std::ifstream bars(root + "toolbars.txt");
-    std::string line, bar;
     int count = 0;
     std::vector<int> all;
-    while (std::getline(bars, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            bar = line;
-            continue;
-        }
-        std::istringstream ids(line);
+    for (const PfTestSectionLine& l : PfTestReadSectionLines(root + "toolbars.txt")) {
+        std::istringstream ids(l.line);
         std::vector<int> buttons;
         for (int id; ids >> id;)
             buttons.push_back(id);
-        SCOPED_TRACE(bar);
+        SCOPED_TRACE(l.section);
         PfExpectDrawnBarPictures(sheet, buttons);
         all.insert(all.end(), buttons.begin(), buttons.end());
         ++count;

@@ -40,10 +40,6 @@
 #include <gtk/gtk.h>
 
 using HvDbSchema::eDatabase;
-extern const unsigned char g_proposalButtons16[];
-extern const unsigned long g_proposalButtons16_size;
-extern const unsigned char g_proposalButtonList[];
-extern const unsigned long g_proposalButtonList_size;
 
 using namespace proposal;
 
@@ -500,8 +496,7 @@ TEST_P(ProposalWindow, TheItemBarShowsEachCommandsPicture)
     GdkWindow* gdk = gtk_widget_get_window(main->GetHandle());
     ASSERT_TRUE(gdk && GDK_IS_X11_WINDOW(gdk));
     const PfXWindow top = gdk_x11_window_get_xid(gdk);
-    const PfButtonSheet sheet{g_proposalButtons16, g_proposalButtons16_size, g_proposalButtonList,
-                              g_proposalButtonList_size};
+    const PfButtonSheet& sheet = ToolBarSheet();
     std::vector<std::pair<int, PfImage>> wanted;
     for (int id : ToolBarButtons(kResToolBarPlain)) {
         if (id == 0)

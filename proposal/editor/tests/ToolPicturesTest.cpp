@@ -6,20 +6,16 @@
 #include <vector>
 
 #include "platform/PfIconTheme.h"
+#include "proposal/editor/CChildFrame.h"
 #include "proposal/editor/EditorIds.h"
 #include "tests/support/platform/PfTestButtonPictures.h"
 
-extern const unsigned char g_proposalButtons16[];
-extern const unsigned long g_proposalButtons16_size;
-extern const unsigned char g_proposalButtonList[];
-extern const unsigned long g_proposalButtonList_size;
 
 namespace {
 
 TEST(ProposalToolPictures, EveryButtonOfBothBarsHasADrawnPictureOfItsOwn)
 {
-    const PfButtonSheet sheet{ g_proposalButtons16, g_proposalButtons16_size, g_proposalButtonList,
-                               g_proposalButtonList_size };
+    const PfButtonSheet& sheet = proposal::ToolBarSheet();
     for (int resource : { proposal::kResToolBarPlain, proposal::kResToolBarAccounting }) {
         SCOPED_TRACE(resource);
         const std::vector<int>& bar = proposal::ToolBarButtons(resource);

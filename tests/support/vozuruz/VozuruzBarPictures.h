@@ -14,6 +14,7 @@
 
 #include "platform/PfIconTheme.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfTestSectionLines.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -25,22 +26,14 @@ namespace vozuruz_tests {
 // others command, set, place and flags.
 inline std::vector<int> ShownCommands(const std::string& file, const std::string& bar, bool standardLayout)
 {
-    std::ifstream in(file);
     // Per set: its first tool, and the tool whose flags carry 2 (the one a
     // set shows when it names one).
     std::map<int, int> first, marked;
     std::vector<int> order;
-    std::string section, line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
+    for (const PfTestSectionLine& l : PfTestReadSectionLines(file)) {
+        if (l.section != bar)
             continue;
-        if (line[0] == '[') {
-            section = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        if (section != bar)
-            continue;
-        std::istringstream fields(line);
+        std::istringstream fields(l.line);
         int command = 0, set = 0, place = 0, flags = 0;
         fields >> command >> set;
         if (standardLayout) {

@@ -164,27 +164,7 @@ PfImage ButtonImage(int command)
 
 Place FindImage(const PfImage& shot, const PfImage& image)
 {
-    std::vector<std::pair<int, int>> opaque;
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x)
-            if (image.Pixel(x, y).a == 255)
-                opaque.emplace_back(x, y);
-    if (opaque.empty())
-        return {};
-    for (int y = 0; y + image.Height() <= shot.Height(); ++y)
-        for (int x = 0; x + image.Width() <= shot.Width(); ++x) {
-            bool all = true;
-            for (const auto& [ix, iy] : opaque) {
-                const PfRgba want = image.Pixel(ix, iy);
-                if (shot.Pixel(x + ix, y + iy) != PfRgba::Opaque(want.r, want.g, want.b)) {
-                    all = false;
-                    break;
-                }
-            }
-            if (all)
-                return { x, y, true };
-        }
-    return {};
+    return PfFindPicture(shot, image);
 }
 
 bool ImageAt(const PfImage& shot, const PfImage& image, int x, int y)

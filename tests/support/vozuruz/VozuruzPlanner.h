@@ -35,6 +35,7 @@
 #include "platform/PfImageCodec.h"
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
+#include "tests/support/platform/PfTestButtonPictures.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -192,10 +193,7 @@ PfImage ButtonImage(int command);
 
 // Where shot shows every opaque pixel of image (its top-left), or found
 // false.
-struct Place {
-    int x = 0, y = 0;
-    bool found = false;
-};
+using Place = PfPicturePlace;
 
 Place FindImage(const PfImage& shot, const PfImage& image);
 

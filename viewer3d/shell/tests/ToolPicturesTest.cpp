@@ -11,10 +11,6 @@
 #include "viewer3d/shell/SolidorIds.h"
 #include "viewer3d/shell/SolidorMenus.h"
 
-extern const unsigned char g_solidorButtons16[];
-extern const unsigned long g_solidorButtons16_size;
-extern const unsigned char g_solidorButtonList[];
-extern const unsigned long g_solidorButtonList_size;
 
 namespace {
 
@@ -24,8 +20,7 @@ TEST(SolidorToolPictures, EveryButtonOfTheBarHasADrawnPictureOfItsOwn)
     for (const solidor::ToolButton& button : solidor::ToolBarTable())
         bar.push_back(button.id);
     ASSERT_GT(bar.size(), 20u);
-    PfExpectDrawnBarPictures({ g_solidorButtons16, g_solidorButtons16_size, g_solidorButtonList, g_solidorButtonList_size },
-                             bar);
+    PfExpectDrawnBarPictures(solidor::ToolBarSheet(), bar);
 }
 
 TEST(SolidorToolPictures, TheThemeNamesOnlyTheStandardCommands)

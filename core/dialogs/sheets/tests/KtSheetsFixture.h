@@ -17,6 +17,7 @@
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
+#include "core/tables/tests/KtTblColorRowsFixture.h"
 #include "core/util/KtAppCommands.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/kt2/KtTestRecords.h"
@@ -64,23 +65,8 @@ protected:
         KtSetAppCommands(m_previousApp);
         KtUtilTest::TearDown();
     }
-    // The colour table's rows as start-up gives them: By-Layer, the fixed
-    // colours, then placeholders for the palette's rows.
-    void FillColorRows()
-    {
-        KtTbl* colors = m_tables->GetTablePtr(kTblIdColor, nullptr);
-        if (colors->GetCount() > 0)
-            return;
-        const uint32_t none = kColorNone;
-        colors->AddRow(new KtRow("By-Layer", "bylay*er", &none, 4));
-        for (int k = 0; k < 16; ++k) {
-            const KtTblColorRow& c = KtTblFixedColors()[k];
-            const PfColorRef rgb = c.Ref();
-            colors->AddRow(new KtRow(c.name, c.parse, &rgb, 4));
-        }
-        for (int k = 16; k < 256; ++k)
-            colors->AddRow(new KtRow("PaletteEntry", "PaletteEntry", &none, 4));
-    }
+    // The colour table's rows as start-up gives them.
+    void FillColorRows() { KtTblFillStartColorRows(*m_tables); }
     KtTbl_PALETTE& Palette() { return *KtTblPaletteOf(m_drawing.get()); }
     KtTbl_LAYER& Layers() { return *dynamic_cast<KtTbl_LAYER*>(m_tables->GetTablePtr(kTblIdLayer, m_drawing.get())); }
     KtDbList& MainList()

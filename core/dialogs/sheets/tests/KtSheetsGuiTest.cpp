@@ -38,6 +38,7 @@
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Str.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
+#include "tests/support/dialogs/KtDlgGuiScript.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXDialogFixture.h"
@@ -45,23 +46,9 @@
 
 namespace {
 
-class RecordingBridge : public KtDlgBridge {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
-    {
-        boxes.push_back(request.text);
-        return request.buttons == PfMessageButtons::YesNo ? PfMessageAnswer::Yes : PfMessageAnswer::Ok;
-    }
-    std::vector<std::string> boxes;
-};
-
-class FrameHost : public KtDlgHost {
-public:
-    PfWindow* MainWindow() override { return mainWindow; }
-    KtDwg* ActiveDrawing() override { return drawing; }
-    PfWindow* mainWindow = nullptr;
-    KtDwg* drawing = nullptr;
-};
+using dlg_gui::FrameHost;
+using dlg_gui::RecordingBridge;
+using dlg_gui::Step;
 
 // The caption the sheet takes from its command.
 class SheetCommands : public KtTestAppFlags {
@@ -91,11 +78,6 @@ constexpr const char* kHarnessTitle = "Sheet harness";
 
 const testing::Environment* const kWx =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_sheets_gui_tests"));
-
-struct Step {
-    std::function<bool()> until;
-    std::function<void(PfXWindow)> act;
-};
 
 class KtSheetsGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
 protected:
@@ -133,27 +115,7 @@ protected:
             result = CAD_DlgLayersPensColors(&request, secondPage, layerPage);
             m_host.mainWindow = nullptr;
         });
-        EXPECT_NE(input.WaitForWindow(kHarnessTitle, 5000), 0u) << input.Error();
-        PfWxPump(10, 20);
-        size_t next = 0;
-        int ticks = 0, waited = 0;
-        bool rescued = false;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxWindow* sheet = dlg_gui::Shown(kTitle);
-            if (!sheet || !dlg_gui::ScriptTick(input, sheet, ticks, rescued) || next >= steps.size())
-                return;
-            const Step& step = steps[next];
-            if (step.until && !step.until() && ++waited < 20)
-                return;
-            waited = 0;
-            ++next;
-            step.act(input.WaitForWindow(kTitle, 1000));
-        });
-        harness.Run(input, timer);
-        EXPECT_TRUE(harness.closed) << "the sheet did not close";
-        EXPECT_FALSE(rescued) << "the sheet ignored the clicks";
-        EXPECT_EQ(next, steps.size()) << "the sheet closed before the script's end";
+        dlg_gui::RunScript(input, harness, kHarnessTitle, kTitle, steps);
         return result;
     }
     KtTbl_LAYER& Layers() { return *dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr()); }
