@@ -57,26 +57,7 @@ private:
 
 // Texts are drawn with the toolkit's fonts after the table has painted the
 // pixels: the painter keeps them until the picture is on the screen.
-class RecordedText : public KtTblTextPainter {
-public:
-    struct Line {
-        tagRECT rect;
-        std::string text;
-        bool bold;
-        PfColorRef colour;
-    };
-    void DrawRowText(PfDrawTarget&, const tagRECT& rect, const std::string& text, bool bold, PfColorRef colour,
-        bool, PfColorRef) override
-    {
-        m_lines.push_back({rect, text, bold, colour});
-    }
-    std::vector<Line> Take() { return std::exchange(m_lines, {}); }
-
-private:
-    std::vector<Line> m_lines;
-};
-
-RecordedText g_text;
+KtTblRecordedText g_text;
 
 void Line(PfDrawTarget& dc, int x, int y, int w, int h, int colour)
 {
@@ -283,7 +264,7 @@ void KtComboFrame::OnPaint(wxPaintEvent&)
         m_combo->Paint(*target);
         PaintScrollBar(*target);
     }
-    std::vector<RecordedText::Line> lines = g_text.Take();
+    std::vector<KtTblRecordedText::Line> lines = g_text.Take();
     wxImage image(size.x, size.y);
     unsigned char* out = image.GetData();
     const uint8_t* data = target->Data();
@@ -300,7 +281,7 @@ void KtComboFrame::OnPaint(wxPaintEvent&)
     {
         wxMemoryDC memory(bitmap);
         memory.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        for (const RecordedText::Line& line : lines) {
+        for (const KtTblRecordedText::Line& line : lines) {
             memory.SetFont(BarFont(line.bold));
             memory.SetTextForeground(ToWx(line.colour));
             const wxRect rect(line.rect.left, line.rect.top, line.rect.right - line.rect.left,

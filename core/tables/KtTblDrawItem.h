@@ -6,6 +6,8 @@
 // window layer's text painter, which knows the bar fonts.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/PfGdiTypes.h"
 
@@ -24,6 +26,26 @@ public:
     // centred, cut with an ellipsis; opaque fills rect with back first.
     virtual void DrawRowText(PfDrawTarget& target, const tagRECT& rect, const std::string& text, bool bold,
         PfColorRef colour, bool opaque, PfColorRef back) = 0;
+};
+
+// A text painter that keeps the lines it is given, for a window that draws
+// them with its own fonts once the table has painted the pixels.
+class KtTblRecordedText : public KtTblTextPainter {
+public:
+    struct Line {
+        tagRECT rect;
+        std::string text;
+        bool bold;
+        PfColorRef colour;
+    };
+    void DrawRowText(PfDrawTarget&, const tagRECT& rect, const std::string& text, bool bold, PfColorRef colour,
+        bool, PfColorRef) override
+    {
+        lines.push_back({rect, text, bold, colour});
+    }
+    std::vector<Line> Take() { return std::exchange(lines, {}); }
+
+    std::vector<Line> lines;
 };
 
 struct KtTblDrawItem {

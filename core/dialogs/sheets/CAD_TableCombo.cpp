@@ -409,23 +409,6 @@ bool Subclass(wxWindow* combo, KtComboProc proc)
 
 namespace {
 
-// Row texts drawn with the box's font after the table painted the pixels.
-class RowTexts : public KtTblTextPainter {
-public:
-    struct Line {
-        tagRECT rect;
-        std::string text;
-        bool bold;
-        PfColorRef colour;
-    };
-    void DrawRowText(PfDrawTarget&, const tagRECT& rect, const std::string& text, bool bold, PfColorRef colour,
-        bool, PfColorRef) override
-    {
-        lines.push_back({rect, text, bold, colour});
-    }
-    std::vector<Line> lines;
-};
-
 class FontMeasure : public KtTblTextMeasure {
 public:
     FontMeasure(wxWindow* window, bool bold) : m_window(window), m_bold(bold) {}
@@ -497,7 +480,7 @@ public:
             return;
         const wxColour back = wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
         target->FillRect({0, 0, rect.width, rect.height}, ToRef(back));
-        RowTexts texts;
+        KtTblRecordedText texts;
         KtTblDrawItem draw;
         draw.target = target.get();
         draw.rect = {0, 0, rect.width, rect.height};
@@ -525,7 +508,7 @@ public:
             }
         }
         dc.DrawBitmap(wxBitmap(image), rect.x, rect.y);
-        for (const RowTexts::Line& line : texts.lines) {
+        for (const KtTblRecordedText::Line& line : texts.lines) {
             wxFont font = GetFont();
             if (line.bold)
                 font.MakeBold();

@@ -149,6 +149,20 @@ protected:
         EXPECT_TRUE(w->OnCreate());
         return w;
     }
+    // The proposal's window for editing, shown on its Pricing page; null
+    // (with the failure noted) when the proposal does not load.
+    CChildFrame* PricingWindow(int quote)
+    {
+        CChildFrame* w = Window(true);
+        if (!w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote))) {
+            ADD_FAILURE() << "the proposal does not load";
+            return nullptr;
+        }
+        w->Show();
+        w->SelectPage(1);
+        yield();
+        return w;
+    }
     std::string Property(CChildFrame* w, long category, long index)
     {
         std::string v = "<unset>";
@@ -254,11 +268,8 @@ TEST_P(ProposalWindow, ClosesWhileACellIsBeingEdited)
     ASSERT_TRUE(input.Ok()) << input.Error();
     const int quote = AddProposal(8);
     AddRow(quote, 4, 2, 100, 10, 20, 5);
-    CChildFrame* w = Window(true);
-    ASSERT_TRUE(w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote)));
-    w->Show();
-    w->SelectPage(1);
-    yield();
+    CChildFrame* w = PricingWindow(quote);
+    ASSERT_NE(w, nullptr);
     CHvDataGrid* grid = w->m_wndGrid;
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(input.WaitFor([&] {
@@ -307,11 +318,8 @@ TEST_P(ProposalWindow, NegativeAmountsAreDrawnRed)
     AddRow(quote, 0, 2, 100, 10, 20, 5);
     // A discount row: its amounts are negative.
     AddRow(quote, 1, 1, -4, -1234.5, 0, 0);
-    CChildFrame* w = Window(true);
-    ASSERT_TRUE(w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote)));
-    w->Show();
-    w->SelectPage(1);
-    yield();
+    CChildFrame* w = PricingWindow(quote);
+    ASSERT_NE(w, nullptr);
     CHvDataGrid* grid = w->m_wndGrid;
     ASSERT_EQ(grid->GetNumberRows(), 2);
     const wxColour red(0xFF, 0, 0), darkBlue(0, 0, 0x80), text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
@@ -488,11 +496,8 @@ TEST_P(ProposalWindow, TheItemBarShowsEachCommandsPicture)
     ASSERT_TRUE(input.Ok()) << input.Error();
     const int quote = AddProposal(8);
     AddRow(quote, 1, 2, 100, 10, 20, 5);
-    CChildFrame* w = Window(true);
-    ASSERT_TRUE(w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote)));
-    w->Show();
-    w->SelectPage(1);
-    yield();
+    CChildFrame* w = PricingWindow(quote);
+    ASSERT_NE(w, nullptr);
     GdkWindow* gdk = gtk_widget_get_window(main->GetHandle());
     ASSERT_TRUE(gdk && GDK_IS_X11_WINDOW(gdk));
     const PfXWindow top = gdk_x11_window_get_xid(gdk);
@@ -646,11 +651,8 @@ TEST_P(ProposalWindow, ManyRowsLoadWithoutReadingThemWhileDrawing)
             AddRow(quote, i, 1, i, 0, 0, 0);
         t.Commit();
     }
-    CChildFrame* w = Window(true);
-    ASSERT_TRUE(w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote)));
-    w->Show();
-    w->SelectPage(1);
-    yield();
+    CChildFrame* w = PricingWindow(quote);
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->m_wndGrid->GetNumberRows(), 3000);
     EXPECT_EQ(w->m_wndGrid->CellText(2999, 9), "$2,999.00");
     // Dropping the database does not touch what is drawn.

@@ -46,8 +46,6 @@
 
 namespace {
 
-using dlg_gui::FrameHost;
-using dlg_gui::RecordingBridge;
 using dlg_gui::Step;
 
 // The caption the sheet takes from its command.
@@ -79,31 +77,18 @@ constexpr const char* kHarnessTitle = "Sheet harness";
 const testing::Environment* const kWx =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_sheets_gui_tests"));
 
-class KtSheetsGuiTest : public KtDwgFileFixture, public PfXDialogFixture {
+class KtSheetsGuiTest : public dlg_gui::SheetTest {
 protected:
+    KtSheetsGuiTest() : SheetTest("kt2_sheets_gui_tests") {}
     void SetUp() override
     {
-        KtDwgFileFixture::SetUp();
-        ASSERT_TRUE(PfWxTestStart("kt2_sheets_gui_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-        KtIni::ResetToDefaults();
-        m_previousUi = PfSetUi(&m_bridge);
+        SheetTest::SetUp();
         m_previousCommands = KtSetAppCommands(&m_commands);
-        m_dwg = NewDrawing();
-        KtTblDrawing::SetActive(m_dwg.get());
-        m_host.drawing = m_dwg.get();
-        KtSetDlgHost(&m_host);
     }
     void TearDown() override
     {
-        KtSetDlgHost(nullptr);
-        KtTblDrawing::SetActive(nullptr);
-        m_dwg.reset();
         KtSetAppCommands(m_previousCommands);
-        PfSetUi(m_previousUi);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
+        SheetTest::TearDown();
     }
     int RunSheet(int secondPage, int layerPage, const std::vector<Step>& steps)
     {
@@ -162,12 +147,8 @@ protected:
         return field ? field->GetValue().utf8_string() : std::string("<none>");
     }
 
-    RecordingBridge m_bridge;
-    PfUi* m_previousUi = nullptr;
     SheetCommands m_commands;
     KtAppCommands* m_previousCommands = nullptr;
-    FrameHost m_host;
-    std::unique_ptr<KtDwg> m_dwg;
 };
 
 TEST_F(KtSheetsGuiTest, ANewLayerNamedAndLockedIsAddedAsOneUndoStep)
