@@ -35,6 +35,7 @@
 #include "core/tables/KtTblPalette.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzBarPictures.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -48,8 +49,6 @@ using Clock = std::chrono::steady_clock;
 // The Standard bar's window set, in its order, and the property painter.
 const std::vector<int> kWindowSet{ 381, 382, 386, 383, 384, 385 };
 constexpr int kCmdPainter = 118;
-// The Paper Scale bar's Auto Scale button, right of its two drop-downs.
-constexpr int kCmdAutoScale = 596;
 // The desktop's double-click time (GTK's default, which the virtual
 // server's session keeps): a held press pops the set across after half.
 constexpr int kDoubleClickMs = 400;
@@ -327,16 +326,17 @@ protected:
         }
         return nullptr;
     }
-    // The drop arrows of the bars' row of at, left of it: a dark run of 5
-    // to 9 pixels with a run 2 shorter centred under it, left to right.
-    static std::vector<Pixel> DropArrowsLeftOf(const PfImage& shot, Place at)
+    // The drop arrows of the bars' row of at, right of it and its 22-pixel
+    // button: a dark run of 5 to 9 pixels with a run 2 shorter centred
+    // under it, left to right.
+    static std::vector<Pixel> DropArrowsRightOf(const PfImage& shot, Place at)
     {
         const auto dark = [](const PfRgba& p) { return p.r < 80 && p.g < 80 && p.b < 80; };
         std::vector<Pixel> arrows;
         for (int y = std::max(1, at.y - 4); y < std::min(shot.Height() - 1, at.y + 20); ++y)
-            for (int x = std::max(0, at.x - 600); x < at.x;) {
+            for (int x = at.x + 22; x < std::min(shot.Width(), at.x + 900);) {
                 int end = x;
-                while (end < at.x && dark(shot.Pixel(end, y)))
+                while (end < shot.Width() && dark(shot.Pixel(end, y)))
                     ++end;
                 const int n = end - x;
                 if (n >= 5 && n <= 9) {
@@ -398,29 +398,25 @@ protected:
         std::cerr << "the list shows no row " << text << std::endl;
         return false;
     }
-    // A click on the palette grid's cell of entry, the grid in the
-    // palette's own order: 16 cells of 14 pixels a row, each outlined in
-    // grey a pixel inside it, found in the sheet's picture.
-    bool ChoosePaletteEntry(PfXWindow sheetWindow, int entry)
+    // A click on the palette grid's cell of the colour rgb (an entry's, as
+    // the native reader found it): the middle of the first run of at least
+    // 6 by 6 pixels of that colour in the sheet's picture.
+    bool ChoosePaletteColour(PfXWindow sheetWindow, PfColorRef rgb)
     {
         const PfImage shot = input.Capture(sheetWindow);
-        const PfRgba grey = PfRgba::Opaque(128, 128, 128);
-        const auto lattice = [&](int x, int y) {
-            if (x + 15 * 14 >= shot.Width() || y + 15 * 14 >= shot.Height())
-                return false;
-            for (int k = 0; k < 16; ++k)
-                if (shot.Pixel(x + 14 * k + 6, y) != grey || shot.Pixel(x, y + 14 * k + 6) != grey)
-                    return false;
+        const PfRgba colour = PfRgba::Opaque(PfRefRed(rgb), PfRefGreen(rgb), PfRefBlue(rgb));
+        const auto square = [&](int x, int y) {
+            for (int j = 0; j < 6; ++j)
+                for (int i = 0; i < 6; ++i)
+                    if (x + i >= shot.Width() || y + j >= shot.Height() || shot.Pixel(x + i, y + j) != colour)
+                        return false;
             return true;
         };
         for (int y = 0; y < shot.Height(); ++y)
             for (int x = 0; x < shot.Width(); ++x)
-                if (shot.Pixel(x, y) == grey && lattice(x, y)) {
-                    // (x, y) is the first cell's outline corner, a pixel in.
-                    const int cx = x - 1 + (entry % 16) * 14 + 7, cy = y - 1 + (entry / 16) * 14 + 7;
-                    return input.Click(sheetWindow, cx, cy) && input.Sync(sheetWindow);
-                }
-        ADD_FAILURE() << "the Palette page shows no grid of 16 by 16 cells";
+                if (square(x, y))
+                    return input.Click(sheetWindow, x + 3, y + 3) && input.Sync(sheetWindow);
+        ADD_FAILURE() << "the Palette page shows no cell of the colour " << std::hex << rgb;
         input.KeepScreenshot(sheetWindow, "failed-palette-grid.png");
         return false;
     }
@@ -751,21 +747,16 @@ TEST_F(VozuruzPainterLayers, ThePaperScaleBarStoresTheChosenScaleAndSheet)
     ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+s" })) << input.Error();
     ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("scaled", drawing));
 
-    // The drop-downs stand left of the Auto Scale button: the drawing
-    // scale's next to it, the sheet size's left of that.
+    // The Paper Scale bar's drop-downs follow the Standard bar on its row,
+    // right of its window set: the sheet size's first, the drawing scale's
+    // next.
     ASSERT_TRUE(Away()) << input.Error();
-    const Place autoScale = PictureOf(kCmdAutoScale);
-    EXPECT_TRUE(input.KeepScreenshot(main, "painter-layers-paper-scale-saved.png")) << input.Error();
-    ASSERT_TRUE(autoScale.found) << "the Paper Scale bar shows no Auto Scale button";
-    const auto arrows = [&] {
-        const PfImage shot = input.Capture(main);
-        std::vector<Pixel> found = DropArrowsLeftOf(shot, autoScale);
-        return found;
-    };
-    std::vector<Pixel> found = arrows();
+    const Place set = PictureOf(kWindowSet[0]);
     EXPECT_TRUE(input.KeepScreenshot(main, "painter-layers-paper-scale-bar.png")) << input.Error();
-    ASSERT_GE(found.size(), 2u) << "the Paper Scale bar shows no two drop-downs left of Auto Scale";
-    const Pixel scaleArrow = found[found.size() - 1], sheetArrow = found[found.size() - 2];
+    ASSERT_TRUE(set.found) << "the Standard bar shows no window set";
+    std::vector<Pixel> found = DropArrowsRightOf(input.Capture(main), set);
+    ASSERT_GE(found.size(), 2u) << "the Paper Scale bar shows no two drop-downs";
+    const Pixel sheetArrow = found[0], scaleArrow = found[1];
 
     // "1:100" from the scale's list.
     ASSERT_TRUE(PickListRow(scaleArrow, "1:100", "painter-layers-scale-list.png"));
@@ -832,12 +823,22 @@ TEST_F(VozuruzPainterLayers, TheLayerPageAddsANamedColouredLockedLayerThatOneUnd
     }
     ASSERT_TRUE(input.Key("Ctrl+a") && input.Type("Hedges") && input.Key("Return") && input.Sync(sheetWindow))
         << input.Error();
+    // The list may show its first rows again: the wheel over it brings the
+    // new row into view.
     const Word* hedges = nullptr;
-    ASSERT_TRUE(input.WaitFor([&] {
+    const Word* nameHead = WordReading(words, "Name");
+    ASSERT_TRUE(nameHead) << "the grid shows no Name header: " << TextOf(words);
+    const Pixel overList{ nameHead->x, nameHead->y + 80 };
+    for (int turn = 0; turn < 12 && !hedges; ++turn) {
+        ASSERT_TRUE(StandsStill(sheetWindow)) << input.Error();
         words = WordsOf(sheetWindow, "painter-layers-layer-named.png");
         hedges = WordReading(words, "Hedges");
-        return hedges && !WordReading(words, "Layer1");
-    }, 30000)) << "Return does not name the layer Hedges: " << TextOf(words);
+        if (!hedges) {
+            ASSERT_TRUE(input.Wheel(sheetWindow, overList.x, overList.y, -3) && input.Sync(sheetWindow)) << input.Error();
+        }
+    }
+    ASSERT_TRUE(hedges) << "Return does not name the layer Hedges: " << TextOf(words);
+    EXPECT_FALSE(WordReading(words, "Layer1")) << "Layer1 is still there: " << TextOf(words);
     const int rowY = hedges->y + hedges->height / 2;
     const Word* colourHead = WordReading(words, "Color");
     const Word* lockHead = WordReading(words, "Lock");
@@ -910,13 +911,17 @@ TEST_F(VozuruzPainterLayers, PenSettingsRefuseSpacingZeroAndThePaletteNamesEntry
     ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+s" })) << input.Error();
     ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("palette", drawing));
     double spacing = 0, spacingAfter = 0;
-    PfColorRef entry101 = 0;
+    PfColorRef entry100 = 0, entry101 = 0;
     {
         std::unique_ptr<KtDwg> dwg = ReadDrawing(drawing);
         ASSERT_TRUE(dwg);
         spacing = dwg->Variables().HatchSpacing;
         ASSERT_GT(spacing, 0);
+        entry100 = KtTblPaletteOf(dwg.get())->GetRGB(100);
         entry101 = KtTblPaletteOf(dwg.get())->GetRGB(101);
+        ASSERT_NE(entry100, kColorNone);
+        ASSERT_NE(entry101, kColorNone);
+        ASSERT_NE(entry100, entry101);
     }
 
     // Options > Pens and Colors: hatch spacing 0 keeps the page, with its
@@ -926,10 +931,15 @@ TEST_F(VozuruzPainterLayers, PenSettingsRefuseSpacingZeroAndThePaletteNamesEntry
     PfXWindow sheetWindow = NewBox(before);
     ASSERT_NE(sheetWindow, 0u) << "Options > Pens and Colors shows no sheet";
     std::vector<Word> words = WordsOf(sheetWindow, "painter-layers-pen-page.png");
-    const Word* spacingLabel = WordReading(words, "Spacing:");
-    ASSERT_TRUE(spacingLabel) << "the page shows no hatch spacing: " << TextOf(words);
-    const Word* paletteTab = WordReading(words, "Palette");
-    ASSERT_TRUE(paletteTab) << "the sheet shows no Palette tab: " << TextOf(words);
+    const Word* spacingWord = WordReading(words, "Spacing:");
+    ASSERT_TRUE(spacingWord) << "the page shows no hatch spacing: " << TextOf(words);
+    const Word spacingCopy = *spacingWord;
+    const Word* const spacingLabel = &spacingCopy;
+    const Word* paletteWord = WordReading(words, "Palette");
+    ASSERT_TRUE(paletteWord) << "the sheet shows no Palette tab: " << TextOf(words);
+    // Kept: the words are read again below.
+    const Word tab = *paletteWord;
+    const Word* const paletteTab = &tab;
     const Pixel spacingField{ spacingLabel->x + spacingLabel->width + 40, spacingLabel->y + spacingLabel->height / 2 };
     ASSERT_TRUE(input.Click(sheetWindow, spacingField.x, spacingField.y) && input.Sync(sheetWindow)) << input.Error();
     ASSERT_TRUE(input.Key("Ctrl+a") && input.Type("0") && input.Sync(sheetWindow)) << input.Error();
@@ -972,9 +982,9 @@ TEST_F(VozuruzPainterLayers, PenSettingsRefuseSpacingZeroAndThePaletteNamesEntry
         return WordReading(words, "Presentation") != nullptr;
     }, 30000)) << "the Palette page does not open: " << TextOf(words);
 
-    // Entry 100: its cell of the grid in the palette's own order, then R,
-    // G, B and the name.
-    ASSERT_TRUE(ChoosePaletteEntry(sheetWindow, 100));
+    // Entry 100: its cell of the grid, found by its colour, then R, G, B
+    // and the name.
+    ASSERT_TRUE(ChoosePaletteColour(sheetWindow, entry100));
     ASSERT_TRUE(TypeEntry(sheetWindow, words, "255", "0", "0", "Brick"));
     ASSERT_TRUE(StandsStill(sheetWindow)) << input.Error();
     words = WordsOf(sheetWindow, "painter-layers-palette-brick.png");
@@ -1010,7 +1020,7 @@ TEST_F(VozuruzPainterLayers, PenSettingsRefuseSpacingZeroAndThePaletteNamesEntry
         words = WordsOf(sheetWindow, "painter-layers-palette-page-2.png");
         return WordReading(words, "Presentation") != nullptr;
     }, 30000)) << "the Palette page does not open: " << TextOf(words);
-    ASSERT_TRUE(ChoosePaletteEntry(sheetWindow, 101));
+    ASSERT_TRUE(ChoosePaletteColour(sheetWindow, entry101));
     ASSERT_TRUE(TypeEntry(sheetWindow, words, "1", "2", "3", "Clay"));
     words = WordsOf(sheetWindow, "painter-layers-palette-cancel.png");
     ASSERT_TRUE(PressButton(sheetWindow, words, "Cancel"));
