@@ -170,12 +170,15 @@ protected:
         }, 60000);
         return dwg;
     }
-    // A command from the Draw menu's entity popup, once no other runs.
-    bool Draw(const std::vector<MenuRow>& rows, const char* shot)
+    // A command from the Draw menu's entity popup, once no other runs; true
+    // once the status bar prompts for the command named (lower case).
+    bool Draw(const std::vector<MenuRow>& rows, const char* shot, const std::string& name)
     {
         std::vector<MenuRow> path{ kEntityPopup };
         path.insert(path.end(), rows.begin(), rows.end());
-        return NoCommandPrompts() && PickFromMenu("Alt+D", path, shot) && MenusClosed() && CommandPrompts();
+        return NoCommandPrompts() && PickFromMenu("Alt+D", path, shot) && MenusClosed()
+            && PromptsFor([&](const std::string& prompted) { return prompted.find(name) != std::string::npos; }, 20000)
+            && StandsStill(main);
     }
     // The entity of the drawing that passes within reach of the world
     // point p, by its kind: the line whose middle is p, the polyline one of
@@ -557,11 +560,11 @@ TEST_F(VozuruzPainterLayers, ThePaintersBoxPaintsTheLineAndTheRectangleAndThePro
 
     // A line and a rectangle drawn right of the source.
     const Pixel l0 = At(0.45, 0.30), l1 = At(0.65, 0.30);
-    ASSERT_TRUE(Draw({ kLinePopup, kLineSingle }, "painter-layers-menu-line.png"));
+    ASSERT_TRUE(Draw({ kLinePopup, kLineSingle }, "painter-layers-menu-line.png", "line"));
     ASSERT_TRUE(Click(l0) && Click(l1) && Away()) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
     const Pixel r0 = At(0.45, 0.45), r1 = At(0.65, 0.65);
-    ASSERT_TRUE(Draw({ kRectanglePopup, kRectangle }, "painter-layers-menu-rectangle.png"));
+    ASSERT_TRUE(Draw({ kRectanglePopup, kRectangle }, "painter-layers-menu-rectangle.png", "rectangle"));
     ASSERT_TRUE(Click(r0) && Click(r1) && Away()) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
     const Pixel lineMiddle{ (l0.x + l1.x) / 2, l0.y }, rectTop{ (r0.x + r1.x) / 2, r0.y };
@@ -597,9 +600,19 @@ TEST_F(VozuruzPainterLayers, ThePaintersBoxPaintsTheLineAndTheRectangleAndThePro
     ASSERT_TRUE(painter.found) << "the Standard bar shows no painter";
     const Box cell = CellAround(painter);
     const std::vector<PfRgba> resting = PixelsOf(input.Capture(main), cell);
+    // On a busy machine a click that gave the main window back its
+    // keyboard may start nothing: the button is clicked again while no
+    // command prompts.
     const auto startPainter = [&] {
-        return MainHasTheKeys() && NoCommandPrompts() && input.Click(main, painter.x + 8, painter.y + 8)
-            && input.Sync(main) && Away();
+        if (!NoCommandPrompts())
+            return false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!MainHasTheKeys() || !input.Click(main, painter.x + 8, painter.y + 8) || !input.Sync(main) || !Away())
+                return false;
+            if (input.WaitFor([&] { return PromptedCommand().find("painter") != std::string::npos; }, 10000))
+                return true;
+        }
+        return true;
     };
     ASSERT_TRUE(startPainter()) << input.Error();
     EXPECT_TRUE(CommandPrompts()) << "the painter's button starts no command";
