@@ -85,6 +85,8 @@ public:
     // over back.
     virtual void Image(const tagRECT& rect, const void* image, PfColorRef back) = 0;
     virtual void FocusRect(const tagRECT& rect) = 0;
+    // Texts after this in the bold bar font (true) or the list's own.
+    virtual void BoldText(bool /*bold*/) {}
 };
 
 // Item state bits of a draw request.
@@ -118,6 +120,14 @@ using KtGridCellFn = void (*)(PfWindow* list, int row, int column);
 using KtGridEditorFn = int (*)(PfWindow* list, int row, int column, const tagRECT* cell);
 using KtGridDeleteFn = void (*)(PfWindow* list);
 using KtGridRightClickFn = void (*)(PfWindow* list, int isDoubleClick, int x, int y, unsigned keys);
+
+// Codes of the list window's KtNmHdr, sent to the dialog after the grid
+// handled a left click, a double click, a right click or a key (of the list
+// or of its editor, or the editor's commit on losing the focus).
+inline constexpr int kGridNotifyClick = -2;
+inline constexpr int kGridNotifyDoubleClick = -3;
+inline constexpr int kGridNotifyRightClick = -5;
+inline constexpr int kGridNotifyKeyDown = -155;
 
 // The kit's list window: a report-style list in parent with id, rectangle in
 // the parent's client coordinates and kListXxx styles. Its notifications
@@ -162,6 +172,9 @@ void CAD_ListViewSelectAll(PfWindow* list);
 void CAD_ListViewClearSelection(PfWindow* list);
 void CAD_ListViewSelectOnly(PfWindow* list, int row);
 bool CAD_GetChildRect(PfWindow* window, tagRECT* rect);
+// A cell's rectangle on the screen (right and bottom exclusive); false when
+// the cell does not exist or the window is no list of the kit.
+bool CAD_GridCellScreenRect(PfWindow* list, int row, int column, tagRECT* rect);
 // Row count, a cell's text (empty when out of range) and a row's selected
 // state, for owners and tests.
 int CAD_ListViewRowCount(PfWindow* list);

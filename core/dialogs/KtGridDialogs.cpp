@@ -1,15 +1,19 @@
 // The grid's two dialogs: "Sort Entries" (98), which picks a primary and a
 // secondary key and sorts the rows, and "Report Print Options" (97), which
 // prints the rows as fixed-pitch text pages through the program's printers.
-#include <wx/button.h>
+// Both are laid out from their templates (resources/kt2/grid-dialogs.xrc,
+// compiled in) and run through the dialog toolkit inside the running
+// command, each dialog's id its help topic.
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dialog.h>
+#include <wx/mstream.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xmlres.h>
 
 #include <cairo.h>
 
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/CAD_DlgFile.h"
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgWindow.h"
@@ -38,7 +43,14 @@
 #include "platform/PfDrawTarget.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
+extern const unsigned char g_kt2GridDialogsXrc[];
+extern const unsigned long g_kt2GridDialogsXrc_size;
+
 namespace {
+
+// The two dialogs' template ids, which are also their help ids.
+constexpr int kDlgReportPrintOptions = 97;
+constexpr int kDlgSortEntries = 98;
 
 // Control ids of the two dialogs.
 enum : int {
@@ -98,95 +110,157 @@ wxString Wx(const std::string& s)
 // The one sort record of the program's "Sort Entries".
 KtGridSort g_sort{nullptr, 0, false, kGridSortAlpha, -1, false, kGridSortAlpha};
 
-class SortDialog : public wxDialog {
-public:
-    SortDialog(wxWindow* parent, PfWindow* list)
-        : wxDialog(parent, wxID_ANY, "Sort Entries", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
-    {
-        SetName("Dialog98");
-        std::vector<std::string> titles;
-        for (int c = 0; c < std::max(0, CAD_ListViewColumnCount(list)); ++c) {
-            char title[257] = {};
-            CAD_ListViewGetColumnTitle(list, c, title, sizeof title);
-            titles.push_back(title);
-        }
-        auto* top = new wxBoxSizer(wxVERTICAL);
-        top->Add(Key("Primary Key", {"&Column:", "&Order:", "&Type:"}, {kSortColumn, kSortOrder, kSortType}, titles),
-            0, wxEXPAND | wxALL, 8);
-        top->Add(Key("Secondary Key", {"Co&lumn:", "O&rder:", "T&ype:"}, {kSortColumn2, kSortOrder2, kSortType2},
-                     titles),
-            0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, kIdOk, "OK");
-        buttons->Add(ok, 0, wxRIGHT, 8);
-        buttons->Add(new wxButton(this, kIdCancel, "Cancel"));
-        top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
-        SetSizerAndFit(top);
-        SetAffirmativeId(kIdOk);
-        SetEscapeId(kIdCancel);
-        ok->SetDefault();
-        ShowKey(kSortColumn, g_sort.primaryColumn, g_sort.primaryAscending, g_sort.primaryType, kSortOrder,
-            kSortType);
-        ShowKey(kSortColumn2, g_sort.secondaryColumn, g_sort.secondaryAscending, g_sort.secondaryType, kSortOrder2,
-            kSortType2);
-        m_accepted[0] = Choice(kSortColumn)->GetSelection();
-        m_accepted[1] = Choice(kSortColumn2)->GetSelection();
-        Bind(wxEVT_BUTTON, &SortDialog::OnOk, this, kIdOk);
-        Choice(kSortColumn)->SetFocus();
-        CentreOnParent();
-    }
+// The control under id of a toolkit dialog, as the kind it is.
+template <class T>
+T* Control(PfWindow* dialog, int id)
+{
+    wxWindow* w = KtWx(dialog);
+    return w ? dynamic_cast<T*>(w->FindWindow(id)) : nullptr;
+}
 
-private:
-    wxChoice* Choice(int id) { return static_cast<wxChoice*>(FindWindow(id)); }
-    wxSizer* Key(const char* label, std::vector<const char*> names, std::vector<int> ids,
-        const std::vector<std::string>& titles)
-    {
-        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, label);
-        auto* grid = new wxFlexGridSizer(2, 6, 8);
-        grid->AddGrowableCol(1);
-        const std::vector<std::string> lists[] = {titles, TableRows(kTableSortOrder), TableRows(kTableSortType)};
-        for (size_t i = 0; i < 3; ++i) {
-            grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, names[i]), 0, wxALIGN_CENTER_VERTICAL);
-            auto* choice = new wxChoice(box->GetStaticBox(), ids[i]);
-            for (const auto& t : lists[i])
-                choice->Append(Wx(t));
-            choice->SetMinSize(wxSize(180, -1));
-            grid->Add(choice, 1, wxEXPAND);
-        }
-        box->Add(grid, 1, wxEXPAND | wxALL, 6);
-        return box;
-    }
-    void ShowKey(int columnId, int column, bool ascending, int type, int orderId, int typeId)
-    {
-        wxChoice* c = Choice(columnId);
-        c->SetSelection(column >= 0 && column < int(c->GetCount()) ? column : wxNOT_FOUND);
-        Choice(orderId)->SetSelection(ascending ? 0 : 1);
-        wxChoice* t = Choice(typeId);
-        t->SetSelection(type >= 0 && type < int(t->GetCount()) ? type : 0);
-    }
-    void OnOk(wxCommandEvent&)
-    {
-        const int first = Choice(kSortColumn)->GetSelection();
-        const int second = Choice(kSortColumn2)->GetSelection();
-        if (first == second) {
-            Choice(kSortColumn)->SetSelection(m_accepted[0]);
-            Choice(kSortColumn2)->SetSelection(m_accepted[1]);
-            CAD_MsgDispatch(kWarningBox, int(kIdsTheSecondaryKeyCanNotBeThe));
-            return;
-        }
-        m_accepted[0] = first;
-        m_accepted[1] = second;
-        g_sort.primaryColumn = first;
-        g_sort.primaryAscending = Choice(kSortOrder)->GetSelection() == 0;
-        g_sort.primaryType = std::max(0, Choice(kSortType)->GetSelection());
-        g_sort.secondaryColumn = second;
-        g_sort.secondaryAscending = Choice(kSortOrder2)->GetSelection() == 0;
-        g_sort.secondaryType = std::max(0, Choice(kSortType2)->GetSelection());
-        EndModal(kIdOk);
-    }
+// The embedded templates of the two dialogs, loaded once.
+bool EnsureTemplates()
+{
+    static bool loaded = false;
+    if (loaded)
+        return true;
+    wxXmlResource::Get()->InitAllHandlers();
+    wxMemoryInputStream in(g_kt2GridDialogsXrc, g_kt2GridDialogsXrc_size);
+    auto doc = std::make_unique<wxXmlDocument>();
+    if (!doc->Load(in))
+        return false;
+    loaded = wxXmlResource::Get()->LoadDocument(doc.release(), "kt2-grid-dialogs");
+    return loaded;
+}
 
-    int m_accepted[2] = {-1, -1};
+// Lays the template id out in the dialog window, under its caption.
+wxPanel* LoadTemplate(PfWindow* dialog, int id, const char* caption)
+{
+    wxWindow* w = KtWx(dialog);
+    if (!w || !EnsureTemplates())
+        return nullptr;
+    wxPanel* panel = wxXmlResource::Get()->LoadPanel(w, std::to_string(id));
+    if (!panel)
+        return nullptr;
+    w->SetLabel(caption);
+    w->SetName("Dialog" + std::to_string(id));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(panel, 1, wxEXPAND);
+    w->SetSizer(sizer);
+    return panel;
+}
+
+bool SortLayout(PfWindow* dialog)
+{
+    return LoadTemplate(dialog, kDlgSortEntries, "Sort Entries") != nullptr;
+}
+
+// One run of "Sort Entries": the list sorted and the column selections last
+// accepted.
+struct SortRun {
+    PfWindow* list = nullptr;
+    int accepted[2] = {-1, -1};
 };
+
+void FillChoice(wxChoice* choice, const std::vector<std::string>& rows)
+{
+    if (!choice)
+        return;
+    choice->Clear();
+    for (const auto& row : rows)
+        choice->Append(Wx(row));
+}
+
+void ShowKey(PfWindow* dialog, const int ids[3], int column, bool ascending, int type)
+{
+    if (auto* c = Control<wxChoice>(dialog, ids[0]))
+        c->SetSelection(column >= 0 && column < int(c->GetCount()) ? column : wxNOT_FOUND);
+    if (auto* o = Control<wxChoice>(dialog, ids[1]))
+        o->SetSelection(ascending ? 0 : 1);
+    if (auto* t = Control<wxChoice>(dialog, ids[2]))
+        t->SetSelection(type >= 0 && type < int(t->GetCount()) ? type : 0);
+}
+
+int Selection(PfWindow* dialog, int id)
+{
+    auto* c = Control<wxChoice>(dialog, id);
+    return c ? c->GetSelection() : wxNOT_FOUND;
+}
+
+constexpr int kPrimaryKey[3] = {kSortColumn, kSortOrder, kSortType};
+constexpr int kSecondaryKey[3] = {kSortColumn2, kSortOrder2, kSortType2};
+
+void SortInit(PfWindow* dialog, SortRun& run)
+{
+    std::vector<std::string> titles;
+    for (int c = 0; c < std::max(0, CAD_ListViewColumnCount(run.list)); ++c) {
+        char title[257] = {};
+        CAD_ListViewGetColumnTitle(run.list, c, title, sizeof title);
+        titles.push_back(title);
+    }
+    const std::vector<std::string> orders = TableRows(kTableSortOrder);
+    const std::vector<std::string> types = TableRows(kTableSortType);
+    for (const int* key : {kPrimaryKey, kSecondaryKey}) {
+        FillChoice(Control<wxChoice>(dialog, key[0]), titles);
+        FillChoice(Control<wxChoice>(dialog, key[1]), orders);
+        FillChoice(Control<wxChoice>(dialog, key[2]), types);
+    }
+    ShowKey(dialog, kPrimaryKey, g_sort.primaryColumn, g_sort.primaryAscending, g_sort.primaryType);
+    ShowKey(dialog, kSecondaryKey, g_sort.secondaryColumn, g_sort.secondaryAscending, g_sort.secondaryType);
+    run.accepted[0] = Selection(dialog, kSortColumn);
+    run.accepted[1] = Selection(dialog, kSortColumn2);
+    if (auto* first = Control<wxChoice>(dialog, kSortColumn))
+        first->SetFocus();
+}
+
+// OK: equal keys put both column lists back and keep the dialog; else the
+// record takes both keys.
+bool SortAccept(PfWindow* dialog, SortRun& run)
+{
+    const int first = Selection(dialog, kSortColumn);
+    const int second = Selection(dialog, kSortColumn2);
+    if (first == second) {
+        for (int k = 0; k < 2; ++k)
+            if (auto* c = Control<wxChoice>(dialog, k == 0 ? kSortColumn : kSortColumn2))
+                c->SetSelection(run.accepted[k]);
+        CAD_MsgDispatch(kWarningBox, int(kIdsTheSecondaryKeyCanNotBeThe));
+        return false;
+    }
+    run.accepted[0] = first;
+    run.accepted[1] = second;
+    g_sort.primaryColumn = first;
+    g_sort.primaryAscending = Selection(dialog, kSortOrder) == 0;
+    g_sort.primaryType = std::max(0, Selection(dialog, kSortType));
+    g_sort.secondaryColumn = second;
+    g_sort.secondaryAscending = Selection(dialog, kSortOrder2) == 0;
+    g_sort.secondaryType = std::max(0, Selection(dialog, kSortType2));
+    return true;
+}
+
+intptr_t SortProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    if (CAD_DlgDefProc(dialog, message, wParam, lParam))
+        return 1;
+    auto* run = reinterpret_cast<SortRun*>(CAD_DlgGetInfo(dialog, kDlgInfoUserData));
+    if (!run)
+        return 0;
+    switch (message) {
+    case KtDlgMsg::InitDialog:
+        SortInit(dialog, *run);
+        CAD_DlgInitialize(dialog, kDlgCenterOnParent);
+        return 1;
+    case KtDlgMsg::Command:
+        switch (int(wParam & 0xFFFF)) {
+        case kIdOk:
+            if (SortAccept(dialog, *run))
+                CAD_DlgEnd(dialog, kIdOk);
+            return 1;
+        case kIdCancel: CAD_DlgEnd(dialog, kIdCancel); return 1;
+        default: return 0;
+        }
+    default: return 0;
+    }
+}
 
 // The print options the program keeps from one print to the next.
 struct PrintOptions {
@@ -359,136 +433,178 @@ private:
     PfWindow* m_parent;
 };
 
-class PrintDialog : public wxDialog {
-public:
-    PrintDialog(wxWindow* parent, KtGridList& printed)
-        : wxDialog(parent, wxID_ANY, "Report Print Options", wxDefaultPosition, wxDefaultSize,
-              wxDEFAULT_DIALOG_STYLE),
-          m_printed(printed)
-    {
-        SetName("Dialog97");
-        auto* top = new wxBoxSizer(wxVERTICAL);
-        auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
-        titleRow->Add(new wxStaticText(this, wxID_ANY, "Report &Title:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-        m_title = new wxTextCtrl(this, kPrintTitle, Wx(g_print.title));
-        m_title->SetMaxLength(kTitleLimit);
-        titleRow->Add(m_title, 1);
-        top->Add(titleRow, 0, wxEXPAND | wxALL, 8);
-        m_headings = new wxCheckBox(this, kPrintHeadings, "Print &Column Headings");
-        m_headings->SetValue(g_print.headings);
-        top->Add(m_headings, 0, wxLEFT | wxRIGHT, 8);
-        top->Add(new wxStaticText(this, wxID_ANY, "Co&lumns to Print:"), 0, wxLEFT | wxTOP, 8);
-        const tagRECT at{0, 0, 300, 140};
-        m_columns = KtWx(CAD_GridCreateList(KtPf(this), kPrintColumns, at, kListShowSelAlways));
-        m_columns->SetMinSize(wxSize(300, 140));
-        top->Add(m_columns, 1, wxEXPAND | wxALL, 8);
-        FillColumns();
+bool PrintLayout(PfWindow* dialog)
+{
+    wxPanel* panel = LoadTemplate(dialog, kDlgReportPrintOptions, "Report Print Options");
+    if (!panel)
+        return false;
+    // The columns list is the grid kit's list window, where its place holder
+    // lies.
+    wxWindow* holder = panel->FindWindow(kPrintColumns);
+    if (!holder)
+        return false;
+    const wxRect r = holder->GetRect();
+    holder->Destroy();
+    const tagRECT at{r.x, r.y, r.x + r.width, r.y + r.height};
+    return CAD_GridCreateList(KtPf(panel), kPrintColumns, at, kListShowSelAlways) != nullptr;
+}
 
-        auto* lower = new wxBoxSizer(wxHORIZONTAL);
-        auto* footer = new wxStaticBoxSizer(wxVERTICAL, this, "Footer");
-        m_pageNumber = new wxCheckBox(footer->GetStaticBox(), kPrintPageNumber, "Pa&ge Number");
-        m_userText = new wxCheckBox(footer->GetStaticBox(), kPrintUserText, "&User Text");
-        m_dateTime = new wxCheckBox(footer->GetStaticBox(), kPrintDateTime, "&Date/Time");
-        m_pageNumber->SetValue(g_print.pageNumber);
-        m_userText->SetValue(g_print.userText);
-        m_dateTime->SetValue(g_print.dateTime);
-        m_userText->Enable(!g_print.user.empty());
-        footer->Add(m_pageNumber, 0, wxALL, 3);
-        footer->Add(m_userText, 0, wxALL, 3);
-        footer->Add(m_dateTime, 0, wxALL, 3);
-        lower->Add(footer, 0, wxEXPAND | wxRIGHT, 8);
-        auto* printer = new wxStaticBoxSizer(wxVERTICAL, this, "Printer");
-        m_printer = new wxChoice(printer->GetStaticBox(), kPrintPrinter);
-        for (const auto& device : KtPrinterDevices::All())
-            m_printer->Append(Wx(device->Name()));
-        m_printer->SetSelection(0);
-        const int current = m_printer->FindString(Wx(KtThePrinter().device), false);
-        if (current != wxNOT_FOUND)
-            m_printer->SetSelection(current);
-        printer->Add(m_printer, 0, wxEXPAND | wxALL, 3);
-        printer->Add(new wxButton(printer->GetStaticBox(), kPrintProperties, "P&roperties"), 0, wxALL, 3);
-        lower->Add(printer, 1, wxEXPAND);
-        top->Add(lower, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* print = new wxButton(this, kPrintPrint, "&Print");
-        buttons->Add(print, 0, wxRIGHT, 8);
-        buttons->Add(new wxButton(this, kIdCancel, "Cancel"));
-        top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
-        SetSizerAndFit(top);
-        SetEscapeId(kIdCancel);
-        print->SetDefault();
-        CAD_GridFitLastColumn(KtPf(m_columns));
-        Bind(wxEVT_BUTTON, &PrintDialog::OnPrint, this, kPrintPrint);
-        Bind(wxEVT_BUTTON, &PrintDialog::OnProperties, this, kPrintProperties);
-        CentreOnParent();
-    }
-
-private:
-    void FillColumns()
-    {
-        PfWindow* list = KtPf(m_columns);
-        CAD_GridAttach(list, 0);
-        const std::string titleText = Text(kIdsColumnTitle);
-        const std::string printText = Text(kIdsPrint9300);
-        const int w1 = 2 * std::max(1, KtGridFind(list)->View().TextWidth(titleText));
-        const int w2 = 2 * std::max(1, KtGridFind(list)->View().TextWidth(printText));
-        const KtGridColumnDesc c0{0, w1, titleText.c_str()};
-        const KtGridColumnDesc c1{2, w2, printText.c_str()};
-        CAD_GridInsertColumn(list, 0, &c0, kGridColReadOnly, kGridKindText);
-        CAD_GridInsertColumn(list, 1, &c1, 0, kGridKindCheck);
-        for (int c = 0; c < m_printed.Columns(); ++c) {
-            CAD_GridInsertItem(list, c, std::string(m_printed.Title(c)).c_str());
-            CAD_GridSetCellText(list, c, 1, "1");
-        }
-    }
-    void OnProperties(wxCommandEvent&)
-    {
-        const auto device = KtPrinterDevices::Find(m_printer->GetStringSelection().utf8_string());
-        if (!device)
-            return;
-        if (!m_mode) {
-            KtDevMode mode;
-            if (device->DefaultDevMode(mode))
-                m_mode = std::make_unique<KtDevMode>(mode);
-        }
-    }
-    void OnPrint(wxCommandEvent&)
-    {
-        PfWindow* list = KtPf(m_columns);
-        KtGridFind(list)->Commit(true);
-        g_print.title = m_title->GetValue().utf8_string();
-        g_print.headings = m_headings->GetValue();
-        g_print.pageNumber = m_pageNumber->GetValue();
-        g_print.userText = m_userText->GetValue();
-        g_print.dateTime = m_dateTime->GetValue();
-        std::vector<int> columns;
-        for (int r = 0; r < CAD_ListViewRowCount(list); ++r) {
-            char tick[8] = {};
-            CAD_ListViewGetCellText(list, r, 1, tick, sizeof tick);
-            if (std::string(tick) == "1")
-                columns.push_back(r);
-        }
-        if (columns.empty()) {
-            CAD_MsgDispatch(kMsgErrorBox, int(kIdsThereIsNothingToPrint9301));
-            return;
-        }
-        const auto device = KtPrinterDevices::Find(m_printer->GetStringSelection().utf8_string());
-        PrintJob job(m_printed, columns, KtPf(this));
-        job.Run(device, m_mode.get());
-        m_mode.reset();
-        EndModal(kPrintPrint);
-    }
-
-    KtGridList& m_printed;
-    wxTextCtrl* m_title = nullptr;
-    wxCheckBox* m_headings = nullptr;
-    wxWindow* m_columns = nullptr;
-    wxCheckBox* m_pageNumber = nullptr;
-    wxCheckBox* m_userText = nullptr;
-    wxCheckBox* m_dateTime = nullptr;
-    wxChoice* m_printer = nullptr;
-    std::unique_ptr<KtDevMode> m_mode;
+// One run of "Report Print Options": the list printed and the printer's
+// device settings once Properties fetched them.
+struct PrintRun {
+    KtGridList* printed = nullptr;
+    std::unique_ptr<KtDevMode> mode;
 };
+
+void SetCheck(PfWindow* dialog, int id, bool on)
+{
+    if (auto* box = Control<wxCheckBox>(dialog, id))
+        box->SetValue(on);
+}
+
+bool Checked(PfWindow* dialog, int id)
+{
+    auto* box = Control<wxCheckBox>(dialog, id);
+    return box && box->GetValue();
+}
+
+void FillColumns(PfWindow* dialog, const KtGridList& printed)
+{
+    wxWindow* w = KtWx(dialog)->FindWindow(kPrintColumns);
+    KtGridList* grid = nullptr;
+    if (!w || !CAD_GridAttach(KtPf(w), 0) || !(grid = KtGridFind(KtPf(w))))
+        return;
+    PfWindow* list = KtPf(w);
+    const std::string titleText = Text(kIdsColumnTitle);
+    const std::string printText = Text(kIdsPrint9300);
+    const int w1 = 2 * std::max(1, grid->View().TextWidth(titleText));
+    const int w2 = 2 * std::max(1, grid->View().TextWidth(printText));
+    const KtGridColumnDesc c0{0, w1, titleText.c_str()};
+    const KtGridColumnDesc c1{2, w2, printText.c_str()};
+    CAD_GridInsertColumn(list, 0, &c0, kGridColReadOnly, kGridKindText);
+    CAD_GridInsertColumn(list, 1, &c1, 0, kGridKindCheck);
+    for (int c = 0; c < printed.Columns(); ++c) {
+        CAD_GridInsertItem(list, c, std::string(printed.Title(c)).c_str());
+        CAD_GridSetCellText(list, c, 1, "1");
+    }
+    CAD_GridFitLastColumn(list);
+}
+
+void PrintInit(PfWindow* dialog, PrintRun& run)
+{
+    FillColumns(dialog, *run.printed);
+    if (auto* title = Control<wxTextCtrl>(dialog, kPrintTitle)) {
+        title->SetMaxLength(kTitleLimit);
+        title->ChangeValue(Wx(g_print.title));
+    }
+    SetCheck(dialog, kPrintHeadings, g_print.headings);
+    SetCheck(dialog, kPrintPageNumber, g_print.pageNumber);
+    SetCheck(dialog, kPrintUserText, g_print.userText);
+    SetCheck(dialog, kPrintDateTime, g_print.dateTime);
+    if (auto* user = Control<wxCheckBox>(dialog, kPrintUserText))
+        user->Enable(!g_print.user.empty());
+    if (auto* printer = Control<wxChoice>(dialog, kPrintPrinter)) {
+        for (const auto& device : KtPrinterDevices::All())
+            printer->Append(Wx(device->Name()));
+        printer->SetSelection(printer->GetCount() ? 0 : wxNOT_FOUND);
+        const int current = printer->FindString(Wx(KtThePrinter().device), false);
+        if (current != wxNOT_FOUND)
+            printer->SetSelection(current);
+    }
+}
+
+std::shared_ptr<KtPrinterDevice> ChosenPrinter(PfWindow* dialog)
+{
+    auto* printer = Control<wxChoice>(dialog, kPrintPrinter);
+    return printer ? KtPrinterDevices::Find(printer->GetStringSelection().utf8_string()) : nullptr;
+}
+
+void PrintProperties(PfWindow* dialog, PrintRun& run)
+{
+    const auto device = ChosenPrinter(dialog);
+    if (!device || run.mode)
+        return;
+    KtDevMode mode;
+    if (device->DefaultDevMode(mode))
+        run.mode = std::make_unique<KtDevMode>(mode);
+}
+
+// Print: the options kept, the ticked rows are the columns printed; none
+// ticked keeps the dialog.
+bool PrintAccept(PfWindow* dialog, PrintRun& run)
+{
+    wxWindow* w = KtWx(dialog)->FindWindow(kPrintColumns);
+    PfWindow* list = w ? KtPf(w) : nullptr;
+    if (KtGridList* grid = KtGridFind(list))
+        grid->Commit(true);
+    if (auto* title = Control<wxTextCtrl>(dialog, kPrintTitle))
+        g_print.title = title->GetValue().utf8_string();
+    g_print.headings = Checked(dialog, kPrintHeadings);
+    g_print.pageNumber = Checked(dialog, kPrintPageNumber);
+    g_print.userText = Checked(dialog, kPrintUserText);
+    g_print.dateTime = Checked(dialog, kPrintDateTime);
+    std::vector<int> columns;
+    for (int r = 0; r < CAD_ListViewRowCount(list); ++r) {
+        char tick[8] = {};
+        CAD_ListViewGetCellText(list, r, 1, tick, sizeof tick);
+        if (std::string(tick) == "1")
+            columns.push_back(r);
+    }
+    if (columns.empty()) {
+        CAD_MsgDispatch(kMsgErrorBox, int(kIdsThereIsNothingToPrint9301));
+        return false;
+    }
+    PrintJob job(*run.printed, columns, dialog);
+    job.Run(ChosenPrinter(dialog), run.mode.get());
+    run.mode.reset();
+    return true;
+}
+
+intptr_t PrintProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    if (CAD_DlgDefProc(dialog, message, wParam, lParam))
+        return 1;
+    auto* run = reinterpret_cast<PrintRun*>(CAD_DlgGetInfo(dialog, kDlgInfoUserData));
+    if (!run || !run->printed)
+        return 0;
+    switch (message) {
+    case KtDlgMsg::InitDialog:
+        PrintInit(dialog, *run);
+        CAD_DlgInitialize(dialog, kDlgCenterOnParent);
+        return 1;
+    case KtDlgMsg::Command:
+        switch (int(wParam & 0xFFFF)) {
+        case kPrintProperties: PrintProperties(dialog, *run); return 1;
+        case kPrintPrint:
+            if (PrintAccept(dialog, *run))
+                CAD_DlgEnd(dialog, kPrintPrint);
+            return 1;
+        case kIdCancel:
+            run->mode.reset();
+            CAD_DlgEnd(dialog, kIdCancel);
+            return 1;
+        default: return 0;
+        }
+    default: return 0;
+    }
+}
+
+// Runs a grid dialog over the list's parent, inside the command that runs.
+int RunGridDialog(PfWindow* list, int id, KtDlgProc proc, KtDlgLayout layout, void* run)
+{
+    wxWindow* w = KtWx(list);
+    KtDlgRegisterLayout(nullptr, id, layout);
+    KtDialog request;
+    request.idTemplate = id;
+    request.dlgProc = proc;
+    request.hwndOwner = KtPf(w->GetParent());
+    request.hwndOwnerDlg = KtPf(wxGetTopLevelParent(w));
+    request.helpId = id;
+    request.commandId = KtGetDlgHost().ActiveCommandId();
+    request.flags = kDlgInsideCommand;
+    request.userData = reinterpret_cast<intptr_t>(run);
+    return CAD_DlgRunModal(&request);
+}
 
 } // namespace
 
@@ -534,8 +650,9 @@ int CAD_GridSortDialog(PfWindow* list, KtGridSort* sort)
     else if (!g_sort.listView)
         g_sort = KtGridSort{nullptr, 0, false, kGridSortAlpha, -1, false, kGridSortAlpha};
     g_sort.listView = list;
-    SortDialog dialog(w->GetParent(), list);
-    if (dialog.ShowModal() != kIdOk)
+    SortRun run;
+    run.list = list;
+    if (RunGridDialog(list, kDlgSortEntries, &SortProc, &SortLayout, &run) != kIdOk)
         return 0;
     CAD_GridSort(list, &g_sort);
     if (sort) {
@@ -556,7 +673,8 @@ int CAD_GridPrint(PfWindow* list, const char* title, const char* userText)
     g_print.list = list;
     g_print.title = KtGridCellText(title ? title : "");
     g_print.user = KtGridCellText(userText ? userText : "");
-    PrintDialog dialog(w->GetParent(), *g);
-    dialog.ShowModal();
+    PrintRun run;
+    run.printed = g;
+    RunGridDialog(list, kDlgReportPrintOptions, &PrintProc, &PrintLayout, &run);
     return 1;
 }

@@ -70,6 +70,18 @@ struct KtGridRow {
     bool selected = false;
 };
 
+// The record of the open in-place editor: made when the editor opens, gone
+// when it closes.
+struct KtGridEditor {
+    bool open = false;
+    int row = -1;
+    int column = -1;
+    uint32_t kind = 0;      // the cell's column kind
+    bool check = false;     // a check box, else an edit field
+    bool suspended = false; // a validate callback or a header drag runs: losing the focus does nothing
+    bool finished = false;  // committed or cancelled
+};
+
 // Key codes the grid knows.
 enum class KtGridKey { Tab, Enter, Escape, Space, PageUp, PageDown, Home, End, Left, Right, Up, Down, Delete, Other };
 
@@ -113,6 +125,8 @@ public:
     bool EditorOpen() const { return m_editor.open; }
     int EditorRow() const { return m_editor.row; }
     int EditorColumn() const { return m_editor.column; }
+    // The open editor's record; null when none is open.
+    const KtGridEditor* Editor() const { return m_editor.open ? &m_editor : nullptr; }
 
     // Callbacks.
     KtGridReadOnlyFn readOnlyTest = nullptr;
@@ -161,15 +175,6 @@ public:
     PfColorRef textColour = 0;
 
 private:
-    struct Editor {
-        bool open = false;
-        int row = -1;
-        int column = -1;
-        uint32_t kind = 0;
-        bool check = false;
-        bool suspended = false;
-        bool finished = false;
-    };
     void OpenEditorAt(int row, int column, bool flipCheck);
     void CloseEditorWindow();
     void SelectStep(int row, int column, bool ctrl, bool shift);
@@ -186,7 +191,7 @@ private:
     int m_row = -1;
     int m_column = -1;
     int m_mark = 0;
-    Editor m_editor;
+    KtGridEditor m_editor;
     bool m_tracking = false;
     bool m_closing = false;
 };

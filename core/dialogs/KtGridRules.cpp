@@ -214,19 +214,28 @@ KtGridCheck KtGridCheckCellText(uint32_t kind, std::string& text)
             return {false, int(kIdsNegativeValue)};
         return {};
     }
-    double value = 0;
-    if (!CAD_ParNumber(kind, 0, 0, text.c_str(), &value) || !std::isfinite(value)) {
+    const auto invalid = [kind]() -> KtGridCheck {
         switch (KtTypeKind(kind)) {
         case KtKind_Length: return {false, int(kIdsTheLengthIsInvalid)};
         case KtKind_Angle: return {false, int(kIdsTheAngleIsInvalid)};
         case KtKind_Area: return {false, int(kIdsTheAreaIsInvalid)};
         default: return {false, int(kIdsNotANumberText)};
         }
-    }
+    };
+    double value = 0;
+    if (!CAD_ParNumber(kind, 0, 0, text.c_str(), &value) || !std::isfinite(value))
+        return invalid();
     value += 0.0; // "-0" is shown as 0
     char formatted[kGridCellMax + 1] = {};
-    if (CAD_FmtNumber(kind, kFmtFixed, value, formatted, sizeof formatted))
+    if (CAD_FmtNumber(kind, kFmtFixed, value, formatted, sizeof formatted)) {
+        // A value that reads but whose shown form does not (a percentage
+        // near the end of the doubles shows as "#NOTANUM%") is refused as
+        // one that does not read: the cell keeps only texts it reads again.
+        double shown = 0;
+        if (!CAD_ParNumber(kind, 0, 0, formatted, &shown) || !std::isfinite(shown))
+            return invalid();
         text = formatted;
+    }
     return {};
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "core/dialogs/CAD_EditMenu.h"
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/KtGridDialogs.h"
@@ -28,6 +29,7 @@
 #include "core/dialogs/KtGridRules.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtDialog.h"
 #include "core/util/KtData.h"
 #include "core/util/KtStatus.h"
 #include "platform/PfUi.h"
@@ -143,6 +145,13 @@ public:
         }
     }
     void FocusRect(const tagRECT& r) override { wxRendererNative::Get().DrawFocusRect(m_window, m_dc, R(r), 0); }
+    void BoldText(bool bold) override
+    {
+        wxFont font = m_window->GetFont();
+        if (bold)
+            font.MakeBold();
+        m_dc.SetFont(font);
+    }
 
 private:
     wxDC& m_dc;
@@ -234,8 +243,18 @@ public:
         }
         m_editor->Bind(wxEVT_KEY_DOWN, &GridWindow::OnEditorKey, this);
         m_editor->Bind(wxEVT_KILL_FOCUS, &GridWindow::OnEditorFocusLost, this);
-        if (m_field)
+        if (m_field) {
             m_field->Bind(wxEVT_TEXT_ENTER, [](wxCommandEvent&) {});
+            // The shared edit-field menu in place of the toolkit's own.
+            m_field->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+                if (m_field)
+                    OpenEditorMenu(m_field->ClientToScreen(e.GetPosition()));
+            });
+            m_field->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+                if (m_field)
+                    OpenEditorMenu(e.GetPosition());
+            });
+        }
     }
     void CloseEditor() override { DropEditor(); }
     std::string EditorText() override { return m_field ? m_field->GetValue().utf8_string() : std::string(); }
@@ -307,7 +326,40 @@ public:
     }
     int ClientWidth() override { return GetClientSize().x; }
 
+    // A cell's rectangle in screen pixels.
+    wxRect CellOnScreen(int row, int column)
+    {
+        const tagRECT c = m_list.CellRect(row, column);
+        const wxPoint at = ClientToScreen(wxPoint(c.left, c.top + m_headerHeight));
+        return wxRect(at.x, at.y, c.right - c.left, c.bottom - c.top);
+    }
+
 private:
+    void OpenEditorMenu(wxPoint at)
+    {
+        if (at == wxDefaultPosition)
+            at = wxPoint(-1, -1);
+        // The menu runs its own loop: the editor stays (a focus leaving for
+        // the menu is no focus lost to another window).
+        m_menuOpen = true;
+        wxWeakRef<wxTextCtrl> field(m_field);
+        CAD_EditContextMenu(KtPf(m_field), at.x, at.y);
+        m_menuOpen = false;
+        if (field)
+            field->SetFocus();
+    }
+    // Tells the dialog what the list did, as a control tells its dialog.
+    void Notify(int code)
+    {
+        wxWindow* dialog = GetParent();
+        if (!dialog)
+            return;
+        KtNmHdr header;
+        header.hwndFrom = KtPf(this);
+        header.idFrom = static_cast<uintptr_t>(GetId());
+        header.code = code;
+        KtDlgSend(KtPf(dialog), KtDlgMsg::ControlNotify, GetId(), reinterpret_cast<intptr_t>(&header));
+    }
     void Colours()
     {
         const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
@@ -472,8 +524,12 @@ private:
             PlainClick(e);
             return;
         }
+        wxWeakRef<wxWindow> alive(this);
         m_list.Click(e.GetX(), e.GetY() - m_headerHeight, e.ControlDown(), e.ShiftDown(), e.ButtonDClick());
+        if (!alive)
+            return;
         Refresh();
+        Notify(e.ButtonDClick() ? kGridNotifyDoubleClick : kGridNotifyClick);
     }
     void PlainClick(wxMouseEvent& e)
     {
@@ -510,7 +566,10 @@ private:
     void OnRight(wxMouseEvent& e)
     {
         unsigned keys = (e.ControlDown() ? 0x8 : 0) | (e.ShiftDown() ? 0x4 : 0);
+        wxWeakRef<wxWindow> alive(this);
         m_list.RightClick(e.GetX(), e.GetY() - m_headerHeight, e.ButtonDClick(), keys);
+        if (alive)
+            Notify(kGridNotifyRightClick);
     }
     void OnWheel(wxMouseEvent& e)
     {
@@ -523,6 +582,7 @@ private:
         if (m_list.IsGrid() && key != KtGridKey::Other && m_list.ListKey(key, e.ControlDown(), e.ShiftDown())) {
             ScrollIntoView(m_list.CurrentRow(), m_list.CurrentColumn());
             Refresh();
+            Notify(kGridNotifyKeyDown);
             return;
         }
         if (key == KtGridKey::Tab) {
@@ -540,6 +600,7 @@ private:
         }
         if (key != KtGridKey::Other && m_list.EditorKey(key, e.ControlDown(), e.ShiftDown())) {
             Refresh();
+            Notify(kGridNotifyKeyDown);
             return;
         }
         e.Skip();
@@ -553,10 +614,11 @@ private:
             if (!m_editor)
                 return;
             wxWindow* focus = wxWindow::FindFocus();
-            if (!focus || focus == m_editor)
+            if (!focus || focus == m_editor || m_menuOpen)
                 return;
             m_list.EditorFocusLost();
             Refresh();
+            Notify(kGridNotifyKeyDown);
         });
     }
     void OnFocus(wxFocusEvent& e)
@@ -582,6 +644,7 @@ private:
     wxWindow* m_editor = nullptr;
     wxTextCtrl* m_field = nullptr;
     wxCheckBox* m_check = nullptr;
+    bool m_menuOpen = false;
     int m_drag = -1;
     int m_dragFrom = 0;
     int m_dragWidth = 0;
@@ -632,6 +695,16 @@ void CAD_GridMeasureItem(PfWindow*, int controlId, KtGridMeasureItem* item)
         return;
     item->controlId = controlId;
     item->itemHeight = MeasuredRowHeight();
+}
+
+bool CAD_GridCellScreenRect(PfWindow* list, int row, int column, tagRECT* rect)
+{
+    auto* w = dynamic_cast<GridWindow*>(KtWx(list));
+    if (!w || !rect || row < 0 || row >= w->List().Rows() || column < 0 || column >= w->List().Columns())
+        return false;
+    const wxRect r = w->CellOnScreen(row, column);
+    *rect = {r.x, r.y, r.x + r.width, r.y + r.height};
+    return true;
 }
 
 bool CAD_GetChildRect(PfWindow* window, tagRECT* rect)

@@ -90,6 +90,9 @@ struct Source {
     const uint8_t* rows = nullptr;
     size_t stride = 0;
     std::array<PfColorRef, 256> table{};
+    // A 32-bit block's fourth bytes are its pixels' coverage, unless they are
+    // all zero: the older form, in which every pixel is opaque.
+    bool alpha = false;
 
     const uint8_t* Row(int y) const { return rows + size_t(h.biHeight - 1 - y) * stride; }
     // (x, y) from the top-left, inside the DIB.
@@ -109,7 +112,21 @@ struct Source {
         default: return Ref(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
         }
     }
+    uint8_t Alpha(const uint8_t* row, int x) const { return alpha ? row[4 * x + 3] : uint8_t(255); }
 };
+
+bool AnyAlpha(const Source& s)
+{
+    if (s.h.biBitCount != 32)
+        return false;
+    for (int y = 0; y < s.h.biHeight; ++y) {
+        const uint8_t* row = s.Row(y);
+        for (int x = 0; x < s.h.biWidth; ++x)
+            if (row[4 * x + 3] != 0)
+                return true;
+    }
+    return false;
+}
 
 // The pixels of a DIB block; false for one that does not hold them.
 bool Open(const std::vector<uint8_t>& dib, Source& s)
@@ -174,10 +191,24 @@ struct Pixels {
     {
         At(x, y) = 0xFF000000u | uint32_t(R(c)) << 16 | uint32_t(G(c)) << 8 | uint32_t(B(c));
     }
+    // c laid over the pixel with coverage a (0 leaves it, 255 replaces it).
+    void Blend(int64_t x, int64_t y, PfColorRef c, uint8_t a)
+    {
+        if (a == 0)
+            return;
+        if (a == 255) {
+            Set(x, y, c);
+            return;
+        }
+        const PfColorRef d = Get(x, y);
+        auto mix = [a](int s, int t) { return uint8_t((s * a + t * (255 - a) + 127) / 255); };
+        Set(x, y, Ref(mix(R(c), R(d)), mix(G(c), G(d)), mix(B(c), B(d))));
+    }
 };
 
 // Visits each destination pixel of (x, y, w, h) inside the target with the
-// source pixel nearest to it (source rectangle sx, sy, sw, sh, cut to the DIB).
+// source pixel nearest to it and its coverage (source rectangle sx, sy, sw,
+// sh, cut to the DIB).
 template <typename F>
 void Stretch(Pixels& px, int64_t x, int64_t y, int64_t w, int64_t h, const Source& s, int64_t sx, int64_t sy,
              int64_t sw, int64_t sh, F put)
@@ -202,7 +233,7 @@ void Stretch(Pixels& px, int64_t x, int64_t y, int64_t w, int64_t h, const Sourc
         for (int64_t i = i0; i < i1; ++i) {
             const int col = columns[size_t(i - i0)];
             if (col >= 0)
-                put(x + i, y + j, s.At(r, col), i, j);
+                put(x + i, y + j, s.At(r, col), s.Alpha(r, col));
         }
     }
 }
@@ -214,7 +245,7 @@ void StretchCopy(Pixels& px, int64_t x, int64_t y, int64_t w, int64_t h, const S
 {
     const unsigned bits = s.h.biBitCount;
     if (bits != 8 && bits != 24 && bits != 32) {
-        Stretch(px, x, y, w, h, s, sx, sy, sw, sh, [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+        Stretch(px, x, y, w, h, s, sx, sy, sw, sh, [&](int64_t tx, int64_t ty, PfColorRef c, uint8_t) {
             px.Set(tx, ty, c);
         });
         return;
@@ -346,6 +377,7 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
     Source s;
     if (!dib || !Open(*dib, s))
         return false;
+    s.alpha = AnyAlpha(s);
     const PaintColours pc = g_colours;
     unsigned mode = flags & kPaintModeMask;
     if (mode == 0x10 && (flags & kPaintDisabled) && pc.flatBars) {
@@ -387,9 +419,12 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
     // A print or a recording holds no pixels to paint into.
     if (!px.data)
         return false;
-    auto copyPut = [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+    // A direct-colour picture with clear parts keeps its own colours in
+    // every look (the colour modes recolour colour tables only); its clear
+    // and partly clear pixels are laid over the target by their coverage.
+    auto copyPut = [&](int64_t tx, int64_t ty, PfColorRef c, uint8_t a) {
         if (px.Inside(tx, ty))
-            px.Set(tx, ty, c);
+            px.Blend(tx, ty, c, a);
     };
     switch (flags & kPaintPlaceMask) {
     case kPaintTiled:
@@ -473,11 +508,20 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
         std::vector<uint8_t> mask;
         int64_t mw, mh;
         maskAt(mask, mw, mh);
+        // Each mask pixel's coverage, sampled as the mask is.
+        auto cover = [&](int64_t i, int64_t j) -> uint8_t {
+            if (!s.alpha)
+                return 255;
+            const int64_t col = sx + i * ssw / w, row = sy + j * ssh / h;
+            if (col < 0 || row < 0 || col >= s.h.biWidth || row >= s.h.biHeight)
+                return 255;
+            return s.Alpha(s.Row(int(row)), int(col));
+        };
         auto each = [&](int64_t ox, int64_t oy, bool where, PfColorRef c) {
             for (int64_t j = 0; j < mh; ++j)
                 for (int64_t i = 0; i < mw; ++i)
                     if (bool(mask[size_t(j * mw + i)]) == where && px.Inside(x + ox + i, y + oy + j))
-                        px.Set(x + ox + i, y + oy + j, c);
+                        px.Blend(x + ox + i, y + oy + j, c, cover(i, j));
         };
         each(0, 0, true, pc.barFace);
         each(1, 1, false, pc.buttonHighlight);
@@ -486,10 +530,14 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
     }
     if (mode == 0x80) {
         // Light grey pixels leave the target as it is.
-        Stretch(px, x, y, w, h, s, sx, sy, ssw, ssh, [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+        Stretch(px, x, y, w, h, s, sx, sy, ssw, ssh, [&](int64_t tx, int64_t ty, PfColorRef c, uint8_t a) {
             if (c != kLightGrey && px.Inside(tx, ty))
-                px.Set(tx, ty, c);
+                px.Blend(tx, ty, c, a);
         });
+        return true;
+    }
+    if (s.alpha) {
+        Stretch(px, x, y, w, h, s, sx, sy, ssw, ssh, copyPut);
         return true;
     }
     StretchCopy(px, x, y, w, h, s, sx, sy, ssw, ssh);
@@ -513,7 +561,7 @@ bool KtBitmap::DibBlt(PfDrawTarget& target, int x, int y, int width, int height,
     // srcY counts rows from the bottom of the DIB, as scan lines do.
     const int64_t top = int64_t(s.h.biHeight) - srcY - height;
     Stretch(px, x, y, width, height, s, srcX, top, width, height,
-            [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+            [&](int64_t tx, int64_t ty, PfColorRef c, uint8_t) {
                 if (px.Inside(tx, ty))
                     px.Set(tx, ty, c);
             });
@@ -546,7 +594,7 @@ bool KtBitmap::DibStretchBlt(PfDrawTarget& target, int x, int y, int width, int 
     const bool toGrey = grey && (s.h.biBitCount == 8 || s.h.biBitCount == 24 || s.h.biBitCount == 32);
     // The grey is made on the way to the target; the caller's DIB stays in colour.
     Stretch(px, x, y, width, height, s, srcX, srcY, srcWidth, srcHeight,
-            [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+            [&](int64_t tx, int64_t ty, PfColorRef c, uint8_t) {
                 if (!px.Inside(tx, ty))
                     return;
                 if (toGrey) {

@@ -1,6 +1,5 @@
 #include "core/symbolswx/KtDlgSymbolExplorer.h"
 
-#include <wx/artprov.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -21,11 +20,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/hv/HvFile.h"
 #include "base/lexifile/Lexifile.h"
+#include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/document/KtDwg.h"
@@ -45,6 +46,7 @@
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocTemplate.h"
 #include "core/views/KtViewsState.h"
+#include "platform/PfDib.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -120,6 +122,31 @@ wxBitmap ToBitmap(const PfImage* image, int size)
                 picture.SetAlpha(x, y, p.a);
             }
     }
+    return wxBitmap(picture);
+}
+
+// A tool button's 16-pixel picture: the command's button image (the desktop
+// theme's where the program installed it and the table names one, the
+// drawn one otherwise), its alpha kept.
+wxBitmap ButtonPicture(int command)
+{
+    constexpr int kSize = 16;
+    wxImage picture(kSize, kSize);
+    picture.InitAlpha();
+    std::fill_n(picture.GetAlpha(), kSize * kSize, static_cast<unsigned char>(0));
+    bool fromFile = false;
+    const KtButtonImage image = CAD_CmdButtonBitmap(command, kSize, fromFile, false);
+    const auto header = image ? PfReadDibInfoHeader(*image) : std::nullopt;
+    if (!header || header->biBitCount != 32 || header->biWidth != kSize || header->biHeight != kSize
+        || image->size() < kPfDibInfoHeaderSize + size_t(4 * kSize * kSize))
+        return wxBitmap(picture);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // Bottom-up rows of blue, green, red and alpha.
+            const uint8_t* p = image->data() + kPfDibInfoHeaderSize + size_t(4 * ((kSize - 1 - y) * kSize + x));
+            picture.SetRGB(x, y, p[2], p[1], p[0]);
+            picture.SetAlpha(x, y, p[3]);
+        }
     return wxBitmap(picture);
 }
 
@@ -580,15 +607,12 @@ void SymExpWindow::CreateBars()
     m_status->SetFieldsCount(2, widths);
     m_toolbar = new wxToolBar(m_panel, kSymExpToolbar, wxDefaultPosition, wxDefaultSize,
         wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL);
-    m_toolbar->SetToolBitmapSize(wxSize(16, 15));
-    m_toolbar->AddTool(kSymExpNewLibrary, wxString(), ToBitmap(nullptr, 16));
-    const PfImage own = KtSymOwnIcon(12, 16);
-    m_toolbar->SetToolNormalBitmap(kSymExpNewLibrary, ToBitmap(&own, 16));
+    m_toolbar->SetToolBitmapSize(wxSize(16, 16));
+    m_toolbar->AddTool(kSymExpNewLibrary, wxString(), ButtonPicture(kSymExpNewLibrary));
     m_toolbar->AddSeparator();
-    const wxSize size(16, 16);
-    m_toolbar->AddRadioTool(kSymExpStyleIcons, wxString(), wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_TOOLBAR, size));
-    m_toolbar->AddRadioTool(kSymExpStyleList, wxString(), wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR, size));
-    m_toolbar->AddRadioTool(kSymExpStyleDetails, wxString(), wxArtProvider::GetBitmap(wxART_REPORT_VIEW, wxART_TOOLBAR, size));
+    m_toolbar->AddRadioTool(kSymExpStyleIcons, wxString(), ButtonPicture(kSymExpStyleIcons));
+    m_toolbar->AddRadioTool(kSymExpStyleList, wxString(), ButtonPicture(kSymExpStyleList));
+    m_toolbar->AddRadioTool(kSymExpStyleDetails, wxString(), ButtonPicture(kSymExpStyleDetails));
     if (KtIni::GetBool(kDisplayToolTips)) {
         for (int id : {kSymExpNewLibrary, kSymExpStyleIcons, kSymExpStyleList, kSymExpStyleDetails}) {
             char tip[81] = {};

@@ -49,7 +49,8 @@ int KtTblPaintCommandImage(PfDrawTarget& target, const std::vector<uint8_t>& ima
     const PfRect dest{cell.left, cell.top, header.biWidth, height};
     if (header.biBitCount == 32 && header.biCompression == 0) {
         // The built-in images are 32 bits a pixel with clear pixels all zero:
-        // those are the transparent ones.
+        // those are the transparent ones, which take the key colour opaque,
+        // as a palette image's key pixels do.
         std::vector<uint8_t> copy(image);
         const size_t bits = size_t(header.biSize) + size_t(KtBitmap::DibPaletteSize(copy));
         for (size_t at = bits; at + 4 <= copy.size(); at += 4) {
@@ -58,6 +59,7 @@ int KtTblPaintCommandImage(PfDrawTarget& target, const std::vector<uint8_t>& ima
             copy[at] = uint8_t(key >> 16);
             copy[at + 1] = uint8_t(key >> 8);
             copy[at + 2] = uint8_t(key);
+            copy[at + 3] = 255;
         }
         return KtBitmap::DibPaint(target, &copy, nullptr, dest, 0, nullptr, true) ? 1 : 0;
     }

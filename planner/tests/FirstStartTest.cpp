@@ -38,6 +38,7 @@
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -334,6 +335,39 @@ TEST_F(VozuruzFirstStart, TheToolBoxesShowTheirImagesAtTheirDocksAndAButtonRunsI
     const bool closed = input.WaitFor([&] { return !FindSheet(input.Capture(main)).found; }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-closed-by-tool-button.png")) << input.Error();
     EXPECT_TRUE(closed) << "the drawing is still shown after a click on Close";
+}
+
+// The Paper Scale bar of a first start, read from the screen: left of its
+// Auto Scale button the sheet size drop-down names the new drawing's paper
+// (U.S. Letter) and the drawing scale drop-down its scale's row (a new U.S.
+// drawing is drawn at 1/192, the row "1/16" = 1'").
+TEST_F(VozuruzFirstStart, ThePaperScaleBarNamesTheNewDrawingsPaperAndScaleBesideAutoScale)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    const PfImage autoScale = ButtonImage(596);
+    ASSERT_FALSE(autoScale.IsEmpty());
+    const std::filesystem::path shot = folder.Path() / "paper-scale.png";
+    Place at;
+    std::string read;
+    size_t paper = std::string::npos, scale = std::string::npos;
+    const bool reads = input.WaitFor([&] {
+        at = FindImage(input.Capture(main), autoScale);
+        if (!at.found || !input.Screenshot(main, shot.string()))
+            return false;
+        // The line of both drop-downs, up to the button.
+        const int width = std::min(at.x, 480);
+        read = Letters(ReadLine(shot.string(), at.x - width, std::max(0, at.y - 4), width, 24));
+        paper = read.find("letter");
+        scale = paper == std::string::npos ? paper : read.find("116", read.find("11in", paper));
+        return paper != std::string::npos && scale != std::string::npos;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-paper-scale-bar.png")) << input.Error();
+    ASSERT_TRUE(at.found) << "the Paper Scale bar shows no Auto Scale button";
+    EXPECT_NE(paper, std::string::npos) << "the sheet size names no paper: " << read;
+    EXPECT_NE(scale, std::string::npos) << "the drawing scale names no 1/16\" = 1' row after the paper: " << read;
+    EXPECT_TRUE(reads);
 }
 
 // A contractor's own tool box: "Bars\Custom_1" names a toolbox file (written

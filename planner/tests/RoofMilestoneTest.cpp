@@ -70,34 +70,15 @@ bool Paper(PfRgba c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; }
 // along the band's whitest row (one the fields' texts leave white).
 std::vector<Box> EditBarFields(const PfImage& shot, int aboveY)
 {
-    int left = 1 << 30, top = 1 << 30, bottom = -1;
-    aboveY = AboveRulers(shot, aboveY);
-    for (int y = 0; y < std::min(shot.Height(), aboveY); ++y)
-        for (int x = 0; x < shot.Width(); ++x)
-            if (IsCaptionGreen(shot.Pixel(x, y))) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    // The edit bar ends at its green caption; the tool bars above it hold
+    // drop-downs as white as its fields and pictures as green as the
+    // caption, so the fields are looked for in the edit bar's band only.
+    const Band band = EditBar(shot, aboveY);
     std::vector<Box> fields;
-    if (bottom < 0)
+    if (!band.found)
         return fields;
-    int row = top, most = -1;
-    for (int y = std::max(0, top - 3); y <= std::min(shot.Height() - 1, bottom + 3); ++y) {
-        int white = 0;
-        for (int x = 0; x < left; ++x)
-            white += IsWhite(shot.Pixel(x, y));
-        if (white > most)
-            most = white, row = y;
-    }
-    for (int x = 0; x < left;) {
-        int end = x;
-        while (end < left && IsWhite(shot.Pixel(end, row)))
-            ++end;
-        if (end - x >= 20)
-            fields.push_back({ x, row, end - x, 1 });
-        x = std::max(end, x + 1);
-    }
+    for (const Box& white : WhiteFields(shot, band.box))
+        fields.push_back({ white.x, white.y + white.height / 2, white.width, 1 });
     return fields;
 }
 

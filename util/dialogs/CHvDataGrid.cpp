@@ -149,6 +149,14 @@ CHvDataGrid::CHvDataGrid(wxWindow* parent, int id) : wxGrid(parent, id)
 
 CHvDataGrid::~CHvDataGrid()
 {
+    // An editor still open when the grid goes is dropped here, while the
+    // grid is whole: the base class would take it down through the table,
+    // which asks this grid's columns after they are gone. Nothing typed is
+    // kept, as when the window closes under any open editor.
+    if (IsCellEditControlEnabled()) {
+        HideCellEditControl();
+        m_cellEditCtrlEnabled = false;
+    }
     m_dataset.OnRowsChanged = nullptr;
 }
 

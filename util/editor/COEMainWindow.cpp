@@ -1,5 +1,7 @@
 #include "util/editor/COEMainWindow.h"
 
+#include <algorithm>
+
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/icon.h>
@@ -12,6 +14,7 @@
 #include <wx/treectrl.h>
 
 #include "resources/halvernutil/HalvernUtilStringIds.h"
+#include "platform/PfIconTheme.h"
 #include "util/dialogs/HvEmbeddedPng.h"
 #include "util/editor/COEIds.h"
 #include "util/editor/COEMainDialog.h"
@@ -20,8 +23,10 @@
 
 extern const unsigned char g_hvEditorTreeIcons[];
 extern const unsigned long g_hvEditorTreeIcons_size;
-extern const unsigned char g_hvEditorToolBar[];
-extern const unsigned long g_hvEditorToolBar_size;
+extern const unsigned char g_hvEditorButtons16[];
+extern const unsigned long g_hvEditorButtons16_size;
+extern const unsigned char g_hvEditorButtonList[];
+extern const unsigned long g_hvEditorButtonList_size;
 extern const unsigned char g_hvEditorIcon[];
 extern const unsigned long g_hvEditorIcon_size;
 
@@ -162,20 +167,28 @@ COEMainWindow::COEMainWindow(wxWindow* parent, COEMainDialog& editor)
     // The tool bar: Add and Delete, each a drop-down button as a whole.
     m_toolBar = new wxToolBar(this, oe::kToolBar, wxPoint(8, 0), wxSize(kClientWidth - 10, 25),
                               wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
-    const wxImage buttons = HvEmbeddedPng(g_hvEditorToolBar, g_hvEditorToolBar_size);
-    m_toolBar->SetToolBitmapSize(wxSize(16, 15));
-    m_toolBar->AddTool(oe::kCmdAdd, U(CHvUtilVString(kHvUtilIdsEditorAdd, nullptr)), stripImage(buttons, 0, 16, 15),
+    const PfButtonSheet buttons{g_hvEditorButtons16, g_hvEditorButtons16_size, g_hvEditorButtonList,
+                                g_hvEditorButtonList_size};
+    m_toolBar->SetToolBitmapSize(wxSize(16, 16));
+    m_toolBar->AddTool(oe::kCmdAdd, U(CHvUtilVString(kHvUtilIdsEditorAdd, nullptr)),
+                       HvButtonPicture("catalogue", buttons, oe::kCmdAdd),
                        U(CHvUtilVString(kHvUtilIdsEditorAddTip, nullptr)), wxITEM_DROPDOWN);
     m_toolBar->AddTool(oe::kCmdDelete, U(CHvUtilVString(kHvUtilIdsEditorDelete, nullptr)),
-                       stripImage(buttons, 1, 16, 15), U(CHvUtilVString(kHvUtilIdsEditorDeleteTip, nullptr)),
-                       wxITEM_DROPDOWN);
+                       HvButtonPicture("catalogue", buttons, oe::kCmdDelete),
+                       U(CHvUtilVString(kHvUtilIdsEditorDeleteTip, nullptr)), wxITEM_DROPDOWN);
     m_toolBar->Realize();
+    // The desktop's buttons round 16-pixel pictures may need more than the
+    // bar's 25 pixels: the bar takes what they need, beside the panes, and
+    // the tree starts below it.
+    const int barHeight = std::max(25, m_toolBar->GetBestSize().GetHeight());
+    m_toolBar->SetSize(wxSize(kTreeLeft + kTreeWidth - 8, barHeight));
+    const int treeTop = std::max(kTreeTop, barHeight + 5);
     auto dropDown = [this](wxCommandEvent& event) { m_editor.OnToolBarDropDown(event.GetId()); };
     m_toolBar->Bind(wxEVT_TOOL_DROPDOWN, dropDown);
     m_toolBar->Bind(wxEVT_TOOL, dropDown);
 
-    m_tree = new wxTreeCtrl(this, oe::kTree, wxPoint(kTreeLeft, kTreeTop),
-                            wxSize(kTreeWidth, kClientHeight - kTreeTop - 10),
+    m_tree = new wxTreeCtrl(this, oe::kTree, wxPoint(kTreeLeft, treeTop),
+                            wxSize(kTreeWidth, kClientHeight - treeTop - 10),
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxTR_EDIT_LABELS);
     auto* icons = new wxImageList(16, 16, true);
     const wxImage strip = HvEmbeddedPng(g_hvEditorTreeIcons, g_hvEditorTreeIcons_size);

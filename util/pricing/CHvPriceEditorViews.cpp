@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "platform/PfIconTheme.h"
 #include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/dialogs/CHvDataGrid.h"
 #include "util/dialogs/HvEmbeddedPng.h"
@@ -26,8 +27,10 @@
 #include "util/shared/CHvUtilString.h"
 #include "util/sql/FitWindowRect.h"
 
-extern const unsigned char g_halvernPriceToolbar[];
-extern const unsigned long g_halvernPriceToolbar_size;
+extern const unsigned char g_halvernPriceButtons16[];
+extern const unsigned long g_halvernPriceButtons16_size;
+extern const unsigned char g_halvernPriceButtonList[];
+extern const unsigned long g_halvernPriceButtonList_size;
 
 namespace {
 
@@ -63,13 +66,12 @@ wxWindow* toolkitWindow(PfWindow* window)
 const char* const kListFace = "Liberation Sans";
 const char* const kGridFace = "Liberation Sans";
 
-// The five toolbar pictures of 16 x 15 pixels side by side (bitmap 2102).
-wxBitmap ToolbarPicture(int index)
+// A tool button's picture of a command of the price editors.
+wxBitmap ToolbarPicture(int command)
 {
-    static const wxImage strip = HvEmbeddedPng(g_halvernPriceToolbar, g_halvernPriceToolbar_size);
-    if (!strip.IsOk() || strip.GetWidth() < (index + 1) * 16)
-        return wxBitmap(16, 15);
-    return wxBitmap(strip.GetSubImage(wxRect(index * 16, 0, 16, 15)));
+    const PfButtonSheet sheet{g_halvernPriceButtons16, g_halvernPriceButtons16_size, g_halvernPriceButtonList,
+                              g_halvernPriceButtonList_size};
+    return HvButtonPicture("prices", sheet, command);
 }
 
 
@@ -200,20 +202,19 @@ void CHvPriceEditorWindow::CreateControls()
     });
 
     m_toolbar = new wxToolBar(this, E::kIdcToolbar, wxDefaultPosition, wxSize(180, 25), wxTB_FLAT | wxTB_HORIZONTAL);
-    m_toolbar->SetToolBitmapSize(wxSize(16, 15));
+    m_toolbar->SetToolBitmapSize(wxSize(16, 16));
     const std::pair<int, unsigned> tools[] = {{E::kCmdAdd, kHvUtilIdsAddPriceRecord},
                                               {E::kCmdDelete, kHvUtilIdsDeletePriceRecord},
                                               {E::kCmdEdit, kHvUtilIdsEditPriceRecord},
                                               {0, 0},
                                               {E::kCmdIncreaseFont, kHvUtilIdsIncreaseFontSize},
                                               {E::kCmdDecreaseFont, kHvUtilIdsDecreaseFontSize}};
-    int picture = 0;
     for (const auto& [id, tip] : tools) {
         if (id == 0) {
             m_toolbar->AddSeparator();
             continue;
         }
-        m_toolbar->AddTool(id, T(tip), ToolbarPicture(picture++), T(tip));
+        m_toolbar->AddTool(id, T(tip), ToolbarPicture(id), T(tip));
     }
     m_toolbar->Realize();
     m_toolbar->Bind(wxEVT_TOOL, &CHvPriceEditorWindow::OnTool, this);

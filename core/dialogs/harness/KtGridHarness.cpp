@@ -17,6 +17,7 @@
 //   "gauge during the job <0|1>", "gauge after <0|1>"
 //                                              setting 142 in and after a print
 //   "focus <title>"                            the keyboard went to a window
+//   "help <id>"                                the help asked for topic id
 //   "closing"                                  the frame goes
 // Ctrl+Q ends the harness.
 //
@@ -36,6 +37,7 @@
 #include <string>
 
 #include "core/appwx/KtAppWx.h"
+#include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/CAD_DlgFile.h"
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgWindow.h"
@@ -92,6 +94,12 @@ public:
     }
 };
 
+// The help the dialogs ask for, logged instead of opening the manual.
+class HarnessDlgHost : public KtDlgHost {
+public:
+    void HelpShow(int id, int, int) override { KtHarnessLog("help " + std::to_string(id)); }
+};
+
 void LogControls(wxWindow* window, const std::string& title)
 {
     for (wxWindow* child : window->GetChildren()) {
@@ -110,6 +118,7 @@ public:
         PfSetUi(&m_ui);
         KtSetCurrentDrawingUnits(&m_units);
         KtGridSetPrintHost(&m_printHost);
+        KtSetDlgHost(&m_dlgHost);
         // The progress gauge starts off, so that a print shows it switched.
         KtIni::SetBool(kDisplayFilterGauge, false, true);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Grid harness", wxPoint(0, 0), wxSize(560, 340));
@@ -172,6 +181,7 @@ public:
     {
         m_watch.Stop();
         KtGridSetPrintHost(nullptr);
+        KtSetDlgHost(nullptr);
         PfSetUi(nullptr);
         return 0;
     }
@@ -248,6 +258,7 @@ private:
     KtWxUi m_ui;
     KtDwgUnitValues m_units;
     HarnessPrintHost m_printHost;
+    HarnessDlgHost m_dlgHost;
     wxFrame* m_frame = nullptr;
     PfWindow* m_list = nullptr;
     wxButton* m_sort = nullptr;

@@ -12,25 +12,33 @@
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
-#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "core/app/KtDlgCommandRegistry.h"
+#include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/CAD_Grid.h"
+#include "core/dialogs/KtGridList.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/sheets/KtLayerPage.h"
+#include "core/dialogs/sheets/KtLayerPictures.h"
 #include "core/dialogs/sheets/KtPalettePage.h"
 #include "core/dialogs/sheets/KtPenPage.h"
 #include "core/dialogs/sheets/KtSheetIds.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblPalette.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Dlg.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Par.h"
 #include "core/util/KtAppCommands.h"
 #include "platform/PfUi.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -58,7 +66,6 @@ std::string message(unsigned id)
     CAD_MsgLoadString(nullptr, id, text, sizeof text);
     return text;
 }
-constexpr int kLayerEditor = 2446;
 
 std::string commandTip(int id)
 {
@@ -459,120 +466,302 @@ intptr_t paletteProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t
 
 // ---- Layer Properties --------------------------------------------------------
 
-// The layer grid as this page shows it until the grid kit takes its place:
-// a report list whose check cells flip on a click and whose name cell an
-// editor of its own takes.
-class LayerList : public wxListCtrl {
-public:
-    explicit LayerList(wxWindow* parent)
-        : wxListCtrl(parent, kIdcLayerGrid, wxDefaultPosition, wxSize(360, 220), wxLC_REPORT | wxBORDER_SUNKEN)
-    {
-        const char* titles[] = {"On", "Lock", "Color", "Print", "Name"};
-        for (int c = 0; c < KtLayerPage::kColumns; ++c)
-            InsertColumn(c, titles[c], c == KtLayerPage::kColumnName ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_CENTRE,
-                c == KtLayerPage::kColumnName ? 160 : 50);
-        // The rows are a child window of the list's own: the clicks land there.
-        for (wxWindow* child : GetChildren())
-            child->Bind(wxEVT_LEFT_DOWN, [this, child](wxMouseEvent& event) {
-                const wxPoint at = child->GetPosition() + event.GetPosition();
-                OnClick(at, event);
-            });
-    }
-    void Refill()
-    {
-        DeleteAllItems();
-        KtLayerPage& page = *g_sheet->layers;
-        for (size_t k = 0; k < page.Rows().size(); ++k) {
-            const KtLayerPage::Row& row = page.Rows()[k];
-            InsertItem(long(k), row.cells[0]);
-            for (int c = 1; c < KtLayerPage::kColumns; ++c)
-                SetItem(long(k), c, wxString::FromUTF8(row.cells[c]));
-            if (int(k) == page.CurrentRow())
-                SetItemState(long(k), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        }
-        if (auto* label = dynamic_cast<wxStaticText*>(GetParent()->FindWindow(kIdcLayerCurrent)))
-            label->SetLabel(wxString::FromUTF8(page.CurrentLabel()));
-    }
-    // The name cell of row under an editor; Return names it, Escape leaves it.
-    void EditName(int row)
-    {
-        wxRect cell;
-        if (!GetSubItemRect(row, KtLayerPage::kColumnName, cell))
-            return;
-        auto* editor = new wxTextCtrl(this, kLayerEditor,
-            wxString::FromUTF8(g_sheet->layers->Rows()[size_t(row)].name), cell.GetPosition(), cell.GetSize(),
-            wxTE_PROCESS_ENTER);
-        editor->SelectAll();
-        editor->SetFocus();
-        editor->Bind(wxEVT_TEXT_ENTER, [this, editor, row](wxCommandEvent&) {
-            std::string typed = editor->GetValue().utf8_string();
-            if (!g_sheet->layers->ValidateCell(row, KtLayerPage::kColumnName, typed))
-                return; // the editor stays
-            g_sheet->layers->SetCell(row, KtLayerPage::kColumnName, typed);
-            CallAfter([this, editor] {
-                editor->Destroy();
-                Refill();
-                SetFocus();
-            });
-        });
-        editor->Bind(wxEVT_KEY_DOWN, [this, editor](wxKeyEvent& e) {
-            if (e.GetKeyCode() != WXK_ESCAPE) {
-                e.Skip();
-                return;
-            }
-            CallAfter([this, editor] {
-                editor->Destroy();
-                SetFocus();
-            });
-        });
-    }
+// The layer grid is the grid kit's list; its rows are the page's rows in
+// order, its callbacks hand the user's clicks and texts to the page.
+constexpr uint32_t kLayerGridFlags = kGridNoHorzLines | kGridNoVertLines | kGridMultiSelectHighlight |
+    kGridSecondClickEdit | kGridEnterCloses;
+constexpr uint32_t kColorColumnKind = 0xC0101;
 
-private:
-    // at: in the list's client coordinates.
-    void OnClick(const wxPoint& at, wxMouseEvent& event)
-    {
-        int flags = 0;
-        long column = -1;
-        long row = -1;
-        // The row from the point; the column from the column widths.
-        for (long k = 0; k < GetItemCount() && row < 0; ++k) {
-            wxRect r;
-            if (GetItemRect(k, r) && at.y >= r.y && at.y < r.y + r.height)
-                row = k;
-        }
-        (void)flags;
-        if (row >= 0) {
-            int x = at.x;
-            for (int c = 0; c < GetColumnCount(); ++c) {
-                x -= GetColumnWidth(c);
-                if (x < 0) {
-                    column = c;
-                    break;
-                }
-            }
-        }
-        if (row < 0 || !g_sheet || !g_sheet->layers) {
-            event.Skip();
-            return;
-        }
-        KtLayerPage& page = *g_sheet->layers;
-        if (int(row) != page.CurrentRow()) {
-            page.SetCurrentRow(int(row));
-            Refill();
-            return;
-        }
-        if (column == KtLayerPage::kColumnOn || column == KtLayerPage::kColumnLock ||
-            column == KtLayerPage::kColumnPrint) {
-            std::string flipped = page.Rows()[size_t(row)].cells[column] == "1" ? "0" : "1";
-            if (page.ValidateCell(int(row), int(column), flipped))
-                page.SetCell(int(row), int(column), flipped);
-            Refill();
-        } else if (column == KtLayerPage::kColumnName) {
-            EditName(int(row));
-        }
-    }
+struct LayerColumn {
+    unsigned title;
+    uint32_t kind;
+    int widthTimes;
+    int format; // 0 left, 2 centre
+    int ticked, empty; // pictures of a check-box column
 };
+constexpr LayerColumn kLayerColumns[KtLayerPage::kColumns] = {
+    {kIdsOn, kGridKindCheck, 3, 2, kLayerPictureBulbOn, kLayerPictureBulbOff},
+    {kIdsLock, kGridKindCheck, 2, 2, kLayerPictureLockClosed, kLayerPictureLockOpen},
+    {kIdsColor10180, kColorColumnKind, 2, 2, 0, 0},
+    {kIdsPrint10181, kGridKindCheck, 2, 2, kLayerPicturePrintOn, kLayerPicturePrintOff},
+    {kIdsName10182, kGridKindText, 2, 0, 0, 0},
+};
+
+PfWindow* layerGrid(wxWindow* page)
+{
+    wxWindow* w = page ? page->FindWindow(kIdcLayerGrid) : nullptr;
+    return w ? KtPf(w) : nullptr;
+}
+
+wxWindow* layerPageOf(PfWindow* list)
+{
+    wxWindow* w = KtWx(list);
+    return w ? w->GetParent() : nullptr;
+}
+
+// The page's rows' selection follows the grid's.
+void layerSyncSelection(PfWindow* list)
+{
+    KtLayerPage& page = *g_sheet->layers;
+    for (int row = 0; row < int(page.Rows().size()); ++row)
+        page.SetSelected(row, CAD_ListViewIsSelected(list, row));
+}
+
+// The grid's cells take the page's rows' texts.
+void layerRefreshCells(PfWindow* list)
+{
+    KtLayerPage& page = *g_sheet->layers;
+    char shown[512] = "";
+    for (int row = 0; row < int(page.Rows().size()); ++row)
+        for (int c = 0; c < KtLayerPage::kColumns; ++c) {
+            const std::string& text = page.Rows()[size_t(row)].cells[c];
+            CAD_ListViewGetCellText(list, row, c, shown, sizeof shown);
+            if (text != shown)
+                CAD_GridSetCellText(list, row, c, text.c_str());
+        }
+    CAD_ListViewRedrawRow(list, -1, false);
+    if (wxWindow* w = KtWx(list))
+        w->Refresh();
+}
+
+// Every row anew, after rows went.
+void layerFillGrid(PfWindow* list)
+{
+    if (KtGridList* grid = KtGridFind(list))
+        grid->DeleteAllRows();
+    KtLayerPage& page = *g_sheet->layers;
+    for (int row = 0; row < int(page.Rows().size()); ++row) {
+        const KtLayerPage::Row& r = page.Rows()[size_t(row)];
+        CAD_GridInsertItem(list, row, r.cells[0].c_str());
+        for (int c = 1; c < KtLayerPage::kColumns; ++c)
+            CAD_GridSetCellText(list, row, c, r.cells[c].c_str());
+    }
+    CAD_GridFitLastColumn(list);
+    if (wxWindow* w = KtWx(list))
+        w->Refresh();
+}
+
+// The label, the fields and the tool bar as the rows stand.
+void layerShowState(wxWindow* w)
+{
+    if (!g_sheet || !g_sheet->layers)
+        return;
+    KtLayerPage& page = *g_sheet->layers;
+    if (auto* label = dynamic_cast<wxStaticText*>(w->FindWindow(kIdcLayerCurrent)))
+        label->SetLabel(wxString::FromUTF8(page.CurrentLabel()));
+    const KtLayerPage::Fields fields = page.GetFields();
+    g_sheet->filling = true;
+    if (auto* description = dynamic_cast<wxTextCtrl*>(w->FindWindow(kIdcLayerDescription)))
+        description->ChangeValue(wxString::FromUTF8(fields.description.value_or(std::string())));
+    g_sheet->filling = false;
+    if (wxWindow* remove = w->FindWindow(kCmdLayerDelete))
+        remove->Enable(page.CanDelete());
+    if (wxWindow* current = w->FindWindow(kCmdLayerMakeCurrent))
+        current->Enable(page.CanMakeCurrent());
+}
+
+void layerCommand(wxWindow* w, int id);
+
+void onLayerCurrentCell(PfWindow* list, int, int, int newRow, int)
+{
+    if (!g_sheet || !g_sheet->layers)
+        return;
+    g_sheet->layers->SetCurrentRow(newRow);
+    if (wxWindow* page = layerPageOf(list))
+        layerShowState(page);
+}
+
+void onLayerSelection(PfWindow* list, int, int, int, int)
+{
+    if (!g_sheet || !g_sheet->layers)
+        return;
+    layerSyncSelection(list);
+    if (wxWindow* page = layerPageOf(list))
+        layerShowState(page);
+}
+
+int onLayerValidate(PfWindow*, int row, int column, char* text, int size)
+{
+    if (!g_sheet || !g_sheet->layers)
+        return 0;
+    std::string typed = text;
+    if (!g_sheet->layers->ValidateCell(row, column, typed))
+        return 0;
+    std::snprintf(text, size_t(size), "%s", typed.c_str());
+    return 1;
+}
+
+int onLayerChange(PfWindow*, int row, int column, const char* text)
+{
+    if (!g_sheet || !g_sheet->layers)
+        return 0;
+    g_sheet->layers->SetCell(row, column, text);
+    return 1;
+}
+
+// The colour cell opens the palette colour picker over it.
+int onLayerEditor(PfWindow* list, int row, int column, const tagRECT*)
+{
+    if (column != KtLayerPage::kColumnColor || !g_sheet || !g_sheet->layers)
+        return 0;
+    if (!CAD_ListViewIsSelected(list, row))
+        CAD_GridSetCurrentCell(list, row, column, false);
+    char text[64] = "";
+    CAD_ListViewGetCellText(list, row, column, text, sizeof text);
+    int start = 0;
+    CAD_ParValue(0x101, 0x100, text, &start);
+    tagRECT cell{};
+    CAD_GridCellScreenRect(list, row, column, &cell);
+    wxWindow* page = layerPageOf(list);
+    const int chosen = CAD_DlgPaletteColor(page ? KtPf(page) : nullptr, &cell, start, 0, 0, 0);
+    if (!g_sheet || !g_sheet->layers || chosen < 0 || chosen > 255)
+        return 1;
+    const std::string index = std::to_string(chosen);
+    g_sheet->layers->SetCell(row, column, index);
+    CAD_GridSetCellText(list, row, column, index.c_str());
+    // Several selected rows take the colour in the grid's apply step.
+    return 1;
+}
+
+// The colour cell's swatch and the current layer's name in bold.
+int onLayerPaint(PfWindow* list, KtGridPainter* painter, const tagRECT* rect, const char* text, KtGridData*, int row,
+    int column, const KtGridDrawItem* item)
+{
+    if (!g_sheet || !g_sheet->layers || !painter || !rect || row < 0 ||
+        row >= int(g_sheet->layers->Rows().size()))
+        return 0;
+    if (column == KtLayerPage::kColumnColor) {
+        const int side = std::max(2, int(rect->bottom - rect->top) - 2);
+        const int left = (rect->left + rect->right - side) / 2 - 3;
+        const int top = (rect->top + rect->bottom - side) / 2;
+        int index = 0;
+        CAD_ParValue(0x101, 0x100, text, &index);
+        KtTables* tables = KtTables::Active();
+        auto* colours = tables ? dynamic_cast<KtTbl_COLOR*>(tables->GetTablePtr(kTblIdColors, g_sheet->drawing)) : nullptr;
+        const PfColorRef rgb = colours ? colours->GetRGB(index, g_sheet->drawing) : 0;
+        const wxColour frame = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWFRAME);
+        painter->FillRect({left, top, left + side, top + side}, PfRgb(frame.Red(), frame.Green(), frame.Blue()));
+        painter->FillRect({left + 1, top + 1, left + side - 1, top + side - 1}, rgb);
+        return 1;
+    }
+    if (column == KtLayerPage::kColumnName &&
+        (g_sheet->layers->Rows()[size_t(row)].layer.state & KtLayerPage::kCurrent)) {
+        const bool selected = item && (item->state & kGridItemSelected);
+        const wxColour colour = wxSystemSettings::GetColour(
+            selected && (KtWx(list) && KtWx(list)->HasFocus()) ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT);
+        painter->BoldText(true);
+        painter->Text(*rect, text, PfRgb(colour.Red(), colour.Green(), colour.Blue()), 0);
+        painter->BoldText(false);
+        return 1;
+    }
+    return 0;
+}
+
+void onLayerDoubleClick(PfWindow* list, int row, int)
+{
+    if (!g_sheet || !g_sheet->layers)
+        return;
+    g_sheet->layers->SetCurrentRow(row);
+    g_sheet->layers->MakeCurrent(false);
+    layerRefreshCells(list);
+}
+
+void onLayerDeleteKey(PfWindow* list)
+{
+    if (wxWindow* page = layerPageOf(list))
+        page->CallAfter([page] { layerCommand(page, kCmdLayerDelete); });
+}
+
+// The grid's context menu: make current, new, delete, and the selection's
+// three entries.
+void onLayerRightClick(PfWindow* list, int, int, int, unsigned)
+{
+    wxWindow* page = layerPageOf(list);
+    if (!page || !g_sheet || !g_sheet->layers)
+        return;
+    layerSyncSelection(list);
+    wxMenu menu;
+    for (int id : g_sheet->layers->ContextMenu()) {
+        if (id == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        std::string label = commandTip(id);
+        if (label.empty())
+            label = std::to_string(id);
+        menu.Append(id, wxString::FromUTF8(label));
+    }
+    const int chosen = KtWx(list)->GetPopupMenuSelectionFromUser(menu);
+    if (chosen != wxID_NONE)
+        layerCommand(page, chosen);
+}
+
+void layerCommand(wxWindow* w, int id)
+{
+    if (!g_sheet || !g_sheet->layers)
+        return;
+    PfWindow* list = layerGrid(w);
+    KtLayerPage& page = *g_sheet->layers;
+    switch (id) {
+    case kCmdLayerNew: {
+        if (!CAD_GridSetCurrentCell(list, CAD_GridGetCurrentRow(list), CAD_GridGetCurrentColumn(list), true))
+            return;
+        const int row = page.NewLayer();
+        CAD_GridInsertItem(list, row, page.Rows()[size_t(row)].cells[0].c_str());
+        for (int c = 1; c < KtLayerPage::kColumns; ++c)
+            CAD_GridSetCellText(list, row, c, page.Rows()[size_t(row)].cells[c].c_str());
+        CAD_GridFitLastColumn(list);
+        CAD_GridEditCell(list, row, KtLayerPage::kColumnName);
+        break;
+    }
+    case kCmdLayerMakeCurrent:
+        page.MakeCurrent();
+        layerRefreshCells(list);
+        break;
+    case kCmdLayerDelete:
+        if (!CAD_GridSetCurrentCell(list, CAD_GridGetCurrentRow(list), CAD_GridGetCurrentColumn(list), true))
+            return;
+        layerSyncSelection(list);
+        page.DeleteSelected();
+        layerFillGrid(list);
+        CAD_GridSetCurrentCell(list, -1, -1, false);
+        CAD_ListViewClearSelection(list);
+        break;
+    case kCmdLayerSelectAll:
+    case kCmdLayerInvertSelection:
+        for (int row = 0; row < int(page.Rows().size()); ++row) {
+            const bool on = id == kCmdLayerSelectAll || !CAD_ListViewIsSelected(list, row);
+            if (KtGridList* grid = KtGridFind(list))
+                grid->Row(row).selected = on;
+        }
+        layerSyncSelection(list);
+        break;
+    case kCmdLayerSelectCurrentOnly:
+        CAD_GridSetCurrentCell(list, CAD_GridGetCurrentRow(list), CAD_GridGetCurrentColumn(list), true);
+        layerSyncSelection(list);
+        break;
+    default: return;
+    }
+    if (KtWx(list))
+        KtWx(list)->Refresh();
+    layerShowState(w);
+}
+
+// The tool bar's button of a command: its picture from the strip, the
+// make-current button with its text.
+wxButton* layerToolButton(wxWindow* w, int id, int image)
+{
+    std::string label = commandTip(id);
+    if (label.empty())
+        label = std::to_string(id);
+    auto* button = new wxButton(w, id, id == kCmdLayerMakeCurrent ? wxString::FromUTF8(label) : wxString(),
+        wxDefaultPosition, id == kCmdLayerMakeCurrent ? wxDefaultSize : wxSize(24 + 8, 22 + 6), wxBU_EXACTFIT);
+    if (const wxBitmap* picture = KtLayerToolPicture(image))
+        button->SetBitmap(*picture);
+    if (KtIni::GetBool(kDisplayToolTips))
+        button->SetToolTip(wxString::FromUTF8(label));
+    return button;
+}
 
 bool layerLayout(PfWindow* page)
 {
@@ -580,43 +769,32 @@ bool layerLayout(PfWindow* page)
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(w, kIdcLayerCurrent, wxString()), 0, wxEXPAND | wxALL, 4);
     auto* tools = new wxBoxSizer(wxHORIZONTAL);
-    const int commands[] = {kCmdLayerMakeCurrent, kCmdLayerNew, kCmdLayerDelete};
-    for (int id : commands) {
-        std::string label = commandTip(id);
-        if (label.empty())
-            label = std::to_string(id);
-        tools->Add(new wxButton(w, id, wxString::FromUTF8(label)), 0, wxRIGHT, 4);
-    }
+    tools->Add(layerToolButton(w, kCmdLayerMakeCurrent, 0), 0, wxRIGHT, 8);
+    tools->Add(layerToolButton(w, kCmdLayerNew, 1), 0, wxRIGHT, 2);
+    tools->Add(layerToolButton(w, kCmdLayerDelete, 2), 0, wxRIGHT, 2);
     top->Add(tools, 0, wxALL, 4);
-    auto* list = new LayerList(w);
-    top->Add(list, 1, wxEXPAND | wxALL, 4);
+    PfWindow* grid = CAD_GridCreateList(page, kIdcLayerGrid, tagRECT{0, 0, 360, 220}, 0);
+    top->Add(KtWx(grid), 1, wxEXPAND | wxALL, 4);
     top->Add(labelled(w, "De&scription:", text(w, kIdcLayerDescription, 240)), 0, wxEXPAND | wxALL, 4);
     top->Add(new wxCheckBox(w, kIdcLayerProtect, "&Protect Layer Changes"), 0, wxALL, 4);
     top->Add(new wxStaticText(w, kIdcPageStatus, wxString()), 0, wxEXPAND | wxALL, 4);
     w->SetSizer(top);
 
-    w->FindWindow(kCmdLayerNew)->Bind(wxEVT_BUTTON, [list](wxCommandEvent&) {
-        const int row = g_sheet->layers->NewLayer();
-        list->Refill();
-        list->EditName(row);
-    });
-    w->FindWindow(kCmdLayerMakeCurrent)->Bind(wxEVT_BUTTON, [list](wxCommandEvent&) {
-        g_sheet->layers->MakeCurrent();
-        list->Refill();
-    });
-    w->FindWindow(kCmdLayerDelete)->Bind(wxEVT_BUTTON, [list](wxCommandEvent&) {
-        g_sheet->layers->DeleteSelected();
-        list->Refill();
-    });
+    for (int id : {kCmdLayerMakeCurrent, kCmdLayerNew, kCmdLayerDelete})
+        w->FindWindow(id)->Bind(wxEVT_BUTTON, [w, id](wxCommandEvent&) { layerCommand(w, id); });
     w->FindWindow(kIdcLayerDescription)->Bind(wxEVT_TEXT, [](wxCommandEvent& event) {
         event.Skip();
         if (g_sheet && g_sheet->layers && !g_sheet->filling)
             g_sheet->layers->SetDescription(event.GetString().utf8_string());
     });
-    guardLeaving(w, [list] {
+    KtWx(grid)->Bind(wxEVT_SIZE, [grid](wxSizeEvent& event) {
+        event.Skip();
+        CAD_GridFitLastColumn(grid);
+    });
+    guardLeaving(w, [grid] {
         const bool ok = !g_sheet || !g_sheet->layers || g_sheet->layers->Leave();
-        if (!ok)
-            list->SetFocus();
+        if (!ok && KtWx(grid))
+            KtWx(grid)->SetFocus();
         return ok;
     });
     return true;
@@ -626,12 +804,38 @@ void layerInit(PfWindow* page)
 {
     wxWindow* w = KtWx(page);
     g_sheet->layers = std::make_unique<KtLayerPage>(*g_sheet->drawing);
-    if (auto* list = dynamic_cast<LayerList*>(w->FindWindow(kIdcLayerGrid))) {
-        list->Refill();
-        list->SetFocus();
+    PfWindow* list = layerGrid(w);
+    if (list && CAD_GridAttach(list, kLayerGridFlags)) {
+        wxClientDC dc(KtWx(list));
+        dc.SetFont(KtWx(list)->GetFont());
+        for (int c = 0; c < KtLayerPage::kColumns; ++c) {
+            const LayerColumn& column = kLayerColumns[c];
+            const std::string title = message(column.title);
+            KtGridColumnDesc desc;
+            desc.format = column.format;
+            desc.width = column.widthTimes * dc.GetTextExtent(wxString::FromUTF8(title)).x;
+            desc.title = title.c_str();
+            CAD_GridInsertColumn(list, c, &desc, 0, column.kind);
+            if (column.ticked)
+                CAD_GridSetCheckImages(list, c, KtLayerPicture(column.ticked), KtLayerPicture(column.empty));
+        }
+        CAD_GridSetCurrentCellCallback(list, &onLayerCurrentCell);
+        CAD_GridSetSelectionCallback(list, &onLayerSelection);
+        CAD_GridSetValidateCallback(list, &onLayerValidate);
+        CAD_GridSetChangeCallback(list, &onLayerChange);
+        CAD_GridSetEditorCallback(list, &onLayerEditor);
+        CAD_GridSetPaintCallback(list, &onLayerPaint);
+        CAD_GridSetDoubleClickCallback(list, &onLayerDoubleClick);
+        CAD_GridSetDeleteCallback(list, &onLayerDeleteKey);
+        CAD_GridSetRightClickCallback(list, &onLayerRightClick);
+        layerFillGrid(list);
+        const int current = g_sheet->layers->CurrentRow();
+        CAD_GridSetCurrentCell(list, current, KtLayerPage::kColumnName, true);
+        KtWx(list)->SetFocus();
     }
     if (auto* protect = dynamic_cast<wxCheckBox*>(w->FindWindow(kIdcLayerProtect)))
         protect->SetValue(KtIni::GetBool(kProtectLayerChanges));
+    layerShowState(w);
 }
 
 intptr_t layerProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
@@ -640,8 +844,24 @@ intptr_t layerProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t l
         return 0;
     switch (message) {
     case KtDlgMsg::InitDialog: layerInit(page); return 1;
+    case KtDlgMsg::ControlNotify:
+        // The grid handled a click or a key: the label, fields and tool bar
+        // follow its rows.
+        if (wParam == kIdcLayerGrid && g_sheet->layers) {
+            const auto* header = reinterpret_cast<const KtNmHdr*>(lParam);
+            if (header && header->code != kGridNotifyRightClick) {
+                layerSyncSelection(header->hwndFrom);
+                layerShowState(KtWx(page));
+            }
+            return 1;
+        }
+        return 0;
     case KtDlgMsg::Notify:
         if (lParam == kDlgNotifyApply && g_sheet->layers) {
+            // An open editor's text first; a text it refuses keeps the sheet.
+            if (PfWindow* list = layerGrid(KtWx(page));
+                list && !CAD_GridSetCurrentCell(list, CAD_GridGetCurrentRow(list), CAD_GridGetCurrentColumn(list), true))
+                return 1;
             if (!g_sheet->layers->Leave())
                 return 1;
             if (g_sheet->layers->Apply(*g_sheet->drawing, g_sheet->caption.c_str()))
@@ -650,7 +870,13 @@ intptr_t layerProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t l
                 KtIni::SetBool(kProtectLayerChanges, protect->GetValue(), true);
         }
         return 0;
-    case KtDlgMsg::Command: return 0;
+    case KtDlgMsg::Command:
+        switch (wParam & 0xFFFF) {
+        case kCmdLayerNew:
+        case kCmdLayerMakeCurrent:
+        case kCmdLayerDelete: layerCommand(KtWx(page), int(wParam & 0xFFFF)); return 1;
+        default: return 0;
+        }
     default: return CAD_PropSheetSubclass(page, nullptr, message, wParam, lParam);
     }
 }

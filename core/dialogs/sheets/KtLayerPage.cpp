@@ -5,7 +5,12 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "core/commands/KtSets.h"
+#include "core/document/CAD_Layer.h"
+#include "core/dialogs/sheets/KtSheetIds.h"
+#include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtSet.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbList.h"
 #include "core/tables/KtTableIdNames.h"
@@ -23,6 +28,8 @@ namespace {
 
 constexpr uint32_t kMsgYesNoQuestion = CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNo;
 constexpr const char* kWarningBeep = "WarningBeep";
+// The temporary set of every entity: a statement slot of its own.
+constexpr uint32_t kAllEntitiesSet = KtSet::kCreate1000 | KtSet::kCreateStatement;
 
 KtTbl_LAYER* layersOf(KtTblDrawing& drawing)
 {
@@ -52,19 +59,6 @@ std::string format(unsigned id, const std::string& name)
     return text;
 }
 
-bool holds(KtDbEntity& entity, int32_t handle)
-{
-    if (entity.Layer() == handle)
-        return true;
-    if (entity.Type() != KtDbGroup::kType)
-        return false;
-    if (KtDbList* members = entity.GetEntList(0))
-        for (KtDbEntity* member : members->Entities())
-            if (holds(*member, handle))
-                return true;
-    return false;
-}
-
 // A name as a layer keeps it: valid UTF-8, cut to the table's name length.
 std::string layerName(const std::string& text)
 {
@@ -79,19 +73,23 @@ const char* flag(bool on)
 
 } // namespace
 
-bool KtLayerPage::LayerInUse(KtTblDrawing& drawing, int32_t handle)
+void KtLayerPage::MarkLayersInUse(KtTblDrawing& drawing)
 {
-    KtTables* tables = KtTables::Active();
-    auto* lists = tables ? dynamic_cast<KtTbl_ENTLIST*>(tables->GetTablePtr(kTblIdEntityList, &drawing)) : nullptr;
-    if (!lists)
-        return false;
-    const int first = lists->GetBase();
-    for (int row = first; row < first + lists->GetCount(); ++row)
-        if (KtDbList* list = lists->GetList(row))
-            for (KtDbEntity* entity : list->Entities())
-                if (holds(*entity, handle))
-                    return true;
-    return false;
+    // Every entity of the drawing in a temporary set of the drawing's own
+    // when it has sets, else in one of the page's.
+    auto* dwg = dynamic_cast<KtDwg*>(&drawing);
+    auto* sets = dwg ? dynamic_cast<KtSets*>(dwg->Selection()) : nullptr;
+    const int slot = sets ? sets->Create(kAllEntitiesSet, 0) : KtSets::kNoSlot;
+    if (slot != KtSets::kNoSlot) {
+        KtSet* set = sets->GetSet(slot);
+        if (set && KtLayerGatherEntities(drawing, *set))
+            CAD_LayerMarkUsed(dwg, slot);
+        sets->Destroy(slot);
+        return;
+    }
+    KtSet set(nullptr, 0, 0);
+    if (KtLayerGatherEntities(drawing, set))
+        KtLayerMarkUsed(drawing, set);
 }
 
 KtLayerPage::KtLayerPage(KtTblDrawing& drawing) : m_drawing(drawing)
@@ -276,9 +274,15 @@ void KtLayerPage::DeleteSelected()
     std::vector<int> rows = SelectedRows();
     if (rows.empty() && m_currentRow >= 0)
         rows.push_back(m_currentRow);
+    if (rows.empty())
+        return;
+    MarkLayersInUse(m_drawing);
+    KtTbl_LAYER* layers = layersOf(m_drawing);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const Row& row = m_rows[size_t(*it)];
-        if (row.handle != kNoHandle && LayerInUse(m_drawing, row.handle)) {
+        KtLayer stored;
+        const bool inUse = row.handle != kNoHandle && layers && layers->GetLayer(row.handle, stored) && stored.isUsed();
+        if (inUse) {
             const int answer =
                 CAD_MsgDispatch(kMsgYesNoQuestion, int(kIdsTheLayerContainsEntitiesAreYouSure), row.name.c_str());
             if (answer != KT_IDYES)
@@ -289,6 +293,28 @@ void KtLayerPage::DeleteSelected()
     m_currentRow = -1;
     for (Row& row : m_rows)
         row.selected = false;
+}
+
+std::vector<int> KtLayerPage::ContextMenu() const
+{
+    const std::vector<int> selected = SelectedRows();
+    const int count = int(selected.size());
+    const int rows = int(m_rows.size());
+    std::vector<int> menu;
+    if (count == 1 && !(m_rows[size_t(selected.front())].layer.state & kCurrent))
+        menu.push_back(kCmdLayerMakeCurrent);
+    menu.push_back(kCmdLayerNew);
+    if (count > 0)
+        menu.push_back(kCmdLayerDelete);
+    if (count < rows || count > 1)
+        menu.push_back(0);
+    if (count < rows) {
+        menu.push_back(kCmdLayerSelectAll);
+        menu.push_back(kCmdLayerInvertSelection);
+    }
+    if (count > 1)
+        menu.push_back(kCmdLayerSelectCurrentOnly);
+    return menu;
 }
 
 KtLayerPage::Fields KtLayerPage::GetFields() const

@@ -82,6 +82,11 @@ public:
     // becomes none.
     void DeleteSelected();
 
+    // The grid's context menu by the selection: the commands in order, 0 for
+    // a separator (make current, new, delete; select all, invert, current
+    // row only).
+    std::vector<int> ContextMenu() const;
+
     Fields GetFields() const;
     // A field edited: written into the copy of every selected row.
     void SetDescription(const std::string& text);
@@ -99,8 +104,9 @@ public:
     // drawing changed.
     bool Apply(KtTblDrawing& drawing, const char* undoName = nullptr);
 
-    // Whether a layer holds entities of the drawing.
-    static bool LayerInUse(KtTblDrawing& drawing, int32_t handle);
+    // Marks the drawing's layers that hold entities (KtLayer::kUsed), all
+    // of its entities gathered in a temporary selection set.
+    static void MarkLayersInUse(KtTblDrawing& drawing);
 
 private:
     void FillCells(Row& row);

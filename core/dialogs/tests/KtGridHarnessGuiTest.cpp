@@ -2,7 +2,8 @@
 // sorts the plants by their length column, Copy puts both the text and the
 // comma-separated form on the clipboard (read back by another X client), and
 // "Report Print Options" prints to the PDF printer a file that qpdf accepts
-// and whose text holds the title, the headings and "Page 1 of 1".
+// and whose text holds the title, the headings and "Page 1 of 1"; each
+// dialog's Help asks for the dialog's topic.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -210,6 +211,10 @@ TEST_F(KtGridHarnessGuiTest, SortsByLengthCopiesBothFormsAndPrintsToPdf)
     ASSERT_TRUE(x.Key("Return")) << x.Error();
     ASSERT_TRUE(x.WaitForWindowGone("Verdigo", 20000));
     EXPECT_TRUE(Line("sorted ").empty()) << "the dialog stays open";
+    // Help asks for the dialog's topic and keeps the dialog.
+    ClickCentre(Control("Sort_Entries", 9));
+    ASSERT_TRUE(x.WaitFor([&] { return Line("help ") == "help 98"; }, 20000)) << LogText();
+    EXPECT_TRUE(Line("sorted ").empty()) << "the dialog stays open";
     ClickCentre(Control("Sort_Entries", 2));
     ASSERT_TRUE(x.WaitFor([&] { return Line("sorted ") == "sorted 0"; }, 20000)) << LogText();
     ASSERT_TRUE(x.WaitForWindowGone("Sort Entries", 20000));
@@ -240,6 +245,8 @@ TEST_F(KtGridHarnessGuiTest, SortsByLengthCopiesBothFormsAndPrintsToPdf)
     const PfXWindow options = Opened("Report Print Options", "Report_Print_Options");
     ASSERT_NE(options, 0u) << x.Error() << LogText();
     EXPECT_TRUE(x.KeepScreenshot(options, "grid-harness-print-options.png")) << x.Error();
+    ClickCentre(Control("Report_Print_Options", 9));
+    ASSERT_TRUE(x.WaitFor([&] { return Line("help ") == "help 97"; }, 20000)) << LogText();
     ClickCentre(Control("Report_Print_Options", 2977));
     const PfXWindow file = x.WaitForWindow("Print File", 20000);
     ASSERT_NE(file, 0u) << x.Error() << LogText();

@@ -735,4 +735,89 @@ TEST_F(KtGridDrawTest, CheckImagesArePaintedOverTheCellBackground)
     EXPECT_EQ(Draw(0, false)[3], "image 239,40,258,59 empty window");
 }
 
+
+// What the validate callback saw of the editor's record while it ran.
+struct EditorSeen {
+    bool had = false;
+    bool suspended = false;
+    int row = -1, column = -1;
+};
+EditorSeen* g_seen = nullptr;
+KtGridList* g_seenList = nullptr;
+
+int RecordEditorInValidate(PfWindow*, int, int, char*, int)
+{
+    if (const KtGridEditor* editor = g_seenList->Editor()) {
+        g_seen->had = true;
+        g_seen->suspended = editor->suspended;
+        g_seen->row = editor->row;
+        g_seen->column = editor->column;
+    }
+    return 1;
+}
+
+TEST_F(KtGridListTest, TheEditorsRecordLivesFromOpeningToClosing)
+{
+    EXPECT_EQ(m_list->Editor(), nullptr);
+    // An edit field over a length cell.
+    ClickCell(2, 1);
+    const KtGridEditor* editor = m_list->Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->row, 2);
+    EXPECT_EQ(editor->column, 1);
+    EXPECT_EQ(editor->kind, kTypeLength);
+    EXPECT_FALSE(editor->check);
+    EXPECT_FALSE(editor->suspended);
+    EXPECT_FALSE(editor->finished);
+    // A commit that keeps it open marks it finished; closing ends it.
+    m_view.Type("2");
+    ASSERT_TRUE(m_list->Commit(false));
+    ASSERT_NE(m_list->Editor(), nullptr);
+    EXPECT_TRUE(m_list->Editor()->finished);
+    ASSERT_TRUE(m_list->Commit(true));
+    EXPECT_EQ(m_list->Editor(), nullptr);
+    EXPECT_FALSE(m_view.open);
+
+    // A check box without images, then Escape: gone with its window.
+    ClickCell(3, 2);
+    ASSERT_NE(m_list->Editor(), nullptr);
+    EXPECT_TRUE(m_list->Editor()->check);
+    EXPECT_EQ(m_list->Editor()->kind, kGridKindCheck);
+    EXPECT_EQ(m_list->Editor()->row, 3);
+    EXPECT_TRUE(m_list->EditorKey(KtGridKey::Escape, false, false));
+    EXPECT_EQ(m_list->Editor(), nullptr);
+    EXPECT_FALSE(m_view.open);
+}
+
+TEST_F(KtGridListTest, TheEditorIsSuspendedWhileItsTextIsCheckedAndWhileAColumnIsDragged)
+{
+    EditorSeen seen;
+    g_seen = &seen;
+    g_seenList = m_list.get();
+    CAD_GridSetValidateCallback(Window(), RecordEditorInValidate);
+    ClickCell(1, 0);
+    m_view.Type("renamed");
+    ASSERT_TRUE(m_list->Commit(true));
+    EXPECT_TRUE(seen.had);
+    EXPECT_TRUE(seen.suspended);
+    EXPECT_EQ(seen.row, 1);
+    EXPECT_EQ(seen.column, 0);
+    EXPECT_EQ(m_list->Editor(), nullptr);
+
+    // A header drag: losing the focus meanwhile does not commit.
+    ClickCell(2, 0);
+    m_view.Type("dragged");
+    m_list->HeaderDrag(true);
+    ASSERT_NE(m_list->Editor(), nullptr);
+    EXPECT_TRUE(m_list->Editor()->suspended);
+    m_list->EditorFocusLost();
+    ASSERT_NE(m_list->Editor(), nullptr);
+    EXPECT_EQ(Text(2, 0), "row2");
+    m_list->HeaderDrag(false);
+    ASSERT_NE(m_list->Editor(), nullptr);
+    EXPECT_FALSE(m_list->Editor()->suspended);
+    g_seen = nullptr;
+    g_seenList = nullptr;
+}
+
 } // namespace

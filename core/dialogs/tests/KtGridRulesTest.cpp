@@ -101,6 +101,9 @@ TEST_F(KtGridRulesTest, NewTextsAreCheckedByColumnKind)
         {"unsignedPast", 0x00000102, "4294967296", false, int(kIdsNotANumberText), ""},
         {"numberOverflow", kTypeNumber, "1e309", false, int(kIdsNotANumberText), ""},
         {"numberNan", kTypeNumber, "nan", false, int(kIdsNotANumberText), ""},
+        // Reads as a number, but shown as a percentage it is past the
+        // doubles: refused rather than kept as "#NOTANUM%".
+        {"percentShownPastTheDoubles", kTypePercent, "1e308", false, int(kIdsNotANumberText), ""},
         {"lengthWord", kTypeLength, "abc", false, int(kIdsTheLengthIsInvalid), ""},
         {"lengthOverflow", kTypeLength, "1e309", false, int(kIdsTheLengthIsInvalid), ""},
         {"angleWord", kTypeAngle, "abc", false, int(kIdsTheAngleIsInvalid), ""},

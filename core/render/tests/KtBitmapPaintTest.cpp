@@ -1,6 +1,9 @@
 // Painting DIB blocks into image targets, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "core/render/KtBitmap.h"
 #include "platform/PfDrawTarget.h"
 
@@ -361,4 +364,136 @@ TEST_F(KtBitmapPaintTest, TargetsWithoutPixelsPaintNothingAndSaySo)
     // An image target takes the same paint.
     auto t = PfDrawTarget::Image(8, 4);
     EXPECT_TRUE(KtBitmap::DibPaint(*t, &dib, nullptr, PfRect{0, 0, 8, 4}, 0x10 | 0x80000));
+}
+
+namespace {
+
+// A 32-bit picture of three rows, each across an alpha ramp: column x is
+// covered 17 · x of 255 (clear at the left, opaque at the right).
+constexpr int kRampWidth = 16, kRampHeight = 3;
+uint8_t RampAlpha(int x) { return uint8_t(17 * x); }
+
+Bytes AlphaRamp(const std::vector<PfColorRef>& rows)
+{
+    Bytes b = DibRgb(kRampWidth, kRampHeight, 32, 0);
+    for (int y = 0; y < kRampHeight; ++y)
+        for (int x = 0; x < kRampWidth; ++x) {
+            // Bottom-up rows; a clear pixel keeps the colour of its row, as
+            // a drawing program leaves it.
+            uint8_t* p = b.data() + 40 + size_t(kRampHeight - 1 - y) * 4 * kRampWidth + 4 * size_t(x);
+            const PfColorRef c = rows[size_t(y)];
+            p[0] = uint8_t(c >> 16);
+            p[1] = uint8_t(c >> 8);
+            p[2] = uint8_t(c);
+            p[3] = RampAlpha(x);
+        }
+    return b;
+}
+
+// c over under, covered a of 255, each channel rounded to nearest.
+PfColorRef Over(PfColorRef c, PfColorRef under, int a)
+{
+    auto ch = [&](int shift) {
+        const double f = a / 255.0;
+        return int(std::lround(double((c >> shift) & 0xFF) * f + double((under >> shift) & 0xFF) * (1.0 - f)));
+    };
+    return Ref(ch(0), ch(8), ch(16));
+}
+
+} // namespace
+
+// A picture with clear parts keeps them in every look: each pixel of the
+// target is its ground with the look's colour laid over it by the picture's
+// coverage, so no box of black, white or face shows round it on a ground
+// of any colour.
+TEST_F(KtBitmapPaintTest, APicturesAlphaIsKeptThroughEveryLook)
+{
+    const auto s = Scheme();
+    const PfColorRef ink = Ref(200, 40, 40), light = s.buttonHighlight, hot = Ref(9, 99, 199);
+    // Row 1 is the highlight colour: the disabled look's face pixels.
+    const std::vector<PfColorRef> rows = {ink, light, ink};
+    const Bytes dib = AlphaRamp(rows);
+    constexpr int kLeft = 1, kTop = 1, kW = kRampWidth + 4, kH = kRampHeight + 4;
+    // The picture's pixel painted at target (tx, ty) offset by o, if any.
+    auto at = [&](int tx, int ty, int o, int& x, int& y) {
+        x = tx - kLeft - o;
+        y = ty - kTop - o;
+        return x >= 0 && y >= 0 && x < kRampWidth && y < kRampHeight;
+    };
+    struct Case {
+        const char* name;
+        uint32_t flags, colour;
+        // The colour a look paints for a picture pixel of colour c, and the
+        // offset it paints at.
+        PfColorRef (*paints)(PfColorRef c, const KtBitmap::PaintColours& s, PfColorRef hot);
+        int offset;
+    } cases[] = {
+        {"plain", 0x10, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
+        {"transparent key", 0x80, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
+        {"pressed colour", 0xC0, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
+        {"pushed", 0x10 | 0x40000, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 1},
+        // The hot and faded looks recolour a colour table; a direct-colour
+        // picture keeps its colours in them.
+        {"hot shadow", 0x90, hot, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
+        {"hot shadow on the face", 0x90, KtBitmap::kNoColour,
+         [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
+        {"faded", 0xA0, KtBitmap::kNoColour, [](PfColorRef c, const KtBitmap::PaintColours&, PfColorRef) { return c; }, 0},
+        {"disabled", 0x10 | 0x80000, KtBitmap::kNoColour, nullptr, 0},
+    };
+    for (const PfColorRef ground : {Ref(11, 22, 33), Ref(240, 230, 120), Ref(255, 255, 255), Ref(0, 0, 0)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(ground));
+            auto t = PfDrawTarget::Image(kW, kH);
+            t->FillRect({0, 0, kW, kH}, ground);
+            ASSERT_TRUE(KtBitmap::DibPaint(*t, &dib, nullptr, PfRect{kLeft, kTop, kRampWidth, kRampHeight}, c.flags,
+                                           nullptr, true, c.colour));
+            int bad = 0;
+            for (int ty = 0; ty < kH; ++ty)
+                for (int tx = 0; tx < kW; ++tx) {
+                    PfColorRef want = ground;
+                    int x = 0, y = 0;
+                    if (std::string(c.name) == "disabled") {
+                        // Embossed: face where the picture is face or
+                        // highlight, else highlight a pixel down and right,
+                        // then the shadow in place, each by its coverage.
+                        if (at(tx, ty, 0, x, y) && rows[size_t(y)] == light)
+                            want = Over(s.barFace, want, RampAlpha(x));
+                        if (at(tx, ty, 1, x, y) && rows[size_t(y)] != light)
+                            want = Over(s.buttonHighlight, want, RampAlpha(x));
+                        if (at(tx, ty, 0, x, y) && rows[size_t(y)] != light)
+                            want = Over(s.buttonShadow, want, RampAlpha(x));
+                    } else if (at(tx, ty, c.offset, x, y)) {
+                        const PfColorRef p = rows[size_t(y)];
+                        want = Over(c.paints(p, s, hot), ground, RampAlpha(x));
+                    }
+                    const PfColorRef got = t->GetPixel(tx, ty);
+                    if (got != want && bad++ < 4)
+                        ADD_FAILURE() << "(" << tx << ", " << ty << ") " << std::hex << got << " not " << want;
+                }
+            EXPECT_EQ(bad, 0);
+        }
+}
+
+// Stretched, a half-covered picture stays half-covered; a 32-bit block whose
+// fourth bytes are all zero is the older form, opaque throughout.
+TEST_F(KtBitmapPaintTest, StretchedCoverageAndTheOpaqueOlderForm)
+{
+    const PfColorRef ground = Ref(240, 230, 120), ink = Ref(200, 40, 40);
+    Bytes half = DibRgb(2, 2, 32, ink);
+    for (size_t i = 0; i < 4; ++i)
+        half[40 + 4 * i + 3] = 128;
+    auto t = PfDrawTarget::Image(8, 8);
+    t->FillRect({0, 0, 8, 8}, ground);
+    ASSERT_TRUE(KtBitmap::DibPaint(*t, &half, nullptr, PfRect{0, 0, 8, 8}, 0x10 | 0x200, nullptr, true));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(t->GetPixel(x, y), Over(ink, ground, 128)) << x << ", " << y;
+    const Bytes old = DibRgb(2, 2, 32, ink);
+    t->FillRect({0, 0, 8, 8}, ground);
+    ASSERT_TRUE(KtBitmap::DibPaint(*t, &old, nullptr, PfRect{0, 0, 8, 8}, 0x10 | 0x200, nullptr, true));
+    EXPECT_EQ(t->GetPixel(7, 7), ink);
+    t->FillRect({0, 0, 8, 8}, ground);
+    ASSERT_TRUE(KtBitmap::DibPaint(*t, &old, nullptr, PfRect{0, 0, 2, 2}, 0x10 | 0x40000, nullptr, true));
+    EXPECT_EQ(t->GetPixel(0, 0), ground);
+    EXPECT_EQ(t->GetPixel(2, 2), ink);
 }

@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtApp.h"
 #include "core/app/Kt_Cmd.h"
+#include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgWindow.h"
@@ -38,6 +40,7 @@
 #include "core/symbolswx/KtDlgSymbolExplorer.h"
 #include "platform/PfImage.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfTestButtonPictures.h"
 #include "tests/support/xinput/PfXDialogFixture.h"
 
 namespace {
@@ -56,8 +59,9 @@ public:
 };
 
 // The command texts the programs' application object gives menus, from the
-// core's command table; nothing is disabled.
-class TableCommands : public KtAppCommands {
+// core's command table; nothing is disabled. The programs' application
+// object, so that the tool bar's buttons find their built-in pictures.
+class TableCommands : public KtApp {
 public:
     uint32_t GetCommandFlags(int) override { return 0; }
     uint32_t GetCommandStyle(int) override { return 0; }
@@ -735,6 +739,7 @@ TEST_F(KtSymExpWindow, TheToolBarShowsItsButtonsWholeAndEachClickDoesItsJob)
     wxRect bar;
     int barBest = 0;
     std::vector<Picture> pictures;
+    std::vector<int> unshown;
     bool list = false, details = false, icons = false, editing = false;
     Run(
         [&](PfXWindow window) {
@@ -744,7 +749,19 @@ TEST_F(KtSymExpWindow, TheToolBarShowsItsButtonsWholeAndEachClickDoesItsJob)
             bar = toolbar->GetScreenRect();
             barBest = toolbar->GetBestSize().y;
             PfWxPump(10, 20);
-            pictures = PicturesIn(input.Capture(input.Root()), bar);
+            const PfImage screen = input.Capture(input.Root());
+            pictures = PicturesIn(screen, bar);
+            // Each button shows its command's own picture, whole, in the bar.
+            for (int command : {kSymExpNewLibrary, kSymExpStyleIcons, kSymExpStyleList, kSymExpStyleDetails}) {
+                bool fromFile = false;
+                const KtButtonImage block = CAD_CmdButtonBitmap(command, 16, fromFile, false);
+                PfImage expected;
+                const PfPicturePlace at = block && expected.LoadBmp(*block) == PfBmpStatus::Ok
+                    ? PfFindPicture(screen, expected)
+                    : PfPicturePlace{};
+                if (!at.found || !bar.Contains(at.x, at.y))
+                    unshown.push_back(command);
+            }
             if (pictures.size() != 4) {
                 input.KeepScreenshot(window, "symexp-toolbar");
                 input.Key("Escape");
@@ -784,6 +801,8 @@ TEST_F(KtSymExpWindow, TheToolBarShowsItsButtonsWholeAndEachClickDoesItsJob)
         EXPECT_GE(p.Width(), 12) << "a picture at x " << p.left << " is " << p.Width() << " wide";
         EXPECT_GE(p.Height(), 12) << "a picture at x " << p.left << " is " << p.Height() << " high";
     }
+    for (int command : unshown)
+        ADD_FAILURE() << "the tool bar's button " << command << " does not show its picture";
     EXPECT_TRUE(list) << "the list button does not show the list style";
     EXPECT_TRUE(details) << "the details button does not show the details style";
     EXPECT_TRUE(icons) << "the icons button does not show the icon style";

@@ -16,7 +16,9 @@
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include "platform/PfIconTheme.h"
 #include "platform/PfProcess.h"
@@ -245,6 +247,62 @@ DrawnCell Drawn(CHvDataGrid* grid, int row, int column)
     }
     attr->DecRef();
     return out;
+}
+
+// A window closed while a cell of its Pricing grid is being edited goes
+// whole: the open editor is dropped with nothing typed kept, and no part of
+// the grid is asked for after it is gone.
+TEST_P(ProposalWindow, ClosesWhileACellIsBeingEdited)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    const int quote = AddProposal(8);
+    AddRow(quote, 4, 2, 100, 10, 20, 5);
+    CChildFrame* w = Window(true);
+    ASSERT_TRUE(w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote)));
+    w->Show();
+    w->SelectPage(1);
+    yield();
+    CHvDataGrid* grid = w->m_wndGrid;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(input.WaitFor([&] {
+        yield();
+        return grid->IsShownOnScreen();
+    }));
+    // A double click on the quantity, then a digit typed into its editor.
+    constexpr int kQuantity = 7;
+    const wxRect cell = grid->CellToRect(0, kQuantity);
+    int x = 0, y = 0;
+    grid->CalcScrolledPosition(cell.x + cell.width / 2, cell.y + cell.height / 2, &x, &y);
+    const wxPoint at = grid->GetGridWindow()->ClientToScreen(wxPoint(x, y));
+    ASSERT_TRUE(input.DoubleClick(input.Root(), at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        yield();
+        return grid->IsCellEditControlShown();
+    })) << "no editor opened on the quantity";
+    ASSERT_TRUE(input.Type("7")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        yield();
+        wxGridCellEditor* editor = grid->GetCellEditor(0, kQuantity);
+        auto* text = editor ? dynamic_cast<wxTextCtrl*>(editor->GetWindow()) : nullptr;
+        const bool typed = text && text->GetValue() == "7";
+        if (editor)
+            editor->DecRef();
+        return typed;
+    })) << "the digit did not reach the editor";
+
+    wxWeakRef<wxWindow> window(w);
+    EXPECT_TRUE(w->Close(true));
+    EXPECT_TRUE(input.WaitFor([&] {
+        yield();
+        return !window;
+    })) << "the window did not go";
+    EXPECT_TRUE(m_messages.empty()) << "a box on closing: " << m_messages.front().text;
+    CSqlCommand read("select Quantity from QuoteDetail where QuoteID = @QuoteID", c);
+    read.AddParameter("@QuoteID", quote);
+    CSqlDataReader rows = read.ExecuteQuery();
+    ASSERT_TRUE(rows.Read());
+    EXPECT_DOUBLE_EQ(rows.GetDouble(0), 2) << "the typed quantity was kept";
 }
 
 TEST_P(ProposalWindow, NegativeAmountsAreDrawnRed)

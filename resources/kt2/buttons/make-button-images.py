@@ -2050,6 +2050,87 @@ def write_program_sheets(size=16):
                 listing.write("%d\n" % command)
 
 
+# ---- The dialogs' tool bars ---------------------------------------------------
+# The catalogue editor's Add and Delete (each opening a list of what to add or
+# delete), the price editors' record and font buttons, and the Symbol
+# Explorer's new library and view buttons (the drawing core's ids, so they
+# join the core's sheets through commands.txt).
+
+def d_catalogue_tree(pen):
+    pen.polygon([(1, 2), (5, 2), (6, 3), (11, 3), (11, 9), (1, 9)], INK, YELLOW)
+    pen.line(3, 9, 3, 13, GREY)
+    pen.line(3, 13, 6, 13, GREY)
+    tree(pen, 8.5, 12.5, 2.5)
+
+
+def d_catalogue_add(pen):
+    d_catalogue_tree(pen)
+    plus_badge(pen, 13, 4)
+
+
+def d_catalogue_delete(pen):
+    d_catalogue_tree(pen)
+    pen.line(11, 1, 15, 5, RED)
+    pen.line(11, 2, 14, 5, RED)
+    pen.line(15, 1, 11, 5, RED)
+    pen.line(14, 1, 11, 4, RED)
+
+
+def d_price_add(pen):
+    price_tag(pen)
+    plus_badge(pen, 4, 12)
+
+
+def d_price_delete(pen):
+    price_tag(pen)
+    pen.line(1, 9, 6, 14, RED)
+    pen.line(1, 10, 5, 14, RED)
+    pen.line(6, 9, 1, 14, RED)
+    pen.line(5, 9, 1, 13, RED)
+
+
+def d_price_edit(pen):
+    price_tag(pen)
+    x, y = 1, 7
+    pen.polygon([(x, y + 6), (x + 7, y - 1), (x + 8.5, y + 0.5), (x + 1.5, y + 7.5)], INK, BLUE)
+    pen.line(x, y + 6, x - 0.5, y + 8, INK)
+
+
+def d_symbol_library_new(pen):
+    for x, fill in ((1, BLUE), (5, GREEN), (9, RED)):
+        pen.box(x, 3, x + 3, 15, INK, fill)
+        pen.line(x + 1, 5, x + 2, 5, WHITE)
+    plus_badge(pen, 13, 4)
+
+
+def d_view_icons(pen):
+    for x in (1, 9):
+        for y in (1, 9):
+            pen.box(x, y, x + 5, y + 5, INK, LIGHT_BLUE)
+
+
+def d_view_list(pen):
+    for y in (2, 7, 12):
+        pen.box(1, y - 1.5, 4, y + 1.5, INK, LIGHT_BLUE)
+        pen.line(5, y, 14, y, INK)
+
+
+def d_view_details(pen):
+    pen.box(1, 1, 14, 14, INK, WHITE)
+    pen.box(1, 1, 14, 4, INK, GREY)
+    for y in (7, 10, 13):
+        pen.line(3, y, 6, y, INK)
+        pen.line(9, y, 12, y, INK)
+    pen.line(7.5, 1, 7.5, 14, GREY)
+
+
+PROGRAM_PICTURES["catalogue"] = [(2000, d_catalogue_add), (2001, d_catalogue_delete)]
+PROGRAM_PICTURES["prices"] = [
+    (2013, d_price_add), (2014, d_price_delete), (2015, d_price_edit), (2016, p_font_larger), (2017, p_font_smaller),
+]
+VARIANTS.update({2848: d_symbol_library_new, 2845: d_view_icons, 2846: d_view_list, 2844: d_view_details})
+
+
 # ---- The rulers' pictures ---------------------------------------------------
 # The corner box of a drawing window's rulers shows the globe (world units) or
 # the sheet (sheet units); the marks that follow the cursor on the top and
@@ -2133,6 +2214,136 @@ def write_ruler_pictures():
         write_png_16(os.path.join(HERE, name + ".png"), rows)
 
 
+# ---- The layer grid's pictures and the layer page's tool bar ---------------------
+# Bitmaps 17 to 22 of the layer grid's check-box cells (14 by 14: the bulb
+# unlit and lit, the padlock open and closed, the printer crossed out and
+# plain) and bitmap 92, the strip of the layer page's tool bar (16 by 16
+# each: make current, new layer, delete layer). Written with the ruler
+# pictures' letters; "." is the mask grey. Extra letters: Y yellow, D olive.
+LAYER_INK = dict(RULER_INK, Y=11, D=3)
+
+LAYER_BULB = [
+    "....KKKKK.....",
+    "...KyyyyyK....",
+    "..KyyWyyyyK...",
+    "..KyWyyyyyK...",
+    "..KyyyyyyyK...",
+    "..KyyyyyyyK...",
+    "...KyyyyyK....",
+    "....KyyyK.....",
+    "....KSSSK.....",
+    "....KKKKK.....",
+    "....KSSSK.....",
+    "....KKKKK.....",
+    ".....KKK......",
+    "..............",
+]
+LAYER_LOCK_BODY = [
+    "..KKKKKKKKKK..",
+    "..KYYYYYYYYK..",
+    "..KYYYKKYYYK..",
+    "..KYYYKKYYYK..",
+    "..KYYYYKYYYK..",
+    "..KYYYYYYYYK..",
+    "..KKKKKKKKKK..",
+    "..............",
+]
+LAYER_LOCK_CLOSED = [
+    "..............",
+    ".....KKKK.....",
+    "....K....K....",
+    "...K......K...",
+    "...K......K...",
+    "...K......K...",
+] + LAYER_LOCK_BODY
+LAYER_LOCK_OPEN = [
+    "......KKKK....",
+    ".....K....K...",
+    "....K......K..",
+    "....K......K..",
+    "...........K..",
+    "...........K..",
+] + LAYER_LOCK_BODY
+LAYER_PRINTER = [
+    "..............",
+    "....KKKKKK....",
+    "....KWWWWK....",
+    "....KWWWWK....",
+    "..KKKKKKKKKK..",
+    ".KSSSSSSSSSSK.",
+    ".KSSSSSSSGSSK.",
+    ".KSSSSSSSSSSK.",
+    ".KKKKKKKKKKKK.",
+    "...KWWWWWWK...",
+    "...KWKKKKWK...",
+    "...KWWWWWWK...",
+    "...KKKKKKKK...",
+    "..............",
+]
+
+
+def layer_overlay(rows, marks):
+    out = [list(row) for row in rows]
+    for x, y, ch in marks:
+        out[y][x] = ch
+    return ["".join(row) for row in out]
+
+
+def layer_cross(size, first, last):
+    """A red cross from first to last on both diagonals, two pixels thick."""
+    marks = []
+    for i in range(first, last + 1):
+        for dx in (0, 1):
+            marks.append((min(size - 1, i + dx), i, "R"))
+            marks.append((max(0, size - 1 - i - dx), i, "R"))
+    return marks
+
+
+def layer_sheet():
+    """A layer as a yellow rhombus on a 16 by 16 cell, in its lower half."""
+    rows = []
+    for y in range(16):
+        row = ""
+        for x in range(16):
+            d = abs(x - 7.5) / 7.0 + abs(y - 11) / 4.0
+            row += "." if d > 1.0 else ("K" if d > 0.72 else "Y")
+        rows.append(row)
+    return rows
+
+
+def layer_pictures():
+    lit = [row.replace("y", "Y") for row in LAYER_BULB]
+    unlit = [row.replace("y", "W") for row in LAYER_BULB]
+    crossed = layer_overlay(LAYER_PRINTER, layer_cross(14, 1, 12))
+    sheet = layer_sheet()
+    tick = [(2, 4, "G"), (3, 5, "G"), (4, 6, "G"), (5, 5, "G"), (6, 4, "G"), (7, 3, "G"), (8, 2, "G"),
+            (9, 1, "G"), (2, 5, "G"), (3, 6, "G"), (4, 7, "G"), (5, 6, "G"), (6, 5, "G"), (7, 4, "G"),
+            (8, 3, "G"), (9, 2, "G")]
+    plus = [(x, y, "G") for x in range(1, 8) for y in (3, 4)] + [(x, y, "G") for x in (4, 5) for y in range(0, 8)]
+    cross = [(x, y, ch) for x, y, ch in layer_cross(9, 0, 7)]
+    cross = [(x + 7, y, ch) for x, y, ch in cross]
+    tools = [layer_overlay(sheet, tick), layer_overlay(sheet, plus), layer_overlay(sheet, cross)]
+    strip = ["".join(tool[y] for tool in tools) for y in range(16)]
+    return {
+        "LayerBulbOff": unlit, "LayerBulbOn": lit,
+        "LayerLockOpen": LAYER_LOCK_OPEN, "LayerLockClosed": LAYER_LOCK_CLOSED,
+        "LayerPrintOn": LAYER_PRINTER, "LayerPrintOff": crossed,
+        "LayerTools": strip,
+    }
+
+
+def write_layer_pictures():
+    global RULER_INK
+    ink = RULER_INK
+    RULER_INK = LAYER_INK
+    try:
+        for name, rows in layer_pictures().items():
+            assert all(len(row) == len(rows[0]) for row in rows), name
+            write_png_16(os.path.join(HERE, name + ".png"), rows)
+    finally:
+        RULER_INK = ink
+
+
 def main():
     commands = []
     with open(os.path.join(HERE, "commands.txt"), encoding="utf-8") as listing:
@@ -2165,6 +2376,7 @@ def main():
                      "# command of the list has a drawing: none.\n")
     write_program_sheets()
     write_ruler_pictures()
+    write_layer_pictures()
 
 
 if __name__ == "__main__":

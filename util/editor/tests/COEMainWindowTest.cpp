@@ -15,8 +15,10 @@
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 
+#include "platform/PfIconTheme.h"
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfTestButtonPictures.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfToolkitCall.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -26,6 +28,11 @@
 
 // Last: its macros (None, Bool) would rename the names above.
 #include <X11/Xlib.h>
+
+extern const unsigned char g_hvEditorButtons16[];
+extern const unsigned long g_hvEditorButtons16_size;
+extern const unsigned char g_hvEditorButtonList[];
+extern const unsigned long g_hvEditorButtonList_size;
 
 namespace {
 
@@ -152,21 +159,15 @@ TEST_P(EditorWindow, DoubleClicksOpenTheFavouritesDownToTheFiledPlant)
     EXPECT_TRUE(m_messages.empty());
 }
 
-// The centre of the pixels of that colour in the band of the tool bar, in
-// the window's picture; (-1, -1) when there are none.
-wxPoint ToolCentre(const PfImage& shot, PfRgba colour)
+// The picture a button of the tool bar shows: the desktop theme's where the
+// button table names one and the theme has it, the drawn one otherwise.
+PfImage ButtonPicture(int command)
 {
-    int n = 0, sx = 0, sy = 0;
-    for (int y = 0; y < std::min(30, shot.Height()); ++y)
-        for (int x = 0; x < std::min(200, shot.Width()); ++x) {
-            const PfRgba p = shot.Pixel(x, y);
-            if (p.r == colour.r && p.g == colour.g && p.b == colour.b) {
-                ++n;
-                sx += x;
-                sy += y;
-            }
-        }
-    return n ? wxPoint(sx / n, sy / n) : wxPoint(-1, -1);
+    const PfButtonSheet sheet{g_hvEditorButtons16, g_hvEditorButtons16_size, g_hvEditorButtonList,
+                              g_hvEditorButtonList_size};
+    PfImage picture;
+    EXPECT_TRUE(PfButtonPicture("catalogue", sheet, command, 16, picture)) << command;
+    return picture;
 }
 
 TEST_P(EditorWindow, TheToolBarButtonsAndTheTreesMenuSayTheyAreNotBuiltYet)
@@ -181,12 +182,23 @@ TEST_P(EditorWindow, TheToolBarButtonsAndTheTreesMenuSayTheyAreNotBuiltYet)
     ASSERT_TRUE(input.Sync(top));
     PfWxPump(10, 20);
     ASSERT_TRUE(input.Sync(top));
-    const PfImage shot = input.Capture(top);
-    const wxPoint add = ToolCentre(shot, PfRgba{32, 160, 32, 255});
-    const wxPoint remove = ToolCentre(shot, PfRgba{192, 32, 32, 255});
-    ASSERT_GE(add.x, 0) << "the Add button's picture is not shown";
-    ASSERT_GE(remove.x, 0) << "the Delete button's picture is not shown";
-    EXPECT_LT(add.x, remove.x);
+    // Each button shows its command's picture, whole, in the bar's band; the
+    // two side by side, Add first.
+    PfImage shot;
+    PfPicturePlace places[2];
+    const int commands[2] = {oe::kCmdAdd, oe::kCmdDelete};
+    input.WaitFor([&] {
+        shot = input.Capture(top);
+        for (int i = 0; i < 2; ++i)
+            places[i] = PfFindPicture(shot, ButtonPicture(commands[i]));
+        return places[0].found && places[1].found;
+    });
+    EXPECT_TRUE(input.KeepScreenshot(top, "catalogue-editor-tool-bar")) << input.Error();
+    ASSERT_TRUE(places[0].found) << "the Add button's picture is not shown";
+    ASSERT_TRUE(places[1].found) << "the Delete button's picture is not shown";
+    EXPECT_LT(places[0].y, window->Tree()->GetPosition().y) << "the pictures stand above the tree";
+    EXPECT_LT(places[0].x, places[1].x);
+    const wxPoint add(places[0].x + 8, places[0].y + 8), remove(places[1].x + 8, places[1].y + 8);
 
     ASSERT_TRUE(input.Click(top, add.x, add.y));
     ASSERT_TRUE(input.WaitFor([&] { return m_messages.size() == 1; }));

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
@@ -19,6 +21,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "platform/PfIconTheme.h"
+#include "tests/support/platform/PfTestButtonPictures.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfToolkitCall.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -44,6 +48,11 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libpango\n"
            "leak:libcairo.so\n";
 }
+
+extern const unsigned char g_halvernPriceButtons16[];
+extern const unsigned long g_halvernPriceButtons16_size;
+extern const unsigned char g_halvernPriceButtonList[];
+extern const unsigned long g_halvernPriceButtonList_size;
 
 namespace {
 
@@ -122,6 +131,10 @@ protected:
     }
     // The person at the mouse and keyboard; what they saw.
     void Drive();
+    // Runs the all-objects price window over one plant with one price row,
+    // as its caller does; drive is the person at the window once it is up
+    // and focused, on a thread of its own, after whom Escape closes it.
+    void RunAllObjects(const std::function<void(PfXInput&, PfXWindow)>& drive);
     std::string picker, listShown, netShown, problem;
     int rowsAfter = 0;
 
@@ -296,25 +309,14 @@ void PriceWindows::Drive()
     }
 }
 
-// The window of all objects as it first opens, seen by a person: the
-// grid's twelve columns share its whole width, and the labour headers are
-// not cut (each at least as wide as its caption measured in the header's
-// font); Escape closes.
-TEST_P(PriceWindows, TheGridsColumnsFillItWhenTheWindowOpens)
+void PriceWindows::RunAllObjects(const std::function<void(PfXInput&, PfXWindow)>& drive)
 {
-    if (!ready)
-        return;
     const int plant = AddObject("Boxwood", AddSubcategory(0, 1));
     AddPrice(plant, {"B-1", "1 gal", 12, 4, 0, true});
     auto* main = new wxFrame(nullptr, wxID_ANY, "Price test main window", wxDefaultPosition, wxSize(300, 200));
     main->Show();
     PfWxPump(5);
     CPriceEditorAll editor(reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(main)));
-    struct Seen {
-        int client = 0, sum = 0, listed = 0;
-        std::vector<std::pair<int, int>> labour; // width, caption's width
-    };
-    std::optional<Seen> seen;
     g_ended = false;
     std::thread person([&] {
         PfXInput input;
@@ -326,20 +328,7 @@ TEST_P(PriceWindows, TheGridsColumnsFillItWhenTheWindowOpens)
             input.Focus(window);
             input.Sync(window);
             input.Sync(window);
-            seen = OnToolkit<Seen>([] {
-                Seen out;
-                CHvDataGrid* grid = Shown<CHvPriceEditorWindow>()->Grid();
-                out.listed = Shown<CHvPriceEditorWindow>()->List()->GetItemCount();
-                out.client = grid->GetGridWindow()->GetClientSize().GetWidth();
-                for (int c = 1; c < CPriceGridEditor::kColumnCount; ++c)
-                    out.sum += grid->GetColSize(c);
-                wxClientDC dc(grid);
-                dc.SetFont(grid->GetLabelFont());
-                for (int c : {CPriceGridEditor::kColLaborFlat, CPriceGridEditor::kColLaborHours})
-                    out.labour.emplace_back(grid->GetColSize(c), dc.GetTextExtent(grid->GetColLabelValue(c)).GetWidth());
-                return out;
-            });
-            input.KeepScreenshot(window, "price-window-all-objects-opened.png");
+            drive(input, window);
             input.Key("Escape");
             input.WaitForWindowGone("Object Prices", 10000);
         }
@@ -355,6 +344,37 @@ TEST_P(PriceWindows, TheGridsColumnsFillItWhenTheWindowOpens)
     person.join();
     main->Destroy();
     PfWxPump(5);
+}
+
+// The window of all objects as it first opens, seen by a person: the
+// grid's twelve columns share its whole width, and the labour headers are
+// not cut (each at least as wide as its caption measured in the header's
+// font); Escape closes.
+TEST_P(PriceWindows, TheGridsColumnsFillItWhenTheWindowOpens)
+{
+    if (!ready)
+        return;
+    struct Seen {
+        int client = 0, sum = 0, listed = 0;
+        std::vector<std::pair<int, int>> labour; // width, caption's width
+    };
+    std::optional<Seen> seen;
+    RunAllObjects([&](PfXInput& input, PfXWindow window) {
+        seen = OnToolkit<Seen>([] {
+            Seen out;
+            CHvDataGrid* grid = Shown<CHvPriceEditorWindow>()->Grid();
+            out.listed = Shown<CHvPriceEditorWindow>()->List()->GetItemCount();
+            out.client = grid->GetGridWindow()->GetClientSize().GetWidth();
+            for (int c = 1; c < CPriceGridEditor::kColumnCount; ++c)
+                out.sum += grid->GetColSize(c);
+            wxClientDC dc(grid);
+            dc.SetFont(grid->GetLabelFont());
+            for (int c : {CPriceGridEditor::kColLaborFlat, CPriceGridEditor::kColLaborHours})
+                out.labour.emplace_back(grid->GetColSize(c), dc.GetTextExtent(grid->GetColLabelValue(c)).GetWidth());
+            return out;
+        });
+        input.KeepScreenshot(window, "price-window-all-objects-opened.png");
+    });
     EXPECT_EQ(problem, "");
     ASSERT_TRUE(seen.has_value());
     EXPECT_GT(seen->client, 0);
@@ -362,6 +382,48 @@ TEST_P(PriceWindows, TheGridsColumnsFillItWhenTheWindowOpens)
     EXPECT_NEAR(seen->sum, seen->client, 4) << "the columns fill the grid's width";
     for (const auto& [width, caption] : seen->labour)
         EXPECT_GE(width, caption) << "a labour header is cut";
+}
+
+// The tool bar as the screen shows it on opening: every button shows its
+// command's picture (the desktop theme's where it has one at 16 pixels,
+// the drawn one otherwise), whole, a greyed one in the toolkit's greyed
+// look; none an empty or stock picture.
+TEST_P(PriceWindows, TheToolBarShowsEachCommandsPicture)
+{
+    if (!ready)
+        return;
+    const PfButtonSheet sheet{g_halvernPriceButtons16, g_halvernPriceButtons16_size, g_halvernPriceButtonList,
+                              g_halvernPriceButtonList_size};
+    std::vector<int> tools;
+    std::vector<int> missing;
+    RunAllObjects([&](PfXInput& input, PfXWindow window) {
+        tools = OnToolkit<std::vector<int>>([] {
+                    std::vector<int> ids;
+                    wxToolBar* bar = Shown<CHvPriceEditorWindow>()->ToolBar();
+                    for (size_t i = 0; i < bar->GetToolsCount(); ++i)
+                        if (const wxToolBarToolBase* tool = bar->GetToolByPos(int(i)); tool && !tool->IsSeparator())
+                            ids.push_back(tool->GetId());
+                    return ids;
+                }).value_or(std::vector<int>{});
+        input.WaitFor([&] {
+            const PfImage shot = input.Capture(window);
+            missing.clear();
+            for (int id : tools) {
+                PfImage picture;
+                if (!PfButtonPicture("prices", sheet, id, 16, picture)
+                    || (!PfFindPicture(shot, picture).found && !PfFindPicture(shot, PfToolkitDisabled(picture)).found))
+                    missing.push_back(id);
+            }
+            return missing.empty();
+        });
+        input.KeepScreenshot(window, "price-window-tool-bar.png");
+    });
+    EXPECT_EQ(problem, "");
+    const std::vector<int> named = {CPriceGridEditor::kCmdAdd, CPriceGridEditor::kCmdDelete, CPriceGridEditor::kCmdEdit,
+                                    CPriceGridEditor::kCmdIncreaseFont, CPriceGridEditor::kCmdDecreaseFont};
+    EXPECT_EQ(tools, named);
+    for (int id : missing)
+        ADD_FAILURE() << "the tool bar's button " << id << " does not show its picture";
 }
 
 DB_TEST_ENGINES(PriceWindows);

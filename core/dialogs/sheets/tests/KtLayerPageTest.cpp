@@ -365,4 +365,47 @@ TEST_F(LayerPage, TenThousandLayers)
     EXPECT_NE(Handle("Layer10001"), Hv::kidNotInTable);
 }
 
+
+TEST_F(LayerPage, TheContextMenuFollowsTheSelection)
+{
+    Add("Wall");
+    Add("Path");
+    Page page(*m_drawing);
+    const int rows = int(page.Rows().size());
+    ASSERT_GE(rows, 3);
+    const int current = page.CurrentRow();
+    const int wall = RowOf(page, "Wall"), path = RowOf(page, "Path");
+    ASSERT_TRUE(page.Rows()[size_t(current)].layer.state & Page::kCurrent);
+    // 0: a separator.
+    const struct {
+        const char* what;
+        std::vector<int> selected;
+        std::vector<int> menu;
+    } cases[] = {
+        {"one row, not the current layer", {wall}, {618, 614, 619, 0, 637, 638}},
+        {"the current layer's row", {current}, {614, 619, 0, 637, 638}},
+        {"two rows", {wall, path}, {614, 619, 0, 637, 638, 639}},
+        {"none", {}, {614, 0, 637, 638}},
+    };
+    for (const auto& c : cases) {
+        for (int row = 0; row < rows; ++row)
+            page.SetSelected(row, false);
+        for (int row : c.selected)
+            page.SetSelected(row, true);
+        EXPECT_EQ(page.ContextMenu(), c.menu) << c.what;
+    }
+    // Every row: nothing left to select.
+    for (int row = 0; row < rows; ++row)
+        page.SetSelected(row, true);
+    EXPECT_EQ(page.ContextMenu(), (std::vector<int>{614, 619, 0, 639}));
+}
+
+TEST_F(LayerPage, AOneLayerPagesMenuHasNoSeparatorWhenItsRowIsSelected)
+{
+    Page page(*m_drawing);
+    ASSERT_EQ(page.Rows().size(), 1u);
+    page.SetSelected(0, true);
+    EXPECT_EQ(page.ContextMenu(), (std::vector<int>{614, 619}));
+}
+
 } // namespace

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/controls/KtPaletteDlgLayout.h"
+#include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/sheets/CAD_DlgLayersPensColors.h"
@@ -24,6 +26,7 @@
 #include "core/dialogs/sheets/KtSheetIds.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/settings/KtIni.h"
+#include "core/tables/KtTables.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtVar.h"
@@ -76,6 +79,8 @@ public:
 };
 
 constexpr const char* kTitle = "Layers, Pens and Colors";
+// The palette colour dialog's swatch of colour index 2.
+constexpr int kPaletteSwatchThird = 5003;
 constexpr const char* kHarnessTitle = "Sheet harness";
 
 const testing::Environment* const kWx =
@@ -162,15 +167,14 @@ protected:
                 return int(k);
         return -1;
     }
-    // The screen centre of a cell of the layer list.
+    // The screen centre of a cell of the layer grid.
     static wxPoint LayerCell(int row, int column)
     {
-        auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(kIdcLayerGrid));
-        wxRect cell;
-        if (!list || !list->GetSubItemRect(row, column, cell))
+        wxWindow* list = wxWindow::FindWindowById(kIdcLayerGrid);
+        tagRECT cell{};
+        if (!list || !CAD_GridCellScreenRect(KtPf(list), row, column, &cell))
             return wxPoint(-1, -1);
-        const wxPoint at = list->ClientToScreen(cell.GetPosition());
-        return wxPoint(at.x + cell.width / 2, at.y + cell.height / 2);
+        return wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
     }
     // The screen centre of the grid cell of a palette entry in index order.
     static wxPoint PaletteCell(int entry)
@@ -337,6 +341,192 @@ TEST_F(KtSheetsGuiTest, ASecondSheetIsRefusedWhileOneIsOpen)
          }},
     });
     EXPECT_EQ(second, 0);
+}
+
+
+// The palette colour dialog while the layer grid's colour cell has it open.
+wxWindow* PaletteDialog()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<KtDlgWindow*>(top);
+            dialog && dialog->IsShown() && dialog->GetTitle() != kTitle && dialog->FindWindow(kPaletteSwatchThird))
+            return dialog;
+    return nullptr;
+}
+
+wxPoint ScreenCentre(wxWindow* w)
+{
+    const wxRect r = w->GetScreenRect();
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+TEST_F(KtSheetsGuiTest, ANewLayersColourCellTakesAPaletteSwatchAndItsLockCellLocksIt)
+{
+    bool pickerShown = false;
+    std::string indexLabel;
+    RunSheet(1, 1, {
+        {nullptr, [&](PfXWindow) { ClickCentreOf(kCmdLayerNew); }},
+        {[&] { return wxWindow::FindWindowById(2446) != nullptr; },
+         [&](PfXWindow) {
+             input.Type("Hedges");
+             input.Key("Return");
+         }},
+        {[&] { return RowNamed("Hedges") >= 0 && !wxWindow::FindWindowById(2446); },
+         [&](PfXWindow) { Click(LayerCell(RowNamed("Hedges"), KtLayerPage::kColumnColor)); }},
+        // Over the swatch first: its label tells that the pointer is on it
+        // (the dialog settles where the screen lets it).
+        {[&] { return PaletteDialog() != nullptr; },
+         [&](PfXWindow) {
+             wxWindow* picker = PaletteDialog();
+             pickerShown = picker != nullptr;
+             if (picker) {
+                 const wxPoint at = ScreenCentre(picker->FindWindow(kPaletteSwatchThird));
+                 input.MoveTo(input.Root(), at.x, at.y);
+             }
+         }},
+        {[&] {
+             wxWindow* picker = PaletteDialog();
+             wxWindow* label = picker ? picker->FindWindow(kPaletteTextIndex) : nullptr;
+             indexLabel = label ? label->GetLabel().utf8_string() : "<none>";
+             // "Index:" numbers the colours from 1: colour index 2 is "3 (name)".
+             return indexLabel.rfind("3 (", 0) == 0;
+         },
+         [&](PfXWindow) {
+             if (wxWindow* picker = PaletteDialog())
+                 Click(ScreenCentre(picker->FindWindow(kPaletteSwatchThird)));
+         }},
+        {[&] {
+             const int row = RowNamed("Hedges");
+             return !PaletteDialog() && row >= 0 &&
+                 KtSheetLayerPage()->Rows()[size_t(row)].cells[KtLayerPage::kColumnColor] != "0";
+         },
+         [&](PfXWindow) { Click(LayerCell(RowNamed("Hedges"), KtLayerPage::kColumnLock)); }},
+        {[&] {
+             const int row = RowNamed("Hedges");
+             return row >= 0 && KtSheetLayerPage()->Rows()[size_t(row)].cells[KtLayerPage::kColumnLock] == "1";
+         },
+         [&](PfXWindow sheet) {
+             input.KeepScreenshot(sheet, "sheets-layers-coloured.png");
+             ClickCentreOf(wxID_OK);
+         }},
+    });
+    EXPECT_TRUE(pickerShown);
+    EXPECT_EQ(indexLabel.substr(0, 3), "3 (");
+    ASSERT_NE(Handle("Hedges"), Hv::kidNotInTable);
+    KtLayer hedges;
+    Layers().GetLayer(Handle("Hedges"), hedges);
+    // The layer takes the colour the swatch's label named: the colour
+    // table's row of that name.
+    const size_t open = indexLabel.find('('), close = indexLabel.rfind(')');
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos && close > open) << indexLabel;
+    const std::string name = indexLabel.substr(open + 1, close - open - 1);
+    KtTables* tables = KtTables::Active();
+    auto* colours = tables ? dynamic_cast<KtTbl_COLOR*>(tables->GetTablePtr(kTblIdColors, m_dwg.get())) : nullptr;
+    ASSERT_NE(colours, nullptr);
+    int named = -1;
+    for (int index = 0; index < 256 && named < 0; ++index) {
+        char text[128] = "";
+        colours->GetRowName(index, text, sizeof text, m_dwg.get());
+        if (name == text)
+            named = index;
+    }
+    EXPECT_GT(named, 0) << name;
+    EXPECT_EQ(hedges.colour, named) << name;
+    EXPECT_EQ(hedges.state, 0x02u);
+}
+
+TEST_F(KtSheetsGuiTest, TheNameEditorsRightClickShowsTheEditMenuAndCarriesOutTheChoice)
+{
+    std::vector<std::string> seen;
+    long selectedFrom = -1, selectedTo = -1;
+    std::string afterDelete = "<none>";
+    auto field = [] { return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(2446)); };
+    bool watched = false;
+    auto watchAndRightClick = [&] {
+        wxTextCtrl* editor = field();
+        if (!editor)
+            return;
+        seen.clear();
+        if (!watched)
+            editor->Bind(wxEVT_MENU_OPEN, [&seen](wxMenuEvent& e) {
+            if (wxMenu* menu = e.GetMenu())
+                for (wxMenuItem* entry : menu->GetMenuItems())
+                    if (!entry->IsSeparator())
+                        seen.push_back(entry->GetItemLabel().utf8_string());
+            e.Skip();
+        });
+        watched = true;
+        const wxPoint at = ScreenCentre(editor);
+        input.Click(input.Root(), at.x, at.y, 3);
+    };
+    RunSheet(1, 1, {
+        {nullptr, [&](PfXWindow) { ClickCentreOf(kCmdLayerNew); }},
+        {[&] { return field() != nullptr; },
+         [&](PfXWindow) {
+             input.Type("Pond");
+             watchAndRightClick();
+         }},
+        // The menu runs its own loop: its entry is chosen by its mnemonic.
+        {[&] { return !seen.empty(); }, [&](PfXWindow) { input.Key("a"); }},
+        {[&] {
+             wxTextCtrl* editor = field();
+             if (!editor)
+                 return false;
+             editor->GetSelection(&selectedFrom, &selectedTo);
+             return selectedFrom == 0 && selectedTo == 4;
+         },
+         [&](PfXWindow) { watchAndRightClick(); }},
+        {[&] { return !seen.empty(); }, [&](PfXWindow) { input.Key("d"); }},
+        {[&] { return field() && field()->IsEmpty(); },
+         [&](PfXWindow) {
+             afterDelete = field()->GetValue().utf8_string();
+             input.Type("Hedges");
+             input.Key("Return");
+         }},
+        {[&] { return RowNamed("Hedges") >= 0 && !field(); }, [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
+    });
+    const std::vector<std::string> entries = {"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All"};
+    EXPECT_EQ(seen, entries);
+    EXPECT_EQ(selectedFrom, 0);
+    EXPECT_EQ(selectedTo, 4);
+    EXPECT_EQ(afterDelete, "");
+    EXPECT_NE(Handle("Hedges"), Hv::kidNotInTable);
+}
+
+
+TEST_F(KtSheetsGuiTest, OkWhileTheNameEditorHoldsATakenNameKeepsTheSheet)
+{
+    size_t boxesAtOk = 0;
+    bool stayed = false;
+    RunSheet(1, 1, {
+        {nullptr, [&](PfXWindow) { ClickCentreOf(kCmdLayerNew); }},
+        {[&] { return wxWindow::FindWindowById(2446) != nullptr; },
+         [&](PfXWindow) {
+             // The drawing's first layer is "1".
+             input.Type("1");
+             ClickCentreOf(wxID_OK);
+         }},
+        {[&] { return !m_bridge.boxes.empty(); },
+         [&](PfXWindow) {
+             boxesAtOk = m_bridge.boxes.size();
+             wxWindow* sheet = dlg_gui::Shown(kTitle);
+             stayed = sheet != nullptr && wxWindow::FindWindowById(2446) != nullptr;
+             if (wxWindow* editor = wxWindow::FindWindowById(2446))
+                 editor->SetFocus();
+         }},
+        {[&] { return wxWindow::FindFocus() == wxWindow::FindWindowById(2446); },
+         [&](PfXWindow) {
+             input.Key("ctrl+a");
+             input.Type("Pond");
+             input.Key("Return");
+         }},
+        {[&] { return RowNamed("Pond") >= 0 && !wxWindow::FindWindowById(2446); },
+         [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_GE(boxesAtOk, 1u);
+    EXPECT_EQ(m_bridge.boxes[0], "Layer 1 already exists");
+    EXPECT_NE(Handle("Pond"), Hv::kidNotInTable);
 }
 
 } // namespace
