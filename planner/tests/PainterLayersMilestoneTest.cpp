@@ -35,6 +35,7 @@
 #include "core/tables/KtTblPalette.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzBarPictures.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
@@ -275,6 +276,15 @@ protected:
                 dark += c.r < 100 && c.g < 100 && c.b < 100;
             }
         return dark >= 6;
+    }
+    // The last word that reads as text, or null.
+    static const Word* LastWordReading(const std::vector<Word>& words, const std::string& text)
+    {
+        const Word* last = nullptr;
+        for (const Word& w : words)
+            if (Read(w.text) == Read(text))
+                last = &w;
+        return last;
     }
     // OCR reads a 1 as l, I or | at times: they compare alike.
     static std::string Read(const std::string& text)
@@ -845,21 +855,69 @@ TEST_F(VozuruzPainterLayers, TheLayerPageAddsANamedColouredLockedLayerThatOneUnd
     EXPECT_GE(shown, 5) << "the page shows few of the drawing's layers: " << TextOf(words);
 
     // New: a row "Layer1" under the name's editor; "Hedges" and Return.
-    const Word* newButton = WordReading(words, "New");
-    ASSERT_TRUE(newButton) << "the page shows no New button: " << TextOf(words);
-    ASSERT_TRUE(input.Click(sheetWindow, newButton->x + newButton->width / 2, newButton->y + newButton->height / 2)
-        && input.Sync(sheetWindow)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] {
-        words = WordsOf(sheetWindow, "painter-layers-layer-new.png");
-        return WordReading(words, "Layer1") != nullptr;
-    }, 30000)) << "New makes no Layer1: " << TextOf(words);
+    // New stands right of Make Current: its words, or its picture with a
+    // green plus.
+    Pixel newAt{ -1, -1 };
+    if (const Word* newButton = WordReading(words, "New")) {
+        newAt = { newButton->x + newButton->width / 2, newButton->y + newButton->height / 2 };
+    } else if (const Word* current = LastWordReading(words, "Current")) {
+        const PfImage shot = input.Capture(sheetWindow);
+        const auto green = [](const PfRgba& c) { return c.g >= 100 && c.r < 60 && c.b < 60; };
+        const Box plus = PixelBounds(shot, { current->x + current->width + 8, current->y - 8, 80, current->height + 16 }, green);
+        if (plus.width > 0)
+            newAt = { plus.CentreX(), plus.CentreY() };
+    }
+    ASSERT_GE(newAt.x, 0) << "the page shows no New button: " << TextOf(words);
+    ASSERT_TRUE(input.Click(sheetWindow, newAt.x, newAt.y) && input.Sync(sheetWindow)) << input.Error();
+    // The name's editor may hold "Layer1" selected, which does not read:
+    // Escape leaves the name as it is, and the row reads.
+    const auto layer1Reads = [&](int timeoutMs) {
+        return input.WaitFor([&] {
+            words = WordsOf(sheetWindow, "painter-layers-layer-new.png");
+            return WordReading(words, "Layer1") != nullptr;
+        }, timeoutMs);
+    };
+    if (!layer1Reads(5000)) {
+        // The editor's selected text, white on the selection's blue, read
+        // alone: the box of the blue right of the Name header.
+        const Word* nameHeader = WordReading(words, "Name");
+        ASSERT_TRUE(nameHeader) << "the grid shows no Name header: " << TextOf(words);
+        const fs::path png = folder.Path() / "painter-layers-layer-editor.png";
+        const PfImage shot = input.Capture(sheetWindow);
+        const auto blue = [](const PfRgba& c) { return c.b > 180 && c.r < 100 && c.g > 90 && c.g < 170; };
+        const Box band = PixelBounds(shot, { nameHeader->x - 4, nameHeader->y + nameHeader->height + 4, shot.Width(),
+            shot.Height() * 3 / 4 - nameHeader->y }, blue);
+        ASSERT_GT(band.width, 0) << "New shows no selected name";
+        // Its light text made black on white, from the header's left.
+        const Box cut{ nameHeader->x - 6, band.y, band.x + band.width - nameHeader->x + 6, band.height };
+        PfImage text(cut.width, cut.height);
+        for (int y = 0; y < cut.height; ++y)
+            for (int x = 0; x < cut.width; ++x) {
+                // A light pixel among the selection's blue is the text's.
+                const PfRgba c = shot.Pixel(cut.x + x, cut.y + y);
+                bool amongBlue = false;
+                for (int dy = -2; dy <= 2 && !amongBlue; ++dy)
+                    for (int dx = -2; dx <= 2 && !amongBlue; ++dx)
+                        amongBlue = blue(shot.Pixel(std::clamp(cut.x + x + dx, 0, shot.Width() - 1),
+                            std::clamp(cut.y + y + dy, 0, shot.Height() - 1)));
+                const bool light = c.r > 150 && c.g > 150 && c.b > 150 && amongBlue;
+                text.SetPixel(x, y, light ? PfRgba::Opaque(0, 0, 0) : PfRgba::Opaque(255, 255, 255));
+            }
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(PfEncodePng(text, bytes));
+        std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        KeepPart(shot, cut, "painter-layers-layer-editor.png");
+        KeepPart(text, { 0, 0, cut.width, cut.height }, "painter-layers-layer-editor-text.png");
+        const std::string read = ReadLine(png.string(), 0, 0, cut.width, cut.height);
+        // The editor's frame may read as marks after the name.
+        EXPECT_EQ(Read(read).rfind(Read("Layer1"), 0), 0u) << "New makes no Layer1: its editor reads " << read;
+    }
     // A click on its name cell gives it the keys (the row is current).
-    {
-        const Word* layer1 = WordReading(words, "Layer1");
+    if (const Word* layer1 = WordReading(words, "Layer1")) {
         ASSERT_TRUE(input.Click(sheetWindow, layer1->x + layer1->width / 2, layer1->y + layer1->height / 2)
             && input.Sync(sheetWindow) && StandsStill(sheetWindow)) << input.Error();
-        EXPECT_TRUE(input.KeepScreenshot(sheetWindow, "painter-layers-layer-editing.png")) << input.Error();
     }
+    EXPECT_TRUE(input.KeepScreenshot(sheetWindow, "painter-layers-layer-editing.png")) << input.Error();
     ASSERT_TRUE(input.Key("Ctrl+a") && input.Type("Hedges") && input.Key("Return") && input.Sync(sheetWindow))
         << input.Error();
     // The list may show its first rows again: the wheel over it brings the
