@@ -969,6 +969,16 @@ TEST_F(VozuruzPainterLayers, TheLayerPageAddsANamedColouredLockedLayerThatOneUnd
     // steps after it go on.
     const bool coloured = swatches != 0;
     if (coloured) {
+        // The red swatch where the settled palette shows it: a busy machine
+        // lays the palette out over a few turns.
+        ASSERT_TRUE(StillGeometry(swatches).width > 0 && StandsStill(swatches)) << input.Error();
+        const PfImage settled = input.Capture(swatches);
+        red = { -1, -1 };
+        for (int y = 0; y < settled.Height() && red.x < 0; ++y)
+            for (int x = 0; x < settled.Width() && red.x < 0; ++x)
+                if (settled.Pixel(x, y) == PfRgba::Opaque(255, 0, 0))
+                    red = { x + 3, y + 3 };
+        ASSERT_GE(red.x, 0) << "the settled palette shows no red swatch";
         ASSERT_TRUE(input.Click(swatches, red.x, red.y) && input.Sync(sheetWindow)) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(swatches); }, 20000)) << "the palette stays open";
     }
