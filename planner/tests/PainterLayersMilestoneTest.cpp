@@ -240,8 +240,10 @@ protected:
     std::vector<Box> EditBarBoxes()
     {
         Band bar;
-        std::vector<Box> boxes;
+        std::vector<Box> boxes, last;
         input.WaitFor([&] {
+            if (!input.Sync(main))
+                return false;
             const PfImage shot = input.Capture(main);
             bar = EditBar(shot, sheet.inside.y);
             if (!bar.found)
@@ -262,7 +264,10 @@ protected:
                         boxes.push_back({ x, y, w, h });
                 }
             std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
-            return !boxes.empty();
+            // Two looks in a row find the same boxes: the bar has settled.
+            const bool same = !boxes.empty() && boxes == last;
+            last = boxes;
+            return same;
         }, 20000);
         return boxes;
     }
@@ -654,9 +659,11 @@ TEST_F(VozuruzPainterLayers, ThePaintersBoxPaintsTheLineAndTheRectangleAndThePro
     // colour, style and width; a click ticks each that is not ticked.
     std::vector<Box> boxes = EditBarBoxes();
     ASSERT_GE(boxes.size(), 2u) << "the painter's edit bar shows no boxes of the properties it paints";
+    // A click a busy machine did not take is given again.
     for (const Box& b : boxes)
-        if (!Ticked(input.Capture(main), b)) {
+        for (int attempt = 0; attempt < 3 && !Ticked(input.Capture(main), b); ++attempt) {
             ASSERT_TRUE(Click({ b.CentreX(), b.CentreY() }) && Away()) << input.Error();
+            input.WaitFor([&] { return Ticked(input.Capture(main), b); }, 10000);
         }
     EXPECT_TRUE(input.WaitFor([&] {
         const PfImage shot = input.Capture(main);
@@ -708,10 +715,28 @@ TEST_F(VozuruzPainterLayers, ThePaintersBoxPaintsTheLineAndTheRectangleAndThePro
 
     // The line and the rectangle selected: Edit > Properties shows the
     // sheet with the Pattern Settings.
-    ASSERT_TRUE(Click(lineMiddle)) << input.Error();
-    ASSERT_TRUE(input.MoveTo(main, rectTop.x, rectTop.y) && input.KeyDown("Shift") && input.Sync(main)) << input.Error();
-    ASSERT_TRUE(Click(rectTop) && input.KeyUp("Shift") && input.Sync(main) && Away()) << input.Error();
+    // Each click is seen taken: the entity shows in the selection's
+    // magenta; one a busy machine did not take is given again.
+    const auto highlighted = [&](Pixel p) {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            for (int y = p.y - 4; y <= p.y + 4; ++y)
+                for (int x = p.x - 4; x <= p.x + 4; ++x) {
+                    const PfRgba c = shot.Pixel(x, y);
+                    if (c.r > 180 && c.b > 180 && c.g < 120)
+                        return true;
+                }
+            return false;
+        }, 8000);
+    };
+    for (int attempt = 0; attempt < 3 && !highlighted(lineMiddle); ++attempt)
+        ASSERT_TRUE(Click(lineMiddle) && Away()) << input.Error();
+    for (int attempt = 0; attempt < 3 && !highlighted(rectTop); ++attempt) {
+        ASSERT_TRUE(input.MoveTo(main, rectTop.x, rectTop.y) && input.KeyDown("Shift") && input.Sync(main)) << input.Error();
+        ASSERT_TRUE(Click(rectTop) && input.KeyUp("Shift") && input.Sync(main) && Away()) << input.Error();
+    }
     ASSERT_TRUE(StandsStill(main)) << input.Error();
+    EXPECT_TRUE(highlighted(lineMiddle) && highlighted(rectTop)) << "the line and the rectangle are not both selected";
     EXPECT_TRUE(input.KeepScreenshot(main, "painter-layers-two-selected.png")) << input.Error();
     const std::vector<PfXWindow> before = input.TopLevels();
     ASSERT_TRUE(PickFromMenu("Alt+E", { kProperties }, "painter-layers-menu-properties.png")) << input.Error();
