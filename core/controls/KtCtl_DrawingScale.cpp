@@ -32,8 +32,6 @@ constexpr int32_t kNoPaper = int32_t(0x80000000u);
 // The standard sizing of SheetSizingMethod: the sheet is a paper of the table.
 constexpr int kSheetSizingStandard = 0;
 
-// A command sent from a bar control.
-constexpr int kFromControl = 5;
 
 KtDwg* ActiveDwg()
 {
@@ -134,7 +132,7 @@ void KtCtlPaperTable::SheetChanged(KtDwg& drawing)
     if (g_calls.updateSheet)
         g_calls.updateSheet(drawing);
     if (KtApp* app = KtGetApp())
-        app->CommandSend(kCmdZoomPage, kFromControl, kCmdZoomPageArgument, 0);
+        app->CommandSend(kCmdZoomPage, kCmdZoomPageArgument, 0, 0);
 }
 
 // ---- The drawing scale ---------------------------------------------------------------

@@ -21,7 +21,9 @@ inline constexpr int kCtlIdDrawingScale = 3739;
 // A drop-down with its row's name as label, the bar's tips.
 inline constexpr std::uint32_t kCtlScaleStyle = 0x3001400;
 inline constexpr std::uint32_t kCtlScaleOptions = 0x14;
-// The argument of the command that zooms the view to the page.
+// The argument of the command that zooms the view to the page: its source,
+// a bar control. A view command's parameter names the view it works on,
+// so none is given and the active view is zoomed.
 inline constexpr int kCmdZoomPageArgument = 5;
 
 // The scale row space as data: the custom scales' factors in the order the

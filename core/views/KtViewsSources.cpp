@@ -21,6 +21,9 @@
 #include <vector>
 
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgSelection.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtSet.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
@@ -73,6 +76,34 @@ bool KtViewsDrawingSource::IsEmpty()
 {
     KtDwg* drawing = KtViews().activeDrawing;
     return !drawing || drawing->IsEmpty();
+}
+
+namespace {
+
+// The active drawing's selection set; null without one or when it is empty.
+KtSet* ActiveSelection()
+{
+    KtDwgSelection* sets = KtDwgSelectionSets(KtViews().activeDrawing);
+    return sets && sets->IsAny(0) ? sets->GetSet(0) : nullptr;
+}
+
+} // namespace
+
+bool KtViewsDrawingSource::HasSelection() { return SelectionCount() > 0; }
+
+int KtViewsDrawingSource::SelectionCount()
+{
+    KtSet* selection = ActiveSelection();
+    return selection ? int(selection->Entities().size()) : 0;
+}
+
+uint32_t KtViewsDrawingSource::SingleSelectedType()
+{
+    KtSet* selection = ActiveSelection();
+    const std::vector<KtDbEntity*> held = selection ? selection->Entities() : std::vector<KtDbEntity*>{};
+    if (held.size() != 1 || !held.front())
+        return 0x80000000u;
+    return uint32_t(held.front()->GetTYPE());
 }
 
 bool KtViewsDrawingSource::UndoIsValid()

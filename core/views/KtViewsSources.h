@@ -19,6 +19,11 @@ public:
     bool HasDrawing() override;
     bool HasVisibleFrame() override;
     bool IsEmpty() override;
+    // The active drawing's selection set: whether it holds an entity, how
+    // many, and the kind of its one entity.
+    bool HasSelection() override;
+    int SelectionCount() override;
+    uint32_t SingleSelectedType() override;
     // Whether the active drawing has a step to undo or redo.
     bool UndoIsValid() override;
     bool RedoIsValid() override;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/app/KtApp.h"
 #include "core/document/tests/KtDwgFileFixture.h"
@@ -171,6 +172,40 @@ TEST_F(KtCtlDrawingScaleTest, APaperSizeIsStoredWithStandardSizingAndRowsOutside
         EXPECT_EQ(Var().SheetSizingMethod, 2) << row;
         EXPECT_EQ(Var().SheetSize.x, 17) << row;
     }
+}
+
+// What the application is sent while a test runs.
+class SendRecordingApp : public KtApp {
+public:
+    struct Sent {
+        int id, code;
+        long value;
+        bool operator==(const Sent&) const = default;
+    };
+    long CommandSend(int id, int code, long value, unsigned) override
+    {
+        sent.push_back({id, code, value});
+        return 1;
+    }
+    std::vector<Sent> sent;
+};
+
+// A chosen scale or paper zooms the view to the page: command 325 from a
+// control (source 5), with no view of its own named, so that the active
+// view is zoomed (a view command's parameter is the view to zoom).
+TEST_F(KtCtlDrawingScaleTest, AChosenScaleOrPaperZoomsTheActiveViewToThePage)
+{
+    SendRecordingApp app;
+    KtAppCommands* before = KtSetAppCommands(&app);
+    Var().DrawingScale = 1;
+    Var().SheetSize = KtGePoint2d(11, 8.5);
+    KtCtl_DrawingScale scale;
+    scale.ApplyRow(ScaleRowNamed("1:100"));
+    KtCtl_SheetSize sheet;
+    sheet.ApplyRow(1);
+    KtSetAppCommands(before);
+    const std::vector<SendRecordingApp::Sent> zoomed{{325, 5, 0}, {325, 5, 0}};
+    EXPECT_EQ(app.sent, zoomed);
 }
 
 TEST_F(KtCtlDrawingScaleTest, TheControlIdsMakeTheirOwnClasses)
