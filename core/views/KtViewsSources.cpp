@@ -271,6 +271,13 @@ void KtViewsRoadHost::SendFrameCommand(KtFrameCommand command)
         if (child)
             child->Close();
         return;
+    case KtFrameCommand::WindowTileHorizontal:
+    case KtFrameCommand::WindowTileVertical:
+        // The drawing windows are tabs: tiling splits the active one off
+        // into a pane of its own, beside or below the others.
+        if (views.mainFrame)
+            views.mainFrame->Tile(command == KtFrameCommand::WindowTileVertical ? wxVERTICAL : wxHORIZONTAL);
+        return;
     default: KtWxFrameHost::SendFrameCommand(command); return;
     }
 }
@@ -300,6 +307,9 @@ std::vector<int> KtViewsRoadHost::ProvidedActions()
     ids.push_back(kCmdCommand115);
     // Close of the active drawing window and Exit of the program.
     ids.push_back(kCmdCommand121);
+    // The drawing windows tiled side by side or one above the other.
+    ids.push_back(kCmdCommand382);
+    ids.push_back(kCmdCommand386);
     ids.push_back(kCmdFileExit);
     // Undo and Redo take a step of the active drawing.
     ids.push_back(kCmdUndo);

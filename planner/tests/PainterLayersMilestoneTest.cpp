@@ -551,17 +551,13 @@ TEST_F(VozuruzPainterLayers, TheBarsShowPicturesAndTheWindowSetPopsAcrossAfterHa
     EXPECT_TRUE(input.WaitFor([&] { return !input.IsMapped(row); }, 20000)) << "the row stays after the release";
     ASSERT_TRUE(Away()) << input.Error();
     // The released tool becomes the set's shown tool once its command
-    // starts. Tile Vertically has no frame action in the planner's tabbed
-    // frame, which disables it, so it never starts and the set keeps its
-    // first tool on top.
+    // starts.
     const bool shows386 = input.WaitFor([&] {
         const PfImage shot = input.Capture(main);
         return ImageAt(shot, Expected(kWindowSet[2]), set.x, set.y) && !ImageAt(shot, Expected(kWindowSet[0]), set.x, set.y);
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "painter-layers-window-set-chosen.png")) << input.Error();
-    if (!shows386)
-        GTEST_SKIP() << "the set does not show the picture of 386: Tile Vertically is disabled in the planner (its "
-                        "frame action is not built), so it never starts and never becomes the set's tool";
+    EXPECT_TRUE(shows386) << "the window set does not show the picture of 386 after its release";
 }
 
 // ---- The painter and the properties sheet ---------------------------------------------
@@ -821,12 +817,12 @@ TEST_F(VozuruzPainterLayers, ThePaperScaleBarStoresTheChosenScaleAndSheet)
     ASSERT_GE(found.size(), 1u) << "the Paper Scale bar shows no drop-down";
     const Pixel sheetArrow = found[0];
     // The drawing scale's drop-down is built after the sheet size's.
-    const bool scaleShown = found.size() >= 2;
+    ASSERT_GE(found.size(), 2u) << "the Paper Scale bar shows no drawing scale drop-down beside the sheet size";
 
     // "Legal" from the sheet size's list: 8 1/2 by 14 inches.
     ASSERT_TRUE(PickListRow(sheetArrow, "Legal", "painter-layers-sheet-list.png"));
     // "1:100" from the scale's list.
-    if (scaleShown) {
+    {
         ASSERT_TRUE(StandsStill(main)) << input.Error();
         found = DropArrowsRightOf(input.Capture(main), set);
         ASSERT_GE(found.size(), 2u) << "the drawing scale's drop-down went";
@@ -835,7 +831,7 @@ TEST_F(VozuruzPainterLayers, ThePaperScaleBarStoresTheChosenScaleAndSheet)
     ASSERT_TRUE(StandsStill(main)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "painter-layers-paper-scale-chosen.png")) << input.Error();
     std::unique_ptr<KtDwg> dwg = SaveAndReadWhen([&](KtDwg& d) {
-        return (!scaleShown || d.Variables().DrawingScale == 0.01)
+        return d.Variables().DrawingScale == 0.01
             && std::max(d.Variables().SheetSize.x, d.Variables().SheetSize.y) == 14;
     });
     ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing";
@@ -843,9 +839,6 @@ TEST_F(VozuruzPainterLayers, ThePaperScaleBarStoresTheChosenScaleAndSheet)
     EXPECT_EQ(std::min(size.x, size.y), 8.5);
     EXPECT_EQ(std::max(size.x, size.y), 14);
     EXPECT_EQ(dwg->Variables().SheetSizingMethod, 0);
-    if (!scaleShown)
-        GTEST_SKIP() << "the Paper Scale bar shows no drawing scale drop-down (3739) beside the sheet size: \"1:100\" "
-                        "cannot be chosen";
     EXPECT_EQ(dwg->Variables().DrawingScale, 0.01);
 }
 
@@ -990,10 +983,8 @@ TEST_F(VozuruzPainterLayers, TheLayerPageAddsANamedColouredLockedLayerThatOneUnd
         return false;
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "painter-layers-layer-colours.png")) << input.Error();
-    // Without a palette the click leaves the colour as it was, and the
-    // steps after it go on.
-    const bool coloured = swatches != 0;
-    if (coloured) {
+    ASSERT_NE(swatches, 0u) << "a click on the layer's colour cell opens no palette";
+    {
         // The red swatch where the settled palette shows it: a busy machine
         // lays the palette out over a few turns.
         ASSERT_TRUE(StillGeometry(swatches).width > 0 && StandsStill(swatches)) << input.Error();
@@ -1026,9 +1017,7 @@ TEST_F(VozuruzPainterLayers, TheLayerPageAddsANamedColouredLockedLayerThatOneUnd
         ASSERT_TRUE(layer) << "the saved drawing holds no layer Hedges";
         KtTbl_PALETTE* palette = KtTblPaletteOf(dwg.get());
         ASSERT_NE(palette, nullptr);
-        if (coloured) {
-            EXPECT_EQ(palette->GetRGB(KtTbl_COLOR::COLORtoPAL(layer->colour)), PfRgb(255, 0, 0)) << "Hedges is not red";
-        }
+        EXPECT_EQ(palette->GetRGB(KtTbl_COLOR::COLORtoPAL(layer->colour)), PfRgb(255, 0, 0)) << "Hedges is not red";
         EXPECT_EQ(layer->state & (KtLayer::kBackground | KtLayer::kMasked), uint32_t(KtLayer::kBackground))
             << "Hedges is not locked and shown: state " << layer->state;
     }
@@ -1038,9 +1027,6 @@ TEST_F(VozuruzPainterLayers, TheLayerPageAddsANamedColouredLockedLayerThatOneUnd
     ASSERT_TRUE(dwg);
     EXPECT_FALSE(FindLayer(*dwg, "Hedges")) << "one Ctrl+Z does not remove Hedges";
     EXPECT_EQ(LayerNames(*dwg), planned);
-    if (!coloured)
-        GTEST_SKIP() << "a click on the layer's colour cell opens no palette on the Layer Properties page: the "
-                        "colour step cannot be taken";
 }
 
 // ---- Pens and colours -------------------------------------------------------------------
