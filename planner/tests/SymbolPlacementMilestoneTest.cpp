@@ -262,8 +262,13 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
         EXPECT_EQ(Letters(status).substr(Letters(status).size() - std::min<size_t>(11, Letters(status).size())), "has3symbols")
             << "the status bar reads: " << status;
     }
-    // The Symbol tab's label.
-    EXPECT_NE(FindWord(words, "Symbol"), nullptr) << text;
+    // The Symbol tab's label, read along the tab strip's line at the top
+    // (the tool bar's pictures at its right end are left out of the read).
+    {
+        const PfXRect box = input.Geometry(explorer);
+        const std::string tabs = ReadLine(explorerPng.string(), 0, 0, box.width / 2, 44);
+        EXPECT_NE(Letters(tabs).find("symbol"), std::string::npos) << "the tab strip reads: " << tabs;
+    }
     // Name order: Bench, Shrub, Tree along the list's rows.
     auto before = [&](int a, int b) { return at[a].y < at[b].y || (at[a].y == at[b].y && at[a].x < at[b].x); };
     EXPECT_TRUE(before(1, 0)) << "Bench does not come before Shrub";
