@@ -61,6 +61,7 @@ struct Sheet {
     bool filling = false;  // the pages' own filling is no edit
     std::map<int, std::string> penShown; // the numbers as the page wrote them
     int command = 0;       // the sheet's command: its undo step's name
+    bool stepOpen = false; // a page opened the OK's undo step: the others add to it
 };
 Sheet* g_sheet = nullptr;
 
@@ -367,7 +368,9 @@ bool penApply(PfWindow* page)
     wxWindow* w = KtWx(page);
     // The undo step is named after the command the toolkit keeps for the sheet.
     const int kept = int(CAD_DlgGetInfo(page, kDlgInfoCommandId));
-    KtPenPageApply(*g_sheet->drawing, kept ? kept : g_sheet->command, penChoice(w));
+    // One undo step for the whole sheet: the page that applies first opens it.
+    KtPenPageApply(*g_sheet->drawing, kept ? kept : g_sheet->command, penChoice(w), g_sheet->stepOpen);
+    g_sheet->stepOpen = true;
     if (auto* inches = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcPenWidthInches)))
         g_sheet->widthUnit = inches->GetValue() ? 1 : 0;
     return true;
@@ -1031,8 +1034,10 @@ intptr_t layerProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t l
                 return 1;
             if (!g_sheet->layers->Leave())
                 return 1;
-            if (g_sheet->layers->Apply(*g_sheet->drawing, g_sheet->caption.c_str()))
+            if (g_sheet->layers->Apply(*g_sheet->drawing, g_sheet->caption.c_str(), g_sheet->stepOpen)) {
+                g_sheet->stepOpen = true;
                 CAD_DlgSetInfo(page, 0x200, 1);
+            }
             if (auto* protect = dynamic_cast<wxCheckBox*>(KtWx(page)->FindWindow(kIdcLayerProtect)))
                 KtIni::SetBool(kProtectLayerChanges, protect->GetValue(), true);
         }
