@@ -304,8 +304,12 @@ bool penLayout(PfWindow* page)
     fill->Add(new wxChoice(w, kIdcGradientType, wxDefaultPosition, wxSize(170, -1)), 0, wxEXPAND | wxALL, 3);
     list(fill, kIdcHatch);
     penNumberRow(w, fill, kIdcHatchSpacing);
+    // The hatch's scale and rotation, each a global and an entity number
+    // under its own title.
+    fill->Add(new wxStaticText(w, wxID_ANY, "Hatch Scale"), 0, wxLEFT | wxTOP, 3);
     penNumberRow(w, fill, kIdcHatchScaleGlobal);
     penNumberRow(w, fill, kIdcHatchScaleEntity);
+    fill->Add(new wxStaticText(w, wxID_ANY, "Hatch Rotation"), 0, wxLEFT | wxTOP, 3);
     penNumberRow(w, fill, kIdcHatchAngleGlobal);
     penNumberRow(w, fill, kIdcHatchAngleEntity);
     columns->Add(pen, 0, wxALL, 4);
