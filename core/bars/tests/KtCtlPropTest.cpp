@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -591,6 +592,27 @@ TEST_F(KtCtlPropTest, EachSwitchShowsItsDrawingVariableAndWritesItBack)
         auto box = MakeAs<KtCtlCheckBox>(c.id);
         ASSERT_NE(box, nullptr);
         EXPECT_FALSE(box->Init()) << c.id;
+    }
+}
+
+// The painter's six switches on the edit bar are told apart by their
+// pictures: each shows a drawn picture of its own, none the user commands'
+// plain face and no two the same.
+TEST_F(KtCtlPropTest, ThePaintersSwitchesShowPicturesOfTheirOwn)
+{
+    constexpr int kUserCommandFace = 100;
+    const auto face = m_app->GetButtonBitmap(kUserCommandFace, 0);
+    ASSERT_TRUE(face);
+    std::vector<std::vector<uint8_t>> seen;
+    for (int id = 2990; id <= 2995; ++id) {
+        auto box = MakeAs<KtCtlCheckBox>(id);
+        ASSERT_NE(box, nullptr) << id;
+        ASSERT_TRUE(box->Init()) << id;
+        const auto picture = m_app->GetButtonBitmap(box->GetControlIcon(), 0);
+        ASSERT_TRUE(picture) << id << " shows no picture (icon " << box->GetControlIcon() << ")";
+        EXPECT_NE(*picture, *face) << id << " shows the plain face";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), *picture), 0) << id << " shows another switch's picture";
+        seen.push_back(*picture);
     }
 }
 

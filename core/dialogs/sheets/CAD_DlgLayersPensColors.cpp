@@ -61,6 +61,7 @@ struct Sheet {
     bool filling = false;  // the pages' own filling is no edit
     std::map<int, std::string> penShown; // the numbers as the page wrote them
     int command = 0;       // the sheet's command: its undo step's name
+    bool stepOpen = false; // a page opened the OK's undo step: the others add to it
 };
 Sheet* g_sheet = nullptr;
 
@@ -303,8 +304,12 @@ bool penLayout(PfWindow* page)
     fill->Add(new wxChoice(w, kIdcGradientType, wxDefaultPosition, wxSize(170, -1)), 0, wxEXPAND | wxALL, 3);
     list(fill, kIdcHatch);
     penNumberRow(w, fill, kIdcHatchSpacing);
+    // The hatch's scale and rotation, each a global and an entity number
+    // under its own title.
+    fill->Add(new wxStaticText(w, wxID_ANY, "Hatch Scale"), 0, wxLEFT | wxTOP, 3);
     penNumberRow(w, fill, kIdcHatchScaleGlobal);
     penNumberRow(w, fill, kIdcHatchScaleEntity);
+    fill->Add(new wxStaticText(w, wxID_ANY, "Hatch Rotation"), 0, wxLEFT | wxTOP, 3);
     penNumberRow(w, fill, kIdcHatchAngleGlobal);
     penNumberRow(w, fill, kIdcHatchAngleEntity);
     columns->Add(pen, 0, wxALL, 4);
@@ -367,7 +372,9 @@ bool penApply(PfWindow* page)
     wxWindow* w = KtWx(page);
     // The undo step is named after the command the toolkit keeps for the sheet.
     const int kept = int(CAD_DlgGetInfo(page, kDlgInfoCommandId));
-    KtPenPageApply(*g_sheet->drawing, kept ? kept : g_sheet->command, penChoice(w));
+    // One undo step for the whole sheet: the page that applies first opens it.
+    KtPenPageApply(*g_sheet->drawing, kept ? kept : g_sheet->command, penChoice(w), g_sheet->stepOpen);
+    g_sheet->stepOpen = true;
     if (auto* inches = dynamic_cast<wxRadioButton*>(w->FindWindow(kIdcPenWidthInches)))
         g_sheet->widthUnit = inches->GetValue() ? 1 : 0;
     return true;
@@ -1031,8 +1038,10 @@ intptr_t layerProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, intptr_t l
                 return 1;
             if (!g_sheet->layers->Leave())
                 return 1;
-            if (g_sheet->layers->Apply(*g_sheet->drawing, g_sheet->caption.c_str()))
+            if (g_sheet->layers->Apply(*g_sheet->drawing, g_sheet->caption.c_str(), g_sheet->stepOpen)) {
+                g_sheet->stepOpen = true;
                 CAD_DlgSetInfo(page, 0x200, 1);
+            }
             if (auto* protect = dynamic_cast<wxCheckBox*>(KtWx(page)->FindWindow(kIdcLayerProtect)))
                 KtIni::SetBool(kProtectLayerChanges, protect->GetValue(), true);
         }

@@ -379,7 +379,7 @@ bool KtLayerPage::Leave() const
     return false;
 }
 
-bool KtLayerPage::Apply(KtTblDrawing& drawing, const char* undoName)
+bool KtLayerPage::Apply(KtTblDrawing& drawing, const char* undoName, bool stepOpen)
 {
     KtTbl_LAYER* layers = layersOf(drawing);
     if (!layers)
@@ -390,7 +390,8 @@ bool KtLayerPage::Apply(KtTblDrawing& drawing, const char* undoName)
     const auto change = [&]() {
         if (changed)
             return;
-        drawing.UndoOpenStep(undoName ? undoName : "");
+        if (!stepOpen)
+            drawing.UndoOpenStep(undoName ? undoName : "");
         drawing.UndoRecordLayers();
         changed = true;
     };

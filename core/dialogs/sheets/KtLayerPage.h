@@ -100,9 +100,10 @@ public:
     // OK: layers no row holds are deleted with their entities, the rows
     // written back (new ones added, changed ones set, renamed ones through
     // their table's row name), the current layer set; all of it one undo
-    // step named undoName, after the steps there were. True when the
+    // step named undoName, after the steps there were (with stepOpen the
+    // step the sheet's other page opened at the same OK). True when the
     // drawing changed.
-    bool Apply(KtTblDrawing& drawing, const char* undoName = nullptr);
+    bool Apply(KtTblDrawing& drawing, const char* undoName = nullptr, bool stepOpen = false);
 
     // Marks the drawing's layers that hold entities (KtLayer::kUsed), all
     // of its entities gathered in a temporary selection set.

@@ -68,7 +68,7 @@ int KtPenPageWidthUnit()
     return KtIni::GetIndex(kPenWidthDisplayUnit) == 1 ? 1 : 0;
 }
 
-void KtPenPageApply(KtTblDrawing& drawing, int command, const KtPenPageChoice& chosen)
+void KtPenPageApply(KtTblDrawing& drawing, int command, const KtPenPageChoice& chosen, bool stepOpen)
 {
     KtVar& var = drawing.Variables();
     const auto has = [](int row) { return row != kPenPageNoRow; };
@@ -84,7 +84,7 @@ void KtPenPageApply(KtTblDrawing& drawing, int command, const KtPenPageChoice& c
     const bool modeChanged = differs(chosen.mode, var.PatternMethod);
 
     auto* dwg = dynamic_cast<KtDwg*>(&drawing);
-    if (dwg)
+    if (dwg && !stepOpen)
         dwg->UndoOpen(command);
     KtApp* app = KtGetApp();
     const auto toSelection = [&](bool changed, int table, int value) {

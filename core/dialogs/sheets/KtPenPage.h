@@ -67,5 +67,7 @@ inline constexpr int kPenTableGradientType = 123;
 // entities too, and so does the fill method chosen (or the one a changed
 // solid colour, gradient or hatch implies). The "Show full palette" state
 // is written to its setting when it changed. The drawing's own values are
-// written where the application is not there to make them current.
-void KtPenPageApply(KtTblDrawing& drawing, int command, const KtPenPageChoice& chosen);
+// written where the application is not there to make them current. With
+// stepOpen the changes go into the undo step already open (the sheet's
+// other page opened it at the same OK) instead of one of their own.
+void KtPenPageApply(KtTblDrawing& drawing, int command, const KtPenPageChoice& chosen, bool stepOpen = false);

@@ -546,6 +546,29 @@ def tool_picture(command, pen):
     c = command
     if c in VARIANTS:
         VARIANTS[c](pen)
+    elif c == 437:  # The painter's layer switch: three stacked sheets
+        for k, fill in ((0, LIGHT_BLUE), (3, YELLOW), (6, GREEN)):
+            pen.polygon([(1, 9 - k), (8, 6 - k), (15, 9 - k), (8, 12 - k)], INK, fill)
+    elif c == 438:  # The painter's colour switch: three paint drops
+        for cx, cy, fill in ((4, 5, RED), (11, 5, BLUE), (7.5, 11, GREEN)):
+            pen.ellipse(cx, cy, 3, 3, INK, fill)
+    elif c == 439:  # The painter's width switch: lines growing wider
+        for y, rows in ((3, 1), (7, 2), (11, 3)):
+            for r in range(rows):
+                pen.line(1, y + r, 14, y + r, INK)
+    elif c == 2993:  # The painter's line style switch: dashed and dotted lines
+        for x in range(1, 15, 5):
+            pen.line(x, 4, x + 2, 4, INK)
+        for x in range(1, 15, 3):
+            pen.line(x, 8, x + 0.5, 8, INK)
+        for x in range(1, 15, 7):
+            pen.line(x, 12, x + 4, 12, INK)
+    elif c == 2994:  # The painter's pattern switch: a hatched square
+        pen.box(1, 1, 14, 14, INK, WHITE)
+        for k in range(-12, 14, 4):
+            pen.line(max(2, 2 + k), max(2, 2 - k), min(13, 13 + k), min(13, 13 - k), BLUE)
+    elif c == 2995:  # The painter's font switch: a letter A
+        letter_a(pen, 2, 2, 13, 14)
     elif c == 93:  # Select by fence: a pointer on a fenced line
         for x0, x1 in ((1, 5), (7, 11)):
             pen.line(x0, 3, x1, 3, BLUE)

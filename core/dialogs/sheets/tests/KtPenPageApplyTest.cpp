@@ -14,6 +14,7 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSets.h"
+#include "core/dialogs/sheets/KtLayerPage.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbLine.h"
@@ -21,6 +22,7 @@
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblLayer.h"
 #include "core/tables/KtVar.h"
 #include "core/util/KtNumberSettings.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -170,6 +172,36 @@ TEST_F(PenPageApply, AChangedPenColourIsCurrentAndReachesTheSelectionInOneUndoSt
     m_dwg->UndoOpen("After");
     EXPECT_EQ(m_dwg->UndoIsValid(), steps + 1);
     ASSERT_EQ(m_dwg->Undo(true), 1);
+    EXPECT_EQ(ColourOf(m_line), before);
+    EXPECT_EQ(ColourOf(m_poly), before);
+}
+
+// One OK of the sheet changing the pen on the Pen Settings page and adding a
+// layer on the Layer Properties page is one undo step: one Ctrl+Z takes back
+// both.
+TEST_F(PenPageApply, ThePenAndLayerPagesOfOneOkAreOneUndoStep)
+{
+    const int before = ColourOf(m_line);
+    ASSERT_NE(before, 5);
+    KtTbl_LAYER* layers = dynamic_cast<KtTbl_LAYER*>(m_dwg->GetLayerPtr());
+    ASSERT_NE(layers, nullptr);
+    const int layerCount = layers->GetCount();
+    const int steps = m_dwg->UndoIsValid();
+
+    KtPenPageChoice chosen = Shown();
+    chosen.color = 5;
+    KtPenPageApply(*m_dwg, kSheetCommand, chosen);
+    KtLayerPage page(*m_dwg);
+    const int row = page.NewLayer();
+    page.SetCell(row, KtLayerPage::kColumnName, "Hedges");
+    ASSERT_TRUE(page.Apply(*m_dwg, "Layers, Pens and Colors", true));
+    EXPECT_EQ(layers->GetCount(), layerCount + 1);
+    EXPECT_EQ(ColourOf(m_line), 5);
+
+    m_dwg->UndoOpen("After");
+    EXPECT_EQ(m_dwg->UndoIsValid(), steps + 1);
+    ASSERT_EQ(m_dwg->Undo(true), 1);
+    EXPECT_EQ(layers->GetCount(), layerCount);
     EXPECT_EQ(ColourOf(m_line), before);
     EXPECT_EQ(ColourOf(m_poly), before);
 }
