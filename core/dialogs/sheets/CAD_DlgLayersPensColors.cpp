@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/bookctrl.h>
@@ -66,6 +68,8 @@ struct Sheet {
 Sheet* g_sheet = nullptr;
 
 constexpr int kCommandTextTip = 3;
+// The Paint Order table the layer page's order box lists.
+constexpr int kLayerTableOrder = 124;
 constexpr const char* kPaletteFilter = "Palette Files (*.pal)|*.pal|All Files (*.*)|*";
 
 std::string message(unsigned id)
@@ -727,6 +731,18 @@ void layerShowState(wxWindow* w)
     g_sheet->filling = true;
     if (auto* description = dynamic_cast<wxTextCtrl*>(w->FindWindow(kIdcLayerDescription)))
         description->ChangeValue(wxString::FromUTF8(fields.description.value_or(std::string())));
+    // The order, style and width boxes on the rows' value, empty where the
+    // rows shown differ.
+    const std::pair<int, std::optional<int32_t>> boxes[] = {
+        {kIdcLayerOrder, fields.order}, {kIdcLayerStyle, fields.style}, {kIdcLayerWidth, fields.width}};
+    for (const auto& [id, value] : boxes)
+        if (auto* box = dynamic_cast<wxOwnerDrawnComboBox*>(w->FindWindow(id))) {
+            int shown = wxNOT_FOUND;
+            for (unsigned k = 0; value && k < box->GetCount() && shown == wxNOT_FOUND; ++k)
+                if (box->HasClientUntypedData() && int(intptr_t(box->GetClientData(k))) == *value)
+                    shown = int(k);
+            box->SetSelection(shown);
+        }
     g_sheet->filling = false;
     if (wxWindow* remove = w->FindWindow(kCmdLayerDelete))
         remove->Enable(page.CanDelete());
@@ -950,6 +966,9 @@ bool layerLayout(PfWindow* page)
     PfWindow* grid = CAD_GridCreateList(page, kIdcLayerGrid, tagRECT{0, 0, 360, 220}, 0);
     top->Add(KtWx(grid), 1, wxEXPAND | wxALL, 4);
     top->Add(labelled(w, "De&scription:", text(w, kIdcLayerDescription, 240)), 0, wxEXPAND | wxALL, 4);
+    top->Add(labelled(w, "&Order:", KtTableComboCreate(w, kIdcLayerOrder)), 0, wxEXPAND | wxALL, 4);
+    top->Add(labelled(w, "S&tyle:", KtTableComboCreate(w, kIdcLayerStyle)), 0, wxEXPAND | wxALL, 4);
+    top->Add(labelled(w, "&Width:", KtTableComboCreate(w, kIdcLayerWidth)), 0, wxEXPAND | wxALL, 4);
     top->Add(new wxCheckBox(w, kIdcLayerProtect, "&Protect Layer Changes"), 0, wxALL, 4);
     top->Add(new wxStaticText(w, kIdcPageStatus, wxString()), 0, wxEXPAND | wxALL, 4);
     w->SetSizer(top);
@@ -961,6 +980,25 @@ bool layerLayout(PfWindow* page)
         if (g_sheet && g_sheet->layers && !g_sheet->filling)
             g_sheet->layers->SetDescription(event.GetString().utf8_string());
     });
+    // A row chosen in the order, style or width box goes to every selected
+    // layer; the style and width boxes select by their first letter.
+    for (int id : {kIdcLayerStyle, kIdcLayerWidth})
+        CAD_ComboTypeAheadProc(w->FindWindow(id));
+    for (int id : {kIdcLayerOrder, kIdcLayerStyle, kIdcLayerWidth})
+        w->FindWindow(id)->Bind(wxEVT_COMBOBOX, [w, id](wxCommandEvent& event) {
+            event.Skip();
+            if (!g_sheet || !g_sheet->layers || g_sheet->filling)
+                return;
+            const int row = selectedRow(w, id);
+            if (row == kPenPageNoRow)
+                return;
+            if (id == kIdcLayerOrder)
+                g_sheet->layers->SetOrder(row);
+            else if (id == kIdcLayerStyle)
+                g_sheet->layers->SetStyle(row);
+            else
+                g_sheet->layers->SetWidth(row);
+        });
     KtWx(grid)->Bind(wxEVT_SIZE, [grid](wxSizeEvent& event) {
         event.Skip();
         CAD_GridFitLastColumn(grid);
@@ -1009,6 +1047,24 @@ void layerInit(PfWindow* page)
     }
     if (auto* protect = dynamic_cast<wxCheckBox*>(w->FindWindow(kIdcLayerProtect)))
         protect->SetValue(KtIni::GetBool(kProtectLayerChanges));
+    // The paint orders; the line styles from row 0 (no by-layer row); the
+    // widths hairline, 0.05 to 2.11 mm, then the pixel widths.
+    g_sheet->filling = true;
+    fillAll(w, kIdcLayerOrder, kLayerTableOrder, -1);
+    if (KtTables* tables = KtTables::Active())
+        if (KtTbl* styles = tables->GetTablePtr(kPenTableStyle, KtTblDrawing::Active())) {
+            int first = 0;
+            unsigned count = 0;
+            styles->GetRange(&first, &count);
+            const int from = std::max(first, 0);
+            if (first + int(count) > from)
+                KtTableComboFill(w->FindWindow(kIdcLayerStyle), kPenTableStyle, from, unsigned(first + int(count) - from), -1);
+        }
+    wxWindow* width = w->FindWindow(kIdcLayerWidth);
+    KtTableComboFill(width, kPenTableWidth, 0, 1, -1);
+    KtTableComboFill(width, kPenTableWidth, 5, 23, -1, true);
+    KtTableComboFill(width, kPenTableWidth, 1, 4, -1, true);
+    g_sheet->filling = false;
     layerShowState(w);
 }
 

@@ -653,3 +653,43 @@ TEST_F(KtSheetsGuiTest, ThePenColourBoxDropsItsListUntilFullPaletteIsTickedThenT
 }
 
 } // namespace
+
+// The Layer Properties page's width box below the grid shows the current
+// row's width; a new layer's width typed into it by its first letter ("3
+// pixel" is the only width starting with 3) is the layer's width after OK.
+TEST_F(KtSheetsGuiTest, ANewLayersWidthTypedIntoTheWidthBoxIsItsWidthAfterOk)
+{
+    int shownBefore = INT32_MIN;
+    RunSheet(1, 1, {
+        {[] { return Combo(kIdcLayerWidth) != nullptr && Combo(kIdcLayerWidth)->IsShownOnScreen(); },
+         [&](PfXWindow) {
+             shownBefore = SelectedRow(kIdcLayerWidth);
+             ClickCentreOf(kCmdLayerNew);
+         }},
+        {[&] { return wxWindow::FindWindowById(2446) != nullptr; },
+         [&](PfXWindow) {
+             input.Type("Hedges");
+             input.Key("Return");
+         }},
+        // The width box from the description field below the grid, by Tab
+        // through the order and style boxes.
+        {[&] { return RowNamed("Hedges") >= 0 && !wxWindow::FindWindowById(2446); },
+         [&](PfXWindow) { ClickCentreOf(kIdcLayerDescription); }},
+        {[] { return wxWindow::FindFocus() == wxWindow::FindWindowById(kIdcLayerDescription); },
+         [&](PfXWindow) { input.Key("Tab"); }},
+        {[] { return wxWindow::FindFocus() == Combo(kIdcLayerOrder); }, [&](PfXWindow) { input.Key("Tab"); }},
+        {[] { return wxWindow::FindFocus() == Combo(kIdcLayerStyle); }, [&](PfXWindow) { input.Key("Tab"); }},
+        {[] { return wxWindow::FindFocus() == Combo(kIdcLayerWidth); }, [&](PfXWindow) { input.Type("3"); }},
+        {[] { return SelectedRow(kIdcLayerWidth) == 1 && !Combo(kIdcLayerWidth)->IsPopupShown(); },
+         [&](PfXWindow sheet) {
+             input.KeepScreenshot(sheet, "sheets-layers-width.png");
+             ClickCentreOf(wxID_OK);
+         }},
+    });
+    // The current layer's width showed before anything was chosen.
+    EXPECT_NE(shownBefore, INT32_MIN);
+    ASSERT_NE(Handle("Hedges"), Hv::kidNotInTable);
+    KtLayer hedges;
+    ASSERT_TRUE(Layers().GetLayer(Handle("Hedges"), hedges));
+    EXPECT_EQ(hedges.width, 1);
+}
