@@ -27,15 +27,7 @@ TEST_F(VozuruzBarPictures, EveryButtonOfTheFirstStartsBarsShowsItsCommandsPictur
     StartPastTheFirstBoxes();
     if (HasFatalFailure())
         return;
-    const std::string file = std::string(VERDIGO_SOURCE_ROOT) + "/resources/vozuruz/toolbars.txt";
-    std::map<int, std::string> wanted;
-    for (const char* bar : { "Standard", "Plotwise", "PaperScale", "ViewRender" })
-        for (int command : ShownCommands(file, bar, std::string(bar) == "Standard"))
-            wanted.emplace(command, bar);
-    // The Paper Scale bar's sheet size and drawing scale are drop-downs that
-    // show their rows' names, not pictures.
-    for (int dropDown : { 3738, 3739 })
-        wanted.erase(dropDown);
+    const std::map<int, std::string> wanted = FirstStartBarButtons();
     ASSERT_GT(wanted.size(), 20u);
     // The zoom level's control is not built yet: its button is greyed.
     ASSERT_TRUE(wanted.count(3538));

@@ -497,14 +497,7 @@ TEST_F(VozuruzPainterLayers, TheBarsShowPicturesAndTheWindowSetPopsAcrossAfterHa
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
 
     // No button of the four bars shows an id or a stand-in.
-    const std::string file = std::string(VERDIGO_SOURCE_ROOT) + "/resources/vozuruz/toolbars.txt";
-    std::map<int, std::string> wanted;
-    for (const char* bar : { "Standard", "Plotwise", "PaperScale", "ViewRender" })
-        for (int command : ShownCommands(file, bar, std::string(bar) == "Standard"))
-            wanted.emplace(command, bar);
-    // The Paper Scale bar's sheet size and drawing scale are drop-downs.
-    for (int dropDown : { 3738, 3739 })
-        wanted.erase(dropDown);
+    const std::map<int, std::string> wanted = FirstStartBarButtons();
     ASSERT_GT(wanted.size(), 20u);
     ExpectBarPictures(input, main, wanted, "painter-layers-bars.png");
 

@@ -60,6 +60,22 @@ inline std::vector<int> ShownCommands(const std::string& file, const std::string
     return shown;
 }
 
+// The buttons of the planner's Standard, Plotwise, Paper Scale and View
+// Render bars on a first start, each with its bar's name; the Paper Scale
+// bar's sheet size and drawing scale are drop-downs that show their rows'
+// names, not pictures, and are left out.
+inline std::map<int, std::string> FirstStartBarButtons()
+{
+    const std::string file = std::string(VERDIGO_SOURCE_ROOT) + "/resources/vozuruz/toolbars.txt";
+    std::map<int, std::string> wanted;
+    for (const char* bar : { "Standard", "Plotwise", "PaperScale", "ViewRender" })
+        for (int command : ShownCommands(file, bar, std::string(bar) == "Standard"))
+            wanted.emplace(command, bar);
+    for (int dropDown : { 3738, 3739 })
+        wanted.erase(dropDown);
+    return wanted;
+}
+
 // The picture a first start's 16-pixel bar shows for command.
 inline PfImage Expected(int command)
 {
