@@ -460,8 +460,9 @@ TEST_F(KtSheetsGuiTest, OkWhileTheNameEditorHoldsATakenNameKeepsTheSheet)
              boxesAtOk = m_bridge.boxes.size();
              wxWindow* sheet = dlg_gui::Shown(kTitle);
              stayed = sheet != nullptr && wxWindow::FindWindowById(2446) != nullptr;
+             // A click into the editor gives it the keys back.
              if (wxWindow* editor = wxWindow::FindWindowById(2446))
-                 editor->SetFocus();
+                 Click(ScreenCentre(editor));
          }},
         {[&] { return wxWindow::FindFocus() == wxWindow::FindWindowById(2446); },
          [&](PfXWindow) {
