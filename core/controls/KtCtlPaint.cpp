@@ -255,7 +255,7 @@ void KtCtlAppBody::NCPaint(PfDrawTarget& dc)
         const std::uint32_t mode = 0x10 | KtBitmap::kPaintStretched
                                    | (c.IsState(kCtlStateDisabled) ? KtBitmap::kPaintDisabled : 0u);
         if (image)
-            KtBitmap::DibPaint(dc, image.get(), nullptr, {d.left, d.top, kDropperWidth, 16}, mode);
+            KtBitmap::DibPaint(dc, image.get(), nullptr, {d.left, d.top, kDropperWidth, 16}, mode, nullptr, true);
     }
 }
 
@@ -379,6 +379,8 @@ void CAD_DrawCheckBox(PfDrawTarget& dc, const CRect& given, unsigned flags, bool
     }
 }
 
+// The pictures are painted without a palette of their own: the theme's
+// are direct-colour, which no colour table describes.
 void KtCtlAppBody::DrawIcon(PfDrawTarget& dc, const CRect& given, std::uint32_t mode)
 {
     const CRect rect = Bounded(given, dc);
@@ -399,9 +401,9 @@ void KtCtlAppBody::DrawIcon(PfDrawTarget& dc, const CRect& given, std::uint32_t 
             // the hot colour, then the image itself with its key colour
             // left out.
             KtBitmap::DibPaint(dc, image.get(), nullptr, {target.x + 1, target.y + 1, size, size},
-                               kCtlDibShadow | KtBitmap::kPaintStretched, nullptr, false, metrics.hotColor);
+                               kCtlDibShadow | KtBitmap::kPaintStretched, nullptr, true, metrics.hotColor);
             KtBitmap::DibPaint(dc, image.get(), nullptr, {target.x - 1, target.y - 1, size, size},
-                               kCtlDibTransparent | KtBitmap::kPaintStretched);
+                               kCtlDibTransparent | KtBitmap::kPaintStretched, nullptr, true);
             dx = -1;
         } else {
             // The painter's colour mode and the colour its key colour takes
@@ -420,7 +422,7 @@ void KtCtlAppBody::DrawIcon(PfDrawTarget& dc, const CRect& given, std::uint32_t 
             else if (mode & kCtlIconShadow)
                 colour = kCtlDibShadow;
             KtBitmap::DibPaint(dc, image.get(), nullptr, target, colour | KtBitmap::kPaintStretched | disabled, nullptr,
-                               false, key);
+                               true, key);
         }
     }
     const CRect user = Bounded(c.GetUserRect(), dc);

@@ -81,7 +81,7 @@ void PaintColoredIcon(KtCtlColor& control, PfDrawTarget& dc, const CRect& rect, 
         return;
     const std::uint32_t disabled = (mode & kCtlIconDisabled) ? KtBitmap::kPaintDisabled : 0u;
     KtBitmap::DibPaint(dc, image.get(), nullptr, {rect.left, rect.top, size, size},
-                       kDibFace | KtBitmap::kPaintStretched | disabled, nullptr, false, control.GetColor());
+                       kDibFace | KtBitmap::kPaintStretched | disabled, nullptr, true, control.GetColor());
 }
 
 bool PickColor(KtCtlColor& control, const CRect& anchor, PfColorRef colour, PfColorRef& chosen)

@@ -250,13 +250,18 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
         EXPECT_TRUE(at[i].found) << "the list does not show the preview of " << kNames[i];
     ASSERT_TRUE(listed);
     const fs::path explorerPng = folder.Path() / "explorer.png";
-    ASSERT_TRUE(input.Screenshot(explorer, explorerPng.string())) << input.Error();
-    const std::vector<Word> words = ReadWords(explorerPng.string());
-    const std::string text = TextOf(words);
-    // The status bar's right part counts the library's symbols.
+    // The status bar's right part counts the library's symbols. It follows
+    // the list at a later turn of the explorer's loop: it is read until it
+    // names the library (or the wait ends, and what it reads is told).
     {
         const PfXRect box = input.Geometry(explorer);
-        const std::string status = ReadLine(explorerPng.string(), box.width / 4, box.height - 22, box.width * 3 / 4, 22);
+        std::string status;
+        input.WaitFor([&] {
+            if (!input.Screenshot(explorer, explorerPng.string()))
+                return false;
+            status = ReadLine(explorerPng.string(), box.width / 4, box.height - 22, box.width * 3 / 4, 22);
+            return Letters(status).find("yardslb") != std::string::npos;
+        }, 20000);
         EXPECT_EQ(Letters(status).rfind("library", 0), 0u) << "the status bar reads: " << status;
         EXPECT_NE(Letters(status).find("yardslb"), std::string::npos) << "the status bar reads: " << status;
         EXPECT_EQ(Letters(status).substr(Letters(status).size() - std::min<size_t>(11, Letters(status).size())), "has3symbols")

@@ -23,6 +23,7 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSets.h"
+#include "core/controls/KtCtlBody.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
@@ -613,6 +614,41 @@ TEST_F(KtCtlPropTest, ThePaintersSwitchesShowPicturesOfTheirOwn)
         EXPECT_NE(*picture, *face) << id << " shows the plain face";
         EXPECT_EQ(std::count(seen.begin(), seen.end(), *picture), 0) << id << " shows another switch's picture";
         seen.push_back(*picture);
+    }
+}
+
+// Painted in a bar, each switch shows its picture right of its box: the
+// pixels there differ from a switch painted without an icon.
+TEST_F(KtCtlPropTest, ThePaintersSwitchesPaintTheirPicturesBesideTheirBoxes)
+{
+    KtCtlInstallBodies();
+    struct Bodies {
+        ~Bodies() { KtCtlRemoveBodies(); }
+    } bodies;
+    for (int id = 2990; id <= 2995; ++id) {
+        auto paint = [&](bool withIcon) {
+            auto box = MakeAs<KtCtlCheckBox>(id);
+            EXPECT_TRUE(box && box->Init()) << id;
+            if (!withIcon)
+                box->SetIcon(0);
+            box->CalculateSize();
+            const CRect r = box->GetControlRect();
+            box->SetControlRect(CRect(0, 0, r.Width(), 22), 0);
+            auto dc = PfDrawTarget::Image(r.Width(), 22);
+            dc->FillRect({0, 0, r.Width(), 22}, 0xFEFEFE);
+            box->OnPaint(*dc);
+            std::vector<PfColorRef> pixels;
+            for (int y = 0; y < 22; ++y)
+                for (int x = box->BoxRect().right; x < r.Width(); ++x)
+                    pixels.push_back(dc->GetPixel(x, y));
+            return pixels;
+        };
+        const std::vector<PfColorRef> with = paint(true), without = paint(false);
+        ASSERT_EQ(with.size(), without.size()) << id;
+        int differing = 0;
+        for (size_t i = 0; i < with.size(); ++i)
+            differing += with[i] != without[i];
+        EXPECT_GT(differing, 20) << id << " paints no picture right of its box";
     }
 }
 
