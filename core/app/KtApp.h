@@ -245,6 +245,9 @@ public:
     virtual void InitFinal();
     // One turn of idle work; true when more idle time is wanted.
     virtual bool OnIdle(long count);
+    // The idle turn's first step: the bars' state brought up to date when
+    // their update is due and the main window shows.
+    void UpdateBarsIfDue();
     // A key message before the accelerators see it.
     virtual KtKeyRoute PreTranslateMessage(const KtKeyMessage& message);
     // A "[run2("name"[, kind])]" request of another program of the user;

@@ -358,14 +358,19 @@ int KtApp::ExitInstance()
 
 // ---- Main loop -------------------------------------------------------------
 
-bool KtApp::OnIdle(long count)
+void KtApp::UpdateBarsIfDue()
 {
-    ReapSpawnedPrograms();
-    const bool view = m_roadHost && m_roadHost->HasActiveView();
     if ((m_state & kAppStateBarsPending) && m_front && m_front->IsMainWindowVisible()) {
         m_front->UpdateBarsState(1);
         m_state &= ~kAppStateBarsPending;
     }
+}
+
+bool KtApp::OnIdle(long count)
+{
+    ReapSpawnedPrograms();
+    const bool view = m_roadHost && m_roadHost->HasActiveView();
+    UpdateBarsIfDue();
     if (count == 0 && view && m_front) {
         m_front->RefreshViews(Is3D());
         m_front->ShowZoomLevel();

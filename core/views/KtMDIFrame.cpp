@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
@@ -146,6 +147,28 @@ KtFrameMetrics KtWxFrameMetrics(const wxWindow* window)
     take(wxSYS_HSCROLL_Y, metrics.hScrollHeight);
     return metrics;
 }
+
+// The user's presses, keys and chosen commands, in any window of the
+// program. Painting, timers and the pointer's moves are not input.
+class KtMDIFrame::InputSeen : public wxEventFilter {
+public:
+    InputSeen() { wxEvtHandler::AddFilter(this); }
+    ~InputSeen() override { wxEvtHandler::RemoveFilter(this); }
+    InputSeen(const InputSeen&) = delete;
+    InputSeen& operator=(const InputSeen&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType t = event.GetEventType();
+        if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_UP || t == wxEVT_LEFT_DCLICK || t == wxEVT_RIGHT_DOWN
+            || t == wxEVT_RIGHT_UP || t == wxEVT_MIDDLE_DOWN || t == wxEVT_MIDDLE_UP || t == wxEVT_MOUSEWHEEL
+            || t == wxEVT_KEY_DOWN || t == wxEVT_KEY_UP || t == wxEVT_MENU || t == wxEVT_ACTIVATE)
+            seen = true;
+        return Event_Skip;
+    }
+    // The first turn brings the bars up to date as they were made.
+    bool seen = true;
+};
 
 KtMDIFrame::KtMDIFrame() : m_odMenuItems(std::make_unique<KtODMenuItemArray>()), m_autoSave(this, kIdAutoSaveTimer)
 {
@@ -726,6 +749,19 @@ void KtMDIFrame::OnExitSizeMove(wxMoveEvent& event)
 void KtMDIFrame::OnEnterIdle(wxIdleEvent& event)
 {
     event.Skip();
+    // The bars' enabled and pushed buttons follow what the input did.
+    if (!m_inputSeen)
+        m_inputSeen = std::make_unique<InputSeen>();
+    // The update is due after the user's input, and when the program asked
+    // for it (a drawing changed, opened or activated); the due mark each
+    // update leaves behind is taken back, or every repaint of the bars
+    // would bring another update.
+    if (KtApp* app = KtGetApp(); app && IsShown() && (m_inputSeen->seen || (app->m_state & kAppStateBarsPending))) {
+        m_inputSeen->seen = false;
+        app->m_state |= kAppStateBarsPending;
+        app->UpdateBarsIfDue();
+        app->m_state &= ~kAppStateBarsPending;
+    }
     CAD_AppIdlePaint();
     // The File menu's recent drawings follow the list while the menu is
     // closed: rows added to a menu already open would not fit the size

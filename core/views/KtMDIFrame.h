@@ -206,6 +206,10 @@ private:
     // and the menus open now.
     uint64_t m_recentShown = 0;
     int m_openMenus = 0;
+    // Notes the user's input anywhere in the program: the bars' state is
+    // brought up to date at the first idle turn after it.
+    class InputSeen;
+    std::unique_ptr<InputSeen> m_inputSeen;
     // Brings the File menu's recent-drawing rows to the list.
     void FollowRecentFiles();
     bool m_inLayout = false;

@@ -37,6 +37,7 @@
 #include "tests/support/halvern/StarterCatalogueChecks.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/vozuruz/VozuruzBarPictures.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -298,8 +299,9 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuAreSavedAtTheClickedPointsAn
 
 // The tool boxes of a first start stand at their docks, the standard bar at
 // the top and the quick-design bar at the left, each button showing the
-// core's image of its command; a click on the standard bar's Close button
-// runs Close, which closes the empty drawing.
+// core's image of its command (Property Line's greyed: its command is not
+// built yet); a click on the standard bar's Close button runs Close, which
+// closes the empty drawing.
 TEST_F(VozuruzFirstStart, TheToolBoxesShowTheirImagesAtTheirDocksAndAButtonRunsItsCommand)
 {
     StartPastTheFirstBoxes();
@@ -317,7 +319,7 @@ TEST_F(VozuruzFirstStart, TheToolBoxesShowTheirImagesAtTheirDocksAndAButtonRunsI
         sheet = FindSheet(window);
         atNew = FindImage(window, fileNew);
         atClose = FindImage(window, close);
-        atQuick = FindImage(window, quickDesign);
+        atQuick = FindImage(window, Greyed(quickDesign));
         return sheet.found && atNew.found && atClose.found && atQuick.found;
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tool-boxes.png")) << input.Error();
@@ -340,7 +342,8 @@ TEST_F(VozuruzFirstStart, TheToolBoxesShowTheirImagesAtTheirDocksAndAButtonRunsI
 // The Paper Scale bar of a first start, read from the screen: left of its
 // Auto Scale button the sheet size drop-down names the new drawing's paper
 // (U.S. Letter) and the drawing scale drop-down its scale's row (a new U.S.
-// drawing is drawn at 1/192, the row "1/16" = 1'").
+// drawing is drawn at 1/192, the row "1/16" = 1'"). Auto Scale's command is
+// not built yet: the button shows greyed.
 TEST_F(VozuruzFirstStart, ThePaperScaleBarNamesTheNewDrawingsPaperAndScaleBesideAutoScale)
 {
     StartPastTheFirstBoxes();
@@ -353,7 +356,7 @@ TEST_F(VozuruzFirstStart, ThePaperScaleBarNamesTheNewDrawingsPaperAndScaleBeside
     std::string read;
     size_t paper = std::string::npos, scale = std::string::npos;
     const bool reads = input.WaitFor([&] {
-        at = FindImage(input.Capture(main), autoScale);
+        at = FindImage(input.Capture(main), Greyed(autoScale));
         if (!at.found || !input.Screenshot(main, shot.string()))
             return false;
         // The line of both drop-downs, up to the button.
@@ -364,7 +367,7 @@ TEST_F(VozuruzFirstStart, ThePaperScaleBarNamesTheNewDrawingsPaperAndScaleBeside
         return paper != std::string::npos && scale != std::string::npos;
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-paper-scale-bar.png")) << input.Error();
-    ASSERT_TRUE(at.found) << "the Paper Scale bar shows no Auto Scale button";
+    ASSERT_TRUE(at.found) << "the Paper Scale bar shows no greyed Auto Scale button";
     EXPECT_NE(paper, std::string::npos) << "the sheet size names no paper: " << read;
     EXPECT_NE(scale, std::string::npos) << "the drawing scale names no 1/16\" = 1' row after the paper: " << read;
     EXPECT_TRUE(reads);
@@ -374,7 +377,8 @@ TEST_F(VozuruzFirstStart, ThePaperScaleBarNamesTheNewDrawingsPaperAndScaleBeside
 // here by hand from its layout) whose one set holds the rectangle command,
 // so the start shows that tool box, docked at the bottom, with the
 // rectangle's button image; a click on the button starts the rectangle, and
-// two clicks in the drawing draw it between them.
+// two clicks in the drawing draw it between them. The Standard bar's
+// Property Painter, greyed on the empty drawing, then shows in colour.
 TEST_F(VozuruzFirstStart, AUserToolBoxFromItsFileShowsTheRectangleButtonAndItsClickDrawsARectangle)
 {
     namespace fs = std::filesystem;
@@ -419,6 +423,11 @@ TEST_F(VozuruzFirstStart, AUserToolBoxFromItsFileShowsTheRectangleButtonAndItsCl
     int ink = 0, paper = 0;
     SheetContent(window, sheet, ink, paper);
     ASSERT_LT(ink, 64) << "the drawing is not empty before the rectangle";
+    constexpr int kPropertyPainter = 118;
+    const PfImage painter = ButtonImage(kPropertyPainter);
+    ASSERT_FALSE(painter.IsEmpty());
+    Place painterAt;
+    input.WaitFor([&] { return (painterAt = FindImage(input.Capture(main), Greyed(painter))).found; }, 20000);
 
     // The command's prompt takes the status bar (the strip at the window's
     // foot) once the command runs, which the pane's clicks must wait for.
@@ -457,6 +466,14 @@ TEST_F(VozuruzFirstStart, AUserToolBoxFromItsFileShowsTheRectangleButtonAndItsCl
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rectangle-by-tool-button.png")) << input.Error();
     EXPECT_TRUE(drawn) << "no open rectangle between the two clicks";
+    // The painter needs something drawn to take from: greyed on the empty
+    // drawing, the Standard bar's button shows in colour once the rectangle
+    // is there.
+    ASSERT_TRUE(painterAt.found) << "the Standard bar shows no greyed Property Painter on the empty drawing";
+    const bool enabled =
+        input.WaitFor([&] { return ImageAt(input.Capture(main), painter, painterAt.x, painterAt.y); }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-painter-enabled.png")) << input.Error();
+    EXPECT_TRUE(enabled) << "the Property Painter stays greyed with the rectangle drawn";
 }
 
 } // namespace

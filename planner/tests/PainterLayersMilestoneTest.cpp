@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -525,10 +526,15 @@ TEST_F(VozuruzPainterLayers, TheBarsShowPicturesAndTheWindowSetPopsAcrossAfterHa
     ASSERT_TRUE(PopupStill(at, screen)) << "the row does not stand still";
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "painter-layers-window-set-across.png")) << input.Error();
     KeepPart(screen, { at.x, at.y, int(at.width), int(at.height) }, "painter-layers-window-set-row.png");
+    // New Window, Cascade, Arrange Icons and Close All are greyed: their
+    // commands are not built yet.
+    const std::set<int> greyed{ 381, 383, 384, 385 };
     std::vector<Place> tools;
     for (int command : kWindowSet) {
-        tools.push_back(FindImageIn(screen, Expected(command), { at.x, at.y, int(at.width), int(at.height) }));
-        EXPECT_TRUE(tools.back().found) << "the row shows no picture of " << command;
+        const PfImage picture = greyed.count(command) ? Greyed(Expected(command)) : Expected(command);
+        tools.push_back(FindImageIn(screen, picture, { at.x, at.y, int(at.width), int(at.height) }));
+        EXPECT_TRUE(tools.back().found) << "the row shows no " << (greyed.count(command) ? "greyed " : "")
+                                        << "picture of " << command;
     }
     ASSERT_EQ(tools.size(), 6u);
     for (size_t i = 1; i < tools.size(); ++i)

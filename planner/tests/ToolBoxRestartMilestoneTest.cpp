@@ -17,6 +17,7 @@
 
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
+#include "tests/support/vozuruz/VozuruzBarPictures.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -29,6 +30,7 @@ const char* const kBarsKey = "Software\\Halvern\\Vozuruz\\18.0\\Bars\\";
 // The floating box's commands, one set each, and the docked boxes' one.
 const std::vector<int> kFloatingCommands{ 245, 111, 121, 112, 114, 117 };
 constexpr int kNearCommand = 247, kFarCommand = 246;
+constexpr int kPrint = 117;
 // Where the settings put the docked boxes along the top dock, past the
 // planner's own boxes there, and the floating one.
 constexpr int kNearAlong = 1000, kFarAlong = 1120;
@@ -85,8 +87,9 @@ protected:
         if (floating == 0 || !FindStillSheet())
             return false;
         std::vector<PfImage> images;
+        // Print needs something drawn: on the empty drawing it is greyed.
         for (int command : kFloatingCommands)
-            images.push_back(ButtonImage(command));
+            images.push_back(command == kPrint ? Greyed(ButtonImage(command)) : ButtonImage(command));
         const PfImage nearImage = ButtonImage(kNearCommand), farImage = ButtonImage(kFarCommand);
         const bool all = input.WaitFor([&] {
             const std::vector<PfXWindow> tops = input.TopLevels();

@@ -65,15 +65,16 @@ TEST_F(KtHiddenLayerGuiTest, TheWindowLeavesOutTheLineOnTheHiddenLayer)
     ASSERT_NE(m_window, 0u) << x.Error();
     ASSERT_TRUE(x.Focus(m_window)) << x.Error();
     const PfXRect g = x.Geometry(m_window);
-    // Red pixels of the window above and below the middle of its pane.
-    const int midY = g.height / 2 + 20;
+    // Red pixels of the window above and below the middle of its pane; the
+    // bars over the pane (whose colour button shows red) are left out.
+    const int midY = g.height / 2 + 20, paneTop = g.height / 4;
     int above = 0, below = 0;
     PfImage shot;
     const bool shown = x.WaitFor([&] {
         Settle();
         shot = x.Capture(m_window);
         above = below = 0;
-        for (int y = 0; y < shot.Height(); ++y)
+        for (int y = paneTop; y < shot.Height(); ++y)
             for (int u = 0; u < shot.Width(); ++u)
                 if (IsRed(shot.Pixel(u, y)))
                     ++(y < midY ? above : below);
