@@ -112,7 +112,9 @@ endfunction()
 function(verdigo_deliverable name)
     cmake_parse_arguments(ARG "" "" "PARTS" ${ARGN})
     set(empty ${VERDIGO_GEN_DIR}/deliverable_${name}.cpp)
-    file(WRITE ${empty} "// ${name}: made of its folders' objects.\n")
+    # Written only when it changes: a new time on it would build every
+    # deliverable again at each configure.
+    file(CONFIGURE OUTPUT ${empty} CONTENT "// ${name}: made of its folders' objects.\n")
     add_library(${name} SHARED ${empty})
     set(folders "")
     set(outside "")
