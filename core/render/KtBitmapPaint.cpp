@@ -422,7 +422,12 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
     // A direct-colour picture with clear parts keeps its own colours in
     // every look (the colour modes recolour colour tables only); its clear
     // and partly clear pixels are laid over the target by their coverage.
+    // With the magenta key, a direct-colour picture's magenta pixels are
+    // clear too (a colour table's are recoloured above).
+    const bool clearMagenta = (flags & kPaintMagentaKey) && bits > 8;
     auto copyPut = [&](int64_t tx, int64_t ty, PfColorRef c, uint8_t a) {
+        if (clearMagenta && c == kMagenta)
+            return;
         if (px.Inside(tx, ty))
             px.Blend(tx, ty, c, a);
     };
@@ -536,7 +541,7 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
         });
         return true;
     }
-    if (s.alpha) {
+    if (s.alpha || clearMagenta) {
         Stretch(px, x, y, w, h, s, sx, sy, ssw, ssh, copyPut);
         return true;
     }

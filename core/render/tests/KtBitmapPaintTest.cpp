@@ -497,3 +497,34 @@ TEST_F(KtBitmapPaintTest, StretchedCoverageAndTheOpaqueOlderForm)
     EXPECT_EQ(t->GetPixel(0, 0), ground);
     EXPECT_EQ(t->GetPixel(2, 2), ink);
 }
+
+// With the magenta key a direct-colour picture's magenta pixels leave the
+// target as it was, plain and pushed; without it they are painted.
+TEST_F(KtBitmapPaintTest, TheMagentaKeyClearsADirectColourPicturesMagenta)
+{
+    const PfColorRef magenta = Ref(255, 0, 255), ink = Ref(10, 120, 30), ground = Ref(200, 210, 220);
+    for (int bits : {24, 32}) {
+        // The left column magenta, the right one ink (rows of 4 bytes or 8).
+        Bytes dib = DibRgb(2, 2, bits, ink);
+        const size_t bpp = size_t(bits / 8), stride = (2 * bpp + 3) / 4 * 4;
+        for (size_t y = 0; y < 2; ++y) {
+            uint8_t* p = dib.data() + 40 + y * stride;
+            p[0] = 255, p[1] = 0, p[2] = 255;
+        }
+        struct Case {
+            uint32_t flags;
+            int offset;
+            bool keyed;
+        } cases[] = {{KtBitmap::kPaintMagentaKey, 0, true}, {KtBitmap::kPaintMagentaKey | 0x40000, 1, true}, {0, 0, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(bits) + " bits, flags " + std::to_string(c.flags));
+            auto t = PfDrawTarget::Image(4, 4);
+            t->FillRect({0, 0, 4, 4}, ground);
+            ASSERT_TRUE(KtBitmap::DibPaint(*t, &dib, nullptr, PfRect{0, 0, 2, 2}, c.flags, nullptr, true));
+            for (int y = 0; y < 2; ++y) {
+                EXPECT_EQ(t->GetPixel(c.offset, c.offset + y), c.keyed ? ground : magenta);
+                EXPECT_EQ(t->GetPixel(c.offset + 1, c.offset + y), ink);
+            }
+        }
+    }
+}
