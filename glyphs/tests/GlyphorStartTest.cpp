@@ -26,6 +26,7 @@
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestServiceReport.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
+#include "tests/support/xinput/PfXWait.h"
 
 // The font cache the words' reading of the screenshots fills is not the
 // test's.
@@ -342,7 +343,12 @@ TEST_F(GlyphorStart, OptionsPensAndColorsOpensTheLayersPensAndColorsSheet)
     ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
     // Options > Pens and Colors by its keys: the sheet the start installed,
     // captioned with the command's name, not a message that it is missing.
-    ASSERT_TRUE(Away() && Keys({ "Alt+O" }) && input.Key("p")) << input.Error();
+    // The row's letter once the menu shows: a key before it would go to
+    // the drawing.
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(Away() && Keys({ "Alt+O" })) << input.Error();
+    ASSERT_NE(PfXWaitForPopup(input, before), 0u) << "Alt+O drops no Options menu";
+    ASSERT_TRUE(input.Key("p")) << input.Error();
     const PfXWindow sheet = input.WaitForWindow("Layers, Pens and Colors", 30000);
     ASSERT_NE(sheet, 0u) << "no sheet opened";
     EXPECT_TRUE(Settled(sheet, main)) << "the sheet does not settle";

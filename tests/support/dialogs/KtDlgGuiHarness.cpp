@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/utils.h>
 
@@ -39,8 +40,17 @@ bool ScriptTick(PfXInput& input, wxWindow* dialog, int& ticks, bool& rescued)
 {
     if (++ticks == 150) {
         rescued = true;
-        const wxPoint c = Centre(dialog->FindWindow(kDlgIdCancel));
-        input.Click(input.Root(), c.x, c.y);
+        // The toolkit's dialogs name their Cancel by its own id, property
+        // sheets by the desktop's.
+        wxWindow* cancel = dialog->FindWindow(kDlgIdCancel);
+        if (!cancel)
+            cancel = dialog->FindWindow(wxID_CANCEL);
+        if (cancel) {
+            const wxPoint c = Centre(cancel);
+            input.Click(input.Root(), c.x, c.y);
+        } else if (auto* top = dynamic_cast<wxDialog*>(dialog); top && top->IsModal()) {
+            top->EndModal(wxID_CANCEL);
+        }
         return false;
     }
     return ticks % 5 == 0;
