@@ -480,8 +480,15 @@ int KtEntityPropSheet::ValidatePage(std::size_t page, PfWindow* window)
     auto it = found.find(p.checker);
     if (it == found.end())
         return -1;
+    // Every field is read first, so that a kind's rule over several rows
+    // (a line's two ends) judges what the page shows now rather than what a
+    // refused try left in the rows.
+    KtDbEntity& checker = *it->second;
     for (int i = 0; i < p.rowCount; ++i)
-        if (!it->second->EditDlgDataValidate(window, &p.rows[i]))
+        if (!checker.KtDbEntity::EditDlgDataValidate(window, &p.rows[i]))
+            return i;
+    for (int i = 0; i < p.rowCount; ++i)
+        if (!checker.EditDlgDataValidate(window, &p.rows[i]))
             return i;
     return -1;
 }

@@ -399,24 +399,29 @@ bool GeneralLayout(PfWindow* page)
         return false;
     wxWindow* w = KtWx(page);
     auto* top = new wxBoxSizer(wxVERTICAL);
+    // The lists and fields take the width the sheet gives the page (its
+    // widest page may be an entity's).
     auto* layer = new wxFlexGridSizer(2, 4, 8);
+    layer->AddGrowableCol(1);
     AddFields(w, layer, {{kPropRowLayer, "&Layer:"}});
-    top->Add(layer, 0, wxALL, 8);
+    top->Add(layer, 0, wxALL | wxEXPAND, 8);
     auto* pen = new wxStaticBoxSizer(wxVERTICAL, w, "Pen");
     auto* penGrid = new wxFlexGridSizer(2, 4, 8);
+    penGrid->AddGrowableCol(1);
     AddFields(pen->GetStaticBox(), penGrid,
         {{kPropRowPenColor, "&Color:"}, {kPropRowPenWidth, "&Width:"}, {kPropRowPenStyle, "&Style:"},
             {kPropRowStyleScale, "Style Scale &Factor:"}});
-    pen->Add(penGrid, 0, wxALL, 6);
+    pen->Add(penGrid, 0, wxALL | wxEXPAND, 6);
     top->Add(pen, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 8);
     if (g_shown.sheet->GeneralTemplate() == kDlgEntityGeneralArea) {
         auto* fill = new wxStaticBoxSizer(wxVERTICAL, w, "Pattern Settings");
         auto* fillGrid = new wxFlexGridSizer(2, 4, 8);
+        fillGrid->AddGrowableCol(1);
         AddFields(fill->GetStaticBox(), fillGrid,
             {{kPropRowFillMethod, "&Mode:"}, {kPropRowSolid, "S&olid:"}, {kPropRowHatch, "&Hatch:"},
                 {kPropRowHatchScale, "Hatch S&cale:"}, {kPropRowHatchAngle, "Hatch &Angle:"},
                 {kPropRowGradient, "&Gradient:"}, {kPropRowGradientType, "Gradient &Type:"}});
-        fill->Add(fillGrid, 0, wxALL, 6);
+        fill->Add(fillGrid, 0, wxALL | wxEXPAND, 6);
         top->Add(fill, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 8);
     }
     w->SetSizer(top);

@@ -1,0 +1,257 @@
+// The entity pages of the properties sheet on the display, driven through
+// the real pointer and keys: with a line and a symbol insert selected the
+// sheet shows General, then the Line page and the Symbol page; the symbol
+// list holds the drawing's symbols with the insert's selected; a rotation
+// typed on the Symbol page goes to the insert on OK in one undo step; an end
+// point typed onto the line's start is refused with the line's message, on
+// leaving the page and on OK, and the sheet stays until the end is usable.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/bookctrl.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include "core/bars/KtEntityPropSheet.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/commands/KtSets.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/document/KtDwgSelection.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "geometry/records/KtGeInsert.h"
+#include "tests/support/dialogs/KtDlgGuiHarness.h"
+#include "tests/support/dialogs/KtDlgGuiScript.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTabPoint.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+
+namespace {
+
+constexpr const char* kProgram = "kt2_bars_entity_pages_gui_tests";
+constexpr const char* kHarnessTitle = "Entity pages harness";
+// The sheet's caption: the name of command 149 without its mnemonic.
+constexpr const char* kTitle = "Properties";
+
+// The ids of the controls the cases use.
+constexpr int kLayerList = 3442;
+constexpr int kSymbolName = 3463;
+constexpr int kRotation = 3470;
+constexpr int kLineEndX = 3433;
+
+const testing::Environment* const kWx = testing::AddGlobalTestEnvironment(new PfWxTestEnvironment(kProgram));
+
+using dlg_gui::Step;
+
+// The dialog host that names command 149.
+class Host : public dlg_gui::FrameHost {
+public:
+    bool GetCommandString(int id, int kind, char* buffer, unsigned size) override
+    {
+        if (id != kCmdEntityProperties || kind != 1 || size == 0)
+            return false;
+        std::snprintf(buffer, size, "%s", "&Properties");
+        return true;
+    }
+};
+
+class KtEntityPagesGuiTest : public dlg_gui::SheetTest {
+protected:
+    KtEntityPagesGuiTest() : SheetTest(kProgram) {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SheetTest::SetUp());
+        KtIni::SetString(kDefaultSymbolLibrary, "");
+        // A drawing with the selection sets of the commands.
+        m_factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+        m_cmdHostBefore = KtSetCmdHost(&m_cmdHost);
+        KtTblDrawing::SetActive(nullptr);
+        m_dwg = NewDrawing();
+        KtTblDrawing::SetActive(m_dwg.get());
+        m_host.drawing = m_dwg.get();
+        KtSetDlgHost(&m_names);
+        m_names.drawing = m_dwg.get();
+        Define("Oak");
+        Define("Birch");
+        Define("Rowan");
+        KtDwgAddDrawing add(*m_dwg);
+        KtGeInsert record;
+        record.m_name = "Birch";
+        KtDbEntity* made = nullptr;
+        ASSERT_EQ(CAD_EntAddInsert(&add, &record, nullptr, nullptr, &made), KT_STATUS_OK);
+        m_insert = dynamic_cast<KtDbInsert*>(made);
+        ASSERT_NE(m_insert, nullptr);
+        m_line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        m_line->AddToDwg(m_dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        KtDwgGetSets(m_dwg.get())->MakeEntityListCurrent({m_line, m_insert});
+    }
+    void TearDown() override
+    {
+        KtSetDlgHost(&m_host);
+        KtTblDrawing::SetActive(nullptr);
+        m_dwg.reset();
+        KtSetCmdHost(m_cmdHostBefore);
+        KtDwgSetSelectionFactory(m_factoryBefore);
+        SheetTest::TearDown();
+    }
+    void Define(const char* name)
+    {
+        auto* s = new KtDbSymbol;
+        s->SetName(name);
+        ASSERT_GE(s->AddToDwg(m_dwg->EntityHost(), nullptr, 0), 0) << name;
+        s->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 0)), true);
+    }
+    // The harness's button runs the command's sheet with the harness as the
+    // program's main window.
+    void RunSheet(const std::vector<Step>& steps)
+    {
+        dlg_gui::Harness harness(kHarnessTitle, "Properties...", [&] {
+            wxWindow* main = dlg_gui::Shown(kHarnessTitle);
+            m_names.mainWindow = main ? KtPf(main) : nullptr;
+            m_answer = CAD_DlgEntityProperties(m_dwg.get());
+            m_names.mainWindow = nullptr;
+        });
+        dlg_gui::RunScript(input, harness, kHarnessTitle, kTitle, steps);
+    }
+    static wxBookCtrlBase* Book()
+    {
+        for (wxWindow* w = wxWindow::FindWindowById(kLayerList); w; w = w->GetParent())
+            if (auto* book = dynamic_cast<wxBookCtrlBase*>(w))
+                return book;
+        return nullptr;
+    }
+    static int Shown()
+    {
+        wxBookCtrlBase* book = Book();
+        return book ? book->GetSelection() : -1;
+    }
+    static std::vector<std::string> Titles()
+    {
+        std::vector<std::string> titles;
+        if (wxBookCtrlBase* book = Book())
+            for (size_t i = 0; i < book->GetPageCount(); ++i)
+                titles.push_back(book->GetPageText(i).utf8_string());
+        return titles;
+    }
+    // The page whose title is title, or -1.
+    static int PageTitled(const std::string& title)
+    {
+        const std::vector<std::string> titles = Titles();
+        for (size_t i = 0; i < titles.size(); ++i)
+            if (titles[i] == title)
+                return int(i);
+        return -1;
+    }
+    static std::string Text(int id)
+    {
+        auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(id));
+        return field ? field->GetValue().utf8_string() : std::string("<none>");
+    }
+    // A click on the tab of page.
+    void ClickTab(PfXWindow sheet, int page)
+    {
+        wxPoint at;
+        auto* tabs = dynamic_cast<wxNotebook*>(Book());
+        if (tabs && PfWxTabPoint(input, sheet, tabs, 24, page, at))
+            input.Click(sheet, at.x, at.y);
+    }
+    double Rotation() const { return double(m_insert->rotation()); }
+
+    Host m_names;
+    KtDwgSelectionFactory m_factoryBefore = nullptr;
+    KtCmdHost m_cmdHost;
+    KtCmdHost* m_cmdHostBefore = nullptr;
+    KtDbInsert* m_insert = nullptr;
+    KtDbLine* m_line = nullptr;
+    uint32_t m_answer = 0;
+};
+
+TEST_F(KtEntityPagesGuiTest, TheSymbolPageListsTheSymbolsAndATypedRotationGoesToTheInsertInOneUndoStep)
+{
+    std::vector<std::string> titles, symbols;
+    std::string selected;
+    int symbolPage = -1;
+    RunSheet({
+        {[] { return Book() != nullptr; },
+         [&](PfXWindow sheet) {
+             titles = Titles();
+             symbolPage = PageTitled("Symbol");
+             input.KeepScreenshot(sheet, "properties-sheet-general-line-symbol.png");
+             ClickTab(sheet, symbolPage);
+         }},
+        {[&] { return symbolPage > 0 && Shown() == symbolPage; },
+         [&](PfXWindow sheet) {
+             if (auto* combo = dynamic_cast<wxComboBox*>(wxWindow::FindWindowById(kSymbolName))) {
+                 for (unsigned i = 0; i < combo->GetCount(); ++i)
+                     symbols.push_back(combo->GetString(i).utf8_string());
+                 selected = combo->GetValue().utf8_string();
+             }
+             input.KeepScreenshot(sheet, "properties-sheet-symbol-page.png");
+             TypeInto(kRotation, "45");
+         }},
+        {[] { return Text(kRotation) == "45"; }, [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
+    });
+    EXPECT_EQ(m_answer, kEntityPropDone);
+    EXPECT_EQ(titles, (std::vector<std::string>{"General", "Line", "Symbol"}));
+    EXPECT_EQ(symbols, (std::vector<std::string>{"Oak", "Birch", "Rowan"}));
+    EXPECT_EQ(selected, "Birch");
+    EXPECT_NEAR(Rotation(), std::atan(1.0), 1e-9) << "45 degrees";
+    EXPECT_EQ(m_insert->Name(), "Birch");
+    EXPECT_EQ(m_line->endPoint(), KtGePoint3d(10, 0, 0));
+    EXPECT_EQ(m_dwg->UndoNames().size(), 1u);
+    EXPECT_TRUE(m_bridge.boxes.empty());
+    ASSERT_TRUE(m_dwg->Undo(true));
+    EXPECT_NEAR(Rotation(), 0.0, 1e-12);
+}
+
+TEST_F(KtEntityPagesGuiTest, AnEndOnTheLinesStartKeepsTheLinePageWithItsMessageUntilTheEndIsUsable)
+{
+    int linePage = -1, symbolPage = -1, shownAfterTab = -1;
+    bool openAfterOk = false;
+    std::vector<std::string> refusals;
+    RunSheet({
+        {[] { return Book() != nullptr; },
+         [&](PfXWindow sheet) {
+             linePage = PageTitled("Line");
+             symbolPage = PageTitled("Symbol");
+             ClickTab(sheet, linePage);
+         }},
+        {[&] { return linePage > 0 && Shown() == linePage; }, [&](PfXWindow) { TypeInto(kLineEndX, "0"); }},
+        {[] { return Text(kLineEndX) == "0"; }, [&](PfXWindow sheet) { ClickTab(sheet, symbolPage); }},
+        {[&] { return !m_bridge.boxes.empty(); },
+         [&](PfXWindow) {
+             PfWxPump(5, 20);
+             shownAfterTab = Shown();
+             ClickCentreOf(wxID_OK);
+         }},
+        {[&] { return m_bridge.boxes.size() >= 2; },
+         [&](PfXWindow) {
+             openAfterOk = dlg_gui::Shown(kTitle) != nullptr;
+             refusals = m_bridge.boxes;
+             TypeInto(kLineEndX, "4");
+         }},
+        {[] { return Text(kLineEndX) == "4"; }, [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
+    });
+    EXPECT_EQ(shownAfterTab, linePage) << "the tab did not leave the refused page";
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(refusals, (std::vector<std::string>{"Points can't be the same.", "Points can't be the same."}));
+    EXPECT_EQ(m_bridge.boxes.size(), 2u);
+    EXPECT_EQ(m_line->startPoint(), KtGePoint3d(0, 0, 0));
+    EXPECT_EQ(m_line->endPoint(), KtGePoint3d(4, 0, 0));
+    EXPECT_NEAR(Rotation(), 0.0, 1e-12);
+}
+
+} // namespace
