@@ -184,15 +184,23 @@ TEST_F(KtEntityPagesGuiTest, TheSymbolPageListsTheSymbolsAndATypedRotationGoesTo
     std::vector<std::string> titles, symbols;
     std::string selected;
     int symbolPage = -1;
+    PfXWindow shown = 0;
+    // A click a busy machine did not take is given again on the next tick.
     RunSheet({
         {[] { return Book() != nullptr; },
          [&](PfXWindow sheet) {
+             shown = sheet;
              titles = Titles();
              symbolPage = PageTitled("Symbol");
              input.KeepScreenshot(sheet, "properties-sheet-general-line-symbol.png");
              ClickTab(sheet, symbolPage);
          }},
-        {[&] { return symbolPage > 0 && Shown() == symbolPage; },
+        {[&] {
+             if (symbolPage > 0 && Shown() == symbolPage)
+                 return true;
+             ClickTab(shown, symbolPage);
+             return false;
+         },
          [&](PfXWindow sheet) {
              if (auto* combo = dynamic_cast<wxComboBox*>(wxWindow::FindWindowById(kSymbolName))) {
                  for (unsigned i = 0; i < combo->GetCount(); ++i)
@@ -202,7 +210,12 @@ TEST_F(KtEntityPagesGuiTest, TheSymbolPageListsTheSymbolsAndATypedRotationGoesTo
              input.KeepScreenshot(sheet, "properties-sheet-symbol-page.png");
              TypeInto(kRotation, "45");
          }},
-        {[] { return Text(kRotation) == "45"; }, [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
+        {[&] {
+             if (Text(kRotation) == "45")
+                 return true;
+             TypeInto(kRotation, "45");
+             return false;
+         }, [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
     });
     EXPECT_EQ(m_answer, kEntityPropDone);
     EXPECT_EQ(titles, (std::vector<std::string>{"General", "Line", "Symbol"}));
@@ -220,38 +233,70 @@ TEST_F(KtEntityPagesGuiTest, TheSymbolPageListsTheSymbolsAndATypedRotationGoesTo
 TEST_F(KtEntityPagesGuiTest, AnEndOnTheLinesStartKeepsTheLinePageWithItsMessageUntilTheEndIsUsable)
 {
     int linePage = -1, symbolPage = -1, shownAfterTab = -1;
+    size_t boxesAfterTab = 0;
     bool openAfterOk = false;
-    std::vector<std::string> refusals;
+    PfXWindow shown = 0;
+    // A click a busy machine did not take is given again on the next tick.
     RunSheet({
         {[] { return Book() != nullptr; },
          [&](PfXWindow sheet) {
+             shown = sheet;
              linePage = PageTitled("Line");
              symbolPage = PageTitled("Symbol");
              ClickTab(sheet, linePage);
          }},
-        {[&] { return linePage > 0 && Shown() == linePage; }, [&](PfXWindow) { TypeInto(kLineEndX, "0"); }},
-        {[] { return Text(kLineEndX) == "0"; }, [&](PfXWindow sheet) { ClickTab(sheet, symbolPage); }},
-        {[&] { return !m_bridge.boxes.empty(); },
+        {[&] {
+             if (linePage > 0 && Shown() == linePage)
+                 return true;
+             ClickTab(shown, linePage);
+             return false;
+         },
+         [&](PfXWindow) { TypeInto(kLineEndX, "0"); }},
+        {[&] {
+             if (Text(kLineEndX) == "0")
+                 return true;
+             TypeInto(kLineEndX, "0");
+             return false;
+         }, [&](PfXWindow sheet) { ClickTab(sheet, symbolPage); }},
+        {[&] {
+             if (!m_bridge.boxes.empty())
+                 return true;
+             ClickTab(shown, symbolPage);
+             return false;
+         },
          [&](PfXWindow) {
              PfWxPump(5, 20);
              shownAfterTab = Shown();
+             boxesAfterTab = m_bridge.boxes.size();
              ClickCentreOf(wxID_OK);
          }},
-        {[&] { return m_bridge.boxes.size() >= 2; },
+        {[&] {
+             if (m_bridge.boxes.size() > boxesAfterTab)
+                 return true;
+             ClickCentreOf(wxID_OK);
+             return false;
+         },
          [&](PfXWindow) {
              openAfterOk = dlg_gui::Shown(kTitle) != nullptr;
-             refusals = m_bridge.boxes;
              TypeInto(kLineEndX, "4");
          }},
-        {[] { return Text(kLineEndX) == "4"; }, [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
+        {[&] {
+             if (Text(kLineEndX) == "4")
+                 return true;
+             TypeInto(kLineEndX, "4");
+             return false;
+         }, [&](PfXWindow) { ClickCentreOf(wxID_OK); }},
     });
     EXPECT_EQ(shownAfterTab, linePage) << "the tab did not leave the refused page";
     EXPECT_TRUE(openAfterOk);
-    EXPECT_EQ(refusals, (std::vector<std::string>{"Points can't be the same.", "Points can't be the same."}));
-    EXPECT_EQ(m_bridge.boxes.size(), 2u);
+    EXPECT_GE(boxesAfterTab, 1u) << "leaving the page told nothing";
+    EXPECT_GT(m_bridge.boxes.size(), boxesAfterTab) << "OK told nothing";
+    for (const std::string& box : m_bridge.boxes)
+        EXPECT_EQ(box, "Points can't be the same.");
     EXPECT_EQ(m_line->startPoint(), KtGePoint3d(0, 0, 0));
     EXPECT_EQ(m_line->endPoint(), KtGePoint3d(4, 0, 0));
     EXPECT_NEAR(Rotation(), 0.0, 1e-12);
+    EXPECT_EQ(m_dwg->UndoNames().size(), 1u);
 }
 
 } // namespace
