@@ -101,8 +101,7 @@ void SetClass(wxXmlNode* node, const wxString& cls)
     node->AddAttribute("class", cls);
 }
 
-// Drops the OK and Cancel row of a form and lets its check boxes show the
-// indeterminate state of differing values.
+// Drops the OK and Cancel row of a form.
 void AsPageContent(wxXmlNode* node)
 {
     wxXmlNode* c = node->GetChildren();
@@ -116,15 +115,6 @@ void AsPageContent(wxXmlNode* node)
                 delete c;
                 c = next;
                 continue;
-            }
-            if (c->GetAttribute("class") == "wxCheckBox") {
-                wxXmlNode* style = Element(c, "style");
-                if (!style) {
-                    style = new wxXmlNode(c, wxXML_ELEMENT_NODE, "style");
-                    new wxXmlNode(style, wxXML_TEXT_NODE, wxString(), "wxCHK_3STATE");
-                } else if (wxXmlNode* text = style->GetChildren()) {
-                    text->SetContent(text->GetContent() + "|wxCHK_3STATE");
-                }
             }
             AsPageContent(c);
         }

@@ -4,7 +4,9 @@
 // list holds the drawing's symbols with the insert's selected; a rotation
 // typed on the Symbol page goes to the insert on OK in one undo step; an end
 // point typed onto the line's start is refused with the line's message, on
-// leaving the page and on OK, and the sheet stays until the end is usable.
+// leaving the page and on OK, and the sheet stays until the end is usable;
+// every kind with an edit form has its page with the form's fields, without
+// the form's OK and Cancel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,18 +16,29 @@
 #include <vector>
 
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <map>
+#include <set>
 
 #include "core/bars/KtEntityPropSheet.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSets.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/document/KtDwgSelection.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbText.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/polys/CAD_EntAdd.h"
@@ -297,6 +310,68 @@ TEST_F(KtEntityPagesGuiTest, AnEndOnTheLinesStartKeepsTheLinePageWithItsMessageU
     EXPECT_EQ(m_line->endPoint(), KtGePoint3d(4, 0, 0));
     EXPECT_NEAR(Rotation(), 0.0, 1e-12);
     EXPECT_EQ(m_dwg->UndoNames().size(), 1u);
+}
+
+// Each kind's page holds the fields its edit dialog's form shows (read from
+// the form's file for comparison), and neither OK nor Cancel of the dialog.
+TEST_F(KtEntityPagesGuiTest, EveryKindWithAFormHasItsPageWithTheFormsFieldsAndNotItsButtons)
+{
+    std::vector<KtDbEntity*> kinds = {m_line, new KtDbArc(KtGePoint3d(0, 0, 0), 2, KtGeAngle(0), KtGeAngle(1)),
+        new KtDbCircle(KtGePoint3d(5, 5, 0), 2),
+        new KtDbEllipse(KtGePoint3d(0, 0, 0), 0.5, AcGeVector3d(3, 0, 0), AcGeVector3d::kZAxis, KtGeAngle(0),
+            KtGeAngle(2 * std::acos(-1.0)), 0),
+        new KtDbMarker(), new KtDbText(), m_insert};
+    for (size_t i = 1; i + 1 < kinds.size(); ++i)
+        kinds[i]->AddToDwg(m_dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    KtDwgGetSets(m_dwg.get())->MakeEntityListCurrent(kinds);
+    std::vector<std::string> titles;
+    std::map<int, std::set<int>> fields; // by template, the row controls its page holds
+    std::map<int, bool> buttons;          // by template, whether its page holds OK or Cancel
+    bool threeState = false;
+    RunSheet({
+        {[] { return Book() != nullptr; },
+         [&](PfXWindow) {
+             titles = Titles();
+             wxBookCtrlBase* book = Book();
+             for (size_t page = 1; page < book->GetPageCount(); ++page) {
+                 wxWindow* w = book->GetPage(page);
+                 for (KtDbEntity* e : kinds) {
+                     if (e->EditDlgID() != w->GetId())
+                         continue;
+                     for (int r = 0; r < e->EditDlgDataCount(); ++r)
+                         if (w->FindWindow(e->EditDlgDataPtr()[r].controlId))
+                             fields[w->GetId()].insert(e->EditDlgDataPtr()[r].controlId);
+                     break;
+                 }
+                 buttons[w->GetId()] = w->FindWindow(wxID_OK) || w->FindWindow(wxID_CANCEL);
+             }
+             auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(3480));
+             threeState = box && box->Is3State();
+             ClickCentreOf(wxID_CANCEL);
+         }},
+    });
+    EXPECT_EQ(titles,
+        (std::vector<std::string>{"General", "Line", "Arc", "Circle", "Ellipse", "Marker", "Text", "Symbol"}));
+    // The forms as their files hold them.
+    wxXmlResource::Get()->InitAllHandlers();
+    for (const char* file : {"/kt2/curve-edit-dialogs.xrc", "/kt2/symbol-edit-dialogs.xrc", "/kt2/text-edit-dialogs.xrc"})
+        ASSERT_TRUE(wxXmlResource::Get()->Load(std::string(RESOURCES) + file)) << file;
+    EXPECT_EQ(fields.size(), kinds.size());
+    for (KtDbEntity* e : kinds) {
+        const int id = e->EditDlgID();
+        wxDialog* dialog = wxXmlResource::Get()->LoadDialog(nullptr, std::to_string(id));
+        ASSERT_NE(dialog, nullptr) << id;
+        std::set<int> expected;
+        for (int r = 0; r < e->EditDlgDataCount(); ++r)
+            if (dialog->FindWindow(e->EditDlgDataPtr()[r].controlId))
+                expected.insert(e->EditDlgDataPtr()[r].controlId);
+        dialog->Destroy();
+        EXPECT_FALSE(expected.empty()) << id;
+        EXPECT_EQ(fields[id], expected) << id;
+        EXPECT_FALSE(buttons[id]) << id << " holds its dialog's OK or Cancel";
+    }
+    EXPECT_TRUE(threeState) << "the text's check boxes cannot show values that differ";
+    EXPECT_TRUE(m_dwg->UndoNames().empty()) << "Cancel opened an undo step";
 }
 
 } // namespace
