@@ -22,12 +22,14 @@
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtEntityTypes.h"
 #include "core/entities/KtProperty.h"
 #include "core/entities/KtSet.h"
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblSort.h"
+#include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Par.h"
 
 namespace {
@@ -55,8 +57,71 @@ constexpr int kTableGradientType = 123;
 constexpr int kKindList = 4;
 constexpr int kKindSortedList = 23;
 constexpr int kKindEdit = 17;
+constexpr int kKindCheck = 14;
 constexpr uint32_t kTypeNumber = 0x10103;
 constexpr uint32_t kTypeAngle = 0x30103;
+
+// The state bits of an entity page's rows.
+constexpr uint32_t kRowDiffers = 0x2;
+constexpr uint32_t kRowChanged = 0x4;
+constexpr uint32_t kRowFreeText = 0x20;
+constexpr uint32_t kRowSample = 0x40;
+constexpr uint32_t kRowDisabled = 0x80;
+// An edit field's type: shown formatted, or a text.
+constexpr int32_t kTypeFormatted = 0x100;
+constexpr int32_t kTypeText = 0x204;
+
+bool IsListKind(int32_t kind)
+{
+    return kind == kKindList || kind == kKindSortedList;
+}
+
+// The text a row's buffer holds, at most its size less the terminator.
+std::string BufferText(const EDITDLGDATA& row)
+{
+    if (!row.value || row.valueSize == 0)
+        return {};
+    const char* text = static_cast<const char*>(row.value);
+    return std::string(text, strnlen(text, row.valueSize - 1));
+}
+
+// Copies text into the row's buffer, cut to fit with its terminator.
+void SetBufferText(EDITDLGDATA& row, const std::string& text)
+{
+    if (!row.value || row.valueSize == 0)
+        return;
+    const size_t n = std::min<size_t>(text.size(), row.valueSize - 1);
+    auto* buffer = static_cast<char*>(row.value);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+// An int value of a row (a list's item, a check state), when it has room.
+bool SetInt(EDITDLGDATA& row, int32_t value)
+{
+    if (!row.value || row.valueSize < sizeof(int32_t))
+        return false;
+    std::memcpy(row.value, &value, sizeof value);
+    return true;
+}
+
+int32_t GetInt(const EDITDLGDATA& row)
+{
+    int32_t value = 0;
+    if (row.value && row.valueSize >= sizeof(int32_t))
+        std::memcpy(&value, row.value, sizeof value);
+    return value;
+}
+
+// The name of an entity's kind: its row of the entity-kind table.
+std::string KindName(const KtDbEntity& entity)
+{
+    std::string name = entity.GetEntityName();
+    if (name.empty())
+        if (const KtEntityTypeTable* table = KtGetEntityTypeTable())
+            name = table->TypeRowName(entity.Type());
+    return name;
+}
 
 // Selection set 0, the user's selection.
 constexpr int kSelectionSet = 0;
@@ -183,6 +248,8 @@ void KtEntityPropSheet::Collect()
         page.procedure = e->EditDlgProc();
         page.rows = rows;
         page.rowCount = e->EditDlgDataCount();
+        page.title = KindName(*e);
+        page.checker = e->GetUID();
         m_pages.push_back(page);
     }
 }
@@ -306,6 +373,124 @@ void KtEntityPropSheet::OpenPage(std::size_t page)
 {
     if (page < m_pages.size())
         m_pages[page].opened = true;
+}
+
+KtEntityRowView KtEntityPropSheet::ViewRow(const EDITDLGDATA& row)
+{
+    KtEntityRowView view;
+    view.disabled = (row.state & kRowDisabled) != 0;
+    const bool differs = (row.state & kRowDiffers) != 0;
+    if (IsListKind(row.kind)) {
+        if (row.state & kRowFreeText) {
+            if (!differs)
+                view.text = BufferText(row);
+        } else if (!differs && row.value && row.valueSize >= sizeof(int32_t)) {
+            view.selects = true;
+            view.item = GetInt(row);
+        }
+    } else if (row.kind == kKindEdit) {
+        if (differs || !row.value)
+            return view;
+        if (row.numberType & kTypeFormatted) {
+            double number = 0;
+            if (row.valueSize >= sizeof number) {
+                std::memcpy(&number, row.value, sizeof number);
+                char buffer[64] = {};
+                if (CAD_FmtNumber(uint32_t(row.numberType), 0, number, buffer, sizeof buffer))
+                    view.text = buffer;
+            }
+        } else {
+            view.text = BufferText(row);
+        }
+    } else if (row.kind == kKindCheck) {
+        view.check = differs ? KtEntityRowView::kIndeterminate
+                             : (GetInt(row) ? KtEntityRowView::kChecked : KtEntityRowView::kUnchecked);
+    }
+    return view;
+}
+
+EDITDLGDATA* KtEntityPropSheet::PageRow(std::size_t page, int control)
+{
+    if (!m_open || page >= m_pages.size() || !m_pages[page].rows)
+        return nullptr;
+    for (int i = 0; i < m_pages[page].rowCount; ++i)
+        if (m_pages[page].rows[i].controlId == control)
+            return &m_pages[page].rows[i];
+    return nullptr;
+}
+
+void KtEntityPropSheet::InitPage(std::size_t page)
+{
+    if (page < m_pages.size())
+        m_pages[page].initialised = true;
+}
+
+bool KtEntityPropSheet::ChooseItem(std::size_t page, int control, int32_t item)
+{
+    EDITDLGDATA* row = PageRow(page, control);
+    if (!row || !IsListKind(row->kind) || (row->state & kRowFreeText))
+        return false;
+    if (!SetInt(*row, item))
+        return false;
+    row->state |= kRowChanged;
+    return true;
+}
+
+bool KtEntityPropSheet::ChooseText(std::size_t page, int control, const std::string& text)
+{
+    EDITDLGDATA* row = PageRow(page, control);
+    if (!row || !IsListKind(row->kind) || !(row->state & kRowFreeText))
+        return false;
+    row->state |= kRowChanged;
+    if (!(row->state & kRowSample))
+        SetBufferText(*row, text);
+    return true;
+}
+
+bool KtEntityPropSheet::SetCheck(std::size_t page, int control, int state)
+{
+    EDITDLGDATA* row = PageRow(page, control);
+    if (!row || row->kind != kKindCheck)
+        return false;
+    row->state |= kRowChanged;
+    SetInt(*row, state == KtEntityRowView::kChecked ? 1 : 0);
+    return true;
+}
+
+bool KtEntityPropSheet::TypeText(std::size_t page, int control, const std::string& text)
+{
+    EDITDLGDATA* row = PageRow(page, control);
+    if (!row || row->kind != kKindEdit || !m_pages[page].initialised)
+        return false;
+    row->state |= kRowChanged;
+    if (row->numberType == kTypeText)
+        SetBufferText(*row, text);
+    return true;
+}
+
+int KtEntityPropSheet::ValidatePage(std::size_t page, PfWindow* window)
+{
+    if (!m_open || page >= m_pages.size() || !m_pages[page].rows)
+        return -1;
+    const KtEntityPropPage& p = m_pages[page];
+    // The rows are checked by an entity of their own kind, so that its own
+    // rules (a line's two different ends) apply; while none is left, the
+    // page's rows apply to nothing and pass.
+    const auto found = FindByUid(m_drawing, {p.checker});
+    auto it = found.find(p.checker);
+    if (it == found.end())
+        return -1;
+    // Every field is read first, so that a kind's rule over several rows
+    // (a line's two ends) judges what the page shows now rather than what a
+    // refused try left in the rows.
+    KtDbEntity& checker = *it->second;
+    for (int i = 0; i < p.rowCount; ++i)
+        if (!checker.KtDbEntity::EditDlgDataValidate(window, &p.rows[i]))
+            return i;
+    for (int i = 0; i < p.rowCount; ++i)
+        if (!checker.EditDlgDataValidate(window, &p.rows[i]))
+            return i;
+    return -1;
 }
 
 int32_t KtEntityPropSheet::Clamp(int table, int32_t value) const
@@ -489,10 +674,6 @@ bool KtEntityPropSheet::IsSymbolRow(const EDITDLGDATA& row)
 uint32_t KtEntityPropSheet::FillSymbolRow(KtDwg& drawing, const EDITDLGDATA& row, KtSymbolListItems& items)
 {
     // The row's text, at most its buffer's size less the terminator.
-    std::string name;
-    if (row.value && row.valueSize > 0) {
-        const char* text = static_cast<const char*>(row.value);
-        name.assign(text, strnlen(text, row.valueSize - 1));
-    }
+    std::string name = BufferText(row);
     return CAD_FillSymbolList(&drawing, &items, &name);
 }

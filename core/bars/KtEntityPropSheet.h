@@ -18,6 +18,7 @@ class KtDbDrawing;
 class KtDbEntity;
 class KtDwg;
 class KtSymbolListItems;
+class PfWindow;
 struct EDITDLGDATA;
 
 // The command and the message that name the sheet.
@@ -75,14 +76,35 @@ enum KtPropSheetRowIndex : int {
     kPropRowCount
 };
 
-// One page of an entity kind: its template, its rows and whether the user
-// opened it (a page never opened applies nothing).
+// One page of an entity kind: its template, its rows, its title (the kind's
+// name), the entity that checks its rows (the first selected of its kind),
+// whether its controls were filled (only then do their changes count) and
+// whether the user opened it (a page never opened applies nothing).
 struct KtEntityPropPage {
     int templateId = 0;
     void* procedure = nullptr;
     EDITDLGDATA* rows = nullptr;
     int rowCount = 0;
+    std::string title;
+    uint32_t checker = 0;
+    bool initialised = false;
     bool opened = false;
+};
+
+// What an entity page's control shows of its row when the page starts.
+struct KtEntityRowView {
+    // The check states of a check box.
+    static constexpr int kUnchecked = 0;
+    static constexpr int kChecked = 1;
+    static constexpr int kIndeterminate = 2;
+
+    bool disabled = false;
+    // A list: whether it selects the row item (none when the values differ).
+    bool selects = false;
+    int32_t item = 0;
+    // An edit field's text, or a free-text list's text.
+    std::string text;
+    int check = kUnchecked;
 };
 
 class KtEntityPropSheet {
@@ -115,6 +137,33 @@ public:
     bool EnterNumber(int index, const std::string& text);
     // The entity page was shown.
     void OpenPage(std::size_t page);
+
+    // ---- The entity pages' controls ----
+    // What the control of an entity page's row shows at the start: a list
+    // its item (none when the values differ), an edit field its number
+    // formatted or its text (empty when the values differ), a check box its
+    // state (indeterminate when the values differ).
+    static KtEntityRowView ViewRow(const EDITDLGDATA& row);
+    // The row of the page's control, or null.
+    EDITDLGDATA* PageRow(std::size_t page, int control);
+    // The page's controls were filled: from now on their changes count.
+    void InitPage(std::size_t page);
+    // A list's item chosen (its data, the table row): the row is changed and
+    // holds it. A free-text list's row takes the text instead (a sample list
+    // is only marked changed). False when the control has no list row.
+    bool ChooseItem(std::size_t page, int control, int32_t item);
+    bool ChooseText(std::size_t page, int control, const std::string& text);
+    // A check box's state: the row is changed and holds it; an indeterminate
+    // state becomes unchecked.
+    bool SetCheck(std::size_t page, int control, int state);
+    // An edit field's text typed on a filled page: the row is changed; a
+    // text row holds the text at once (numbers are read when the page is
+    // left). False when nothing was marked.
+    bool TypeText(std::size_t page, int control, const std::string& text);
+    // Leaving the page (or OK on it): the page's checker tests each row,
+    // reading the controls of window; the index of the first row it refuses
+    // (its message told), or -1 when all pass.
+    int ValidatePage(std::size_t page, PfWindow* window);
 
     // OK: one undo step named after the command holding every change; the
     // number of entities the values went to (0 for a sheet not open).

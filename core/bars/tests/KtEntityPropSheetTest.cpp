@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbText.h"
 #include "core/polys/KtDbPoly.h"
@@ -485,6 +487,178 @@ TEST_F(PropSheetTest, OkAppliesWhatTheSheetShowedAndCancelLeavesEverythingWithou
     EXPECT_EQ(ColourOf(line), 6);
     EXPECT_EQ(m_dwg->UndoNames().size(), 1u);
     KtSetEntityPropSheetRunner(before);
+}
+
+} // namespace
+
+// ---- The entity pages' controls ----------------------------------------------------------
+
+namespace {
+
+// The sheet's page whose rows are the entity's.
+int PageOf(const KtEntityPropSheet& sheet, KtDbEntity* entity)
+{
+    for (size_t i = 0; i < sheet.Pages().size(); ++i)
+        if (sheet.Pages()[i].rows == entity->EditDlgDataPtr())
+            return int(i);
+    return -1;
+}
+
+EDITDLGDATA* RowOf(KtEntityPropSheet& sheet, KtDbEntity* entity, int control)
+{
+    const int page = PageOf(sheet, entity);
+    return page < 0 ? nullptr : sheet.PageRow(size_t(page), control);
+}
+
+int32_t IntOf(const EDITDLGDATA& row)
+{
+    int32_t value = 0;
+    std::memcpy(&value, row.value, sizeof value);
+    return value;
+}
+
+TEST_F(PropSheetTest, EntityRowsShowTheirItemTheirNumberOrTextOrTheirCheckAndNothingWhereTheyDiffer)
+{
+    int32_t item = 3, zero = 0, one = 1;
+    double length = 2.5;
+    char name[16] = "Oak", text[4] = "abc";
+    struct Case {
+        const char* what;
+        EDITDLGDATA row;
+        KtEntityRowView view;
+    } cases[] = {
+        {"a list's item", {1, 4, 7, 0, &item, 4, 0}, {false, true, 3, "", 0}},
+        {"a sorted list's item", {1, 23, 7, 0, &item, 4, 0}, {false, true, 3, "", 0}},
+        {"a list whose items differ", {1, 4, 7, 0x2, &item, 4, 0}, {false, false, 0, "", 0}},
+        {"a free-text list", {1, 4, 31, 0x20, name, sizeof name, 0}, {false, false, 0, "Oak", 0}},
+        {"a free-text list whose texts differ", {1, 4, 31, 0x22, name, sizeof name, 0}, {false, false, 0, "", 0}},
+        {"a length", {1, 17, 0, 0, &length, 8, 0x04020103}, {false, false, 0, "2.5\"", 0}},
+        {"lengths that differ", {1, 17, 0, 0x2, &length, 8, 0x04020103}, {false, false, 0, "", 0}},
+        {"a text cut to its buffer", {1, 17, 0, 0, text, 3, 0x204}, {false, false, 0, "ab", 0}},
+        {"a ticked box", {1, 14, 0, 0, &one, 4, 0}, {false, false, 0, "", 1}},
+        {"a clear box", {1, 14, 0, 0, &zero, 4, 0}, {false, false, 0, "", 0}},
+        {"boxes that differ", {1, 14, 0, 0x2, &one, 4, 0}, {false, false, 0, "", 2}},
+        {"a disabled field", {1, 17, 0, 0x80, &length, 8, 0x04020103}, {true, false, 0, "2.5\"", 0}},
+    };
+    for (const Case& c : cases) {
+        const KtEntityRowView view = KtEntityPropSheet::ViewRow(c.row);
+        EXPECT_EQ(view.disabled, c.view.disabled) << c.what;
+        EXPECT_EQ(view.selects, c.view.selects) << c.what;
+        if (c.view.selects) {
+            EXPECT_EQ(view.item, c.view.item) << c.what;
+        }
+        EXPECT_EQ(view.text, c.view.text) << c.what;
+        EXPECT_EQ(view.check, c.view.check) << c.what;
+    }
+}
+
+TEST_F(PropSheetTest, EntityPageControlsMarkTheirRowsChangedAndStoreWhatTheUserChose)
+{
+    auto* insert = new KtDbInsert();
+    insert->setName("Oak");
+    Add(insert);
+    KtDbEntity* text = AddText();
+    KtDbEntity* line = AddLine(0);
+    Select({insert, text, line});
+    KtEntityPropSheet sheet(*m_dwg);
+    ASSERT_EQ(sheet.Pages().size(), 3u);
+    const size_t insertPage = size_t(PageOf(sheet, insert));
+    const size_t textPage = size_t(PageOf(sheet, text));
+    const size_t linePage = size_t(PageOf(sheet, line));
+    for (size_t page : {insertPage, textPage, linePage})
+        for (int i = 0; i < sheet.Pages()[page].rowCount; ++i)
+            ASSERT_FALSE(sheet.Pages()[page].rows[i].state & 0x4) << page << " row " << i << " starts unchanged";
+
+    // Lists: the symbol name is free text, the font an item of its table.
+    EXPECT_FALSE(sheet.ChooseItem(insertPage, 3463, 2)) << "a free-text list takes no item";
+    EXPECT_TRUE(sheet.ChooseText(insertPage, 3463, "Birch"));
+    EXPECT_STREQ(static_cast<const char*>(RowOf(sheet, insert, 3463)->value), "Birch");
+    EXPECT_TRUE(RowOf(sheet, insert, 3463)->state & 0x4);
+    EXPECT_TRUE(sheet.ChooseText(insertPage, 3463, std::string(100, 'x')));
+    EXPECT_EQ(std::strlen(static_cast<const char*>(RowOf(sheet, insert, 3463)->value)), 63u)
+        << "cut to the buffer with its terminator";
+    EXPECT_FALSE(sheet.ChooseText(textPage, 3471, "Arial")) << "a table list takes no text";
+    EXPECT_TRUE(sheet.ChooseItem(textPage, 3471, 4));
+    EXPECT_EQ(IntOf(*RowOf(sheet, text, 3471)), 4);
+    EXPECT_TRUE(RowOf(sheet, text, 3471)->state & 0x4);
+
+    // Check boxes: the state, an indeterminate one as unchecked.
+    struct Check {
+        int control, state, value;
+    } const checks[] = {{3480, KtEntityRowView::kChecked, 1}, {3481, KtEntityRowView::kIndeterminate, 0},
+        {3482, KtEntityRowView::kUnchecked, 0}};
+    for (const Check& c : checks) {
+        *static_cast<int32_t*>(RowOf(sheet, text, c.control)->value) = 7;
+        EXPECT_TRUE(sheet.SetCheck(textPage, c.control, c.state)) << c.control;
+        EXPECT_EQ(IntOf(*RowOf(sheet, text, c.control)), c.value) << c.control;
+        EXPECT_TRUE(RowOf(sheet, text, c.control)->state & 0x4) << c.control;
+    }
+    EXPECT_FALSE(sheet.SetCheck(textPage, 3471, 1)) << "a list is no check box";
+
+    // Edit fields count only once their page was filled.
+    EXPECT_FALSE(sheet.TypeText(linePage, 3430, "5"));
+    EXPECT_FALSE(RowOf(sheet, line, 3430)->state & 0x4);
+    sheet.InitPage(linePage);
+    EXPECT_TRUE(sheet.TypeText(linePage, 3430, "5"));
+    EXPECT_TRUE(RowOf(sheet, line, 3430)->state & 0x4);
+    EXPECT_FALSE(RowOf(sheet, line, 3431)->state & 0x4) << "only the typed field";
+
+    // Controls the page does not hold.
+    EXPECT_EQ(sheet.PageRow(insertPage, 3430), nullptr);
+    EXPECT_FALSE(sheet.TypeText(insertPage, 3430, "5"));
+    EXPECT_FALSE(sheet.ChooseItem(linePage, 9999, 1));
+    EXPECT_EQ(sheet.PageRow(sheet.Pages().size(), 3430), nullptr);
+}
+
+TEST_F(PropSheetTest, EntityPagesAreTitledByTheirKind)
+{
+    auto* insert = new KtDbInsert();
+    Add(insert);
+    Select({AddLine(0), insert, AddText(), AddCircle()});
+    KtEntityPropSheet sheet(*m_dwg);
+    std::vector<std::string> titles;
+    for (const KtEntityPropPage& page : sheet.Pages())
+        titles.push_back(page.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Line", "Symbol", "Text", "Circle"}));
+}
+
+TEST_F(PropSheetTest, LeavingAnEntityPageLetsAnEntityOfItsKindCheckTheRows)
+{
+    // The insert is selected first: the line's own rule still checks the
+    // line's page.
+    auto* insert = new KtDbInsert();
+    Add(insert);
+    KtDbEntity* line = AddLine(0);
+    Select({insert, line});
+    struct Case {
+        const char* what;
+        double end[3];
+        int refused;
+    } const cases[] = {
+        {"ends apart", {4, 0, 0}, -1},
+        {"the end on the start", {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        m_out.Clear();
+        KtEntityPropSheet sheet(*m_dwg);
+        const int page = PageOf(sheet, line);
+        ASSERT_GE(page, 0);
+        EDITDLGDATA* rows = sheet.Pages()[size_t(page)].rows;
+        for (int i = 0; i < 3; ++i)
+            *static_cast<double*>(rows[3 + i].value) = c.end[i];
+        EXPECT_EQ(sheet.ValidatePage(size_t(page), nullptr), c.refused) << c.what;
+        EXPECT_EQ(m_out.boxes.size(), c.refused < 0 ? 0u : 1u) << c.what;
+        EXPECT_EQ(sheet.ValidatePage(size_t(PageOf(sheet, insert)), nullptr), -1) << c.what;
+    }
+    // A page whose entities went meanwhile has nothing to check.
+    KtEntityPropSheet sheet(*m_dwg);
+    const int page = PageOf(sheet, line);
+    ASSERT_GE(page, 0);
+    EDITDLGDATA* rows = sheet.Pages()[size_t(page)].rows;
+    for (int i = 0; i < 3; ++i)
+        *static_cast<double*>(rows[3 + i].value) = 0;
+    line->Delete(KtDbEntity::kAddNoUndo);
+    EXPECT_EQ(sheet.ValidatePage(size_t(page), nullptr), -1);
 }
 
 } // namespace
