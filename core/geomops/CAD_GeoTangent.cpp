@@ -496,6 +496,17 @@ int twoCircles(const KtGeoTangentCurve& k1, const KtGeoTangentCurve& k2, double 
     return 1;
 }
 
+// A circle of no size (or none that is a number) touches nothing.
+bool usable(const KtGeoTangentCurve* curves, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const double r = curves[i].circle.Radius();
+        if (!curves[i].isLine && (!std::isfinite(r) || !(r >= kGeoZero) || !finite2(centreOf(curves[i].circle))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CAD_GeoBisectDirections(const KtGeAngle& a, const KtGeAngle& b, KtGeAngle* out)
@@ -569,6 +580,8 @@ int CAD_GeoTangentCircle3(const KtGeoTangentCurve curves[3], KtGeCircArc2d* out)
     const KtGeoTangentCurve* circles[3] = {nullptr, nullptr, nullptr};
     int nl = 0;
     int nc = 0;
+    if (!usable(curves, 3))
+        return 0;
     for (int i = 0; i < 3; ++i) {
         if (curves[i].isLine)
             lines[nl++] = &curves[i];
@@ -585,7 +598,7 @@ int CAD_GeoTangentCircle3(const KtGeoTangentCurve curves[3], KtGeCircArc2d* out)
 
 int CAD_GeoTangentCircle2(const KtGeoTangentCurve curves[2], double radius, KtGePoint3d* centre)
 {
-    if (!std::isfinite(radius) || !(radius >= kGeoZero))
+    if (!std::isfinite(radius) || !(radius >= kGeoZero) || !usable(curves, 2))
         return 0;
     const bool l1 = curves[0].isLine;
     const bool l2 = curves[1].isLine;

@@ -429,7 +429,7 @@ TEST(CAD_GeoTangentCircle3, CollinearCentresTryTheTriplesInTurn)
     }
 }
 
-TEST(CAD_GeoTangentCircle3, IdenticalCentresOrCirclesGiveNoCircle)
+TEST(CAD_GeoTangentCircle3, IdenticalCentresOrCirclesAndCirclesOfNoSizeGiveNoCircle)
 {
     const struct {
         const char* name;
@@ -438,6 +438,9 @@ TEST(CAD_GeoTangentCircle3, IdenticalCentresOrCirclesGiveNoCircle)
         {"one centre", Circle(1, 1, 1, 1, 3), Circle(1, 1, 2, 1, 4), Circle(1, 1, 3, 1, 5)},
         {"two identical circles", Circle(0, 0, 1, 0, 2), Circle(0, 0, 1, 0, 2), Circle(5, 0, 1, 5, 2)},
         {"radius no number", Circle(0, 0, kNaN, 0, 2), Circle(4, 0, 1, 4, 2), Circle(2, 3, 1, 2, 5)},
+        {"radius 0", Circle(0, 0, 1, 0, 2), Circle(4, 0, 0, 4, 2), Circle(2, 3, 1, 2, 5)},
+        {"beside lines, radius 0", Line(-10, 0, 10, 0, 5, 0), Line(0, -10, 0, 10, 0, 5), Circle(5, 5, 0, 4, 4)},
+        {"beside a line, radius 0", Line(-10, 0, 20, 0, 7, 0), Circle(0, 3, 0, 0, 4.5), Circle(10, 3, 1, 10, 4.5)},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -531,6 +534,9 @@ TEST(CAD_GeoTangentCircle2, ParallelLinesAndRadiiNotAboveZeroGiveNothing)
     const KtGeoTangentCurve parallel[2] = {Line(-10, 0, 10, 0, 5, 0), Line(-10, 2, 10, 2, 5, 2)};
     const KtGeoTangentCurve same[2] = {Line(-10, 0, 10, 0, 5, 0), Line(-10, 0, 10, 0, 5, 0)};
     const KtGeoTangentCurve circles[2] = {Circle(0, 0, 1, 0, 2), Circle(4, 0, 1, 4, 2)};
+    const KtGeoTangentCurve point[2] = {Circle(0, 0, 0, 0, 2), Circle(4, 0, 1, 4, 2)};
+    const KtGeoTangentCurve pointOnLine[2] = {Line(-10, 0, 10, 0, 5, 0), Circle(0, 5, 0, 1, 7)};
+    const KtGeoTangentCurve nanCircle[2] = {Line(-10, 0, 10, 0, 5, 0), Circle(0, 5, kNaN, 1, 7)};
     const struct {
         const char* name;
         const KtGeoTangentCurve* curves;
@@ -538,7 +544,8 @@ TEST(CAD_GeoTangentCircle2, ParallelLinesAndRadiiNotAboveZeroGiveNothing)
     } rows[] = {
         {"parallel", parallel, 1}, {"one line twice", same, 1}, {"radius 0", crossing, 0},
         {"radius -1", crossing, -1}, {"radius NaN", crossing, kNaN}, {"circles, radius 0", circles, 0},
-        {"circles, radius NaN", circles, kNaN},
+        {"circles, radius NaN", circles, kNaN}, {"a circle of radius 0", point, 2},
+        {"a line and a circle of radius 0", pointOnLine, 2}, {"a line and a circle of radius NaN", nanCircle, 2},
     };
     for (const auto& r : rows) {
         KtGePoint3d got(-7, -8, 0);
