@@ -2,6 +2,7 @@
 #include "core/geomops/CAD_GeoEntities.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/document/KtDwg.h"
 #include "core/entities/CAD_Ent.h"

@@ -8,7 +8,6 @@
 
 #include "core/geomops/CAD_Geo.h"
 #include "core/geomops/CAD_GeoOffset.h"
-#include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Mth.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGePoly.h"
