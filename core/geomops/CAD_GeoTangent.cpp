@@ -146,15 +146,36 @@ int threeLines(const KtGeoTangentCurve* lines[3], KtGeCircArc2d* out)
                                       KtGePoint3d(middle.endPoint())));
 }
 
+// The crossing of two picked lines and their rays from it; false for
+// parallel lines.
+bool cornerOf(const KtGeoTangentCurve& l1, const KtGeoTangentCurve& l2, KtGePoint3d* crossing, double* ray1,
+    double* ray2)
+{
+    const unsigned code = CAD_GeoIntersectSegs(l1.line, l2.line, crossing);
+    if (code == 0)
+        return false;
+    *ray1 = rayOf(l1.line, *crossing, l1.pick, (code >> 8) & 3u);
+    *ray2 = rayOf(l2.line, *crossing, l2.pick, code & 3u);
+    return true;
+}
+
+int setCentre(KtGePoint3d* centre, const KtGePoint3d& got)
+{
+    if (!finite2(got))
+        return 0;
+    centre->x = got.x;
+    centre->y = got.y;
+    return 1;
+}
+
 int twoLinesCircle(const KtGeoTangentCurve& l1, const KtGeoTangentCurve& l2, const KtGeoTangentCurve& c,
     KtGeCircArc2d* out)
 {
     KtGePoint3d crossing;
-    const unsigned code = CAD_GeoIntersectSegs(l1.line, l2.line, &crossing);
-    if (code == 0)
+    double ray1 = 0.0;
+    double ray2 = 0.0;
+    if (!cornerOf(l1, l2, &crossing, &ray1, &ray2))
         return 0;
-    const double ray1 = rayOf(l1.line, crossing, l1.pick, (code >> 8) & 3u);
-    const double ray2 = rayOf(l2.line, crossing, l2.pick, code & 3u);
     const double s = std::sin(between(ray1, ray2) / 2.0);
     const double k = 1.0 - s * s;
     if (isZero(k) || isZero(s))
@@ -418,20 +439,14 @@ int threeCircles(const KtGeoTangentCurve* circles[3], KtGeCircArc2d* out)
 int twoLines(const KtGeoTangentCurve& l1, const KtGeoTangentCurve& l2, double radius, KtGePoint3d* centre)
 {
     KtGePoint3d crossing;
-    const unsigned code = CAD_GeoIntersectSegs(l1.line, l2.line, &crossing);
-    if (code == 0)
+    double ray1 = 0.0;
+    double ray2 = 0.0;
+    if (!cornerOf(l1, l2, &crossing, &ray1, &ray2))
         return 0;
-    const double ray1 = rayOf(l1.line, crossing, l1.pick, (code >> 8) & 3u);
-    const double ray2 = rayOf(l2.line, crossing, l2.pick, code & 3u);
     const double s = std::sin(between(ray1, ray2) / 2.0);
     if (isZero(s))
         return 0;
-    const KtGePoint3d c = polar(crossing, radius / s, bisect(ray1, ray2));
-    if (!finite2(c))
-        return 0;
-    centre->x = c.x;
-    centre->y = c.y;
-    return 1;
+    return setCentre(centre, polar(crossing, radius / s, bisect(ray1, ray2)));
 }
 
 int lineCircle(const KtGeoTangentCurve& c, const KtGeoTangentCurve& l, double radius, KtGePoint3d* centre)
@@ -454,11 +469,7 @@ int lineCircle(const KtGeoTangentCurve& c, const KtGeoTangentCurve& l, double ra
         const bool farther = r > circle.Radius() && radius > r;
         got = (farther ? d1 > d2 : d1 < d2) ? q1 : q2;
     }
-    if (!finite2(got))
-        return 0;
-    centre->x = got.x;
-    centre->y = got.y;
-    return 1;
+    return setCentre(centre, got);
 }
 
 int twoCircles(const KtGeoTangentCurve& k1, const KtGeoTangentCurve& k2, double radius, KtGePoint3d* centre)
@@ -487,12 +498,7 @@ int twoCircles(const KtGeoTangentCurve& k1, const KtGeoTangentCurve& k2, double 
         phi = rho1 + rho2 > l ? kPi : 0.0;
     const double p = dirOf(c1, c2);
     const double delta = ccw(p, dirOf(c1, k1.pick));
-    const KtGePoint3d c = polar(c1, rho1, (delta > kPi) == inside1 ? p + phi : p - phi);
-    if (!finite2(c))
-        return 0;
-    centre->x = c.x;
-    centre->y = c.y;
-    return 1;
+    return setCentre(centre, polar(c1, rho1, (delta > kPi) == inside1 ? p + phi : p - phi));
 }
 
 // A circle of no size (or none that is a number) touches nothing.
