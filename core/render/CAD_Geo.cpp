@@ -12,12 +12,12 @@ int CAD_GeoRegularPolygon(KtDCDrawing* /*drawing*/, const KtGePoint3d& centre, c
     const int most = KtIni::GetIndex(kMaxVertices) - 1;
     if (sides > most)
         sides = most;
-    if (sides < 3)
+    if (sides < 1)
         return 0;
     const double dx = point.x - centre.x;
     const double dy = point.y - centre.y;
     double radius = std::hypot(dx, dy);
-    if (radius < 1e-6)
+    if (!std::isfinite(radius) || radius < 1e-6)
         return 0;
     const double step = KtGeAngle::kTwoPi / sides;
     double phi = std::atan2(dy, dx);
@@ -25,7 +25,8 @@ int CAD_GeoRegularPolygon(KtDCDrawing* /*drawing*/, const KtGePoint3d& centre, c
         phi += KtGeAngle::kTwoPi;
     KtGePoint3d first(point.x, point.y, 0.0);
     const double c = std::cos(step / 2);
-    if (mode == kGeoPolygonSideMid && c != 0.0) {
+    // Two sides have no side mid point but the corner itself.
+    if (mode == kGeoPolygonSideMid && std::fabs(c) >= 1e-6) {
         radius /= c;
         phi += step / 2;
         first = KtGePoint3d(centre.x + radius * std::cos(phi), centre.y + radius * std::sin(phi), 0.0);

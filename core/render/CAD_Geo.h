@@ -12,7 +12,7 @@ inline constexpr int kGeoPolygonSideMid = 2; // the mid point of a side; else a 
 // point (a corner, or in mode kGeoPolygonSideMid a side's mid point), in
 // counter-clockwise order from the one at or after point, with z 0. The
 // sides are at most the setting MaxVertices less one. 1, or 0 (points
-// untouched) when point is the centre or there are fewer than 3 sides. The
-// drawing is not consulted.
+// untouched) when point is the centre (or not finite) or there is no side.
+// The drawing is not consulted.
 int CAD_GeoRegularPolygon(KtDCDrawing* drawing, const KtGePoint3d& centre, const KtGePoint3d& point, int mode,
     int sides, KtGePoint3dArray& points);
