@@ -344,10 +344,22 @@ TEST_F(GlyphorStart, OptionsPensAndColorsOpensTheLayersPensAndColorsSheet)
     // Options > Pens and Colors by its keys: the sheet the start installed,
     // captioned with the command's name, not a message that it is missing.
     // The row's letter once the menu shows: a key before it would go to
-    // the drawing.
+    // the drawing. On a busy machine the toolkit may miss the menu's key
+    // while the window is still taking the keyboard: it is sent again while
+    // no menu shows.
+    ASSERT_TRUE(input.HasFocus(main) || (input.Focus(main) && input.WaitFor([&] { return input.HasFocus(main); }, 10000)))
+        << "the editor does not take the keyboard";
     const std::vector<PfXWindow> before = input.TopLevels();
-    ASSERT_TRUE(Away() && Keys({ "Alt+O" })) << input.Error();
-    ASSERT_NE(PfXWaitForPopup(input, before), 0u) << "Alt+O drops no Options menu";
+    ASSERT_TRUE(Away()) << input.Error();
+    PfXWindow menu = 0;
+    for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
+        ASSERT_TRUE(Keys({ "Alt+O" })) << input.Error();
+        menu = PfXWaitForPopup(input, before, 8000);
+    }
+    if (menu == 0) {
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), "glyphor-no-options-menu.png")) << input.Error();
+    }
+    ASSERT_NE(menu, 0u) << "Alt+O drops no Options menu";
     ASSERT_TRUE(input.Key("p")) << input.Error();
     const PfXWindow sheet = input.WaitForWindow("Layers, Pens and Colors", 30000);
     ASSERT_NE(sheet, 0u) << "no sheet opened";
