@@ -217,8 +217,9 @@ int CAD_GeoSplineToArray(const KtGePoly& poly, std::vector<KtGePoint3d>& out, in
 
 int CAD_GeoExpandCurvePoly(KtDCDrawing* drawing, const KtGePoly& poly, std::vector<KtGePoint3d>& out)
 {
+    // A factor below 1 is drawn as 1, and expands so.
     if (poly.isSpline())
-        return CAD_GeoSplineToArray(poly, out, drawing ? drawing->SplineSegments() : kDefaultSplineFactor);
+        return CAD_GeoSplineToArray(poly, out, std::max(drawing ? drawing->SplineSegments() : kDefaultSplineFactor, 1));
     if (!poly.isFittedCurve()) {
         out.clear();
         return 0;

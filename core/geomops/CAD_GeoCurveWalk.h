@@ -44,8 +44,8 @@ int CAD_GeoFittedToArray(const KtGePoly& poly, std::vector<KtGePoint3d>& out, in
 int CAD_GeoSplineToArray(const KtGePoly& poly, std::vector<KtGePoint3d>& out, int factor);
 
 // A curve poly's points as the drawing shows it (its FittedRenderDepth and
-// SplineSegments; 3 and 10 without a drawing). A fitted curve that yields
-// fewer points than it has vertices, or too many, gives its own vertices
-// (at most MaxVertices) and still 1. 0, out empty, for a poly that is no
-// curve.
+// SplineSegments, at least 1; 3 and 10 without a drawing). A fitted curve
+// that yields fewer points than it has vertices, or too many, gives its own
+// vertices (at most MaxVertices) and still 1. 0, out empty, for a poly that
+// is no curve.
 int CAD_GeoExpandCurvePoly(KtDCDrawing* drawing, const KtGePoly& poly, std::vector<KtGePoint3d>& out);
