@@ -15,6 +15,7 @@
 #include "geometry/primitives/KtGePoint.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/render/KtRenderFakes.h"
 
 namespace {
 
@@ -358,6 +359,43 @@ TEST_F(CAD_GeoCurveWalkTest, CurvesOfFewPointsOrNone)
                                     : CAD_GeoWalkFittedCurve(poly, nullptr, walk.Point(), nullptr, closed, 0, 0.01))
             << c.what;
         EXPECT_EQ(walk.points.size(), c.handed) << c.what;
+    }
+}
+
+TEST_F(CAD_GeoCurveWalkTest, ExpandCurvePolyFollowsTheDrawingsVariables)
+{
+    std::vector<KtGePoint3d> square{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    std::vector<KtGePoint3d> five{{0, 0, 0}, {4, 0, 0}, {6, 3, 0}, {2, 5, 0}, {-1, 2, 0}};
+    KtFakeDCDrawing drawing;
+    std::vector<KtGePoint3d> out;
+    struct {
+        int32_t factor;
+        size_t points;
+    } splines[] = {
+        {2, 8}, // 1, 1, 2, 2, 2
+        // Below 1 the curve is drawn, and expands, as with 1: budget 5,
+        // spans of 0, 1, 1, 1, 1.
+        {0, 4},
+        {-3, 4},
+    };
+    for (const auto& c : splines) {
+        drawing.splineSegments = c.factor;
+        EXPECT_EQ(CAD_GeoExpandCurvePoly(&drawing, Poly(five, KtGePoly::kSpline | KtGePoly::kClosed), out), 1);
+        EXPECT_EQ(out.size(), c.points) << "factor " << c.factor;
+    }
+    struct {
+        int32_t depth;
+        size_t points;
+    } fitted[] = {
+        {0, 4}, {1, 8}, {2, 16},
+        // 15 halvings at most, but the pieces bend less than 4 x 0.02
+        // after 3.
+        {99, 32},
+    };
+    for (const auto& c : fitted) {
+        drawing.fittedDepth = c.depth;
+        EXPECT_EQ(CAD_GeoExpandCurvePoly(&drawing, Poly(square, KtGePoly::kFittedCurve | KtGePoly::kClosed), out), 1);
+        EXPECT_EQ(out.size(), c.points) << "depth " << c.depth;
     }
 }
 
