@@ -1,5 +1,6 @@
 #include "core/edit/CAD_SnapPoints.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "core/entities/KtHit.h"
 #include "core/entities/KtSnap.h"
 #include "core/geomops/CAD_Geo.h"
+#include "core/geomops/CAD_GeoCurveWalk.h"
 #include "core/polys/CAD_Find.h"
 #include "core/polys/CAD_PickPolySeg.h"
 #include "core/polys/KtDbPoly.h"
@@ -47,6 +49,22 @@ namespace {
 
 using namespace kt_snap_shapes;
 using kt_curves::IsFinite;
+
+// A curve is snapped to on its flattened points: a fitted curve at depth 10
+// with pieces down to 0.03, a spline with its drawing's points per span (as
+// many as a new drawing has without one).
+constexpr int kSnapFitDepth = 10;
+constexpr double kSnapFitMinLength = 0.03;
+constexpr int kSnapSplineFactor = 8;
+// Farther than any segment.
+constexpr double kFarAway = 1e20;
+
+// The drawing's spline points per span; as the curve is drawn, at least 1.
+int SplineFactor(const KtDwg* drawing)
+{
+    const std::int64_t factor = drawing ? std::int64_t(drawing->SplineSegments()) : kSnapSplineFactor;
+    return static_cast<int>(std::clamp<std::int64_t>(factor, 1, 0x7FFFFFFF));
+}
 
 // The message-line flags of "No Previous Point".
 constexpr unsigned kMsgLine = 0x1610;
@@ -1319,12 +1337,46 @@ int CAD_SnapFace(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* e
     return KtSnap::kFace;
 }
 
-int CAD_SnapOnCurve(KtDwg* /*drawing*/, KtDbEntity* /*entity*/, KtGePoint3d& /*point*/, AcGeLineSeg3d* /*segment*/,
+int CAD_SnapOnCurve(KtDwg* drawing, KtDbEntity* entity, KtGePoint3d& point, AcGeLineSeg3d* segment,
                     int /*transform*/)
 {
-    // A curve is measured on its flattened poly, which the fitted-curve and
-    // spline walks make; without them there is nothing to measure.
-    return 0;
+    auto* poly = dynamic_cast<KtDbPoly*>(entity);
+    KtGePoly record;
+    if (!poly || !poly->GetPOLY(record) || record.m_count == 0 || !IsFinite(point))
+        return 0;
+    // The walk's state is this call's own.
+    const KtGePoint3d target = point;
+    double best = kFarAway;
+    bool found = false, any = false;
+    KtGePoint3d last, foot;
+    AcGeLineSeg3d nearest;
+    const KtGeWalkPoint visit = [&](const KtGePoint3d& q) {
+        if (any && q != last) {
+            const double d = CAD_GeoDistToSegment(target, last, q);
+            const AcGeLineSeg3d seg(last, q);
+            KtGePoint3d at = target;
+            if (d < best && CAD_GeoPerpendicularFoot(seg, target, &at)) {
+                best = d;
+                foot = at;
+                nearest = seg;
+                found = true;
+            }
+        }
+        last = q;
+        any = true;
+        return true;
+    };
+    const bool closed = record.isClosed();
+    if (record.isFittedCurve())
+        CAD_GeoWalkFittedCurve(record, nullptr, visit, nullptr, closed, kSnapFitDepth, kSnapFitMinLength);
+    else
+        CAD_GeoWalkSplineCurve(record, nullptr, visit, nullptr, closed, SplineFactor(drawing));
+    if (!found)
+        return 0;
+    point = foot;
+    if (segment)
+        *segment = nearest;
+    return 1;
 }
 
 int CAD_SnapToEntity(KtSnap* snap, KtView* view, KtDbEntity* entity, unsigned long flags)

@@ -64,10 +64,10 @@ int CAD_SnapToEntity(KtSnap* snap, KtView* view, KtDbEntity* entity, unsigned lo
 // The same for a program in 3D mode: the point nearest the view ray.
 int CAD_SnapNearestInView(KtSnap* snap, KtView* view, KtDbEntity* entity, unsigned long flags);
 
-// The point of a curve entity's flattened poly nearest point, written to
-// point (and its segment to segment, when given). The flattening walks come
-// with the curve operations; until they are installed no curve is flattened
-// and this answers 0.
+// The point of a curve entity's flattened poly nearest point: the foot on
+// the line of the nearest flattened segment, written to point (and the
+// segment to segment, when given). 0, point unchanged, for an entity that is
+// no poly or has no segment.
 int CAD_SnapOnCurve(KtDwg* drawing, KtDbEntity* entity, KtGePoint3d& point, AcGeLineSeg3d* segment, int transform);
 
 // The four corners of a cornered entity (embedded object, picture, viewport

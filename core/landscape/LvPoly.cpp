@@ -9,12 +9,14 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
+#include "core/geomops/CAD_PolyMeasure.h"
 #include "core/landscape/LvDbObject.h"
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvFields.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/util/CAD_Fmt.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeEllipArc.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -80,22 +82,21 @@ double HiddenLength(const KtGePolygon& outline)
     return hidden;
 }
 
-} // namespace
-
-bool CAD_CalcPoly(const KtDbPoly* poly, double* area, double* perimeter, KtGePoint3d* centroid)
+// The poly's area and perimeter by its segments, curves along their sampled
+// points.
+void Measure(const KtDbEntity* entity, double* area, double* perimeter)
 {
-    if (!poly)
-        return false;
-    KtGePolygon outline;
-    poly->Get(outline);
+    const auto* poly = static_cast<const KtDbPoly*>(entity);
+    KtGePoly record;
+    KtGeArea a;
+    if (!poly->GetPOLY(record))
+        record = KtGePoly();
+    CAD_CalcPoly(record, &a, perimeter, nullptr);
     if (area)
-        *area = outline.Area();
-    if (perimeter)
-        *perimeter = outline.Perimeter() - HiddenLength(outline);
-    if (centroid)
-        *centroid = outline.Centroid();
-    return true;
+        *area = a;
 }
+
+} // namespace
 
 // ---- LvPoly ----------------------------------------------------------------------
 
@@ -170,7 +171,7 @@ KtGeArea LvPoly::Area() const
         return arc.pieArea();
     }
     double area = 0;
-    CAD_CalcPoly(static_cast<const KtDbPoly*>(m_entity), &area, nullptr, nullptr);
+    Measure(m_entity, &area, nullptr);
     // A typed area is an area, so it is read as one.
     double typed = 0;
     LvDwg* drawing = Drawing();
@@ -190,7 +191,13 @@ double LvPoly::Perimeter() const
         return arc.piePerimeter();
     }
     double perimeter = 0;
-    CAD_CalcPoly(static_cast<const KtDbPoly*>(m_entity), nullptr, &perimeter, nullptr);
+    Measure(m_entity, nullptr, &perimeter);
+    const auto* poly = static_cast<const KtDbPoly*>(m_entity);
+    if (poly->Type() != KtDbPoly::kTypeCurve) {
+        KtGePolygon outline;
+        poly->Get(outline);
+        perimeter -= HiddenLength(outline);
+    }
     double typed = 0;
     LvDwg* drawing = Drawing();
     if (drawing && Group() == LvApp::kRetainingWall && LengthField(drawing, m_entity, LvFields::kUser4, typed) &&
@@ -205,9 +212,9 @@ KtGePoint3d LvPoly::Centroid() const
         return KtGePoint3d();
     if (m_entity->Type() == KtDbEllipse::kType)
         return static_cast<const KtDbEllipse*>(m_entity)->center();
-    KtGePoint3d centroid;
-    CAD_CalcPoly(static_cast<const KtDbPoly*>(m_entity), nullptr, nullptr, &centroid);
-    return centroid;
+    KtGePolygon outline;
+    static_cast<const KtDbPoly*>(m_entity)->Get(outline);
+    return outline.Centroid();
 }
 
 KtGeArea LvPoly::FaceArea() const

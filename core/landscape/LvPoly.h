@@ -16,10 +16,6 @@ class KtDbInsert;
 class KtDbPoly;
 class LvDwg;
 
-// A poly's area, perimeter and centroid from its outline (arcs included,
-// holes subtracted); false for no poly.
-bool CAD_CalcPoly(const KtDbPoly* poly, double* area, double* perimeter, KtGePoint3d* centroid);
-
 class LvPoly {
 public:
     LvPoly() = default;

@@ -9,7 +9,7 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbList.h"
 #include "core/geomops/CAD_Geo.h"
-#include "core/polys/CAD_PolyArea.h"
+#include "core/geomops/CAD_PolyMeasure.h"
 #include "core/polys/KtGeFacelist2d.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -47,29 +47,6 @@ bool Carries(const KtGeVertex& v)
 }
 
 } // namespace
-
-double CAD_GeoBulgeSegmentArea(const KtGePoint3d& p, const KtGePoint3d& q, double b, double* length)
-{
-    const double d = std::hypot(q.x - p.x, q.y - p.y);
-    if (length)
-        *length = 0.0;
-    if (d < kZeroTol)
-        return 0.0;
-    double area = 0.0;
-    double along = d;
-    if (std::fabs(b) >= kZeroTol) {
-        const double t = 4.0 * std::atan(std::fabs(b)); // the included angle
-        const double r = d * (1.0 + b * b) / (4.0 * std::fabs(b));
-        const double s = std::fabs(d / 2.0 * b); // the sagitta
-        area = (s - r) * d + r * std::fabs(t * r);
-        if (b < 0.0)
-            area = -area;
-        along = std::fabs(t * r);
-    }
-    if (length)
-        *length = along;
-    return area + (p.y + q.y) * (p.x - q.x);
-}
 
 std::int32_t KtDbPoly::PolyFlagToType(std::uint32_t flags)
 {
@@ -412,18 +389,22 @@ bool KtDbPoly::isClockwise() const
         return false;
     const bool data = HasVertexData();
     double sum = 0.0;
+    auto add = [&](std::uint32_t from, std::uint32_t to) {
+        double term = 0.0;
+        CAD_PolySegMeasure(m_points[from], m_points[to], data ? m_vertices[from].bulge : 0.0, nullptr, &term);
+        sum += term;
+    };
     std::uint32_t prev = 0, loop = 0;
     for (std::uint32_t i = 1; i < m_count; ++i) {
-        const double b = data ? m_vertices[prev].bulge : 0.0;
         if (data && m_vertices[i].isLoopHeader()) {
-            sum += CAD_GeoBulgeSegmentArea(m_points[prev], m_points[loop], b);
+            add(prev, loop);
             loop = i;
         } else {
-            sum += CAD_GeoBulgeSegmentArea(m_points[prev], m_points[i], b);
+            add(prev, i);
         }
         prev = i;
     }
-    sum += CAD_GeoBulgeSegmentArea(m_points[prev], m_points[loop], data ? m_vertices[prev].bulge : 0.0);
+    add(prev, loop);
     return sum < 0.0;
 }
 

@@ -8,15 +8,20 @@
 #include <functional>
 #include <memory>
 
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgEntityHost.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtPolyEntities.h"
 #include "core/entities/KtSet.h"
+#include "core/geomops/CAD_GeoCurveWalk.h"
 #include "core/geomops/KtMakePoly.h"
 #include "core/polys/CAD_Convert.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/render/KtDCHosts.h"
+#include "core/render/KtViewHosts.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -29,13 +34,22 @@ constexpr std::int32_t kPatternHatch = 2;
 
 bool g_redrawRequested = false;
 
-// Curve sampling (fitted and spline curves into their curve points) is not
-// built yet: no curve expands, so curves convert to nothing.
+// The drawing's variables that shape its curves, through the renderer's
+// view of it; null for a poly of no drawing.
+KtDCDrawing* CurveVariables(const KtDbPoly& curve)
+{
+    auto* host = dynamic_cast<KtDwgEntityHost*>(curve.GetDwg());
+    KtViewDrawing* view = host ? host->Drawing().ViewHost() : nullptr;
+    return view ? view->RenderTables() : nullptr;
+}
+
+// The curve's points as its drawing shows it; false when it has none.
 bool ExpandCurvePoly(const KtDbPoly& curve, std::vector<KtGePoint3d>& points)
 {
-    (void)curve;
-    points.clear();
-    return false;
+    KtGePoly record;
+    if (!curve.GetPOLY(record))
+        return false;
+    return CAD_GeoExpandCurvePoly(CurveVariables(curve), record, points) == 1 && !points.empty();
 }
 
 // The hatch generator is not built yet: a hatched poly hands no segment to

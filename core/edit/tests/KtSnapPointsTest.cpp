@@ -29,6 +29,7 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtSnap.h"
+#include "core/geomops/CAD_Geo.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -662,6 +663,54 @@ TEST_F(KtSnapPointsTest, TheFindersRouteEachKindToItsMode)
     EXPECT_EQ(snap.kind, KtSnap::kEndpoint);
     EXPECT_NEAR(snap.snapped.x, 10, 1e-9);
     KtSetSnapFinders(before);
+}
+
+// A curve is snapped to on its flattened points: the foot of the point on
+// the line of the nearest flattened segment. Curves through points on a
+// line are that line; the fitted curve over a square of side 12 sinks
+// 3 (12 / (3 sqrt 2)) / 4 = 2.121 below its bottom edge at the middle.
+TEST_F(KtSnapPointsTest, CurvesAreSnappedToOnTheirFlattenedPoints)
+{
+    struct {
+        const char* what;
+        std::vector<KtGePoint3d> vertices;
+        std::uint32_t flags;
+        KtGePoint3d from, to;
+        double tolerance;
+    } cases[] = {
+        {"open fitted line", {{10, 10, 0}, {20, 10, 0}, {30, 10, 0}, {40, 10, 0}}, KtGePoly::kFittedCurve,
+            {25, 15, 0}, {25, 10, 0}, 1e-9},
+        {"open spline line", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, KtGePoly::kSpline, {7, 3, 0}, {7, 0, 0}, 1e-6},
+        {"closed fitted square", {{0, 0, 0}, {12, 0, 0}, {12, 12, 0}, {0, 12, 0}},
+            KtGePoly::kFittedCurve | KtGePoly::kClosed, {6, -2.5, 0}, {6, -3 / std::sqrt(2.0), 0}, 0.02},
+    };
+    for (auto& c : cases) {
+        KtGePoly record;
+        record.m_flags = c.flags;
+        record.m_count = static_cast<std::uint32_t>(c.vertices.size());
+        record.m_points = c.vertices.data();
+        KtDbPoly curve;
+        ASSERT_EQ(curve.SetPOLY(record), KT_STATUS_OK) << c.what;
+        KtGePoint3d point = c.from;
+        AcGeLineSeg3d segment;
+        ASSERT_EQ(CAD_SnapOnCurve(&dwg, &curve, point, &segment, 0), 1) << c.what;
+        EXPECT_NEAR(point.x, c.to.x, c.tolerance) << c.what;
+        EXPECT_NEAR(point.y, c.to.y, c.tolerance) << c.what;
+        EXPECT_LT(CAD_GeoDistToSegLine(point, segment), 1e-9) << c.what << ": on its segment's line";
+    }
+    // No poly, or a poly of one point: nothing, the point kept.
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    KtGePoint3d point(3, 4, 0);
+    EXPECT_EQ(CAD_SnapOnCurve(&dwg, &line, point, nullptr, 0), 0);
+    KtGePoint3d lone[1] = {{5, 5, 0}};
+    KtGePoly record;
+    record.m_flags = KtGePoly::kFittedCurve;
+    record.m_count = 1;
+    record.m_points = lone;
+    KtDbPoly dot;
+    dot.SetPOLY(record);
+    EXPECT_EQ(CAD_SnapOnCurve(&dwg, &dot, point, nullptr, 0), 0);
+    EXPECT_EQ(point, KtGePoint3d(3, 4, 0));
 }
 
 } // namespace

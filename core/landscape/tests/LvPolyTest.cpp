@@ -152,6 +152,43 @@ TEST_F(LvPolyTest, AreaPerimeterAndTheTypedValuesThatReplaceThem)
     EXPECT_NEAR(LvPoly(lawn).Perimeter(), 720.0, 1e-9);
 }
 
+// The centre of an area is the centre of its surface, not the average of
+// its corners: an L of three 12 in squares has it at (10, 10), its six
+// corners average (12, 12).
+TEST_F(LvPolyTest, TheCentroidIsTheSurfacesCentre)
+{
+    const KtGePoint3d corners[6] = {{0, 0, 0}, {24, 0, 0}, {24, 12, 0}, {12, 12, 0}, {12, 24, 0}, {0, 24, 0}};
+    auto* l = new KtDbPoly;
+    ASSERT_EQ(l->Set(KtGePolygon(corners, 6)), KT_STATUS_OK);
+    Add(l);
+    const KtGePoint3d centre = LvPoly(l).Centroid();
+    EXPECT_NEAR(centre.x, 10, 1e-9);
+    EXPECT_NEAR(centre.y, 10, 1e-9);
+    EXPECT_NEAR(double(LvPoly(l).Area()), 432, 1e-9);
+    EXPECT_NEAR(LvPoly(l).Perimeter(), 96, 1e-9);
+}
+
+// A curve area is measured along its curve: the fitted curve through the
+// corners of a square of side s bulges out by 3h(2s - h)/10 on each side
+// (its pieces are Bezier curves with inner control points h = s/(3 sqrt 2)
+// off the chord), s^2 (1 + 0.4 sqrt 2 - 1/15) in all, not the s^2 of its
+// corners.
+TEST_F(LvPolyTest, ACurveAreaIsMeasuredAlongTheCurve)
+{
+    const double s = 120;
+    KtGePoint3d points[4] = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}};
+    KtGePoly record;
+    record.m_count = 4;
+    record.m_points = points;
+    record.m_flags = KtGePoly::kClosed | KtGePoly::kFittedCurve;
+    auto* bed = new KtDbPoly;
+    ASSERT_EQ(bed->SetPOLY(record), KT_STATUS_OK);
+    Add(bed);
+    ASSERT_EQ(bed->Type(), KtDbPoly::kTypeCurve);
+    EXPECT_NEAR(double(LvPoly(bed).Area()), s * s * (1 + 0.4 * std::sqrt(2.0) - 1.0 / 15), 1.0);
+    EXPECT_GT(LvPoly(bed).Perimeter(), 4 * s);
+}
+
 // A band between a 100 in square and the square grown by 6 in, one region
 // whose two rings are joined by seams drawn hidden: its edges are the two
 // rings, 400 + 448 = 848 in, the seams none; its area 112 x 112 - 100 x 100.

@@ -430,9 +430,50 @@ TEST_F(KtDbConvertTest, PolyIdsAndCurves)
     EXPECT_EQ(curve.Convert(kConvertPolyToLines, 2), nullptr);
     EXPECT_EQ(curve.CanExplode(), 0);
     EXPECT_EQ(curve.Explode(0), nullptr);
-    // Curve sampling is not built yet: curves expand to nothing.
-    EXPECT_EQ(curve.Convert(kConvertCurveToLines, 2), nullptr);
-    EXPECT_EQ(curve.Convert(kConvertCurveToPlainPoly, 2), nullptr);
+}
+
+TEST_F(KtDbConvertTest, CurvesConvertAlongTheirCurvePoints)
+{
+    // A fitted curve passes through its vertices: the lines it converts to
+    // chain from the first vertex to the last through the other two, and
+    // the plain poly holds the same points.
+    const std::vector<KtGePoint3d> vertices{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+    KtDbPoly curve;
+    ASSERT_EQ(SetFrom(curve, vertices, KtGePoly::kFittedCurve), KT_STATUS_OK);
+    Result lines(curve.Convert(kConvertCurveToLines, 2));
+    ASSERT_GT(lines.Count(), 3);
+    std::size_t passed = 0;
+    for (int i = 0; i < lines.Count(); ++i) {
+        KtDbLine* line = lines.At<KtDbLine>(i);
+        ASSERT_NE(line, nullptr);
+        if (i > 0) {
+            EXPECT_EQ(line->startPoint(), lines.At<KtDbLine>(i - 1)->endPoint()) << "line " << i;
+        }
+        if (passed < vertices.size() && line->startPoint().isEqualTo(vertices[passed]))
+            ++passed;
+    }
+    EXPECT_EQ(passed, 3u);
+    ExpectPoint(lines.At<KtDbLine>(lines.Count() - 1)->endPoint(), 3, 1);
+
+    Result plain(curve.Convert(kConvertCurveToPlainPoly, 2));
+    ASSERT_EQ(plain.Count(), 1);
+    KtDbPoly* poly = plain.At<KtDbPoly>(0);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_NE(poly->Type(), KtDbPoly::kTypeCurve);
+    ASSERT_EQ(poly->VertexCount(), static_cast<std::uint32_t>(lines.Count() + 1));
+    for (int i = 0; i < lines.Count(); ++i)
+        EXPECT_EQ(poly->Points()[i], lines.At<KtDbLine>(i)->startPoint()) << "point " << i;
+
+    // A spline through the reflected end points starts and ends at its end
+    // vertices.
+    KtDbPoly spline;
+    ASSERT_EQ(SetFrom(spline, vertices, KtGePoly::kSpline), KT_STATUS_OK);
+    Result splineLines(spline.Convert(kConvertCurveToLines, 2));
+    ASSERT_GT(splineLines.Count(), 3);
+    ExpectPoint(splineLines.At<KtDbLine>(0)->startPoint(), 0, 0);
+    const KtGePoint3d end = splineLines.At<KtDbLine>(splineLines.Count() - 1)->endPoint();
+    EXPECT_NEAR(end.x, 3, 1e-6);
+    EXPECT_NEAR(end.y, 1, 1e-6);
 }
 
 TEST_F(KtDbConvertTest, CurvePointsToAWidePlainPoly)

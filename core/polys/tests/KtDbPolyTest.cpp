@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "core/polys/CAD_PolyArea.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/tests/KtPolyTestRecord.h"
 #include "geometry/poly/KtGePolygon.h"
@@ -409,40 +408,6 @@ TEST(KtDbPolyModel, ClearCacheDropsTheCacheBits)
     std::vector<KtGePoint3d> bent{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 3}};
     SetFrom(poly, bent, KtDbPoly::kClosed);
     EXPECT_FALSE(poly.isPlanar()) << "the planarity cache follows the points";
-}
-
-} // namespace
-
-namespace {
-
-// Lengths and doubled areas of single segments against circle geometry.
-TEST(KtDbPolyArea, SegmentMeasures)
-{
-    const double pi = std::acos(-1.0);
-    const double quarterBulge = std::tan(pi / 8.0); // a quarter circle
-    struct {
-        const char* what;
-        KtGePoint3d p, q;
-        double bulge;
-        double length;
-        double doubledArea;
-    } cases[] = {
-        // Straight: the chord term (p.y + q.y)(p.x - q.x) alone.
-        {"straight", {0, 1, 0}, {3, 1, 0}, 0.0, 3.0, -6.0},
-        {"straight back", {3, 1, 0}, {0, 1, 0}, 0.0, 3.0, 6.0},
-        {"too short", {1, 1, 0}, {1, 1 + 5e-7, 0}, 0.7, 0.0, 0.0},
-        // A half circle of radius 1 on the x axis: half of pi r^2 under it.
-        {"half circle left", {0, 0, 0}, {2, 0, 0}, 1.0, pi, pi},
-        {"half circle right", {0, 0, 0}, {2, 0, 0}, -1.0, pi, -pi},
-        // A quarter circle of radius 1 over the chord from (1, 0) to (0, 1):
-        // the circular segment pi/4 - 1/2, doubled, plus the chord term 1.
-        {"quarter circle", {1, 0, 0}, {0, 1, 0}, quarterBulge, pi / 2.0, 2.0 * (pi / 4.0 - 0.5) + 1.0},
-    };
-    for (const auto& c : cases) {
-        double length = -1.0;
-        EXPECT_NEAR(CAD_GeoBulgeSegmentArea(c.p, c.q, c.bulge, &length), c.doubledArea, 1e-12) << c.what;
-        EXPECT_NEAR(length, c.length, 1e-12) << c.what;
-    }
 }
 
 } // namespace
