@@ -1038,3 +1038,31 @@ double CAD_ParScalar(std::string_view text)
         return 0.0;
     return value;
 }
+
+bool CAD_ParIntegerList(KtGrammar* tokenizer, double* values, int* count, int capacity)
+{
+    if (count)
+        *count = 0;
+    if (!tokenizer || !values)
+        return false;
+    int n = 0;
+    bool any = false;
+    while (tokenizer->Kind() == kGramNumber || tokenizer->IsCharacter(U',')) {
+        double v = 0.0;
+        if (tokenizer->Kind() != kGramNumber)
+            continue;
+        if (!tokenizer->IsNumber(0, &v) || !std::isfinite(v))
+            return false;
+        any = true;
+        if (n < capacity)
+            values[n++] = std::trunc(v);
+    }
+    if (count)
+        *count = n;
+    return any;
+}
+
+bool CAD_ParLengthList(KtGrammar* tokenizer, double* values, int* count, int capacity)
+{
+    return CAD_ParNumberList(kTypeLength, tokenizer, 0, nullptr, values, count, capacity);
+}
