@@ -880,8 +880,12 @@ bool KtStatementSet::_DoTest(KtDbEntity* e, std::size_t& at)
         polygon.m_points = points.data();
         return CAD_EntityInRegion2D(e, 0, KtGeBox2d(), polygon, mode, nullptr);
     }
-    case kLayer: at += 8; return e->Layer() == static_cast<std::int32_t>(word(1));
-    case kType: at += 8; return e->Type() == static_cast<std::int32_t>(word(1));
+    case kLayer:
+    case kType: {
+        const std::int32_t value = static_cast<std::int32_t>(word(1));
+        at += 8;
+        return (kind == kLayer ? e->Layer() : e->Type()) == value;
+    }
     case kColor:
     case kStyle:
     case kWidth: {

@@ -1064,5 +1064,25 @@ bool CAD_ParIntegerList(KtGrammar* tokenizer, double* values, int* count, int ca
 
 bool CAD_ParLengthList(KtGrammar* tokenizer, double* values, int* count, int capacity)
 {
-    return CAD_ParNumberList(kTypeLength, tokenizer, 0, nullptr, values, count, capacity);
+    if (count)
+        *count = 0;
+    if (!tokenizer || !values)
+        return false;
+    int n = 0;
+    while (!tokenizer->IsEOL()) {
+        if (tokenizer->Kind() == kGramWord && tokenizer->Token() == ",") {
+            tokenizer->GetNextToken();
+            continue;
+        }
+        double v = 0.0;
+        if (!CAD_ParNumber(kTypeLength, 0, 0, tokenizer->Token().c_str(), &v))
+            break;
+        if (n >= capacity)
+            return false;
+        values[n++] = v;
+        tokenizer->GetNextToken();
+    }
+    if (count)
+        *count = n;
+    return n > 0;
 }

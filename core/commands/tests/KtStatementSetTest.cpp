@@ -139,6 +139,9 @@ TEST_F(KtStatementSetTest, OperatorsBindAndGroupAsTheGrammarSays)
         {"e(1) e(2)", "1"},
         {"e(1) NOT e(1)", "1"},
         {"layer = Beds OR e(5)", "1235"},
+        {"layer = 'Paths'", "456"},
+        {"layer = Paths AND NOT e(5)", "46"},
+        {"inside -1 -1 2.5 2 OR e(6)", "126"},
         {"layer is Beds OR ent 6", "1236"},
     };
     for (const auto& r : rows) {
@@ -262,6 +265,9 @@ TEST_F(KtStatementSetTest, FormatPrintsTheFixedKeywordsAndReparses)
     const std::size_t comma = printed.find(", ");
     ASSERT_NE(comma, std::string::npos) << printed;
     EXPECT_NE(printed.find(", ", comma + 2), std::string::npos) << printed;
+    KtStatementSet* again = Make(printed);
+    ASSERT_NE(again, nullptr) << printed;
+    EXPECT_EQ(again->Statement(), box->Statement());
     EXPECT_EQ(Members(box), "") << "every line lies below y = 2";
 }
 
@@ -333,7 +339,7 @@ TEST_F(KtStatementSetTest, RefusedStatementsGiveTheirSlotBack)
 
 TEST_F(KtStatementSetTest, AStreamCutAnywhereFailsTheCompileOrReadsWhole)
 {
-    const std::string text = Expand("(e(1 2) OR ALL) AND NOT lay = Beds OR inside 0 0 9 9");
+    const std::string text = Expand("(e(1 2) OR lay = Beds) AND NOT inside 0 0 9 9 OR totally inside irregular 0 0, 1 0, 1 1 AND ALL");
     KtStatementSet* whole = Make(text);
     ASSERT_NE(whole, nullptr);
     const std::vector<std::uint8_t> s = whole->Statement();
