@@ -1053,6 +1053,11 @@ KtStatus KtStatementSet::Format(char* buffer, unsigned size, bool literal)
             return bad(code);
         at += 4;
         const std::uint32_t kind = code & 0xF0, source = code & 0x7000;
+        // Two statements in a row (a test, NOT or ( after a test or )) are
+        // kept apart by a blank, so that the text reads back as they were.
+        const bool operand = kind != 0 || (code & 0x0F) == kOpen || (code & 0x0F) == kNot;
+        if (operand && !out.empty() && out.back() != ' ' && out.back() != '(')
+            out += " ";
         if (kind == 0) {
             switch (code & 0x0F) {
             case kOpen: out += "("; break;
