@@ -362,3 +362,75 @@ TEST_F(KtStatementSetTest, AStreamCutAnywhereFailsTheCompileOrReadsWhole)
         sets->Destroy(slot);
     }
 }
+
+namespace {
+
+// A macro stack of texts and numbers, the last pushed on top.
+struct FakeStack {
+    static inline std::vector<std::string> texts;
+    static inline std::vector<double> numbers;
+    static bool PopString(KtMacro*, std::string* out)
+    {
+        if (texts.empty())
+            return false;
+        *out = texts.back();
+        texts.pop_back();
+        return true;
+    }
+    static bool PopNumber(KtMacro*, double* out)
+    {
+        if (numbers.empty())
+            return false;
+        *out = numbers.back();
+        numbers.pop_back();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(KtStatementSetTest, MacroArgumentsComeFromItsStack)
+{
+    KtStatementMacroCalls calls;
+    calls.popString = &FakeStack::PopString;
+    calls.popNumber = &FakeStack::PopNumber;
+    const KtStatementMacroCalls before = KtStatementSetMacroCalls(calls);
+    auto* macro = reinterpret_cast<KtMacro*>(this); // only handed through
+    const struct {
+        const char* text;
+        std::vector<std::string> texts;
+        std::vector<double> numbers;
+        const char* members; // null: refused
+    } rows[] = {
+        {"layer = %argstring", {"Paths"}, {}, "456"},
+        {"layer = %argstring", {}, {}, nullptr},
+        {"layer = %argstring", {"Nowhere"}, {}, nullptr},
+        // Corners x then y, each popped in turn: (3.5, 2) then (0, -1).
+        {"inside %argbox", {}, {-1, 0, 2, 3.5}, "123"},
+        {"inside %argbox", {}, {2, 3.5}, nullptr},
+        {"partially inside %argbox OR e(6)", {}, {}, nullptr},
+    };
+    for (const auto& r : rows) {
+        FakeStack::texts = r.texts;
+        FakeStack::numbers = r.numbers;
+        const std::string text = Expand(r.text);
+        const int slot = sets->Create(KtSet::kCreateStatement, 3);
+        auto* set = dynamic_cast<KtStatementSet*>(sets->GetSet(slot));
+        ASSERT_NE(set, nullptr);
+        KtGrammar grammar(text.c_str(), 0);
+        const bool parsed = set->ParseExpression(&grammar, macro) && set->Check();
+        EXPECT_EQ(parsed, r.members != nullptr) << text;
+        if (parsed && r.members) {
+            EXPECT_EQ(Members(set), r.members) << text;
+        }
+        sets->Destroy(slot);
+    }
+    // Without a macro nothing is popped.
+    FakeStack::texts = {"Paths"};
+    const int slot = sets->Create(KtSet::kCreateStatement, 3);
+    KtGrammar grammar("layer = %argstring", 0);
+    EXPECT_FALSE(sets->GetSet(slot)->ParseExpression(&grammar, nullptr));
+    EXPECT_EQ(FakeStack::texts.size(), 1u);
+    sets->Destroy(slot);
+    KtStatementSetMacroCalls(before);
+}
