@@ -107,12 +107,12 @@ bool Parse(KtStatementSet& set, const std::string& text)
     return set.ParseExpression(&grammar, nullptr);
 }
 
-// Texts whose round trip the printed form keeps: no quotes of their own and
-// no entity list printed short.
+// Texts whose round trip the printed form keeps: printable ASCII and no
+// entity list printed short.
 bool Plain(const std::string& printed)
 {
     for (char c : printed)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e || c == '"')
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
             return false;
     return printed.find(".] ") == std::string::npos;
 }
@@ -173,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         printed = Printed(*one.set, true);
         Evaluate(d, *one.set);
     }
-    if (!Plain(printed))
+    // A text holding both quotes has no printed form that reads back.
+    if (!Plain(printed) || (rest.find('\'') != std::string::npos && rest.find('"') != std::string::npos))
         return 0;
     // What prints parses again; from then on printing and parsing keep the
     // statement stream.

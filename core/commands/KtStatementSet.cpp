@@ -143,6 +143,14 @@ std::string LibraryText(unsigned id, const char* literal, bool useLiteral)
     return out;
 }
 
+// A text between quotes: single ones, or double ones when it holds a
+// single quote and no double one.
+std::string Quoted(const std::string& text)
+{
+    const char quote = text.find('\'') != std::string::npos && text.find('"') == std::string::npos ? '"' : '\'';
+    return quote + text + quote;
+}
+
 std::string Length(double v)
 {
     char text[64] = "";
@@ -1079,7 +1087,7 @@ KtStatus KtStatementSet::Format(char* buffer, unsigned size, bool literal)
                 if (!shortText(at, prompt))
                     return bad(code);
                 at += 1 + prompt.size();
-                out += "%getentities('" + prompt + "')";
+                out += "%getentities(" + Quoted(prompt) + ")";
             } else {
                 std::uint32_t count = 0;
                 if (!ReadAt(s, at, &count, 4) || count > (s.size() - at - 4) / 4)
@@ -1116,7 +1124,7 @@ KtStatus KtStatementSet::Format(char* buffer, unsigned size, bool literal)
                 if (!shortText(at, prompt))
                     return bad(code);
                 at += 1 + prompt.size();
-                out += " %getbox('" + prompt + "')";
+                out += " %getbox(" + Quoted(prompt) + ")";
                 break;
             }
             if (!(mode & 1))
@@ -1165,8 +1173,12 @@ KtStatus KtStatementSet::Format(char* buffer, unsigned size, bool literal)
                 if (!shortText(at, prompt))
                     return bad(code);
                 at += 1 + prompt.size();
-                text(kIdsGetstring, "%getstring('");
-                out += prompt + "')";
+                if (prompt.find('\'') == std::string::npos) {
+                    text(kIdsGetstring, "%getstring('");
+                    out += prompt + "')";
+                } else {
+                    out += "%getstring(" + Quoted(prompt) + ")";
+                }
             } else if (source == kFromCurrent) {
                 text(kIdsCurrent8797, "%current");
             } else {
@@ -1188,7 +1200,7 @@ KtStatus KtStatementSet::Format(char* buffer, unsigned size, bool literal)
                 }
                 if (!ok)
                     return CAD_StrCat(buffer, out.c_str(), size), KtStatus(0);
-                out += "'" + rowName + "'";
+                out += Quoted(rowName);
             }
             break;
         }
@@ -1204,7 +1216,7 @@ KtStatus KtStatementSet::Format(char* buffer, unsigned size, bool literal)
                 return CAD_StrCat(buffer, out.c_str(), size), KtStatus(0);
             static const char* const ops[] = {"??", "=", "!=", "<", "<=", ">", ">="};
             text(kIdsDB, "DB ");
-            out += std::string("'") + t + "'" + (op <= 6 ? ops[op] : "??") + "'" + value + "'";
+            out += Quoted(t) + (op <= 6 ? ops[op] : "??") + Quoted(value);
             break;
         }
         case 0x90:

@@ -4,6 +4,7 @@
 // texts, broken tests, statement streams cut anywhere).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -433,4 +434,70 @@ TEST_F(KtStatementSetTest, MacroArgumentsComeFromItsStack)
     EXPECT_EQ(FakeStack::texts.size(), 1u);
     sets->Destroy(slot);
     KtStatementSetMacroCalls(before);
+}
+
+// The database test compares the field's stored text (text fields: = by
+// wildcards, the others in text order) or its stored number against the
+// comparison text read by the field's kind.
+TEST_F(KtStatementSetTest, DatabaseTestsCompareTheStoredFields)
+{
+    auto* fields = dynamic_cast<KtTbl_FIELD*>(dwg->GetTablePtr(3));
+    ASSERT_NE(fields, nullptr);
+    KtField text, length;
+    text.type[0] = KtTbl_FIELD::kString;
+    length.type[0] = KtTbl_FIELD::kLength;
+    const int species = fields->AddFLD("Species", &text);
+    const int height = fields->AddFLD("Height", &length);
+    ASSERT_GE(species, 0);
+    ASSERT_GE(height, 0);
+    const struct {
+        const char* species;
+        double height;
+    } values[] = {{"AB12", 1.0}, {"  ab", 2.0}, {"ab", 2.5}, {"it's", 3.0}, {"b", 0.5}};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        KtDbFieldExchangeItem items[2];
+        items[0].id = species;
+        std::snprintf(items[0].text, sizeof items[0].text, "%s", values[i].species);
+        items[1].id = height;
+        items[1].number = values[i].height;
+        KtDbFieldsExchange exchange;
+        exchange.values = items;
+        exchange.count = 2;
+        exchange.uid = lines[i]->GetUID();
+        lines[i]->SetFields(exchange);
+    }
+    const struct {
+        const char* text;
+        const char* members;
+    } rows[] = {
+        {"db Species = 'ab*'", "123"},
+        {"db Species = 'ab?'", "23"},
+        {"db Species = 'AB'", "23"},
+        {"db Species == ab", "23"},
+        {"db Species != ab", "1245"},
+        {"db Species ne ab", "1245"},
+        {"db Species >= b", "45"},
+        {"db Species gt b", "4"},
+        {"db Species = \"it's\"", "4"},
+        {"db Height > 2", "34"},
+        {"db Height le 2", "125"},
+        {"db Height < 1", "5"},
+        {"db Height = 2.5", "3"},
+        {"db Height is 3", "4"},
+        {"db Species = 'ab*' AND db Height >= 2", "23"},
+    };
+    for (const auto& r : rows) {
+        KtStatementSet* set = Make(r.text);
+        ASSERT_NE(set, nullptr) << r.text;
+        EXPECT_EQ(Members(set), r.members) << r.text;
+        // The printed form reads back to the same statement.
+        const std::string printed = Printed(set);
+        KtStatementSet* again = Make(printed);
+        ASSERT_NE(again, nullptr) << printed;
+        EXPECT_EQ(again->Statement(), set->Statement()) << printed;
+    }
+    EXPECT_EQ(Printed(Make("db Species <= \"it's\"")), "DB 'Species'<=\"it's\"");
+    for (const char* refused : {"db Species !", "db Species", "db Nowhere = 1", "db Species = %current",
+                                "db Height ~ 2"})
+        EXPECT_EQ(Make(refused), nullptr) << refused;
 }
