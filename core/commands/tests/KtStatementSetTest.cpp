@@ -501,3 +501,65 @@ TEST_F(KtStatementSetTest, DatabaseTestsCompareTheStoredFields)
                                 "db Height ~ 2"})
         EXPECT_EQ(Make(refused), nullptr) << refused;
 }
+
+// Each record of the statement stream is read by its own layout and bounds:
+// one cut short, one the compile cannot answer (prompts for entities or a
+// box, a row not found) or of an unknown kind fails the compile with
+// message 9089 and leaves no code.
+TEST_F(KtStatementSetTest, RecordsTheCompileCannotReadFailIt)
+{
+    const auto le32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const std::string box48(48, '\0');
+    const struct {
+        const char* name;
+        std::string stream;
+        int rule; // the number in the message; -1: compiles
+    } rows[] = {
+        {"a list of 2 counting 3", le32(0x4020) + le32(3) + le32(1) + le32(2), 0x4020},
+        {"a list without its count", le32(0x4020), 0x4020},
+        {"a whole list", le32(0x4020) + le32(2) + le32(1) + le32(2), -1},
+        {"a box cut short", le32(0x4030) + le32(0x11) + box48.substr(0, 40), 0x4030},
+        {"a whole box", le32(0x4030) + le32(0x11) + box48, -1},
+        {"a polygon of 2 points holding 1", le32(0x4080) + le32(0x11) + le32(2) + std::string(24, '\0'), 0x4080},
+        {"a polygon of a huge count", le32(0x4080) + le32(0x11) + le32(0x7fffffff), 0x4080},
+        {"a field text cut short", le32(0x4070) + le32(0) + le32(1) + "\x09" + "abc", 0x4070},
+        {"a field without its operator", le32(0x4070) + le32(0), 0x4070},
+        {"a prompt for entities", le32(0x1020) + "\x03" + "Ask", 0x1020},
+        {"a prompt for a box", le32(0x1030) + le32(0x11) + "\x03" + "Ask", 0x1030},
+        {"a layer without its value", le32(0x4040), 0x4040},
+        {"a layer prompt nobody answers", le32(0x1040) + "\x03" + "Ask", 0x1040},
+        {"a layer prompt cut short", le32(0x1040) + "\x09" + "Ask", 0x1040},
+        {"the current layer", le32(0x2040), -1},
+        {"a kind of high nibble 0xF0", le32(0xF0), 0xF0},
+        {"an operator of low nibble 8", le32(0x08), 8},
+        {"a code cut short", le32(0x10) + std::string("\x05\x00", 2), 0},
+        {"reserved kinds", le32(0x90) + le32(6) + le32(0xE0) + le32(6) + le32(0xC0), -1},
+    };
+    for (const auto& r : rows) {
+        Ui().boxes.clear();
+        const int slot = sets->Create(KtSet::kCreateStatement, 3);
+        auto* set = dynamic_cast<KtStatementSet*>(sets->GetSet(slot));
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->AddData(r.stream.data(), static_cast<unsigned>(r.stream.size())), KT_STATUS_OK);
+        EXPECT_EQ(set->Check(), r.rule < 0) << r.name;
+        if (r.rule >= 0) {
+            EXPECT_TRUE(set->OpCodes().empty() && set->Tests().empty()) << r.name;
+            ASSERT_EQ(Ui().boxes.size(), 1u) << r.name;
+            EXPECT_EQ(Ui().boxes[0].text, "Invalid rule in selection production (" + std::to_string(r.rule) + ").")
+                << r.name;
+            EXPECT_EQ(set->CompileStatus(), KtStatementSet::kStatusAbandoned) << r.name;
+            EXPECT_FALSE(set->TestEntity(lines[0], false)) << r.name;
+        }
+        sets->Destroy(slot);
+    }
+    // Syntax errors show their own message.
+    Ui().boxes.clear();
+    EXPECT_EQ(Make("all and"), nullptr);
+    ASSERT_EQ(Ui().boxes.size(), 1u);
+    EXPECT_EQ(Ui().boxes[0].text, "Bad selection syntax.");
+    // An entity that is not numbered is in no list, not even one naming 0.
+    KtStatementSet* zero = Make("ent = [0]");
+    ASSERT_NE(zero, nullptr);
+    KtDbLine loose(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+    EXPECT_FALSE(zero->TestEntity(&loose, false));
+}
