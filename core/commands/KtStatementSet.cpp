@@ -820,6 +820,10 @@ bool KtStatementSet::Compile()
         return false;
     }
     m_stream = Statement();
+    m_pens = m_dwg ? dynamic_cast<KtTbl_PEN*>(m_dwg->GetTablePtr(kTablePen)) : nullptr;
+    m_fields = m_dwg ? dynamic_cast<KtTbl_FIELD*>(m_dwg->GetTablePtr(kTableField)) : nullptr;
+    m_selectByLayer = KtIni::GetBool(kSelectByLayer);
+    m_maxFields = KtIni::GetIndex(kMaxFields);
     m_lexPosition = 0;
     m_lexerFlags = 0;
     m_parseError = 0;
@@ -899,11 +903,11 @@ bool KtStatementSet::_DoTest(KtDbEntity* e, std::size_t& at)
     case kWidth: {
         const std::int32_t value = static_cast<std::int32_t>(word(1));
         at += 8;
-        auto* pens = m_dwg ? dynamic_cast<KtTbl_PEN*>(m_dwg->GetTablePtr(kTablePen)) : nullptr;
+        KtTbl_PEN* pens = m_pens;
         int colour = 0, width = 0, style = 0;
         if (!pens)
             return false;
-        if (KtIni::GetBool(kSelectByLayer))
+        if (m_selectByLayer)
             pens->GetActuals(e->Pen(), &colour, &width, &style);
         else
             pens->GetRows(e->Pen(), e->Layer(), nullptr, &colour, &width, &style);
@@ -931,13 +935,13 @@ bool KtStatementSet::_DoTest(KtDbEntity* e, std::size_t& at)
         const KtDbFields& fields = e->Fields();
         if (fields.values.empty())
             return false;
-        const std::int32_t most = KtIni::GetIndex(kMaxFields);
+        const std::int32_t most = m_maxFields;
         if (most > 0 && fields.values.size() > static_cast<std::size_t>(most)) {
             CAD_MsgDispatch(kMsgErrorBox, static_cast<int>(kIdsMaximumNumberOfDatabaseFieldsPerEntity),
                             static_cast<unsigned>(most));
             return false;
         }
-        auto* table = m_dwg ? dynamic_cast<KtTbl_FIELD*>(m_dwg->GetTablePtr(kTableField)) : nullptr;
+        KtTbl_FIELD* table = m_fields;
         KtField stored;
         const KtField* field = KtTbl_FIELD::BuiltIn(row);
         if (!field && table && table->GetHandleData(row, &stored, sizeof stored) == sizeof stored)

@@ -17,6 +17,8 @@
 
 class KtDwg;
 class KtTbl;
+class KtTbl_FIELD;
+class KtTbl_PEN;
 
 // What a statement takes from the macro language's stack. The macro layer
 // installs these; until then (and with no macro) every pop fails, and so
@@ -93,6 +95,11 @@ private:
     std::size_t m_lexPosition = 0;
     std::vector<int> m_valueStack;
     KtStatus m_compileStatus = KT_STATUS_OK;
+    // What the evaluation asks for every entity, read once by the compile.
+    KtTbl_PEN* m_pens = nullptr;
+    KtTbl_FIELD* m_fields = nullptr;
+    bool m_selectByLayer = false;
+    std::int32_t m_maxFields = 0;
 };
 
 // Wildcard comparison of the database test: false when either is empty;

@@ -15,6 +15,8 @@
 #include "core/commands/tests/KtCmdDrawingTest.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/entities/KtDbLine.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/util/CAD_Buf.h"
 #include "core/util/KtGrammar.h"
@@ -500,6 +502,18 @@ TEST_F(KtStatementSetTest, DatabaseTestsCompareTheStoredFields)
     for (const char* refused : {"db Species !", "db Species", "db Nowhere = 1", "db Species = %current",
                                 "db Height ~ 2"})
         EXPECT_EQ(Make(refused), nullptr) << refused;
+
+    // More fields on an entity than MaxFields allows: the entity does not
+    // match, and the user is told.
+    const std::int32_t most = KtIni::GetIndex(kMaxFields);
+    KtIni::SetIndex(kMaxFields, 1);
+    Ui().boxes.clear();
+    KtStatementSet* capped = Make("db Species = 'ab*'");
+    ASSERT_NE(capped, nullptr);
+    EXPECT_EQ(Members(capped), "");
+    ASSERT_FALSE(Ui().boxes.empty());
+    EXPECT_EQ(Ui().boxes[0].text, "Maximum number of database fields (1) per entity exceeded!");
+    KtIni::SetIndex(kMaxFields, most);
 }
 
 // Each record of the statement stream is read by its own layout and bounds:
