@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/commands/KtSetMembers.h"
+#include "core/commands/KtStatementSet.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/CAD_Region.h"
 #include "core/entities/KtDbDrawing.h"
@@ -213,6 +214,10 @@ int KtSets::Create(std::uint32_t flags, int walker)
             CAD_MsgOutOfMemory();
             return kNoSlot;
         }
+        // A statement slot holds a statement set, which speaks the
+        // selection language.
+        if (!dynamic_cast<KtStatementSet*>(m_slots[std::size_t(slot)].get()))
+            m_slots[std::size_t(slot)] = std::make_unique<KtStatementSet>(m_drawing, walker, 0);
         KtSet& set = *m_slots[std::size_t(slot)];
         int handle = -1;
         if (CAD_BufOpen(kBufKindMemory, kStatementBytes, kStatementGrowth, "iSet", &handle) != KT_STATUS_OK ||

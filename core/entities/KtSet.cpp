@@ -280,7 +280,7 @@ bool KtSet::RenderView(KtDocumentView* view, unsigned flags, const KtGeMatrix3d*
 
 bool KtSet::Compile()
 {
-    // No statement compiles yet: the set matches nothing.
+    // No selection language here: the set matches nothing.
     m_parseError = 1;
     return false;
 }
@@ -372,7 +372,7 @@ bool KtSet::Check()
 
 KtStatus KtSet::Format(char* buffer, unsigned size, bool)
 {
-    // A statement prints once it compiles; an empty text until then.
+    // No selection language here: nothing prints.
     if (buffer && size)
         buffer[0] = '\0';
     return KT_STATUS_OK;

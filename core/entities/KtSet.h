@@ -123,9 +123,10 @@ public:
 protected:
     friend class KtSets;
 
-    // Compiles the statement into its code; the selection language fills
-    // this in. Until then no statement compiles.
-    bool Compile();
+    // Compiles the statement into its code. A set of this class has no
+    // selection language: its statements compile to nothing (false); the
+    // statement sets of the drawing's slots compile them.
+    virtual bool Compile();
     // Grows the array to hold at least need entries; on failure the set is
     // emptied, message 9257 shown, false.
     bool Reserve(std::size_t need, std::size_t grownTo);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/commands/KtStatementSet.h"
 #include "core/macro/KtMacroCompile.h"
 #include "core/macro/KtMacroInst.h"
 #include "core/polys/KtBits.h"
@@ -66,6 +67,30 @@ thread_local char* t_stackBase = nullptr;
 
 } // namespace
 
+namespace {
+
+// What a selection statement takes from the running macro's stack: a text
+// (%argstring) and a number (%argnumber, the corners of %argbox); nothing
+// from an empty stack.
+bool StatementString(KtMacro* macro, std::string* out)
+{
+    if (!macro || !out || macro->DataDepth() <= 0 || !macro->TopEntry() ||
+        KtDtcValueKind(macro->TopEntry()->dataClass) != KtValue_String)
+        return false;
+    *out = macro->PopString();
+    return true;
+}
+
+bool StatementNumber(KtMacro* macro, double* out)
+{
+    if (!macro || !out || macro->DataDepth() <= 0 || !macro->TopEntry() ||
+        KtDtcValueKind(macro->TopEntry()->dataClass) == KtValue_String)
+        return false;
+    return macro->PopNumber(kDtcNumber, out) == KT_STATUS_OK;
+}
+
+} // namespace
+
 KtMacro::KtMacro(KtMacroHost* host)
     : m_host(host), m_symbols(kSymRun), m_sizeProgram(Clamped(kSizeProgram, 2048, 32000)),
       m_sizeDataStack(Clamped(kSizeDataStack, 256, 4096)), m_sizeCallFrame(Clamped(kSizeCallFrame, 128, 4096)),
@@ -79,6 +104,14 @@ KtMacro::KtMacro(KtMacroHost* host)
     m_frameTop = m_frames.get();
     m_dsBase = m_dsTop = m_ds.get();
     SetStackBounds();
+    static const bool statements = [] {
+        KtStatementMacroCalls calls;
+        calls.popString = &StatementString;
+        calls.popNumber = &StatementNumber;
+        KtStatementSetMacroCalls(calls);
+        return true;
+    }();
+    (void)statements;
 }
 
 void KtMacro::SetStackBounds()

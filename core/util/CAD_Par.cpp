@@ -1038,3 +1038,51 @@ double CAD_ParScalar(std::string_view text)
         return 0.0;
     return value;
 }
+
+bool CAD_ParIntegerList(KtGrammar* tokenizer, double* values, int* count, int capacity)
+{
+    if (count)
+        *count = 0;
+    if (!tokenizer || !values)
+        return false;
+    int n = 0;
+    bool any = false;
+    while (tokenizer->Kind() == kGramNumber || tokenizer->IsCharacter(U',')) {
+        double v = 0.0;
+        if (tokenizer->Kind() != kGramNumber)
+            continue;
+        if (!tokenizer->IsNumber(0, &v) || !std::isfinite(v))
+            return false;
+        any = true;
+        if (n < capacity)
+            values[n++] = std::trunc(v);
+    }
+    if (count)
+        *count = n;
+    return any;
+}
+
+bool CAD_ParLengthList(KtGrammar* tokenizer, double* values, int* count, int capacity)
+{
+    if (count)
+        *count = 0;
+    if (!tokenizer || !values)
+        return false;
+    int n = 0;
+    while (!tokenizer->IsEOL()) {
+        if (tokenizer->Kind() == kGramWord && tokenizer->Token() == ",") {
+            tokenizer->GetNextToken();
+            continue;
+        }
+        double v = 0.0;
+        if (!CAD_ParNumber(kTypeLength, 0, 0, tokenizer->Token().c_str(), &v))
+            break;
+        if (n >= capacity)
+            return false;
+        values[n++] = v;
+        tokenizer->GetNextToken();
+    }
+    if (count)
+        *count = n;
+    return n > 0;
+}

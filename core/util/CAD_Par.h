@@ -56,3 +56,12 @@ bool CAD_ParEvaluateFormula(KtGrammar* tokenizer, const KtDwgUnits* drawing, KtF
 // values (at most capacity of them); count receives the number copied.
 bool CAD_ParListRun(KtGrammar* tokenizer, double factor, double* values, int* count,
                     int capacity = kExprMaxList);
+
+// The number lists of the selection statements, read on from tokenizer.
+// Integers: the whole numbers that follow (each truncated towards zero),
+// the first capacity stored and the rest read and dropped; false when none
+// follows or one is not finite. Lengths: one length to a token (blanks and
+// commas between them), up to the first token that is none; false when none
+// is read or more than capacity follow.
+bool CAD_ParIntegerList(KtGrammar* tokenizer, double* values, int* count, int capacity);
+bool CAD_ParLengthList(KtGrammar* tokenizer, double* values, int* count, int capacity);

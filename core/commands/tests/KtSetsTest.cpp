@@ -379,11 +379,11 @@ TEST_F(KtSetsTest, StatementSlotsAndMakeCurrent)
     EXPECT_EQ(sets->GetVF(3), 0);
     EXPECT_EQ(sets->Create(KtSet::kCreateStatement, 3), 3) << "the freed slot is taken again";
 
-    // No statement compiles yet: the set matches nothing, without a walk.
-    EXPECT_FALSE(sets->GetReset(2));
+    // An empty statement compiles and selects nothing.
+    EXPECT_TRUE(sets->GetReset(2));
     EXPECT_FALSE(sets->IsAny(2));
     EXPECT_EQ(sets->GetEntityCount(2), 0u);
-    EXPECT_FALSE(sets->Check(2));
+    EXPECT_TRUE(sets->Check(2));
 
     KtSet* statement = sets->GetSet(2);
     KtSet* former = sets->GetSet(0);
@@ -537,7 +537,7 @@ TEST_F(KtSetsTest, AStatementThatDoesNotCompileGivesItsSlotBack)
     Line(0, 0, 1, 0);
     const struct {
         const char* text;
-    } rows[] = {{"Layer = 1"}, {""}, {nullptr}};
+    } rows[] = {{"Layer = Nowhere"}, {"frobnicate"}, {nullptr}};
     for (const auto& r : rows) {
         int slot = -5;
         EXPECT_EQ(CAD_CompileSelectionSet(0x9000, r.text, dwg.get(), 0, nullptr, &slot), 0);

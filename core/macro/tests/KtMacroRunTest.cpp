@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "core/commands/KtStatementSet.h"
 #include "core/macro/KtMacro.h"
 #include "core/macro/KtMacroFatalExit.h"
 #include "core/macro/KtSTB.h"
@@ -143,3 +144,27 @@ TEST(KtMacroFatalExitTest, DebugBuildsEndAsAFaultWould)
 #endif
 
 } // namespace
+
+// A selection statement takes texts and numbers from the running macro's
+// stack, the top first, and nothing from an empty stack or of the other kind.
+TEST_F(KtMacroSizesTest, StatementsPopTheirArgumentsFromTheStack)
+{
+    KtMacroHost host;
+    KtMacro macro(&host);
+    const KtStatementMacroCalls calls = KtStatementSetMacroCalls({});
+    KtStatementSetMacroCalls(calls);
+    ASSERT_TRUE(calls.popString && calls.popNumber);
+    std::string text;
+    double number = 0.0;
+    EXPECT_FALSE(calls.popString(&macro, &text)) << "empty stack";
+    EXPECT_FALSE(calls.popNumber(&macro, &number)) << "empty stack";
+    ASSERT_EQ(macro.DSPushNumber(kDtcNumber, 2.5), KT_STATUS_OK);
+    ASSERT_EQ(macro.PushString("Beds"), KT_STATUS_OK);
+    EXPECT_FALSE(calls.popNumber(&macro, &number)) << "a text on top";
+    EXPECT_TRUE(calls.popString(&macro, &text));
+    EXPECT_EQ(text, "Beds");
+    EXPECT_FALSE(calls.popString(&macro, &text)) << "a number on top";
+    EXPECT_TRUE(calls.popNumber(&macro, &number));
+    EXPECT_EQ(number, 2.5);
+    EXPECT_EQ(macro.DataDepth(), 0);
+}
