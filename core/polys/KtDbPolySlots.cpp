@@ -1,6 +1,8 @@
-// The operations of the polyline whose bodies come with the selection,
-// inquiry, edit-dialog, segment-control and conversion work on it: until then
-// each keeps the base entity's behaviour.
+// The operations of the polyline that the selection asks of it (which
+// commands may pick it, how it lies against a window, a region polygon or a
+// fence), and those whose bodies come with the inquiry, edit-dialog,
+// segment-control and conversion work on it: until then each of those keeps
+// the base entity's behaviour.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -242,12 +244,14 @@ int KtDbPoly::IsOnFence(KtTransform&, const KtGePoint3d* points, int count, KtVi
         if (v && (v[from].flags & KtGeVertex::kHidden))
             return false;
         KtGeCircArc2d bulgeArc;
-        const bool curved = v && v[from].hasBulge() && CAD_GeoBulgeToArc(a, b, turn * v[from].bulge, &bulgeArc) == KT_STATUS_OK;
+        const bool curved =
+            v && v[from].hasBulge() && CAD_GeoBulgeToArc(a, b, turn * v[from].bulge, &bulgeArc) == KT_STATUS_OK;
         const AcGeCircArc2d arc(AcGePoint2d(bulgeArc.Center().x, bulgeArc.Center().y), bulgeArc.Radius(),
             double(bulgeArc.StartAng()), double(bulgeArc.EndAng()), AcGeVector2d(1.0, 0.0), false);
         const AcGeLineSeg2d chord(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
         for (int i = 0; i + 1 < count; ++i) {
-            const AcGeLineSeg2d leg(AcGePoint2d(points[i].x, points[i].y), AcGePoint2d(points[i + 1].x, points[i + 1].y));
+            const AcGeLineSeg2d leg(
+                AcGePoint2d(points[i].x, points[i].y), AcGePoint2d(points[i + 1].x, points[i + 1].y));
             if (curved) {
                 int found = 0;
                 AcGePoint2d p1, p2;

@@ -316,7 +316,8 @@ TEST(CAD_GeoCircleRegionTest, RandomCirclesAnswerByTheirDistanceToTheBoundary)
         if (std::fabs(d - r) < 0.02)
             continue;
         const int expected = r > d ? 2 : InsideByRay(star.points, c.x, c.y) ? 1 : 0;
-        ASSERT_EQ(CAD_GeoCircleRegionTest(Circle(c.x, c.y, r), star.record()), expected) << c.x << "," << c.y << " r " << r;
+        ASSERT_EQ(CAD_GeoCircleRegionTest(Circle(c.x, c.y, r), star.record()), expected)
+            << c.x << "," << c.y << " r " << r;
         ++checked;
         crossing += expected == 2;
     }
