@@ -217,15 +217,15 @@ int KtDbPoly::IsOnFence(KtTransform&, const KtGePoint3d* points, int count, KtVi
     if (mine.IsInOut(fenceBox) == KtGeBox2d::kOutside && fenceBox.IsInOut(mine) == KtGeBox2d::kOutside)
         return 0;
 
-    // The outline: a curve's as its face list fills it, every other poly's
-    // own points and vertices.
+    // The outline: a curve's as its face list fills it when the list has
+    // content (else the points it is drawn through), every other poly's own
+    // points and vertices.
     KtGePoly outline;
-    if (Type() == kTypeCurve) {
-        KtGeFacelist2d* faces = GetFaceList(2);
-        if (!faces || !faces->GetFillPOLY(outline, true, 2, true))
-            return 0;
+    KtGeFacelist2d* faces = Type() == kTypeCurve ? GetFaceList(2) : nullptr;
+    if (faces && faces->GetFillPOLY(outline, true, 2, true)) {
         outline.setBulgeNormal(m_normal);
     } else {
+        outline = KtGePoly();
         GetPolyPtr(outline);
         outline.m_count = std::min<std::uint32_t>(m_count, static_cast<std::uint32_t>(m_points.size()));
         outline.m_flags = (IsClosed() ? KtGePoly::kClosed : 0u) | (outline.m_vertices ? KtGePoly::kHasVertexData : 0u);

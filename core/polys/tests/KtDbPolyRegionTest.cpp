@@ -290,3 +290,30 @@ TEST_F(KtDbPolyRegionTest, TheCurveServicesAnswerTheOtherKindsRegionTests)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtDbPolyRegionTest, AFencePicksAFittedCurveByTheOutlineItIsDrawnWith)
+{
+    // A closed fitted curve on the square 2..8: without its samples the
+    // curve is drawn through its points, and picked there.
+    Shape shape = Square();
+    auto curve = std::make_unique<KtDbPoly>();
+    KtGePoly header;
+    header.m_flags = KtGePoly::kClosed | KtGePoly::kFittedCurve;
+    header.m_count = 4;
+    header.m_points = shape.points.data();
+    ASSERT_EQ(curve->SetPOLY(header), KT_STATUS_OK);
+    ASSERT_EQ(curve->GetTYPE(), KtDbPoly::kTypeCurve);
+    KtTransform transform;
+    const KtGePoint3d across[] = {P(5, 5), P(5, 12)};
+    const KtGePoint3d far[] = {P(20, 5), P(20, 12)};
+    const KtGePoint3d inside[] = {P(4.5, 5), P(5.5, 5)};
+    EXPECT_EQ(curve->IsOnFence(transform, across, 2, nullptr), 1);
+    EXPECT_EQ(curve->IsOnFence(transform, far, 2, nullptr), 0);
+    EXPECT_EQ(curve->IsOnFence(transform, inside, 2, nullptr), 0);
+    curve->SetPattern(kFillSolid, 0);
+    EXPECT_EQ(curve->IsOnFence(transform, inside, 2, nullptr), 1);
+}
+
+} // namespace
