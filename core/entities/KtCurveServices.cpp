@@ -35,6 +35,7 @@ int KtCurveServices::RegionTestPoly(const std::vector<KtGePoint3d>&, int, const 
 
 int KtCurveServices::SegInPoly(const AcGeLineSeg2d&, const KtGePoly&) { return 0; }
 int KtCurveServices::ArcInPoly(const KtGeCircArc2d&, const KtGePoly&) { return 0; }
+int KtCurveServices::CircleInPoly(const KtGeCircArc2d&, const KtGePoly&) { return 0; }
 int KtCurveServices::EllipseInPoly(const AcGeEllipArc2d&, const KtGePoly&) { return 0; }
 int KtCurveServices::BoxRegionTest(const KtGeBox2d&, const KtGePoly&) { return 0; }
 

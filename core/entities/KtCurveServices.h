@@ -64,10 +64,11 @@ public:
     // polygon, in the view's normalised coordinates: -1 (no answer).
     virtual int RegionTestPoly(const std::vector<KtGePoint3d>& points, int mode, const KtGeBox3d& box,
                                const KtGePoly& polygon, KtView* view);
-    // A segment, an arc or circle, an elliptical arc, a rectangle against a
+    // A segment, an arc, a circle, an elliptical arc, a rectangle against a
     // region polygon: 0 until the polygon tests exist.
     virtual int SegInPoly(const AcGeLineSeg2d& segment, const KtGePoly& polygon);
     virtual int ArcInPoly(const KtGeCircArc2d& arc, const KtGePoly& polygon);
+    virtual int CircleInPoly(const KtGeCircArc2d& circle, const KtGePoly& polygon);
     virtual int EllipseInPoly(const AcGeEllipArc2d& arc, const KtGePoly& polygon);
     virtual int BoxRegionTest(const KtGeBox2d& box, const KtGePoly& polygon);
 

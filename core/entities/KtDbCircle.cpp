@@ -171,7 +171,7 @@ int KtDbCircle::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& pol
     GetCIRCLE(circle);
     if (mode != 0)
         return box.IsInOut(circle);
-    return KtGetCurveServices().ArcInPoly(circle, poly);
+    return KtGetCurveServices().CircleInPoly(circle, poly);
 }
 
 int KtDbCircle::RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view)

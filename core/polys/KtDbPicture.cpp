@@ -15,12 +15,14 @@
 #include "core/app/KtApp.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgEntityHost.h"
+#include "core/entities/CAD_Hit.h"
 #include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtHit.h"
+#include "core/geomops/CAD_GeoRegion.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtView.h"
 #include "core/render/KtViewTypes.h"
@@ -32,6 +34,8 @@
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtTransform.h"
 #include "platform/PfArchive.h"
 #include "platform/PfDib.h"
 #include "platform/PfDrawTarget.h"
@@ -559,15 +563,14 @@ int KtDbPicture::IsSelectable(std::int32_t commandId, int flag)
     }
 }
 
-int KtDbPicture::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly&, KtView*)
+int KtDbPicture::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView*)
 {
     KtGeExtent e;
     GetExtent(e);
     const KtGeBox2d mine(e.Min().x, e.Min().y, e.Max().x, e.Max().y);
     if (mode != 0)
         return box.IsInOut(mine);
-    // The polygon region test of a box is not built yet: not in the region.
-    return 0;
+    return CAD_GeoBoxRegionTest(mine, poly);
 }
 
 int KtDbPicture::RegionTest3D(int, const KtGeBox3d&, const KtGePoly&, KtView*) { return -1; }
@@ -587,9 +590,19 @@ int KtDbPicture::isHit(KtHit& hit)
     for (int i = 0; i < 4; ++i)
         if (hit.isOn(c[i], c[(i + 1) % 4]))
             return 1;
-    // The point-in-polygon test is not built yet: a picture is hit on its
-    // edges only.
-    return 0;
+    // Inside the outline, in the plan (a 3D view shows a placeholder, hit on
+    // its edges only).
+    if (hit.Flags() & KtHit::kNormalised)
+        return 0;
+    if (!CAD_HitIsIdentity(hit) && hit.Transform())
+        for (KtGePoint3d& corner : c)
+            corner = KtGePoint3d(hit.Transform()->matrix3d() * corner);
+    KtGePoly outline;
+    outline.m_flags = KtGePoly::kClosed;
+    outline.m_count = 4;
+    outline.m_points = c;
+    const AcGePoint2d& at = hit.WorldPoint();
+    return CAD_GeoIsPointInPoly(KtGePoint3d(at.x, at.y, 0.0), outline);
 }
 
 void KtDbPicture::AddControls(KtControlBarFace* bar, int how)

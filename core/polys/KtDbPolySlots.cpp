@@ -1,9 +1,16 @@
-// The operations of the polyline whose bodies come with the selection,
-// inquiry, edit-dialog, segment-control and conversion work on it: until then
-// each keeps the base entity's behaviour.
+// The operations of the polyline that the selection asks of it (which
+// commands may pick it, how it lies against a window, a region polygon or a
+// fence), and those whose bodies come with the inquiry, edit-dialog,
+// segment-control and conversion work on it: until then each of those keeps
+// the base entity's behaviour.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "core/entities/KtDbDrawing.h"
+#include "core/geomops/CAD_Geo.h"
+#include "core/geomops/CAD_GeoRegion.h"
+#include "core/polys/KtGeFacelist2d.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtEntityTypes.h"
 #include "core/polys/KtDbPoly.h"
@@ -11,7 +18,11 @@
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblPalette.h"
 #include "geometry/hedron/KtGeHedron.h"
+#include "geometry/ge/AcGeCircArc.h"
+#include "geometry/ge/AcGeLinear.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "geometry/primitives/KtGe.h"
+#include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGePointInLoop.h"
@@ -23,6 +34,8 @@ constexpr std::int32_t kFillSolid = 1;
 constexpr std::int32_t kFillHatch = 2;
 // The arc resolution a region test cuts arcs with, whatever a file asks.
 constexpr int kMostArcSegments = 1024;
+// The points a region test in a view places along each arc of the outline.
+constexpr int kArcSamples = 8;
 
 // The one edit table of all polys.
 double g_values[KtDbPoly::kEditRows];
@@ -103,12 +116,16 @@ int KtDbPoly::IsSelectable(std::int32_t commandId, int flag)
         return type == kTypeRegular || type == kTypeClosed ? 1 : 0;
     return 0;
 }
-int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view)
+int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView*)
 {
-    // A region polygon keeps the base answer until the polygon tests of the
-    // geometry operations come.
-    if (mode == 0)
-        return KtDbEntity::RegionTest2D(mode, box, poly, view);
+    // A region polygon meets the chords of the poly's own points.
+    if (mode == 0) {
+        KtGePoly chords;
+        GetPolyPtr(chords);
+        chords.m_count = std::min<std::uint32_t>(m_count, static_cast<std::uint32_t>(m_points.size()));
+        chords.m_flags = IsClosed() ? KtGePoly::kClosed : 0u;
+        return CAD_GeoPolyRegionTest(chords, poly);
+    }
     KtGeExtent extent;
     if (!GetExtent(extent) || extent.IsEmpty())
         return KtGeBox2d::kOutside;
@@ -145,11 +162,135 @@ int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly,
 }
 int KtDbPoly::RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view)
 {
-    return KtDbEntity::RegionTest3D(mode, box, poly, view);
+    // The outline from the first point of its walk (the last point of a
+    // closed poly), each segment adding the points after its start: its end,
+    // or eight points along its arc ending there.
+    const std::uint32_t n = std::min<std::uint32_t>(m_count, static_cast<std::uint32_t>(m_points.size()));
+    if (n == 0)
+        return CAD_GeoRegionTestPoly(nullptr, 0, mode, box, poly, view);
+    const KtGeVertex* vertices = Vertices();
+    const bool closed = IsClosed();
+    std::vector<KtGePoint3d> outline;
+    outline.reserve(static_cast<size_t>(n) * 2 + 1);
+    std::uint32_t previous = closed ? n - 1 : 0;
+    outline.push_back(m_points[previous]);
+    for (std::uint32_t i = closed ? 0 : 1; i < n; previous = i++) {
+        AcGeCircArc3d arc;
+        const double bulge = vertices ? vertices[previous].bulge : 0.0;
+        if (vertices && std::fabs(bulge) >= KtGeVertex::kBulgeTol
+            && KtGe::bulgeToArc3d(m_points[previous], m_points[i], bulge, m_normal, arc)) {
+            // Walked from the segment's start, whichever end the arc's
+            // parameters start at.
+            const double start = arc.startAng(), sweep = arc.endAng() - arc.startAng();
+            const bool fromStart = KtGePoint3d(arc.evalPoint(start)).distanceTo(m_points[previous])
+                <= KtGePoint3d(arc.evalPoint(start)).distanceTo(m_points[i]);
+            for (int k = 1; k <= kArcSamples; ++k) {
+                const double t = fromStart ? start + sweep * k / kArcSamples
+                                           : start + sweep * (kArcSamples - k) / kArcSamples;
+                outline.push_back(k == kArcSamples ? m_points[i] : KtGePoint3d(arc.evalPoint(t)));
+            }
+        } else {
+            outline.push_back(m_points[i]);
+        }
+    }
+    return CAD_GeoRegionTestPoly(outline.data(), static_cast<int>(outline.size()), mode, box, poly, view);
 }
-int KtDbPoly::IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view)
+int KtDbPoly::IsOnFence(KtTransform&, const KtGePoint3d* points, int count, KtView*)
 {
-    return KtDbEntity::IsOnFence(transform, points, count, view);
+    if (KtGetEntityAidsHost().Is3D() || !points || count < 1)
+        return 0;
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
+            return 0;
+    KtGeExtent extent;
+    if (!GetExtent(extent) || extent.IsEmpty())
+        return 0;
+    double minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxX = std::max(maxX, points[i].x);
+        maxY = std::max(maxY, points[i].y);
+    }
+    const KtGeBox2d fenceBox(minX, minY, maxX, maxY);
+    const KtGeBox2d mine(extent.Min().x, extent.Min().y, extent.Max().x, extent.Max().y);
+    if (mine.IsInOut(fenceBox) == KtGeBox2d::kOutside && fenceBox.IsInOut(mine) == KtGeBox2d::kOutside)
+        return 0;
+
+    // The outline: a curve's as its face list fills it when the list has
+    // content (else the points it is drawn through), every other poly's own
+    // points and vertices.
+    KtGePoly outline;
+    KtGeFacelist2d* faces = Type() == kTypeCurve ? GetFaceList(2) : nullptr;
+    if (faces && faces->GetFillPOLY(outline, true, 2, true)) {
+        outline.setBulgeNormal(m_normal);
+    } else {
+        outline = KtGePoly();
+        GetPolyPtr(outline);
+        outline.m_count = std::min<std::uint32_t>(m_count, static_cast<std::uint32_t>(m_points.size()));
+        outline.m_flags = (IsClosed() ? KtGePoly::kClosed : 0u) | (outline.m_vertices ? KtGePoly::kHasVertexData : 0u);
+        outline.setBulgeNormal(m_normal);
+    }
+    const std::uint32_t n = outline.m_points ? outline.m_count : 0;
+    const bool closed = IsClosed();
+    const KtGeVertex* v = outline.hasVertexData() ? outline.m_vertices : nullptr;
+    // Seen from below, an arc turns the other way in the plan.
+    const double turn = m_normal.z < 0 ? -1.0 : 1.0;
+    const auto meets = [&](std::uint32_t from, std::uint32_t to) {
+        const KtGePoint3d& a = outline.m_points[from];
+        const KtGePoint3d& b = outline.m_points[to];
+        if (std::fabs(a.x - b.x) < kGeoZero && std::fabs(a.y - b.y) < kGeoZero)
+            return false;
+        if (v && (v[from].flags & KtGeVertex::kHidden))
+            return false;
+        KtGeCircArc2d bulgeArc;
+        const bool curved =
+            v && v[from].hasBulge() && CAD_GeoBulgeToArc(a, b, turn * v[from].bulge, &bulgeArc) == KT_STATUS_OK;
+        const AcGeCircArc2d arc(AcGePoint2d(bulgeArc.Center().x, bulgeArc.Center().y), bulgeArc.Radius(),
+            double(bulgeArc.StartAng()), double(bulgeArc.EndAng()), AcGeVector2d(1.0, 0.0), false);
+        const AcGeLineSeg2d chord(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
+        for (int i = 0; i + 1 < count; ++i) {
+            const AcGeLineSeg2d leg(
+                AcGePoint2d(points[i].x, points[i].y), AcGePoint2d(points[i + 1].x, points[i + 1].y));
+            if (curved) {
+                int found = 0;
+                AcGePoint2d p1, p2;
+                if (arc.intersectWith(leg, found, p1, p2) && found > 0)
+                    return true;
+            } else {
+                AcGePoint2d at;
+                if (chord.intersectWith(leg, at))
+                    return true;
+            }
+        }
+        return false;
+    };
+    // Loop by loop: a loop ends before a loop-header vertex and, when the
+    // poly is closed, runs back to its first point.
+    std::uint32_t loopStart = 0;
+    for (std::uint32_t j = 1; j <= n; ++j) {
+        const bool loopEnds = j == n || (v && v[j].isLoopHeader());
+        if (!loopEnds) {
+            if (meets(j - 1, j))
+                return 1;
+            continue;
+        }
+        if (closed && j - 1 != loopStart && meets(j - 1, loopStart))
+            return 1;
+        loopStart = j;
+    }
+
+    // A fill the fence starts in.
+    std::int32_t method = 0, index = 0;
+    Pattern(method, index);
+    if (closed && n >= 3 && method != 0 && !KtIni::GetBool(kFastPattern) && CAD_GeoIsPointInPoly(points[0], outline)) {
+        // A hatch counts only where its lines reach the fence, which waits
+        // for the hatch line tests: until then a hatched area answers by its
+        // outline.
+        if (method != kFillHatch)
+            return 1;
+    }
+    return 0;
 }
 void KtDbPoly::AppendContextMenu_Edit(int how, KtCmd* cmd) { KtDbEntity::AppendContextMenu_Edit(how, cmd); }
 KtSet* KtDbPoly::ConvertForTransform(int how) { return KtDbEntity::ConvertForTransform(how); }

@@ -6,6 +6,7 @@
 #include "core/commands/KtCmd.h"
 #include "core/document/KtDwgEntityHost.h"
 #include "core/entities/KtDbFields.h"
+#include "core/geomops/CAD_GeoRegion.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -47,6 +48,37 @@ struct KtPolyServicesInstall {
 } g_install;
 
 } // namespace
+
+int KtPolyServices::SegInPoly(const AcGeLineSeg2d& segment, const KtGePoly& polygon)
+{
+    return CAD_GeoSegInPoly(segment, polygon);
+}
+
+int KtPolyServices::ArcInPoly(const KtGeCircArc2d& arc, const KtGePoly& polygon)
+{
+    return CAD_GeoArcRegionTest(arc, polygon);
+}
+
+int KtPolyServices::CircleInPoly(const KtGeCircArc2d& circle, const KtGePoly& polygon)
+{
+    return CAD_GeoCircleRegionTest(circle, polygon);
+}
+
+int KtPolyServices::EllipseInPoly(const AcGeEllipArc2d& arc, const KtGePoly& polygon)
+{
+    return CAD_GeoEllipseRegionTest(arc, polygon);
+}
+
+int KtPolyServices::BoxRegionTest(const KtGeBox2d& box, const KtGePoly& polygon)
+{
+    return CAD_GeoBoxRegionTest(box, polygon);
+}
+
+int KtPolyServices::RegionTestPoly(const std::vector<KtGePoint3d>& points, int mode, const KtGeBox3d& box,
+                                   const KtGePoly& polygon, KtView* view)
+{
+    return CAD_GeoRegionTestPoly(points.data(), static_cast<int>(points.size()), mode, box, polygon, view);
+}
 
 bool KtPolyServices::EntAddPoly(KtDbDrawing* drawing, const KtGePoly& poly, const KtDbFieldsExchange* fields,
                                 const KtProperty& property, KtDbEntity** out)

@@ -4,11 +4,22 @@
 // written as, face lists flattened onto a plane, and the items entities put
 // into a command's context menu. The library installs
 // them when it starts, unless services were installed already; every other
-// call keeps the entity folder's answer.
+// call keeps the entity folder's answer. The region tests are the geometry
+// operations' (CAD_GeoRegion.h).
 #include "core/polys/CAD_Flatten.h"
 
 class KtPolyServices : public CAD_FlattenServices {
 public:
+    // A segment, an arc, a circle, an elliptical arc and a rectangle against
+    // a region polygon; the point list's segments in a view's normalised
+    // coordinates against a box or a polygon.
+    int SegInPoly(const AcGeLineSeg2d& segment, const KtGePoly& polygon) override;
+    int ArcInPoly(const KtGeCircArc2d& arc, const KtGePoly& polygon) override;
+    int CircleInPoly(const KtGeCircArc2d& circle, const KtGePoly& polygon) override;
+    int EllipseInPoly(const AcGeEllipArc2d& arc, const KtGePoly& polygon) override;
+    int BoxRegionTest(const KtGeBox2d& box, const KtGePoly& polygon) override;
+    int RegionTestPoly(const std::vector<KtGePoint3d>& points, int mode, const KtGeBox3d& box, const KtGePoly& polygon,
+                       KtView* view) override;
     // Through CAD_EntAddPoly on the drawing behind the entity host: the poly's
     // normal is the world Z axis, the entity takes the whole property and the
     // fields when given. False, out null, for a drawing that is not a
