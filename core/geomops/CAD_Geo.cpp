@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/geomops/CAD_GeoNumbers.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Mth.h"
 #include "geometry/ge/AcGeLinear.h"
@@ -24,16 +25,9 @@ constexpr double kTangentTol = 1e-12;
 // Macro output, debug kind: a line written to the macro window only.
 constexpr uint32_t kMsgMacroText = CADMSG_MACRO | (KtMsgKind_Debug << 8);
 
-bool isZero(double x) { return std::fabs(x) < kGeoZero; }
-
-bool finite2(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-double sqrtOf(double x)
-{
-    double r = 0.0;
-    CAD_MthSqrt(x, &r);
-    return r;
-}
+using kt_geo::isZero;
+using kt_geo::finite2;
+using kt_geo::sqrtOf;
 
 void sinCos(double a, double* s, double* c) { CAD_MthSinCos(a, s, c); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/geomops/CAD_Geo.h"
+#include "core/geomops/CAD_GeoNumbers.h"
 #include "core/util/CAD_Msg.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGe.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr double kPi = KtGeAngle::kPi;
 constexpr double kTwoPi = KtGeAngle::kTwoPi;
 
-bool finite2(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+using kt_geo::finite2;
 
 double dist(const AcGePoint3d& a, const AcGePoint3d& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 

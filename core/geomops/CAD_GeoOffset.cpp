@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/geomops/CAD_Geo.h"
+#include "core/geomops/CAD_GeoNumbers.h"
 #include "core/util/CAD_Mth.h"
 #include "geometry/ge/AcGeEllipArc.h"
 #include "geometry/ge/AcGeLinear.h"
@@ -20,7 +21,7 @@ namespace {
 // that stands for a smooth curve.
 constexpr uint32_t kSampledClosedFlags = 0x401;
 
-bool finite2(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+using kt_geo::finite2;
 
 // The segment's xy direction and its length; false for a segment shorter
 // than the zero tolerance or one that is not finite.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/geomops/CAD_Geo.h"
+#include "core/geomops/CAD_GeoNumbers.h"
 #include "core/geomops/CAD_GeoOffset.h"
 #include "core/util/CAD_Mth.h"
 #include "geometry/primitives/KtGe.h"
@@ -20,16 +21,9 @@ constexpr double kTwoPi = KtGeAngle::kTwoPi;
 // The length of the bisectors of the three-line circle, from their vertices.
 constexpr double kBisectorLength = 100.0;
 
-bool isZero(double x) { return std::fabs(x) < kGeoZero; }
-
-bool finite2(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-double sqrtOf(double x)
-{
-    double r = 0.0;
-    CAD_MthSqrt(x, &r);
-    return r;
-}
+using kt_geo::isZero;
+using kt_geo::finite2;
+using kt_geo::sqrtOf;
 
 double dist(const AcGePoint3d& a, const AcGePoint3d& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 

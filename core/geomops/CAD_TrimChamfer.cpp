@@ -7,6 +7,7 @@
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/geomops/CAD_Geo.h"
+#include "core/geomops/CAD_GeoNumbers.h"
 #include "core/geomops/CAD_Poly.h"
 #include "core/geomops/CAD_TrimEdge.h"
 #include "core/geomops/CAD_TrimEngine.h"
@@ -29,7 +30,7 @@ constexpr int kPolylineClass = 3;
 constexpr std::uint32_t kRegularFlags = 0x300;
 
 bool isPolyType(int type) { return type >= kTypePolyOpen && type <= kTypePolyIrregular; }
-bool finite2(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+using kt_geo::finite2;
 
 // A straight piece: a line, or a straight segment of an open or closed
 // polyline.

@@ -10,6 +10,7 @@
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/geomops/CAD_Geo.h"
+#include "core/geomops/CAD_GeoNumbers.h"
 #include "core/geomops/CAD_GeoOffset.h"
 #include "core/geomops/CAD_Poly.h"
 #include "core/geomops/CAD_TrimChamfer.h"
@@ -36,7 +37,7 @@ namespace {
 
 constexpr double kTwoPi = KtGeAngle::kTwoPi;
 
-bool finite2(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+using kt_geo::finite2;
 
 double dist2d(const AcGePoint3d& a, const AcGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
