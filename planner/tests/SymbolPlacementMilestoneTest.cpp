@@ -269,9 +269,18 @@ TEST_F(VozuruzSymbolMilestone, TheExplorersCurrentSymbolIsPlacedByClicksSavedAnd
     }
     // The Symbol tab's label, read along the tab strip's line at the top
     // (the tool bar's pictures at its right end are left out of the read).
+    // The strip's small letters sit just above the tree's first row, which
+    // a band cut through reads as noise: bands of a few heights are read
+    // until one names the tab.
     {
         const PfXRect box = input.Geometry(explorer);
-        const std::string tabs = ReadLine(explorerPng.string(), 0, 0, box.width / 2, 44);
+        std::string tabs;
+        for (int height : { 44, 38, 32, 50 }) {
+            const std::string read = ReadLine(explorerPng.string(), 0, 0, box.width / 2, height);
+            tabs += (tabs.empty() ? "" : " | ") + read;
+            if (Letters(read).find("symbol") != std::string::npos)
+                break;
+        }
         EXPECT_NE(Letters(tabs).find("symbol"), std::string::npos) << "the tab strip reads: " << tabs;
     }
     // Name order: Bench, Shrub, Tree along the list's rows.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -192,8 +193,10 @@ bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string&
             return was.found;
         }, timeoutMs);
     };
-    if (!selection())
+    if (!selection()) {
+        std::cerr << "the explorer's tree shows no selection" << std::endl;
         return false;
+    }
     // The selection moved: its highlight stands elsewhere, or where it stood
     // (the tree turned by as many rows as the selection went down) over
     // another label.
@@ -207,8 +210,10 @@ bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string&
         return false;
     };
     // The selection as the tree with the keys shows it.
-    if (!input.Click(explorer, was.left - 10, (was.top + was.bottom) / 2) || !input.Sync(explorer) || !selection())
+    if (!input.Click(explorer, was.left - 10, (was.top + was.bottom) / 2) || !input.Sync(explorer) || !selection()) {
+        std::cerr << "the click on the selected item's icon: " << input.Error() << std::endl;
         return false;
+    }
     const std::string letter(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
     if (!input.Key(letter) || !input.Sync(explorer))
         return false;
@@ -225,8 +230,10 @@ bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string&
             clicked = input.Capture(explorer);
             now = TreeHighlight(clicked);
             return now.found && now.top == first.top && now.bottom == first.bottom && now.left == first.left;
-        }, timeoutMs))
+        }, timeoutMs)) {
+        std::cerr << "the key " << letter << " moved the tree's selection nowhere" << std::endl;
         return false;
+    }
     if (!input.DoubleClick(explorer, now.left + 20, (now.top + now.bottom) / 2) || !input.Sync(explorer))
         return false;
     // The double click met the item the letter selected: the highlight,
@@ -239,11 +246,22 @@ bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string&
         return pixels;
     };
     const std::vector<PfRgba> chosen = label(clicked, now);
-    return input.WaitFor([&] {
-        const PfImage shot = input.Capture(explorer);
-        const Highlight after = TreeHighlight(shot);
-        return after.found && after.left == now.left && label(shot, after) == chosen;
-    }, timeoutMs);
+    const auto opened = [&](int ms) {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(explorer);
+            const Highlight after = TreeHighlight(shot);
+            return after.found && after.left == now.left && label(shot, after) == chosen;
+        }, ms);
+    };
+    if (opened(timeoutMs / 2))
+        return true;
+    // A busy machine may part the double click's two clicks by more than
+    // the double-click time, and the second then starts to rename the
+    // item: a first Return ends that unchanged (or opens the item), a
+    // second opens the item the tree holds selected as a double click does.
+    std::cerr << "the double click on " << name << " left no highlight: Return opens it" << std::endl;
+    return input.Key("Return") && input.Sync(explorer) && input.Key("Return") && input.Sync(explorer)
+        && opened(timeoutMs / 2);
 }
 
 } // namespace vozuruz_tests
