@@ -7,6 +7,7 @@
 #include "core/commands/KtCmdStack.h"
 #include "core/commands/KtRubberband.h"
 #include "core/edit/KtEditHost.h"
+#include "core/entities/KtControlBarFace.h"
 #include "core/render/KtView.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppCommands.h"
@@ -18,6 +19,8 @@ constexpr uint32_t kCmdTypedPoints = 0x8;
 constexpr uint32_t kStyleNoSnap = 0x4000000;
 constexpr uint32_t kAppStyleDevicePoints = 0x200;
 constexpr unsigned kMostVertices = 64;
+constexpr int kCtlAreaMessage = 2374;
+constexpr unsigned kCtlAreaMessageStyle = 144;
 constexpr int kCursorCrossHair = 3;
 constexpr KtStatus kBadHandle = 0x24049860u;
 constexpr unsigned kIdsBadHandle = 9220;
@@ -31,6 +34,11 @@ int KtCmd_GetArea::Init(unsigned wParam, long lParam)
 {
     m_polyOptions = kPolyInputStyle;
     SetCommandFlags(GetCommandFlags() | kCmdTypedPoints);
+    // The message control alone, in a control set of its own.
+    if (KtControlBarFace* bar = KtEditBarFace(); bar && bar->BeginControlSet(m_commandId)) {
+        bar->AddMessage(kCtlAreaMessage, kCtlAreaMessageStyle, false);
+        bar->EndControlSet();
+    }
     return KtCmd_RubberbandPoly::Init(wParam, lParam);
 }
 

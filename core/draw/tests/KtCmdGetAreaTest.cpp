@@ -103,6 +103,22 @@ TEST_F(KtCmdGetAreaTest, PolygonIsDeliveredWithTheAreaAndPerimeterOfItsVertices)
     }
 }
 
+TEST_F(KtCmdGetAreaTest, EditBarShowsTheMessageControlAloneInASetOfItsOwn)
+{
+    for (bool area : {true, false}) {
+        bar.sets.clear();
+        std::unique_ptr<KtCmd_GetArea> cmd;
+        if (area)
+            cmd = Start<AreaCmd>(true);
+        else
+            cmd = Start<PerimeterCmd>(false);
+        EXPECT_EQ(bar.sets, std::vector<int>{26});
+        EXPECT_EQ(bar.controls, std::vector<int>{2374});
+        EXPECT_EQ(bar.messageStyle, 144u);
+        EXPECT_EQ(cmd->GetPrompt(), 50062u);
+    }
+}
+
 TEST_F(KtCmdGetAreaTest, AreaOfTwoVerticesOrFewerEndsWithoutDelivering)
 {
     for (int clicks : {0, 1, 2}) {
