@@ -15,6 +15,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Par.h"
 #include "geometry/primitives/KtGeAngle.h"
+#include "geometry/primitives/KtGeCircArc.h"
 
 namespace {
 
@@ -194,8 +195,26 @@ void KtCmd_GetAngle::Move(KtEvent* event)
     const KtGePoint3d cursor = moved.WorldPoint();
     const KtGePoint3d& centre = m_request->points[0];
     KtRubberbandGeometry& g = RubberbandGeometry();
-    g.line = AcGeLineSeg3d(centre, cursor);
-    SetRubberband(kRbLine, 0);
+    Unrubberband(m_view, 0);
+    const AcGePoint2d c(centre.x, centre.y);
+    const AcGePoint2d to(cursor.x, cursor.y);
+    const double toRadius = std::hypot(cursor.x - centre.x, cursor.y - centre.y);
+    if (m_savedCount >= 2 || m_request->mode == 2) {
+        // An arc about the centre: from the start point (or from the
+        // horizontal at the cursor's radius) round to the cursor.
+        const KtGePoint3d& start = m_request->points[1];
+        const bool fromStart = m_savedCount >= 2;
+        const double radius = fromStart ? std::hypot(start.x - centre.x, start.y - centre.y) : toRadius;
+        if (!(radius > kZero) || !(toRadius > kZero))
+            return;
+        const double from = fromStart ? KtGeAngle::Angle(c, AcGePoint2d(start.x, start.y)) : 0.0;
+        g.arc = KtGeCircArc2d(c, radius, KtGeAngle(from), KtGeAngle(KtGeAngle::Angle(c, to)), AcGeVector2d(1, 0),
+                              false);
+        SetRubberband(kRbArc, 0);
+    } else {
+        g.line = AcGeLineSeg3d(centre, cursor);
+        SetRubberband(kRbLine, 0);
+    }
     Rubberband(m_view, 0);
 }
 

@@ -5,6 +5,7 @@
 // typed values that cannot be taken.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/KtRubberband.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
@@ -240,6 +242,34 @@ TEST_F(KtMeasureInputTest, CtrlGivesTheDirectionAndTheCompassTurnsItIntoABearing
         ASSERT_EQ(CAD_UserGetAngle(7, view.get(), r.numberType, nullptr, &angle, 0), kOk);
         EXPECT_NEAR(double(angle), r.expected, 1e-9) << r.compass << " " << std::hex << r.numberType;
     }
+}
+
+TEST_F(KtMeasureInputTest, AngleRubberBandIsALineFromTheCentreThenAnArcAboutIt)
+{
+    const struct {
+        unsigned keys;
+        std::vector<std::array<int, 2>> clicks;
+        int kind;
+        double radius;
+    } rows[] = {
+        {0, {{100, 50}}, kRbLine, 0},
+        {0, {{100, 50}, {150, 50}}, kRbArc, 5.0},         // the start point's radius
+        {kEvtKeyCtrl, {{100, 50}}, kRbArc, std::hypot(3.0, 4.0)}, // the cursor's radius
+    };
+    for (const auto& r : rows) {
+        ASSERT_EQ(CAD_UserGetAngle(7, view.get(), 0x30103, new AngleCmd(&got), nullptr, kGetOnce), kOk);
+        for (size_t i = 0; i < r.clicks.size(); ++i)
+            Click(r.clicks[i][0], r.clicks[i][1], i == 0 ? r.keys : 0);
+        KtEvent move = At(130, 10); // world (13, 9): 3 and 4 from the centre
+        Active()->SendMove(&move);
+        EXPECT_EQ(Active()->GetRubberbandKind(), r.kind);
+        if (r.kind == kRbArc) {
+            EXPECT_NEAR(Active()->RubberbandGeometry().arc.Radius(), r.radius, 1e-9);
+        }
+        RightUp();
+        ASSERT_EQ(stack->GetCount(), 1u);
+    }
+    EXPECT_TRUE(got.empty());
 }
 
 TEST_F(KtMeasureInputTest, WaitEndedBeforeAnyAngleIsCancelledAndWritesNothing)
