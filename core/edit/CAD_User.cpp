@@ -5,7 +5,9 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/edit/KtCmd_GetEntity.h"
+#include "core/edit/KtCmd_GetMeasure.h"
 #include "core/edit/KtCmd_GetXYZ.h"
+#include "geometry/primitives/KtGeAngle.h"
 #include "core/edit/KtEditHost.h"
 #include "core/render/KtView.h"
 #include "core/util/CAD_Msg.h"
@@ -159,4 +161,92 @@ KtStatus CAD_UserGetEntity(int parentId, KtView* view, KtCmd_GetEntity* command,
     *entity = local.entity;
     *status = local.status;
     return local.status;
+}
+
+namespace {
+
+// Erases the grips' rubber band and deactivates the grips of the view's
+// drawing before an angle or distance is asked.
+void QuietGrips(KtView* view)
+{
+    if (KtDwg* dwg = view ? KtGetCmdHost().DrawingOf(view) : nullptr)
+        KtGetEditHost().DeactivateGrips(dwg);
+}
+
+} // namespace
+
+KtStatus CAD_UserGetAngle(int parentId, KtView* view, uint32_t numberType, KtCmd_GetAngle* command,
+                          KtGeAngle* angle, uint32_t flags)
+{
+    const bool waits = !command || (flags & kGetWait);
+    if (waits && !angle)
+        return Refuse(command);
+    KtCmdStack* stack = nullptr;
+    if (const KtStatus admitted = Admit(command, 0, stack); admitted != KT_STATUS_OK)
+        return admitted;
+    QuietGrips(view);
+    CADGET local;
+    local.numberType = numberType;
+    if (command)
+        command->Request()->numberType = numberType;
+    command = Push<KtCmd_GetAngleWait>(*stack, kGetKindAngle, parentId, view, command, local, waits, flags, 0);
+    if (!command)
+        return kCmdWaitCancel;
+    if (!waits)
+        return KT_STATUS_OK;
+    const KtStatus result = command->WaitForInput(!(flags & kGetQuiet));
+    if (result == kCmdWaitCancel || local.status != KT_STATUS_OK)
+        return kCmdWaitCancel;
+    *angle = KtGeAngle(local.value);
+    return KT_STATUS_OK;
+}
+
+KtStatus CAD_UserGetDistance(int parentId, KtView* view, KtCmd_GetDistance* command, double* distance,
+                             uint32_t flags)
+{
+    const bool waits = !command || (flags & kGetWait);
+    if (waits && !distance)
+        return Refuse(command);
+    KtCmdStack* stack = nullptr;
+    if (const KtStatus admitted = Admit(command, 0, stack); admitted != KT_STATUS_OK)
+        return admitted;
+    QuietGrips(view);
+    CADGET local;
+    command = Push<KtCmd_GetDistanceWait>(*stack, kGetKindDistance, parentId, view, command, local, waits, flags, 0);
+    if (!command)
+        return kCmdWaitCancel;
+    if (!waits)
+        return KT_STATUS_OK;
+    const KtStatus result = command->WaitForInput(!(flags & kGetQuiet));
+    if (result == kCmdWaitCancel || local.status != KT_STATUS_OK)
+        return kCmdWaitCancel;
+    *distance = local.value;
+    return KT_STATUS_OK;
+}
+
+KtStatus CAD_UserGetScalar(int parentId, KtView* view, KtCmd_GetScalar* command, double* scalar, uint32_t flags)
+{
+    const bool waits = !command || (flags & kGetWait);
+    if (waits && !scalar)
+        return Refuse(command);
+    KtCmdStack* stack = nullptr;
+    if (const KtStatus admitted = Admit(command, 0, stack); admitted != KT_STATUS_OK)
+        return admitted;
+    CADGET local;
+    // The scalar command is pushed also when the call waits: the distances
+    // read their From and To prompts from it.
+    command = Push<KtCmd_GetScalarWait>(*stack, kGetKindScalar, parentId, view, command, local, waits, flags, 0);
+    if (!command)
+        return kCmdWaitCancel;
+    if (!waits) {
+        const KtStatus asked =
+            CAD_UserGetDistance(kGetKindScalar, view, new KtCmd_GetScalarDist(command), nullptr, flags & ~kGetWait);
+        if (asked != KT_STATUS_OK && !command->IsReleased())
+            command->End(0, 0);
+        return asked;
+    }
+    if (command->AskWaiting(view, flags) != KT_STATUS_OK)
+        return kCmdWaitCancel;
+    *scalar = local.value;
+    return KT_STATUS_OK;
 }

@@ -26,3 +26,19 @@ KtStatus CAD_UserGetXYZ(int parentId, KtView* view, KtCmd_GetXYZ* command, unsig
 // entity and the request's status to entity and status, both required.
 KtStatus CAD_UserGetEntity(int parentId, KtView* view, KtCmd_GetEntity* command, unsigned prompt, int callerId,
                            uint32_t flags, KtDbEntity** entity, KtStatus* status);
+
+class KtCmd_GetAngle;
+class KtCmd_GetDistance;
+class KtCmd_GetScalar;
+class KtGeAngle;
+
+// Asks an angle (numberType chooses its orientation), a distance, or a
+// scalar (a To distance divided by a From distance). Without a command, or
+// with flag 0x80, the call waits and writes the answer to the out argument
+// (required then); a waiting request ended before any answer returns
+// kCmdWaitCancel and writes nothing.
+KtStatus CAD_UserGetAngle(int parentId, KtView* view, uint32_t numberType, KtCmd_GetAngle* command,
+                          KtGeAngle* angle, uint32_t flags);
+KtStatus CAD_UserGetDistance(int parentId, KtView* view, KtCmd_GetDistance* command, double* distance,
+                             uint32_t flags);
+KtStatus CAD_UserGetScalar(int parentId, KtView* view, KtCmd_GetScalar* command, double* scalar, uint32_t flags);
