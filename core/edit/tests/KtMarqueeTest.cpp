@@ -20,7 +20,9 @@
 #include "core/edit/CAD_User.h"
 #include "core/edit/KtCmd_SelectMarqueeGetXYZ.h"
 #include "core/edit/KtEditHost.h"
+#include "core/render/KtDCHosts.h"
 #include "core/render/KtView.h"
+#include "core/render/KtViewHosts.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
@@ -392,6 +394,39 @@ TEST_F(KtMarqueeTest, ThePrintUpdateIsPostedOnlyWhileTheMarqueeIsPrintedWithTili
         for (const auto& post : marquee.posted)
             EXPECT_EQ(post.first, kCmdViewUpdate);
     }
+}
+
+TEST_F(KtMarqueeTest, TheViewsDrawTheMarqueeTheDrawingKeeps)
+{
+    KtDCDrawing* tables = dwg->ViewHost()->RenderTables();
+    ASSERT_NE(tables, nullptr);
+    KtDCMarquee shown;
+    EXPECT_FALSE(tables->Marquee(shown)); // none yet
+    ASSERT_EQ(CAD_MarqueeSetWC(dwg.get(), {5, 5, 0}, {1, 2, 0}), 1);
+    ASSERT_TRUE(tables->Marquee(shown));
+    EXPECT_TRUE(shown.polygon.empty());
+    EXPECT_EQ(shown.boxMin, KtGePoint3d(1, 2, 0));
+    EXPECT_EQ(shown.boxMax, KtGePoint3d(5, 5, 0));
+    EXPECT_EQ(shown.view, nullptr);
+
+    const KtGePoint3d triangle[] = {{1, 1, 0}, {9, 2, 0}, {4, 8, 0}};
+    ASSERT_EQ(CAD_MarqueeSetPolygon(dwg.get(), triangle, nullptr, 3, nullptr), 1);
+    KtDCMarquee polygon;
+    ASSERT_TRUE(tables->Marquee(polygon));
+    ASSERT_EQ(polygon.polygon.size(), 3u);
+    EXPECT_EQ(polygon.polygon[1], triangle[1]);
+
+    Normalising();
+    ASSERT_EQ(CAD_MarqueeSetDC(dwg.get(), {20, 30}, {120, 90}, view.get()), 1);
+    KtDCMarquee inView;
+    ASSERT_TRUE(tables->Marquee(inView));
+    EXPECT_TRUE(inView.polygon.empty());
+    EXPECT_EQ(inView.view, view.get());
+    EXPECT_NEAR(inView.boxMinNC.x, -0.8, 1e-12);
+    EXPECT_NEAR(inView.boxMaxNC.y, 0.4, 1e-12);
+
+    ASSERT_EQ(CAD_MarqueeClear(dwg.get(), false), 1);
+    EXPECT_FALSE(tables->Marquee(shown));
 }
 
 // ---- The two-point marquee command ----
