@@ -91,17 +91,20 @@ protected:
         dwg = std::make_unique<KtDwg>();
         ASSERT_TRUE(dwg->Create());
         marquee.drawing = dwg.get();
+        KtIni::SetBool(kDisplayTiling, false);
+        // Snap modes without keyboard entry, whose switching lets the mouse go.
+        m_snapsBefore = KtIni::GetIndex(kDefaultSnaps);
+        KtIni::SetIndex(kDefaultSnaps, 0x2);
+        dwg->Variables().SnapMode = 0x2;
         stack = std::make_unique<KtCmdStack>();
         ASSERT_TRUE(stack->Create(1, 1, new KtLogCmd, 1, 0, 0));
         edit.stack = stack.get();
-        KtIni::SetBool(kDisplayTiling, false);
-        // Snap modes without keyboard entry, whose switching lets the mouse go.
-        KtIni::SetIndex(kDefaultSnaps, 0x2);
-        dwg->Variables().SnapMode = 0x2;
     }
     void TearDown() override
     {
         stack.reset();
+        KtIni::SetIndex(kDefaultSnaps, m_snapsBefore);
+        KtIni::SetBool(kDisplayTiling, false);
         marquee.drawing = nullptr;
         dwg.reset();
         m_tables.reset();
@@ -160,6 +163,7 @@ private:
     KtCmdHost* m_hostBefore = nullptr;
     KtAppCommands* m_commandsBefore = nullptr;
     KtEditHost* m_editBefore = nullptr;
+    int m_snapsBefore = 0;
     KtTestNumberSettings m_numbers;
     KtNumberSettingSource* m_numbersBefore = nullptr;
     KtDwgHost m_dwgHost;
