@@ -435,16 +435,36 @@ KtDbList* KtDwg::GetListStatic()
 
 // ---- Marquee -------------------------------------------------------------------------
 
-void KtDwg::SetMarquee(const std::vector<AcGePoint3d>& world, const std::vector<AcGePoint3d>& normalised,
+namespace {
+
+bool FinitePoint(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// A point list the marquee can hold: at most 64 finite points (fewer than
+// three leave the box in force).
+bool MarqueePointsFit(const std::vector<AcGePoint3d>& points)
+{
+    if (points.size() > static_cast<size_t>(kDwgMarqueePoints))
+        return false;
+    return std::all_of(points.begin(), points.end(), FinitePoint);
+}
+
+} // namespace
+
+bool KtDwg::SetMarquee(const std::vector<AcGePoint3d>& world, const std::vector<AcGePoint3d>& normalised,
     const KtGeBox2d& worldBox, const KtGeBox3d& normalisedBox, KtView* view)
 {
+    const bool boxesFinite = std::isfinite(worldBox.Min().x) && std::isfinite(worldBox.Min().y)
+        && std::isfinite(worldBox.Max().x) && std::isfinite(worldBox.Max().y)
+        && FinitePoint(normalisedBox.Min()) && FinitePoint(normalisedBox.Max());
+    if (!boxesFinite || !MarqueePointsFit(world) || !MarqueePointsFit(normalised))
+        return false;
     m_marquee.has = true;
-    m_marquee.world.assign(world.begin(), world.begin() + std::min<size_t>(world.size(), kDwgMarqueePoints));
-    m_marquee.normalised.assign(
-        normalised.begin(), normalised.begin() + std::min<size_t>(normalised.size(), kDwgMarqueePoints));
+    m_marquee.world = world;
+    m_marquee.normalised = normalised;
     m_marquee.worldBox = worldBox;
     m_marquee.normalisedBox = normalisedBox;
     m_marquee.view = view;
+    return true;
 }
 
 int KtDwg::GetMarqueeWC(KtGeBox2d& box)

@@ -226,10 +226,18 @@ public:
     virtual int HasMarquee() { return m_marquee.has ? 1 : 0; }
     virtual int GetMarqueeWC(KtGeBox2d& box);
     virtual int GetMarqueeNC(KtGeBox3d& box, KtView** view);
-    // Commands fill the marquee (at most 64 points of each kind).
-    void SetMarquee(const std::vector<AcGePoint3d>& world, const std::vector<AcGePoint3d>& normalised,
+    // Commands fill the marquee: an irregular one of three to 64 points of
+    // each kind given, or fewer for the boxes alone. More than 64 points, or
+    // a point or corner that is not finite, are refused (false) and nothing
+    // changes.
+    bool SetMarquee(const std::vector<AcGePoint3d>& world, const std::vector<AcGePoint3d>& normalised,
         const KtGeBox2d& worldBox, const KtGeBox3d& normalisedBox, KtView* view);
     void ClearMarquee() { m_marquee = Marquee(); }
+    // The irregular marquee's points, world or normalised (empty for a box).
+    const std::vector<AcGePoint3d>& MarqueePoints(bool normalised) const
+    {
+        return normalised ? m_marquee.normalised : m_marquee.world;
+    }
 
     // ---- Layers and fields ---------------------------------------------------------
     virtual int32_t SetLayerCurrent(const char* name);

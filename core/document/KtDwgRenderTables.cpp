@@ -45,6 +45,25 @@ KtGeBox2d KtDwgRenderTables::SheetBox() const { return Flat(m_dwg.DrawingSheet()
 
 KtGeBox2d KtDwgRenderTables::LimitsBox() const { return Flat(m_dwg.GridLimits()); }
 
+bool KtDwgRenderTables::Marquee(KtDCMarquee& out)
+{
+    KtGeBox2d world;
+    KtGeBox3d normalised;
+    KtView* view = nullptr;
+    if (!m_dwg.HasMarquee() || !m_dwg.GetMarqueeWC(world) || !m_dwg.GetMarqueeNC(normalised, &view))
+        return false;
+    const std::vector<AcGePoint3d>& points = m_dwg.MarqueePoints(false);
+    const std::vector<AcGePoint3d>& pointsNC = m_dwg.MarqueePoints(true);
+    out.polygon.assign(points.begin(), points.end());
+    out.polygonNC.assign(pointsNC.begin(), pointsNC.end());
+    out.boxMin = KtGePoint3d(world.Min().x, world.Min().y, 0.0);
+    out.boxMax = KtGePoint3d(world.Max().x, world.Max().y, 0.0);
+    out.boxMinNC = normalised.Min();
+    out.boxMaxNC = normalised.Max();
+    out.view = view;
+    return true;
+}
+
 bool KtDwgRenderTables::HasSelection()
 {
     bool any = false;

@@ -55,6 +55,8 @@ public:
     // The drawing's hatch table is the application's.
     bool HatchRow(int32_t row, KtHatchPattern*& pattern) override;
     const KtTransform* Transform() override { return nullptr; }
+    // The drawing's marquee, for its rubber-band layer.
+    bool Marquee(KtDCMarquee& out) override;
 
 private:
     KtDwg& m_dwg;

@@ -17,6 +17,7 @@
 #include "core/edit/CAD_CmdSelect.h"
 #include "core/edit/CAD_Draw.h"
 #include "core/edit/CAD_Grips.h"
+#include "core/edit/CAD_Marquee.h"
 #include "core/edit/CAD_RepeatTransform.h"
 #include "core/edit/CAD_Select.h"
 #include "core/edit/CAD_Tran.h"
@@ -800,8 +801,7 @@ void KtCmd_SelectDirectBox::LBDrag(KtEvent* event)
     if (ctrl) {
         SetCursor(kCursorMarquee, 0);
         m_marquee = true;
-        if (m_dwg)
-            m_dwg->ClearMarquee();
+        CAD_MarqueeClear(m_dwg, false);
     }
     if (!(view->Flags() & kViewFlagNoAutoScroll))
         KtGetCmdHost().AutoScroll(view, event->GetMouseX(), event->GetMouseY());
@@ -839,23 +839,10 @@ void KtCmd_SelectDirectBox::LBUp(KtEvent* event)
     const CPoint pressDevice(press.x, press.y);
     const CPoint releaseDevice(event->GetMouseX(), event->GetMouseY());
     if (ctrl) {
-        if (m_dwg) {
-            KtGeBox2d worldBox(press.world.x, press.world.y, snap.snapped.x, snap.snapped.y);
-            worldBox.Normalize(1e-6);
-            KtGePoint2d a, b;
-            view->MapXYZ_DCtoNC(pressDevice, a);
-            view->MapXYZ_DCtoNC(releaseDevice, b);
-            KtGeBox3d normalised(a.x, a.y, 0.0, b.x, b.y, -1.0);
-            normalised.Normalize(1e-6);
-            const std::vector<AcGePoint3d> world = {
-                AcGePoint3d(worldBox.Min().x, worldBox.Min().y, 0.0), AcGePoint3d(worldBox.Max().x, worldBox.Min().y, 0.0),
-                AcGePoint3d(worldBox.Max().x, worldBox.Max().y, 0.0), AcGePoint3d(worldBox.Min().x, worldBox.Max().y, 0.0)};
-            const std::vector<AcGePoint3d> nc = {AcGePoint3d(normalised.Min().x, normalised.Min().y, 0.0),
-                AcGePoint3d(normalised.Max().x, normalised.Min().y, 0.0),
-                AcGePoint3d(normalised.Max().x, normalised.Max().y, 0.0),
-                AcGePoint3d(normalised.Min().x, normalised.Max().y, 0.0)};
-            m_dwg->SetMarquee(world, nc, worldBox, normalised, threeD ? view : nullptr);
-        }
+        if (threeD)
+            CAD_MarqueeSetDC(m_dwg, pressDevice, releaseDevice, view);
+        else
+            CAD_MarqueeSetWC(m_dwg, press.world, snap.snapped);
         ClearEditBar(m_dwg);
         End(0, 0);
         return;

@@ -782,6 +782,11 @@ TEST_F(KtSelectTest, TheBoxDragTakesThePressFromDirectSelectionAndSelectsByTheBo
         EXPECT_EQ(Selected(), row.after);
         EXPECT_EQ(box.ends, row.ends);
         EXPECT_EQ(dwg->HasMarquee() != 0, (row.keys & kEvtKeyCtrl) != 0);
+        KtGeBox2d marquee;
+        if (dwg->GetMarqueeWC(marquee)) { // the dragged box, its corners ordered
+            EXPECT_EQ(marquee, KtGeBox2d(std::min(row.fromX, row.toX), std::min(row.fromY, row.toY),
+                                   std::max(row.fromX, row.toX), std::max(row.fromY, row.toY)));
+        }
     }
 }
 
