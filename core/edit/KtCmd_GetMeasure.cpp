@@ -49,6 +49,22 @@ int AskNumber(unsigned title, unsigned prompt, uint32_t type, double& value)
     return 1;
 }
 
+// A value typed for command (AskNumber's); false once a cancelled typing
+// ended a one-time request or restarted the command, as a text that does
+// not parse restarts it.
+template <class Command>
+bool TypedValue(Command& command, const CADGET& request, unsigned title, unsigned prompt, uint32_t type, double& value)
+{
+    const int asked = AskNumber(title, prompt, type, value);
+    if (asked > 0)
+        return true;
+    if (asked < 0 && (request.flags & kGetOnce))
+        command.End(0, 0);
+    else
+        command.Restart();
+    return false;
+}
+
 // The world point of a click, snapped; false when it has none.
 bool ClickPoint(KtCmd& command, KtEvent* event, unsigned snap, KtGePoint3d& world)
 {
@@ -239,18 +255,8 @@ void KtCmd_GetAngle::LBUp(KtEvent* event)
     CADGET& r = *m_request;
     if (event->GetMouseFlags() & kEvtTyped) {
         double value = 0.0;
-        const int asked = AskNumber(8849, 8828, kAngleNumber, value);
-        if (asked < 0) {
-            if (r.flags & kGetOnce)
-                End(0, 0);
-            else
-                Restart();
+        if (!TypedValue(*this, r, 8849, 8828, kAngleNumber, value))
             return;
-        }
-        if (asked == 0) {
-            Restart();
-            return;
-        }
         r.mode = 1;
         Deliver(value);
         return;
@@ -449,18 +455,8 @@ void KtCmd_GetDistance::LBUp(KtEvent* event)
     if (event->GetMouseFlags() & kEvtTyped) {
         r.mode = 1;
         double value = 0.0;
-        const int asked = AskNumber(8850, 8833, kLengthNumber, value);
-        if (asked < 0) {
-            if (r.flags & kGetOnce)
-                End(0, 0);
-            else
-                Restart();
+        if (!TypedValue(*this, r, 8850, 8833, kLengthNumber, value))
             return;
-        }
-        if (asked == 0) {
-            Restart();
-            return;
-        }
         Deliver(value);
         return;
     }
