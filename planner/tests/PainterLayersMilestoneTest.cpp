@@ -7,7 +7,9 @@
 // painter's button stays pushed while it runs. The painter takes a red line
 // on layer "Shrub" and paints it over a line and a rectangle by a box
 // dragged right to left; Edit > Properties gives the line and the
-// rectangle a new pen colour and hatches the rectangle. The Paper Scale
+// rectangle a new pen colour and hatches the rectangle; its Line page
+// refuses two equal ends, applies a typed end and one Ctrl+Z takes it
+// back. The Paper Scale
 // bar sets the drawing's scale and sheet; Options > Layers adds, names,
 // colours and locks a layer; Options > Pens and Colors refuses a hatch
 // spacing of 0 and names a palette entry. Each saved state is read back by
@@ -223,6 +225,33 @@ protected:
         if (found == 0 || !input.Sync(found) || StillGeometry(found).width == 0 || !StandsStill(found))
             return 0;
         return found;
+    }
+    // A click on first and a Shift-click on second, each seen taken: the
+    // entity shows in the selection's magenta; one a busy machine did not
+    // take is given again.
+    bool Highlighted(Pixel p)
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            for (int y = p.y - 4; y <= p.y + 4; ++y)
+                for (int x = p.x - 4; x <= p.x + 4; ++x) {
+                    const PfRgba c = shot.Pixel(x, y);
+                    if (c.r > 180 && c.b > 180 && c.g < 120)
+                        return true;
+                }
+            return false;
+        }, 8000);
+    }
+    void SelectBoth(Pixel first, Pixel second)
+    {
+        for (int attempt = 0; attempt < 3 && !Highlighted(first); ++attempt)
+            ASSERT_TRUE(Click(first) && Away()) << input.Error();
+        for (int attempt = 0; attempt < 3 && !Highlighted(second); ++attempt) {
+            ASSERT_TRUE(input.MoveTo(main, second.x, second.y) && input.KeyDown("Shift") && input.Sync(main)) << input.Error();
+            ASSERT_TRUE(Click(second) && input.KeyUp("Shift") && input.Sync(main) && Away()) << input.Error();
+        }
+        ASSERT_TRUE(StandsStill(main)) << input.Error();
+        EXPECT_TRUE(Highlighted(first) && Highlighted(second)) << "the two entities are not both selected";
     }
     // The words tesseract reads in window, its picture kept as name.
     std::vector<Word> WordsOf(PfXWindow window, const std::string& name)
@@ -710,28 +739,7 @@ TEST_F(VozuruzPainterLayers, ThePaintersBoxPaintsTheLineAndTheRectangleAndThePro
 
     // The line and the rectangle selected: Edit > Properties shows the
     // sheet with the Pattern Settings.
-    // Each click is seen taken: the entity shows in the selection's
-    // magenta; one a busy machine did not take is given again.
-    const auto highlighted = [&](Pixel p) {
-        return input.WaitFor([&] {
-            const PfImage shot = input.Capture(main);
-            for (int y = p.y - 4; y <= p.y + 4; ++y)
-                for (int x = p.x - 4; x <= p.x + 4; ++x) {
-                    const PfRgba c = shot.Pixel(x, y);
-                    if (c.r > 180 && c.b > 180 && c.g < 120)
-                        return true;
-                }
-            return false;
-        }, 8000);
-    };
-    for (int attempt = 0; attempt < 3 && !highlighted(lineMiddle); ++attempt)
-        ASSERT_TRUE(Click(lineMiddle) && Away()) << input.Error();
-    for (int attempt = 0; attempt < 3 && !highlighted(rectTop); ++attempt) {
-        ASSERT_TRUE(input.MoveTo(main, rectTop.x, rectTop.y) && input.KeyDown("Shift") && input.Sync(main)) << input.Error();
-        ASSERT_TRUE(Click(rectTop) && input.KeyUp("Shift") && input.Sync(main) && Away()) << input.Error();
-    }
-    ASSERT_TRUE(StandsStill(main)) << input.Error();
-    EXPECT_TRUE(highlighted(lineMiddle) && highlighted(rectTop)) << "the line and the rectangle are not both selected";
+    ASSERT_NO_FATAL_FAILURE(SelectBoth(lineMiddle, rectTop));
     EXPECT_TRUE(input.KeepScreenshot(main, "painter-layers-two-selected.png")) << input.Error();
     const std::vector<PfXWindow> before = input.TopLevels();
     ASSERT_TRUE(PickFromMenu("Alt+E", { kProperties }, "painter-layers-menu-properties.png")) << input.Error();
@@ -792,6 +800,138 @@ TEST_F(VozuruzPainterLayers, ThePaintersBoxPaintsTheLineAndTheRectangleAndThePro
         EXPECT_GE(index, 0) << "the rectangle has no hatch row";
         line->Pattern(method, index);
         EXPECT_NE(method, 2) << "the line was hatched";
+    }
+}
+
+// ---- The properties sheet's entity pages -------------------------------------------------
+
+TEST_F(VozuruzPainterLayers, ThePropertiesSheetShowsTheLinesPageWhichRefusesAnEndOnItsStartAndOneUndoTakesTheEditBack)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteSourceDrawing("entity-pages"));
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+    const double reach = 2 * std::max(perPixelX, perPixelY);
+    const Pixel l0 = At(0.45, 0.30), l1 = At(0.65, 0.30);
+    ASSERT_TRUE(Draw({ kLinePopup, kLineSingle }, "entity-pages-menu-line.png", "line"));
+    ASSERT_TRUE(Click(l0) && Click(l1) && Away()) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    const Pixel r0 = At(0.45, 0.45), r1 = At(0.65, 0.65);
+    ASSERT_TRUE(Draw({ kRectanglePopup, kRectangle }, "entity-pages-menu-rectangle.png", "rectangle"));
+    ASSERT_TRUE(Click(r0) && Click(r1) && Away()) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    const Pixel lineMiddle{ (l0.x + l1.x) / 2, l0.y }, rectTop{ (r0.x + r1.x) / 2, r0.y };
+    ASSERT_TRUE(InkShows({ lineMiddle, rectTop })) << "the line or the rectangle does not show";
+    const Point lineAt = World(lineMiddle);
+    KtGePoint3d drawnStart, drawnEnd;
+    {
+        std::unique_ptr<KtDwg> dwg = SaveAndReadWhen([&](KtDwg& d) { return Entities(d).size() == 3; });
+        ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing";
+        KtDbLine* line = LineThrough(*dwg, lineAt, reach);
+        ASSERT_TRUE(line) << "the drawn line is not where it was clicked";
+        drawnStart = line->startPoint();
+        drawnEnd = line->endPoint();
+    }
+
+    // The line and the rectangle selected, Edit > Properties: General, then
+    // a page for the line's kind, titled as the kind's table names it.
+    ASSERT_NO_FATAL_FAILURE(SelectBoth(lineMiddle, rectTop));
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(PickFromMenu("Alt+E", { kProperties }, "entity-pages-menu-properties.png")) << input.Error();
+    const PfXWindow sheetBox = NewBox(before);
+    ASSERT_NE(sheetBox, 0u) << "Edit > Properties shows no sheet";
+    std::vector<Word> words = WordsOf(sheetBox, "entity-pages-general.png");
+    // The tabs stand above every field: the topmost word of each title.
+    const auto tab = [&](const std::string& title) -> const Word* {
+        const Word* top = nullptr;
+        for (const Word& w : words)
+            if (Read(w.text) == Read(title) && (!top || w.y < top->y))
+                top = &w;
+        return top;
+    };
+    ASSERT_TRUE(tab("General") && tab("Line")) << "the sheet shows no General and Line tabs: " << TextOf(words);
+    // Copies: the words are read again below.
+    const Word general = *tab("General"), linePage = *tab("Line");
+    EXPECT_LT(std::abs(general.y - linePage.y), general.height) << "General and Line are not tabs of one row";
+    EXPECT_LT(general.x, linePage.x) << "the Line page does not follow General";
+
+    // The Line page: its four fields, a row each, labelled Start X, Start
+    // Y, End X, End Y; a field is given the keys by a click right of its
+    // label and its text replaced.
+    const int tabX = linePage.x + linePage.width / 2, tabY = linePage.y + linePage.height / 2;
+    std::vector<Word> starts, ends;
+    input.WaitFor([&] {
+        if (!input.Click(sheetBox, tabX, tabY) || !input.Sync(sheetBox) || !StandsStill(sheetBox))
+            return false;
+        words = WordsOf(sheetBox, "entity-pages-line.png");
+        starts.clear();
+        ends.clear();
+        for (const Word& w : words)
+            if (w.y > linePage.y + linePage.height) {
+                if (Read(w.text) == Read("Start"))
+                    starts.push_back(w);
+                else if (Read(w.text) == Read("End"))
+                    ends.push_back(w);
+            }
+        return starts.size() == 2 && ends.size() == 2;
+    }, 40000);
+    ASSERT_EQ(starts.size(), 2u) << "the Line page shows no Start X and Start Y: " << TextOf(words);
+    ASSERT_EQ(ends.size(), 2u) << "the Line page shows no End X and End Y: " << TextOf(words);
+    const auto byRow = [](const Word& a, const Word& b) { return a.y < b.y; };
+    std::sort(starts.begin(), starts.end(), byRow);
+    std::sort(ends.begin(), ends.end(), byRow);
+    const int fieldX = int(input.Geometry(sheetBox).width) * 6 / 10;
+    const auto typeInto = [&](const Word& label, const std::string& text) {
+        return input.Click(sheetBox, fieldX, label.y + label.height / 2) && input.Sync(sheetBox)
+            && input.Key("Ctrl+a") && input.Type(text) && input.Sync(sheetBox);
+    };
+    const Word* ok = WordReading(words, "OK");
+    ASSERT_TRUE(ok) << "the sheet shows no OK: " << TextOf(words);
+    const int okX = ok->x + ok->width / 2, okY = ok->y + ok->height / 2;
+
+    // Both ends typed at the origin: OK tells "Points can't be the same."
+    // and the sheet stays.
+    for (const Word& label : { starts[0], starts[1], ends[0], ends[1] })
+        ASSERT_TRUE(typeInto(label, "0")) << input.Error();
+    ASSERT_TRUE(StandsStill(sheetBox)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(sheetBox, "entity-pages-same-points.png")) << input.Error();
+    std::vector<PfXWindow> shown = input.TopLevels();
+    ASSERT_TRUE(input.Click(sheetBox, okX, okY)) << input.Error();
+    const PfXWindow refusal = NewBox(shown);
+    ASSERT_NE(refusal, 0u) << "OK with two equal ends tells nothing";
+    const std::vector<Word> told = WordsOf(refusal, "entity-pages-refused.png");
+    EXPECT_TRUE(WordReading(told, "Points") && WordReading(told, "same")) << "the message reads: " << TextOf(told);
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(refusal); }, 20000)) << "the message does not go with Return";
+    ASSERT_TRUE(input.IsMapped(sheetBox)) << "the refused sheet closed";
+
+    // The end moved 4 feet along x: OK applies it and closes the sheet.
+    ASSERT_TRUE(typeInto(ends[0], "4'")) << input.Error();
+    ASSERT_TRUE(input.Click(sheetBox, okX, okY)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(sheetBox); }, 20000)) << "OK does not close the sheet";
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    const auto lineFrom = [](KtDwg& d, const KtGePoint3d& a, const KtGePoint3d& b) -> KtDbLine* {
+        for (KtDbEntity* e : Entities(d))
+            if (auto* line = dynamic_cast<KtDbLine*>(e))
+                if (line->startPoint().distanceTo(a) < 1e-9 && line->endPoint().distanceTo(b) < 1e-9)
+                    return line;
+        return nullptr;
+    };
+    // World units are inches: 4 feet is 48.
+    const KtGePoint3d origin(0, 0, 0), edited(48, 0, 0);
+    {
+        std::unique_ptr<KtDwg> dwg = SaveAndReadWhen([&](KtDwg& d) { return lineFrom(d, origin, edited) != nullptr; });
+        ASSERT_TRUE(dwg) << "the native reader refuses the edited drawing";
+        EXPECT_TRUE(lineFrom(*dwg, origin, edited)) << "the sheet did not put the line from 0,0 to 4',0";
+        EXPECT_FALSE(lineFrom(*dwg, drawnStart, drawnEnd)) << "the drawn line is still there";
+        EXPECT_EQ(Entities(*dwg).size(), 3u);
+    }
+    // One Ctrl+Z gives the line its drawn ends back.
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    {
+        std::unique_ptr<KtDwg> dwg = SaveAndReadWhen([&](KtDwg& d) { return lineFrom(d, drawnStart, drawnEnd) != nullptr; });
+        ASSERT_TRUE(dwg);
+        EXPECT_TRUE(lineFrom(*dwg, drawnStart, drawnEnd)) << "Ctrl+Z did not give the line its drawn ends";
+        EXPECT_FALSE(lineFrom(*dwg, origin, edited)) << "Ctrl+Z left the edited line";
     }
 }
 
