@@ -4,7 +4,7 @@
 // radius by another; a line drawn with grid snap, its end clicked near where
 // the guide and the circle cross, ends exactly on the crossing. The saved
 // drawing, read by the native reader, holds one guide line and one circle
-// of radius 48 at the clicked centre.
+// of radius 48 feet at the clicked centre.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "core/entities/KtDbList.h"
 #include "geometry/records/KtGeGuides.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -26,10 +27,11 @@ namespace {
 
 using namespace vozuruz_tests;
 
-// The typed radius, and how far below the horizontal guide the circle's
-// centre lies (both world inches, on the planner's grid of a foot).
-constexpr double kRadius = 48;
-constexpr double kBelow = 24;
+// The radius typed, 48 in the planner's unit of feet (the drawing's world
+// unit is the inch), and how far below the horizontal guide the circle's
+// centre lies, in world inches on the planner's grid of a foot.
+constexpr double kRadius = 48 * 12;
+constexpr double kBelow = 144;
 
 class VozuruzGuideSnap : public VozuruzPlanner {
 protected:
@@ -74,7 +76,7 @@ TEST_F(VozuruzGuideSnap, ALineEndsExactlyWhereTwoGuidesCross)
     }
     const double pixel = std::max(perPixelX, perPixelY);
     ASSERT_LT(pixel, kBelow / 3) << "the view shows the guides in too few pixels";
-    const Point centre = OnGrid(World(At(0.55, 0.55)));
+    const Point centre = OnGrid(World(At(0.4, 0.55)));
     const Point onGuide{ centre.x, centre.y + kBelow };
     const Point start = OnGrid({ centre.x - 10 * kPlannerGrid, centre.y - 8 * kPlannerGrid });
     // Where the guide y = onGuide.y crosses the circle, right of the centre.
