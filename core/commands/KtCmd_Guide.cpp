@@ -95,7 +95,27 @@ struct Registrations {
 };
 const Registrations kRegistrations;
 
+long DeleteAllAction(int, int, long)
+{
+    KtCmdHost& host = KtGetCmdHost();
+    KtGuidesDeleteAll(host.DrawingOf(host.ActiveView()));
+    return 1;
+}
+const KtCmdActionRegistrar kDeleteAll(kCmdCommand477, DeleteAllAction);
+
 } // namespace
+
+void KtGuidesDeleteAll(KtDwg* dwg)
+{
+    KtGeGuides* guides = dwg ? dwg->Guides() : nullptr;
+    if (!guides)
+        return;
+    if (guides->LineCount() + guides->CircleCount() > 0) {
+        guides->DeleteAll();
+        KtDwgGetHost().SetModified(*dwg, true);
+    }
+    KtGetCmdHost().CommandSend(kCmdRedrawAll, kSendFromCommand, 0, 0);
+}
 
 // ---- KtCmd_Guide ----
 

@@ -10,6 +10,12 @@
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGePoint.h"
 
+class KtDwg;
+
+// Command 477 of the guides' bar: every guide of the drawing goes (the
+// document marked modified when it had any) and its views are redrawn.
+void KtGuidesDeleteAll(KtDwg* dwg);
+
 // The kinds of guide a command places (and the delete command finds).
 inline constexpr int kGuideKindLine = 1;
 inline constexpr int kGuideKindCircle = 3;

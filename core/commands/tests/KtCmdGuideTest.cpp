@@ -411,6 +411,27 @@ TEST_F(KtCmdGuideTest, DeleteFindsTheNearestOfSeveralByOrder)
     EXPECT_EQ(Guides().LineCount(), 2);
 }
 
+TEST_F(KtCmdGuideTest, TheBarsDeleteAllTakesEveryGuide)
+{
+    // The road runs it by its id.
+    const KtCmdPerformer perform = KtFindCommandPerformer(kCmdCommand477);
+    ASSERT_NE(perform, nullptr);
+    Guides().AddLine(AcGePoint3d(0, 10, 0), AcGeVector3d(1, 0, 0));
+    Guides().AddCircle(AcGePoint3d(5, 5, 0), 2);
+    EXPECT_EQ(perform(kCmdCommand477, 0, 0), 1);
+    EXPECT_EQ(Guides().LineCount(), 0);
+    EXPECT_EQ(Guides().CircleCount(), 0);
+    EXPECT_EQ(modified.marks, 1);
+    EXPECT_EQ(Redraws(), 1);
+    // Without guides the drawing stays unmodified; the views are redrawn.
+    EXPECT_EQ(perform(kCmdCommand477, 0, 0), 1);
+    EXPECT_EQ(modified.marks, 1);
+    EXPECT_EQ(Redraws(), 2);
+    // Without a drawing nothing happens.
+    KtGuidesDeleteAll(nullptr);
+    EXPECT_EQ(Redraws(), 2);
+}
+
 // ---- The edit bar -------------------------------------------------------------------------
 
 TEST_F(KtCmdGuideTest, TheGuideBarListsTheGuideCommandsAndFields)
