@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_SnapToGrid.h"
 #include "core/commands/KtCmd_EditGuides.h"
 #include "core/commands/tests/KtCmdDrawingTest.h"
 #include "core/settings/KtIni.h"
@@ -430,6 +431,36 @@ TEST_F(KtCmdGuideTest, TheBarsDeleteAllTakesEveryGuide)
     // Without a drawing nothing happens.
     KtGuidesDeleteAll(nullptr);
     EXPECT_EQ(Redraws(), 2);
+}
+
+// Guides a damaged file may hold (a line of no direction, a circle of
+// radius -1): the delete command passes over them to the guide under the
+// cursor, and snapping near them gives a usable point.
+TEST_F(KtCmdGuideTest, GuidesThatAreNoGuidesAreHarmless)
+{
+    Guides().AddLine(AcGePoint3d(20, 20, 0), AcGeVector3d(0, 0, 0));
+    Guides().AddCircle(AcGePoint3d(20, 20, 0), -1);
+    Guides().AddLine(AcGePoint3d(0, 30, 0), AcGeVector3d(1, 0, 0));
+    dwg->Variables().GridType = 0;
+    dwg->Variables().GridSnap = KtGePoint2d(1, 1);
+    for (auto [x, y] : {std::pair{20.2, 20.3}, {21.0, 20.0}, {20.0, 29.8}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        CPoint device(static_cast<int>(std::lround(x * 10)), static_cast<int>(std::lround(1000 - y * 10)));
+        KtGePoint3d out;
+        CAD_SnapToGrid(view.get(), device, out);
+        EXPECT_TRUE(std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z));
+    }
+    auto cmd = Make<KtCmd_GuideDelete>("KtCmd_GuideDelete", kCmdGuideDelete, kDeleteStyle);
+    ASSERT_NE(cmd, nullptr);
+    Hover(*cmd, 40, 30.2);
+    EXPECT_EQ(cmd->Kind(), kGuideKindLine);
+    EXPECT_EQ(cmd->Index(), 1);
+    Down(*cmd, 40, 30.2);
+    ASSERT_EQ(Guides().LineCount(), 1);
+    AcGePoint2d p;
+    AcGeVector2d d;
+    ASSERT_TRUE(Guides().Line(0, p, d));
+    EXPECT_EQ(p.y, 20) << "the guide under the cursor was not the one deleted";
 }
 
 // ---- The edit bar -------------------------------------------------------------------------
