@@ -34,8 +34,8 @@ constexpr int kCursorPlace = 5;
 constexpr int kCursorPick = 4;
 // A radius or distance this small is no circle.
 constexpr double kNoRadius = 1e-6;
-// IsZeroDistance against the last saved point.
-constexpr unsigned kZeroLast = 0x2;
+// IsZeroDistance against the saved points.
+constexpr unsigned kZeroSaved = 0x2;
 constexpr int kSendFromCommand = 0;
 
 bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -417,7 +417,7 @@ void KtCmd_GuideCircle3Points::LBUp(KtEvent* event)
 {
     if (!event || !SnapXYZ(event, kSnapClick, 0))
         return;
-    if (m_savedCount > 0 && IsZeroDistance(event, kZeroLast))
+    if (m_savedCount > 0 && IsZeroDistance(event, kZeroSaved))
         return; // it beeped
     SetMsgPrompt(m_savedCount == 0 ? kIdsEnterSecondPoint : kIdsEnterThirdPoint);
     SaveXYZ(event, 0, nullptr);
@@ -470,10 +470,12 @@ void KtCmd_GuideDelete::Move(KtEvent* event)
 {
     if (!event)
         return;
-    SnapXYZ(event, kSnapHover, 0);
+    const int snapped = SnapXYZ(event, kSnapHover, 0);
     Unrubberband(event->GetView(), 0);
     m_kind = kGuideKindNone;
     m_index = kGuideKindNone;
+    if (!snapped)
+        return;
     const KtDwg* dwg = DrawingOf(event, m_dwg);
     const KtGeGuides* guides = dwg ? const_cast<KtDwg*>(dwg)->Guides() : nullptr;
     if (!guides || !Finite(event->WorldPoint()))
