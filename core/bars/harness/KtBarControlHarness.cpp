@@ -4,12 +4,16 @@
 // command fills with three command buttons (30001, 30002 after a gap, 30003)
 // as a command fills the edit bar; they show their labels "Plant", "Prune"
 // and "Water", the harness's own menu texts of those ids. Ctrl+Q closes it. It writes what
-// happened, one line each, to the file named by KT_HARNESS_LOG:
+// happened, one line each, to the file named by KT_HARNESS_LOG (F3 fills
+// the bar instead with the snap-state and lock-state drop-downs, as a user
+// customises a bar with them):
 //   "filled <begin> <end> <count>"   what starting and ending the set answered,
 //                                    and the controls in it
 //   "control <id> <x> <y> <w> <h>"   each control's window on the screen, once
 //                                    all are shown
 //   "ready"                          after those
+//   "row <id> <row> <enabled>"       each drop-down's row, once all are shown
+//   "command <id>"                   the Snap Off command sent
 //   "focus <id>"                     the window with the keyboard focus
 //   "closing"                        the frame goes
 //
@@ -27,6 +31,7 @@
 #include "core/bars/KtBars.h"
 #include "core/bars/harness/KtBarsHarnessApp.h"
 #include "core/entities/KtCtl.h"
+#include "core/entities/KtCtlTable.h"
 #include "core/util/CAD_Str.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
@@ -36,6 +41,9 @@ namespace {
 
 constexpr int kWatchMs = 50;
 constexpr int kIds[] = {30001, 30002, 30003};
+// The drop-downs a user may put on a bar: snap state and lock state.
+constexpr int kStateIds[] = {2864, 2865};
+constexpr int kCmdSnapOffId = 427;
 // The buttons' menu texts (kind 1), which the bar shows as their labels.
 constexpr const char* kLabels[] = {"Plant", "Prune", "Water"};
 
@@ -55,6 +63,12 @@ public:
         if (buffer && size > 0)
             CAD_StrCopy(buffer, kLabels[at - std::begin(kIds)], size);
         return 1;
+    }
+    long CommandSend(int id, int code, long value, unsigned param) override
+    {
+        if (id == kCmdSnapOffId)
+            KtHarnessLog("command " + std::to_string(id));
+        return KtApp::CommandSend(id, code, value, param);
     }
     void InitAppBars() override
     {
@@ -87,6 +101,8 @@ public:
                 frame->Close();
             else if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_F2)
                 StartSelect();
+            else if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_F3)
+                FillStates();
             else
                 event.Skip();
         });
@@ -111,6 +127,22 @@ private:
                      + std::to_string(bar->GetControlCount()));
     }
 
+    // F3 fills the bar with the two state drop-downs.
+    void FillStates()
+    {
+        HarnessControlBar* bar = m_app ? m_app->controlBar : nullptr;
+        if (!bar || m_filled)
+            return;
+        m_filled = true;
+        const bool begun = bar->BeginControlSet(kCmdSelect);
+        for (int id : kStateIds)
+            bar->AddControl(id, 0, false);
+        const bool ended = bar->EndControlSet();
+        bar->UpdateState(0);
+        KtHarnessLog("filled " + std::to_string(begun ? 1 : 0) + " " + std::to_string(ended ? 1 : 0) + " "
+                     + std::to_string(bar->GetControlCount()));
+    }
+
     void Watch()
     {
         HarnessControlBar* bar = m_app ? m_app->controlBar : nullptr;
@@ -130,6 +162,9 @@ private:
                 const wxRect r = window->GetScreenRect();
                 lines += "control " + std::to_string(c->GetControlID()) + " " + std::to_string(r.x) + " "
                     + std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height) + "\n";
+                if (auto* table = dynamic_cast<KtCtlTable*>(c))
+                    lines += "row " + std::to_string(c->GetControlID()) + " " + std::to_string(table->GetRow()) + " "
+                        + std::to_string(c->IsEnabled() ? 1 : 0) + "\n";
             }
             m_listed = true;
             KtHarnessLog(lines + "listed");

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -59,7 +60,7 @@ protected:
     // Starts the harness, gives its frame the keyboard by a click on its
     // empty client, starts the select command by F2 and reads each control's
     // place from the log once the bar shows them.
-    void Start()
+    void Start(const char* fill = "F2")
     {
         StartProgram();
         if (HasFatalFailure())
@@ -68,7 +69,7 @@ protected:
         ASSERT_TRUE(x.Click(m_window, g.width / 2, g.height / 2, 1)) << x.Error();
         ASSERT_TRUE(x.WaitFor(
             [&] {
-                x.Key("F2");
+                x.Key(fill);
                 return x.WaitFor([&] { return LogText().find("listed\n") != std::string::npos; }, 1000);
             },
             15000))
@@ -157,6 +158,55 @@ TEST_F(KtBarControlGuiTest, TheRowOfCommandsTakesTheFocusByClickAndWalksItByTab)
     ASSERT_TRUE(x.Key("Ctrl+q")) << x.Error();
     EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 15000)) << LogText();
     EXPECT_NE(LogText().find("closing"), std::string::npos);
+}
+
+// A bar customised with the snap-state and lock-state drop-downs, in a
+// program with no drawing open: both are shown side by side as drop-downs,
+// greyed, showing no state; a click on the snap state opens no list and
+// runs no Snap Off.
+TEST_F(KtBarControlGuiTest, WithoutADrawingTheSnapAndLockStatesAreGreyed)
+{
+    Start("F3");
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(LogText().find("filled 1 1 2\n"), std::string::npos) << LogText();
+    ASSERT_EQ(controls.count(2864), 1u) << LogText();
+    ASSERT_EQ(controls.count(2865), 1u) << LogText();
+    const Rect snap = controls[2864], lock = controls[2865];
+    EXPECT_GT(snap.w, 2 * snap.h) << "the snap state is no drop-down";
+    EXPECT_EQ(lock.y, snap.y);
+    EXPECT_GE(lock.x, snap.x + snap.w);
+    EXPECT_NE(LogText().find("row 2864 0 0\n"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("row 2865 0 0\n"), std::string::npos) << LogText();
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "control-bar-snap-lock-states.png")) << x.Error();
+
+    // Greyed: the drop-down's arrow is light, and a click opens nothing.
+    const PfImage shot = x.Capture(x.Root());
+    ASSERT_GT(shot.Width(), 0) << x.Error();
+    int dark = 0;
+    for (int y = snap.y; y < snap.y + snap.h; ++y)
+        for (int xx = snap.x; xx < snap.x + snap.w; ++xx) {
+            const PfRgba c = shot.Pixel(xx, y);
+            dark += c.r < 80 && c.g < 80 && c.b < 80;
+        }
+    EXPECT_EQ(dark, 0) << "the snap state shows dark ink while greyed";
+    const std::vector<PfXWindow> before = x.TopLevels();
+    ASSERT_TRUE(x.Click(x.Root(), snap.x + snap.w - 6, snap.y + snap.h / 2, 1)) << x.Error();
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    bool opened = false;
+    x.WaitFor(
+        [&] {
+            for (PfXWindow w : x.TopLevels())
+                opened = opened
+                    || (w != m_window && std::find(before.begin(), before.end(), w) == before.end() && x.IsMapped(w));
+            return opened;
+        },
+        2000);
+    EXPECT_FALSE(opened) << "the greyed snap state opened a list";
+    EXPECT_EQ(LogText().find("command 427"), std::string::npos) << LogText();
+
+    ASSERT_TRUE(x.Key("Ctrl+q")) << x.Error();
+    EXPECT_TRUE(PfTestWaitForProgramEnd(m_pid, 15000)) << LogText();
 }
 
 // The harness makes its bar in a frame of the first size and sizes the frame
