@@ -241,9 +241,11 @@ int KtCmd_UcsEdit::Init(unsigned wParam, long lParam)
         bar->AddControl(kCtlEditBarClose, kGroupStart, false);
         bar->EndControlSet();
     }
-    SetCursor(kCursorUcsBar, 0);
     SetCommandStyle(GetCommandStyle() | kCmdStyleDrawing);
-    return KtCmd::Init(wParam, lParam);
+    // The base's start shows the snap cursor; the bar's own goes over it.
+    const int accepted = KtCmd::Init(wParam, lParam);
+    SetCursor(kCursorUcsBar, 0);
+    return accepted;
 }
 
 // ---- KtCmd_Ucs3Point -------------------------------------------------------------------------

@@ -102,9 +102,9 @@ bool Thickness(const KtDbEntity& entity, double& t)
 }
 
 // The curve with a thickness that the edit bar edits; null for none.
-KtDbEntity* EditedCurve(const KtCtl& control)
+KtDbEntity* EditedCurve()
 {
-    const KtControlBarFace* bar = control.GetBar();
+    const KtControlBarFace* bar = KtEditBarFace();
     KtDbEntity* entity = bar ? bar->GetEntity() : nullptr;
     return entity && HasThickness(entity->GetTYPE()) ? entity : nullptr;
 }
@@ -232,7 +232,7 @@ bool KtCtl_ExtrusionThickness::Init()
 void KtCtl_ExtrusionThickness::UpdateOnChange()
 {
     double t = 0;
-    if (const KtDbEntity* curve = EditedCurve(*this); curve && Thickness(*curve, t))
+    if (const KtDbEntity* curve = EditedCurve(); curve && Thickness(*curve, t))
         SetNumber(t, 0, 0, true);
 }
 
@@ -248,13 +248,13 @@ void KtCtl_ExtrusionThickness::ApplyNumber(std::uint32_t, double value)
         return;
     }
     dwg->SetdisExtrude(value);
-    KtDbEntity* curve = EditedCurve(*this);
+    KtDbEntity* curve = EditedCurve();
     if (!curve)
         return;
     const bool autoRedraw = dwg->AutoRedraw() != 0;
     if (!autoRedraw)
         curve->Erase();
-    KtControlBarFace* bar = GetBar();
+    KtControlBarFace* bar = KtEditBarFace();
     bar->BeginTransaction(curve, nullptr);
     SetThickness(*curve, value);
     bar->EndTransaction(curve, nullptr);
