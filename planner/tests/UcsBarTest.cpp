@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -73,6 +74,27 @@ std::vector<Pixel> DropArrows(const PfImage& shot, const Box& band)
         }
     std::sort(arrows.begin(), arrows.end(), [](const Pixel& a, const Pixel& b) { return a.x < b.x; });
     return arrows;
+}
+
+// The middle of the leftmost picture of band: the first run of columns
+// holding dark pixels; x negative when none.
+Pixel FirstPicture(const PfImage& shot, const Box& band)
+{
+    const auto dark = [&](int x) {
+        int n = 0;
+        for (int y = band.y; y < band.y + band.height; ++y)
+            n += IsDark(shot.Pixel(x, y));
+        return n;
+    };
+    int x = band.x;
+    while (x < band.x + band.width && dark(x) < 3)
+        ++x;
+    const int start = x;
+    while (x < band.x + band.width && dark(x) > 0)
+        ++x;
+    if (start >= band.x + band.width)
+        return { -1, -1 };
+    return { (start + x) / 2, band.y + band.height / 2 };
 }
 
 // How far v is from the nearest multiple of step.
@@ -238,6 +260,28 @@ TEST_F(VozuruzUcsBar, RotateZTurnsTheGridTheLineSnapsOnItAndWorldTurnsItBack)
 
     // The table's first row, World: the grid turns back, the line stays.
     ASSERT_NO_FATAL_FAILURE(OpenUcsBar(view, bar, runs));
+    // Its first button, UCS Save, says in a box that its dialog is not built
+    // yet; the box's OK closes it.
+    {
+        const PfImage shot = input.Capture(main);
+        const Pixel save = FirstPicture(shot, bar.box);
+        ASSERT_GE(save.x, 0) << "the UCS bar shows no button";
+        ASSERT_TRUE(Click(save) && Away()) << input.Error();
+        const bool said = input.WaitFor([&] { return !Boxes().empty(); }, 20000);
+        if (!said) {
+            EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-ucs-save-silent.png")) << input.Error();
+            std::cerr << "clicked at " << save.x << ", " << save.y << " in the bar at " << bar.box.x << ", "
+                      << bar.box.y << " " << bar.box.width << "x" << bar.box.height << std::endl;
+        }
+        ASSERT_TRUE(said) << "UCS Save says nothing";
+        const PfXWindow box = Boxes().front();
+        ASSERT_TRUE(input.Sync(box) && input.WaitUncovered(box, 20000)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(box, "vozuruz-ucs-save-not-built.png")) << input.Error();
+        const PfXRect at = input.Geometry(box);
+        ASSERT_TRUE(input.Click(box, at.width / 2, at.height - 16)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 20000)) << "the box stays";
+        ASSERT_TRUE(MainHasTheKeys() && input.Sync(main)) << input.Error();
+    }
     // The table is the bar's first drop-down, left of the origin field.
     const std::vector<Pixel> arrows = DropArrows(input.Capture(main), bar.box);
     ASSERT_FALSE(arrows.empty()) << "the UCS bar shows no drop-down";
