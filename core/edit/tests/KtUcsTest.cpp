@@ -5,6 +5,7 @@
 // UCS, and the entries that are refused without a trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -603,7 +604,9 @@ TEST_F(KtUcsTest, TheThreePointCommandSetsTheUcsFromItsClicksAndEnds)
 
 TEST_F(KtUcsTest, ThePreviewShowsTheFrameTheThirdClickMakes)
 {
-    Var().boxGrid.set(KtGePoint3d(-2, -1, 0), KtGePoint3d(2, 1, 0));
+    // A grid box off the origin: a frame turned the other way would show it
+    // on the other side of the X axis.
+    Var().boxGrid.set(KtGePoint3d(1, 0.5, 0), KtGePoint3d(4, 2, 0));
     auto* cmd = Begin<KtCmd_Ucs3Point>(kCmdUcs3Point);
     ASSERT_NE(cmd, nullptr);
     Click(*cmd, 20, 20);
@@ -616,23 +619,27 @@ TEST_F(KtUcsTest, ThePreviewShowsTheFrameTheThirdClickMakes)
     KtRecordingRenderer* recorder = plan.Record();
     ASSERT_EQ(cmd->DrawRubberbandUser(plan.dc.get(), 0, nullptr), 1);
     // The box's corners and its centre lines' ends carried by the frame the
-    // click would make: origin (20, 20), X world y, Y world -x.
-    const Frame frame{KtGePoint3d(20, 20, 0), kY, -kX, kZ};
-    const KtGeMatrix3d m = MatrixOf(frame);
+    // click makes: origin (20, 20), X world y, Y world -x.
+    const KtGeMatrix3d m = MatrixOf({KtGePoint3d(20, 20, 0), kY, -kX, kZ});
     std::vector<KtGePoint3d> want;
-    const KtGePoint3d box[4] = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-2, 1, 0}};
+    const KtGePoint3d box[4] = {{1, 0.5, 0}, {4, 0.5, 0}, {4, 2, 0}, {1, 2, 0}};
     for (int i = 0; i < 4; ++i) {
         want.push_back(m * box[i]);
         want.push_back(m * box[(i + 1) % 4]);
     }
-    for (const KtGePoint3d& p : {KtGePoint3d(0, -1, 0), KtGePoint3d(0, 1, 0), KtGePoint3d(-2, 0, 0),
-             KtGePoint3d(2, 0, 0)})
+    for (const KtGePoint3d& p : {KtGePoint3d(2.5, 0.5, 0), KtGePoint3d(2.5, 2, 0), KtGePoint3d(1, 1.25, 0),
+             KtGePoint3d(4, 1.25, 0)})
         want.push_back(m * p);
-    std::vector<KtGePoint3d> got = recorder->PathPoints();
+    const std::vector<KtGePoint3d> got = recorder->PathPoints();
     ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_TRUE(got[i].isEqualTo(want[i], AcGeTol(1e-9, 1e-9)))
-            << i << ": (" << got[i].x << ", " << got[i].y << ") for (" << want[i].x << ", " << want[i].y << ")";
+    for (const KtGePoint3d& w : want) {
+        const bool drawn = std::any_of(
+            got.begin(), got.end(), [&](const KtGePoint3d& g) { return g.isEqualTo(w, AcGeTol(1e-9, 1e-9)); });
+        EXPECT_TRUE(drawn) << "(" << w.x << ", " << w.y << ") is not drawn";
+    }
+    // The click then makes that frame.
+    Click(*cmd, 0, 20);
+    ExpectFrame(dwg->UCS(), FrameOf(m));
 }
 
 // ---- Entities --------------------------------------------------------------------------------
