@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,9 +75,9 @@ std::vector<Pixel> DropArrows(const PfImage& shot, const Box& band)
     return arrows;
 }
 
-// The middle of the leftmost picture of band: the first run of columns
-// holding dark pixels; x negative when none.
-Pixel FirstPicture(const PfImage& shot, const Box& band)
+// The middles of the pictures of band left of x, left to right: the runs of
+// columns holding dark pixels.
+std::vector<Pixel> PicturesLeftOf(const PfImage& shot, const Box& band, int right)
 {
     const auto dark = [&](int x) {
         int n = 0;
@@ -86,15 +85,18 @@ Pixel FirstPicture(const PfImage& shot, const Box& band)
             n += IsDark(shot.Pixel(x, y));
         return n;
     };
-    int x = band.x;
-    while (x < band.x + band.width && dark(x) < 3)
-        ++x;
-    const int start = x;
-    while (x < band.x + band.width && dark(x) > 0)
-        ++x;
-    if (start >= band.x + band.width)
-        return { -1, -1 };
-    return { (start + x) / 2, band.y + band.height / 2 };
+    std::vector<Pixel> pictures;
+    for (int x = band.x; x < right;) {
+        if (dark(x) < 3) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < right && dark(x) > 0)
+            ++x;
+        pictures.push_back({ (start + x) / 2, band.y + band.height / 2 });
+    }
+    return pictures;
 }
 
 // How far v is from the nearest multiple of step.
@@ -260,32 +262,33 @@ TEST_F(VozuruzUcsBar, RotateZTurnsTheGridTheLineSnapsOnItAndWorldTurnsItBack)
 
     // The table's first row, World: the grid turns back, the line stays.
     ASSERT_NO_FATAL_FAILURE(OpenUcsBar(view, bar, runs));
-    // Its first button, UCS Save, says in a box that its dialog is not built
-    // yet; the box's OK closes it.
-    {
-        const PfImage shot = input.Capture(main);
-        const Pixel save = FirstPicture(shot, bar.box);
-        ASSERT_GE(save.x, 0) << "the UCS bar shows no button";
-        ASSERT_TRUE(Click(save) && Away()) << input.Error();
+    // The table is the bar's first drop-down, left of the origin field.
+    const std::vector<Pixel> arrows = DropArrows(input.Capture(main), bar.box);
+    ASSERT_FALSE(arrows.empty()) << "the UCS bar shows no drop-down";
+    ASSERT_LT(arrows.front().x, runs.front().x) << "the first drop-down is not left of the origin";
+    // The three buttons before the table, UCS Save and the two catalogue
+    // commands, say in a box that they are not built yet; OK closes it.
+    // The pictures left of the arrow: the three buttons and the table's own.
+    const std::vector<Pixel> buttons = PicturesLeftOf(input.Capture(main), bar.box, arrows.front().x - 6);
+    ASSERT_EQ(buttons.size(), 4u) << "the UCS bar shows " << buttons.size() << " pictures before its table's arrow";
+    const char* const shots[] = { "vozuruz-ucs-save-not-built.png", "vozuruz-ucs-1618-not-built.png",
+        "vozuruz-ucs-1619-not-built.png" };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(shots[i]);
+        ASSERT_TRUE(Click(buttons[i]) && Away()) << input.Error();
         const bool said = input.WaitFor([&] { return !Boxes().empty(); }, 20000);
         if (!said) {
-            EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-ucs-save-silent.png")) << input.Error();
-            std::cerr << "clicked at " << save.x << ", " << save.y << " in the bar at " << bar.box.x << ", "
-                      << bar.box.y << " " << bar.box.width << "x" << bar.box.height << std::endl;
+            EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-ucs-button-silent.png")) << input.Error();
         }
-        ASSERT_TRUE(said) << "UCS Save says nothing";
+        ASSERT_TRUE(said) << "the button says nothing";
         const PfXWindow box = Boxes().front();
         ASSERT_TRUE(input.Sync(box) && input.WaitUncovered(box, 20000)) << input.Error();
-        EXPECT_TRUE(input.KeepScreenshot(box, "vozuruz-ucs-save-not-built.png")) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(box, shots[i])) << input.Error();
         const PfXRect at = input.Geometry(box);
         ASSERT_TRUE(input.Click(box, at.width / 2, at.height - 16)) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 20000)) << "the box stays";
         ASSERT_TRUE(MainHasTheKeys() && input.Sync(main)) << input.Error();
     }
-    // The table is the bar's first drop-down, left of the origin field.
-    const std::vector<Pixel> arrows = DropArrows(input.Capture(main), bar.box);
-    ASSERT_FALSE(arrows.empty()) << "the UCS bar shows no drop-down";
-    ASSERT_LT(arrows.front().x, runs.front().x) << "the first drop-down is not left of the origin";
     ASSERT_NO_FATAL_FAILURE(PickFirstRow(arrows.front(), "vozuruz-ucs-table-list.png"));
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-ucs-world.png")) << input.Error();
     ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+s" })) << input.Error();
