@@ -94,6 +94,12 @@ int KtBar_Edit::Create(wxWindow* parent, uint32_t /*style*/, uint32_t /*dockStyl
             event.Skip();
             OnSetFocus();
         });
+        // A command button of the set posts its command to the bar: it runs
+        // as the user's command. The button's own code is no code of the
+        // command road (its 3 would read as the start-up's there).
+        window->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+            OnCommand(static_cast<uint32_t>(event.GetId()) & 0xFFFFu, 0);
+        });
         // A click the edit bar takes does not reach the base bar.
         window->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
             const wxPoint at = event.GetPosition();
