@@ -48,7 +48,6 @@ namespace fs = std::filesystem;
 constexpr MenuRow kSelectPopup{ 8, 3 };
 constexpr MenuRow kSelectInPolygon{ 2, 0 };
 constexpr MenuRow kSelectByFence{ 3, 0 };
-constexpr MenuRow kSelectNone{ 4, 0 };
 
 // A box of the view's fractions.
 struct Frac {
@@ -236,11 +235,11 @@ TEST_F(VozuruzSelectMilestone, PolygonAndFenceSelectExactlyWhatTheyEncloseAndCro
     ASSERT_NO_FATAL_FAILURE(PlaceStarterTree(tree));
     EXPECT_TRUE(input.KeepScreenshot(main, "select-drawn.png")) << input.Error();
 
-    // The placed tree is selected: Select None clears that first.
-    ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+E", { kSelectPopup, kSelectNone }, "select-menu-none.png")
-        && MenusClosed()) << input.Error();
+    // The placed tree is selected: a click on the empty sheet clears that
+    // first.
+    ASSERT_TRUE(NoCommandPrompts() && Click(At(0.5, 0.08)) && Away()) << input.Error();
     EXPECT_TRUE(ShowsSelection({}, { TopMiddle(kBedA), tree, TopMiddle(kBedB), LineMiddle() }, "select-none.png"))
-        << "Select None leaves something selected";
+        << "a click on the empty sheet leaves something selected";
 
     // Four clicks around A and the tree, the right side through B.
     const Pixel a = Corner(kBedA, true), b = Corner(kBedA, false);
