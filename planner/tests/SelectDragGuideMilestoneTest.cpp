@@ -250,6 +250,9 @@ TEST_F(VozuruzSelectMilestone, PolygonAndFenceSelectExactlyWhatTheyEncloseAndCro
         { a.x - margin, b.y + margin } })) << "Select in Polygon does not end at the right click";
     EXPECT_TRUE(ShowsSelection({ TopMiddle(kBedA), tree }, { TopMiddle(kBedB), LineMiddle() }, "select-in-polygon.png"))
         << "the polygon does not select exactly A and the tree";
+    // The polygon's rubber band is gone with the command: nothing is left
+    // along its first side, above A on the empty sheet.
+    EXPECT_TRUE(InkShows({}, { { (a.x + bLeft.x) / 2, a.y - margin } })) << "the polygon's first side stays drawn";
 
     // Shift and a polygon around B add B.
     const Pixel c = Corner(kBedB, true), d = Corner(kBedB, false);
