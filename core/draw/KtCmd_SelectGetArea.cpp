@@ -179,9 +179,10 @@ void KtCmd_SelectIrrMarqueeGetArea::LBUp(KtEvent* event)
     if (!event)
         return;
     KtView* view = event->GetView() ? event->GetView() : m_view;
-    if (view && m_rubber.poly.m_count == 0) {
+    if (DeviceMode() && view && m_rubber.poly.m_count == 0) {
         // The vertices lie in the plane halfway through the view's depth,
-        // facing the viewer.
+        // facing the viewer. A plan's vertices stay in the drawing's plane:
+        // the view's depth maps to no plane of the plan.
         KtGePoint3d middle;
         view->MapXYZ_NCtoWC(KtGePoint3d(0.0, 0.0, -0.5), middle);
         AcGeVector3d normal = view->EyePoint() - view->TargetPoint();

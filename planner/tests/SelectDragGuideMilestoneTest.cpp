@@ -9,7 +9,9 @@
 // selects exactly L and B: Delete removes those two, which the drawing
 // saved then lacks as the native reader finds it, and Ctrl+Z brings them
 // back at their coordinates. The planner started again opens the saved
-// drawing by File > Open.
+// drawing by File > Open; there Select Marquee keeps an irregular marquee,
+// which lights Edit > Select > Start Selection, and Select by Window a
+// rectangular one, drawn dotted: Start Selection clears each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +50,9 @@ namespace fs = std::filesystem;
 constexpr MenuRow kSelectPopup{ 8, 3 };
 constexpr MenuRow kSelectInPolygon{ 2, 0 };
 constexpr MenuRow kSelectByFence{ 3, 0 };
+constexpr MenuRow kSelectByWindow{ 5, 1 };
+constexpr MenuRow kSelectMarquee{ 6, 1 };
+constexpr MenuRow kStartSelection{ 7, 1 };
 
 // A box of the view's fractions.
 struct Frac {
@@ -113,6 +118,27 @@ protected:
         }, 30000);
         EXPECT_TRUE(input.KeepScreenshot(main, shot)) << input.Error();
         return shown;
+    }
+    // The drawn pixels along the side from a to b, every other pixel.
+    int InkAlong(Pixel a, Pixel b)
+    {
+        const PfImage shot = input.Capture(main);
+        const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / 2;
+        int ink = 0;
+        for (int i = 0; i <= steps; ++i)
+            ink += ShapeInkNear(shot, a.x + (b.x - a.x) * i / std::max(steps, 1), a.y + (b.y - a.y) * i / std::max(steps, 1), 1) > 0;
+        return ink;
+    }
+    // Waits until the side from a to b shows the marquee's dots (shown) or
+    // nothing (not shown).
+    bool MarqueeAlong(Pixel a, Pixel b, bool shown)
+    {
+        return input.WaitFor([&] { return shown ? InkAlong(a, b) >= 5 : InkAlong(a, b) == 0; }, 20000);
+    }
+    // Start Selection clears the marquee, once the command has ended.
+    bool ClearMarquee(const char* shot)
+    {
+        return NoCommandPrompts() && PickFromMenu("Alt+E", { kSelectPopup, kStartSelection }, shot) && MenusClosed();
     }
     // A command of Edit > Select, once it prompts.
     bool Select(const MenuRow& row, const char* shot)
@@ -339,6 +365,28 @@ TEST_F(VozuruzSelectMilestone, PolygonAndFenceSelectExactlyWhatTheyEncloseAndCro
         << "the drawing did not open: " << input.Title(main);
     ASSERT_TRUE(Away() && FindStillSheet()) << "the opened drawing shows no sheet";
     EXPECT_TRUE(input.KeepScreenshot(main, "select-opened.png")) << input.Error();
+
+    // Select Marquee: four clicks and a right click keep an irregular one,
+    // which lights Start Selection (a greyed row would leave the menu open);
+    // Start Selection clears it.
+    const Pixel i0 = At(0.30, 0.06), i1 = At(0.70, 0.06), i2 = At(0.66, 0.18), i3 = At(0.34, 0.18);
+    ASSERT_TRUE(Select(kSelectMarquee, "select-menu-marquee.png"));
+    ASSERT_TRUE(Vertices({ i0, i1, i2, i3 })) << "Select Marquee does not end at the right click";
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-irregular-marquee.png")) << input.Error();
+    ASSERT_TRUE(ClearMarquee("select-menu-start-selection-irregular.png")) << "Start Selection is not lit by the irregular marquee";
+
+    // Select by Window: a rectangle dragged above the beds becomes the
+    // drawing's marquee, drawn dotted; Start Selection clears it.
+    const Pixel m0 = At(0.30, 0.07), m1 = At(0.70, 0.17);
+    const Pixel top0{ At(0.35, 0.07).x, m0.y }, top1{ At(0.65, 0.07).x, m0.y };
+    ASSERT_TRUE(MarqueeAlong(top0, top1, false)) << "the sheet above the beds is not empty";
+    ASSERT_TRUE(Select(kSelectByWindow, "select-menu-window.png"));
+    ASSERT_TRUE(DragBy(m0, m1) && Away() && NoCommandPrompts()) << input.Error();
+    EXPECT_TRUE(MarqueeAlong(top0, top1, true)) << "the window's marquee is not drawn";
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-window-marquee.png")) << input.Error();
+    ASSERT_TRUE(ClearMarquee("select-menu-start-selection.png")) << input.Error();
+    EXPECT_TRUE(MarqueeAlong(top0, top1, false)) << "Start Selection leaves the marquee drawn";
+
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
