@@ -313,3 +313,35 @@ TEST_F(KtCmdSelectAreaTest, TheRoadReachesTheCommandsOnceInstalled)
 }
 
 } // namespace
+
+namespace {
+
+// In a 3D program the polygon selects in the view's normalised coordinates:
+// the same beds and lines, seen in a plan view of the drawing.
+TEST_F(KtCmdSelectAreaTest, InA3DProgramThePolygonSelectsInTheViewsCoordinates)
+{
+    commands.appFlags = 0x200;
+    ASSERT_TRUE(commands.Is3D());
+    KtGeBox2d shown(-5, -10, 35, 12);
+    ASSERT_TRUE(view->SetView2d(CRect(0, 0, 400, 200), shown, nullptr));
+    view->Mapping(CRect(0, 0, 400, 200));
+    const struct {
+        const char* name;
+        Points polygon;
+        const char* after;
+    } rows[] = {
+        {"around A and its line", {{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}}, "AM"},
+        {"around B", {{19, -1, 0}, {31, -1, 0}, {31, 11, 0}, {19, 11, 0}}, "B"},
+        {"around everything", {{-2, -8, 0}, {32, -8, 0}, {32, 12, 0}, {-2, 12, 0}}, "ABLM"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Select("");
+        ASSERT_EQ(CAD_CmdStartSelection(kCmdInPolygon), 1);
+        Vertices(r.polygon);
+        EXPECT_EQ(Selected(), r.after);
+    }
+    commands.appFlags = 0;
+}
+
+} // namespace
