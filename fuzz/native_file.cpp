@@ -9,7 +9,10 @@
 // tested under clicks in a plan view fitted to it, and picked as a command
 // picks it. Last, a box around everything selects what was read, the
 // selection is deleted in one undo step, and one undo brings every entity
-// back. Then the trim engines run on pairs of the first entities read, each
+// back. A polygon around everything read and a fence across it select what
+// they meet, and the same polygon or fence with the toggle takes all of it
+// out again; a selection statement and its negation select distinct
+// entities of the drawing. Then the trim engines run on pairs of the first entities read, each
 // call inside an undo step of its own: the call changes nothing or one Undo
 // gives back the file's bytes. The report definitions read, saved and read
 // again, are the same definitions.
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/CAD_CompileSelectionSet.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwgSelection.h"
@@ -241,6 +245,86 @@ void BoxDeleteUndo(Drawing& dwg)
         if (dwg.Undo(true) != 1 || CountEntities(dwg) != count)
             std::abort();
     }
+    KtSetCmdHost(before);
+    host.drawing = nullptr;
+}
+
+// The selection after a region or fence selection of mode, and after the
+// same with the toggle: the second takes out every entity the first took in.
+template <class Select> void SelectAndToggle(KtSets& sets, std::size_t count, Select select)
+{
+    sets.UserClear(true, false);
+    select(KtSets::kRegionInside | KtSets::kRegionTotally);
+    const std::vector<KtDbEntity*> taken = sets.GetSet(KtSets::kUserSlot)->Entities();
+    if (taken.size() > count || std::set<KtDbEntity*>(taken.begin(), taken.end()).size() != taken.size())
+        std::abort();
+    select(KtSets::kRegionInside | KtSets::kRegionTotally | KtSets::kRegionToggle);
+    if (sets.IsAny(KtSets::kUserSlot))
+        std::abort();
+}
+
+// The entities a compiled statement walks: each one of the drawing's, once.
+std::set<KtDbEntity*> StatementEntities(Drawing& dwg, KtSets& sets, const char* text)
+{
+    std::set<KtDbEntity*> out;
+    int slot = 0;
+    if (!CAD_CompileSelectionSet(0x8000, text, &dwg, 2, nullptr, &slot))
+        return out;
+    std::set<KtDbEntity*> known;
+    for (KtDbEntity* e : dwg.GetListMain()->Entities())
+        known.insert(e);
+    if (sets.GetReset(slot))
+        while (KtDbEntity* e = sets.GetNext(slot))
+            if (!known.count(e) || !out.insert(e).second)
+                std::abort();
+    sets.Destroy(slot);
+    return out;
+}
+
+// Selects what was read by a polygon around all of it, a fence across it
+// and a statement with its negation.
+void SelectByRegions(Drawing& dwg)
+{
+    static DrawingHost host;
+    host.drawing = &dwg;
+    KtCmdHost* before = KtSetCmdHost(&host);
+    KtSets* sets = KtDwgGetSets(&dwg);
+    if (!sets)
+        std::abort();
+    const std::size_t count = CountEntities(dwg);
+    // The box of the finite extents read, or a small one.
+    double x0 = -10, y0 = -10, x1 = 10, y1 = 10;
+    for (KtDbEntity* e : dwg.GetListMain()->Entities()) {
+        KtGeExtent extent;
+        if (!e || !e->GetExtent(extent) || extent.IsEmpty())
+            continue;
+        const double lo[2] = {extent.Min().x, extent.Min().y}, hi[2] = {extent.Max().x, extent.Max().y};
+        if (!std::isfinite(lo[0]) || !std::isfinite(lo[1]) || !std::isfinite(hi[0]) || !std::isfinite(hi[1]) ||
+            std::fabs(lo[0]) > 1e12 || std::fabs(lo[1]) > 1e12 || std::fabs(hi[0]) > 1e12 || std::fabs(hi[1]) > 1e12)
+            continue;
+        x0 = std::min(x0, lo[0]), y0 = std::min(y0, lo[1]), x1 = std::max(x1, hi[0]), y1 = std::max(y1, hi[1]);
+    }
+    const double mx = (x1 - x0) / 4 + 1, my = (y1 - y0) / 4 + 1;
+    // A diamond around the box.
+    KtGePoint3d corners[4] = {{(x0 + x1) / 2, y0 - 2 * my, 0}, {x1 + 2 * mx, (y0 + y1) / 2, 0},
+                              {(x0 + x1) / 2, y1 + 2 * my, 0}, {x0 - 2 * mx, (y0 + y1) / 2, 0}};
+    KtGePoly diamond;
+    diamond.m_points = corners;
+    diamond.m_count = 4;
+    diamond.m_flags = KtGePoly::kClosed;
+    SelectAndToggle(*sets, count, [&](int mode) { sets->UserRegion2D(&diamond, mode, nullptr); });
+    // A fence from corner to corner with a bend in the middle.
+    const KtGePoint3d fence[3] = {{x0 - mx, y0 - my, 0}, {(x0 + x1) / 2, (y0 + y1) / 2 + my / 3, 0}, {x1 + mx, y1 + my, 0}};
+    SelectAndToggle(*sets, count, [&](int mode) { sets->UserFence(fence, 3, mode, nullptr); });
+    sets->UserClear(true, false);
+    // A statement and its negation select distinct entities.
+    const std::set<KtDbEntity*> beds = StatementEntities(dwg, *sets, "lay = 'Beds'");
+    const std::set<KtDbEntity*> others = StatementEntities(dwg, *sets, "NOT lay = 'Beds'");
+    for (KtDbEntity* e : beds)
+        if (others.count(e))
+            std::abort();
+    if (beds.size() + others.size() > count)
+        std::abort();
     KtSetCmdHost(before);
     host.drawing = nullptr;
 }
@@ -649,6 +733,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         Exercise(dwg);
         BoxDeleteUndo(dwg);
+        SelectByRegions(dwg);
         TrimPairs(dwg);
 
         KtMemFile file(bytes);

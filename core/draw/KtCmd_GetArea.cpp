@@ -106,6 +106,8 @@ void KtCmd_GetArea::RBUp(KtEvent* event)
         }
     }
     r.kind = kGetKindArea;
+    // The keys come with the finishing click, never from polling the keyboard.
+    m_finishKeys = event ? event->GetMouseFlags() & (kEvtKeyShift | kEvtKeyCtrl) : 0u;
     m_delivered = true;
     const int keepGoing = OnInputDone(&r);
     if (IsReleased())

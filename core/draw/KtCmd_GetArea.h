@@ -22,6 +22,9 @@ public:
     virtual int OnInputDone(CADGET* request) = 0;
 
     CADGET* Request() { return &m_request; }
+    // The modifier keys (event key bits: Shift, Ctrl) of the event that
+    // finished the last polygon.
+    unsigned FinishKeys() const { return m_finishKeys; }
 
 protected:
     // Whether the polygon is closed (an area) rather than open.
@@ -29,6 +32,7 @@ protected:
 
     CADGET m_request;
     bool m_delivered = false;
+    unsigned m_finishKeys = 0;
 };
 
 class KtCmd_GetPerimeter : public KtCmd_GetArea {

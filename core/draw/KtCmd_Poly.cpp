@@ -283,13 +283,18 @@ void KtCmd_RubberbandPoly::Move(KtEvent* event)
         return;
     KtView* view = event->GetView();
     if (snapped) {
+        // While the moving vertex still lies on the last one, a closed
+        // figure runs back along its first side: that figure is erased and
+        // the next drawn whole, never by their last segments alone, which
+        // would leave the first side drawn.
+        const bool whole = poly.isClosed() && poly.m_points[n].isEqualTo(poly.m_points[n - 1]);
         const bool shown = IsRubberbandShown() != 0;
-        Unrubberband(view, kRbLastSegment);
+        Unrubberband(view, whole ? 0 : kRbLastSegment);
         poly.m_points[n] = event->WorldPoint();
         TakeSegmentStyle(n - 1);
         if (poly.isClosed())
             poly.m_vertices[n] = poly.m_vertices[n - 1];
-        Rubberband(view, shown ? kRbLastSegment : 0);
+        Rubberband(view, shown && !whole ? kRbLastSegment : 0);
     } else if (!poly.m_points[n].isEqualTo(poly.m_points[n - 1])) {
         Unrubberband(view, 0);
         poly.m_points[n] = poly.m_points[n - 1];

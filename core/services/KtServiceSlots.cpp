@@ -28,6 +28,7 @@
 #include "core/document/KtDwgSelection.h"
 #include "core/document/KtFilterExport.h"
 #include "core/document/KtFilters.h"
+#include "core/draw/CAD_CmdStartSelection.h"
 #include "core/util/KtDlgRunner.h"
 #include "core/edit/KtEditHost.h"
 #include "core/entities/KtCurveServices.h"
@@ -191,6 +192,7 @@ const Entry kSlots[] = {
     {"edit host", [] { return PfServiceImplementationOrDefault<KtEditHost>(KtGetEditHost()); }},
     {"command host", [] { return PfServiceImplementationOrDefault<KtCmdHost>(KtGetCmdHost()); }},
     {"snap engine", [] { return PfServiceImplementation(KtGetSnapEngine()); }},
+    {"selection commands of the command road", [] { return Call(KtSelectionCommandsInstalled()); }},
     {"active view of input events",
      [] { return Call(Peek<KtEvent::ActiveViewSource>(&KtEvent::SetActiveViewSource) != nullptr); }},
     {"active view of the view UCS",

@@ -32,6 +32,7 @@
 #include "core/exchange/KtExchange.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/draw/CAD_CmdStartSelection.h"
 #include "core/draw/KtCmd_EditTextInplace.h"
 #include "core/draw/KtDrawTextEditHost.h"
 #include "core/macro/KtMacros.h"
@@ -214,10 +215,13 @@ void KtInstallServices()
     // tells the application when a library became current.
     KtDwgSetSymbolExplorer(&KtSymExpRunForDrawing);
     KtSymExpSetAppCalls({&ExplorerLibraryChanged});
+    // Edit > Select's polygon, fence and marquee rows start their commands.
+    KtInstallSelectionCommands();
 }
 
 void KtRemoveServices()
 {
+    KtRemoveSelectionCommands();
     if (KtDwgSymbolExplorer run = KtDwgSetSymbolExplorer(nullptr); run != &KtSymExpRunForDrawing)
         KtDwgSetSymbolExplorer(run);
     if (KtSymExpAppCalls calls = KtSymExpSetAppCalls({}); calls.symbolLibraryChanged != &ExplorerLibraryChanged)

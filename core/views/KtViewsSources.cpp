@@ -91,6 +91,12 @@ KtSet* ActiveSelection()
 
 bool KtViewsDrawingSource::HasSelection() { return SelectionCount() > 0; }
 
+bool KtViewsDrawingSource::HasMarquee()
+{
+    KtDwg* drawing = KtViews().activeDrawing;
+    return drawing && drawing->HasMarquee() != 0;
+}
+
 int KtViewsDrawingSource::SelectionCount()
 {
     KtSet* selection = ActiveSelection();

@@ -22,6 +22,8 @@ public:
     // The active drawing's selection set: whether it holds an entity, how
     // many, and the kind of its one entity.
     bool HasSelection() override;
+    // Whether the active drawing keeps a marquee.
+    bool HasMarquee() override;
     int SelectionCount() override;
     uint32_t SingleSelectedType() override;
     // Whether the active drawing has a step to undo or redo.

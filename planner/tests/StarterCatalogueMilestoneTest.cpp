@@ -170,47 +170,6 @@ std::string WithoutStrayEnds(const std::string& text)
     return out;
 }
 
-// Whether a pixel is drawn ink of a picture: neither the list's white nor
-// a grey of its frame or focus.
-bool IsColour(const PfRgba& p)
-{
-    const int high = std::max({ p.r, p.g, p.b }), low = std::min({ p.r, p.g, p.b });
-    return high - low >= 40;
-}
-
-// The boxes of the patches of colour within area: colour pixels joined
-// when they lie within 3 pixels of each other.
-std::vector<Box> ColourPatches(const PfImage& shot, const Box& area)
-{
-    std::vector<Box> patches;
-    std::vector<char> seen(static_cast<size_t>(area.width) * area.height, 0);
-    auto at = [&](int x, int y) -> char& { return seen[static_cast<size_t>(y - area.y) * area.width + (x - area.x)]; };
-    auto inside = [&](int x, int y) { return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height; };
-    for (int y = area.y; y < area.y + area.height; ++y)
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            if (at(x, y) || !IsColour(shot.Pixel(x, y)))
-                continue;
-            int x0 = x, y0 = y, x1 = x, y1 = y;
-            std::vector<std::pair<int, int>> pending{ { x, y } };
-            at(x, y) = 1;
-            while (!pending.empty()) {
-                const auto [px, py] = pending.back();
-                pending.pop_back();
-                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
-                for (int dy = -3; dy <= 3; ++dy)
-                    for (int dx = -3; dx <= 3; ++dx) {
-                        const int nx = px + dx, ny = py + dy;
-                        if (inside(nx, ny) && !at(nx, ny) && IsColour(shot.Pixel(nx, ny))) {
-                            at(nx, ny) = 1;
-                            pending.emplace_back(nx, ny);
-                        }
-                    }
-            }
-            patches.push_back({ x0, y0, x1 - x0 + 1, y1 - y0 + 1 });
-        }
-    return patches;
-}
-
 class VozuruzStarterCatalogue : public VozuruzPlanner {
 protected:
     VozuruzStarterCatalogue() : VozuruzPlanner("vozuruzstarter") {}

@@ -1,7 +1,9 @@
 // What the command flags read of the active drawing's selection: the menus
 // and the tool buttons of the commands that need a selection (Cut, Copy,
 // Delete, Properties) are enabled exactly while the drawing's selection set
-// holds entities, and a single selected entity answers its kind.
+// holds entities, and a single selected entity answers its kind; the
+// commands that need a marquee (Start Selection) while the drawing keeps
+// one.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "geometry/primitives/KtGeBox.h"
 #include "core/settings/KtIni.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtViewsSources.h"
@@ -81,6 +84,20 @@ TEST_F(KtViewsDrawingSourceTest, TheSelectionSetsEntitiesAreCountedAndASingleOne
     EXPECT_FALSE(source.HasSelection());
     EXPECT_EQ(source.SelectionCount(), 0);
     EXPECT_EQ(source.SingleSelectedType(), none);
+}
+
+TEST_F(KtViewsDrawingSourceTest, TheMarqueeIsAnsweredWhileTheActiveDrawingKeepsOne)
+{
+    KtDwg* dwg = doc->GetDwg();
+    EXPECT_FALSE(source.HasMarquee());
+    const std::vector<AcGePoint3d> none;
+    ASSERT_TRUE(dwg->SetMarquee(none, none, KtGeBox2d(1, 1, 5, 5), KtGeBox3d(), nullptr));
+    EXPECT_TRUE(source.HasMarquee());
+    KtViews().activeDrawing = nullptr;
+    EXPECT_FALSE(source.HasMarquee());
+    KtViews().activeDrawing = dwg;
+    dwg->ClearMarquee();
+    EXPECT_FALSE(source.HasMarquee());
 }
 
 } // namespace

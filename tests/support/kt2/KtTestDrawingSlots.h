@@ -70,6 +70,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"drawing selection sets", "call"},
         {"snap engine", "KtSnapFindEngine"},
         {"snap finders", "KtEditSnapFinders"},
+        {"selection commands of the command road", "call"},
         {"library symbols of inserts", "call"},
         {"current library's symbols of drawings", "call"},
         {"current library's names of the symbol table", "call"},

@@ -126,6 +126,13 @@ int InkAboveSheet(const PfImage& shot, const Sheet& sheet);
 // paper, its light grid and the desk are not.
 int ShapeInkNear(const PfImage& shot, int x, int y, int reach = 3);
 
+// Whether a pixel is drawn ink of a picture: neither a list's white nor a
+// grey of its frame or focus.
+bool IsColour(const PfRgba& p);
+// The boxes of the patches of colour within area: colour pixels joined
+// when they lie within 3 pixels of each other.
+std::vector<Box> ColourPatches(const PfImage& shot, const Box& area);
+
 struct Pixel {
     int x = 0, y = 0;
 };

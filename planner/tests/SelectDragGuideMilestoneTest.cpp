@@ -1,0 +1,393 @@
+// Selecting by polygon and by fence in the built planner, as a new user on
+// an empty home with the starter catalogue, through real input only. Beds A
+// and B are drawn side by side (Polygon Rectangle), a line L under them, and
+// a starter tree from the Symbol Explorer is placed inside A. Edit > Select
+// > Select in Polygon, four clicks around A and the tree (the polygon's
+// right side crossing B) and a right click select exactly A and the tree,
+// shown in the selection's highlight; Shift at the right click of a second
+// polygon around B adds B. Select by Fence across L and B's left edge then
+// selects exactly L and B: Delete removes those two, which the drawing
+// saved then lacks as the native reader finds it, and Ctrl+Z brings them
+// back at their coordinates. The planner started again opens the saved
+// drawing by File > Open; there Select Marquee keeps an irregular marquee,
+// which lights Edit > Select > Start Selection, and Select by Window a
+// rectangular one, drawn dotted: Start Selection clears each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/polys/KtDbPoly.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include "platform/PfImage.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
+#include "tests/support/xinput/PfXInput.h"
+
+// The font cache the toolkit fills for the screenshots is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+using namespace vozuruz_tests;
+namespace fs = std::filesystem;
+
+// Edit > Select and its polygon and fence rows, as resources/vozuruz/menus.txt
+// lists them.
+constexpr MenuRow kSelectPopup{ 8, 3 };
+constexpr MenuRow kSelectInPolygon{ 2, 0 };
+constexpr MenuRow kSelectByFence{ 3, 0 };
+constexpr MenuRow kSelectByWindow{ 5, 1 };
+constexpr MenuRow kSelectMarquee{ 6, 1 };
+constexpr MenuRow kStartSelection{ 7, 1 };
+
+// A box of the view's fractions.
+struct Frac {
+    double x0, y0, x1, y1;
+};
+// A and B side by side, L under both; the tree at A's middle.
+constexpr Frac kBedA{ 0.15, 0.25, 0.42, 0.62 };
+constexpr Frac kBedB{ 0.55, 0.25, 0.82, 0.62 };
+constexpr double kLineY = 0.78;
+constexpr double kLineX0 = 0.15, kLineX1 = 0.82;
+
+class VozuruzSelectMilestone : public VozuruzPlanner {
+protected:
+    VozuruzSelectMilestone() : VozuruzPlanner("vozuruz-select") {}
+
+    void SetUp() override
+    {
+        VozuruzPlanner::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A home as a new user's: the data and settings in their usual
+        // places below it.
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        // Text is read by tesseract on one thread.
+        ::setenv("OMP_THREAD_LIMIT", "1", 0);
+        const fs::path home = std::getenv("HOME");
+        data = (home / ".local/share").string();
+        config = (home / ".config").string();
+        KtPrintUninstall();
+        KtPrintInstall();
+    }
+
+    Pixel Corner(const Frac& f, bool first) const { return first ? At(f.x0, f.y0) : At(f.x1, f.y1); }
+    Pixel Middle(const Frac& f) const { return At((f.x0 + f.x1) / 2, (f.y0 + f.y1) / 2); }
+    Pixel TopMiddle(const Frac& f) const { return At((f.x0 + f.x1) / 2, f.y0); }
+    Pixel LineMiddle() const { return At((kLineX0 + kLineX1) / 2, kLineY); }
+
+    // The selection's highlight (magenta) within reach of p.
+    static int HighlightNear(const PfImage& shot, Pixel p, int reach)
+    {
+        int n = 0;
+        for (int y = p.y - reach; y <= p.y + reach; ++y)
+            for (int x = p.x - reach; x <= p.x + reach; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                n += c.a != 0 && c.r > 180 && c.b > 180 && c.g < 120;
+            }
+        return n;
+    }
+    // Waits until the points of selected show the highlight and those of
+    // others none; the picture is kept as shot.
+    bool ShowsSelection(const std::vector<Pixel>& selected, const std::vector<Pixel>& others, const char* shot)
+    {
+        const bool shown = input.WaitFor([&] {
+            const PfImage picture = input.Capture(main);
+            for (const Pixel& p : selected)
+                if (HighlightNear(picture, p, 6) == 0)
+                    return false;
+            for (const Pixel& p : others)
+                if (HighlightNear(picture, p, 6) != 0)
+                    return false;
+            return true;
+        }, 30000);
+        EXPECT_TRUE(input.KeepScreenshot(main, shot)) << input.Error();
+        return shown;
+    }
+    // The drawn pixels along the side from a to b, every other pixel.
+    int InkAlong(Pixel a, Pixel b)
+    {
+        const PfImage shot = input.Capture(main);
+        const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / 2;
+        int ink = 0;
+        for (int i = 0; i <= steps; ++i)
+            ink += ShapeInkNear(shot, a.x + (b.x - a.x) * i / std::max(steps, 1), a.y + (b.y - a.y) * i / std::max(steps, 1), 1) > 0;
+        return ink;
+    }
+    // Waits until the side from a to b shows the marquee's dots (shown) or
+    // nothing (not shown).
+    bool MarqueeAlong(Pixel a, Pixel b, bool shown)
+    {
+        return input.WaitFor([&] { return shown ? InkAlong(a, b) >= 5 : InkAlong(a, b) == 0; }, 20000);
+    }
+    // Start Selection clears the marquee, once the command has ended.
+    bool ClearMarquee(const char* shot)
+    {
+        return NoCommandPrompts() && PickFromMenu("Alt+E", { kSelectPopup, kStartSelection }, shot) && MenusClosed();
+    }
+    // A command of Edit > Select, once it prompts.
+    bool Select(const MenuRow& row, const char* shot)
+    {
+        return NoCommandPrompts() && PickFromMenu("Alt+E", { kSelectPopup, row }, shot) && MenusClosed()
+            && CommandPrompts();
+    }
+    // Vertices clicked, each once the planner has taken the one before, and
+    // the right click that finishes them (with Shift held when asked).
+    bool Vertices(const std::vector<Pixel>& points, bool shift = false)
+    {
+        for (const Pixel& p : points)
+            if (!Click(p))
+                return false;
+        if (shift && !(input.KeyDown("Shift") && input.Sync(main)))
+            return false;
+        const Pixel& last = points.back();
+        const bool right = Click({ last.x + 30, last.y + 30 }, 3);
+        if (shift && !(input.KeyUp("Shift") && input.Sync(main)))
+            return false;
+        return right && NoCommandPrompts();
+    }
+
+    // The starter library's first tree made current in the Symbol Explorer
+    // and placed by a click at p.
+    void PlaceStarterTree(Pixel p)
+    {
+        const PfXWindow explorer = OpenSymbolExplorer("select-menu-explorer.png");
+        ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no \"Symbol Explorer\"";
+        const PfXRect box = input.Geometry(explorer);
+        const int listRight = box.width - 140;
+        Box first{ 0, 0, 0, 0 };
+        const bool listed = input.WaitFor([&] {
+            const PfImage shot = input.Capture(explorer);
+            std::vector<Box> pictures;
+            for (const Box& b : ColourPatches(shot, { box.width / 4, 40, listRight - box.width / 4, box.height - 70 }))
+                if (b.width >= 20 && b.height >= 20 && b.width <= 60 && b.height <= 60 && std::abs(b.width - b.height) <= 8)
+                    pictures.push_back(b);
+            if (pictures.empty())
+                return false;
+            first = *std::min_element(pictures.begin(), pictures.end(),
+                [](const Box& a, const Box& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+            return true;
+        }, 30000);
+        EXPECT_TRUE(input.KeepScreenshot(explorer, "select-explorer-trees.png")) << input.Error();
+        ASSERT_TRUE(listed) << "the explorer's list shows no tree's picture";
+        ASSERT_TRUE(input.Click(explorer, first.CentreX(), first.CentreY()) && input.Sync(explorer)) << input.Error();
+        std::vector<Word> words;
+        const ExplorerButtons buttons = WaitForExplorerButtons(input, explorer, folder.Path() / "explorer-buttons", words);
+        ASSERT_TRUE(buttons.setCurrent && buttons.close) << "no Set Current or Close reads: " << TextOf(words);
+        ASSERT_TRUE(input.Click(explorer, buttons.setCurrent->x + buttons.setCurrent->width / 2,
+            buttons.setCurrent->y + buttons.setCurrent->height / 2) && input.Sync(explorer)) << input.Error();
+        ASSERT_TRUE(input.Click(explorer, buttons.close->x + buttons.close->width / 2,
+            buttons.close->y + buttons.close->height / 2)) << input.Error();
+        ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ASSERT_TRUE(Click(p) && Away()) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), p.x, p.y, 12) > 20; }, 60000))
+            << "the click placed no tree";
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    }
+
+    // What the native reader finds in the drawing saved at path: its polys,
+    // lines and inserts.
+    struct Read {
+        std::vector<KtGeExtent> polys;
+        std::vector<KtDbLine*> lines;
+        std::vector<KtGePoint3d> inserts;
+        size_t entities = 0;
+        std::unique_ptr<KtDwg> dwg;
+    };
+    Read ReadBack(const fs::path& path)
+    {
+        Read out;
+        out.dwg = ReadDrawing(path);
+        if (!out.dwg)
+            return out;
+        for (KtDbEntity* e : Entities(*out.dwg)) {
+            ++out.entities;
+            if (auto* poly = dynamic_cast<KtDbPoly*>(e)) {
+                KtGeExtent extent;
+                poly->GetExtent(extent);
+                out.polys.push_back(extent);
+            } else if (auto* line = dynamic_cast<KtDbLine*>(e)) {
+                out.lines.push_back(line);
+            } else if (auto* insert = dynamic_cast<KtDbInsert*>(e)) {
+                out.inserts.push_back(insert->position());
+            }
+        }
+        return out;
+    }
+    // Whether extent spans the box of the two world points, within reach.
+    static bool Spans(const KtGeExtent& extent, Point a, Point b, double reach)
+    {
+        return std::fabs(extent.Min().x - std::min(a.x, b.x)) <= reach && std::fabs(extent.Max().x - std::max(a.x, b.x)) <= reach
+            && std::fabs(extent.Min().y - std::min(a.y, b.y)) <= reach && std::fabs(extent.Max().y - std::max(a.y, b.y)) <= reach;
+    }
+};
+
+TEST_F(VozuruzSelectMilestone, PolygonAndFenceSelectExactlyWhatTheyEncloseAndCross)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-started.png")) << input.Error();
+
+    // Beds A and B by Draw > Drawing > Polygons > Polygon Rectangle, two
+    // corners each; L by Line Single.
+    ASSERT_TRUE(NoCommandPrompts() && Keys({ "Alt+D", "d", "o", "p", "Return" }) && CommandPrompts()) << input.Error();
+    ASSERT_TRUE(Click(Corner(kBedA, true)) && Click(Corner(kBedA, false))) << input.Error();
+    ASSERT_TRUE(Click(Corner(kBedB, true)) && Click(Corner(kBedB, false)) && Away()) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, "select-menu-line.png")
+        && MenusClosed() && CommandPrompts());
+    ASSERT_TRUE(Click(At(kLineX0, kLineY)) && Click(At(kLineX1, kLineY)) && Away()) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    EXPECT_TRUE(InkShows({ TopMiddle(kBedA), TopMiddle(kBedB), LineMiddle() })) << "the beds and the line do not show";
+
+    // The tree inside A.
+    const Pixel tree = Middle(kBedA);
+    ASSERT_NO_FATAL_FAILURE(PlaceStarterTree(tree));
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-drawn.png")) << input.Error();
+
+    // The placed tree is selected: a click on the empty sheet clears that
+    // first.
+    ASSERT_TRUE(NoCommandPrompts() && Click(At(0.5, 0.08)) && Away()) << input.Error();
+    EXPECT_TRUE(ShowsSelection({}, { TopMiddle(kBedA), tree, TopMiddle(kBedB), LineMiddle() }, "select-none.png"))
+        << "a click on the empty sheet leaves something selected";
+
+    // Four clicks around A and the tree, the right side through B.
+    const Pixel a = Corner(kBedA, true), b = Corner(kBedA, false);
+    const int margin = 30;
+    const Pixel bLeft = At(kBedB.x0, 0.5);
+    ASSERT_TRUE(Select(kSelectInPolygon, "select-menu-in-polygon.png"));
+    ASSERT_TRUE(Vertices({ { a.x - margin, a.y - margin }, { bLeft.x + margin, a.y - margin }, { bLeft.x + margin, b.y + margin },
+        { a.x - margin, b.y + margin } })) << "Select in Polygon does not end at the right click";
+    EXPECT_TRUE(ShowsSelection({ TopMiddle(kBedA), tree }, { TopMiddle(kBedB), LineMiddle() }, "select-in-polygon.png"))
+        << "the polygon does not select exactly A and the tree";
+    // The polygon's rubber band is gone with the command: nothing is left
+    // along its first side, above A on the empty sheet.
+    EXPECT_TRUE(InkShows({}, { { (a.x + bLeft.x) / 2, a.y - margin } })) << "the polygon's first side stays drawn";
+
+    // Shift and a polygon around B add B.
+    const Pixel c = Corner(kBedB, true), d = Corner(kBedB, false);
+    ASSERT_TRUE(Select(kSelectInPolygon, "select-menu-in-polygon-again.png"));
+    ASSERT_TRUE(Vertices({ { c.x - margin / 2, c.y - margin }, { d.x + margin, c.y - margin }, { d.x + margin, d.y + margin / 2 },
+        { c.x - margin / 2, d.y + margin / 2 } }, true)) << "the second polygon does not end at the right click";
+    EXPECT_TRUE(ShowsSelection({ TopMiddle(kBedA), tree, TopMiddle(kBedB) }, { LineMiddle() }, "select-in-polygon-shift.png"))
+        << "Shift and a polygon around B do not add B";
+
+    // A fence down across L, between the beds, then right across B's left edge.
+    const Pixel f0 = At((kBedA.x1 + kBedB.x0) / 2, 0.92), f1 = At((kBedA.x1 + kBedB.x0) / 2, 0.45),
+                f2 = At(kBedB.x0 + 0.06, 0.45);
+    ASSERT_TRUE(Select(kSelectByFence, "select-menu-fence.png"));
+    ASSERT_TRUE(Vertices({ f0, f1, f2 })) << "Select by Fence does not end at the right click";
+    EXPECT_TRUE(ShowsSelection({ TopMiddle(kBedB), LineMiddle() }, { TopMiddle(kBedA), tree }, "select-fence.png"))
+        << "the fence does not select exactly L and B";
+
+    // Delete takes exactly those two: the drawing saved then holds A and the
+    // tree alone.
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Delete" })) << input.Error();
+    ASSERT_TRUE(InkShows({ TopMiddle(kBedA) }, { TopMiddle(kBedB), LineMiddle() })) << "Delete leaves B or L";
+    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
+    fs::path saved;
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Selected", saved));
+    Point wa0, wa1, wb0, wb1, wl0, wl1, wt;
+    double pixel = 0;
+    {
+        Read read = ReadBack(saved);
+        ASSERT_TRUE(read.dwg) << "the native reader refuses " << saved;
+        MapSheet(read.dwg->Variables().DrawingSheet);
+        wa0 = World(Corner(kBedA, true)), wa1 = World(Corner(kBedA, false));
+        wb0 = World(Corner(kBedB, true)), wb1 = World(Corner(kBedB, false));
+        wl0 = World(At(kLineX0, kLineY)), wl1 = World(At(kLineX1, kLineY));
+        wt = World(tree);
+        // A click lands within a pixel, and the planner's grid of a foot may
+        // move it by half a foot.
+        pixel = std::max(perPixelX, perPixelY);
+        const double reach = 2 * pixel + kPlannerGrid / 2;
+        EXPECT_EQ(read.entities, 2u);
+        ASSERT_EQ(read.polys.size(), 1u);
+        EXPECT_TRUE(Spans(read.polys[0], wa0, wa1, reach)) << "the poly left is not A";
+        EXPECT_TRUE(read.lines.empty());
+        ASSERT_EQ(read.inserts.size(), 1u);
+        EXPECT_NEAR(read.inserts[0].x, wt.x, reach);
+        EXPECT_NEAR(read.inserts[0].y, wt.y, reach);
+    }
+
+    // Ctrl+Z brings L and B back: saved again, the reader finds all four.
+    ASSERT_TRUE(Away() && MainHasTheKeys() && Keys({ "Ctrl+z" })) << input.Error();
+    ASSERT_TRUE(InkShows({ TopMiddle(kBedA), TopMiddle(kBedB), LineMiddle() })) << "Ctrl+Z does not bring B and L back";
+    ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+    {
+        std::unique_ptr<KtDwg> dwg;
+        size_t count = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            dwg = ReadDrawing(saved);
+            count = dwg ? Entities(*dwg).size() : 0;
+            return count == 4;
+        }, 30000)) << "the drawing saved after Ctrl+Z holds " << count << " entities";
+        Read read = ReadBack(saved);
+        const double reach = 2 * pixel + kPlannerGrid / 2;
+        ASSERT_EQ(read.polys.size(), 2u);
+        ASSERT_EQ(read.lines.size(), 1u);
+        EXPECT_EQ(read.inserts.size(), 1u);
+        const bool aFirst = read.polys[0].Min().x < read.polys[1].Min().x;
+        EXPECT_TRUE(Spans(read.polys[aFirst ? 0 : 1], wa0, wa1, reach)) << "A is not where it was drawn";
+        EXPECT_TRUE(Spans(read.polys[aFirst ? 1 : 0], wb0, wb1, reach)) << "B is not where it was drawn";
+        const KtGePoint3d s = read.lines[0]->startPoint(), e = read.lines[0]->endPoint();
+        EXPECT_NEAR(std::min(s.x, e.x), wl0.x, reach);
+        EXPECT_NEAR(std::max(s.x, e.x), wl1.x, reach);
+        EXPECT_NEAR(s.y, wl0.y, reach);
+        EXPECT_NEAR(e.y, wl1.y, reach);
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    // A second start opens it by File > Open.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_TRUE(Away() && Keys({ "Alt+F", "o" })) << input.Error();
+    const PfXWindow open = WaitForOpenBox();
+    ASSERT_NE(open, 0u) << "no open box";
+    ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
+    ASSERT_TRUE(input.Type(saved.filename().string()) && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Selected") != std::string::npos; }, 30000))
+        << "the drawing did not open: " << input.Title(main);
+    ASSERT_TRUE(Away() && FindStillSheet()) << "the opened drawing shows no sheet";
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-opened.png")) << input.Error();
+
+    // Select Marquee: four clicks and a right click keep an irregular one,
+    // which lights Start Selection (a greyed row would leave the menu open);
+    // Start Selection clears it.
+    const Pixel i0 = At(0.30, 0.06), i1 = At(0.70, 0.06), i2 = At(0.66, 0.18), i3 = At(0.34, 0.18);
+    ASSERT_TRUE(Select(kSelectMarquee, "select-menu-marquee.png"));
+    ASSERT_TRUE(Vertices({ i0, i1, i2, i3 })) << "Select Marquee does not end at the right click";
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-irregular-marquee.png")) << input.Error();
+    ASSERT_TRUE(ClearMarquee("select-menu-start-selection-irregular.png")) << "Start Selection is not lit by the irregular marquee";
+
+    // Select by Window: a rectangle dragged above the beds becomes the
+    // drawing's marquee, drawn dotted; Start Selection clears it.
+    const Pixel m0 = At(0.30, 0.07), m1 = At(0.70, 0.17);
+    const Pixel top0{ At(0.35, 0.07).x, m0.y }, top1{ At(0.65, 0.07).x, m0.y };
+    ASSERT_TRUE(MarqueeAlong(top0, top1, false)) << "the sheet above the beds is not empty";
+    ASSERT_TRUE(Select(kSelectByWindow, "select-menu-window.png"));
+    ASSERT_TRUE(DragBy(m0, m1) && Away() && NoCommandPrompts()) << input.Error();
+    EXPECT_TRUE(MarqueeAlong(top0, top1, true)) << "the window's marquee is not drawn";
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-window-marquee.png")) << input.Error();
+    ASSERT_TRUE(ClearMarquee("select-menu-start-selection.png")) << input.Error();
+    EXPECT_TRUE(MarqueeAlong(top0, top1, false)) << "Start Selection leaves the marquee drawn";
+
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
