@@ -178,17 +178,21 @@ KtDbEntity* KtCmd_Symbol::AddExploded()
         m_dwg->UndoOpen(m_commandId);
     KtSets* sets = KtDwgGetSets(m_dwg);
     const bool autoSelect = KtIni::GetBool(kAutoSelect);
-    if (autoSelect && sets)
+    // Several placements in one step keep the selection of the earlier ones.
+    if (autoSelect && sets && !m_oneStep)
         sets->UserClear(true, true);
     const bool planner = KtAppLandscape::InPlanner();
     KtSymbolPlacementLink* link = KtGetSymbolPlacementLink();
     parts->GetReset();
-    for (KtDbEntity* e = parts->GetNext(); e; e = parts->GetNext()) {
+    std::size_t index = 0;
+    for (KtDbEntity* e = parts->GetNext(); e; e = parts->GetNext(), ++index) {
         if (e->GetTYPE() == KtDbInsert::kType && planner && link && e->ObjectID() != -1) {
             const int32_t layer = link->CatalogueLayer(*m_dwg, e->ObjectID());
             if (layer >= 0)
                 e->SetLayer(layer);
         }
+        if (const int32_t own = ExplodedLayer(index, e); own >= 0)
+            e->SetLayer(own);
         e->AddToDwg(host, nullptr, 0);
         if (autoSelect && sets)
             sets->UserAdd(e, true);

@@ -4,6 +4,7 @@
 // packed library reference, the creation of the insert or of its exploded
 // entities) and point placement, which places one insert per click, or by
 // two clicks giving its direction (Ctrl) and size (Ctrl+Shift).
+#include <cstddef>
 #include <cstdint>
 
 #include "core/commands/KtCmd.h"
@@ -56,6 +57,9 @@ protected:
     // The rubber band kind of setting RubberbandEntities: the symbol's
     // entities (13) or its extent box (10).
     static int PlacementRubberband();
+    // The layer an exploded placement gives its entity at index (-1: the
+    // one placement gives it).
+    virtual int32_t ExplodedLayer(std::size_t /*index*/, KtDbEntity* /*entity*/) { return -1; }
     // The symbol of a packed library reference becomes current through the
     // name control (the drawing directly without it) and the rubber band
     // takes it; false when the library does not hold it.
