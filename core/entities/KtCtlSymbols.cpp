@@ -166,9 +166,11 @@ bool KtCtl_SymScale::Init()
 
 void KtCtl_SymScale::ApplyConstrain(int state)
 {
-    KtCtlData::ApplyConstrain(state);
-    if (!g_symbolLink)
+    // Switching the lock changes the placement's scale, never the insert's.
+    if (!g_symbolLink) {
+        KtCtlData::ApplyConstrain(state);
         return;
+    }
     KtGePoint3d p;
     GetXYZ(p);
     const double v[3] = {p.x, p.y, p.z};

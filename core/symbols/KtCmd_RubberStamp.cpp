@@ -138,10 +138,12 @@ bool KtStampState::Build(KtDwg& drawing)
     KtGeMatrix3d toOrigin;
     toOrigin.setToTranslation(AcGeVector3d(-m_base.x, -m_base.y, -m_base.z));
     m_layers.clear();
+    m_selection.clear();
     bool copied = true;
     sets->GetReset(kSelectionSlot);
     for (KtDbEntity* e = sets->GetNext(kSelectionSlot); e && copied; e = sets->GetNext(kSelectionSlot)) {
         m_layers.push_back(e->Layer());
+        m_selection.push_back(e);
         std::unique_ptr<KtDbEntity> copy = e->Copy();
         if (!copy) {
             copied = false;
@@ -187,6 +189,19 @@ void KtStampState::Restore(KtDwg& drawing)
     m_layers.clear();
 }
 
+void KtStampState::GiveBack(KtDwg& drawing)
+{
+    const bool made = Made();
+    const std::vector<KtDbEntity*> selection = m_selection;
+    Restore(drawing);
+    m_selection.clear();
+    if (!made)
+        return;
+    if (KtSets* sets = KtDwgGetSets(&drawing))
+        for (KtDbEntity* e : selection)
+            sets->UserAdd(e, false);
+}
+
 int32_t KtStampState::LayerOf(std::size_t index) const
 {
     return index < m_layers.size() ? m_layers[index] : -1;
@@ -206,7 +221,7 @@ int KtCmd_RubberStamp::Init(unsigned wParam, long lParam)
     m_explode = 1;
     m_stamp.Save(*m_dwg, true);
     auto fail = [this] {
-        m_stamp.Restore(*m_dwg);
+        m_stamp.GiveBack(*m_dwg);
         return 0;
     };
     if (!m_stamp.Build(*m_dwg))
@@ -266,7 +281,7 @@ int KtCmd_RubberStampArray::Init(unsigned wParam, long lParam)
         return 0;
     m_stamp.Save(*m_dwg, false);
     auto fail = [this] {
-        m_stamp.Restore(*m_dwg);
+        m_stamp.GiveBack(*m_dwg);
         return 0;
     };
     if (!m_stamp.Build(*m_dwg))

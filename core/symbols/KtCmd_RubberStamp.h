@@ -25,6 +25,9 @@ public:
     bool Build(KtDwg& drawing);
     // Deletes the temporary symbol (when made) and restores what Save took.
     void Restore(KtDwg& drawing);
+    // After a failed start: Restore, and the selection Build cleared is
+    // selected again.
+    void GiveBack(KtDwg& drawing);
     // The layer the stamp's entity at index had in the selection, or -1
     // beyond the selection.
     int32_t LayerOf(std::size_t index) const;
@@ -44,6 +47,7 @@ private:
     double m_previousScaleY = 1.0;
     bool m_saved = false;
     std::vector<int32_t> m_layers;
+    std::vector<KtDbEntity*> m_selection;
     std::string m_stampName;
     KtGePoint3d m_base;
 };

@@ -1,6 +1,7 @@
 #include "core/symbols/KtCmd_SymbolArray.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/app/KtAppLandscape.h"
@@ -21,6 +22,8 @@
 #include "core/symbols/KtSymbolPlacement.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
+#include "base/lexifile/Lexifile.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -62,6 +65,16 @@ int EntityCount(KtDbEntity* symbol)
         for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
             ++count;
     return count;
+}
+
+// The refusal of a layout of more symbols than one array places.
+void ShowTooMany(std::size_t count)
+{
+    const std::string format = Kt_LoadString(Kt2_Module(), kKt2IdsArrayTooManySymbols);
+    char text[512] = {};
+    std::snprintf(text, sizeof text, format.c_str(), static_cast<unsigned long>(count),
+        static_cast<unsigned long>(kArrayMaxInstances));
+    CAD_MsgDispatchText(kMsgErrorBox, text);
 }
 
 } // namespace
@@ -328,8 +341,7 @@ void KtCmd_SymbolArray::LBUp(KtEvent* event)
         m_guide[1] = second;
     if (!CalcArray(m_dwg)) {
         if (m_result == KtArrayResult::TooMany)
-            CAD_MsgDispatch(kMsgErrorBox, static_cast<int>(kKt2IdsArrayTooManySymbols),
-                static_cast<unsigned long>(m_laid), static_cast<unsigned long>(kArrayMaxInstances));
+            ShowTooMany(m_laid);
         else if (m_drawMethod == kArrayMethodArc && std::fabs(m_arcAngle) < kTol)
             CAD_MsgDispatch(kMsgErrorBox, static_cast<int>(kIdsValueCannotBeZero));
         dropSecond();
