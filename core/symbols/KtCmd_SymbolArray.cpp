@@ -353,7 +353,7 @@ void KtCmd_SymbolArray::LBUp(KtEvent* event)
 
 void KtCmd_SymbolArray::AddInstances(KtEvent* event, unsigned mode)
 {
-    const std::string name = m_insert.m_name;
+    const std::string name = m_insert.m_name.empty() ? std::string(m_dwg->Variables().SymbolName.text) : m_insert.m_name;
     const bool before = m_oneStep;
     m_oneStep = true;
     for (const KtGeInstance& instance : m_instances) {

@@ -52,6 +52,7 @@ public:
     // For a caller that lays out without clicks (a macro, the benchmark).
     void SetGuide(const KtGePoint3d& first, const KtGePoint3d& second);
     void SetCorners(const KtGePoint3d corners[4]);
+    void SetDrawMethod(int method) { m_drawMethod = method; }
 
 protected:
     // The edit bar of the array controls for command id; false when the

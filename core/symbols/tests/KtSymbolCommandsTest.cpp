@@ -859,3 +859,45 @@ TEST_F(KtSymbolCommandsTest, UpdateOpeningTakesTheWidthForAFlatSymbol)
 }
 
 } // namespace
+
+// ---- Wiring ----------------------------------------------------------------------------------
+
+#include "core/app/KtCmdRegistry.h"
+#include "core/app/KtCommandTable.h"
+#include "core/app/KtCtlRegistry.h"
+
+namespace {
+
+TEST(KtSymbolCommandWiring, TheFactoryMakesTheArrayInsertAndStampCommandsAndTheirControls)
+{
+    const struct {
+        int id;
+        bool (*is)(KtCmd*);
+    } commands[] = {
+        {kCmdIdSymbolInsert, [](KtCmd* c) { return dynamic_cast<KtCmd_SymbolInsert*>(c) != nullptr; }},
+        {kCmdIdSymbolArray, [](KtCmd* c) { return dynamic_cast<KtCmd_SymbolArray*>(c) != nullptr; }},
+        {kCmdIdRubberStamp, [](KtCmd* c) { return dynamic_cast<KtCmd_RubberStamp*>(c) != nullptr; }},
+        {kCmdIdRubberStampArray, [](KtCmd* c) { return dynamic_cast<KtCmd_RubberStampArray*>(c) != nullptr; }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.id);
+        const KtCommandRow* row = KtCommandTableRow(c.id);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->className, nullptr);
+        const KtCmdCreator create = KtFindCommandClass(row->className);
+        ASSERT_NE(create, nullptr);
+        std::unique_ptr<KtCmd> made(create());
+        EXPECT_TRUE(c.is(made.get()));
+    }
+    for (int id : {2397, 2398, 2407, 2408, 3091, 3092, 3679}) {
+        const KtCtlCreator create = KtFindControlClass(id);
+        ASSERT_NE(create, nullptr) << id;
+        std::unique_ptr<KtCtl> control(create(id));
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_EQ(control->GetControlId(), id);
+    }
+    // The insert's controls reach the drawing through the link installed here.
+    EXPECT_NE(KtGetSymbolControlLink(), nullptr);
+}
+
+} // namespace
