@@ -48,7 +48,7 @@ private:
 class KtTbl_GAP : public KtTbl {
 public:
     // The picture of a row: 3290 to 3292 for rows 0 to 2, else 0.
-    int MapRowToID(int row) const { return row >= 0 && row <= 2 ? 3290 + row : 0; }
+    int MapRowToID(int row) override { return row >= 0 && row <= 2 ? 3290 + row : 0; }
 };
 
 // Where a table kind's records stand in drawing files.

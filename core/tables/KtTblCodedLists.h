@@ -63,7 +63,7 @@ public:
     // command id as its data; non-zero when added.
     int AddID(int commandId);
     // The command id the row carries; 0 for a row without one.
-    int MapRowToID(int row);
+    int MapRowToID(int row) override;
 };
 
 // The makers of the objects that rows of these tables own.
