@@ -109,8 +109,14 @@ void KtCtl_SymName::AppendContextMenu()
 void KtCtl_SymName::UpdateOnChange()
 {
     KtDbInsert* insert = KtBarInsert(GetBar());
-    if (!insert)
+    if (!insert) {
+        // While a placement runs the field follows the current symbol.
+        double unused[3] = {};
+        std::string name;
+        if (g_symbolLink && g_symbolLink->InitialValues(kId, unused, name))
+            SetString(name);
         return;
+    }
     SetString(insert->Name());
     SetRow(SymbolRow(insert->GetDwg(), insert->Name()));
 }
@@ -182,7 +188,12 @@ void KtCtl_SymScale::UpdateOnChange()
     if (KtDbInsert* insert = KtBarInsert(GetBar())) {
         const AcGeScale3d s = insert->scaleFactors();
         SetNumber(s.sx, s.sy, s.sz, true);
+        return;
     }
+    double v[3] = {};
+    std::string unused;
+    if (g_symbolLink && g_symbolLink->InitialValues(kId, v, unused))
+        SetNumber(v[0], v[1], v[2], false);
 }
 
 void KtCtl_SymScale::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
@@ -209,8 +220,14 @@ bool KtCtl_SymAngleZ::Init()
 
 void KtCtl_SymAngleZ::UpdateOnChange()
 {
-    if (KtDbInsert* insert = KtBarInsert(GetBar()))
+    if (KtDbInsert* insert = KtBarInsert(GetBar())) {
         SetNumber(double(insert->rotation()), 0.0, 0.0, true);
+        return;
+    }
+    double v[3] = {};
+    std::string unused;
+    if (g_symbolLink && g_symbolLink->InitialValues(kId, v, unused))
+        SetNumber(v[0], 0.0, 0.0, false);
 }
 
 void KtCtl_SymAngleZ::ApplyNumber(std::uint32_t, double value)

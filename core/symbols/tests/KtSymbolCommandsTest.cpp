@@ -551,6 +551,57 @@ TEST_F(KtSymbolInsertTest, HiddenBulgedFullAndForeignWallsAreRefusedWithTheirMes
     EXPECT_TRUE(Inserts().empty());
 }
 
+TEST_F(KtSymbolInsertTest, ThePreviewFollowsTheCursorAndCutsNothing)
+{
+    AddLine({0, 0, 0}, {240, 0, 0});
+    auto cmd = Begin<KtCmd_SymbolInsert>(kCmdIdSymbolInsert);
+    ASSERT_TRUE(started);
+    ClickAt(*cmd, 100, 0);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    KtEvent right = At(120, -30);
+    cmd->Move(&right);
+    EXPECT_NEAR(cmd->Insert().Position().x, 100, 1e-9);
+    EXPECT_NEAR(cmd->Insert().ScaleFactors().sx, 1, 1e-12);
+    EXPECT_NEAR(cmd->Insert().ScaleFactors().sy, -1, 1e-12);
+    KtEvent back = At(50, 10);
+    cmd->Move(&back);
+    EXPECT_NEAR(cmd->Insert().ScaleFactors().sx, -1, 1e-12);
+    EXPECT_NEAR(cmd->Insert().ScaleFactors().sy, 1, 1e-12);
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_TRUE(Inserts().empty());
+}
+
+TEST_F(KtSymbolCommandsTest, TheArrayPreviewLaysOutAsTheCursorMovesAndPlacesNothing)
+{
+    DefineSymbol("Shrub", {{{-1, 0, 0}, {1, 0, 0}}});
+    dwg->Variables().iDRAWMETHOD = kArrayMethodLine;
+    auto cmd = Begin<KtCmd_SymbolArray>(kCmdIdSymbolArray);
+    ASSERT_TRUE(started);
+    ClickAt(*cmd, 0, 0);
+    KtEvent move = At(10, 0);
+    cmd->Move(&move);
+    EXPECT_EQ(cmd->Instances().size(), 5u);
+    KtEvent longer = At(14, 0);
+    cmd->Move(&longer);
+    EXPECT_EQ(cmd->Instances().size(), 7u);
+    EXPECT_TRUE(Inserts().empty());
+}
+
+TEST_F(KtSymbolCommandsTest, TheNameFieldFollowsTheCurrentSymbolWhileNoInsertIsEdited)
+{
+    DefineSymbol("Shrub", {{{-1, 0, 0}, {1, 0, 0}}});
+    DefineSymbol("Tree", {{{-2, 0, 0}, {2, 0, 0}}});
+    KtCtl_SymName name;
+    ASSERT_TRUE(name.Init());
+    EXPECT_EQ(name.GetString(), "Tree");
+    dwg->SetCurrentSymbolFromEntity("Shrub", -1);
+    name.UpdateOnChange();
+    EXPECT_EQ(name.GetString(), "Shrub");
+    // A name chosen there becomes current.
+    name.ApplyString("Tree");
+    EXPECT_STREQ(dwg->Variables().SymbolName.text, "Tree");
+}
+
 // ---- Rubber stamp ---------------------------------------------------------------------------
 
 class KtRubberStampTest : public KtSymbolCommandsTest {
