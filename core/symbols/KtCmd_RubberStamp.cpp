@@ -249,6 +249,15 @@ void KtCmd_RubberStamp::End(unsigned wParam, long lParam)
     KtCmd_SymbolPoint::End(wParam | kEndSelf, lParam);
 }
 
+void KtCmd_RubberStamp::Destroy(unsigned wParam, long lParam)
+{
+    if (!m_ended && m_dwg && !(m_dwg->CreationFlags() & kDwgDestroying)) {
+        m_ended = true;
+        m_stamp.Restore(*m_dwg);
+    }
+    KtCmd_SymbolPoint::Destroy(wParam, lParam);
+}
+
 KtDbEntity* KtCmd_RubberStamp::AddEntity(KtEvent* event, unsigned mode)
 {
     KtCmd_Symbol::AddEntity(event, mode);
@@ -315,6 +324,15 @@ void KtCmd_RubberStampArray::End(unsigned wParam, long lParam)
         m_stamp.Restore(*m_dwg);
     }
     KtCmd_SymbolArray::End(wParam | kEndSelf, lParam);
+}
+
+void KtCmd_RubberStampArray::Destroy(unsigned wParam, long lParam)
+{
+    if (!m_ended && m_dwg && !(m_dwg->CreationFlags() & kDwgDestroying)) {
+        m_ended = true;
+        m_stamp.Restore(*m_dwg);
+    }
+    KtCmd_SymbolArray::Destroy(wParam, lParam);
 }
 
 KtDbEntity* KtCmd_RubberStampArray::AddEntity(KtEvent* event, unsigned mode)

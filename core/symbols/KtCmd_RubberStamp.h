@@ -56,6 +56,8 @@ class KtCmd_RubberStamp : public KtCmd_SymbolPoint {
 public:
     int Init(unsigned wParam, long lParam) override;
     void End(unsigned wParam, long lParam) override;
+    // A stamp taken down without its End gives back what it changed too.
+    void Destroy(unsigned wParam, long lParam) override;
     // The stamp's entities, each given back its own layer.
     KtDbEntity* AddEntity(KtEvent* event, unsigned mode) override;
     // A symbol picked on a content page does not change the stamp.
@@ -74,6 +76,7 @@ class KtCmd_RubberStampArray : public KtCmd_SymbolArray {
 public:
     int Init(unsigned wParam, long lParam) override;
     void End(unsigned wParam, long lParam) override;
+    void Destroy(unsigned wParam, long lParam) override;
     // Every instance stamped, its entities on their own layers.
     KtDbEntity* AddEntity(KtEvent* event, unsigned mode) override;
     long SubclassAppCommand(int id, int wParam, long lParam) override;

@@ -721,6 +721,18 @@ TEST_F(KtRubberStampTest, TheStampArrayLaysStampsOutAsTheSymbolArrayWould)
     EXPECT_STREQ(dwg->Variables().SymbolName.text, "Shrub");
 }
 
+TEST_F(KtRubberStampTest, AStampTakenDownWithoutItsEndGivesAllBackToo)
+{
+    auto cmd = Begin<KtCmd_RubberStamp>(kCmdIdRubberStamp);
+    ASSERT_TRUE(started);
+    ClickAt(*cmd, 10, 10);
+    cmd->Destroy(0, 0);
+    ExpectGivenBack();
+    // An End after that gives nothing back twice.
+    cmd->End(0, 0);
+    ExpectGivenBack();
+}
+
 TEST(KtStampState, AnEntityBeyondTheLayerArrayKeepsItsLayer)
 {
     KtStampState state;
