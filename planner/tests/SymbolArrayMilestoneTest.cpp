@@ -1,0 +1,243 @@
+// A row of shrubs laid out by the symbol array in the planner, through real
+// input only. A library of one "Shrub" (a cross 48 inches across, centred
+// on its origin) is written into the planner's library folder after its
+// first start, as a user copies a library in; the explorer makes it
+// current (double click on the library, a click on its preview, Set
+// Current, Close). The array command, given a key in the settings by its
+// name as a user assigns one, runs with a new drawing's draw method (line)
+// and gap method ("No Gaps"); two clicks along the sheet place the row.
+// The drawing saved by Ctrl+S holds the number of shrubs the line rule
+// gives for the clicks' distance, the shrub's width and SymbolSpacingX,
+// at the rule's positions, worked out here from the saved clicks.
+#include <gtest/gtest.h>
+
+#include <gsf/gsf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "core/symbols/KtSlb.h"
+#include "core/tables/KtVar.h"
+#include "platform/PfImage.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+namespace fs = std::filesystem;
+
+// The shrub's half width in the planner's inches.
+constexpr double kHalf = 24;
+
+// The bytes of stream path (storage names then the stream's) of the
+// compound file at file, read with libgsf; empty when it is missing.
+std::vector<uint8_t> ReadStream(const fs::path& file, const std::vector<std::string>& path)
+{
+    std::vector<uint8_t> bytes;
+    GError* error = nullptr;
+    GsfInput* input = gsf_input_stdio_new(file.c_str(), &error);
+    if (!input) {
+        g_clear_error(&error);
+        return bytes;
+    }
+    GsfInfile* root = gsf_infile_msole_new(input, &error);
+    g_object_unref(input);
+    if (!root) {
+        g_clear_error(&error);
+        return bytes;
+    }
+    GsfInfile* at = root;
+    g_object_ref(at);
+    GsfInput* stream = nullptr;
+    for (size_t i = 0; i < path.size(); ++i) {
+        GsfInput* child = gsf_infile_child_by_name(at, path[i].c_str());
+        g_object_unref(at);
+        at = nullptr;
+        if (!child)
+            break;
+        if (i + 1 == path.size()) {
+            stream = child;
+            break;
+        }
+        at = GSF_INFILE(child);
+    }
+    if (at)
+        g_object_unref(at);
+    if (stream) {
+        bytes.resize(size_t(gsf_input_size(stream)));
+        if (!bytes.empty() && !gsf_input_read(stream, bytes.size(), bytes.data()))
+            bytes.clear();
+        g_object_unref(stream);
+    }
+    g_object_unref(root);
+    return bytes;
+}
+
+class VozuruzSymbolArrayMilestone : public VozuruzPlanner {
+protected:
+    VozuruzSymbolArrayMilestone() : VozuruzPlanner("vozuruz-sym-array") {}
+
+    fs::path Library() const { return fs::path(data) / "Halvern" / "Verdigo" / "Symbols" / "Row.slb"; }
+
+    // Ctrl+Shift+Y runs the symbol array.
+    void WriteSettings()
+    {
+        fs::create_directories(fs::path(config) / "Halvern");
+        std::ofstream(fs::path(config) / "Halvern" / "vozuruz.settings")
+            << "# Verdigo settings\n[Software\\Halvern\\Vozuruz\\18.0\\Commands\\ShortCut]\nY=string:SymbolArray\n";
+    }
+    void WriteLibrary()
+    {
+        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        KtDwgAddDrawing add(*dwg);
+        KtGeSymbol record;
+        record.m_name = "Shrub";
+        KtDbSymbol* definition = nullptr;
+        ASSERT_EQ(CAD_EntBeginSymbol(&add, &record, nullptr, &definition, 1, 0), KT_STATUS_OK);
+        const Point ends[4] = { { -kHalf, -kHalf }, { kHalf, kHalf }, { -kHalf, kHalf }, { kHalf, -kHalf } };
+        for (int k = 0; k < 4; k += 2) {
+            AcGeLineSeg3d line(KtGePoint3d(ends[k].x, ends[k].y, 0), KtGePoint3d(ends[k + 1].x, ends[k + 1].y, 0));
+            KtDbEntity* made = nullptr;
+            ASSERT_EQ(CAD_EntAddLine(&add, &line, nullptr, nullptr, &made), KT_STATUS_OK);
+        }
+        ASSERT_EQ(CAD_EntEndSymbol(&add), KT_STATUS_OK);
+        fs::create_directories(Library().parent_path());
+        ASSERT_TRUE(KtSlb::CreateEmpty(Library().c_str()));
+        KtSlb slb;
+        ASSERT_TRUE(slb.Open(HvFile(Library().string()), false));
+        ASSERT_TRUE(slb.Lock());
+        ASSERT_EQ(slb.AddSymbol(dwg.get(), dynamic_cast<KtDbSymbol*>(dwg->FindSymbol("Shrub")), false), KT_STATUS_OK);
+        ASSERT_TRUE(slb.Unlock());
+        ASSERT_TRUE(slb.Close());
+        // Its preview as the list shows it: the grey background left out.
+        const std::vector<uint8_t> bmp = ReadStream(Library(), { "Shrub", "Bitmaps", "Color" });
+        ASSERT_FALSE(bmp.empty()) << "the library holds no colour preview";
+        preview = DecodeWithImageMagick(bmp, folder.Path() / "Shrub");
+        ASSERT_EQ(preview.Width(), 35);
+        for (int y = 0; y < preview.Height(); ++y)
+            for (int x = 0; x < preview.Width(); ++x) {
+                const PfRgba c = preview.Pixel(x, y);
+                if (c.r == 192 && c.g == 192 && c.b == 192)
+                    preview.SetPixel(x, y, PfRgba{ 0, 0, 0, 0 });
+            }
+    }
+    static std::vector<KtDbInsert*> Inserts(KtDwg& dwg)
+    {
+        std::vector<KtDbInsert*> out;
+        for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
+            if (auto* insert = dynamic_cast<KtDbInsert*>(e))
+                out.push_back(insert);
+        return out;
+    }
+
+    PfImage preview;
+};
+
+TEST_F(VozuruzSymbolArrayMilestone, TwoClicksLayARowOfShrubsByTheLineRule)
+{
+    WriteSettings();
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_NO_FATAL_FAILURE(WriteLibrary());
+
+    // The shrub made current in the explorer.
+    const PfXWindow explorer = OpenSymbolExplorer("vozuruz-array-explorer-menu.png");
+    ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no explorer";
+    ASSERT_TRUE(OpenExplorerLibrary(input, explorer, "Row.slb")) << "Row.slb could not be opened in the tree";
+    Place shrub;
+    ASSERT_TRUE(input.WaitFor([&] {
+        shrub = FindImage(input.Capture(explorer), preview);
+        return shrub.found;
+    }, 20000)) << "the list does not show the shrub";
+    ASSERT_TRUE(input.Click(explorer, shrub.x + 17, shrub.y + 17) && input.Sync(explorer)) << input.Error();
+    std::vector<Word> words;
+    const ExplorerButtons buttons = WaitForExplorerButtons(input, explorer, folder.Path() / "array-buttons", words);
+    ASSERT_TRUE(buttons.setCurrent && buttons.close) << "no Set Current or Close reads: " << TextOf(words);
+    ASSERT_TRUE(input.Click(explorer, buttons.setCurrent->x + buttons.setCurrent->width / 2,
+                    buttons.setCurrent->y + buttons.setCurrent->height / 2)
+        && input.Sync(explorer))
+        << input.Error();
+    ASSERT_TRUE(StandsStill(explorer)) << input.Error();
+    ASSERT_TRUE(input.Click(explorer, buttons.close->x + buttons.close->width / 2,
+        buttons.close->y + buttons.close->height / 2))
+        << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+
+    // The array by its key; two clicks along the sheet.
+    ASSERT_TRUE(Click(At(0.8, 0.85)) && Away()) << input.Error();
+    ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+    const Pixel p1 = At(0.25, 0.45), p2 = At(0.70, 0.45);
+    ASSERT_TRUE(input.MoveTo(main, p1.x, p1.y) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+Shift+y") && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the key: " << input.Error();
+    ASSERT_TRUE(Click(p1)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, (p1.x + p2.x) / 2, p1.y) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(Click(p2) && Away()) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the array: " << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-array-row.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+
+    // Saved by its key; the save check names the shrubs, OK saves on.
+    ASSERT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
+    {
+        const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
+        ASSERT_NE(ask, 0u) << "Ctrl+S opens no save box: " << input.Error();
+        ASSERT_TRUE(input.Sync(ask)) << input.Error();
+        ASSERT_TRUE(NameFieldTakesTheTyping(ask)) << "the name field does not take the typing";
+        ASSERT_TRUE(input.Type("row") && input.Key("Return")) << input.Error();
+    }
+    if (const PfXWindow check = input.WaitForWindow("Greenhouse Save", 20000)) {
+        ASSERT_TRUE(input.Sync(check) && input.WaitUncovered(check) && StandsStill(check)) << input.Error();
+        const fs::path png = folder.Path() / "check.png";
+        ASSERT_TRUE(input.Screenshot(check, png.string())) << input.Error();
+        const std::vector<Word> checkWords = ReadWords(png.string());
+        const Word* ok = FindWord(checkWords, "OK");
+        ASSERT_NE(ok, nullptr) << "no OK on the save check: " << TextOf(checkWords);
+        ASSERT_TRUE(input.Click(check, ok->x + ok->width / 2, ok->y + ok->height / 2)) << input.Error();
+        ASSERT_TRUE(input.WaitForWindowGone("Greenhouse Save", 20000)) << "OK does not close the save check";
+    }
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("row") != std::string::npos; }, 20000))
+        << "the drawing was not saved: " << input.Title(main);
+    const fs::path saved = SavedDocument("row");
+    ASSERT_FALSE(saved.empty()) << "no file row.* was written";
+    std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+    ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing " << saved;
+    MapSheet(dwg->Variables().DrawingSheet);
+    const Point w1 = World(p1), w2 = World(p2);
+    const double pixel = std::max(perPixelX, perPixelY);
+    // The line rule: n = floor((L + q - w) / q) symbols of width w = 48 at
+    // spacing q (the width, as the command sets it), the first w / 2 from
+    // the start, each next q further.
+    const double q = dwg->Variables().SymbolSpacingX;
+    EXPECT_NEAR(q, 2 * kHalf, 1e-9) << "SymbolSpacingX is not the shrub's width";
+    const double length = std::hypot(w2.x - w1.x, w2.y - w1.y);
+    const int n = static_cast<int>(std::floor((length + q - 2 * kHalf) / q));
+    ASSERT_GT(n, 1) << "the clicks lie " << length << " apart";
+    const std::vector<KtDbInsert*> inserts = Inserts(*dwg);
+    // A pixel either way at the clicks may make one shrub more or fewer.
+    ASSERT_NEAR(static_cast<int>(inserts.size()), n, 1) << "the row of " << length << " holds " << inserts.size();
+    const double ux = (w2.x - w1.x) / length, uy = (w2.y - w1.y) / length;
+    for (std::size_t k = 0; k < inserts.size(); ++k) {
+        const double along = kHalf + q * static_cast<double>(k);
+        EXPECT_EQ(inserts[k]->Name(), "Shrub");
+        EXPECT_NEAR(inserts[k]->position().x, w1.x + along * ux, 2 * pixel) << k;
+        EXPECT_NEAR(inserts[k]->position().y, w1.y + along * uy, 2 * pixel) << k;
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
