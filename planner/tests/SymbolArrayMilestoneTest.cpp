@@ -32,6 +32,7 @@
 #include "platform/PfImage.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -90,7 +91,7 @@ class VozuruzSymbolArrayMilestone : public VozuruzPlanner {
 protected:
     VozuruzSymbolArrayMilestone() : VozuruzPlanner("vozuruz-sym-array") {}
 
-    fs::path Library() const { return fs::path(data) / "Halvern" / "Verdigo" / "Symbols" / "Row.slb"; }
+    fs::path Library() const { return fs::path(data) / "Halvern" / "Verdigo" / "Symbols" / "Yard.slb"; }
 
     // Ctrl+Shift+Y runs the symbol array.
     void WriteSettings()
@@ -134,11 +135,12 @@ protected:
                     preview.SetPixel(x, y, PfRgba{ 0, 0, 0, 0 });
             }
     }
-    static std::vector<KtDbInsert*> Inserts(KtDwg& dwg)
+    // The drawing's shrubs (a new planner drawing holds inserts of its own).
+    static std::vector<KtDbInsert*> Shrubs(KtDwg& dwg)
     {
         std::vector<KtDbInsert*> out;
         for (KtDbEntity* e = dwg.GetListMain()->Head(); e; e = dwg.GetListMain()->Next(e))
-            if (auto* insert = dynamic_cast<KtDbInsert*>(e))
+            if (auto* insert = dynamic_cast<KtDbInsert*>(e); insert && insert->Name() == "Shrub")
                 out.push_back(insert);
         return out;
     }
@@ -156,12 +158,14 @@ TEST_F(VozuruzSymbolArrayMilestone, TwoClicksLayARowOfShrubsByTheLineRule)
     // The shrub made current in the explorer.
     const PfXWindow explorer = OpenSymbolExplorer("vozuruz-array-explorer-menu.png");
     ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no explorer";
-    ASSERT_TRUE(OpenExplorerLibrary(input, explorer, "Row.slb")) << "Row.slb could not be opened in the tree";
+    ASSERT_TRUE(OpenExplorerLibrary(input, explorer, "Yard.slb")) << "Yard.slb could not be opened in the tree";
     Place shrub;
-    ASSERT_TRUE(input.WaitFor([&] {
+    const bool listed = input.WaitFor([&] {
         shrub = FindImage(input.Capture(explorer), preview);
         return shrub.found;
-    }, 20000)) << "the list does not show the shrub";
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(explorer, "vozuruz-array-explorer-list.png")) << input.Error();
+    ASSERT_TRUE(listed) << "the list does not show the shrub";
     ASSERT_TRUE(input.Click(explorer, shrub.x + 17, shrub.y + 17) && input.Sync(explorer)) << input.Error();
     std::vector<Word> words;
     const ExplorerButtons buttons = WaitForExplorerButtons(input, explorer, folder.Path() / "array-buttons", words);
@@ -177,6 +181,10 @@ TEST_F(VozuruzSymbolArrayMilestone, TwoClicksLayARowOfShrubsByTheLineRule)
     ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
     ASSERT_TRUE(input.Sync(main)) << input.Error();
 
+    // Closing the explorer with a current symbol starts point placement:
+    // Escape ends it before the sheet is clicked to take the keys.
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
     // The array by its key; two clicks along the sheet.
     ASSERT_TRUE(Click(At(0.8, 0.85)) && Away()) << input.Error();
     ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
@@ -184,8 +192,13 @@ TEST_F(VozuruzSymbolArrayMilestone, TwoClicksLayARowOfShrubsByTheLineRule)
     ASSERT_TRUE(input.MoveTo(main, p1.x, p1.y) && input.Sync(main)) << input.Error();
     ASSERT_TRUE(input.Key("Ctrl+Shift+y") && input.Sync(main)) << input.Error();
     ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the key: " << input.Error();
-    ASSERT_TRUE(Click(p1)) << input.Error();
-    ASSERT_TRUE(input.MoveTo(main, (p1.x + p2.x) / 2, p1.y) && input.Sync(main)) << input.Error();
+    // Each click is taken before the next input: the first starts the
+    // preview, which follows the pointer to the second.
+    ASSERT_TRUE(Click(p1) && StandsStill(main)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, (p1.x + p2.x) / 2, p1.y) && input.Sync(main) && StandsStill(main))
+        << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, p2.x, p2.y) && input.Sync(main) && StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-array-preview.png")) << input.Error();
     ASSERT_TRUE(Click(p2) && Away()) << input.Error();
     ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the array: " << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-array-row.png")) << input.Error();
@@ -227,13 +240,14 @@ TEST_F(VozuruzSymbolArrayMilestone, TwoClicksLayARowOfShrubsByTheLineRule)
     const double length = std::hypot(w2.x - w1.x, w2.y - w1.y);
     const int n = static_cast<int>(std::floor((length + q - 2 * kHalf) / q));
     ASSERT_GT(n, 1) << "the clicks lie " << length << " apart";
-    const std::vector<KtDbInsert*> inserts = Inserts(*dwg);
+    const std::vector<KtDbInsert*> inserts = Shrubs(*dwg);
+    for (KtDbInsert* i : inserts)
+        EXPECT_LT(std::fabs(i->position().y - w1.y), 2 * pixel) << "a shrub off the row at " << i->position().x;
     // A pixel either way at the clicks may make one shrub more or fewer.
     ASSERT_NEAR(static_cast<int>(inserts.size()), n, 1) << "the row of " << length << " holds " << inserts.size();
     const double ux = (w2.x - w1.x) / length, uy = (w2.y - w1.y) / length;
     for (std::size_t k = 0; k < inserts.size(); ++k) {
         const double along = kHalf + q * static_cast<double>(k);
-        EXPECT_EQ(inserts[k]->Name(), "Shrub");
         EXPECT_NEAR(inserts[k]->position().x, w1.x + along * ux, 2 * pixel) << k;
         EXPECT_NEAR(inserts[k]->position().y, w1.y + along * uy, 2 * pixel) << k;
     }
