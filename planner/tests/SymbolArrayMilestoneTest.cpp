@@ -1,14 +1,20 @@
-// A row of shrubs laid out by the symbol array in the planner, through real
-// input only. A library of one "Shrub" (a cross 48 inches across, centred
-// on its origin) is written into the planner's library folder after its
-// first start, as a user copies a library in; the explorer makes it
-// current (double click on the library, a click on its preview, Set
-// Current, Close). The array command, given a key in the settings by its
-// name as a user assigns one, runs with a new drawing's draw method (line)
-// and gap method ("No Gaps"); two clicks along the sheet place the row.
-// The drawing saved by Ctrl+S holds the number of shrubs the line rule
-// gives for the clicks' distance, the shrub's width and SymbolSpacingX,
-// at the rule's positions, worked out here from the saved clicks.
+// Symbols laid out, set into walls and stamped in the planner, through
+// real input only. A library of a "Shrub" (a cross 48 inches across,
+// centred on its origin) and a "Door" (36 wide from its origin) is written
+// into the planner's library folder after its first start, as a user
+// copies a library in; the explorer makes one current (double click on the
+// library, a click on its preview, Set Current, Close). The commands run
+// from keys the settings give them by name, as a user assigns them. Each
+// drawing is saved by Ctrl+S and read back by the native reader:
+// - the array with a new drawing's draw method (line) and gap method ("No
+//   Gaps"): two clicks place the number of shrubs the line rule gives for
+//   the clicks' distance, the shrub's width and SymbolSpacingX, at the
+//   rule's positions, worked out here from the saved clicks;
+// - a line drawn, the wall insert: a click on the line and one above it
+//   set the door into it, the line becomes two with a gap of the door's
+//   opening, and one Ctrl+Z gives back the one line;
+// - a row of shrubs selected by a box, the rubber stamp: two clicks stamp
+//   two copies of the row, and the shrub is current again afterwards.
 #include <gtest/gtest.h>
 
 #include <gsf/gsf.h>
@@ -23,6 +29,7 @@
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/polys/CAD_EntAdd.h"
@@ -102,7 +109,7 @@ protected:
         fs::create_directories(fs::path(config) / "Halvern");
         std::ofstream(fs::path(config) / "Halvern" / "vozuruz.settings")
             << "# Verdigo settings\n[Software\\Halvern\\Vozuruz\\18.0\\Commands\\ShortCut]\nY=string:SymbolArray\n"
-               "J=string:SymbolInsert\nK=string:LineSingle\n";
+               "J=string:SymbolInsert\nK=string:LineSingle\nQ=string:RubberStamp\n";
     }
     void WriteLibrary()
     {
@@ -407,6 +414,58 @@ TEST_F(VozuruzSymbolArrayMilestone, ADoorSetIntoALineSplitsItAndOneUndoGivesTheL
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0].startPoint().x, wa.x, 2 * pixel);
     EXPECT_NEAR(lines[0].endPoint().x, wb.x, 2 * pixel);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+TEST_F(VozuruzSymbolArrayMilestone, TheRubberStampCopiesTheSelectedShrubsAndGivesTheShrubBack)
+{
+    WriteSettings();
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_NO_FATAL_FAILURE(WriteLibrary());
+    ASSERT_NO_FATAL_FAILURE(MakeCurrent(preview, "vozuruz-stamp-explorer-menu.png"));
+
+    // A short row of shrubs by the array.
+    const Pixel p1 = At(0.25, 0.30), p2 = At(0.40, 0.30);
+    ASSERT_NO_FATAL_FAILURE(RunByKey("Ctrl+Shift+y"));
+    ASSERT_NO_FATAL_FAILURE(ClickStill(p1));
+    ASSERT_NO_FATAL_FAILURE(ClickStill(p2));
+    ASSERT_TRUE(Away() && Keys({ "Escape" }) && StandsStill(main)) << input.Error();
+    // Selected by a box drawn round them.
+    const Pixel from = At(0.20, 0.22), to = At(0.45, 0.38);
+    ASSERT_TRUE(input.Drag(main, from.x, from.y, to.x, to.y) && input.Sync(main) && StandsStill(main))
+        << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-stamp-selected.png")) << input.Error();
+    // The stamp by its key; two clicks stamp two copies.
+    ASSERT_TRUE(input.MoveTo(main, At(0.3, 0.6).x, At(0.3, 0.6).y) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+Shift+q") && input.Sync(main) && StandsStill(main)) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(ClickStill(At(0.3, 0.6)));
+    ASSERT_NO_FATAL_FAILURE(ClickStill(At(0.6, 0.6)));
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-stamp-stamped.png")) << input.Error();
+    ASSERT_TRUE(Away() && Keys({ "Escape" }) && StandsStill(main)) << input.Error();
+
+    std::unique_ptr<KtDwg> dwg = SaveAndRead("stamped", true);
+    ASSERT_TRUE(dwg);
+    MapSheet(dwg->Variables().DrawingSheet);
+    const double pixel = std::max(perPixelX, perPixelY);
+    const std::vector<KtDbInsert*> shrubs = Named(*dwg, "Shrub");
+    ASSERT_FALSE(shrubs.empty());
+    std::size_t row = 0, first = 0, second = 0;
+    const double yRow = World(p1).y, yStamps = World(At(0.3, 0.6)).y;
+    for (KtDbInsert* shrub : shrubs) {
+        if (std::fabs(shrub->position().y - yRow) < 2 * pixel)
+            ++row;
+        else if (std::fabs(shrub->position().y - yStamps) < 2 * pixel)
+            (shrub->position().x < World(At(0.45, 0.6)).x ? first : second) += 1;
+    }
+    EXPECT_GT(row, 1u);
+    EXPECT_EQ(first, row) << "the first stamp does not copy the row";
+    EXPECT_EQ(second, row) << "the second stamp does not copy the row";
+    EXPECT_EQ(shrubs.size(), 3 * row);
+    // The stamp's own symbol is gone and the shrub is current again.
+    EXPECT_STREQ(dwg->Variables().SymbolName.text, "Shrub");
+    for (KtDbEntity* s : dwg->EntityHost()->SymbolDefinitions())
+        EXPECT_EQ(static_cast<KtDbSymbol*>(s)->Name().rfind("Stamp", 0), std::string::npos);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
