@@ -45,6 +45,8 @@ constexpr int kWalker = 0;
 constexpr int kCallerInsert = 341;
 constexpr unsigned kMsgInsertRefused = kMsgErrorBox | CADMSG_BEEP;
 constexpr unsigned kVertexHidden = 0x1;
+// The errors of an insert's creation that are shown.
+constexpr uint32_t kInsertRefusals = 0x30;
 constexpr double kTol = 1e-6;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
@@ -434,6 +436,11 @@ int KtCmd_SymbolInsert::CalcInsert(KtDwg* drawing, const KtGePoint3d& p, const K
     m_insert.SetPosition(p);
     if (!commit)
         return 1;
+    // An insert that cannot be placed (a zero scale) cuts no opening.
+    if (!m_insert.IsValid()) {
+        CAD_MsgIsErr(kInsertRefusals, kEntStatusInsertZeroScale);
+        return 0;
+    }
     // An opening of no length sets the symbol and leaves the wall whole.
     if (opening < kTol)
         return 1;

@@ -468,6 +468,28 @@ TEST_F(KtSymbolInsertTest, ASegmentTooShortOrAnOpeningOfNoNumberIsRefusedAndTheW
     EXPECT_TRUE(Inserts().empty());
 }
 
+TEST_F(KtSymbolInsertTest, AZeroScaleCutsNoOpeningAndAZeroOpeningSetsTheDoorInTheWholeWall)
+{
+    AddLine({0, 0, 0}, {240, 0, 0});
+    auto cmd = Begin<KtCmd_SymbolInsert>(kCmdIdSymbolInsert);
+    ASSERT_TRUE(started);
+    dwg->Variables().SymbolScale = KtGePoint2d(0.0, 1.0);
+    m_out.Clear();
+    ClickAt(*cmd, 100, 0);
+    ClickAt(*cmd, 100, 50);
+    EXPECT_TRUE(Inserts().empty());
+    ASSERT_EQ(Lines().size(), 1u) << "an opening without its door";
+    EXPECT_NE(m_out.macro.find("Zero scale"), std::string::npos) << m_out.macro;
+    dwg->Variables().SymbolScale = KtGePoint2d(1.0, 1.0);
+    dwg->Variables().SymbolOpening = 0.0;
+    ClickAt(*cmd, 100, 0);
+    ClickAt(*cmd, 100, 50);
+    EXPECT_EQ(Inserts().size(), 1u);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectLine(lines[0], 0, 0, 240, 0);
+}
+
 TEST_F(KtSymbolInsertTest, TheClosingSegmentOfAClosedPolyGetsItsOpeningAfterTheLastVertex)
 {
     KtDbEntity* poly = AddPoly({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, true);
