@@ -772,6 +772,15 @@ void KtDwg::SetCurrentSymbolFromBar(int index, int objectId, const char* name, u
     KtDwgGetHost().RestartActiveCommand(*this);
 }
 
+void KtDwg::RestoreCurrentSymbol(const std::string& name, int index, int objectId, unsigned flags)
+{
+    KtVarSetText(m_var->SymbolName, name.c_str());
+    m_symbol.name = m_var->SymbolName.text;
+    m_symbol.index = index;
+    m_symbol.objectId = objectId;
+    m_symbol.flags = flags;
+}
+
 void KtDwg::SetCurrentSymbolFromEntity(const std::string& name, int objectId)
 {
     KtVarSetText(m_var->SymbolName, name.c_str());

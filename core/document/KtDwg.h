@@ -312,6 +312,9 @@ public:
     virtual int CurrentObjectID() const { return m_symbol.objectId; }
     virtual std::string CurrentName() const { return m_symbol.name; }
     virtual unsigned CurrentFlags() const { return m_symbol.flags; }
+    // Gives back a current symbol taken before (its name, index, object id
+    // and flags) without telling the bars or restarting the command.
+    void RestoreCurrentSymbol(const std::string& name, int index, int objectId, unsigned flags);
     // 268 with flag 0x2, else 251; the other while Shift is held (the key
     // state the view window recorded). modifier gets 0x80000000 for flag
     // 0x4 and 0x40000000 for flag 0x8.
@@ -488,6 +491,9 @@ public:
 
     KtDwg* Parent() const { return m_parent; }
     uint32_t CreationFlags() const { return m_flags; }
+    // Suspends undo recording (creation flag 0x80) while a command builds
+    // or deletes something of its own that no step may hold; false resumes.
+    void SuspendUndo(bool on) { m_flags = on ? (m_flags | kDwgUndoSuspended) : (m_flags & ~kDwgUndoSuspended); }
     KtDbEntities* Entities() const { return m_entities.get(); }
     // The record of the last pick, which the entity search resets and the
     // hit tests fill.

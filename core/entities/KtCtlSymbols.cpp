@@ -13,6 +13,10 @@ using namespace kt_curves;
 namespace {
 
 constexpr std::uint32_t kFieldStyle = 0x2802;
+// The placement's own fields: the scale with its lock, the rotation.
+constexpr std::uint32_t kScaleStyle = 0x6800;
+constexpr std::uint32_t kScaleOptions = 0x741;
+constexpr std::uint32_t kPlacementStyle = 0x2800;
 constexpr std::uint32_t kListStyle = 0x10;
 constexpr int kTableMarkers = 28;
 constexpr int kTableSymbols = 31;
@@ -44,7 +48,18 @@ int SymbolRow(KtDbDrawing* dwg, const std::string& name)
     return -1;
 }
 
+KtSymbolControlLink* g_symbolLink = nullptr;
+
 } // namespace
+
+KtSymbolControlLink* KtSetSymbolControlLink(KtSymbolControlLink* link)
+{
+    KtSymbolControlLink* before = g_symbolLink;
+    g_symbolLink = link;
+    return before;
+}
+
+KtSymbolControlLink* KtGetSymbolControlLink() { return g_symbolLink; }
 
 KtDbInsert* KtBarInsert(const KtControlBarFace* bar)
 {
@@ -60,19 +75,58 @@ KtDbMarker* KtBarMarker(const KtControlBarFace* bar)
 
 // ---- Symbol insert ----------------------------------------------------------------------------
 
-bool KtCtl_SymName::Init() { return CreateTable(kListStyle, kTableSymbols, -1); }
+bool KtCtl_SymName::Init()
+{
+    if (!CreateTable(kListStyle, kTableSymbols, -1))
+        return false;
+    double values[3] = {};
+    std::string name;
+    if (g_symbolLink && g_symbolLink->InitialValues(kId, values, name))
+        SetString(name);
+    return true;
+}
+
+void KtCtl_SymName::DropString(const std::string& text)
+{
+    // The list's separator between its groups is a row of dashes.
+    if (text.empty() || text.find_first_not_of('-') == std::string::npos)
+        return;
+    KtCtlTable::DropString(text);
+}
+
+void KtCtl_SymName::DoubleClick()
+{
+    if (g_symbolLink)
+        g_symbolLink->DoubleClicked(kId);
+}
+
+void KtCtl_SymName::AppendContextMenu()
+{
+    if (g_symbolLink)
+        g_symbolLink->AppendContextMenu(kId);
+}
 
 void KtCtl_SymName::UpdateOnChange()
 {
     KtDbInsert* insert = KtBarInsert(GetBar());
-    if (!insert)
+    if (!insert) {
+        // While a placement runs the field follows the current symbol.
+        double unused[3] = {};
+        std::string name;
+        if (g_symbolLink && g_symbolLink->InitialValues(kId, unused, name))
+            SetString(name);
         return;
+    }
     SetString(insert->Name());
     SetRow(SymbolRow(insert->GetDwg(), insert->Name()));
 }
 
 void KtCtl_SymName::ApplyChoice(int row, const std::string& text)
 {
+    if (g_symbolLink) {
+        const double none[3] = {};
+        g_symbolLink->Applied(kId, none, row, text);
+    }
     KtDbInsert* insert = KtBarInsert(GetBar());
     if (!insert)
         return;
@@ -107,18 +161,47 @@ void KtCtl_SymOrigin::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
     CAD_GripsRecenter(insert->GetDwg(), insert, nullptr);
 }
 
-bool KtCtl_SymScale::Init() { return CreateNumber(kFieldStyle, 0x80, kFmtRatio, kIconScale, 1, 1, 1, false); }
+bool KtCtl_SymScale::Init()
+{
+    double v[3] = {1.0, 1.0, 1.0};
+    std::string unused;
+    if (g_symbolLink && g_symbolLink->InitialValues(kId, v, unused))
+        return CreateNumber(kScaleStyle, kScaleOptions, kFmtRatio, kIconScale, v[0], v[1], v[2], false);
+    return CreateNumber(kFieldStyle, 0x80, kFmtRatio, kIconScale, 1, 1, 1, false);
+}
+
+void KtCtl_SymScale::ApplyConstrain(int state)
+{
+    // Switching the lock changes the placement's scale, never the insert's.
+    if (!g_symbolLink) {
+        KtCtlData::ApplyConstrain(state);
+        return;
+    }
+    KtGePoint3d p;
+    GetXYZ(p);
+    const double v[3] = {p.x, p.y, p.z};
+    g_symbolLink->Constrained(kId, v);
+}
 
 void KtCtl_SymScale::UpdateOnChange()
 {
     if (KtDbInsert* insert = KtBarInsert(GetBar())) {
         const AcGeScale3d s = insert->scaleFactors();
         SetNumber(s.sx, s.sy, s.sz, true);
+        return;
     }
+    double v[3] = {};
+    std::string unused;
+    if (g_symbolLink && g_symbolLink->InitialValues(kId, v, unused))
+        SetNumber(v[0], v[1], v[2], false);
 }
 
 void KtCtl_SymScale::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
+    if (g_symbolLink) {
+        const double v[3] = {point.x, point.y, point.z};
+        g_symbolLink->Applied(kId, v, -1, std::string());
+    }
     KtDbInsert* insert = KtBarInsert(GetBar());
     if (!insert)
         return;
@@ -126,16 +209,33 @@ void KtCtl_SymScale::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
     UpdateOnChange();
 }
 
-bool KtCtl_SymAngleZ::Init() { return CreateNumber(kFieldStyle, 8, kFmtAngle, kIconAngle, 0, 0, 0, false); }
+bool KtCtl_SymAngleZ::Init()
+{
+    double v[3] = {};
+    std::string unused;
+    if (g_symbolLink && g_symbolLink->InitialValues(kId, v, unused))
+        return CreateNumber(kPlacementStyle, 8, kFmtAngle, kIconAngle, v[0], 0, 0, false);
+    return CreateNumber(kFieldStyle, 8, kFmtAngle, kIconAngle, 0, 0, 0, false);
+}
 
 void KtCtl_SymAngleZ::UpdateOnChange()
 {
-    if (KtDbInsert* insert = KtBarInsert(GetBar()))
+    if (KtDbInsert* insert = KtBarInsert(GetBar())) {
         SetNumber(double(insert->rotation()), 0.0, 0.0, true);
+        return;
+    }
+    double v[3] = {};
+    std::string unused;
+    if (g_symbolLink && g_symbolLink->InitialValues(kId, v, unused))
+        SetNumber(v[0], 0.0, 0.0, false);
 }
 
 void KtCtl_SymAngleZ::ApplyNumber(std::uint32_t, double value)
 {
+    if (g_symbolLink) {
+        const double v[3] = {value, 0.0, 0.0};
+        g_symbolLink->Applied(kId, v, -1, std::string());
+    }
     if (KtDbInsert* insert = KtBarInsert(GetBar()))
         Change(GetBar(), insert, [&](KtDbInsert& i) { i.setRotation(KtGeAngle(value)); });
 }

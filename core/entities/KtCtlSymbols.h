@@ -5,6 +5,8 @@
 // on an entity of its kind; every change runs inside the bar's transaction,
 // and a value the entity refuses (a name no definition carries, a zero
 // scale or size) leaves the field showing the entity's own value again.
+#include <string>
+
 #include "core/entities/KtCtlData.h"
 
 class KtDbInsert;
@@ -13,6 +15,26 @@ class KtDbMarker;
 // The bar's entity when it is an insert or a marker, else null.
 KtDbInsert* KtBarInsert(const KtControlBarFace* bar);
 KtDbMarker* KtBarMarker(const KtControlBarFace* bar);
+
+// What the name, scale and rotation controls do beside the edited insert
+// while a placement command runs: the drawing's placement variables, which
+// this folder cannot reach (the symbol layer installs it).
+class KtSymbolControlLink {
+public:
+    virtual ~KtSymbolControlLink() = default;
+    // The drawing's values of control id when it is made (the name in
+    // text): false when there is no drawing.
+    virtual bool InitialValues(int controlId, double values[3], std::string& text) = 0;
+    // The user chose values (or the row, or text) on control id.
+    virtual void Applied(int controlId, const double values[3], int row, const std::string& text) = 0;
+    // The lock of the scale was switched: values are the control's now.
+    virtual void Constrained(int controlId, const double values[3]) = 0;
+    virtual void DoubleClicked(int controlId) = 0;
+    virtual void AppendContextMenu(int controlId) = 0;
+};
+// Installs the link (null: none); answers the one before.
+KtSymbolControlLink* KtSetSymbolControlLink(KtSymbolControlLink* link);
+KtSymbolControlLink* KtGetSymbolControlLink();
 
 class KtCtl_SymName : public KtCtlTable {
 public:
@@ -25,6 +47,10 @@ public:
     // Rebinds the insert to the definition of the row, or of the name typed.
     void ApplyRow(int row) override { ApplyChoice(row, std::string()); }
     void ApplyString(const char* text) override { ApplyChoice(-1, text ? text : ""); }
+    // The separator entry of the list is no name.
+    void DropString(const std::string& text) override;
+    void DoubleClick() override;
+    void AppendContextMenu() override;
 
 private:
     void ApplyChoice(int row, const std::string& text);
@@ -47,6 +73,7 @@ public:
     bool Init() override;
     void UpdateOnChange() override;
     void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
+    void ApplyConstrain(int state) override;
 };
 
 class KtCtl_SymAngleZ : public KtCtlData {

@@ -106,8 +106,10 @@ KtDbEntity* KtCmd_Symbol::AddEntity(KtEvent*, unsigned mode)
     if (m_explode)
         return AddExploded();
     KtDwgAddDrawing add(*m_dwg);
-    // Every placed insert is an undo step of its own.
-    m_dwg->UndoOpen(m_commandId);
+    // Every placed insert is an undo step of its own, unless it belongs to
+    // a step already open.
+    if (!m_oneStep)
+        m_dwg->UndoOpen(m_commandId);
     KtDbEntity* entity = nullptr;
     const KtStatus status = CAD_EntAddInsert(&add, &m_insert, nullptr, nullptr, &entity);
     if (status != KT_STATUS_OK || !entity) {
@@ -172,20 +174,25 @@ KtDbEntity* KtCmd_Symbol::AddExploded()
     std::unique_ptr<KtSet> parts(insert->Convert(kConvertInsertEntities, 2));
     if (!parts)
         return nullptr;
-    m_dwg->UndoOpen(m_commandId);
+    if (!m_oneStep)
+        m_dwg->UndoOpen(m_commandId);
     KtSets* sets = KtDwgGetSets(m_dwg);
     const bool autoSelect = KtIni::GetBool(kAutoSelect);
-    if (autoSelect && sets)
+    // Several placements in one step keep the selection of the earlier ones.
+    if (autoSelect && sets && !m_oneStep)
         sets->UserClear(true, true);
     const bool planner = KtAppLandscape::InPlanner();
     KtSymbolPlacementLink* link = KtGetSymbolPlacementLink();
     parts->GetReset();
-    for (KtDbEntity* e = parts->GetNext(); e; e = parts->GetNext()) {
+    std::size_t index = 0;
+    for (KtDbEntity* e = parts->GetNext(); e; e = parts->GetNext(), ++index) {
         if (e->GetTYPE() == KtDbInsert::kType && planner && link && e->ObjectID() != -1) {
             const int32_t layer = link->CatalogueLayer(*m_dwg, e->ObjectID());
             if (layer >= 0)
                 e->SetLayer(layer);
         }
+        if (const int32_t own = ExplodedLayer(index, e); own >= 0)
+            e->SetLayer(own);
         e->AddToDwg(host, nullptr, 0);
         if (autoSelect && sets)
             sets->UserAdd(e, true);
@@ -196,6 +203,30 @@ KtDbEntity* KtCmd_Symbol::AddExploded()
             selection->Clear();
     parts->Render(0, nullptr, nullptr);
     return nullptr;
+}
+
+bool KtCmd_Symbol::TakeLibrarySymbol(long lParam)
+{
+    int library = 0;
+    const int index = UnpackReference(lParam, library);
+    // A pick counts only while the placement shows its name control.
+    KtControlBarFace* bar = KtEditBarFace();
+    if (!m_dwg || !bar || !bar->FindTable(kCtlIdSymName))
+        return false;
+    KtSlbRO slb(m_dwg->CurrentLibraryFile());
+    if (!slb.IsOpen() || !slb.IsIndexValid(index))
+        return false;
+    const std::string name = slb.Name(index);
+    slb.Close();
+    if (!m_dwg->SetCurrentSymbolFromLibrary(library, index))
+        m_dwg->SetCurrentSymbolFromControl(-1, -1, name.c_str());
+    if (KtDbEntity* symbol = m_dwg->FindOrLoadCurrentSymbol()) {
+        Unrubberband(m_view, 0);
+        m_rubber.entity = symbol;
+        m_insert.m_name = m_dwg->Variables().SymbolName.text;
+    }
+    bar->NotifyOfChange();
+    return true;
 }
 
 int KtCmd_Symbol::Character(KtEvent* event)
@@ -419,27 +450,7 @@ long KtCmd_SymbolPoint::SubclassAppCommand(int id, int, long lParam)
 {
     if (id != kCmdIdSymbolFromLibrary || !m_dwg || m_dwg->CurrentDrawCommand() == kCmdIdSymbolInsert)
         return KtCmd_Symbol::SubclassAppCommand(id, 0, lParam);
-    int library = 0;
-    const int index = UnpackReference(lParam, library);
-    KtControlBarFace* bar = KtEditBarFace();
-    if (!bar || !bar->FindTable(2401))
-        return 1;
-    KtSlbRO slb(m_dwg->CurrentLibraryFile());
-    if (slb.IsOpen() && slb.IsIndexValid(index)) {
-        // Until the placement's own name control makes the chosen symbol
-        // current, the command does so and takes the new symbol for its
-        // rubber band.
-        const std::string name = slb.Name(index);
-        if (!m_dwg->SetCurrentSymbolFromLibrary(library, index))
-            m_dwg->SetCurrentSymbolFromControl(-1, -1, name.c_str());
-        if (KtDbEntity* symbol = m_dwg->FindOrLoadCurrentSymbol()) {
-            Unrubberband(m_view, 0);
-            m_rubber.entity = symbol;
-            m_insert.m_name = m_dwg->Variables().SymbolName.text;
-        }
-        bar->NotifyOfChange();
-    }
-    slb.Close();
+    TakeLibrarySymbol(lParam);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 // packed library reference, the creation of the insert or of its exploded
 // entities) and point placement, which places one insert per click, or by
 // two clicks giving its direction (Ctrl) and size (Ctrl+Shift).
+#include <cstddef>
 #include <cstdint>
 
 #include "core/commands/KtCmd.h"
@@ -45,6 +46,9 @@ public:
     // The option bit the letter W sets.
     static constexpr uint32_t kOptionFreePoint = 0x100;
     bool FreePoint() const { return (m_options & kOptionFreePoint) != 0; }
+    // The option bit that widens the walk for a wall.
+    static constexpr uint32_t kOptionWideWalk = 0x1;
+    uint32_t Options() const { return m_options; }
 
 protected:
     // The three flags of a packed reference; answers the symbol index
@@ -53,6 +57,13 @@ protected:
     // The rubber band kind of setting RubberbandEntities: the symbol's
     // entities (13) or its extent box (10).
     static int PlacementRubberband();
+    // The layer an exploded placement gives its entity at index (-1: the
+    // one placement gives it).
+    virtual int32_t ExplodedLayer(std::size_t /*index*/, KtDbEntity* /*entity*/) { return -1; }
+    // The symbol of a packed library reference becomes current through the
+    // name control (the drawing directly without it) and the rubber band
+    // takes it; false when the library does not hold it.
+    bool TakeLibrarySymbol(long lParam);
 
     KtGeInsert m_insert;
     KtDbPoly* m_pickedPoly = nullptr; // kept for the line insert command
@@ -64,6 +75,9 @@ protected:
     uint8_t m_editFields = 0;
     uint8_t m_dragMode = 0;
     uint32_t m_options = 0;
+    // Set while a placement of several inserts (or an opening and its
+    // insert) fills the undo step opened before it.
+    bool m_oneStep = false;
 
 private:
     KtDbEntity* AddExploded();

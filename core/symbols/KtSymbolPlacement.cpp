@@ -13,6 +13,10 @@
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtCtlData.h"
+#include "core/entities/KtDbSymbol.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include <cmath>
 #include "core/entities/KtWalkDrawing.h"
 #include "core/symbols/KtCmd_Symbol.h"
 #include "core/tables/KtVar.h"
@@ -22,11 +26,14 @@
 namespace {
 
 // The placement controls of the edit bar.
-constexpr int kCtlSymName = 2401;
-constexpr int kCtlSymbolOpening = 2398;
-constexpr int kCtlSymOrigin = 2399;
-constexpr int kCtlSymScale = 2400;
-constexpr int kCtlSymAngleZ = 2396;
+constexpr int kCtlSymName = kCtlIdSymName;
+constexpr int kCtlSymbolOpening = kCtlIdSymbolOpening;
+constexpr int kCtlSymOrigin = kCtlIdSymOrigin;
+constexpr int kCtlSymScale = kCtlIdSymScale;
+constexpr int kCtlSymAngleZ = kCtlIdSymAngleZ;
+constexpr double kTol = 1e-6;
+constexpr int kMethodGrid = 148;
+constexpr int kMethodArc = 230;
 // "Selected Symbol is %s" goes to the status pane.
 constexpr unsigned kMsgInfo = 0x500;
 
@@ -146,4 +153,74 @@ long KtSymbolRoadAction(int id, int code, long value)
     default:
         return 0;
     }
+}
+
+namespace {
+
+KtCtl* BarControl(KtControlBarFace& bar, int id)
+{
+    if (KtCtl* c = bar.FindData(id))
+        return c;
+    if (KtCtl* c = bar.FindCheckBox(id))
+        return c;
+    return bar.FindTable(id);
+}
+
+// Shows value on the bar's number field id, when the bar shows it.
+void ShowNumber(KtControlBarFace& bar, int id, double value)
+{
+    if (auto* field = dynamic_cast<KtCtlData*>(bar.FindData(id)))
+        field->SetNumber(value, 0.0, 0.0, false);
+}
+
+} // namespace
+
+int SymbolInsertUpdateOpening(KtDwg* drawing)
+{
+    KtControlBarFace* bar = KtEditBarFace();
+    if (!drawing || !bar)
+        return 0;
+    auto* symbol = dynamic_cast<KtDbSymbol*>(drawing->FindOrLoadCurrentSymbol());
+    KtGeExtent extent;
+    if (!symbol || !symbol->GetExtent(extent))
+        return 0;
+    double width = extent.Max().x - extent.Min().x;
+    double height = extent.Max().y - extent.Min().y;
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return 0;
+    if (std::fabs(width) < kTol && std::fabs(height) >= kTol)
+        width = height;
+    else if (std::fabs(height) < kTol && std::fabs(width) >= kTol)
+        height = width;
+    KtVar& var = drawing->Variables();
+    if (std::fabs(width) >= kTol) {
+        const double opening = std::fabs(width * var.SymbolScale.x);
+        if (std::isfinite(opening)) {
+            var.SymbolOpening = opening;
+            var.SymbolSpacingX = opening;
+            ShowNumber(*bar, kCtlIdSymbolOpening, opening);
+            ShowNumber(*bar, kCtlIdSymbolSpacingX, opening);
+        }
+    }
+    if (std::fabs(height) >= kTol) {
+        const double spacing = std::fabs(height * var.SymbolScale.y);
+        if (std::isfinite(spacing)) {
+            var.SymbolSpacingY = spacing;
+            ShowNumber(*bar, kCtlIdSymbolSpacingY, spacing);
+        }
+    }
+    return 1;
+}
+
+void SymbolArrayControlStates(KtDwg* drawing, int drawMethod)
+{
+    KtControlBarFace* bar = KtEditBarFace();
+    if (!bar)
+        return;
+    const bool grid = drawMethod == kMethodGrid;
+    bar->EnableControl(kCtlIdGridAlign, grid && drawing && drawing->Variables().GridType == 0);
+    bar->EnableControl(kCtlIdSymbolSpacingY, grid);
+    bar->EnableControl(kCtlIdStaggerRows, grid);
+    if (KtCtl* arc = BarControl(*bar, kCtlIdArcAngleDelta))
+        arc->ShowHide(drawMethod == kMethodArc);
 }

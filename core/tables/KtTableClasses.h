@@ -44,10 +44,12 @@ private:
     bool InTable(int row);
 };
 
-#define KT_TABLE_PLAIN(klass) \
-    class klass : public KtTbl {};
-KT_TABLE_PLAIN(KtTbl_GAP)
-#undef KT_TABLE_PLAIN
+// The gap-method table (103): "No Gaps", "Middle Gaps", "All Gaps".
+class KtTbl_GAP : public KtTbl {
+public:
+    // The picture of a row: 3290 to 3292 for rows 0 to 2, else 0.
+    int MapRowToID(int row) override { return row >= 0 && row <= 2 ? 3290 + row : 0; }
+};
 
 // Where a table kind's records stand in drawing files.
 enum KtTblBlock : int {

@@ -335,6 +335,14 @@ int KtTbl_DRAWMETHOD::AddID(int commandId)
     return Add(this, {0, 0, text, nullptr}, &data, sizeof data);
 }
 
+int KtTbl_DRAWMETHOD::MapRowToID(int row)
+{
+    int32_t id = 0;
+    if (row < 0 || row >= GetCount() || GetRowData(row, &id, sizeof id) != sizeof id)
+        return 0;
+    return id;
+}
+
 KtTblRowObjects KtTblSetRowObjects(const KtTblRowObjects& makers)
 {
     const KtTblRowObjects before = Makers();

@@ -62,6 +62,8 @@ public:
     // Adds a row named by the command's text (at most 31 characters) with the
     // command id as its data; non-zero when added.
     int AddID(int commandId);
+    // The command id the row carries; 0 for a row without one.
+    int MapRowToID(int row) override;
 };
 
 // The makers of the objects that rows of these tables own.
