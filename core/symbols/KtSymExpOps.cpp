@@ -196,8 +196,10 @@ bool CopySelSymsToLibrary(const KtSymExpSource& source, const std::string& desti
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToLocateTheCurrentSymbolLibrary));
         return false;
     }
-    KtSlb target;
-    if (!target.Open(HvFile(destination.c_str()), false))
+    // Opened as it is: a library of the first format is converted only
+    // when the first copy asks to, and refuses the copies otherwise.
+    KtSlb target(destination);
+    if (!target.IsOpen())
         return false;
     bool backedUp = false;
     auto askReplace = [&](const std::string& name) {
@@ -231,12 +233,10 @@ bool CopySelSymsToLibrary(const KtSymExpSource& source, const std::string& desti
                 }
                 continue;
             }
+            // The copy shows what stopped it; an old library stops them all.
             const KtStatus status = from.CopySymbol(sourceIndex, target, true);
-            if (status != KT_STATUS_OK) {
-                CAD_MsgIsErr(kMsgErrorBox, status);
-                if (CAD_MsgStatusId(status) == kIdsCannotCompleteOperationOnOldSymbol)
-                    break;
-            }
+            if (status != KT_STATUS_OK && CAD_MsgStatusId(status) == kIdsCannotCompleteOperationOnOldSymbol)
+                break;
         }
         from.Close();
         target.Close();
