@@ -1,6 +1,5 @@
 #include "core/symbols/KtSymCreate.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +7,9 @@
 #include <vector>
 
 #include "base/hv/HvFile.h"
+#include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
+#include "core/entities/KtSet.h"
 #include "core/edit/CAD_User.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbInsert.h"
@@ -47,36 +48,19 @@ std::string Extension(const std::string& path)
     return path.substr(dot);
 }
 
-// A sibling of path whose name differs only in the case of its extension,
-// or path itself.
-std::string SiblingByExtension(const std::string& path)
+// The path under the name the file has: the file system layer finds a
+// file whose name differs only in case (an extension ".SLB" for ".slb"),
+// and that file is the library, spelled as it is.
+std::string AsSpelledOnDisk(const std::string& path)
 {
     const std::string system = HvFile::ToSystemPath(path);
-    const size_t slash = system.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : system.substr(0, slash));
-    const std::string leaf = slash == std::string::npos ? system : system.substr(slash + 1);
-    const size_t dot = leaf.rfind('.');
-    if (dot == std::string::npos)
-        return path;
     struct stat st {};
-    if (::lstat(system.c_str(), &st) == 0)
+    if (::lstat(system.c_str(), &st) != 0)
         return path;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return path;
-    std::string found;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() == leaf.size() && name.compare(0, dot, leaf, 0, dot) == 0
-            && PfTextCodec::CompareNoCase(name.substr(dot), leaf.substr(dot)) == 0
-            && (found.empty() || name < found))
-            found = name;
-    }
-    ::closedir(dir);
-    if (found.empty())
-        return path;
+    const size_t slash = system.rfind('/');
     const size_t given = path.find_last_of("\\/");
-    return (given == std::string::npos ? std::string() : path.substr(0, given + 1)) + found;
+    return (given == std::string::npos ? std::string() : path.substr(0, given + 1))
+        + (slash == std::string::npos ? system : system.substr(slash + 1));
 }
 
 bool InsertReaches(KtDbEntity& entity, const KtDbSymbol* target, int depth)
@@ -96,9 +80,9 @@ bool InsertReaches(KtDbEntity& entity, const KtDbSymbol* target, int depth)
 
 std::vector<KtDbEntity*> SelectedEntities(KtDwg& drawing)
 {
-    std::vector<KtDbEntity*> selected;
-    drawing.ForEachSelected([&](KtDbEntity& entity) { selected.push_back(&entity); });
-    return selected;
+    KtSets* sets = KtDwgGetSets(&drawing);
+    KtSet* selection = sets ? sets->GetSet(0) : nullptr;
+    return selection ? selection->Entities() : std::vector<KtDbEntity*>();
 }
 
 } // namespace
@@ -256,6 +240,8 @@ bool KtSymCreateCheckLibrary(const std::string& typed, KtSymCreateState& state, 
             std::copy(path.begin(), path.end(), buffer);
             if (CAD_FileAddDefaultFolder(kFileKindSymbolLibrary, buffer, sizeof buffer) == KT_STATUS_OK)
                 path = buffer;
+            else if (const std::string folder = KtIni::GetString(kPathSymbol); !folder.empty())
+                path = folder + (folder.back() == '/' ? "" : "/") + path; // no file kinds installed
         }
     }
     // The extension is the format's own in lower case: on this file system
@@ -264,7 +250,7 @@ bool KtSymCreateCheckLibrary(const std::string& typed, KtSymCreateState& state, 
         path = (Extension(path) == "." ? path.substr(0, path.size() - 1) : path) + ".slb";
     if (PfTextCodec::CompareNoCase(Extension(path), ".slb") != 0)
         return refuse();
-    path = SiblingByExtension(path);
+    path = AsSpelledOnDisk(path);
     const std::string system = HvFile::ToSystemPath(path);
     struct stat st {};
     if (::stat(system.c_str(), &st) == 0) {

@@ -180,8 +180,8 @@ TEST_F(KtSymExpOps, ACopyWithoutDestinationOrSourceSays9645AndAReadOnlyOne9743)
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Unable to locate the Current Symbol Library."}));
     const std::string locked = Library("Locked.slb", {"Fir"});
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
-    if (::access(locked.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "the file system lets this user write a read-only file";
+    if (!HvFile::IsReadOnly(locked.c_str()))
+        GTEST_SKIP() << "the file system does not keep the file read-only";
     EXPECT_FALSE(CopySelSymsToLibrary(Selection(from, {"Oak"}), locked, outcome));
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Unable to modify '" + locked + "', it is marked as readonly."}));
     EXPECT_EQ(Names(locked), (std::vector<std::string>{"Fir"}));
