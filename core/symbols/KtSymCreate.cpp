@@ -327,7 +327,7 @@ int KtCmd_SymbolCreateGetXYZ::OnInputDone(CADGET* request)
 {
     if (!m_dwg || !request)
         return 0;
-    Create(*m_dwg, request->points[0]);
+    Create(*m_dwg, request->firstPoint);
     return 0;
 }
 

@@ -130,6 +130,19 @@ private:
     wxImage m_picture;
 };
 
+// The preview state: the drawing shown, whether symbols come from the
+// library, and the library opened for previews.
+struct PreviewState {
+    KtDwg* drawing = nullptr;
+    bool fromLibrary = false;
+    std::unique_ptr<KtSlbRO> library;
+};
+PreviewState& Preview()
+{
+    static PreviewState state;
+    return state;
+}
+
 class CreateWizard;
 
 // A page that knows its id; Next and Back go by id.
@@ -419,10 +432,12 @@ public:
         }
         if (!m_preview)
             return;
-        if (m_id == kSymCreatePageInLibrary && state.library)
-            m_preview->ShowLibrary(*state.library, m_wizard->Name());
-        else
-            m_preview->ShowDrawing(m_wizard->Drawing(), m_wizard->Name());
+        const bool library = m_id == kSymCreatePageInLibrary && state.library;
+        if (library)
+            CAD_SymPreviewOpenLibrary(state.libraryPath.c_str());
+        CAD_SymPreviewAttach(&m_wizard->Drawing(), KtPf(m_preview), library, nullptr);
+        CAD_SymPreviewShow(m_wizard->Name().c_str(), KtPf(this), kSymCreatePreview, 0, 0, 0,
+            m_id == kSymCreatePageOnly3D ? 4u : 0u);
     }
 
 private:
@@ -494,6 +509,7 @@ bool KtSymCreateRunWizard(wxWindow* owner, KtDwg& drawing)
     CreateWizard wizard(owner, drawing);
     const bool finished = wizard.Run() && state.finished;
     wizard.Destroy();
+    CAD_SymPreviewCloseLibrary();
     if (!finished) {
         drawing.SetCurrentSymbolFromEntity(state.savedName, -1);
         state.CloseLibrary();
@@ -530,4 +546,78 @@ void KtSymCreateRemoveWx()
 {
     if (KtFindCommandPerformer(kCmdIdCreateSymbol) == &KtSymCreateCommand)
         KtRegisterCommandPerformer(kCmdIdCreateSymbol, nullptr);
+}
+
+extern "C" void CAD_SymPreviewAttach(KtDwg* drawing, PfWindow* control, bool fromLibrary, const char* libraryPath)
+{
+    PreviewState& state = Preview();
+    state.drawing = drawing;
+    state.fromLibrary = fromLibrary;
+    if (libraryPath && *libraryPath)
+        CAD_SymPreviewOpenLibrary(libraryPath);
+    wxWindow* window = KtWx(control);
+    if (!window || dynamic_cast<KtSymPreviewWindow*>(window) || !window->GetParent())
+        return;
+    // Another control takes our window in its place, under its id.
+    const wxRect rect = window->GetRect();
+    const int id = window->GetId();
+    window->Hide();
+    window->SetId(wxID_ANY);
+    auto* preview = new KtSymPreviewWindow(window->GetParent(), id);
+    preview->SetSize(rect);
+}
+
+extern "C" void CAD_SymPreviewShow(const char* name, PfWindow* dialog, int controlId, int nameLabel,
+    int descriptionLabel, int typeLabel, unsigned /*flags*/)
+{
+    wxWindow* parent = KtWx(dialog);
+    if (!parent)
+        return;
+    auto label = [&](int id, const std::string& text) {
+        if (wxWindow* w = id ? parent->FindWindow(id) : nullptr)
+            w->SetLabel(FromUtf8(text));
+    };
+    const std::string symbol = name ? name : "";
+    std::string type, description;
+    PreviewState& state = Preview();
+    auto* preview = dynamic_cast<KtSymPreviewWindow*>(parent->FindWindow(controlId));
+    if (!symbol.empty()) {
+        if (state.fromLibrary && state.library) {
+            int index = -1;
+            if (state.library->IsSymbol(symbol.c_str(), &index)) {
+                type = state.library->Type(index);
+                description = state.library->Description(index);
+            }
+            if (preview)
+                preview->ShowLibrary(*state.library, symbol);
+        } else if (state.drawing) {
+            if (auto* s = dynamic_cast<KtDbSymbol*>(state.drawing->FindSymbol(symbol.c_str()))) {
+                type = s->SymbolType();
+                description = s->SymbolDescription();
+            }
+            if (preview)
+                preview->ShowDrawing(*state.drawing, symbol);
+        }
+    }
+    label(nameLabel, symbol);
+    label(descriptionLabel, description);
+    label(typeLabel, type);
+}
+
+extern "C" bool CAD_SymPreviewOpenLibrary(const char* path)
+{
+    PreviewState& state = Preview();
+    state.library.reset();
+    if (!path || !*path)
+        return true;
+    auto library = std::make_unique<KtSlbRO>();
+    if (!library->Open(HvFile(path)))
+        return false;
+    state.library = std::move(library);
+    return true;
+}
+
+extern "C" void CAD_SymPreviewCloseLibrary()
+{
+    Preview().library.reset();
 }

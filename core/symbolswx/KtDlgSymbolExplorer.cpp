@@ -293,9 +293,9 @@ private:
     KtSymExpSource Source() const;
     void AfterOperation(const KtSymExpOutcome& outcome);
     void DeleteSymbols();
-    void EditFields();
+    void EditSelSymFields();
     void Import();
-    void ListContextMenu(const wxPoint& at);
+    void SymListContextMenu(const wxPoint& at);
     void CopyTo(const std::string& destination);
     void LoadTo(KtDwg* drawing);
     // Dragging symbols onto a library or drawing of the tree.
@@ -303,6 +303,9 @@ private:
     void OnDragMouse(wxMouseEvent& event);
     // The tree item under a screen point that takes a drop (none: not ok).
     wxTreeItemId DropTarget(const wxPoint& screen) const;
+    // The drop on a tree item: a copy into its library or a load into its
+    // drawing (a right drag asks first).
+    void DropSelSyms(KtDwg* drawing, const std::string& path, const wxPoint& at);
     void EndSymbolDrag();
     void AutoScroll(int direction);
     int SelectedCount() const { return m_list ? m_list->GetSelectedItemCount() : 0; }
@@ -581,7 +584,7 @@ bool SymExpWindow::Open()
     m_list->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
         wxPoint at = e.GetPosition();
         at = at == wxDefaultPosition ? m_list->ScreenToClient(wxGetMousePosition()) : m_list->ScreenToClient(at);
-        ListContextMenu(at);
+        SymListContextMenu(at);
     });
     m_list->Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent&) { BeginSymbolDrag(false); });
     m_list->Bind(wxEVT_LIST_BEGIN_RDRAG, [this](wxListEvent&) { BeginSymbolDrag(true); });
@@ -1273,7 +1276,7 @@ void SymExpWindow::DeleteSymbols()
         AfterOperation(outcome);
 }
 
-void SymExpWindow::EditFields()
+void SymExpWindow::EditSelSymFields()
 {
     const KtSymExpSource source = Source();
     if (source.names.empty())
@@ -1352,7 +1355,7 @@ void SymExpWindow::LoadTo(KtDwg* drawing)
     UpdateStatus();
 }
 
-void SymExpWindow::ListContextMenu(const wxPoint& at)
+void SymExpWindow::SymListContextMenu(const wxPoint& at)
 {
     const int count = SelectedCount();
     if (count <= 0)
@@ -1436,7 +1439,7 @@ void SymExpWindow::ListContextMenu(const wxPoint& at)
     switch (chosen) {
     case kSymExpListSetCurrent: SetCurrentFromList(); break;
     case kSymExpSelectAll: Command(kSymExpSelectAll, 0); break;
-    case kCmdEditFieldsEntry: EditFields(); break;
+    case kCmdEditFieldsEntry: EditSelSymFields(); break;
     case kCmdDeleteSymbols: DeleteSymbols(); break;
     case kCmdCopyToCurrent: CopyTo(current); break;
     case kCmdCopyToSelected: CopyTo(source.library); break;
@@ -1548,8 +1551,13 @@ void SymExpWindow::OnDragMouse(wxMouseEvent& event)
         }
     }
     EndSymbolDrag();
-    if (!target.IsOk())
-        return;
+    if (target.IsOk())
+        DropSelSyms(drawing, path, event.GetPosition());
+}
+
+void SymExpWindow::DropSelSyms(KtDwg* drawing, const std::string& path, const wxPoint& at)
+{
+    const bool drawings = KtSymExp().activeRow == 1;
     int choice = kCmdDropCopy;
     if (m_rightDrag) {
         PfMenu texts;
@@ -1562,7 +1570,7 @@ void SymExpWindow::OnDragMouse(wxMouseEvent& event)
                     menu.AppendSeparator();
                 menu.Append(item->id, FromUtf8(item->text));
             }
-        choice = m_window->GetPopupMenuSelectionFromUser(menu, event.GetPosition());
+        choice = m_window->GetPopupMenuSelectionFromUser(menu, at);
     }
     if (choice != kCmdDropCopy)
         return;
@@ -1654,7 +1662,7 @@ intptr_t SymExpWindow::Command(int id, int /*code*/)
     case kSymExpClose:
     case kSymExpEscape: End(id); return 1;
     case kSymExpSetCurrent: SetCurrentFromList(); return 1;
-    case kSymExpEditFields: EditFields(); return 1;
+    case kSymExpEditFields: EditSelSymFields(); return 1;
     case kSymExpDelete: DeleteSymbols(); return 1;
     case kSymExpImport:
         if (KtSymExp().activeRow == 0)
@@ -1808,4 +1816,38 @@ bool KtSymExpRunForDrawing(KtDwg& drawing)
 {
     int done = 0;
     return CAD_SymExpRun(&drawing, &done);
+}
+
+extern "C" bool CAD_SymExpEditFields(PfWindow* owner, int index)
+{
+    const std::string library = KtIni::GetString(kDefaultSymbolLibrary);
+    if (library.empty())
+        return false;
+    if (HvFile::IsExisting(library.c_str()) && HvFile::IsReadOnly(library.c_str())) {
+        CAD_MsgBox(owner, 0, kMsgErrorBox, int(kIdsUnableToModifyItIsMarkedAs), library.c_str());
+        return false;
+    }
+    std::string name;
+    {
+        KtSlbRO reader;
+        if (!reader.Open(HvFile(library.c_str())))
+            return false;
+        name = KtSymCutChars(reader.Name(index), kSymNameChars);
+    }
+    if (name.empty())
+        return false;
+    KtSymExpSource source;
+    source.library = library;
+    source.names = {name};
+    KtSymExpFieldEdit edit;
+    if (!edit.Begin(source))
+        return false;
+    if (KtSymFieldsRun(KtWx(owner), edit.Target(), edit.Record(), true, name)) {
+        KtSymExpOutcome outcome;
+        const bool renamed = edit.Record().nameChanged;
+        edit.Apply(outcome);
+        if (renamed && g_appCalls.symbolLibraryChanged)
+            g_appCalls.symbolLibraryChanged(library.c_str());
+    }
+    return true;
 }
