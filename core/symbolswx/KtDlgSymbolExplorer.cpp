@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -361,6 +362,7 @@ private:
     bool m_rightDrag = false;
     wxTreeItemId m_dropItem;
     int m_scrollDirection = 0;
+    wxPoint m_pressAt = wxDefaultPosition;
 };
 
 std::unique_ptr<SymExpWindow> g_window;
@@ -586,8 +588,27 @@ bool SymExpWindow::Open()
         at = at == wxDefaultPosition ? m_list->ScreenToClient(wxGetMousePosition()) : m_list->ScreenToClient(at);
         SymListContextMenu(at);
     });
-    m_list->Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent&) { BeginSymbolDrag(false); });
-    m_list->Bind(wxEVT_LIST_BEGIN_RDRAG, [this](wxListEvent&) { BeginSymbolDrag(true); });
+    // A drag starts once the pointer moves past the desktop's threshold with
+    // a button held on an item (the list's own drag notice is not sent while
+    // its layout is pending, as it is while the previews come in).
+    for (wxWindow* child : m_list->GetChildren()) {
+        child->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { m_pressAt = e.GetPosition(); e.Skip(); });
+        child->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { m_pressAt = e.GetPosition(); e.Skip(); });
+        child->Bind(wxEVT_MOTION, [this, child](wxMouseEvent& e) {
+            e.Skip();
+            if (m_symbolDrag || !(e.LeftIsDown() || e.RightIsDown()) || m_pressAt == wxDefaultPosition)
+                return;
+            const wxPoint moved = e.GetPosition() - m_pressAt;
+            const int dx = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, child));
+            const int dy = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, child));
+            if (std::abs(moved.x) < dx && std::abs(moved.y) < dy)
+                return;
+            m_pressAt = wxDefaultPosition;
+            BeginSymbolDrag(e.RightIsDown() && !e.LeftIsDown());
+        });
+        child->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { m_pressAt = wxDefaultPosition; e.Skip(); });
+        child->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { m_pressAt = wxDefaultPosition; e.Skip(); });
+    }
 
     // 9. Status, list, buttons, the toolkit's initialisation.
     UpdateStatus();
