@@ -172,8 +172,8 @@ public:
         return it == m_pages.end() ? nullptr : it->second;
     }
     void Add(CreatePage* page) { m_pages[page->Id()] = page; }
-    std::string Name() const { return m_name; }
-    void SetName(const std::string& name) { m_name = name; }
+    std::string SymbolName() const { return m_name; }
+    void SetSymbolName(const std::string& name) { m_name = name; }
     KtSymCreateFacts Facts() const { return KtSymCreateFactsOf(m_drawing, m_name, KtSymCreate()); }
     bool Run();
 
@@ -269,7 +269,7 @@ public:
             m_name->SetFocus();
             return false;
         }
-        m_wizard->SetName(name);
+        m_wizard->SetSymbolName(name);
         m_wizard->Drawing().SetCurrentSymbolFromEntity(name, -1);
         state.basepointMethod = m_method->GetSelection() + 1;
         state.saveInLibrary = m_save->IsEnabled() && m_save->GetValue();
@@ -383,9 +383,9 @@ private:
     {
         KtSymCreateState& state = KtSymCreate();
         KtSymRecord record;
-        record.name = m_wizard->Name();
+        record.name = m_wizard->SymbolName();
         record.fields = state.fields;
-        if (KtSymFieldsRun(this, &m_wizard->Drawing(), record, true, m_wizard->Name()))
+        if (KtSymFieldsRun(this, &m_wizard->Drawing(), record, true, m_wizard->SymbolName()))
             state.fields = record.fields;
     }
 
@@ -426,7 +426,7 @@ public:
         if (m_existing) {
             m_existing->SetValue(state.useExistingAutoFields);
             m_entered->SetValue(!state.useExistingAutoFields);
-            if (auto* s = dynamic_cast<KtDbSymbol*>(m_wizard->Drawing().FindSymbol(m_wizard->Name().c_str())))
+            if (auto* s = dynamic_cast<KtDbSymbol*>(m_wizard->Drawing().FindSymbol(m_wizard->SymbolName().c_str())))
                 m_texts->SetLabel(FromUtf8("Existing: " + s->SymbolType() + " / " + s->SymbolDescription() + " / "
                     + s->GetHyperlink() + "\nEntered: " + state.type + " / " + state.description + " / " + state.hyperlink));
         }
@@ -436,7 +436,7 @@ public:
         if (library)
             CAD_SymPreviewOpenLibrary(state.libraryPath.c_str());
         CAD_SymPreviewAttach(&m_wizard->Drawing(), KtPf(m_preview), library, nullptr);
-        CAD_SymPreviewShow(m_wizard->Name().c_str(), KtPf(this), kSymCreatePreview, 0, 0, 0,
+        CAD_SymPreviewShow(m_wizard->SymbolName().c_str(), KtPf(this), kSymCreatePreview, 0, 0, 0,
             m_id == kSymCreatePageOnly3D ? 4u : 0u);
     }
 
