@@ -346,8 +346,9 @@ bool DeleteSelSyms(const KtSymExpSource& source, KtSymExpOutcome& outcome)
     }
     const bool written = library.Unlock();
     library.Close();
+    // A library that cannot be written keeps what it held (the full disk).
     if (!written)
-        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToModifyItIsMarkedAs), source.library.c_str());
+        CAD_MsgIsErr(kMsgErrorBox, KtSlb::kStatusCantWrite);
     if (SameCurrent(source.library))
         outcome.currentLibraryModified = true;
     outcome.refreshList = true;
@@ -627,7 +628,7 @@ void KtSymExpFieldEdit::ApplyToLibrary(KtSymExpOutcome& outcome)
         outcome.dataChanged = true;
     }
     if (!library.Unlock())
-        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToModifyItIsMarkedAs), path.c_str());
+        CAD_MsgIsErr(kMsgErrorBox, KtSlb::kStatusCantWrite);
     if (SameCurrent(path))
         outcome.currentLibraryModified = true;
 }

@@ -42,6 +42,9 @@
 #include "core/entities/KtDbLine.h"
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSymFields.h"
+#include "core/symbols/KtSymCreate.h"
+#include "core/symbolswx/KtDlgSymbolCreate.h"
+#include "core/commands/KtSets.h"
 #include "core/symbols/tests/KtSlbDirectoryDump.h"
 #include "platform/PfImage.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -57,10 +60,13 @@ public:
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override
     {
         boxes.push_back(request.text);
+        if (request.buttons == PfMessageButtons::YesNoCancel)
+            return yesNoCancelAnswer;
         return request.buttons == PfMessageButtons::YesNo ? questionAnswer : PfMessageAnswer::Ok;
     }
     std::vector<std::string> boxes;
     PfMessageAnswer questionAnswer = PfMessageAnswer::Yes;
+    PfMessageAnswer yesNoCancelAnswer = PfMessageAnswer::Ok;
 };
 
 // The command texts the programs' application object gives menus, from the
@@ -975,6 +981,93 @@ TEST_F(KtSymExpWindow, ADescriptionEditedInSymbolFieldsIsWrittenAtTheSameIndexWi
         "1\tFir\tTree\tA tall fir\t2\t701\n"
         "2\tElm\tTree\tAbout Elm\t0\t702\n");
     EXPECT_TRUE(m_bridge.boxes.empty()) << ::testing::PrintToString(m_bridge.boxes);
+}
+
+TEST_F(KtSymExpWindow, TheWizardMakesGateFromThreeLinesAndSavesItInUserTyped)
+{
+    KtIni::SetString(kPathSymbol, m_folder.c_str(), true);
+    const KtDwgSelectionFactory before = KtDwgSetSelectionFactory(&KtSetsMake);
+    std::unique_ptr<KtDwg> drawing = NewDrawing();
+    KtSets* sets = KtDwgGetSets(drawing.get());
+    ASSERT_NE(sets, nullptr);
+    for (const double x : {2.0, 4.0, 6.0}) {
+        auto* line = new KtDbLine(KtGePoint3d(x, 3, 0), KtGePoint3d(x + 1, 8, 0));
+        line->AddToDwg(drawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        ASSERT_TRUE(sets->UserAdd(line, false));
+    }
+    KtSymCreate().CloseLibrary();
+    KtSymCreate().BeginRun();
+    KtSymCreate().saveInLibrary = false;
+    KtSymCreate().basepointMethod = kSymBasepointSelect;
+    m_bridge.yesNoCancelAnswer = PfMessageAnswer::Yes;
+    bool shown = false, ended = false, finished = false, made = false;
+    auto* open = new wxButton(frame, wxID_ANY, "Create Symbol...", wxPoint(20, 20), wxSize(180, 32));
+    open->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+        frame->CallAfter([&] {
+            const PfXWindow window = input.WaitForWindow("Create Symbol Definition");
+            shown = window != 0;
+            if (!shown)
+                return;
+            PfWxPump(10, 20);
+            ClickCentreOf(kSymCreateNameEdit);
+            input.Type("Gate");
+            input.Key("Tab");
+            input.Key("Home"); // the first base point row, Lower Left Corner
+            PfWxPump(5, 20);
+            ClickCentreOf(kSymCreateSaveCheck);
+            PfWxPump(5, 20);
+            wxWindow* library = wxWindow::FindWindowById(kSymCreateLibraryCombo);
+            if (library) {
+                const wxRect r = library->GetScreenRect();
+                input.Click(input.Root(), r.x + r.width / 3, r.y + r.height / 2);
+                input.Type("User");
+            }
+            PfWxPump(5, 20);
+            input.KeepScreenshot(window, "symcreate-name");
+            ClickCentreOf(wxID_FORWARD);
+            input.WaitFor([] {
+                wxWindow* type = wxWindow::FindWindowById(kSymCreateTypeCombo);
+                return type && type->IsShownOnScreen();
+            }, 10000);
+            PfWxPump(5, 20);
+            wxWindow* type = wxWindow::FindWindowById(kSymCreateTypeCombo);
+            if (type) {
+                const wxRect r = type->GetScreenRect();
+                input.Click(input.Root(), r.x + r.width / 3, r.y + r.height / 2);
+                input.Type("Fence");
+            }
+            PfWxPump(5, 20);
+            input.KeepScreenshot(window, "symcreate-fields");
+            ClickCentreOf(wxID_FORWARD); // Finish
+        });
+        finished = KtSymCreateRunWizard(frame, *drawing);
+        if (finished)
+            made = KtSymCreateAfterWizard(*drawing, nullptr);
+        ended = true;
+    });
+    PfWxPump(5, 20);
+    const wxRect r = open->GetScreenRect();
+    EXPECT_TRUE(input.Click(input.Root(), r.x + r.width / 2, r.y + r.height / 2)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return ended; }, 60000)) << "the wizard did not open and end";
+    open->Destroy();
+    PfWxPump(5, 10);
+    KtDwgSetSelectionFactory(before);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(made) << ::testing::PrintToString(m_bridge.boxes);
+    auto* gate = dynamic_cast<KtDbSymbol*>(drawing->FindSymbol("Gate"));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->SymbolType(), "Fence");
+    // Lower left corner (2, 3): the first line starts at the origin.
+    auto* first = dynamic_cast<KtDbLine*>(*gate->GetEntList(kSymList2D)->begin());
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->startPoint().x, 0);
+    EXPECT_DOUBLE_EQ(first->startPoint().y, 0);
+    std::string dump;
+    ASSERT_TRUE(KtSlbDirectoryDump(Path("User.slb"), dump)) << dump;
+    EXPECT_EQ(dump, "0\tGate\tFence\t\t0\t-1\n");
+    EXPECT_EQ(m_bridge.boxes,
+        (std::vector<std::string>{"Symbol library " + Path("User.slb") + " does not exist. OK to create?"}));
 }
 
 } // namespace
