@@ -266,4 +266,31 @@ TEST_F(KtSymCreateDrawing, WithoutASelectionNothingIsMadeAndTheCurrentSymbolStay
     EXPECT_EQ(m_dwg->FindSymbol("Gate"), nullptr);
 }
 
+TEST_F(KtSymCreateDrawing, AReplacedDefinitionTakesOverTheInsertsOfTheOldOne)
+{
+    KtDbSymbol* old = Define("Gate");
+    auto* insert = new KtDbInsert;
+    insert->SetDefinition(old);
+    insert->AddToDwg(m_dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    AddSelectedLine(10, 10, 12, 15);
+    KtSymCreateState& state = KtSymCreate();
+    state.replaceExisting = true;
+    state.type = "Fence";
+    m_dwg->SetCurrentSymbolFromEntity("Gate", -1);
+    KtCmd_SymbolCreateGetXYZ command;
+    ASSERT_TRUE(command.Create(*m_dwg, KtGePoint3d(10, 10, 0)));
+    EXPECT_EQ(command.Created(), 1);
+    auto* gate = dynamic_cast<KtDbSymbol*>(m_dwg->FindSymbol("Gate"));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(gate, old);
+    EXPECT_EQ(gate->SymbolType(), "Fence");
+    EXPECT_EQ(insert->GetDefinition(), gate);
+    auto* line = dynamic_cast<KtDbLine*>(*gate->GetEntList(kSymList2D)->begin());
+    ASSERT_NE(line, nullptr);
+    EXPECT_DOUBLE_EQ(line->endPoint().x, 2);
+    EXPECT_DOUBLE_EQ(line->endPoint().y, 5);
+    state.replaceExisting = false;
+    state.type.clear();
+}
+
 } // namespace
