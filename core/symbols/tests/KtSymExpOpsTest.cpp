@@ -288,6 +288,59 @@ TEST_F(KtSymExpOps, AFlagIsSetOnAllUnlessAllCarryItThenClearedAndAnOldLibraryTak
     EXPECT_FALSE(KtSymExpChangeFlag(old, {"Ash"}, SLBF_EDITDB, false));
 }
 
+TEST_F(KtSymExpOps, LoadingIntoADrawingAsksForEachItHasAndNoKeepsTheDrawingsOwn)
+{
+    const std::string path = Library("Trees.slb", {"Oak", "Fir"}, 3);
+    auto target = NewDrawing();
+    {
+        auto* own = new KtDbSymbol;
+        own->SetName("Oak");
+        own->SetType("Mine");
+        ASSERT_GE(own->AddToDwg(target->EntityHost(), nullptr, 0), 0);
+    }
+    m_out.answer = PfMessageAnswer::No;
+    KtSymExpOutcome outcome;
+    EXPECT_TRUE(LoadSelSymsToDrawing(Selection(path, {"Oak", "Fir"}), *target, outcome));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Symbol Oak already exists in current drawing. OK to update?"}));
+    auto* oak = dynamic_cast<KtDbSymbol*>(target->FindSymbol("Oak"));
+    ASSERT_NE(oak, nullptr);
+    EXPECT_EQ(oak->SymbolType(), "Mine");
+    auto* fir = dynamic_cast<KtDbSymbol*>(target->FindSymbol("Fir"));
+    ASSERT_NE(fir, nullptr);
+    KtGeExtent extent;
+    ASSERT_TRUE(fir->GetExtent(extent, kSymList2D));
+    EXPECT_DOUBLE_EQ(extent.Max().y, 6.0);
+    // Cancel stops at once; a drawing loading from itself asks nothing.
+    m_out.answer = PfMessageAnswer::Cancel;
+    EXPECT_FALSE(LoadSelSymsToDrawing(Selection(path, {"Fir", "Oak"}), *target, outcome));
+    EXPECT_EQ(Boxes().size(), 1u);
+    KtSymExpSource itself = Selection("", {"Fir"});
+    itself.tab = 1;
+    itself.drawing = target.get();
+    EXPECT_TRUE(LoadSelSymsToDrawing(itself, *target, outcome));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(KtSymExpOps, ADrawingsSymbolIsLoadedIntoAnotherDrawing)
+{
+    auto source = NewDrawing();
+    auto* bench = new KtDbSymbol;
+    bench->SetName("Bench");
+    ASSERT_GE(bench->AddToDwg(source->EntityHost(), nullptr, 0), 0);
+    bench->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 1, 0)), true);
+    KtSymExpSource from = Selection("", {"Bench", "Missing"});
+    from.tab = 1;
+    from.drawing = source.get();
+    KtSymExpOutcome outcome;
+    ASSERT_TRUE(LoadSelSymsToDrawing(from, *m_dwg, outcome));
+    auto* loaded = dynamic_cast<KtDbSymbol*>(m_dwg->FindSymbol("Bench"));
+    ASSERT_NE(loaded, nullptr);
+    KtGeExtent extent;
+    ASSERT_TRUE(loaded->GetExtent(extent, kSymList2D));
+    EXPECT_DOUBLE_EQ(extent.Max().x, 4.0);
+    EXPECT_TRUE(outcome.dataChanged);
+}
+
 // ---- Field editing ------------------------------------------------------------------------
 
 class KtSymExpFields : public KtSymExpOps {
