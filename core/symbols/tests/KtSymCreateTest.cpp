@@ -293,4 +293,17 @@ TEST_F(KtSymCreateDrawing, AReplacedDefinitionTakesOverTheInsertsOfTheOldOne)
     state.type.clear();
 }
 
+TEST_F(KtSymCreateDrawing, AReadOnlyLibraryIsRefusedWith9505)
+{
+    const std::string path = Path("Locked.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    if (!HvFile::IsReadOnly(path.c_str()))
+        GTEST_SKIP() << "the file system does not keep the file read-only";
+    KtSymCreateState& state = KtSymCreate();
+    EXPECT_FALSE(KtSymCreateCheckLibrary(path, state));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Cannot save symbol to library " + path + ". This library is Read-Only."}));
+    EXPECT_EQ(state.library, nullptr);
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "tests/support/kt2/KtDrawingBytes.h"
+#include "tests/support/platform/PfTestFileSizeLimit.h"
 
 namespace {
 
@@ -481,6 +482,44 @@ TEST_F(KtSymExpFields, RenamingToANameTheLibraryHasAnsweredNoLeavesBothAndYesRep
     EXPECT_EQ(Dump(path),
         "0\tFir\tTree\tAbout Fir\t2\t101\n"
         "1\tOak\tShrub\tAbout Box\t0\t102\n");
+}
+
+TEST_F(KtSymExpFields, AnEditThatCannotBeWrittenOnAFullDiskLeavesTheLibraryAsItWas)
+{
+    const std::string path = Library3();
+    const Bytes before = FileBytes(path);
+    KtSymExpFieldEdit edit;
+    ASSERT_TRUE(edit.Begin(Selection(path, {"Fir"})));
+    KtSymFieldsDlgModel dialog(edit.Target(), edit.Record(), true);
+    dialog.SetValue(kSymFieldsRowDescription, "A tall fir");
+    ASSERT_TRUE(dialog.Ok(edit.Record()).ok);
+    KtSymExpOutcome outcome;
+    {
+        PfTestFileSizeLimit full(before.size() / 4);
+        edit.Apply(outcome);
+    }
+    EXPECT_EQ(FileBytes(path), before);
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Cannot write symbol to library");
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        EXPECT_TRUE(entry.path().extension() != ".tmp" && entry.path().filename().string().find(".new") == std::string::npos)
+            << entry.path();
+}
+
+TEST_F(KtSymExpOps, ACopyThatCannotBeWrittenOnAFullDiskLeavesTheDestinationAsItWas)
+{
+    const std::string from = Library("Trees.slb", {"Oak", "Fir"});
+    const std::string to = Library("User.slb", {"Fir"}, 5, 500);
+    const Bytes before = FileBytes(to);
+    m_out.answer = PfMessageAnswer::Yes;
+    KtSymExpOutcome outcome;
+    {
+        PfTestFileSizeLimit full(before.size() / 4);
+        CopySelSymsToLibrary(Selection(from, {"Fir", "Oak"}), to, outcome);
+    }
+    EXPECT_EQ(FileBytes(to), before);
+    EXPECT_EQ(Names(to), (std::vector<std::string>{"Fir"}));
 }
 
 } // namespace
