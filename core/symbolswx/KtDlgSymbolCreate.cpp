@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/mstream.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -447,8 +448,33 @@ private:
     wxStaticText* m_texts = nullptr;
 };
 
+// The wizard's picture "WizSymbolCreate": on the teal of the pages'
+// picture, a few lines gathered into a framed symbol with its base point.
+wxBitmap WizSymbolCreate()
+{
+    constexpr int kWidth = 110, kHeight = 260;
+    wxBitmap bitmap(kWidth, kHeight);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(0, 128, 128)));
+    dc.Clear();
+    dc.SetPen(wxPen(*wxWHITE, 2));
+    // Loose lines above, the symbol they become below.
+    dc.DrawLine(20, 40, 50, 90);
+    dc.DrawLine(60, 30, 90, 80);
+    dc.DrawLine(30, 100, 80, 100);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(20, 150, 70, 70);
+    dc.DrawLine(30, 160, 80, 210);
+    dc.DrawLine(80, 160, 30, 210);
+    dc.SetPen(wxPen(*wxBLACK, 2));
+    dc.DrawLine(14, 220, 26, 220);
+    dc.DrawLine(20, 214, 20, 226);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
 CreateWizard::CreateWizard(wxWindow* owner, KtDwg& drawing)
-    : wxWizard(owner, wxID_ANY, kCaption), m_drawing(drawing)
+    : wxWizard(owner, wxID_ANY, kCaption, WizSymbolCreate()), m_drawing(drawing)
 {
     auto* name = new NamePage(this);
     new FieldsPage(this);
