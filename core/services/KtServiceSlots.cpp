@@ -24,6 +24,7 @@
 #include "core/commands/KtSnapEngine.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/document/KtDwg.h"
+#include "core/symbols/KtSymCreate.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/document/KtFilterExport.h"
@@ -189,6 +190,8 @@ const Entry kSlots[] = {
      [] { return Call(Peek<KtDwgSymbolExplorer>(&KtDwgSetSymbolExplorer) != nullptr); }},
     {"application calls of the symbol explorer",
      [] { return Call(Peek<KtSymExpAppCalls>(&KtSymExpSetAppCalls).symbolLibraryChanged != nullptr); }},
+    {"application calls of symbol creation",
+     [] { return Call(Peek<KtSymCreateAppCalls>(&KtSymCreateSetAppCalls).symbolLibraryChanged != nullptr); }},
     {"edit host", [] { return PfServiceImplementationOrDefault<KtEditHost>(KtGetEditHost()); }},
     {"command host", [] { return PfServiceImplementationOrDefault<KtCmdHost>(KtGetCmdHost()); }},
     {"snap engine", [] { return PfServiceImplementation(KtGetSnapEngine()); }},

@@ -40,6 +40,8 @@
 #include "core/render/KtBitmap.h"
 #include "core/settings/KtFileServices.h"
 #include "core/symbols/KtSlbHooks.h"
+#include "core/symbols/KtSymCreate.h"
+#include "core/symbolswx/KtDlgSymbolCreate.h"
 #include "core/symbolswx/KtDlgSymbolExplorer.h"
 #include "core/app/KtApp.h"
 #include "core/document/KtDwgHost.h"
@@ -110,6 +112,13 @@ bool ExplorerLibraryChanged(const char* path)
 {
     KtApp* app = KtGetApp();
     return app && app->SymbolLibraryChanged(path);
+}
+
+// A replaced symbol definition redraws the views through the main frame.
+void CreationPostsCommand(int command)
+{
+    if (KtApp* app = KtGetApp())
+        app->PostCommand(command, 0, kPostToMainFrame);
 }
 
 // The application's tables were made before the program read its settings:
@@ -217,6 +226,10 @@ void KtInstallServices()
     KtSymExpSetAppCalls({&ExplorerLibraryChanged});
     // Edit > Select's polygon, fence and marquee rows start their commands.
     KtInstallSelectionCommands();
+    // Command 174 runs the symbol creation wizard, which tells the
+    // application of the library it wrote.
+    KtSymCreateInstallWx();
+    KtSymCreateSetAppCalls({&ExplorerLibraryChanged, &CreationPostsCommand});
 }
 
 void KtRemoveServices()
@@ -226,6 +239,9 @@ void KtRemoveServices()
         KtDwgSetSymbolExplorer(run);
     if (KtSymExpAppCalls calls = KtSymExpSetAppCalls({}); calls.symbolLibraryChanged != &ExplorerLibraryChanged)
         KtSymExpSetAppCalls(calls);
+    KtSymCreateRemoveWx();
+    if (KtSymCreateAppCalls calls = KtSymCreateSetAppCalls({}); calls.symbolLibraryChanged != &ExplorerLibraryChanged)
+        KtSymCreateSetAppCalls(calls);
     TakeOut<void()>(&KtSetAppTablesInit, &ReadPropertyFolder);
     KtExchangeRemove();
     KtBarsRemove();

@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -28,6 +29,8 @@
 #include "base/lexifile/Lexifile.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/CAD_DlgFile.h"
+#include "core/settings/KtFileServices.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/document/KtDwg.h"
 #include "core/settings/CAD_Mnu.h"
@@ -36,6 +39,8 @@
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSlbRO.h"
 #include "core/symbols/KtSymExp.h"
+#include "core/symbols/KtSymExpOps.h"
+#include "core/symbolswx/KtDlgSymbolFields.h"
 #include "core/symbols/KtSymList.h"
 #include "core/symbols/KtSymTree.h"
 #include "core/util/CAD_Msg.h"
@@ -82,6 +87,27 @@ void MakeCompactToolbar(wxToolBar& toolbar)
 }
 
 constexpr int kPendingImagesTimer = 900;
+// The tree scrolls while a drag of symbols is held above or below it.
+constexpr int kScrollUpTimer = 1;
+constexpr int kScrollDownTimer = 2;
+// The list menu's entries.
+constexpr int kCmdDeleteSymbols = 782;
+constexpr int kCmdDrawInsert = 783;
+constexpr int kCmdEditFieldsEntry = 784;
+constexpr int kCmdCopyMenu = 785;
+constexpr int kCmdFirstDrawing = 786;
+constexpr int kMaxDrawingEntries = 32;
+constexpr int kCmdCopyToCurrent = 819;
+constexpr int kCmdCopyToSelected = 820;
+constexpr int kCmdAutoExplode = 830;
+constexpr int kCmdEditDb = 831;
+// The right drag's menu.
+constexpr int kCmdDropCopy = 282;
+constexpr int kCmdDropCancel = 284;
+// The application flag the menu reads.
+constexpr uint32_t kAppFlagNoLibraries = 0x10000;
+// Characters of a list item's text read as a symbol's name.
+constexpr int kItemNameChars = 64;
 // The entries of a library file's menu in the tree.
 constexpr int kCmdSetLibraryCurrent = 770;
 constexpr int kCmdRenameLibrary = 771;
@@ -264,6 +290,25 @@ private:
     void SetCurrentFromList();
     void MarkItem(int item);
     void End(int command);
+    // The operations on the selected symbols.
+    KtSymExpSource Source() const;
+    void AfterOperation(const KtSymExpOutcome& outcome);
+    void DeleteSymbols();
+    void EditSelSymFields();
+    void Import();
+    void SymListContextMenu(const wxPoint& at);
+    void CopyTo(const std::string& destination);
+    void LoadTo(KtDwg* drawing);
+    // Dragging symbols onto a library or drawing of the tree.
+    void BeginSymbolDrag(bool right);
+    void OnDragMouse(wxMouseEvent& event);
+    // The tree item under a screen point that takes a drop (none: not ok).
+    wxTreeItemId DropTarget(const wxPoint& screen) const;
+    // The drop on a tree item: a copy into its library or a load into its
+    // drawing (a right drag asks first).
+    void DropSelSyms(KtDwg* drawing, const std::string& path, const wxPoint& at);
+    void EndSymbolDrag();
+    void AutoScroll(int direction);
     int SelectedCount() const { return m_list ? m_list->GetSelectedItemCount() : 0; }
     bool TreeSelectionIsLibrary() const;
     static std::string CoreOnlyText(int id)
@@ -312,6 +357,12 @@ private:
     gulong m_mountSignals[2] = {0, 0};
     std::vector<std::string> m_mountSlots;
     bool m_ended = false;
+    // The drag of symbols: the button and the item drop-highlighted.
+    bool m_symbolDrag = false;
+    bool m_rightDrag = false;
+    wxTreeItemId m_dropItem;
+    int m_scrollDirection = 0;
+    wxPoint m_pressAt = wxDefaultPosition;
 };
 
 std::unique_ptr<SymExpWindow> g_window;
@@ -532,6 +583,32 @@ bool SymExpWindow::Open()
         m_model.SortByColumn(e.GetColumn());
         ShowList();
     });
+    m_list->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+        wxPoint at = e.GetPosition();
+        at = at == wxDefaultPosition ? m_list->ScreenToClient(wxGetMousePosition()) : m_list->ScreenToClient(at);
+        SymListContextMenu(at);
+    });
+    // A drag starts once the pointer moves past the desktop's threshold with
+    // a button held on an item (the list's own drag notice is not sent while
+    // its layout is pending, as it is while the previews come in).
+    for (wxWindow* child : m_list->GetChildren()) {
+        child->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { m_pressAt = e.GetPosition(); e.Skip(); });
+        child->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { m_pressAt = e.GetPosition(); e.Skip(); });
+        child->Bind(wxEVT_MOTION, [this, child](wxMouseEvent& e) {
+            e.Skip();
+            if (m_symbolDrag || !(e.LeftIsDown() || e.RightIsDown()) || m_pressAt == wxDefaultPosition)
+                return;
+            const wxPoint moved = e.GetPosition() - m_pressAt;
+            const int dx = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, child));
+            const int dy = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, child));
+            if (std::abs(moved.x) < dx && std::abs(moved.y) < dy)
+                return;
+            m_pressAt = wxDefaultPosition;
+            BeginSymbolDrag(e.RightIsDown() && !e.LeftIsDown());
+        });
+        child->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { m_pressAt = wxDefaultPosition; e.Skip(); });
+        child->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { m_pressAt = wxDefaultPosition; e.Skip(); });
+    }
 
     // 9. Status, list, buttons, the toolkit's initialisation.
     UpdateStatus();
@@ -1021,7 +1098,7 @@ void SymExpWindow::SymExpKeyHook(wxKeyEvent& event)
             AfterLibraryDeleted();
         m_symbolTree->SetFocus();
         break;
-    case KtSymExpKeyAction::DeleteSymbols: NotBuilt("Delete"); break;
+    case KtSymExpKeyAction::DeleteSymbols: DeleteSymbols(); break;
     case KtSymExpKeyAction::NextTab: ChangeTab(KtSymExpNextTab(KtSymExp().activeRow)); return;
     case KtSymExpKeyAction::RebuildTree: {
         KtSymExp().refresh = true;
@@ -1180,6 +1257,367 @@ void SymExpWindow::SetCurrentFromList()
     UpdateStatus();
 }
 
+KtSymExpSource SymExpWindow::Source() const
+{
+    KtSymExpSource source;
+    source.tab = KtSymExp().activeRow;
+    const KtSymTreeNode* node = m_tree->Node(m_tree->Selected());
+    if (node && node->kind == KtSymTreeNode::Kind::Library)
+        source.library = node->path;
+    auto it = m_drawingItems.find(m_drawingsTree->GetSelection().GetID());
+    if (it != m_drawingItems.end())
+        source.drawing = it->second;
+    for (long i = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
+         i = m_list->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        source.names.push_back(KtSymCutChars(ToUtf8(m_list->GetItemText(i)), kItemNameChars));
+    return source;
+}
+
+void SymExpWindow::AfterOperation(const KtSymExpOutcome& outcome)
+{
+    KtSymExpState& state = KtSymExp();
+    if (outcome.libraryChanged)
+        state.libraryChanged = true;
+    if (outcome.currentLibraryModified)
+        state.currentLibraryModified = true;
+    if (outcome.dataChanged)
+        CAD_DlgSetInfo(m_dialog, 0x200, 1);
+    RefreshSymbolList();
+    UpdateButtons();
+    UpdateStatus();
+}
+
+void SymExpWindow::DeleteSymbols()
+{
+    if (m_library)
+        m_library->Close();
+    KtSymExpOutcome outcome;
+    wxBusyCursor wait;
+    if (DeleteSelSyms(Source(), outcome))
+        AfterOperation(outcome);
+}
+
+void SymExpWindow::EditSelSymFields()
+{
+    const KtSymExpSource source = Source();
+    if (source.names.empty())
+        return;
+    if (m_library)
+        m_library->Close();
+    KtSymExpFieldEdit edit;
+    {
+        wxBusyCursor wait;
+        if (!edit.Begin(source))
+            return;
+    }
+    if (!KtSymFieldsRun(m_window, edit.Target(), edit.Record(), edit.Single(),
+            edit.Single() ? source.names.front() : std::string()))
+        return;
+    KtSymExpOutcome outcome;
+    {
+        wxBusyCursor wait;
+        edit.Apply(outcome);
+    }
+    AfterOperation(outcome);
+}
+
+void SymExpWindow::Import()
+{
+    const KtSymExpSource source = Source();
+    if (source.library.empty())
+        return;
+    if (HvFile::IsExisting(source.library.c_str()) && HvFile::IsReadOnly(source.library.c_str())) {
+        CAD_MsgBox(m_dialog, 0, kMsgErrorBox, int(kIdsUnableToModifyItIsMarkedAs), source.library.c_str());
+        return;
+    }
+    KtFileInfo info;
+    KtFileDlgRequest request;
+    request.fileInfo = &info;
+    request.fileKind = kFileKindDrawing;
+    request.requestFlags = kFileDlgOpen | kFileDlgMustExist;
+    request.titleId = int32_t(kIdsSelectFileSToImport);
+    request.hwndOwner = m_dialog;
+    if (!CAD_DlgFileOpen(&request, nullptr) || info.path.empty())
+        return;
+    if (m_library)
+        m_library->Close();
+    KtSymExpOutcome outcome;
+    {
+        wxBusyCursor wait;
+        ImportSymbolFile(source.library, info.path, outcome);
+    }
+    AfterOperation(outcome);
+}
+
+void SymExpWindow::CopyTo(const std::string& destination)
+{
+    if (m_library)
+        m_library->Close();
+    KtSymExpOutcome outcome;
+    {
+        wxBusyCursor wait;
+        if (!CopySelSymsToLibrary(Source(), destination, outcome))
+            return;
+    }
+    AfterOperation(outcome);
+}
+
+void SymExpWindow::LoadTo(KtDwg* drawing)
+{
+    if (!drawing)
+        return;
+    KtSymExpOutcome outcome;
+    {
+        wxBusyCursor wait;
+        LoadSelSymsToDrawing(Source(), *drawing, outcome);
+    }
+    if (outcome.dataChanged)
+        CAD_DlgSetInfo(m_dialog, 0x200, 1);
+    UpdateStatus();
+}
+
+void SymExpWindow::SymListContextMenu(const wxPoint& at)
+{
+    const int count = SelectedCount();
+    if (count <= 0)
+        return;
+    const KtSymExpSource source = Source();
+    const bool symbolTab = source.tab == 0;
+    const std::string current = KtIni::GetString(kDefaultSymbolLibrary);
+    const uint32_t appFlags = KtGetDlgHost().AppFlags();
+    if (symbolTab && (appFlags & kSymExpAppFlagNoOptical) && source.library.rfind("\\\\", 0) != 0
+        && m_treeHost->IsOnCdRom(source.library)) {
+        CAD_MsgBox(m_dialog, 0, kMsgErrorBox, int(kKt2IdsSymExpUnableToReadSymbol), "");
+        return;
+    }
+    PfMenu texts;
+    for (int id : {kSymExpListSetCurrent, kSymExpSelectAll, kCmdCopyMenu, kCmdEditFieldsEntry, kCmdDeleteSymbols,
+             kCmdAutoExplode, kCmdDrawInsert, kCmdEditDb, kCmdCopyToCurrent, kCmdCopyToSelected})
+        CAD_MnuAppend(&texts, id, MF_STRING);
+    auto text = [&](int id) {
+        for (int i = 0; i < texts.GetItemCount(); ++i)
+            if (const PfMenu::Item* item = texts.ItemAt(i); item && item->id == id)
+                return FromUtf8(item->text);
+        return wxString::Format("%d", id);
+    };
+    wxMenu menu;
+    if (count == 1)
+        menu.Append(kSymExpListSetCurrent, text(kSymExpListSetCurrent));
+    menu.Append(kSymExpSelectAll, text(kSymExpSelectAll));
+    menu.AppendSeparator();
+    // The copy destinations.
+    auto* copies = new wxMenu;
+    std::error_code error;
+    const bool currentExists = !current.empty() && std::filesystem::is_regular_file(current, error);
+    if (!symbolTab && !(appFlags & kAppFlagNoLibraries)) {
+        copies->Append(kCmdCopyToCurrent, text(kCmdCopyToCurrent));
+        copies->Enable(kCmdCopyToCurrent, currentExists);
+        if (!source.library.empty() && source.library != current)
+            copies->Append(kCmdCopyToSelected, FromUtf8(source.library));
+    }
+    if (symbolTab && !source.library.empty() && source.library != current) {
+        copies->Append(kCmdCopyToCurrent, text(kCmdCopyToCurrent));
+        copies->Enable(kCmdCopyToCurrent, currentExists);
+    }
+    std::vector<KtDwg*> drawings;
+    std::vector<wxString> titles;
+    for (wxTreeItemId item = m_drawingsTree->GetFirstVisibleItem(); item.IsOk() && int(drawings.size()) < kMaxDrawingEntries;
+         item = m_drawingsTree->GetNextVisible(item)) {
+        auto it = m_drawingItems.find(item.GetID());
+        if (it == m_drawingItems.end() || (!symbolTab && it->second == source.drawing))
+            continue;
+        drawings.push_back(it->second);
+        titles.push_back(m_drawingsTree->GetItemText(item));
+    }
+    if (!drawings.empty() && copies->GetMenuItemCount() > 0)
+        copies->AppendSeparator();
+    for (size_t i = 0; i < drawings.size(); ++i)
+        copies->Append(kCmdFirstDrawing + int(i), titles[i]);
+    if (copies->GetMenuItemCount() > 0)
+        menu.AppendSubMenu(copies, text(kCmdCopyMenu));
+    else
+        delete copies;
+    menu.Append(kCmdEditFieldsEntry, text(kCmdEditFieldsEntry));
+    menu.AppendSeparator();
+    menu.Append(kCmdDeleteSymbols, text(kCmdDeleteSymbols));
+    KtSymExpFlagStates flags;
+    std::unique_ptr<KtSlb> flagLibrary;
+    if (symbolTab) {
+        if (m_library)
+            m_library->Close();
+        flagLibrary = std::make_unique<KtSlb>();
+        if (!source.library.empty() && flagLibrary->Open(HvFile(source.library.c_str()), false))
+            flags = KtSymExpReadFlags(*flagLibrary, source.names);
+        menu.AppendSeparator();
+        menu.AppendCheckItem(kCmdAutoExplode, text(kCmdAutoExplode))->Check(flags.autoExplode);
+        menu.AppendCheckItem(kCmdDrawInsert, text(kCmdDrawInsert))->Check(flags.drawInsert);
+        menu.AppendCheckItem(kCmdEditDb, text(kCmdEditDb))->Check(flags.editDb);
+    }
+    KtSymExp().menuHelp = true;
+    const int chosen = m_list->GetPopupMenuSelectionFromUser(menu, at);
+    KtSymExp().menuHelp = false;
+    UpdateStatus();
+    switch (chosen) {
+    case kSymExpListSetCurrent: SetCurrentFromList(); break;
+    case kSymExpSelectAll: Command(kSymExpSelectAll, 0); break;
+    case kCmdEditFieldsEntry: EditSelSymFields(); break;
+    case kCmdDeleteSymbols: DeleteSymbols(); break;
+    case kCmdCopyToCurrent: CopyTo(current); break;
+    case kCmdCopyToSelected: CopyTo(source.library); break;
+    case kCmdAutoExplode:
+    case kCmdDrawInsert:
+    case kCmdEditDb: {
+        const uint32_t flag = chosen == kCmdAutoExplode ? SLBF_AUTOEXPLODE
+            : chosen == kCmdDrawInsert                  ? SLBF_DRAWINSERT
+                                                        : SLBF_EDITDB;
+        const bool allSet = chosen == kCmdAutoExplode ? flags.autoExplode
+            : chosen == kCmdDrawInsert                ? flags.drawInsert
+                                                      : flags.editDb;
+        if (flagLibrary && flagLibrary->IsOpen() && KtSymExpChangeFlag(*flagLibrary, source.names, flag, allSet))
+            KtSymExp().libraryChanged = true;
+        break;
+    }
+    default:
+        if (chosen >= kCmdFirstDrawing && chosen < kCmdFirstDrawing + int(drawings.size()))
+            LoadTo(drawings[size_t(chosen - kCmdFirstDrawing)]);
+        break;
+    }
+    if (flagLibrary)
+        flagLibrary->Close();
+}
+
+void SymExpWindow::BeginSymbolDrag(bool right)
+{
+    if (SelectedCount() <= 0 || m_symbolDrag)
+        return;
+    m_symbolDrag = true;
+    m_rightDrag = right;
+    KtSymExp().dragging = true;
+    m_window->Bind(wxEVT_MOTION, &SymExpWindow::OnDragMouse, this);
+    m_window->Bind(wxEVT_LEFT_UP, &SymExpWindow::OnDragMouse, this);
+    m_window->Bind(wxEVT_RIGHT_UP, &SymExpWindow::OnDragMouse, this);
+    m_window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndSymbolDrag(); });
+    m_window->CaptureMouse();
+}
+
+wxTreeItemId SymExpWindow::DropTarget(const wxPoint& screen) const
+{
+    const bool drawings = KtSymExp().activeRow == 1;
+    wxTreeCtrl* tree = drawings ? m_drawingsTree : m_symbolTree;
+    int flags = 0;
+    const wxTreeItemId item = tree->HitTest(tree->ScreenToClient(screen), flags);
+    if (!item.IsOk() || item == tree->GetSelection()
+        || !(flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMRIGHT)))
+        return {};
+    if (drawings)
+        return m_drawingItems.count(item.GetID()) ? item : wxTreeItemId();
+    auto it = m_modelItems.find(item.GetID());
+    const KtSymTreeNode* node = it != m_modelItems.end() ? m_tree->Node(it->second) : nullptr;
+    return node && node->kind == KtSymTreeNode::Kind::Library && KtSymExpIsLibraryName(node->path, KtSymExp().tabs[0].extension)
+        ? item
+        : wxTreeItemId();
+}
+
+void SymExpWindow::AutoScroll(int direction)
+{
+    if (direction == m_scrollDirection)
+        return;
+    KtDlgKillTimer(m_dialog, kScrollUpTimer);
+    KtDlgKillTimer(m_dialog, kScrollDownTimer);
+    m_scrollDirection = direction;
+    if (direction != 0)
+        KtDlgSetTimer(m_dialog, direction < 0 ? kScrollUpTimer : kScrollDownTimer,
+            std::max(1, KtIni::GetIndex(kAutoScrollDelay) / 2));
+}
+
+void SymExpWindow::OnDragMouse(wxMouseEvent& event)
+{
+    if (!m_symbolDrag)
+        return;
+    wxTreeCtrl* tree = KtSymExp().activeRow == 1 ? m_drawingsTree : m_symbolTree;
+    const wxPoint screen = m_window->ClientToScreen(event.GetPosition());
+    const wxRect area = tree->GetScreenRect();
+    const wxTreeItemId target = area.Contains(screen) ? DropTarget(screen) : wxTreeItemId();
+    if (event.Moving() || event.Dragging()) {
+        if (m_dropItem.IsOk() && m_dropItem != target)
+            tree->SetItemDropHighlight(m_dropItem, false);
+        m_dropItem = target;
+        if (target.IsOk()) {
+            tree->EnsureVisible(target);
+            tree->SetItemDropHighlight(target, true);
+        }
+        if (area.Contains(screen))
+            AutoScroll(0);
+        else if (screen.x >= area.GetLeft() && screen.x < area.GetRight())
+            AutoScroll(screen.y < area.GetTop() ? -1 : screen.y >= area.GetBottom() ? 1 : 0);
+        else
+            AutoScroll(0);
+        m_window->SetCursor(target.IsOk() ? wxCursor(wxCURSOR_HAND) : wxCursor(wxCURSOR_NO_ENTRY));
+        return;
+    }
+    const bool released = m_rightDrag ? event.RightUp() : event.LeftUp();
+    if (!released) {
+        EndSymbolDrag(); // the other button ends the drag
+        return;
+    }
+    const bool drawings = KtSymExp().activeRow == 1;
+    std::string path;
+    KtDwg* drawing = nullptr;
+    if (target.IsOk()) {
+        if (drawings) {
+            drawing = m_drawingItems.at(target.GetID());
+        } else if (auto it = m_modelItems.find(target.GetID()); it != m_modelItems.end()) {
+            if (const KtSymTreeNode* node = m_tree->Node(it->second))
+                path = node->path;
+        }
+    }
+    EndSymbolDrag();
+    if (target.IsOk())
+        DropSelSyms(drawing, path, event.GetPosition());
+}
+
+void SymExpWindow::DropSelSyms(KtDwg* drawing, const std::string& path, const wxPoint& at)
+{
+    const bool drawings = KtSymExp().activeRow == 1;
+    int choice = kCmdDropCopy;
+    if (m_rightDrag) {
+        PfMenu texts;
+        CAD_MnuAppend(&texts, kCmdDropCopy, MF_STRING);
+        CAD_MnuAppend(&texts, kCmdDropCancel, MF_STRING);
+        wxMenu menu;
+        for (int i = 0; i < texts.GetItemCount(); ++i)
+            if (const PfMenu::Item* item = texts.ItemAt(i)) {
+                if (item->id == kCmdDropCancel)
+                    menu.AppendSeparator();
+                menu.Append(item->id, FromUtf8(item->text));
+            }
+        choice = m_window->GetPopupMenuSelectionFromUser(menu, at);
+    }
+    if (choice != kCmdDropCopy)
+        return;
+    if (drawings)
+        LoadTo(drawing);
+    else
+        CopyTo(path);
+}
+
+void SymExpWindow::EndSymbolDrag()
+{
+    wxTreeCtrl* tree = KtSymExp().activeRow == 1 ? m_drawingsTree : m_symbolTree;
+    if (m_dropItem.IsOk())
+        tree->SetItemDropHighlight(m_dropItem, false);
+    m_dropItem = wxTreeItemId();
+    AutoScroll(0);
+    if (m_window->HasCapture())
+        m_window->ReleaseMouse();
+    m_window->Unbind(wxEVT_MOTION, &SymExpWindow::OnDragMouse, this);
+    m_window->Unbind(wxEVT_LEFT_UP, &SymExpWindow::OnDragMouse, this);
+    m_window->Unbind(wxEVT_RIGHT_UP, &SymExpWindow::OnDragMouse, this);
+    m_window->SetCursor(wxNullCursor);
+    m_symbolDrag = false;
+    KtSymExp().dragging = false;
+}
+
 void SymExpWindow::End(int command)
 {
     KtSymExpState& state = KtSymExp();
@@ -1201,7 +1639,7 @@ void SymExpWindow::End(int command)
         ChangeTab(0);
         CAD_MsgBox(m_dialog, 0, kMsgErrorBox, int(kKt2IdsSymExpSelectCurrentLibrary));
         return;
-    case KtSymExpEnd::CancelDrag: state.dragging = false; return;
+    case KtSymExpEnd::CancelDrag: EndSymbolDrag(); return;
     case KtSymExpEnd::End: break;
     }
     const std::string library = KtIni::GetString(kDefaultSymbolLibrary);
@@ -1245,11 +1683,11 @@ intptr_t SymExpWindow::Command(int id, int /*code*/)
     case kSymExpClose:
     case kSymExpEscape: End(id); return 1;
     case kSymExpSetCurrent: SetCurrentFromList(); return 1;
-    case kSymExpEditFields: NotBuilt("Edit Fields"); return 1;
-    case kSymExpDelete: NotBuilt("Delete"); return 1;
+    case kSymExpEditFields: EditSelSymFields(); return 1;
+    case kSymExpDelete: DeleteSymbols(); return 1;
     case kSymExpImport:
         if (KtSymExp().activeRow == 0)
-            NotBuilt("Import");
+            Import();
         return 1;
     case kSymExpNewLibrary: {
         if (KtSymExp().activeRow != 0)
@@ -1277,6 +1715,20 @@ intptr_t SymExpWindow::Command(int id, int /*code*/)
 
 void SymExpWindow::Timer(int id)
 {
+    if (id == kScrollUpTimer || id == kScrollDownTimer) {
+        wxTreeCtrl* tree = KtSymExp().activeRow == 1 ? m_drawingsTree : m_symbolTree;
+        wxTreeItemId next = tree->GetFirstVisibleItem();
+        if (next.IsOk() && id == kScrollUpTimer) {
+            next = tree->GetPrevVisible(next);
+        } else {
+            // The first item below the tree's view.
+            for (int n = 0; next.IsOk() && tree->IsVisible(next) && n < 10000; ++n)
+                next = tree->GetNextVisible(next);
+        }
+        if (next.IsOk())
+            tree->EnsureVisible(next);
+        return;
+    }
     if (id == kPendingImagesTimer) {
         ShowPendingImages();
         return;
@@ -1385,4 +1837,38 @@ bool KtSymExpRunForDrawing(KtDwg& drawing)
 {
     int done = 0;
     return CAD_SymExpRun(&drawing, &done);
+}
+
+extern "C" bool CAD_SymExpEditFields(PfWindow* owner, int index)
+{
+    const std::string library = KtIni::GetString(kDefaultSymbolLibrary);
+    if (library.empty())
+        return false;
+    if (HvFile::IsExisting(library.c_str()) && HvFile::IsReadOnly(library.c_str())) {
+        CAD_MsgBox(owner, 0, kMsgErrorBox, int(kIdsUnableToModifyItIsMarkedAs), library.c_str());
+        return false;
+    }
+    std::string name;
+    {
+        KtSlbRO reader;
+        if (!reader.Open(HvFile(library.c_str())))
+            return false;
+        name = KtSymCutChars(reader.Name(index), kSymNameChars);
+    }
+    if (name.empty())
+        return false;
+    KtSymExpSource source;
+    source.library = library;
+    source.names = {name};
+    KtSymExpFieldEdit edit;
+    if (!edit.Begin(source))
+        return false;
+    if (KtSymFieldsRun(KtWx(owner), edit.Target(), edit.Record(), true, name)) {
+        KtSymExpOutcome outcome;
+        const bool renamed = edit.Record().nameChanged;
+        edit.Apply(outcome);
+        if (renamed && g_appCalls.symbolLibraryChanged)
+            g_appCalls.symbolLibraryChanged(library.c_str());
+    }
+    return true;
 }

@@ -22,6 +22,9 @@ extern "C" {
 // Close. done, when given, is set to 1 whatever the result. A start while
 // a run is open is refused (false).
 bool CAD_SymExpRun(KtDwg* drawing, int* done);
+// Edits the fields of symbol index of the current library in "Symbol
+// Fields"; false when nothing was done.
+bool CAD_SymExpEditFields(PfWindow* owner, int index);
 }
 
 // The dialog procedure of dialog 93.

@@ -138,6 +138,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"tooltip and grips of opening dialogs", "call"},
         {"symbol explorer of the drawings", "call"},
         {"application calls of the symbol explorer", "call"},
+        {"application calls of symbol creation", "call"},
         {"palette colour mixing", "call"},
         {"control windows", "call"},
         {"typed value fields", "call"},

@@ -38,6 +38,14 @@
 #include "core/util/KtAppCommands.h"
 #include "core/symbols/tests/KtSlbFixture.h"
 #include "core/symbolswx/KtDlgSymbolExplorer.h"
+#include "core/dialogs/CAD_Grid.h"
+#include "core/entities/KtDbLine.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/KtSymFields.h"
+#include "core/symbols/KtSymCreate.h"
+#include "core/symbolswx/KtDlgSymbolCreate.h"
+#include "core/commands/KtSets.h"
+#include "core/symbols/tests/KtSlbDirectoryDump.h"
 #include "platform/PfImage.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestButtonPictures.h"
@@ -52,10 +60,13 @@ public:
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override
     {
         boxes.push_back(request.text);
+        if (request.buttons == PfMessageButtons::YesNoCancel)
+            return yesNoCancelAnswer;
         return request.buttons == PfMessageButtons::YesNo ? questionAnswer : PfMessageAnswer::Ok;
     }
     std::vector<std::string> boxes;
     PfMessageAnswer questionAnswer = PfMessageAnswer::Yes;
+    PfMessageAnswer yesNoCancelAnswer = PfMessageAnswer::Ok;
 };
 
 // The command texts the programs' application object gives menus, from the
@@ -808,3 +819,255 @@ TEST_F(KtSymExpWindow, TheToolBarShowsItsButtonsWholeAndEachClickDoesItsJob)
     EXPECT_TRUE(icons) << "the icons button does not show the icon style";
     EXPECT_TRUE(editing) << "New Library does not start a library whose name is edited";
 }
+
+namespace {
+
+// ---- Operations on the listed symbols -------------------------------------------------------
+
+// A library written by the library code: Oak, Fir and Elm with types and
+// descriptions; Fir carries a flag and an object id.
+std::string WrittenLibrary(KtSlbFixture& fixture, KtDwg& dwg, const std::string& path)
+{
+    EXPECT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+    KtSlb library;
+    EXPECT_TRUE(library.Open(HvFile(path), false));
+    int id = 700;
+    for (const char* name : {"Oak", "Fir", "Elm"}) {
+        auto* s = new KtDbSymbol;
+        s->SetName(name);
+        s->SetType("Tree");
+        s->SetDescription((std::string("About ") + name).c_str());
+        EXPECT_GE(s->AddToDwg(dwg.EntityHost(), nullptr, 0), 0);
+        s->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 0)), true);
+        s->SetObjectID(id++);
+        EXPECT_EQ(library.AddSymbol(&dwg, s, false), KT_STATUS_OK);
+    }
+    EXPECT_TRUE(library.SetFlags(1, 0x2));
+    library.Close();
+    (void)fixture;
+    return path;
+}
+
+std::vector<std::string> LibraryNames(const std::string& path)
+{
+    KtSlbRO library(path);
+    std::vector<std::string> names;
+    for (int i = 0; i < library.GetCount(); ++i)
+        names.push_back(library.Name(i));
+    return names;
+}
+
+TEST_F(KtSymExpWindow, ASymbolDraggedOntoALibraryIsCopiedAndDeleteLeavesABackup)
+{
+    const std::string trees = WrittenLibrary(*this, *m_dwg, Path("Trees.slb"));
+    const std::string user = Path("User.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(user.c_str()));
+    KtIni::SetString(kDefaultSymbolLibrary, trees.c_str(), true);
+    m_bridge.questionAnswer = PfMessageAnswer::Yes;
+    int done = 0;
+    bool shown = false;
+    std::vector<std::string> listed, after;
+    bool dragged = false;
+    Run(
+        [&](PfXWindow window) {
+            wxListCtrl* list = Control<wxListCtrl>(kSymExpList);
+            if (!list)
+                return;
+            for (int i = 0; i < list->GetItemCount(); ++i)
+                listed.push_back(list->GetItemText(i).utf8_string());
+            // Oak (the last by name) dragged onto User.slb in the tree.
+            const long oak = list->FindItem(-1, "Oak");
+            wxRect r;
+            wxPoint to;
+            if (oak < 0 || !list->GetItemRect(oak, r, wxLIST_RECT_LABEL) || !LabelCentre("User.slb", to))
+                return;
+            // The press selects the item (a click just before it would make
+            // the press a double click).
+            const wxPoint from = list->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+            // The steps by hand: this program reads each motion between them.
+            dragged = input.MoveTo(input.Root(), from.x, from.y) && input.Press(1);
+            PfWxPump(3, 20);
+            for (int i = 1; dragged && i <= 20; ++i) {
+                dragged = input.MoveTo(input.Root(), from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20);
+                PfWxPump(2, 20);
+            }
+            dragged = input.Release(1) && dragged;
+            PfWxPump(5, 20);
+            input.WaitFor([&] { return LibraryNames(user).size() == 1; }, 10000);
+            PfWxPump(10, 20);
+            input.KeepScreenshot(window, "symexp-dragged");
+            // Fir deleted with the Delete button, answered Yes.
+            const long fir = list->FindItem(-1, "Fir");
+            if (fir >= 0)
+                ClickListItem(int(fir));
+            ClickCentreOf(kSymExpDelete);
+            input.WaitFor([&] { return list->FindItem(-1, "Fir") < 0; }, 10000);
+            for (int i = 0; i < list->GetItemCount(); ++i)
+                after.push_back(list->GetItemText(i).utf8_string());
+            input.KeepScreenshot(window, "symexp-deleted");
+            ClickCentreOf(kSymExpClose);
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(dragged) << input.Error();
+    EXPECT_EQ(listed, (std::vector<std::string>{"Elm", "Fir", "Oak"}));
+    EXPECT_EQ(LibraryNames(user), (std::vector<std::string>{"Oak"}));
+    EXPECT_EQ(LibraryNames(trees), (std::vector<std::string>{"Oak", "Elm"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"Elm", "Oak"}));
+    EXPECT_TRUE(std::filesystem::exists(Path("Trees.BAK")));
+    EXPECT_EQ(LibraryNames(Path("Trees.BAK")), (std::vector<std::string>{"Oak", "Fir", "Elm"}));
+    EXPECT_EQ(m_bridge.boxes, (std::vector<std::string>{"Do you really want to delete the content 'Fir'?"}));
+}
+
+TEST_F(KtSymExpWindow, ADescriptionEditedInSymbolFieldsIsWrittenAtTheSameIndexWithTheSameFlags)
+{
+    const std::string trees = WrittenLibrary(*this, *m_dwg, Path("Trees.slb"));
+    KtIni::SetString(kDefaultSymbolLibrary, trees.c_str(), true);
+    int done = 0;
+    bool shown = false;
+    bool fieldsShown = false, typed = false;
+    Run(
+        [&](PfXWindow window) {
+            wxListCtrl* list = Control<wxListCtrl>(kSymExpList);
+            if (!list)
+                return;
+            const long fir = list->FindItem(-1, "Fir");
+            if (fir < 0)
+                return;
+            ClickListItem(int(fir));
+            // "Symbol Fields" runs its own loop: it is driven from a timer.
+            wxTimer timer;
+            timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (fieldsShown)
+                    return;
+                const PfXWindow fields = input.WaitForWindow("Fir - Symbol Fields", 10);
+                if (!fields)
+                    return;
+                fieldsShown = true;
+                timer.Stop();
+                PfWxPump(10, 20);
+                wxWindow* grid = wxWindow::FindWindowById(kSymFieldsGrid);
+                tagRECT cell{};
+                if (grid && CAD_GridCellScreenRect(KtPf(grid), kSymFieldsRowDescription, kSymFieldsColumnValue, &cell)) {
+                    const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+                    input.Click(input.Root(), x, y);
+                    PfWxPump(5, 20);
+                    input.Click(input.Root(), x, y);
+                    input.WaitFor([] { return wxWindow::FindWindowById(kGridEditorId) != nullptr; }, 5000);
+                    input.Key("Ctrl+a");
+                    typed = input.Type("A tall fir");
+                    input.Key("Return");
+                    PfWxPump(5, 20);
+                }
+                input.KeepScreenshot(fields, "symexp-fields");
+                ClickCentreOf(wxID_OK);
+            });
+            timer.Start(100);
+            ClickCentreOf(kSymExpEditFields);
+            input.WaitFor([&] { return fieldsShown && !wxWindow::FindWindowById(kSymFieldsGrid); }, 30000);
+            timer.Stop();
+            PfWxPump(10, 20);
+            input.KeepScreenshot(window, "symexp-after-fields");
+            ClickCentreOf(kSymExpClose);
+        },
+        done, shown);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(fieldsShown);
+    EXPECT_TRUE(typed);
+    std::string dump;
+    ASSERT_TRUE(KtSlbDirectoryDump(trees, dump)) << dump;
+    EXPECT_EQ(dump,
+        "0\tOak\tTree\tAbout Oak\t0\t700\n"
+        "1\tFir\tTree\tA tall fir\t2\t701\n"
+        "2\tElm\tTree\tAbout Elm\t0\t702\n");
+    EXPECT_TRUE(m_bridge.boxes.empty()) << ::testing::PrintToString(m_bridge.boxes);
+}
+
+TEST_F(KtSymExpWindow, TheWizardMakesGateFromThreeLinesAndSavesItInUserTyped)
+{
+    KtIni::SetString(kPathSymbol, m_folder.c_str(), true);
+    const KtDwgSelectionFactory before = KtDwgSetSelectionFactory(&KtSetsMake);
+    std::unique_ptr<KtDwg> drawing = NewDrawing();
+    KtSets* sets = KtDwgGetSets(drawing.get());
+    ASSERT_NE(sets, nullptr);
+    for (const double x : {2.0, 4.0, 6.0}) {
+        auto* line = new KtDbLine(KtGePoint3d(x, 3, 0), KtGePoint3d(x + 1, 8, 0));
+        line->AddToDwg(drawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        ASSERT_TRUE(sets->UserAdd(line, false));
+    }
+    KtSymCreate().CloseLibrary();
+    KtSymCreate().BeginRun();
+    KtSymCreate().saveInLibrary = false;
+    KtSymCreate().basepointMethod = kSymBasepointSelect;
+    m_bridge.yesNoCancelAnswer = PfMessageAnswer::Yes;
+    bool shown = false, ended = false, finished = false, made = false;
+    auto* open = new wxButton(frame, wxID_ANY, "Create Symbol...", wxPoint(20, 20), wxSize(180, 32));
+    open->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+        frame->CallAfter([&] {
+            const PfXWindow window = input.WaitForWindow("Create Symbol Definition");
+            shown = window != 0;
+            if (!shown)
+                return;
+            PfWxPump(10, 20);
+            ClickCentreOf(kSymCreateNameEdit);
+            input.Type("Gate");
+            input.Key("Tab");
+            input.Key("Home"); // the first base point row, Lower Left Corner
+            PfWxPump(5, 20);
+            ClickCentreOf(kSymCreateSaveCheck);
+            PfWxPump(5, 20);
+            wxWindow* library = wxWindow::FindWindowById(kSymCreateLibraryCombo);
+            if (library) {
+                const wxRect r = library->GetScreenRect();
+                input.Click(input.Root(), r.x + r.width / 3, r.y + r.height / 2);
+                input.Type("User");
+            }
+            PfWxPump(5, 20);
+            input.KeepScreenshot(window, "symcreate-name");
+            ClickCentreOf(wxID_FORWARD);
+            input.WaitFor([] {
+                wxWindow* type = wxWindow::FindWindowById(kSymCreateTypeCombo);
+                return type && type->IsShownOnScreen();
+            }, 10000);
+            PfWxPump(5, 20);
+            wxWindow* type = wxWindow::FindWindowById(kSymCreateTypeCombo);
+            if (type) {
+                const wxRect r = type->GetScreenRect();
+                input.Click(input.Root(), r.x + r.width / 3, r.y + r.height / 2);
+                input.Type("Fence");
+            }
+            PfWxPump(5, 20);
+            input.KeepScreenshot(window, "symcreate-fields");
+            ClickCentreOf(wxID_FORWARD); // Finish
+        });
+        finished = KtSymCreateRunWizard(frame, *drawing);
+        if (finished)
+            made = KtSymCreateAfterWizard(*drawing, nullptr);
+        ended = true;
+    });
+    PfWxPump(5, 20);
+    const wxRect r = open->GetScreenRect();
+    EXPECT_TRUE(input.Click(input.Root(), r.x + r.width / 2, r.y + r.height / 2)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return ended; }, 60000)) << "the wizard did not open and end";
+    open->Destroy();
+    PfWxPump(5, 10);
+    KtDwgSetSelectionFactory(before);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(made) << ::testing::PrintToString(m_bridge.boxes);
+    auto* gate = dynamic_cast<KtDbSymbol*>(drawing->FindSymbol("Gate"));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->SymbolType(), "Fence");
+    // Lower left corner (2, 3): the first line starts at the origin.
+    auto* first = dynamic_cast<KtDbLine*>(*gate->GetEntList(kSymList2D)->begin());
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->startPoint().x, 0);
+    EXPECT_DOUBLE_EQ(first->startPoint().y, 0);
+    std::string dump;
+    ASSERT_TRUE(KtSlbDirectoryDump(Path("User.slb"), dump)) << dump;
+    EXPECT_EQ(dump, "0\tGate\tFence\t\t0\t-1\n");
+    EXPECT_EQ(m_bridge.boxes,
+        (std::vector<std::string>{"Symbol library " + Path("User.slb") + " does not exist. OK to create?"}));
+}
+
+} // namespace

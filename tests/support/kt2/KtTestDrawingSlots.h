@@ -76,6 +76,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"current library's names of the symbol table", "call"},
         {"symbol explorer of the drawings", "call"},
         {"application calls of the symbol explorer", "call"},
+        {"application calls of symbol creation", "call"},
     };
     own.insert(own.end(), std::begin(kShared), std::end(kShared));
     return own;
