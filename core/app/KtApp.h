@@ -276,6 +276,8 @@ public:
     {
         return (m_appFlags2 & kAppFlags2Planner) && (m_appFlags2 & kAppFlags2Landscape);
     }
+    // The symbol editor, whose selection shows its size on the edit bar.
+    virtual bool IsSymbolEditor() const { return false; }
     bool IsLimitedUser() const { return m_limitedUser; }
 
     bool m_startFinished = false;

@@ -89,6 +89,7 @@ public:
     // The number of the clipboard format named by GetTypeID (0 before the
     // start-up registered it).
     uint16_t ClipboardFormat() const { return m_clipboardFormat; }
+    bool IsSymbolEditor() const override { return true; }
 
     // Reads the command line (the libraries known, so that an "/open:" of a
     // library that is none is refused); InitInstance's step 2.
