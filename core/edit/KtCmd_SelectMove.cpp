@@ -75,6 +75,8 @@ constexpr std::size_t kTransferInitialBytes = 8194;
 constexpr std::uint32_t kTransferSaveFlags = 7;
 constexpr std::uint32_t kTransferLoadFlags = 7;
 
+// The filter id of the native drawing file.
+constexpr int kNativeDrawingFilter = 1;
 // The kind of an embedded object.
 constexpr int kKindOleObject = 15;
 // The number types of the drag label: a length along an axis, a distance
@@ -102,13 +104,14 @@ void ClearEditBar(KtDwg* drawing)
 }
 
 // The application's native filter, owned by the caller; null without an
-// application or native filter.
+// filter factory.
 std::unique_ptr<KtFilterObject> NativeFilter()
 {
     KtApp* app = KtGetApp();
-    if (!app || app->NativeFilterIndex() == kFilterNoId)
-        return nullptr;
-    return std::unique_ptr<KtFilterObject>(app->GetFilterObject(app->NativeFilterIndex()));
+    if (app && app->NativeFilterIndex() != kFilterNoId)
+        return std::unique_ptr<KtFilterObject>(app->GetFilterObject(app->NativeFilterIndex()));
+    // Without an application the drawings are written as native drawings.
+    return std::unique_ptr<KtFilterObject>(KtApp::MakeFilterObject(kNativeDrawingFilter));
 }
 
 void ShowError(unsigned id)
