@@ -1,5 +1,6 @@
 #include "core/edit/KtCmd_SelectMove.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -370,6 +371,11 @@ void KtCmd_SelectMove::DragOut(KtEvent* event)
     KtView* view = ViewOf(event);
     Unrubberband(view, 0);
     host.ReleaseMouse(view);
+    if (!SourceOpen()) {
+        WarningSound();
+        End(0, 0);
+        return;
+    }
     KtDwg* source = m_sourceDwg;
     KtSets* sets = SetsOf(source);
     if (sets && sets->GetEntityCount(KtSets::kUserSlot) == 1) {
@@ -393,7 +399,7 @@ void KtCmd_SelectMove::DragOut(KtEvent* event)
         extension = "VDN";
     // Whatever the other program answers, it received a copy: a "move"
     // there deletes nothing here.
-    host.DragOut(m_sourceView ? m_sourceView : view, bytes, extension);
+    host.DragOut(view, bytes, extension);
     End(0, 0);
 }
 
@@ -471,11 +477,22 @@ void KtCmd_SelectMove::Command(int id, unsigned wParam, long lParam)
     KtCmd::Command(id, wParam, lParam);
 }
 
+bool KtCmd_SelectMove::SourceOpen() const
+{
+    // Compared, never followed: the source's window may have closed while
+    // the drag went on elsewhere.
+    return m_sourceDwg && !KtGetCmdHost().DrawingViews(m_sourceDwg).empty();
+}
+
 void KtCmd_SelectMove::MoveOrCopy(bool copy)
 {
-    KtDwg* source = m_sourceDwg ? m_sourceDwg : m_dwg;
+    if (!SourceOpen()) {
+        WarningSound();
+        return;
+    }
+    KtDwg* source = m_sourceDwg;
     KtDwg* target = m_dwg ? m_dwg : source;
-    if (!source || SelectedCount(source) == 0)
+    if (SelectedCount(source) == 0)
         return;
     if (!FinitePoint(m_drop) || !FinitePoint(GetSave(0).world)) {
         WarningSound();
@@ -498,7 +515,8 @@ void KtCmd_SelectMove::MoveOrCopy(bool copy)
         const bool moved = KtSelectMoveTransfer(filter.get(), source, target, move, !copy);
         if (grips)
             grips->Update(1, 0);
-        if (m_sourceView)
+        const std::vector<KtView*> sourceViews = host.DrawingViews(source);
+        if (std::find(sourceViews.begin(), sourceViews.end(), m_sourceView) != sourceViews.end())
             host.ActivateViewFrame(m_sourceView);
         if (moved && m_view)
             host.ActivateViewFrame(m_view);

@@ -55,6 +55,8 @@ protected:
     // Hands the release of a press that never dragged back to direct
     // selection as a click (this command ends first).
     void HandBack(KtEvent* event, bool right);
+    // The source drawing is still open in a window.
+    bool SourceOpen() const;
     // The label of the drag on the edit bar's message control.
     void ShowLabel();
 

@@ -1,1 +1,193 @@
+// The selection dragged in the built planner by real input: two lines boxed,
+// a press inside their grips and a drag of 100 pixels moves both by one
+// displacement in one undo step, a Ctrl-drag copies them and leaves the
+// originals, and each Ctrl+Z gives back the exact coordinates. The drawing
+// is read after each Ctrl+S by the native reader.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+
+using Lines = std::vector<std::vector<double>>;
+
+class VozuruzDragSelection : public VozuruzPlanner {
+protected:
+    VozuruzDragSelection() : VozuruzPlanner("vozuruz-drag-selection") {}
+
+    std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
+    std::filesystem::path Drawing() const { return Documents() / "dragtwo.vdn"; }
+
+    // Two level lines one above the other left of the sheet's middle.
+    void WriteDrawing()
+    {
+        std::unique_ptr<KtDwg> dwg = NewPlannerDrawing();
+        ASSERT_TRUE(dwg);
+        const KtGeBox3d s = dwg->Variables().DrawingSheet;
+        sheetBox = s;
+        const double w = s.Max().x - s.Min().x, h = s.Max().y - s.Min().y;
+        for (double fy : { 0.60, 0.45 }) {
+            const double x0 = s.Min().x + 0.25 * w, x1 = s.Min().x + 0.40 * w, y = s.Min().y + fy * h;
+            auto* line = new KtDbLine({ x0, y, 0 }, { x1, y, 0 });
+            line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        }
+        std::filesystem::create_directories(Documents());
+        const Bytes bytes = Save(*dwg);
+        std::ofstream(Drawing(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::unique_ptr<KtDwg> back = NewDrawing();
+        ASSERT_TRUE(Load(*back, bytes));
+        original = LinesOf(*back);
+        ASSERT_EQ(original.size(), 2u);
+    }
+    void OpenTheDrawing()
+    {
+        ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
+        const PfXWindow open = WaitForOpenBox();
+        ASSERT_NE(open, 0u) << "no open box";
+        ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
+        ASSERT_TRUE(input.Type(Drawing().filename().string()) && input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("dragtwo") != std::string::npos; }, 30000))
+            << "the drawing did not open: " << input.Title(main);
+        ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+        ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
+        MapSheet(sheetBox);
+    }
+    // The lines of dwg as their ends, sorted.
+    static Lines LinesOf(KtDwg& dwg)
+    {
+        Lines out;
+        if (KtDbList* list = dwg.GetListMain())
+            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
+                if (auto* line = dynamic_cast<KtDbLine*>(e))
+                    out.push_back({ line->startPoint().x, line->startPoint().y, line->endPoint().x, line->endPoint().y });
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Ctrl+S, and the lines of the saved drawing once test takes them; the
+    // last ones read on timeout.
+    Lines SavedWhen(const std::function<bool(const Lines&)>& test)
+    {
+        Lines lines;
+        if (!Keys({ "Ctrl+s" }))
+            return lines;
+        input.WaitFor([&] {
+            std::unique_ptr<KtDwg> dwg = ReadDrawing(Drawing());
+            lines = dwg ? LinesOf(*dwg) : Lines{};
+            return test(lines);
+        }, 60000);
+        return lines;
+    }
+    // Whether the grips' green handles show.
+    bool GripsShow()
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            int green = 0;
+            for (int y = 0; y < shot.Height(); ++y)
+                for (int x = 0; x < shot.Width(); ++x) {
+                    const PfRgba c = shot.Pixel(x, y);
+                    green += c.g > 150 && c.r < 100 && c.b < 100;
+                }
+            return green > 20;
+        }, 20000);
+    }
+    // Both lines boxed from left to right.
+    bool BoxBoth()
+    {
+        const Pixel from = Screen({ original[0][0] - 40 * perPixelX, original[1][1] + 30 * perPixelY });
+        const Pixel to = Screen({ original[0][2] + 40 * perPixelX, original[0][1] - 30 * perPixelY });
+        return input.Drag(main, from.x, from.y, to.x, to.y, 1, 20) && input.Sync(main) && Away() && GripsShow();
+    }
+    // A press inside the grips, a quarter along and between the lines, and
+    // a drag of 100 pixels to the right.
+    bool DragInside(bool ctrl)
+    {
+        const Pixel p = Screen({ original[0][0] + 0.25 * (original[0][2] - original[0][0]),
+            (original[0][1] + original[1][1]) / 2 });
+        if (ctrl && !(input.MoveTo(main, p.x, p.y) && input.KeyDown("Ctrl") && input.Sync(main)))
+            return false;
+        const bool dragged = input.Drag(main, p.x, p.y, p.x + 100, p.y, 1, 25) && input.Sync(main);
+        if (ctrl && !(input.KeyUp("Ctrl") && input.Sync(main)))
+            return false;
+        return dragged && Away();
+    }
+    // The displacement of moved from original, when both lines moved alike
+    // and kept their length.
+    static bool MovedAlike(const Lines& from, const Lines& to, double& dx, double& dy)
+    {
+        if (from.size() != 2 || to.size() != 2)
+            return false;
+        dx = to[0][0] - from[0][0];
+        dy = to[0][1] - from[0][1];
+        for (size_t i = 0; i < 2; ++i)
+            if (to[i][0] - from[i][0] != dx || to[i][2] - from[i][2] != dx || to[i][1] - from[i][1] != dy
+                || to[i][3] - from[i][3] != dy)
+                return false;
+        return dx != 0;
+    }
+
+    KtGeBox3d sheetBox;
+    Lines original;
+};
+
+TEST_F(VozuruzDragSelection, APressInsideTheGripsDragsTheSelectionCtrlCopiesAndEachIsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+
+    // The move: both lines by one displacement, about 100 pixels right.
+    ASSERT_TRUE(BoxBoth()) << "the box selects nothing: " << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-selected.png")) << input.Error();
+    ASSERT_TRUE(DragInside(false)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-moved.png")) << input.Error();
+    double dx = 0, dy = 0;
+    const Lines moved = SavedWhen([&](const Lines& lines) { return MovedAlike(original, lines, dx, dy); });
+    ASSERT_TRUE(MovedAlike(original, moved, dx, dy)) << "the lines did not move by one displacement";
+    // The drop snaps: within a few pixels of the pointer's 100.
+    EXPECT_NEAR(dx / perPixelX, 100, 12);
+    EXPECT_NEAR(dy / perPixelY, 0, 12);
+
+    // One Ctrl+Z: the exact coordinates again.
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    const Lines undone = SavedWhen([&](const Lines& lines) { return lines == original; });
+    EXPECT_EQ(undone, original) << "Ctrl+Z did not take the move back";
+
+    // The copy: the originals stay and two more lie a drag away.
+    ASSERT_TRUE(BoxBoth()) << "the box selects nothing after the undo: " << input.Error();
+    ASSERT_TRUE(DragInside(true)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-copied.png")) << input.Error();
+    const Lines copied = SavedWhen([](const Lines& lines) { return lines.size() == 4; });
+    ASSERT_EQ(copied.size(), 4u) << "Ctrl and a drag made no copy";
+    Lines kept, copies;
+    for (const auto& line : copied)
+        (std::find(original.begin(), original.end(), line) != original.end() ? kept : copies).push_back(line);
+    EXPECT_EQ(kept, original) << "the copy moved the originals";
+    double cx = 0, cy = 0;
+    EXPECT_TRUE(MovedAlike(original, copies, cx, cy)) << "the copies lie apart";
+    EXPECT_NEAR(cx / perPixelX, 100, 12);
+
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away()) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    const Lines back = SavedWhen([&](const Lines& lines) { return lines == original; });
+    EXPECT_EQ(back, original) << "Ctrl+Z did not take the copy back";
+}
+
+} // namespace

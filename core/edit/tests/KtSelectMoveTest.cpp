@@ -72,6 +72,16 @@ class MoveHost : public KtEditDrawingHost {
 public:
     KtDwg* DrawingOf(KtView* v) override { return v == second ? secondDwg : dwg; }
     KtView* ActiveView() override { return active; }
+    std::vector<KtView*> DrawingViews(KtDwg* d) override
+    {
+        if (d && d == closed)
+            return {};
+        if (d == dwg)
+            return {first};
+        if (d && d == secondDwg)
+            return {second};
+        return {};
+    }
     KtView* ViewAtPoint(KtView*, int x, int y, CPoint& client) override
     {
         if (!second || x < 100)
@@ -97,7 +107,9 @@ public:
         return menuAnswer;
     }
     KtView* active = nullptr;
+    KtView* first = nullptr;
     KtView* second = nullptr;
+    KtDwg* closed = nullptr;
     KtDwg* secondDwg = nullptr;
     std::vector<KtView*> activated;
     int outsideX = 1 << 20;
@@ -118,6 +130,7 @@ protected:
         moveHost.dwg = dwg.get();
         moveHost.drawing = dwg.get();
         moveHost.active = view.get();
+        moveHost.first = view.get();
         moveHost.activeView = view.get();
         moveHost.editBar = &bar;
         m_hostBefore = KtSetCmdHost(&moveHost);
@@ -522,6 +535,25 @@ TEST_F(KtSelectMoveTest, TheSelectionExportIsANativeFileOfTheSelectionOnly)
     ASSERT_NE(filter->ImportDrawing(other->EntityHost(), load), 0);
     EXPECT_EQ(LinesOf(other.get()), (Ends{{10, 10, 30, 10}}));
     EXPECT_TRUE(KtSelectMoveExport(nullptr, dwg.get()).empty());
+}
+
+TEST_F(KtSelectMoveTest, ADropAfterTheSourceDrawingClosedChangesNothingAndBeeps)
+{
+    KtDbLine* a = Line(10, 10, 30, 10);
+    Select(dwg.get(), {a});
+    auto direct = Direct();
+    auto move = PressAbout(*direct);
+    const KtGePoint3d about = KtDwgGrips(dwg.get())->aboutPoint();
+    KtEvent drag = At(view.get(), about.x + 20, about.y, kEvtKeyLeft);
+    move->SendLBDrag(&drag);
+    // The source's window goes while the button is still down.
+    moveHost.closed = dwg.get();
+    Ui().sounds.clear();
+    KtEvent up = At(view.get(), about.x + 20, about.y, 0);
+    move->SendLBUp(&up);
+    EXPECT_EQ(move->ends, 1);
+    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(LinesOf(dwg.get()), (Ends{{10, 10, 30, 10}}));
 }
 
 TEST(KtAboutCircleTest, TheRadiusIsFiveSixteenthsOfTheHandleSize)
