@@ -20,6 +20,12 @@
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
+// The font cache the fonts of the tests' drawings fill is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using namespace vozuruz_tests;
@@ -93,18 +99,20 @@ protected:
         }, 60000);
         return lines;
     }
-    // Whether the grips' green handles show.
+    // Whether a grip's green handle shows around the selection's top-left
+    // corner, where the upper line starts.
     bool GripsShow()
     {
+        const Pixel corner = Screen({ original[1][0], original[1][1] });
         return input.WaitFor([&] {
             const PfImage shot = input.Capture(main);
             int green = 0;
-            for (int y = 0; y < shot.Height(); ++y)
-                for (int x = 0; x < shot.Width(); ++x) {
+            for (int y = corner.y - 6; y <= corner.y + 6; ++y)
+                for (int x = corner.x - 6; x <= corner.x + 6; ++x) {
                     const PfRgba c = shot.Pixel(x, y);
                     green += c.g > 150 && c.r < 100 && c.b < 100;
                 }
-            return green > 20;
+            return green > 8;
         }, 20000);
     }
     // Both lines boxed from left to right.
@@ -172,6 +180,7 @@ TEST_F(VozuruzDragSelection, APressInsideTheGripsDragsTheSelectionCtrlCopiesAndE
 
     // The copy: the originals stay and two more lie a drag away.
     ASSERT_TRUE(BoxBoth()) << "the box selects nothing after the undo: " << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-selected-again.png")) << input.Error();
     ASSERT_TRUE(DragInside(true)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-copied.png")) << input.Error();
     const Lines copied = SavedWhen([](const Lines& lines) { return lines.size() == 4; });
