@@ -38,6 +38,7 @@ protected:
 
     std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
     std::filesystem::path Drawing() const { return Documents() / "dragtwo.vdn"; }
+    std::filesystem::path Other() const { return Documents() / "dragother.vdn"; }
 
     // Two level lines one above the other left of the sheet's middle.
     void WriteDrawing()
@@ -60,15 +61,22 @@ protected:
         ASSERT_TRUE(Load(*back, bytes));
         original = LinesOf(*back);
         ASSERT_EQ(original.size(), 2u);
+        // The other drawing: a new planner drawing with nothing on it.
+        std::unique_ptr<KtDwg> other = NewPlannerDrawing();
+        const Bytes empty = Save(*other);
+        std::ofstream(Other(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(empty.data()), std::streamsize(empty.size()));
     }
-    void OpenTheDrawing()
+    void OpenTheDrawing() { OpenTheDrawing(Drawing()); }
+    void OpenTheDrawing(const std::filesystem::path& path)
     {
         ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
         const PfXWindow open = WaitForOpenBox();
         ASSERT_NE(open, 0u) << "no open box";
         ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
-        ASSERT_TRUE(input.Type(Drawing().filename().string()) && input.Key("Return")) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("dragtwo") != std::string::npos; }, 30000))
+        ASSERT_TRUE(input.Type(path.filename().string()) && input.Key("Return")) << input.Error();
+        const std::string stem = path.stem().string();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find(stem) != std::string::npos; }, 30000))
             << "the drawing did not open: " << input.Title(main);
         ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
         ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
@@ -87,13 +95,14 @@ protected:
     }
     // Ctrl+S, and the lines of the saved drawing once test takes them; the
     // last ones read on timeout.
-    Lines SavedWhen(const std::function<bool(const Lines&)>& test)
+    Lines SavedWhen(const std::function<bool(const Lines&)>& test) { return SavedWhen(Drawing(), test); }
+    Lines SavedWhen(const std::filesystem::path& path, const std::function<bool(const Lines&)>& test)
     {
         Lines lines;
         if (!Keys({ "Ctrl+s" }))
             return lines;
         input.WaitFor([&] {
-            std::unique_ptr<KtDwg> dwg = ReadDrawing(Drawing());
+            std::unique_ptr<KtDwg> dwg = ReadDrawing(path);
             lines = dwg ? LinesOf(*dwg) : Lines{};
             return test(lines);
         }, 60000);
@@ -135,6 +144,63 @@ protected:
             return false;
         return dragged && Away();
     }
+    // The green of the grips' handles in the half of the main window left
+    // (or right) of its middle: their bounding box, width 0 for none.
+    Box GripsIn(const PfImage& shot, bool left) const
+    {
+        const int half = shot.Width() / 2;
+        int x0 = shot.Width(), y0 = shot.Height(), x1 = -1, y1 = -1;
+        // Below the bars and above the status bar: the panes.
+        for (int y = sheet.inside.y - 40; y < shot.Height() - 30; ++y)
+            for (int x = left ? 0 : half; x < (left ? half : shot.Width()); ++x) {
+                // The handles are filled squares: green with green two
+                // pixels away on the four diagonals (the axes' marks are
+                // lines and arrow heads).
+                const auto green = [&](int u, int v) {
+                    const PfRgba c = shot.Pixel(std::clamp(u, 0, shot.Width() - 1), std::clamp(v, 0, shot.Height() - 1));
+                    return c.g > 150 && c.r < 100 && c.b < 100;
+                };
+                if (green(x, y) && green(x - 2, y - 2) && green(x + 2, y - 2) && green(x - 2, y + 2)
+                    && green(x + 2, y + 2)) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+        return x1 < 0 ? Box{ 0, 0, 0, 0 } : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+    }
+    // A drag from inside the grips of the selection shown in the source
+    // half to the same place of the other half, with Ctrl for a copy.
+    // The grips show only in the active drawing's window: once the drop
+    // made the other one active, the place they showed at is pressed.
+    bool DragAcross(bool sourceLeft, bool ctrl)
+    {
+        Box grips;
+        if (input.WaitFor([&] {
+                grips = GripsIn(input.Capture(main), sourceLeft);
+                return grips.width > 20 && grips.height > 20;
+            }, lastGrips.width > 0 ? 3000 : 20000))
+            lastGrips = grips;
+        else if (lastGrips.width > 0)
+            grips = lastGrips;
+        else
+            return false;
+        const int x = grips.x + grips.width / 4, y = grips.y + grips.height / 2;
+        const int across = (sourceLeft ? 1 : -1) * input.Geometry(main).width / 2;
+        if (ctrl && !(input.MoveTo(main, x, y) && input.KeyDown("Ctrl") && input.Sync(main)))
+            return false;
+        const bool dragged = input.Drag(main, x, y, x + across, y, 1, 40) && input.Sync(main);
+        if (ctrl && !(input.KeyUp("Ctrl") && input.Sync(main)))
+            return false;
+        return dragged && Away();
+    }
+    // Whether to has the two lines of from moved by one displacement.
+    static bool SameShape(const Lines& from, const Lines& to)
+    {
+        double dx = 0, dy = 0;
+        return MovedAlike(from, to, dx, dy);
+    }
     // The displacement of moved from original, when both lines moved alike
     // and kept their length.
     static bool MovedAlike(const Lines& from, const Lines& to, double& dx, double& dy)
@@ -143,15 +209,19 @@ protected:
             return false;
         dx = to[0][0] - from[0][0];
         dy = to[0][1] - from[0][1];
+        // Each coordinate is moved by one addition: the differences agree
+        // to the last bits of the coordinates.
+        const auto same = [](double a, double b) { return std::fabs(a - b) < 1e-9; };
         for (size_t i = 0; i < 2; ++i)
-            if (to[i][0] - from[i][0] != dx || to[i][2] - from[i][2] != dx || to[i][1] - from[i][1] != dy
-                || to[i][3] - from[i][3] != dy)
+            if (!same(to[i][0] - from[i][0], dx) || !same(to[i][2] - from[i][2], dx)
+                || !same(to[i][1] - from[i][1], dy) || !same(to[i][3] - from[i][3], dy))
                 return false;
-        return dx != 0;
+        return std::fabs(dx) > 1e-6;
     }
 
     KtGeBox3d sheetBox;
     Lines original;
+    Box lastGrips{ 0, 0, 0, 0 };
 };
 
 TEST_F(VozuruzDragSelection, APressInsideTheGripsDragsTheSelectionCtrlCopiesAndEachIsOneUndoStep)
@@ -197,6 +267,72 @@ TEST_F(VozuruzDragSelection, APressInsideTheGripsDragsTheSelectionCtrlCopiesAndE
     ASSERT_TRUE(StandsStill(main)) << input.Error();
     const Lines back = SavedWhen([&](const Lines& lines) { return lines == original; });
     EXPECT_EQ(back, original) << "Ctrl+Z did not take the copy back";
+}
+
+TEST_F(VozuruzDragSelection, ADragIntoTheTiledWindowOfAnotherDrawingCopiesWithCtrlAndMovesWithout)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    // The start's untitled drawing goes, so that the two tiled are the two
+    // files.
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_TRUE(PickFromMenu("Alt+F", { MenuRow{ 3, 0 } }, "vozuruz-drag-file-menu.png") && MenusClosed())
+        << input.Error();
+    const bool closed = input.WaitFor([&] { return !FindSheet(input.Capture(main)).found; }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-untitled-closed.png")) << input.Error();
+    ASSERT_TRUE(closed) << "the untitled drawing stays";
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing(Other()));
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing(Drawing()));
+    // Selected while its window fills the frame, then the two side by side.
+    ASSERT_TRUE(BoxBoth()) << "the box selects nothing: " << input.Error();
+    ASSERT_TRUE(PickFromMenu("Alt+W", { MenuRow{ 2, 0 } }, "vozuruz-drag-window-menu.png") && MenusClosed())
+        << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    PfImage shot;
+    bool sourceLeft = false;
+    const bool oneSide = input.WaitFor([&] {
+        shot = input.Capture(main);
+        const Box left = GripsIn(shot, true), right = GripsIn(shot, false);
+        sourceLeft = left.width > 0;
+        return (left.width > 0) != (right.width > 0);
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-tiled.png")) << input.Error();
+    ASSERT_TRUE(oneSide) << "the tiled windows do not show the selection in one of them";
+
+    // Without Ctrl: the lines go there, and the other drawing, active after
+    // the drop, holds them selected.
+    ASSERT_TRUE(DragAcross(sourceLeft, false)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-moved-across.png")) << input.Error();
+    const Lines there = SavedWhen(Other(), [](const Lines& lines) { return lines.size() == 2; });
+    ASSERT_EQ(there.size(), 2u) << "the move brought nothing into the other drawing";
+    EXPECT_TRUE(SameShape(original, there)) << "the lines there are not the selection moved by one displacement";
+
+    // With Ctrl from there back here: a copy here, which is the active
+    // drawing after the drop. Here only the copy is: the move deleted the
+    // lines it took.
+    // The save let the selection go: a box around where the lines went
+    // selects them again.
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the save: " << input.Error();
+    {
+        const int across = (sourceLeft ? 1 : -1) * input.Geometry(main).width / 2;
+        const Box& g = lastGrips;
+        ASSERT_TRUE(input.Drag(main, g.x + across - 25, g.y - 25, g.x + across + g.width + 25, g.y + g.height + 25, 1, 20)
+            && input.Sync(main) && Away())
+            << input.Error();
+    }
+    lastGrips = Box{ 0, 0, 0, 0 };
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-selected-there.png")) << input.Error();
+    ASSERT_TRUE(DragAcross(!sourceLeft, true)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-copied-back.png")) << input.Error();
+    const Lines here = SavedWhen(Drawing(), [](const Lines& lines) { return lines.size() == 2; });
+    ASSERT_EQ(here.size(), 2u) << "the copy back brought " << here.size() << " lines";
+    EXPECT_TRUE(SameShape(there, here)) << "the copy is not the selection moved by one displacement";
+    EXPECT_NE(here, original) << "the copy lies where the originals were: the move did not take them";
+    {
+        std::unique_ptr<KtDwg> other = ReadDrawing(Other());
+        ASSERT_TRUE(other);
+        EXPECT_EQ(LinesOf(*other), there) << "the copy changed the drawing it came from";
+    }
 }
 
 } // namespace
