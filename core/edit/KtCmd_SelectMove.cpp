@@ -67,8 +67,6 @@ constexpr uint32_t kEvtMenuKey = 0x2000;
 // The lock kept over the move with KeepOrthoLock, and the lock-off command.
 constexpr int kLockOrtho = 4;
 constexpr int kCmdLockOff = 432;
-// The undo step of a transfer and of a move out of a drawing.
-constexpr int kUndoDelete = kCmdCommand150;
 // The memory file a transfer is written into.
 constexpr std::size_t kTransferInitialBytes = 8194;
 // Save and load flags of a transfer: the selection only, read quietly,

@@ -469,6 +469,31 @@ TEST_F(KtSelectMoveTest, ADragOutOfTheMainWindowOffersANativeCopyAndAMoveAnswerD
     }
 }
 
+// An entity of the embedded objects' kind.
+class EmbeddedStandIn : public KtDbLine {
+public:
+    using KtDbLine::KtDbLine;
+    std::int32_t Type() const override { return 15; }
+};
+
+TEST_F(KtSelectMoveTest, AnEmbeddedObjectAloneIsNotDraggedOutAndSaysSo)
+{
+    KtFiltersInstall();
+    auto* embedded = new EmbeddedStandIn(KtGePoint3d(10, 10, 0), KtGePoint3d(30, 10, 0));
+    Add(embedded);
+    Select(dwg.get(), {embedded});
+    moveHost.outsideX = 90;
+    Ui().boxes.clear();
+    auto direct = Direct();
+    auto move = PressAbout(*direct);
+    KtEvent drag = At(view.get(), 95, 50, kEvtKeyLeft);
+    move->SendLBDrag(&drag);
+    EXPECT_EQ(move->ends, 1);
+    EXPECT_TRUE(moveHost.offered.empty()) << "nothing is offered";
+    EXPECT_EQ(Ui().boxes.size(), 1u) << "the drag says it cannot be made";
+    EXPECT_EQ(InDrawing().size(), 1u);
+}
+
 TEST_F(KtSelectMoveTest, ADragOverAViewOfAnotherDrawingActivatesItAndTheDropCopiesOrMovesThere)
 {
     KtFiltersInstall();
