@@ -106,6 +106,9 @@ protected:
             lines = dwg ? LinesOf(*dwg) : Lines{};
             return test(lines);
         }, 60000);
+        // The planner brings its plan up to date after the file is written
+        // (a progress window shows): the next input waits until it is done.
+        StandsStill(main);
         return lines;
     }
     // Whether a grip's green handle shows around the selection's top-left
