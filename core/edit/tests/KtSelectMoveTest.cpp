@@ -581,6 +581,22 @@ TEST_F(KtSelectMoveTest, ADropAfterTheSourceDrawingClosedChangesNothingAndBeeps)
     EXPECT_EQ(LinesOf(dwg.get()), (Ends{{10, 10, 30, 10}}));
 }
 
+TEST_F(KtSelectMoveTest, TheAboutGripsMenuOffersMovingTheReferencePointFirst)
+{
+    KtDbLine* a = Line(10, 10, 30, 10);
+    KtDbLine* b = Line(10, 30, 30, 30);
+    Select(dwg.get(), {a, b});
+    auto direct = Direct();
+    const KtGePoint3d about = KtDwgGrips(dwg.get())->aboutPoint();
+    KtEvent down = At(view.get(), about.x, about.y, kEvtKeyRight);
+    down.SetFlags(kEvtMouse);
+    direct->SendRBDown(&down);
+    ASSERT_GE(moveHost.menu.size(), 2u);
+    EXPECT_EQ(moveHost.menu[0].id, kCmdCommand87);
+    EXPECT_FALSE(moveHost.menu[0].grayed);
+    EXPECT_EQ(moveHost.menu[1].id, kCmdCommand89);
+}
+
 TEST(KtAboutCircleTest, TheRadiusIsFiveSixteenthsOfTheHandleSize)
 {
     const struct {
