@@ -276,6 +276,11 @@ public:
     {
         return (m_appFlags2 & kAppFlags2Planner) && (m_appFlags2 & kAppFlags2Landscape);
     }
+    // The symbol editor, whose selection shows its size on the edit bar.
+    virtual bool IsSymbolEditor() const { return false; }
+    // The number of the program's own clipboard format, which a drag of the
+    // selection out of the main window offers (0: none).
+    virtual uint16_t ClipboardFormat() const { return 0; }
     bool IsLimitedUser() const { return m_limitedUser; }
 
     bool m_startFinished = false;

@@ -24,10 +24,16 @@ int CAD_CmdIsSelectMove() { return ActiveSelectMove() ? 1 : 0; }
 KtDwg* CAD_CmdSelectMoveDwg()
 {
     const KtCmd* command = ActiveSelectMove();
+    if (const auto* face = dynamic_cast<const KtSelectMoveFace*>(command))
+        return face->SourceDwg();
     return command ? command->GetDwg() : nullptr;
 }
 
-int CAD_CmdSelectMoveCrossView() { return 0; }
+int CAD_CmdSelectMoveCrossView()
+{
+    const auto* face = dynamic_cast<const KtSelectMoveFace*>(ActiveSelectMove());
+    return face && face->CrossView() ? 1 : 0;
+}
 
 int CAD_CmdRunSimple(int id)
 {

@@ -9,9 +9,19 @@ int CAD_CmdIsSelectMove();
 // The drawing the active select-and-move command moves the selection of;
 // null when select-and-move is not active.
 KtDwg* CAD_CmdSelectMoveDwg();
-// 1 while the active select-and-move command drags between views. The
-// command keeps this itself; until it is built no drag crosses views.
+// 1 while the active select-and-move command drags between views.
 int CAD_CmdSelectMoveCrossView();
+
+// What the select-and-move command (core/edit) tells the rubber band of its
+// drag.
+class KtSelectMoveFace {
+public:
+    virtual ~KtSelectMoveFace() = default;
+    // The drawing whose selection is dragged.
+    virtual KtDwg* SourceDwg() const = 0;
+    // The drag is over a view other than the one it started in.
+    virtual bool CrossView() const = 0;
+};
 
 // Runs id as a non-interactive command: a command of id is pushed on the
 // active command's stack and ended at once, so that the built-in action of

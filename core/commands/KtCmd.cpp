@@ -675,7 +675,7 @@ int KtCmd::DisplayContextMenu(PfWindow* window, int flag)
         item.id = entry.id;
         item.text = entry.text.empty() ? CommandText(entry.id, 1, kMessageSize) : entry.text;
         KtAppCommands* commands = KtGetAppCommands();
-        item.grayed = commands && commands->IsCommandDisabled(entry.id, 5) != 0;
+        item.grayed = (entry.flags & kCmdMenuGrayed) || (commands && commands->IsCommandDisabled(entry.id, 5) != 0);
         item.checked = (entry.flags & kCmdMenuChecked) != 0;
         item.isDefault = (entry.flags & kCmdMenuDefault) != 0;
         items.push_back(std::move(item));

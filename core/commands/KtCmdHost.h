@@ -32,6 +32,12 @@ struct CRect;
 inline constexpr unsigned kCmdMenuChecked = 0x08;
 // The default entry of a context menu, shown in bold (MF_DEFAULT).
 inline constexpr unsigned kCmdMenuDefault = 0x1000;
+// A context-menu entry shown greyed (MF_GRAYED).
+inline constexpr unsigned kCmdMenuGrayed = 0x01;
+// The effects a drag out of the main window answers with.
+inline constexpr unsigned kDragOutNone = 0;
+inline constexpr unsigned kDragOutCopy = 1;
+inline constexpr unsigned kDragOutMove = 2;
 
 struct KtCmdMenuItem {
     int id = 0;
@@ -166,6 +172,25 @@ public:
     // Moves the pointer to (x, y) of view's client area; false where the
     // session cannot move the pointer.
     virtual bool WarpPointer(KtView* /*view*/, int /*x*/, int /*y*/) { return false; }
+
+    // ---- Dragging the selection across windows ----
+    // The point (x, y) of view's client area lies inside the main frame's
+    // window (always without a window layer).
+    virtual bool IsInMainWindow(KtView* /*view*/, int /*x*/, int /*y*/) { return true; }
+    // The drawing view under the point (x, y) of view's client area, with
+    // the point in that view's client coordinates; null where no drawing
+    // view is.
+    virtual KtView* ViewAtPoint(KtView* /*view*/, int /*x*/, int /*y*/, CPoint& /*client*/) { return nullptr; }
+    // The child frame of view's window becomes the active one.
+    virtual void ActivateViewFrame(KtView* /*view*/) {}
+    // Offers a native drawing (its bytes) to other programs by drag and drop,
+    // in the program's clipboard format and as a temporary drawing file with
+    // extension; the drop effect (kDragOut...), none without a window layer.
+    virtual unsigned DragOut(KtView* /*view*/, const std::vector<std::uint8_t>& /*bytes*/,
+        const std::string& /*extension*/)
+    {
+        return 0;
+    }
 };
 
 // Installs host (null: the defaults) and returns the one installed before.

@@ -11,6 +11,7 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtCmdStack.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
@@ -21,6 +22,8 @@
 #include "core/edit/CAD_RepeatTransform.h"
 #include "core/edit/CAD_Select.h"
 #include "core/edit/CAD_Tran.h"
+#include "core/edit/KtCmd_SelectMove.h"
+#include "core/edit/KtCtl_Size.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntityAids.h"
@@ -79,7 +82,7 @@ constexpr std::int32_t kSelectionCsSet = 1;
 // The selection summary's control set and its message control.
 constexpr int kSummarySet = 105;
 constexpr int kCtlMessage = 2374;
-constexpr unsigned kCtlMessageStyle = 144;
+constexpr unsigned kSummaryMessageStyle = 144;
 // The kind of a symbol insert.
 constexpr int kKindInsert = 14;
 
@@ -268,7 +271,12 @@ void KtCmd_SelectDirect::ShowSelection(unsigned count)
             if (AnyExplodable())
                 bar->AddCommand(kCmdExplode, 0, false);
             bar->AddCommand(kCmdCommand595, 0, false);
-            bar->AddMessage(kCtlMessage, kCtlMessageStyle, false);
+            if (KtApp* app = KtGetApp(); app && app->IsSymbolEditor()) {
+                bar->AddControl(kCtl_SizeWidth, 0, false);
+                bar->AddControl(kCtl_SizeHeight, 0, false);
+                bar->AddControl(kCtl_SizeConstrain, 0, false);
+            }
+            bar->AddMessage(kCtlMessage, kSummaryMessageStyle, false);
             bar->EndControlSet();
             bar->SetMessageText(kCtlMessage, KtSelectionSummaryText(count));
         }
@@ -363,9 +371,11 @@ void KtCmd_SelectDirect::Press(KtEvent* event, bool right)
         grips->Unrubberband();
     const CPoint device = event->GetMousePoint();
     const bool shift = (event->GetMouseFlags() & kEvtKeyShift) != 0;
-    if (grips && grips->IsEnabled() && grips->HitTest(view, device)) {
-        // Dragging a grip or the about point is the grip and move commands'
-        // work, which this program does not have yet.
+    KtGrip* hit = grips && grips->IsEnabled() ? grips->HitTest(view, device) : nullptr;
+    const bool about = hit && hit == grips->GetAboutHandle();
+    if (hit && !about) {
+        // Dragging one grip is the grip command's work, which this program
+        // does not have yet.
         Restart();
         return;
     }
@@ -374,13 +384,25 @@ void KtCmd_SelectDirect::Press(KtEvent* event, bool right)
     m_rightPress = right;
     host.CaptureMouse(view);
     KtGePoint3d world;
-    if (!MapToWorld(view, device, world))
+    if (about)
+        world = grips->aboutPoint();
+    else if (!MapToWorld(view, device, world))
         return;
-    if (grips && SelectedCount(m_dwg) > 0 && !shift && grips->hitFace(view, world) != KtGrips::kNoFace) {
-        // Moving the selection by a face of the cube waits for the move
-        // command.
-        host.ReleaseMouse(view);
-        Restart();
+    const bool face = !about && grips && SelectedCount(m_dwg) > 0 && !shift &&
+        grips->hitFace(view, world) != KtGrips::kNoFace;
+    if (about || face) {
+        // The selection is dragged by the about point or by the face: the
+        // move takes the press as its grab point.
+        KtEvent down = *event;
+        down.SetWorldPoint(world);
+        InitSave(0);
+        SaveXYZ(&down, 0, nullptr);
+        if (face && m_dwg)
+            m_dwg->SetWorkingPlanes(grips->aboutPoint());
+        host.CommandSend(kCmdSelectMove, kSendCode, 0, 0);
+        if (about)
+            if (KtCmd* move = host.ActiveCommand(); move && move != this)
+                move->SetSnapDefault(1);
         return;
     }
     m_dragState = 0;
@@ -473,7 +495,7 @@ void KtCmd_SelectDirect::RBDown(KtEvent* event)
     if (hit && hit == grips->GetAboutHandle()) {
         grips->Unrubberband();
         CreateContextMenu();
-        // 87 (moving the about point) waits for the move commands.
+        AppendContextMenu(kCmdCommand87, 0);
         AppendContextMenu(kCmdCommand89, 0);
         if (SelectedCount(m_dwg) == 1)
             AppendContextMenu(kCmdCommand88, 0);
@@ -716,6 +738,14 @@ void KtCmd_SelectDirect::Command(int id, unsigned wParam, long lParam)
         KtIni::SetBool(kScaleAboutAboutPoint, !KtIni::GetBool(kScaleAboutAboutPoint));
         if (grips)
             grips->Update(1, 0);
+        break;
+    case kCmdCommand87:
+        if (KtCmdStack* stack = GetStack()) {
+            auto* aboutMove = new KtCmd_SelectAboutMove;
+            aboutMove->SetView(m_view);
+            aboutMove->SetDwg(m_dwg);
+            stack->Create(kCmdCommand87, kCmdSelect, aboutMove, 0, 0, 0);
+        }
         break;
     case kCmdCommand88:
         if (sets && SelectedCount(m_dwg) == 1)

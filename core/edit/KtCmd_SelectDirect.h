@@ -4,14 +4,14 @@
 // command returns to it. A click picks the entity under the pointer, a drag
 // hands over to the box drag (command 95), Delete deletes the selection, the
 // numeric keypad's + and - turn it, Esc lets it go, and the right button
-// offers the selection's context menu.
+// offers the selection's context menu. A press on the about grip or on a
+// face of the grip cube drags the selection (command 105), and the about
+// grip's menu moves the about point (command 87).
 //
-// Not here yet: dragging the selection or one of its grips (the move and grip
-// commands) and with them Shift and the arrow keys, the about point's own
-// move, the marquee's statement forms (the Ctrl box sets the drawing's
-// marquee itself), and the edit bar's selection controls; a press on a grip,
-// on the about grip or on a face of the grip cube leaves the selection as it
-// is.
+// Not here yet: dragging one grip (the grip command) and with it Shift and
+// the arrow keys, the marquee's statement forms (the Ctrl box sets the
+// drawing's marquee itself) and the selection's coordinate-system control; a
+// press on a grip other than the about grip leaves the selection as it is.
 #include "core/commands/KtCmd.h"
 
 class KtCmd_SelectDirect : public KtCmd {

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/PfClipboard.h"
+
 #include "core/app/KtApp.h"
 #include "core/appwx/KtAppWx.h"
 #include "core/document/KtDwgRenderTables.h"
@@ -25,7 +27,9 @@
 #include "core/views/CAD_ViewCommands.h"
 #include "core/views/CAD_ViewScroll.h"
 #include "core/views/CMfcView.h"
+#include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
+#include "core/views/KtDragSource.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMenuWx.h"
@@ -348,4 +352,50 @@ bool KtViewsCmdHost::WarpPointer(KtView* view, int x, int y)
         return false;
     window->WarpPointer(x, y);
     return true;
+}
+
+bool KtViewsCmdHost::IsInMainWindow(KtView* view, int x, int y)
+{
+    CMfcView* window = WindowOf(view);
+    KtMDIFrame* frame = KtViews().mainFrame;
+    if (!window || !frame)
+        return true;
+    return frame->GetScreenRect().Contains(window->ClientToScreen(wxPoint(x, y)));
+}
+
+KtView* KtViewsCmdHost::ViewAtPoint(KtView* view, int x, int y, CPoint& client)
+{
+    CMfcView* window = WindowOf(view);
+    if (!window)
+        return nullptr;
+    const wxPoint screen = window->ClientToScreen(wxPoint(x, y));
+    // The pane under the pointer, or the pane a part of it (a scroll bar)
+    // belongs to.
+    wxWindow* under = wxFindWindowAtPoint(screen);
+    CMfcView* pane = nullptr;
+    for (wxWindow* w = under; w && !pane; w = w->GetParent())
+        pane = dynamic_cast<CMfcView*>(w);
+    if (!pane || !pane->GetKtView() || !pane->IsShownOnScreen())
+        return nullptr;
+    const wxPoint inside = pane->ScreenToClient(screen);
+    client = CPoint(inside.x, inside.y);
+    return pane->GetKtView();
+}
+
+void KtViewsCmdHost::ActivateViewFrame(KtView* view)
+{
+    CMfcView* window = WindowOf(view);
+    KtChildFrame* frame = window ? window->GetParentFrame() : nullptr;
+    if (frame)
+        frame->Activate();
+}
+
+unsigned KtViewsCmdHost::DragOut(KtView* view, const std::vector<std::uint8_t>& bytes, const std::string& extension)
+{
+    CMfcView* window = WindowOf(view);
+    if (!window)
+        return kDragOutNone;
+    KtApp* app = KtGetApp();
+    const std::string format = app ? PfClipboardFormatName(app->ClipboardFormat()) : std::string();
+    return KtDragSelectionOut(window, bytes, format, extension);
 }

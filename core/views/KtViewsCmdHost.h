@@ -74,6 +74,13 @@ public:
     // toolkit's pointer warp (X11 only: other sessions cannot move it).
     bool DesktopOfView(KtView* view, CRect& desktop) override;
     bool WarpPointer(KtView* view, int x, int y) override;
+    // The drag of the selection: the main frame's screen rectangle, the
+    // drawing window under the pointer (the tiled child frames' too), the
+    // child frame brought to the front and the toolkit's drag and drop.
+    bool IsInMainWindow(KtView* view, int x, int y) override;
+    KtView* ViewAtPoint(KtView* view, int x, int y, CPoint& client) override;
+    void ActivateViewFrame(KtView* view) override;
+    unsigned DragOut(KtView* view, const std::vector<std::uint8_t>& bytes, const std::string& extension) override;
 
 private:
     // The drawing contexts ask the application through it while the host is.

@@ -88,7 +88,8 @@ public:
     uint32_t OptionWord() const { return m_optionWord; }
     // The number of the clipboard format named by GetTypeID (0 before the
     // start-up registered it).
-    uint16_t ClipboardFormat() const { return m_clipboardFormat; }
+    uint16_t ClipboardFormat() const override { return m_clipboardFormat; }
+    bool IsSymbolEditor() const override { return true; }
 
     // Reads the command line (the libraries known, so that an "/open:" of a
     // library that is none is refused); InitInstance's step 2.

@@ -181,7 +181,7 @@ public:
     static std::string ControlText(int id, int kind);
     // The number of the clipboard format named by the drawings' type id,
     // kept once InitFinal registered it (0 before).
-    uint16_t ClipboardFormat() const { return m_clipboardFormat; }
+    uint16_t ClipboardFormat() const override { return m_clipboardFormat; }
 
 protected:
     // A new tool bar of the planner's own (the quick-design bar, or a plain
