@@ -101,12 +101,12 @@ TEST_F(LvBarPicturesTest, CommandOneHundredsFaceIsTheFallbackThisTestCompares)
 
 TEST_F(LvBarPicturesTest, EveryControlTheFactoryMakesShowsItsOwnPictures)
 {
-    int made = 0;
+    std::set<int> made;
     for (int id = 1; id < 10000; ++id) {
         std::unique_ptr<KtCtl> control(planner->GetControlObject(id));
         if (!control)
             continue;
-        ++made;
+        made.insert(id);
         control->Init(0, 0);
         std::set<int> icons{control->GetControlIcon()};
         if (auto* box = dynamic_cast<KtCtlCheckBox*>(control.get()))
@@ -120,8 +120,12 @@ TEST_F(LvBarPicturesTest, EveryControlTheFactoryMakesShowsItsOwnPictures)
             if (!NoPicture(icon))
                 ExpectOwnPicture(icon, "control " + std::to_string(id));
     }
-    // The core's line, UCS and guide controls and the planner's own are made.
-    EXPECT_GT(made, 100);
+    // The walk reaches the controls of every folder that fills the bars: the
+    // line's start point, the UCS bar's rotation, the grid bar's spacing,
+    // the camera's azimuth, the text bar's bold, the symbol's origin, the
+    // bar's close button and the planner's edging width.
+    for (int id : {2373, 2404, 3030, 2425, 3820, 2399, 2944, 4186})
+        EXPECT_TRUE(made.count(id)) << "control " << id << " is not made";
 }
 
 TEST_F(LvBarPicturesTest, EveryCommandButtonOfThePlannersEditBarTablesHasItsOwnPicture)
