@@ -15,11 +15,15 @@
 #include "core/entities/KtCtl.h"
 #include "core/entities/KtCtlData.h"
 #include "core/entities/KtCtlSimple.h"
+#include "core/entities/KtCtlTable.h"
 #include "core/landscape/LvApp.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTbl.h"
+#include "core/tables/KtTblDrawing.h"
 #include "planner/app/LvEditBar.h"
 #include "planner/app/LvPlannerApp.h"
+#include "planner/drawing/LvPlannerDwg.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "tests/support/kt2/KtTestApp.h"
 
@@ -54,9 +58,17 @@ protected:
         tables = KtTablesInitTables();
         planner = std::make_unique<LvPlannerApp>();
         planner->InitFinal();
+        // The drawing's own tables (layers, UCS, pens) are those of the
+        // active drawing.
+        drawing = std::make_unique<LvPlannerDwg>(planner.get(), nullptr, 0);
+        ASSERT_TRUE(drawing->Create());
+        activeBefore = KtTblDrawing::Active();
+        KtTblDrawing::SetActive(drawing.get());
     }
     void TearDown() override
     {
+        KtTblDrawing::SetActive(activeBefore);
+        drawing.reset();
         planner.reset();
         tables.reset();
         KtUtilTest::TearDown();
@@ -88,6 +100,8 @@ protected:
 
     std::unique_ptr<KtTables> tables;
     std::unique_ptr<LvPlannerApp> planner;
+    std::unique_ptr<LvPlannerDwg> drawing;
+    KtTblDrawing* activeBefore = nullptr;
 };
 
 TEST_F(LvBarPicturesTest, CommandOneHundredsFaceIsTheFallbackThisTestCompares)
@@ -126,6 +140,36 @@ TEST_F(LvBarPicturesTest, EveryControlTheFactoryMakesShowsItsOwnPictures)
     // bar's close button and the planner's edging width.
     for (int id : {2373, 2404, 3030, 2425, 3820, 2399, 2944, 4186})
         EXPECT_TRUE(made.count(id)) << "control " << id << " is not made";
+}
+
+// A drop-down shows its current row's picture on the bar and each row's in
+// its list: every row of the table of each drop-down the factory makes.
+TEST_F(LvBarPicturesTest, EveryRowOfEachDropDownsTableShowsItsOwnPicture)
+{
+    std::set<int> tablesSeen;
+    for (int id = 1; id < 10000; ++id) {
+        std::unique_ptr<KtCtl> control(planner->GetControlObject(id));
+        auto* box = dynamic_cast<KtCtlTable*>(control.get());
+        if (!box)
+            continue;
+        box->Init(0, 0);
+        KtTbl* table = box->GetTable() >= 0 ? tables->GetTablePtr(box->GetTable(), drawing.get()) : nullptr;
+        if (!table || !tablesSeen.insert(box->GetTable()).second)
+            continue;
+        int first = 0;
+        unsigned count = 0;
+        table->GetRange(&first, &count);
+        for (unsigned i = 0; i < count && i < 4096; ++i) {
+            const int row = first + static_cast<int>(i);
+            const int icon = table->MapRowToID(row);
+            char name[256] = {};
+            table->GetRowName(row, name, sizeof name);
+            if (!NoPicture(icon))
+                ExpectOwnPicture(icon, "control " + std::to_string(id) + " table " + std::to_string(box->GetTable())
+                                           + " row " + std::to_string(row) + " \"" + name + "\"");
+        }
+    }
+    EXPECT_GT(tablesSeen.size(), 5u);
 }
 
 TEST_F(LvBarPicturesTest, EveryCommandButtonOfThePlannersEditBarTablesHasItsOwnPicture)

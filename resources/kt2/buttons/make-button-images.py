@@ -548,6 +548,8 @@ def tool_picture(command, pen):
         VARIANTS[c](pen)
     elif c in EDIT_BAR_PICTURES:
         EDIT_BAR_PICTURES[c](pen)
+    elif c in TABLE_ROW_PICTURES:
+        TABLE_ROW_PICTURES[c](pen)
     elif c == 437:  # The painter's layer switch: three stacked sheets
         for k, fill in ((0, LIGHT_BLUE), (3, YELLOW), (6, GREEN)):
             pen.polygon([(1, 9 - k), (8, 6 - k), (15, 9 - k), (8, 12 - k)], INK, fill)
@@ -2162,6 +2164,208 @@ EDIT_BAR_PICTURES = {
     3748: add_inside, 4175: delete_selection, 4187: callout_arrow, 4190: fillable,
     4192: lambda pen: flare(pen, False), 4193: lambda pen: flare(pen, True),
 }
+
+
+# ---- The drop-downs' row pictures --------------------------------------------
+# A drop-down on the edit or property bar shows its current row's picture,
+# and its list each row's: poly kinds, fill kinds, text anchors, UCS and view
+# presets, grid kinds, layer states.
+
+CUBE = {"A": (2, 5), "B": (8, 2), "C": (14, 5), "D": (8, 8),
+        "a": (2, 12), "b": (8, 9), "c": (14, 12), "d": (8, 15)}
+CUBE_FACES = {"top": "ABCD", "bottom": "abcd", "front": "ADda", "right": "DCcd", "left": "ABba", "back": "BCcb"}
+
+
+def cube_face(pen, face, perspective=False, mark=YELLOW, axes_on_face=False):
+    pts = dict(CUBE)
+    if perspective:
+        # Seen from above: the far edges shorter.
+        pts.update({"a": (3.5, 11.5), "b": (8, 9.5), "c": (12.5, 11.5), "d": (8, 13.5)})
+    poly = lambda f: [pts[k] for k in CUBE_FACES[f]]
+    hidden = face in ("bottom", "left", "back")
+    if hidden:
+        pen.polygon(poly(face), GREY, mark)
+        for a, b in (("B", "b"), ("a", "b"), ("b", "c")):
+            dashed(pen, pts[a][0], pts[a][1], pts[b][0], pts[b][1], GREY, 1.5, 1.5)
+    for f, fill in (("top", WHITE), ("front", LIGHT_BLUE), ("right", BLUE)):
+        pen.polygon(poly(f), INK, None if hidden else (mark if f == face else fill))
+    if axes_on_face:
+        cx = sum(p[0] for p in poly(face)) / 4.0
+        cy = sum(p[1] for p in poly(face)) / 4.0
+        pen.line(cx, cy, cx + 3, cy, RED)
+        pen.line(cx, cy, cx, cy - 3, GREEN)
+
+
+def iso_view(pen, corner):
+    cube_face(pen, "top")
+    x, y = {"SW": (0, 15), "SE": (15, 15), "NE": (15, 0), "NW": (0, 0)}[corner]
+    tx, ty = x + (3 if x == 0 else -3), y + (3 if y == 0 else -3)
+    pen.line(x, y, tx, ty, RED)
+    arrow_head(pen, tx, ty, tx - x, ty - y, RED, 2)
+
+
+def globe(pen):
+    pen.ellipse(7.5, 7.5, 6.5, 6.5, INK, LIGHT_BLUE)
+    pen.ellipse(7.5, 7.5, 3, 6.5, BLUE)
+    pen.line(1, 7.5, 14, 7.5, BLUE)
+    axes(pen, 7.5, 7.5, 6)
+
+
+def view_ucs(pen):
+    pen.box(0, 1, 15, 12, INK, WHITE)
+    pen.line(5, 14, 10, 14, INK)
+    pen.line(7.5, 12, 7.5, 14, INK)
+    axes(pen, 3, 10, 7)
+
+
+def anchor(pen, column, row):
+    for y in (4, 7, 10):
+        pen.line(2, y, 13, y, GREY)
+    pen.box(1, 2, 14, 12, GREY)
+    x = (1, 7.5, 14)[column]
+    y = (12, 7, 2)[row]
+    pen.box(x - 1.5, y - 1.5, x + 1.5, y + 1.5, RED, RED)
+
+
+def fill_kind(pen, kind):
+    if kind == "none":
+        pen.box(1, 1, 14, 14, INK, WHITE)
+        pen.line(1, 14, 14, 1, RED)
+        return
+    if kind == "solid":
+        pen.box(1, 1, 14, 14, INK, BLUE)
+    elif kind == "hatch":
+        pen.box(1, 1, 14, 14, INK, WHITE)
+        for k in (4, 8, 12):
+            pen.line(1, k, k, 1, INK)
+            pen.line(k, 14, 14, k, INK)
+        pen.line(1, 14, 14, 1, INK)
+    elif kind == "texture":
+        pen.box(1, 1, 14, 14, INK, STONE)
+        for y in range(3, 14, 3):
+            for x in range(3 + (y % 2), 14, 3):
+                pen.dot(pen.px(x), pen.px(y), JOINT)
+    elif kind == "user":
+        pen.box(1, 1, 14, 14, INK, WHITE)
+        for k in (5, 10):
+            pen.line(1, k, 14, k, GREEN)
+            pen.line(k, 1, k, 14, GREEN)
+        pencil(pen, 6, 5)
+    elif kind == "bitmap":
+        picture_frame(pen)
+    elif kind == "gradient":
+        region(pen, lambda u, v: 1 <= u <= 14.9 and 1 <= v <= 14.9,
+               lambda x, y: (40 + 200 * x // pen.size, 90 + 150 * x // pen.size, 190 + 60 * x // pen.size, 255))
+        pen.box(1, 1, 14, 14, INK)
+
+
+def poly_kind(pen, kind):
+    if kind == "polyline":
+        pts = zigzag(pen)
+        vertices(pen, pts)
+    elif kind == "polygon":
+        pen.polygon([(1, 4), (8, 1), (14, 6), (11, 14), (3, 12)], INK, LIGHT_BLUE)
+    elif kind == "semicircle":
+        pen.ellipse(7.5, 11, 6.5, 6.5, INK, None, 0, 180)
+        pen.line(1, 11, 14, 11, INK)
+    elif kind == "circle":
+        pen.ellipse(7.5, 7.5, 6.5, 6.5, INK, LIGHT_BLUE)
+    elif kind in ("open spline", "open fitted"):
+        pen.ellipse(5, 8, 4, 5, INK, None, 0, 180)
+        pen.ellipse(13, 8, 4, 5, INK, None, 180, 360)
+        if kind == "open fitted":
+            vertices(pen, [(1, 8), (5, 3), (9, 8), (13, 13)])
+        else:
+            for a, b in (((1, 8), (3, 1)), ((3, 1), (11, 15)), ((11, 15), (15, 8))):
+                dashed(pen, a[0], a[1], b[0], b[1], GREY, 1, 1.5)
+    elif kind in ("closed spline", "closed fitted"):
+        pen.ellipse(6, 7, 5, 5, INK, LIGHT_BLUE, 20, 250)
+        pen.ellipse(9.5, 9, 5, 5, INK, None, 200, 420)
+        if kind == "closed fitted":
+            vertices(pen, [(2, 4), (10, 2), (14, 10), (5, 13)])
+
+
+def grid_kind(pen, kind):
+    if kind == "rectangular":
+        grid(pen, 1, 1, 14, 14, 4, INK)
+    elif kind == "circular":
+        for r in (4, 8, 12):
+            pen.ellipse(1, 14, r, r, INK, None, 0, 90)
+        pen.line(1, 14, 14, 1, INK)
+        pen.line(1, 14, 8, 2, INK)
+        pen.line(1, 14, 13, 7, INK)
+    else:
+        # The isometric planes: two families of lines at 30 degrees, or one
+        # of them and the verticals.
+        for k in range(-8, 16, 4):
+            if kind in ("iso top", "iso left"):
+                pen.line(0, k, 15, k + 8.66, INK)
+            if kind in ("iso top", "iso right"):
+                pen.line(0, k + 8.66, 15, k, INK)
+        if kind != "iso top":
+            for x in (2, 7.5, 13):
+                pen.line(x, 0, x, 15, INK)
+
+
+def grid_minor(pen, kind):
+    grid(pen, 0, 0, 15, 15, 7.5, INK)
+    if kind == "subdivisions":
+        for v in (2.5, 5, 10, 12.5):
+            pen.line(v, 0, v, 15, GREY)
+            pen.line(0, v, 15, v, GREY)
+    elif kind == "offset":
+        for v in (3.75, 11.25):
+            pen.line(v, 0, v, 15, GREY)
+            pen.line(0, v, 15, v, GREY)
+    elif kind == "double offset":
+        for v in (2.5, 5, 10, 12.5):
+            pen.line(v, 0, v, 15, LIGHT_BLUE)
+        for v in (3.75, 11.25):
+            pen.line(0, v, 15, v, GREY)
+
+
+def layer_state(pen, state):
+    sheet = {"masked": GREY, "editable": YELLOW, "background": (200, 200, 205, 255), "current": GREEN}[state]
+    pen.polygon([(1, 9), (8, 6), (15, 9), (8, 12)], INK, sheet)
+    pen.polygon([(1, 5), (8, 2), (15, 5), (8, 8)], GREY if state != "current" else INK,
+                None if state in ("masked", "background") else WHITE)
+    if state == "masked":
+        pen.line(2, 15, 14, 3, RED)
+    elif state == "editable":
+        pencil(pen, 7, 6)
+    elif state == "current":
+        check_badge(pen)
+
+
+TABLE_ROW_PICTURES = {
+    3312: lambda pen: poly_kind(pen, "polyline"), 3313: lambda pen: poly_kind(pen, "polygon"),
+    3747: lambda pen: poly_kind(pen, "semicircle"), 234: lambda pen: poly_kind(pen, "circle"),
+    3314: lambda pen: poly_kind(pen, "open spline"), 3315: lambda pen: poly_kind(pen, "closed spline"),
+    3316: lambda pen: poly_kind(pen, "open fitted"), 3317: lambda pen: poly_kind(pen, "closed fitted"),
+    3300: lambda pen: fill_kind(pen, "none"), 3301: lambda pen: fill_kind(pen, "solid"),
+    3302: lambda pen: fill_kind(pen, "hatch"), 3303: lambda pen: fill_kind(pen, "texture"),
+    3304: lambda pen: fill_kind(pen, "user"), 3305: lambda pen: fill_kind(pen, "bitmap"),
+    3306: lambda pen: fill_kind(pen, "gradient"),
+    3370: globe, 3377: view_ucs,
+    3380: lambda pen: grid_kind(pen, "rectangular"), 3381: lambda pen: grid_kind(pen, "circular"),
+    3383: lambda pen: grid_kind(pen, "iso top"), 3384: lambda pen: grid_kind(pen, "iso left"),
+    3385: lambda pen: grid_kind(pen, "iso right"),
+    3389: lambda pen: grid_minor(pen, "none"), 3390: lambda pen: grid_minor(pen, "subdivisions"),
+    3391: lambda pen: grid_minor(pen, "offset"), 3392: lambda pen: grid_minor(pen, "double offset"),
+    3419: lambda pen: layer_state(pen, "masked"), 3420: lambda pen: layer_state(pen, "editable"),
+    3421: lambda pen: layer_state(pen, "background"), 3422: lambda pen: layer_state(pen, "current"),
+    1706: lambda pen: iso_view(pen, "SW"), 1707: lambda pen: iso_view(pen, "SE"),
+    1708: lambda pen: iso_view(pen, "NE"), 1709: lambda pen: iso_view(pen, "NW"),
+}
+# Text anchors, bottom row first, left to right.
+for _i in range(9):
+    TABLE_ROW_PICTURES[3324 + _i] = (lambda c, r: lambda pen: anchor(pen, c, r))(_i % 3, _i // 3)
+# The UCS presets after World and the named views, a face of a cube each.
+for _id, _face in zip(range(3371, 3377), ("left", "right", "front", "back", "top", "bottom")):
+    TABLE_ROW_PICTURES[_id] = (lambda f: lambda pen: cube_face(pen, f, axes_on_face=True))(_face)
+for _base, _persp in ((1694, True), (1700, False)):
+    for _k, _face in enumerate(("top", "bottom", "left", "right", "front", "back")):
+        TABLE_ROW_PICTURES[_base + _k] = (lambda f, p: lambda pen: cube_face(pen, f, p))(_face, _persp)
 
 
 # ---- The menus' pictures ----------------------------------------------------
