@@ -75,30 +75,6 @@ std::vector<Pixel> DropArrows(const PfImage& shot, const Box& band)
     return arrows;
 }
 
-// The middles of the pictures of band left of x, left to right: the runs of
-// columns holding dark pixels.
-std::vector<Pixel> PicturesLeftOf(const PfImage& shot, const Box& band, int right)
-{
-    const auto dark = [&](int x) {
-        int n = 0;
-        for (int y = band.y; y < band.y + band.height; ++y)
-            n += IsDark(shot.Pixel(x, y));
-        return n;
-    };
-    std::vector<Pixel> pictures;
-    for (int x = band.x; x < right;) {
-        if (dark(x) < 3) {
-            ++x;
-            continue;
-        }
-        const int start = x;
-        while (x < right && dark(x) > 0)
-            ++x;
-        pictures.push_back({ (start + x) / 2, band.y + band.height / 2 });
-    }
-    return pictures;
-}
-
 // How far v is from the nearest multiple of step.
 double OffGrid(double v, double step) { return std::fabs(v - step * std::round(v / step)); }
 
@@ -266,11 +242,22 @@ TEST_F(VozuruzUcsBar, RotateZTurnsTheGridTheLineSnapsOnItAndWorldTurnsItBack)
     const std::vector<Pixel> arrows = DropArrows(input.Capture(main), bar.box);
     ASSERT_FALSE(arrows.empty()) << "the UCS bar shows no drop-down";
     ASSERT_LT(arrows.front().x, runs.front().x) << "the first drop-down is not left of the origin";
+    // Each button and field of the bar shows its own picture: the three
+    // catalogue buttons, the table's current row (World), the origin, the
+    // three ways to place the UCS, Rotate X, the plan view and the close
+    // button.
+    const PfImage shown = input.Capture(main);
+    std::vector<Pixel> buttons;
+    for (int picture : { 1604, 1618, 1619, 3370, 634, 1608, 1609, 1611, 3212, 1690, 98 }) {
+        const Place at = FindImageIn(shown, ButtonImage(picture), bar.box);
+        EXPECT_TRUE(at.found) << "the UCS bar does not show picture " << picture;
+        if (at.found && buttons.size() < 3)
+            buttons.push_back({ at.x + 8, at.y + 8 });
+    }
     // The three buttons before the table, UCS Save and the two catalogue
     // commands, say in a box that they are not built yet; OK closes it.
-    // The pictures left of the arrow: the three buttons and the table's own.
-    const std::vector<Pixel> buttons = PicturesLeftOf(input.Capture(main), bar.box, arrows.front().x - 6);
-    ASSERT_EQ(buttons.size(), 4u) << "the UCS bar shows " << buttons.size() << " pictures before its table's arrow";
+    ASSERT_EQ(buttons.size(), 3u) << "the UCS bar's three buttons before its table do not show";
+    EXPECT_LT(buttons.back().x, arrows.front().x) << "the three buttons are not left of the table";
     const char* const shots[] = { "vozuruz-ucs-save-not-built.png", "vozuruz-ucs-1618-not-built.png",
         "vozuruz-ucs-1619-not-built.png" };
     for (int i = 0; i < 3; ++i) {

@@ -546,6 +546,10 @@ def tool_picture(command, pen):
     c = command
     if c in VARIANTS:
         VARIANTS[c](pen)
+    elif c in EDIT_BAR_PICTURES:
+        EDIT_BAR_PICTURES[c](pen)
+    elif c in TABLE_ROW_PICTURES:
+        TABLE_ROW_PICTURES[c](pen)
     elif c == 437:  # The painter's layer switch: three stacked sheets
         for k, fill in ((0, LIGHT_BLUE), (3, YELLOW), (6, GREEN)):
             pen.polygon([(1, 9 - k), (8, 6 - k), (15, 9 - k), (8, 12 - k)], INK, fill)
@@ -1354,6 +1358,1014 @@ VARIANTS = {
     341: v_inquire_entity, 343: v_inquire_distance, 344: v_inquire_angle, 345: v_inquire_area,
     348: v_inquire_drawing, 1001: v_inquire_perimeter,
 }
+
+
+# ---- The edit and property bars' pictures -----------------------------------
+# The pictures of the controls (a field's label picture, a check box's two
+# states) and command buttons that the running command's control sets show,
+# by their picture id.
+
+GUIDE = (0, 150, 200, 255)
+
+
+def dashed(pen, x0, y0, x1, y1, colour=GUIDE, dash=2.0, gap=1.5):
+    import math
+    n = math.hypot(x1 - x0, y1 - y0)
+    t = 0.0
+    while t < n:
+        e = min(n, t + dash)
+        pen.line(x0 + (x1 - x0) * t / n, y0 + (y1 - y0) * t / n, x0 + (x1 - x0) * e / n, y0 + (y1 - y0) * e / n, colour)
+        t = e + gap
+
+
+def dashed_circle(pen, cx, cy, r, colour=GUIDE):
+    for a in range(0, 360, 40):
+        pen.ellipse(cx, cy, r, r, colour, None, a, a + 24)
+
+
+def mark(pen, x, y, colour=RED):
+    pen.box(x - 1, y - 1, x + 1, y + 1, colour, colour)
+
+
+def cross_out(pen, x0=9, y0=9, x1=15, y1=15):
+    pen.line(x0, y0, x1, y1, RED)
+    pen.line(x1, y0, x0, y1, RED)
+    pen.line(x0 + 1, y0, x1, y1 - 1, RED)
+    pen.line(x1 - 1, y0, x0, y1 - 1, RED)
+
+
+def axes(pen, ox=3, oy=12, n=9, colours=(RED, GREEN)):
+    pen.line(ox, oy, ox + n, oy, colours[0])
+    arrow_head(pen, ox + n, oy, 1, 0, colours[0], 2)
+    pen.line(ox, oy, ox, oy - n, colours[1])
+    arrow_head(pen, ox, oy - n, 0, -1, colours[1], 2)
+
+
+def letter(pen, ch, x0, y0, x1, y1, colour=INK):
+    mx, my = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    if ch == "X":
+        pen.line(x0, y0, x1, y1, colour)
+        pen.line(x1, y0, x0, y1, colour)
+    elif ch == "Y":
+        pen.line(x0, y0, mx, my, colour)
+        pen.line(x1, y0, mx, my, colour)
+        pen.line(mx, my, mx, y1, colour)
+    elif ch == "Z":
+        pen.line(x0, y0, x1, y0, colour)
+        pen.line(x1, y0, x0, y1, colour)
+        pen.line(x0, y1, x1, y1, colour)
+
+
+def grid(pen, x0=1, y0=1, x1=14, y1=14, step=4, colour=GREY):
+    x = x0
+    while x <= x1:
+        pen.line(x, y0, x, y1, colour)
+        x += step
+    y = y0
+    while y <= y1:
+        pen.line(x0, y, x1, y, colour)
+        y += step
+
+
+def dropper(pen):
+    pen.polygon([(1, 9), (6, 4), (8, 6), (3, 11)], INK, WHITE)
+    pen.line(1, 9, 0, 11, INK)
+    pen.box(6, 1, 9, 4, INK, DARK_GREY)
+
+
+def summary(pen, badge):
+    page(pen, 1, 0, 11, 15, 2)
+    for y in (4, 7, 10):
+        pen.line(3, y, 6, y, GREY)
+        pen.line(8, y, 9, y, INK)
+    badge(pen)
+
+
+def bricks(pen, x0, y0, x1, y1, fill=BRICK):
+    pen.box(x0, y0, x1, y1, INK, fill)
+    x = x0 + 3
+    while x < x1:
+        pen.line(x, y0, x, y1, JOINT)
+        x += 3
+
+
+def width_arrows(pen, x, y0, y1):
+    pen.line(x, y0, x, y1, BLUE)
+    arrow_head(pen, x, y0, 0, -1, BLUE, 2)
+    arrow_head(pen, x, y1, 0, 1, BLUE, 2)
+
+
+def e_line_point(pen, start):
+    pen.line(2, 13, 13, 2, INK)
+    a, b = ((2, 13), (13, 2)) if start else ((13, 2), (2, 13))
+    pen.box(b[0] - 1.5, b[1] - 1.5, b[0] + 1.5, b[1] + 1.5, INK, WHITE)
+    pen.box(a[0] - 2, a[1] - 2, a[0] + 2, a[1] + 2, RED, RED)
+
+
+def e_length(pen):
+    pen.line(1, 12, 14, 12, INK)
+    pen.line(1, 10, 1, 14, INK)
+    pen.line(14, 10, 14, 14, INK)
+    dim_between(pen, 1, 6, 14, 6)
+
+
+def e_angle(pen):
+    pen.line(2, 13, 14, 13, INK)
+    pen.line(2, 13, 12, 3, INK)
+    pen.ellipse(2, 13, 7, 7, RED, None, 0, 45)
+
+
+def e_radius(pen):
+    pen.ellipse(7.5, 7.5, 6.5, 6.5, INK)
+    pen.line(7.5, 7.5, 14, 7.5, RED)
+    arrow_head(pen, 14, 7.5, 1, 0, RED, 2)
+    pen.dot(pen.px(7.5), pen.px(7.5), INK, pen.t * 2)
+
+
+def e_position(pen):
+    pen.line(7.5, 1, 7.5, 14, INK)
+    pen.line(1, 7.5, 14, 7.5, INK)
+    pen.ellipse(7.5, 7.5, 4, 4, RED)
+    pen.box(6.5, 6.5, 8.5, 8.5, RED, RED)
+
+
+def e_origin(pen):
+    axes(pen, 3, 12, 11)
+    pen.ellipse(3, 12, 2, 2, BLUE, BLUE)
+
+
+def e_rotate_axis(pen):
+    pen.line(1, 13, 14, 2, RED)
+    pen.ellipse(7.5, 7.5, 6, 2.8, BLUE, None, 200, 520)
+    arrow_head(pen, 13.2, 8.2, 0, 1, BLUE, 2.5)
+
+
+def e_centre(pen):
+    pen.ellipse(7.5, 7.5, 7, 4.5, INK)
+    pen.line(5.5, 7.5, 9.5, 7.5, RED)
+    pen.line(7.5, 5.5, 7.5, 9.5, RED)
+
+
+def e_height(pen):
+    letter_a(pen, 1, 3, 10, 13)
+    pen.line(13, 2, 13, 14, BLUE)
+    arrow_head(pen, 13, 2, 0, -1, BLUE, 2)
+    arrow_head(pen, 13, 14, 0, 1, BLUE, 2)
+
+
+def e_scale(pen):
+    pen.box(1, 9, 5, 13, INK, LIGHT_BLUE)
+    pen.box(1, 1, 14, 14, INK)
+    pen.line(5, 9, 13, 2, BLUE)
+    arrow_head(pen, 13, 2, 1, -1, BLUE, 3)
+
+
+def e_size(pen):
+    pen.box(2, 2, 13, 13, INK, LIGHT_BLUE)
+    dim_between(pen, 4, 11, 11, 4)
+
+
+def e_symbol_angle(pen):
+    pen.polygon([(3, 9), (8, 4), (12, 8), (7, 13)], INK, LIGHT_BLUE)
+    pen.ellipse(7.5, 8.5, 7, 7, RED, None, 60, 160)
+    arrow_head(pen, 1.5, 5, -0.5, 1, RED, 2)
+
+
+def e_wrap(pen):
+    for y in (3, 6, 9):
+        pen.line(2, y, 13, y, INK)
+    pen.line(2, 12, 8, 12, INK)
+    pen.line(0, 1, 0, 14, BLUE)
+    pen.line(15, 1, 15, 14, BLUE)
+
+
+def e_linked(pen, linked):
+    if linked:
+        chain(pen, 3, 3)
+    else:
+        pen.polygon([(1, 5), (4, 2), (6, 4), (3, 7)], INK)
+        pen.polygon([(9, 11), (12, 8), (14, 10), (11, 13)], INK)
+        pen.line(7, 9, 5, 11, RED)
+        pen.line(8, 7, 10, 5, RED)
+
+
+def g_line(pen, x0, y0, x1, y1):
+    dashed(pen, x0, y0, x1, y1)
+
+
+def g_two_points(pen):
+    dashed(pen, 0, 13, 15, 2)
+    mark(pen, 4, 10)
+    mark(pen, 11, 5)
+
+
+def g_rotated(pen):
+    pen.line(1, 13, 14, 13, GREY)
+    dashed(pen, 1, 13, 13, 2)
+    pen.ellipse(1, 13, 7, 7, RED, None, 0, 42)
+
+
+def g_circle(pen, kind):
+    dashed_circle(pen, 7.5, 7.5, 6.5)
+    if kind == "centre-side":
+        mark(pen, 7.5, 7.5)
+        mark(pen, 14, 7.5)
+    elif kind == "side-side":
+        mark(pen, 1, 7.5)
+        mark(pen, 14, 7.5)
+    elif kind == "3":
+        mark(pen, 1, 7.5)
+        mark(pen, 7.5, 1)
+        mark(pen, 12, 12)
+    elif kind == "radius":
+        mark(pen, 7.5, 7.5)
+        pen.line(7.5, 7.5, 13, 4.5, RED)
+
+
+def g_delete(pen, every):
+    dashed(pen, 0, 4, 15, 4)
+    if every:
+        dashed(pen, 4, 0, 4, 15)
+        dashed(pen, 0, 13, 13, 0)
+    cross_out(pen, 8, 8, 14, 14)
+
+
+def t_letter(pen, kind):
+    if kind == "bold":
+        for d in (0, 1, 2):
+            pen.line(4 + d, 2, 4 + d, 13, INK)
+        pen.ellipse(7, 5, 4, 3, INK, None, -90, 90)
+        pen.ellipse(7, 10.5, 5, 3, INK, None, -90, 90)
+        pen.ellipse(7, 5, 3, 2, INK, None, -90, 90)
+        pen.ellipse(7, 10.5, 4, 2, INK, None, -90, 90)
+    elif kind == "italic":
+        pen.line(9, 2, 6, 13, INK)
+        pen.line(7, 2, 12, 2, INK)
+        pen.line(3, 13, 8, 13, INK)
+    elif kind == "strikeout":
+        letter_a(pen, 1, 2, 8, 13)
+        pen.line(9, 13, 9, 6, INK)
+        pen.ellipse(11, 10.5, 2.5, 2.5, INK)
+        pen.line(0, 8, 15, 8, RED)
+    elif kind == "underline":
+        pen.line(4, 2, 4, 9, INK)
+        pen.line(11, 2, 11, 9, INK)
+        pen.ellipse(7.5, 9, 3.5, 3, INK, None, 180, 360)
+        pen.line(2, 14, 13, 14, BLUE)
+    elif kind == "edit":
+        letter_a(pen, 0, 1, 8, 12)
+        pencil(pen, 6, 6)
+
+
+def u_frame(pen, extra):
+    axes(pen, 2, 13, 10)
+    extra(pen)
+
+
+def u_save(pen):
+    axes(pen, 1, 10, 8)
+    pen.box(8, 8, 15, 15, INK, BLUE)
+    pen.box(10, 8, 13, 10, INK, WHITE)
+
+
+def u_catalogue(pen, add):
+    pen.box(5, 1, 15, 15, INK, PAPER)
+    pen.line(6, 1, 6, 15, BROWN)
+    axes(pen, 8, 11, 6)
+    if add:
+        plus_badge(pen, 3, 12)
+    else:
+        pen.line(0, 5, 4, 5, BLUE)
+        arrow_head(pen, 4, 5, 1, 0, BLUE, 2)
+
+
+def u_three_points(pen):
+    axes(pen, 3, 12, 11)
+    mark(pen, 3, 12, BLUE)
+    mark(pen, 13, 12, BLUE)
+    mark(pen, 3, 2, BLUE)
+
+
+def u_entity(pen, face):
+    if face:
+        pen.polygon([(1, 9), (9, 5), (15, 9), (7, 14)], INK, LIGHT_BLUE)
+    else:
+        pen.line(1, 14, 15, 8, INK)
+    axes(pen, 5, 11, 8)
+
+
+def v_plan(pen):
+    pen.box(1, 1, 14, 14, INK, WHITE)
+    grid(pen, 1, 1, 14, 14, 4, LIGHT_BLUE)
+    axes(pen, 3, 12, 8)
+
+
+def v_projection(pen, kind):
+    if kind == "perspective":
+        pen.polygon([(1, 3), (10, 5), (10, 11), (1, 13)], INK, LIGHT_BLUE)
+        pen.polygon([(10, 5), (14, 6.5), (14, 9.5), (10, 11)], INK, BLUE)
+    elif kind == "parallel":
+        cube(pen)
+    else:
+        pen.box(1, 5, 10, 14, INK, LIGHT_BLUE)
+        pen.polygon([(1, 5), (5, 1), (14, 1), (10, 5)], INK, WHITE)
+        pen.polygon([(10, 5), (14, 1), (14, 10), (10, 14)], INK, BLUE)
+
+
+def eye(pen):
+    pen.ellipse(7.5, 7.5, 7, 4, INK, WHITE)
+    pen.ellipse(7.5, 7.5, 2.8, 2.8, INK, BLUE)
+    pen.dot(pen.px(7.5), pen.px(7.5), INK)
+
+
+def target(pen):
+    pen.ellipse(7.5, 7.5, 6.5, 6.5, RED)
+    pen.ellipse(7.5, 7.5, 3.5, 3.5, RED)
+    pen.line(7.5, 0, 7.5, 15, INK)
+    pen.line(0, 7.5, 15, 7.5, INK)
+
+
+def view_sheet(pen):
+    page(pen, 1, 0, 12, 15, 2)
+    pen.polygon([(5, 9), (9, 7), (13, 9), (9, 11)], INK, WHITE)
+    pen.polygon([(5, 9), (9, 11), (9, 15), (5, 13)], INK, LIGHT_BLUE)
+    pen.polygon([(9, 11), (13, 9), (13, 13), (9, 15)], INK, BLUE)
+
+
+def thickness(pen):
+    pen.polygon([(1, 11), (8, 8), (14, 11), (7, 14)], INK, LIGHT_BLUE)
+    up_arrow(pen, 7.5, 1, 10)
+
+
+def p_vertex_set(pen, kind):
+    pts = zigzag(pen)
+    if kind == "all":
+        vertices(pen, pts)
+    elif kind == "divide":
+        vertices(pen, pts, GREY)
+        plus_badge(pen, 7.5, 7.5)
+    elif kind == "delete":
+        vertices(pen, pts, GREY)
+        cross_out(pen, 8, 9, 12, 13)
+    elif kind == "extend":
+        dashed(pen, 14, 2, 15, 0, BLUE)
+        arrow_head(pen, 15, 0, 1, -2, BLUE, 2)
+    elif kind == "grip":
+        pen.box(8, 10, 12, 14, INK, GREEN)
+    elif kind == "segment":
+        cross_out(pen, 5, 5, 10, 10)
+    elif kind == "move":
+        pen.line(5, 3, 10, 12, BLUE)
+        arrows_small(pen)
+
+
+def arrows_small(pen):
+    pen.line(11, 2, 15, 2, GREEN)
+    arrow_head(pen, 15, 2, 1, 0, GREEN, 2)
+    pen.line(11, 2, 11, 6, GREEN)
+    arrow_head(pen, 11, 6, 0, 1, GREEN, 2)
+
+
+def p_open_close(pen, closed):
+    pts = [(2, 13), (2, 3), (13, 3), (13, 13)]
+    for a, b in zip(pts, pts[1:]):
+        pen.line(a[0], a[1], b[0], b[1], INK)
+    if closed:
+        pen.line(2, 13, 13, 13, RED)
+    else:
+        pen.line(2, 13, 5, 13, INK)
+        pen.line(10, 13, 13, 13, INK)
+    vertices(pen, pts)
+
+
+def explode(pen):
+    pen.box(1, 1, 6, 6, INK, LIGHT_BLUE)
+    pen.polygon([(9, 1), (14, 1), (14, 6)], INK, LIGHT_BLUE)
+    pen.polygon([(1, 9), (6, 14), (1, 14)], INK, LIGHT_BLUE)
+    pen.box(9, 9, 14, 14, INK, LIGHT_BLUE)
+
+
+def group(pen):
+    pen.box(0, 0, 15, 15, BLUE)
+    pen.box(2, 2, 7, 7, INK, LIGHT_BLUE)
+    pen.ellipse(10, 10, 3, 3, INK, YELLOW)
+
+
+def select_none(pen):
+    dashed_box(pen, 1, 1, 14, 14)
+    pen.line(3, 12, 12, 3, RED)
+    pen.line(3, 11, 11, 3, RED)
+
+
+def properties(pen):
+    page(pen, 1, 0, 13, 15, 2)
+    for y in (4, 7, 10):
+        pen.line(3, y, 5, y, GREY)
+        pen.box(7, y - 1, 11, y + 1, GREY, WHITE)
+
+
+def close_box(pen):
+    pen.box(1, 1, 14, 14, INK, WHITE)
+    cross_out(pen, 4, 4, 11, 11)
+
+
+def take(pen, what):
+    dropper(pen)
+    if what == "layer":
+        for k, fill in ((0, LIGHT_BLUE), (3, YELLOW)):
+            pen.polygon([(6, 13 - k), (10.5, 11 - k), (15, 13 - k), (10.5, 15 - k)], INK, fill)
+    elif what == "colour":
+        pen.ellipse(12, 12, 3, 3, INK, RED)
+    elif what == "style":
+        for x in (6, 10, 14):
+            pen.line(x - 1, 13, x, 13, INK)
+    elif what == "width":
+        for d in (0, 1, 2):
+            pen.line(6, 11 + d, 15, 11 + d, INK)
+    elif what == "fill":
+        pen.box(9, 9, 15, 15, INK, GREEN)
+
+
+def grid_bar(pen, kind):
+    if kind == "major":
+        grid(pen, 1, 5, 14, 14, 4)
+        dim_between(pen, 1, 2, 9, 2)
+    elif kind == "offset":
+        grid(pen, 4, 4, 15, 15, 4)
+        pen.line(0, 1, 4, 4, BLUE)
+        arrow_head(pen, 4, 4, 1, 1, BLUE, 2)
+    elif kind == "origin":
+        grid(pen, 2, 1, 14, 13, 4)
+        pen.ellipse(2, 13, 2, 2, RED, RED)
+    elif kind == "angle":
+        pen.polygon([(1, 10), (9, 2), (14, 7), (6, 15)], GREY)
+        pen.line(5, 6, 10, 11, GREY)
+        pen.line(1, 10, 15, 10, INK)
+        pen.ellipse(1, 10, 6, 6, RED, None, 0, 45)
+    elif kind == "snap":
+        for y in (2, 6, 10, 14):
+            for x in (2, 6, 10, 14):
+                pen.dot(pen.px(x), pen.px(y), INK)
+        pointer(pen, 6, 6, 0.6)
+    elif kind in ("minimum", "maximum"):
+        grid(pen, 1, 1, 14, 14, 4)
+        x, y = (1, 14) if kind == "minimum" else (14, 1)
+        pen.box(x - 1.5, y - 1.5, x + 1.5, y + 1.5, RED, RED)
+    elif kind == "polar":
+        pen.ellipse(1, 14, 6, 6, GREY, None, 0, 90)
+        pen.ellipse(1, 14, 12, 12, GREY, None, 0, 90)
+        pen.line(1, 14, 15, 14, INK)
+        pen.line(1, 14, 11, 4, INK)
+        pen.ellipse(1, 14, 9, 9, RED, None, 0, 45)
+    elif kind == "polar offset":
+        pen.ellipse(1, 14, 10, 10, GREY, None, 0, 90)
+        pen.line(1, 14, 1, 1, GREY)
+        pen.line(1, 14, 12, 6, INK)
+        pen.ellipse(1, 14, 7, 7, RED, None, 0, 36)
+        arrow_head(pen, 6.7, 11.8, -0.5, 1, RED, 2)
+    elif kind == "subdivision":
+        pen.line(1, 10, 14, 10, INK)
+        for x in range(1, 15, 3):
+            pen.line(x, 7, x, 13, BLUE)
+    elif kind == "show":
+        pen.box(1, 1, 14, 14, INK, WHITE)
+        grid(pen, 1, 1, 14, 14, 4, LIGHT_BLUE)
+    elif kind in ("align", "align on", "align off"):
+        grid(pen, 1, 1, 14, 14, 4, GREY)
+        pen.line(1, 9, 14, 9, GREEN if kind != "align off" else DARK_GREY)
+        pen.line(1, 10, 14, 10, GREEN if kind != "align off" else DARK_GREY)
+        if kind == "align off":
+            pen.line(3, 13, 12, 4, RED)
+
+
+def triad(pen):
+    pen.line(7, 9, 14, 9, RED)
+    pen.line(7, 9, 7, 1, GREEN)
+    pen.line(7, 9, 2, 14, BLUE)
+    arrow_head(pen, 14, 9, 1, 0, RED, 2)
+    arrow_head(pen, 7, 1, 0, -1, GREEN, 2)
+    arrow_head(pen, 2, 14, -1, 1, BLUE, 2)
+
+
+def ground_colour(pen):
+    region(pen, lambda u, v: v >= 8, lambda x, y: GRASS)
+    pen.line(0, 8, 15, 8, DARK_GREEN)
+    pen.line(3, 12, 6, 12, DARK_GREEN)
+    pen.line(9, 11, 12, 11, DARK_GREEN)
+
+
+def sky_colour(pen):
+    sky(pen, 0, 0, 15, 15)
+    pen.ellipse(10.5, 4.5, 3, 3, INK, YELLOW)
+    pen.ellipse(4, 11, 3, 1.6, WHITE, WHITE)
+
+
+def no_property(pen):
+    pen.box(2, 2, 13, 13, INK, WHITE)
+    pen.line(2, 13, 13, 2, RED)
+    pen.line(3, 13, 13, 3, RED)
+
+
+def change_selection(pen):
+    dashed_box(pen, 0, 0, 10, 10)
+    pen.box(2, 2, 6, 6, BLUE, LIGHT_BLUE)
+    pointer(pen, 7, 6, 0.6)
+
+
+def layers(pen):
+    for k, fill in ((0, LIGHT_BLUE), (3, YELLOW), (6, GREEN)):
+        pen.polygon([(1, 12 - k), (8, 9 - k), (15, 12 - k), (8, 15 - k)], INK, fill)
+    pen.box(9, 0, 15, 4, INK, WHITE)
+    pen.line(10, 2, 14, 2, GREY)
+
+
+def line_style(pen):
+    for x in range(1, 15, 5):
+        pen.line(x, 4, x + 2, 4, INK)
+    for x in range(1, 15, 3):
+        pen.line(x, 8, x, 8, INK)
+    for x in range(1, 15, 6):
+        pen.line(x, 12, x + 3, 12, INK)
+        pen.line(x + 5, 12, x + 5, 12, INK)
+
+
+def fill_colour(pen):
+    pen.box(1, 3, 14, 14, INK, ORANGE)
+    pen.line(1, 1, 14, 1, INK)
+
+
+def view_settings(pen):
+    window(pen, 0, 1, 15, 14)
+    grid(pen, 1, 5, 14, 13, 3, LIGHT_BLUE)
+
+
+def grid_settings(pen):
+    window(pen, 0, 1, 15, 14)
+    for y in (6, 9, 12):
+        for x in (3, 6, 9, 12):
+            pen.dot(pen.px(x), pen.px(y), INK)
+
+
+def picture_frame(pen):
+    pen.box(1, 3, 14, 13, INK, LIGHT_BLUE)
+    pen.polygon([(2, 12), (6, 7), (9, 10), (11, 8), (13, 12)], DARK_GREEN, GRASS)
+    pen.ellipse(11, 5.5, 1.3, 1.3, YELLOW, YELLOW)
+
+
+def picture_browse(pen):
+    pen.polygon([(0, 5), (4, 5), (5, 6), (10, 6), (10, 14), (0, 14)], INK, YELLOW)
+    pen.box(7, 1, 15, 8, INK, LIGHT_BLUE)
+    pen.polygon([(8, 7), (10, 4), (12, 6), (14, 7)], DARK_GREEN, GRASS)
+
+
+def picture_proportion(pen, by_height):
+    pen.box(3, 3, 12, 12, INK, LIGHT_BLUE)
+    pen.polygon([(4, 11), (7, 7), (9, 9), (11, 11)], DARK_GREEN, GRASS)
+    if by_height:
+        width_arrows(pen, 14, 3, 12)
+        pen.line(0, 7.5, 2, 7.5, RED)
+    else:
+        pen.line(3, 14, 12, 14, BLUE)
+        arrow_head(pen, 3, 14, -1, 0, BLUE, 2)
+        arrow_head(pen, 12, 14, 1, 0, BLUE, 2)
+        pen.line(7.5, 0, 7.5, 2, RED)
+
+
+def picture_align(pen):
+    pen.box(4, 4, 14, 13, INK, LIGHT_BLUE)
+    pen.line(1, 4, 15, 4, RED)
+    pen.line(4, 1, 4, 15, RED)
+
+
+def object_verbs(pen):
+    pen.box(1, 1, 14, 14, INK, WHITE)
+    for y in (4, 7, 10):
+        pen.line(3, y, 9, y, GREY)
+    pen.polygon([(10, 9), (14, 9), (12, 12)], INK, INK)
+
+
+def dimension_format(pen):
+    dimension(pen)
+    for y in (12, 14):
+        pen.line(4, y, 11, y, GREY)
+
+
+def hatch_scale(pen):
+    pen.box(1, 1, 10, 10, INK, WHITE)
+    for k in (3, 6, 9):
+        pen.line(1, k + 1, k + 1, 1, GREY)
+        pen.line(k + 1, 10, 10, k + 1, GREY)
+    pen.line(8, 8, 14, 14, BLUE)
+    arrow_head(pen, 14, 14, 1, 1, BLUE, 2.5)
+
+
+def ruler(pen):
+    ruler_bar(pen, 4, 11)
+
+
+def break_angle(pen):
+    pen.polygon([(2, 9), (8, 3), (13, 8), (7, 14)], INK)
+    pen.line(2, 14, 14, 14, GREY)
+    pen.ellipse(7, 14, 5, 5, RED, None, 0, 45)
+
+
+def break_length(pen):
+    pen.line(1, 11, 5, 11, INK)
+    pen.line(10, 11, 14, 11, INK)
+    pen.line(5, 9, 5, 13, INK)
+    pen.line(10, 9, 10, 13, INK)
+    dim_between(pen, 5, 5, 10, 5)
+
+
+def chamfer(pen):
+    pen.line(1, 14, 1, 7, INK)
+    pen.line(1, 7, 8, 1, RED)
+    pen.line(8, 1, 14, 1, INK)
+    pen.line(1, 1, 1, 7, GREY)
+    pen.line(1, 1, 8, 1, GREY)
+
+
+def wall_width(pen):
+    pen.box(1, 5, 14, 10, INK, STONE)
+    width_arrows(pen, 7.5, 1, 14)
+
+
+def planner_width(pen):
+    pen.line(1, 4, 14, 4, INK)
+    pen.line(1, 11, 14, 11, INK)
+    width_arrows(pen, 7.5, 5, 10)
+
+
+def path_width(pen):
+    region(pen, lambda u, v: 4 <= v <= 11.9, lambda x, y: STONE)
+    pen.line(0, 4, 15, 4, INK)
+    pen.line(0, 11, 15, 11, INK)
+    width_arrows(pen, 7.5, 4, 11)
+
+
+def mulch_depth(pen):
+    region(pen, lambda u, v: v >= 6, lambda x, y: MULCH)
+    pen.line(0, 6, 15, 6, INK)
+    pen.line(11, 6, 11, 14, YELLOW)
+    arrow_head(pen, 11, 6, 0, -1, YELLOW, 2)
+    arrow_head(pen, 11, 14, 0, 1, YELLOW, 2)
+
+
+def wall_height(pen, end):
+    bricks(pen, 1, 6, 14, 14, STONE)
+    x = 14 if end else 1
+    pen.line(x, 0, x, 14, BLUE)
+    arrow_head(pen, x, 0, 0, -1, BLUE, 2)
+
+
+def add_edging(pen):
+    pen.box(1, 1, 12, 12, INK, STONE)
+    pen.box(1, 1, 12, 12, DARK_GREY)
+    pen.box(2, 2, 11, 11, DARK_GREY)
+    plus_badge(pen, 12.5, 12.5)
+
+
+def soldier_course(pen, distance=False):
+    pen.box(1, 1, 14, 6, INK, STONE)
+    for x in range(1, 15, 2):
+        pen.line(x, 7, x, 12, INK)
+    pen.box(1, 7, 14, 12, INK)
+    if distance:
+        pen.line(1, 14, 14, 14, BLUE)
+        arrow_head(pen, 1, 14, -1, 0, BLUE, 2)
+        arrow_head(pen, 14, 14, 1, 0, BLUE, 2)
+    else:
+        plus_badge(pen, 12.5, 12.5)
+
+
+def add_inside(pen):
+    pen.box(1, 1, 14, 14, INK, STONE)
+    pen.box(3, 3, 12, 12, DARK_GREY)
+    pen.box(4, 4, 11, 11, DARK_GREY)
+
+
+def delete_selection(pen):
+    dashed_box(pen, 0, 0, 12, 12, BLUE)
+    pen.box(3, 3, 8, 8, INK, LIGHT_BLUE)
+    cross_out(pen, 9, 9, 15, 15)
+
+
+def callout_arrow(pen):
+    pen.line(2, 13, 9, 5, INK)
+    pen.polygon([(2, 13), (2.5, 9), (5.5, 11.5)], INK, INK)
+    pen.line(9, 5, 14, 5, INK)
+    pen.line(9, 2, 14, 2, GREY)
+
+
+def fillable(pen):
+    bricks(pen, 1, 2, 14, 6, STONE)
+    region(pen, lambda u, v: 1 <= u <= 14.9 and 8 <= v <= 14.9, lambda x, y: MULCH)
+    pen.box(1, 8, 14, 14, INK)
+
+
+def flare(pen, width):
+    pen.polygon([(1, 2), (6, 5), (14, 5), (14, 10), (6, 10), (1, 13)], INK, STONE)
+    if width:
+        width_arrows(pen, 2.5, 3, 12)
+    else:
+        pen.box(0, 6.5, 2, 8.5, RED, RED)
+
+
+def s_badge(kind):
+    def draw(pen):
+        if kind == "grass":
+            pen.box(9, 9, 15, 15, DARK_GREEN, GRASS)
+        elif kind == "mulch":
+            pen.box(9, 9, 15, 15, INK, MULCH)
+        elif kind == "weed":
+            pen.box(9, 9, 15, 15, INK, SHEET)
+        elif kind == "base":
+            pen.box(9, 9, 15, 15, INK, STONE)
+        elif kind == "wall":
+            bricks(pen, 8, 10, 15, 15, STONE)
+        elif kind == "edging":
+            pen.line(8, 14, 15, 9, INK)
+            pen.line(8, 15, 15, 10, INK)
+        elif kind == "paver":
+            bricks(pen, 8, 9, 15, 15)
+        elif kind == "drain":
+            pen.box(8, 10, 15, 14, INK, GREY)
+        elif kind == "irrigation":
+            pen.box(8, 11, 15, 13, INK, WATER)
+        elif kind == "electric":
+            pen.polygon([(12, 8), (9, 12), (12, 12), (10, 15), (15, 11), (12, 11)], INK, YELLOW)
+        elif kind == "linkable":
+            chain(pen, 6, 6)
+    return draw
+
+
+EDIT_BAR_PICTURES = {
+    57: lambda pen: p_vertex_set(pen, "all"),
+    66: lambda pen: p_vertex_set(pen, "divide"),
+    81: lambda pen: p_vertex_set(pen, "delete"),
+    82: lambda pen: p_open_close(pen, False),
+    83: lambda pen: p_open_close(pen, True),
+    84: lambda pen: p_vertex_set(pen, "extend"),
+    85: lambda pen: p_vertex_set(pen, "grip"),
+    599: lambda pen: p_vertex_set(pen, "segment"),
+    600: lambda pen: p_vertex_set(pen, "move"),
+    92: select_none, 96: explode, 98: close_box, 149: properties, 595: group,
+    157: lambda pen: (vertices(pen, zigzag(pen)), pointer(pen, 8, 7, 0.55)),
+    266: dimension_format,
+    310: dropper,
+    311: lambda pen: take(pen, "layer"), 312: lambda pen: take(pen, "colour"),
+    313: lambda pen: take(pen, "style"), 314: lambda pen: take(pen, "width"),
+    315: lambda pen: take(pen, "fill"),
+    333: view_settings, 449: grid_settings, 355: layers, 440: line_style, 443: fill_colour,
+    456: picture_browse, 457: lambda pen: picture_proportion(pen, True),
+    458: lambda pen: picture_proportion(pen, False), 993: picture_align, 459: object_verbs,
+    464: g_two_points,
+    469: lambda pen: g_line(pen, 0, 7.5, 15, 7.5),
+    470: lambda pen: g_line(pen, 7.5, 0, 7.5, 15),
+    471: g_rotated,
+    472: lambda pen: g_circle(pen, "centre-side"), 473: lambda pen: g_circle(pen, "side-side"),
+    474: lambda pen: g_circle(pen, "3"), 475: lambda pen: g_circle(pen, "radius"),
+    476: lambda pen: g_delete(pen, False), 477: lambda pen: g_delete(pen, True),
+    634: e_origin,
+    660: lambda pen: t_letter(pen, "bold"), 661: lambda pen: t_letter(pen, "italic"),
+    662: lambda pen: t_letter(pen, "strikeout"), 663: lambda pen: t_letter(pen, "underline"),
+    664: lambda pen: t_letter(pen, "edit"),
+    1604: u_save, 1618: lambda pen: u_catalogue(pen, False), 1619: lambda pen: u_catalogue(pen, True),
+    1608: u_three_points, 1609: lambda pen: u_entity(pen, False), 1611: lambda pen: u_entity(pen, True),
+    1654: eye, 1655: target, 1656: view_sheet, 1690: v_plan,
+    1710: lambda pen: v_projection(pen, "perspective"), 1711: lambda pen: v_projection(pen, "parallel"),
+    1712: lambda pen: v_projection(pen, "oblique"),
+    1725: thickness,
+    1807: lambda pen: summary(pen, s_badge("linkable")), 1829: lambda pen: summary(pen, s_badge("grass")),
+    1830: lambda pen: summary(pen, s_badge("mulch")), 1843: lambda pen: summary(pen, s_badge("weed")),
+    1852: lambda pen: summary(pen, s_badge("base")), 1856: lambda pen: summary(pen, s_badge("wall")),
+    1857: lambda pen: summary(pen, s_badge("edging")), 1867: lambda pen: summary(pen, s_badge("paver")),
+    1872: lambda pen: summary(pen, s_badge("drain")), 1873: lambda pen: summary(pen, s_badge("irrigation")),
+    1874: lambda pen: summary(pen, s_badge("electric")),
+    2417: break_angle, 2418: break_length, 2420: chamfer,
+    2423: lambda pen: grid_bar(pen, "subdivision"),
+    2859: hatch_scale, 2942: ruler, 2955: triad, 2997: change_selection,
+    3009: ground_colour, 3010: sky_colour, 3021: no_property,
+    3030: lambda pen: grid_bar(pen, "major"), 3032: lambda pen: grid_bar(pen, "offset"),
+    3033: lambda pen: grid_bar(pen, "origin"), 3034: lambda pen: grid_bar(pen, "angle"),
+    3035: lambda pen: grid_bar(pen, "show"), 3039: lambda pen: grid_bar(pen, "snap"),
+    3040: lambda pen: grid_bar(pen, "minimum"), 3041: lambda pen: grid_bar(pen, "maximum"),
+    3042: lambda pen: grid_bar(pen, "polar"), 3043: lambda pen: grid_bar(pen, "polar offset"),
+    3058: lambda pen: grid_bar(pen, "align"), 3233: lambda pen: grid_bar(pen, "align on"),
+    3234: lambda pen: grid_bar(pen, "align off"),
+    3200: lambda pen: e_linked(pen, True), 3201: lambda pen: e_linked(pen, False),
+    3203: e_position,
+    3204: lambda pen: e_line_point(pen, True), 3205: lambda pen: e_line_point(pen, False),
+    3206: e_length, 3207: e_angle, 3210: wall_width, 3212: e_rotate_axis, 3213: e_radius,
+    3214: e_centre, 3215: e_height, 3218: e_scale, 3237: e_size, 3239: e_symbol_angle, 3269: e_wrap,
+    3279: lambda pen: soldier_course(pen, True),
+    3694: planner_width, 3706: mulch_depth, 3707: add_edging, 3708: soldier_course, 3709: path_width,
+    3727: lambda pen: wall_height(pen, False), 3728: lambda pen: wall_height(pen, True),
+    3748: add_inside, 4175: delete_selection, 4187: callout_arrow, 4190: fillable,
+    4192: lambda pen: flare(pen, False), 4193: lambda pen: flare(pen, True),
+}
+
+
+# ---- The drop-downs' row pictures --------------------------------------------
+# A drop-down on the edit or property bar shows its current row's picture,
+# and its list each row's: poly kinds, fill kinds, text anchors, UCS and view
+# presets, grid kinds, layer states.
+
+CUBE = {"A": (2, 5), "B": (8, 2), "C": (14, 5), "D": (8, 8),
+        "a": (2, 12), "b": (8, 9), "c": (14, 12), "d": (8, 15)}
+CUBE_FACES = {"top": "ABCD", "bottom": "abcd", "front": "ADda", "right": "DCcd", "left": "ABba", "back": "BCcb"}
+
+
+def cube_face(pen, face, perspective=False, mark=YELLOW, axes_on_face=False):
+    pts = dict(CUBE)
+    if perspective:
+        # Seen from above: the far edges shorter.
+        pts.update({"a": (3.5, 11.5), "b": (8, 9.5), "c": (12.5, 11.5), "d": (8, 13.5)})
+    poly = lambda f: [pts[k] for k in CUBE_FACES[f]]
+    hidden = face in ("bottom", "left", "back")
+    if hidden:
+        pen.polygon(poly(face), GREY, mark)
+        for a, b in (("B", "b"), ("a", "b"), ("b", "c")):
+            dashed(pen, pts[a][0], pts[a][1], pts[b][0], pts[b][1], GREY, 1.5, 1.5)
+    for f, fill in (("top", WHITE), ("front", LIGHT_BLUE), ("right", BLUE)):
+        pen.polygon(poly(f), INK, None if hidden else (mark if f == face else fill))
+    if axes_on_face:
+        cx = sum(p[0] for p in poly(face)) / 4.0
+        cy = sum(p[1] for p in poly(face)) / 4.0
+        pen.line(cx, cy, cx + 3, cy, RED)
+        pen.line(cx, cy, cx, cy - 3, GREEN)
+
+
+def iso_view(pen, corner):
+    cube_face(pen, "top")
+    x, y = {"SW": (0, 15), "SE": (15, 15), "NE": (15, 0), "NW": (0, 0)}[corner]
+    tx, ty = x + (3 if x == 0 else -3), y + (3 if y == 0 else -3)
+    pen.line(x, y, tx, ty, RED)
+    arrow_head(pen, tx, ty, tx - x, ty - y, RED, 2)
+
+
+def globe(pen):
+    pen.ellipse(7.5, 7.5, 6.5, 6.5, INK, LIGHT_BLUE)
+    pen.ellipse(7.5, 7.5, 3, 6.5, BLUE)
+    pen.line(1, 7.5, 14, 7.5, BLUE)
+    axes(pen, 7.5, 7.5, 6)
+
+
+def view_ucs(pen):
+    pen.box(0, 1, 15, 12, INK, WHITE)
+    pen.line(5, 14, 10, 14, INK)
+    pen.line(7.5, 12, 7.5, 14, INK)
+    axes(pen, 3, 10, 7)
+
+
+def anchor(pen, column, row):
+    for y in (4, 7, 10):
+        pen.line(2, y, 13, y, GREY)
+    pen.box(1, 2, 14, 12, GREY)
+    x = (1, 7.5, 14)[column]
+    y = (12, 7, 2)[row]
+    pen.box(x - 1.5, y - 1.5, x + 1.5, y + 1.5, RED, RED)
+
+
+def fill_kind(pen, kind):
+    if kind == "none":
+        pen.box(1, 1, 14, 14, INK, WHITE)
+        pen.line(1, 14, 14, 1, RED)
+        return
+    if kind == "solid":
+        pen.box(1, 1, 14, 14, INK, BLUE)
+    elif kind == "hatch":
+        pen.box(1, 1, 14, 14, INK, WHITE)
+        for k in (4, 8, 12):
+            pen.line(1, k, k, 1, INK)
+            pen.line(k, 14, 14, k, INK)
+        pen.line(1, 14, 14, 1, INK)
+    elif kind == "texture":
+        pen.box(1, 1, 14, 14, INK, STONE)
+        for y in range(3, 14, 3):
+            for x in range(3 + (y % 2), 14, 3):
+                pen.dot(pen.px(x), pen.px(y), JOINT)
+    elif kind == "user":
+        pen.box(1, 1, 14, 14, INK, WHITE)
+        for k in (5, 10):
+            pen.line(1, k, 14, k, GREEN)
+            pen.line(k, 1, k, 14, GREEN)
+        pencil(pen, 6, 5)
+    elif kind == "bitmap":
+        picture_frame(pen)
+    elif kind == "gradient":
+        region(pen, lambda u, v: 1 <= u <= 14.9 and 1 <= v <= 14.9,
+               lambda x, y: (40 + 200 * x // pen.size, 90 + 150 * x // pen.size, 190 + 60 * x // pen.size, 255))
+        pen.box(1, 1, 14, 14, INK)
+
+
+def poly_kind(pen, kind):
+    if kind == "polyline":
+        pts = zigzag(pen)
+        vertices(pen, pts)
+    elif kind == "polygon":
+        pen.polygon([(1, 4), (8, 1), (14, 6), (11, 14), (3, 12)], INK, LIGHT_BLUE)
+    elif kind == "semicircle":
+        pen.ellipse(7.5, 11, 6.5, 6.5, INK, None, 0, 180)
+        pen.line(1, 11, 14, 11, INK)
+    elif kind == "circle":
+        pen.ellipse(7.5, 7.5, 6.5, 6.5, INK, LIGHT_BLUE)
+    elif kind in ("open spline", "open fitted"):
+        pen.ellipse(5, 8, 4, 5, INK, None, 0, 180)
+        pen.ellipse(13, 8, 4, 5, INK, None, 180, 360)
+        if kind == "open fitted":
+            vertices(pen, [(1, 8), (5, 3), (9, 8), (13, 13)])
+        else:
+            for a, b in (((1, 8), (3, 1)), ((3, 1), (11, 15)), ((11, 15), (15, 8))):
+                dashed(pen, a[0], a[1], b[0], b[1], GREY, 1, 1.5)
+    elif kind in ("closed spline", "closed fitted"):
+        pen.ellipse(6, 7, 5, 5, INK, LIGHT_BLUE, 20, 250)
+        pen.ellipse(9.5, 9, 5, 5, INK, None, 200, 420)
+        if kind == "closed fitted":
+            vertices(pen, [(2, 4), (10, 2), (14, 10), (5, 13)])
+
+
+def grid_kind(pen, kind):
+    if kind == "rectangular":
+        grid(pen, 1, 1, 14, 14, 4, INK)
+    elif kind == "circular":
+        for r in (4, 8, 12):
+            pen.ellipse(1, 14, r, r, INK, None, 0, 90)
+        pen.line(1, 14, 14, 1, INK)
+        pen.line(1, 14, 8, 2, INK)
+        pen.line(1, 14, 13, 7, INK)
+    else:
+        # The isometric planes: two families of lines at 30 degrees, or one
+        # of them and the verticals.
+        for k in range(-8, 16, 4):
+            if kind in ("iso top", "iso left"):
+                pen.line(0, k, 15, k + 8.66, INK)
+            if kind in ("iso top", "iso right"):
+                pen.line(0, k + 8.66, 15, k, INK)
+        if kind != "iso top":
+            for x in (2, 7.5, 13):
+                pen.line(x, 0, x, 15, INK)
+
+
+def grid_minor(pen, kind):
+    grid(pen, 0, 0, 15, 15, 7.5, INK)
+    if kind == "subdivisions":
+        for v in (2.5, 5, 10, 12.5):
+            pen.line(v, 0, v, 15, GREY)
+            pen.line(0, v, 15, v, GREY)
+    elif kind == "offset":
+        for v in (3.75, 11.25):
+            pen.line(v, 0, v, 15, GREY)
+            pen.line(0, v, 15, v, GREY)
+    elif kind == "double offset":
+        for v in (2.5, 5, 10, 12.5):
+            pen.line(v, 0, v, 15, LIGHT_BLUE)
+        for v in (3.75, 11.25):
+            pen.line(0, v, 15, v, GREY)
+
+
+def layer_state(pen, state):
+    sheet = {"masked": GREY, "editable": YELLOW, "background": (200, 200, 205, 255), "current": GREEN}[state]
+    pen.polygon([(1, 9), (8, 6), (15, 9), (8, 12)], INK, sheet)
+    pen.polygon([(1, 5), (8, 2), (15, 5), (8, 8)], GREY if state != "current" else INK,
+                None if state in ("masked", "background") else WHITE)
+    if state == "masked":
+        pen.line(2, 15, 14, 3, RED)
+    elif state == "editable":
+        pencil(pen, 7, 6)
+    elif state == "current":
+        check_badge(pen)
+
+
+TABLE_ROW_PICTURES = {
+    3312: lambda pen: poly_kind(pen, "polyline"), 3313: lambda pen: poly_kind(pen, "polygon"),
+    3747: lambda pen: poly_kind(pen, "semicircle"), 234: lambda pen: poly_kind(pen, "circle"),
+    3314: lambda pen: poly_kind(pen, "open spline"), 3315: lambda pen: poly_kind(pen, "closed spline"),
+    3316: lambda pen: poly_kind(pen, "open fitted"), 3317: lambda pen: poly_kind(pen, "closed fitted"),
+    3300: lambda pen: fill_kind(pen, "none"), 3301: lambda pen: fill_kind(pen, "solid"),
+    3302: lambda pen: fill_kind(pen, "hatch"), 3303: lambda pen: fill_kind(pen, "texture"),
+    3304: lambda pen: fill_kind(pen, "user"), 3305: lambda pen: fill_kind(pen, "bitmap"),
+    3306: lambda pen: fill_kind(pen, "gradient"),
+    3370: globe, 3377: view_ucs,
+    3380: lambda pen: grid_kind(pen, "rectangular"), 3381: lambda pen: grid_kind(pen, "circular"),
+    3383: lambda pen: grid_kind(pen, "iso top"), 3384: lambda pen: grid_kind(pen, "iso left"),
+    3385: lambda pen: grid_kind(pen, "iso right"),
+    3389: lambda pen: grid_minor(pen, "none"), 3390: lambda pen: grid_minor(pen, "subdivisions"),
+    3391: lambda pen: grid_minor(pen, "offset"), 3392: lambda pen: grid_minor(pen, "double offset"),
+    3419: lambda pen: layer_state(pen, "masked"), 3420: lambda pen: layer_state(pen, "editable"),
+    3421: lambda pen: layer_state(pen, "background"), 3422: lambda pen: layer_state(pen, "current"),
+    1706: lambda pen: iso_view(pen, "SW"), 1707: lambda pen: iso_view(pen, "SE"),
+    1708: lambda pen: iso_view(pen, "NE"), 1709: lambda pen: iso_view(pen, "NW"),
+}
+# Text anchors, bottom row first, left to right.
+for _i in range(9):
+    TABLE_ROW_PICTURES[3324 + _i] = (lambda c, r: lambda pen: anchor(pen, c, r))(_i % 3, _i // 3)
+# The UCS presets after World and the named views, a face of a cube each.
+for _id, _face in zip(range(3371, 3377), ("left", "right", "front", "back", "top", "bottom")):
+    TABLE_ROW_PICTURES[_id] = (lambda f: lambda pen: cube_face(pen, f, axes_on_face=True))(_face)
+for _base, _persp in ((1694, True), (1700, False)):
+    for _k, _face in enumerate(("top", "bottom", "left", "right", "front", "back")):
+        TABLE_ROW_PICTURES[_base + _k] = (lambda f, p: lambda pen: cube_face(pen, f, p))(_face, _persp)
 
 
 # ---- The menus' pictures ----------------------------------------------------
