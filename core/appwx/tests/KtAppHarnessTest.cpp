@@ -153,6 +153,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"tips of the drop-down lists", "call"},
         {"selection sets of the set-XYZ list", "KtSetsTableQuery"},
         {"texture rows", "call"},
+        {"selection commands of the command road", "call"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"active view of input events", "the drawing windows' front, which the harness does not start"},
@@ -176,6 +177,10 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"planner layer of the symbol libraries", "the planner's landscape application, which only the planner has"},
         {"catalogue layers of placed symbols", "the planner's landscape application, which only the planner has"},
         {"view application", "the drawing windows' views"},
+        {"printer record of the main frame", "the drawing programs' print set-up, which the harness does not start"},
+        {"printer values of the drawings", "the drawing programs' print set-up, which the harness does not start"},
+        {"scale names of the command texts", "the drawing programs' print set-up, which the harness does not start"},
+        {"sheet of a new drawing from the printer's page", "the drawing programs' print set-up, which the harness does not start"},
     };
     for (const std::string& problem : PfTestCheckServiceReport(PfTestReadServiceReport(report), filled, waiting))
         ADD_FAILURE() << problem;

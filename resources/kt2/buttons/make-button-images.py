@@ -2099,6 +2099,53 @@ def s_badge(kind):
     return draw
 
 
+
+# ---- Symbol placement: offset, row spacing, gaps, the grid method ----------
+
+def sym_square(pen, x, y, k=3):
+    pen.box(x - k, y - k, x + k, y + k, DARK_GREEN, GREEN)
+
+
+def p_offset(pen):
+    pen.line(1, 13, 14, 13, INK)
+    sym_square(pen, 8, 5)
+    dim_between(pen, 13, 9, 13, 12)
+
+
+def p_spacing_y(pen):
+    sym_square(pen, 5, 3.5, 2.5)
+    sym_square(pen, 5, 11.5, 2.5)
+    dim_between(pen, 12, 3, 12, 12)
+
+
+def p_constrain(pen):
+    pen.box(1, 5, 9, 14, INK, LIGHT_BLUE)
+    chain(pen, 6, 1)
+
+
+def p_gaps(pen, kind):
+    # Three symbols between the guide's two ends: touching, apart, and
+    # apart with a gap at each end too.
+    pen.line(0, 13, 15, 13, INK)
+    pen.line(0, 11, 0, 15, INK)
+    pen.line(15, 11, 15, 15, INK)
+    if kind == "none":
+        xs, k = (2.5, 7.5, 12.5), 2.5
+    elif kind == "middle":
+        xs, k = (2, 7.5, 13), 2
+    else:
+        xs, k = (3.5, 7.5, 11.5), 1.5
+    for x in xs:
+        pen.box(x - k, 10 - 2 * k, x + k, 10, DARK_GREEN, GREEN)
+
+
+def p_grid_method(pen):
+    pen.box(1, 1, 14, 14, INK)
+    for y in (4, 8, 12):
+        for x in (4, 8, 12):
+            pen.box(x - 1, y - 1, x + 1, y + 1, DARK_GREEN, GREEN)
+
+
 EDIT_BAR_PICTURES = {
     57: lambda pen: p_vertex_set(pen, "all"),
     66: lambda pen: p_vertex_set(pen, "divide"),
@@ -2163,6 +2210,9 @@ EDIT_BAR_PICTURES = {
     3727: lambda pen: wall_height(pen, False), 3728: lambda pen: wall_height(pen, True),
     3748: add_inside, 4175: delete_selection, 4187: callout_arrow, 4190: fillable,
     4192: lambda pen: flare(pen, False), 4193: lambda pen: flare(pen, True),
+    3226: p_offset, 2407: p_spacing_y, 2534: p_constrain, 148: p_grid_method,
+    3290: lambda pen: p_gaps(pen, "none"), 3291: lambda pen: p_gaps(pen, "middle"),
+    3292: lambda pen: p_gaps(pen, "all"),
 }
 
 
