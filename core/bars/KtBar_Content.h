@@ -73,7 +73,9 @@ public:
     // caption docked.
     int PageHeight(int cy) const;
     // The caption's rectangle in window coordinates of a w x h window.
-    CRect CaptionRect(int w, int h, bool flatMenus) const;
+    CRect CaptionRect(int w, int h, bool flatMenus, bool dockedRight, int gripper) const;
+    // The bar font's ascent, measured by the window.
+    void SetCaptionHeight(int height) { m_captionHeight = height; }
     // The caption's height (0 floating).
     int CaptionHeight() const;
     // Whether the one re-layout after the frame settled is due (once per
@@ -112,6 +114,7 @@ private:
     int m_narrow = 0;
     int m_dockHeight = 0;
     bool m_settleDone = false;
+    int m_captionHeight = 13;
     wxWindow* m_pageParent = nullptr;
 };
 

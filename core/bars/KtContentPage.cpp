@@ -5,6 +5,17 @@
 
 namespace {
 KtContentPageMaker g_pageMaker = nullptr;
+KtContentSymbolCalls g_symbolCalls;
+} // namespace
+
+void KtSetContentSymbolCalls(const KtContentSymbolCalls& calls)
+{
+    g_symbolCalls = calls;
+}
+
+const KtContentSymbolCalls& KtGetContentSymbolCalls()
+{
+    return g_symbolCalls;
 }
 
 KtContentPageMaker KtSetContentPageMaker(KtContentPageMaker maker)

@@ -103,3 +103,16 @@ private:
 using KtContentPageMaker = KtContentPage* (*)(int pageId, int* picture);
 KtContentPageMaker KtSetContentPageMaker(KtContentPageMaker maker);
 KtContentPageMaker KtGetContentPageMaker();
+
+struct KtStencilMenu;
+// What the bar asks of a symbol page beyond the protocol (its library file
+// and number, its library menu), installed with the pages.
+struct KtContentSymbolCalls {
+    std::string (*libraryFile)(KtContentPage* page) = nullptr;
+    int (*library)(KtContentPage* page) = nullptr;
+    // Whether the page owns a library menu control.
+    bool (*hasPageMenu)(KtContentPage* page) = nullptr;
+    void (*setPageMenu)(KtContentPage* page, const KtStencilMenu* menu) = nullptr;
+};
+void KtSetContentSymbolCalls(const KtContentSymbolCalls& calls);
+const KtContentSymbolCalls& KtGetContentSymbolCalls();
