@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "core/app/KtApp.h"
+#include "core/bars/KtBar_ContentWx.h"
+#include "core/bars/KtContentBarShow.h"
 #include "core/bars/KtBars.h"
 #include "core/bars/KtContentPage.h"
 #include "core/settings/KtIni.h"
@@ -72,7 +74,7 @@ int KtBar_Content::Create(wxWindow* parent, uint32_t style, uint32_t /*dockStyle
 {
     if (parent && !KtBar::Create(parent, style, kCbrsAlignLeft | kCbrsAlignRight))
         return 0;
-    m_pageParent = GetWindowHandle();
+    m_pageParent = parent ? KtBar_ContentClientWindow(*this) : nullptr;
     m_tabs.Create(m_pageParent, this);
     KtApp* app = KtGetApp();
     for (int i = 0; i < kContentMaxPages; ++i) {
@@ -372,4 +374,15 @@ KtBar_Content* KtGetContentBar()
 {
     KtBars* bars = KtGetBars();
     return bars ? dynamic_cast<KtBar_Content*>(bars->GetContentBar()) : nullptr;
+}
+
+bool KtContentBarShowPage(int index)
+{
+    KtBar_Content* bar = KtGetContentBar();
+    if (!bar)
+        return false;
+    if (!bar->IsVisible())
+        bar->ShowHide(true, kBarShowWrite);
+    bar->ActivatePage(index);
+    return true;
 }

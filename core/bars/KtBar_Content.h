@@ -100,6 +100,8 @@ public:
     bool AppendPage(std::unique_ptr<KtContentPage> page, wxWindow* parent, int picture, bool fromExecutable);
 
 protected:
+    KtBarWindow* MakeWindow(wxWindow* parent, uint32_t style, int id) override;
+
     KtTab_Content m_tabs;
 
 private:

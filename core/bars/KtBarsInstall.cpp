@@ -226,7 +226,7 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
                 return;
             shownFor = active;
             for (int slot = 0; slot < shown->GetCount(); ++slot)
-                if (KtBar* bar = shown->GetBar(slot); bar && bar->IsToolBar())
+                if (KtBar* bar = shown->GetBar(slot); bar && (bar->IsToolBar() || dynamic_cast<KtBar_Content*>(bar)))
                     bar->UpdateDrawing(active);
         });
     }
@@ -433,6 +433,11 @@ void KtBarsInstall()
     KtPropBarCurrentInstall();
     // The menus show the commands' own pictures.
     KtODSetPictureSource({&HasOwnPicture, &MenuPicture});
+    // A library made current reaches the content bar's symbol pages.
+    KtSetSymbolPagesCall([](int flags, const char* path) {
+        KtBar_Content* bar = KtGetContentBar();
+        return bar && bar->UpdateSymbolPages(static_cast<unsigned>(flags), path);
+    });
 }
 
 void KtBarsRemove()

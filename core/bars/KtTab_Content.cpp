@@ -4,6 +4,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/bars/KtBar_Content.h"
+#include "core/bars/KtBar_ContentWx.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -109,7 +110,7 @@ bool KtCtl_BitmapTab::TabFromExecutable(int tab) const
 bool KtTab_Content::Create(wxWindow* parent, KtBar_Content* bar)
 {
     m_bar = bar;
-    AttachWindow(parent, -1, CRect(0, 0, 22, 22));
+    AttachWindow(KtMakeTabStripWindow(*this, parent), -1, CRect(0, 0, 22, 22));
     ShowWindow(kPageSwShow);
     return true;
 }
