@@ -82,7 +82,9 @@ int KtBar_Content::Create(wxWindow* parent, uint32_t style, uint32_t /*dockStyle
         if (id != INT_MIN)
             AddPage(m_pageParent, id);
     }
+    // The strip shows with the bar, after the first page is chosen.
     ActivatePage(KtIni::GetIndex(kContentBarDefaultPage));
+    m_tabs.ShowWindow(kPageSwShow);
     return 1;
 }
 

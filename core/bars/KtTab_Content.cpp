@@ -111,7 +111,6 @@ bool KtTab_Content::Create(wxWindow* parent, KtBar_Content* bar)
 {
     m_bar = bar;
     AttachWindow(KtMakeTabStripWindow(*this, parent), -1, CRect(0, 0, 22, 22));
-    ShowWindow(kPageSwShow);
     return true;
 }
 

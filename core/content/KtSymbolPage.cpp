@@ -247,7 +247,7 @@ std::string KtSymbolPage::RecentLibraryNamed(const std::string& name) const
 {
     for (const std::string& path : RecentLibraries()) {
         const std::string part = AfterSymbolFolder(path);
-        if (!part.empty() && KtContentSameText(KtContentTitle(part), name))
+        if (!part.empty() && KtContentFileExists(path) && KtContentSameText(KtContentTitle(part), name))
             return path;
     }
     return {};
