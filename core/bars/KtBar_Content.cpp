@@ -238,7 +238,7 @@ int KtBar_Content::SymbolLibrary() const
 
 int KtBar_Content::DockHeight() const
 {
-    return m_dockHeight;
+    return m_dockHeight > 0 ? m_dockHeight : KtBar_ContentDockHeight();
 }
 
 KtBarSize KtBar_Content::CalcDynamicLayout(int length, uint32_t mode)
@@ -285,7 +285,8 @@ int KtBar_Content::CalcTitlebarHeight() const
 
 int KtBar_Content::PageHeight(int cy) const
 {
-    if (!IsDocked())
+    // The frame's dock height is known only where the toolkit reports it.
+    if (!IsDocked() || DockHeight() <= 0)
         return cy;
     return DockHeight() - DockContext().lastDockRect.y - kBorder - kBorder - CaptionHeight();
 }

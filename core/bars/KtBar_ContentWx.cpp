@@ -4,6 +4,7 @@
 // them with its spin button.
 #include "core/bars/KtBar_ContentWx.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -11,11 +12,13 @@
 
 #include <algorithm>
 
+#include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBar_Content.h"
 #include "core/bars/KtContentPage.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/views/KtDockBarsWx.h"
 #include "core/views/KtTipWx.h"
 
 namespace {
@@ -182,6 +185,9 @@ public:
         Bind(wxEVT_SIZE, &KtContentClientWnd::OnSize, this);
         Bind(wxEVT_CHOICE, &KtContentClientWnd::OnChoice, this);
         m_settle.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            // The frame has settled: the pane takes the docks' height.
+            if (auto* window = dynamic_cast<KtBarWnd*>(GetParent()))
+                window->Relayout();
             const wxSize size = GetClientSize();
             m_bar.OnSize(size.x, size.y);
         });
@@ -222,6 +228,17 @@ public:
         m_content.SetCaptionHeight(height - descent + 4);
         m_client = new KtContentClientWnd(bar, this);
         Bind(wxEVT_SIZE, &KtBar_ContentWnd::OnBarSize, this);
+        // Docked at a side the bar is as high as the docks: it follows the
+        // frame's size. The binding goes with this window.
+        KtApp* app = KtGetApp();
+        m_frame = app ? reinterpret_cast<wxWindow*>(app->GetFrame()) : nullptr;
+        if (m_frame)
+            m_frame->Bind(wxEVT_SIZE, &KtBar_ContentWnd::OnFrameSize, this);
+    }
+    ~KtBar_ContentWnd() override
+    {
+        if (m_frame)
+            m_frame->Unbind(wxEVT_SIZE, &KtBar_ContentWnd::OnFrameSize, this);
     }
 
     wxWindow* Client() const { return m_client; }
@@ -263,10 +280,38 @@ private:
         Refresh(false);
     }
 
+    void OnFrameSize(wxSizeEvent& event)
+    {
+        event.Skip();
+        CallAfter([this] {
+            if (IsFloating() || !wxWindow::IsShown() || !HasDockBar())
+                return;
+            const KtBarSize wanted = m_content.CalcDynamicLayout(-1, kLmVertDock);
+            if (wanted.cy > 0 && wanted.cy != GetSize().GetHeight())
+                Relayout();
+        });
+    }
+
     KtBar_Content& m_content;
     KtContentClientWnd* m_client = nullptr;
+    wxWindow* m_frame = nullptr;
 };
 } // namespace
+
+int KtBar_ContentDockHeight()
+{
+    // The side docks run beside the centre pane, as high as it is.
+    KtDockAreas* areas = KtTheDockAreas();
+    if (!areas)
+        return 0;
+    const wxAuiPaneInfoArray& panes = areas->Manager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& pane = panes.Item(i);
+        if (pane.dock_direction == wxAUI_DOCK_CENTER && pane.window && pane.IsShown())
+            return pane.window->GetSize().GetHeight();
+    }
+    return 0;
+}
 
 wxWindow* KtBar_ContentClientWindow(KtBar_Content& bar)
 {

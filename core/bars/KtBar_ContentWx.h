@@ -10,6 +10,8 @@ class KtTab_Content;
 // The window the pages' controls are made in: the content window's client,
 // or the bar's own window when another maker made it.
 wxWindow* KtBar_ContentClientWindow(KtBar_Content& bar);
+// The height of the frame's side docks; 0 without the frame's docking.
+int KtBar_ContentDockHeight();
 // The tab strip's window in parent.
 wxWindow* KtMakeTabStripWindow(KtTab_Content& tabs, wxWindow* parent);
 KtBarWindow* KtMakeContentBarWnd(KtBar_Content& bar, wxWindow* parent, uint32_t style, int id);

@@ -43,6 +43,10 @@ void KtPageWindow::MoveWindow(const CRect& rect, bool repaint)
     m_rect = rect;
     if (m_window) {
         m_window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+        // A toolkit drop-down keeps the height its font needs: the rectangle
+        // is the one it took, which the layout below it follows.
+        const wxRect taken = m_window->GetRect();
+        m_rect = CRect(taken.x, taken.y, taken.x + taken.width, taken.y + taken.height);
         if (repaint)
             m_window->Refresh();
     }

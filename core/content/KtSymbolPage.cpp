@@ -329,8 +329,10 @@ bool KtSymbolPage::UpdateList()
     m_list.SetImageLists(nullptr, nullptr);
     m_largeImages.DeleteImageList();
     m_smallImages.DeleteImageList();
+    // A library not (yet) on disk, such as a generated one before its first
+    // use, leaves the list empty without a box.
     KtSlbRO library;
-    if (m_file.Text().empty() || !library.Open(m_file))
+    if (!KtContentFileExists(m_file.Text()) || !library.Open(m_file))
         return false;
     return FillFrom(library);
 }
@@ -391,7 +393,7 @@ bool KtSymbolPage::CurrentChanged(int item)
     int objectId = -1;
     unsigned flags = 0;
     KtSlbRO library;
-    if (library.Open(m_file)) {
+    if (KtContentFileExists(m_file.Text()) && library.Open(m_file)) {
         objectId = library.ObjectID(s);
         flags = library.Flags(s);
         library.Close();
