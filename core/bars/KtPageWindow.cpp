@@ -1,6 +1,9 @@
 #include "core/bars/KtPageWindow.h"
 
+#include <wx/choice.h>
 #include <wx/window.h>
+
+#include <algorithm>
 
 KtPageWindow::~KtPageWindow() = default;
 
@@ -42,7 +45,10 @@ void KtPageWindow::MoveWindow(const CRect& rect, bool repaint)
         return;
     m_rect = rect;
     if (m_window) {
-        m_window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+        int height = rect.Height();
+        if (dynamic_cast<wxChoice*>(m_window))
+            height = std::max(height, m_window->GetBestSize().GetHeight());
+        m_window->SetSize(rect.left, rect.top, rect.Width(), height);
         // A toolkit drop-down keeps the height its font needs: the rectangle
         // is the one it took, which the layout below it follows.
         const wxRect taken = m_window->GetRect();

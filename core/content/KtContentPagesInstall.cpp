@@ -6,7 +6,11 @@
 #include "core/bars/KtContentPage.h"
 #include "core/content/KtSymbolPage.h"
 #include "core/landscape/LvApp.h"
+#include "core/document/KtDwg.h"
 #include "core/symbols/LvLibrarian.h"
+
+#include <memory>
+#include <stdexcept>
 
 namespace {
 constexpr int kPictureSymbols = 59;
@@ -61,6 +65,27 @@ private:
     bool m_placed = false;
 };
 
+// Kind 1, the planner's symbols page: it follows the current library and
+// offers every library of the librarian's menu.
+class KtLibrariesPage : public KtSymbolExPage {
+public:
+    KtLibrariesPage() : KtSymbolExPage(1) {}
+    int Create(wxWindow* parent) override
+    {
+        const int made = KtSymbolExPage::Create(parent);
+        KtApp* app = KtGetApp();
+        LvApp* lv = app ? app->GetLvApp() : nullptr;
+        if (made && lv && lv->Librarian()) {
+            m_menu = lv->Librarian()->StencilMenu();
+            SetPageMenu(m_menu.get());
+        }
+        return made;
+    }
+
+private:
+    std::unique_ptr<KtStencilMenu> m_menu;
+};
+
 KtContentPage* MakeCorePage(int pageId, int* picture)
 {
     if (pageId == kContentPageSymbols) {
@@ -79,7 +104,7 @@ KtContentPage* MakeCorePage(int pageId, int* picture)
 KtSymbolExPage* MakeInterimPage(int kind)
 {
     switch (kind) {
-    case 1: return new KtSymbolExPage(1);
+    case 1: return new KtLibrariesPage;
     case 2: return new KtOwnLibraryPage(2, LvLibrarian::kNumberSearch);
     case 3: return new KtOwnLibraryPage(3, LvLibrarian::kNumberFavorites);
     case 4: return new KtOwnLibraryPage(4, LvLibrarian::kNumberUser);

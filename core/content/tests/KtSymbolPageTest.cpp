@@ -313,3 +313,21 @@ TEST_F(KtSymbolPageTest, TheExtendedPageTakesItsIdAndNoBottomControls)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtSymbolPageTest, TheCurrentLibraryIsListedWithoutRecentLibraries)
+{
+    const std::string trees = Library("Tree - Deciduous.slb", { "Oak" });
+    KtIni::SetIndex(kMaxFileRecall, 4);
+    for (int i = 0; i < 8; ++i)
+        KtIni::SetString(kSymbolLibrary1 + i, "");
+    KtIni::SetString(kDefaultSymbolLibrary, trees.c_str());
+    KtSymbolPage page;
+    page.Create(nullptr);
+    ASSERT_EQ(page.Group().GetCount(), 1);
+    EXPECT_EQ(page.Group().GetLBText(0), "Tree - Deciduous");
+    EXPECT_EQ(page.Group().GetCurSel(), 0);
+}
+
+} // namespace
