@@ -95,23 +95,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (n <= 0 || page.IsListOutOfDate() || static_cast<int>(page.Tooltips().size()) != n)
         std::abort();
-    if (!list.LargeImages() || !list.SmallImages() || list.LargeImages()->GetImageCount() != n
-        || list.SmallImages()->GetImageCount() != n)
+    // A slot per entry and the explorer's marker slot.
+    if (!list.LargeImages() || !list.SmallImages() || list.LargeImages()->GetImageCount() != n + 1
+        || list.SmallImages()->GetImageCount() != n + 1)
         std::abort();
     std::vector<bool> seen(static_cast<size_t>(n), false);
     for (int i = 0; i < n; ++i) {
         const int d = list.GetItemData(i);
-        if (d < 0 || d >= n || seen[static_cast<size_t>(d)] || list.ItemImage(i) != d)
+        if (d < 0 || d >= n || seen[static_cast<size_t>(d)] || list.ItemImage(i) < 0 || list.ItemImage(i) >= n)
             std::abort();
         seen[static_cast<size_t>(d)] = true;
-        const PfImage* large = list.LargeImages()->Get(d);
-        const PfImage* small = list.SmallImages()->Get(d);
+        const PfImage* large = list.LargeImages()->Get(list.ItemImage(i));
+        const PfImage* small = list.SmallImages()->Get(list.ItemImage(i));
         if (!large || !small || large->Width() != 35 || small->Width() != 23)
             std::abort();
         if (i > 0 && !NotAfter(list.GetItemText(i - 1), list.GetItemText(i)))
             std::abort();
     }
     if (list.GetSelected() != 0 || page.CurrentData() != list.GetItemData(0))
+        std::abort();
+    // The pictures the first screen left out come in without harm.
+    page.LoadRestOfPictures();
+    if (page.LoadRestOfPictures() || list.LargeImages()->GetImageCount() != n + 1)
         std::abort();
     return 0;
 }

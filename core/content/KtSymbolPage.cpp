@@ -16,7 +16,9 @@
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSlbRO.h"
+#include "core/symbols/KtSymList.h"
 #include "core/symbols/KtSymExp.h"
 #include "core/symbols/LvLibrarian.h"
 #include "core/tables/KtTblDrawing.h"
@@ -39,6 +41,8 @@ constexpr int kRecentMax = 8;
 constexpr int kPageButtonSize = 22;
 constexpr int kButtonGap = 3;
 constexpr int kMinListHeight = 50;
+// The pictures read before the list shows.
+constexpr int kFirstScreenPictures = 40;
 constexpr int kOpenHelp = 96;
 
 KtDwg* ActiveDrawing()
@@ -91,7 +95,10 @@ KtSymbolPage::KtSymbolPage()
     m_exploreCommand = 309;
 }
 
-KtSymbolPage::~KtSymbolPage() = default;
+KtSymbolPage::~KtSymbolPage()
+{
+    m_list.SetPendingWork(nullptr);
+}
 
 KtCtl_BitmapButton* KtSymbolPage::Button(int command)
 {
@@ -327,8 +334,8 @@ bool KtSymbolPage::UpdateList()
         return true;
     m_list.DeleteAllItems();
     m_list.SetImageLists(nullptr, nullptr);
-    m_largeImages.DeleteImageList();
-    m_smallImages.DeleteImageList();
+    m_list.SetPendingWork(nullptr);
+    m_previews.reset();
     // A library not (yet) on disk, such as a generated one before its first
     // use, leaves the list empty without a box.
     KtSlbRO library;
@@ -364,20 +371,47 @@ bool KtSymbolPage::FillFrom(KtSlbRO& library)
         if (lv && lv->Objects() && id != -1 && !lv->Objects()->IsValid(id, false))
             tip = FormatWithText(kIdsTheCorrespondingDatabaseEntryForDoesNot, m_itemNames[static_cast<size_t>(i)]);
     }
-    if (!library.ImageList(HvSlb::eImageSmall, m_smallImages) || !library.ImageList(HvSlb::eImageColor, m_largeImages)) {
-        library.Close();
-        return false;
-    }
     library.Close();
-    m_list.SetImageLists(&m_largeImages, &m_smallImages);
+    // The pictures are read as the Symbol Explorer reads them: both sizes of
+    // a symbol in one pass, the first screen at once and the rest when the
+    // program is idle; a slot shows the list's colour until its previews
+    // are in. Slot i holds the pictures of the i-th symbol by name.
+    auto previews = std::make_unique<KtSymListModel>();
+    KtSlb reader;
+    if (!FillListFromLibrary(*previews, m_file.Text(), reader, kFirstScreenPictures)
+        || previews->GetItemCount() != count)
+        return false;
+    std::vector<int> slotOf(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        const int symbol = previews->Item(i)->data;
+        if (symbol >= 0 && symbol < count)
+            slotOf[static_cast<size_t>(symbol)] = i;
+    }
+    m_previews = std::move(previews);
+    m_list.SetImageLists(&m_previews->LargeImages(), &m_previews->SmallImages());
+    m_list.SetPendingWork([this] { return LoadRestOfPictures(); });
     for (int j = 0; j < count; ++j)
         if (!IsFilteredOut(j, m_objectIds[static_cast<size_t>(j)]))
-            m_list.InsertItem(m_itemNames[static_cast<size_t>(j)], j, j);
+            m_list.InsertItem(m_itemNames[static_cast<size_t>(j)], slotOf[static_cast<size_t>(j)], j);
     m_list.Arrange();
     if (m_list.GetItemCount() > 0)
         m_list.Select(0);
     UpdateControls(kPageStateChanged, kPageStateChanged);
     m_listOutOfDate = false;
+    return true;
+}
+
+PfRgba KtSymbolPage::PictureBackground() const
+{
+    return m_previews ? m_previews->WindowColour() : PfRgba{};
+}
+
+bool KtSymbolPage::LoadRestOfPictures()
+{
+    if (!m_previews || !m_previews->HasPendingImages())
+        return false;
+    m_previews->LoadPendingImages(-1);
+    m_list.SetImageLists(&m_previews->LargeImages(), &m_previews->SmallImages());
     return true;
 }
 

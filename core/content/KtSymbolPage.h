@@ -6,6 +6,7 @@
 // another library, one that explores them and, when the application hands
 // one over, the library menu. KtSymbolExPage is the same page under a page
 // id the application chooses; the planner's pages derive from it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 struct KtStencilMenu;
 class KtSlbRO;
+class KtSymListModel;
+struct PfRgba;
 
 // The flags of UpdateContentPage.
 inline constexpr unsigned kPageUpdateAll = 0x01;
@@ -75,6 +78,10 @@ public:
     bool BrowseChosen(const std::string& path);
     // Fills the list from an open library (the refill's body).
     bool FillFrom(KtSlbRO& library);
+    // Reads the pictures the first screen left out; false when none were.
+    bool LoadRestOfPictures();
+    // The list's colour, which a picture slot shows until its previews are in.
+    PfRgba PictureBackground() const;
 
     // The tip of a symbol from its name, type and description.
     static std::string SymbolTip(const std::string& name, const std::string& type, const std::string& description);
@@ -93,6 +100,8 @@ protected:
     KtCtl_ContentSymbolFields m_fields;
     KtCtl_SymLibMenu m_libMenu;
     wxWindow* m_parentWindow = nullptr;
+    // The pictures, read as the Symbol Explorer reads them.
+    std::unique_ptr<KtSymListModel> m_previews;
 };
 
 class KtSymbolExPage : public KtSymbolPage {

@@ -108,6 +108,18 @@ void KtList_Image::SetImageLists(const PfImageList* large, const PfImageList* sm
     ++m_imagesVersion;
 }
 
+bool KtList_Image::RunPendingWork()
+{
+    if (!m_pendingWork)
+        return false;
+    std::function<bool()> work = std::move(m_pendingWork);
+    m_pendingWork = nullptr;
+    const bool changed = work();
+    if (changed)
+        MirrorItems();
+    return changed;
+}
+
 void KtList_Image::SetViewMode(int view)
 {
     m_view = view;

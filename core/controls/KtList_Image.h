@@ -4,6 +4,7 @@
 // an item current, a double click applies it, and an item dragged onto a
 // drawing view starts the page's draw command.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     void SetImageLists(const PfImageList* large, const PfImageList* small);
     const PfImageList* LargeImages() const { return m_large; }
     const PfImageList* SmallImages() const { return m_small; }
+    // Work the window does when the program is idle (the pictures a first
+    // screen left out); it answers true when it changed the pictures.
+    void SetPendingWork(std::function<bool()> work) { m_pendingWork = std::move(work); }
+    bool RunPendingWork();
+    bool HasPendingWork() const { return static_cast<bool>(m_pendingWork); }
     // Counts the image lists handed over, so a window knows to take them again.
     int ImagesVersion() const { return m_imagesVersion; }
 
@@ -94,6 +100,7 @@ private:
     const PfImageList* m_large = nullptr;
     const PfImageList* m_small = nullptr;
     int m_imagesVersion = 0;
+    std::function<bool()> m_pendingWork;
 };
 
 // The toolkit's list window of list (in list or icon view over its image

@@ -62,6 +62,12 @@ public:
         Bind(wxEVT_LEFT_UP, &KtListImageWnd::OnLeftUp, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtListImageWnd::OnCaptureLost, this);
         Bind(wxEVT_CONTEXT_MENU, &KtListImageWnd::OnContextMenu, this);
+        // The pictures a first screen left out come in once the list shows.
+        Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+            event.Skip();
+            if (m_list.HasPendingWork() && IsShownOnScreen())
+                m_list.RunPendingWork();
+        });
     }
 
     void Mirror()

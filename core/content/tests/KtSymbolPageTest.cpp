@@ -67,12 +67,14 @@ TEST_F(KtSymbolPageTest, TheListHoldsTheLibrarysSymbolsByNameWithTheirPreviews)
     ASSERT_TRUE(page.UpdateContentPage(kPageUpdateList, nullptr));
     const KtList_Image& list = page.List();
     ASSERT_EQ(list.GetItemCount(), 3);
-    // Sorted by name; the data is the library index, as is the picture.
+    // Sorted by name; the data is the library index, the picture slot the
+    // place in name order (the pictures are read in that order).
     EXPECT_EQ(list.GetItemText(0), "Birch");
     EXPECT_EQ(list.GetItemData(0), 1);
-    EXPECT_EQ(list.ItemImage(0), 1);
+    EXPECT_EQ(list.ItemImage(0), 0);
     EXPECT_EQ(list.GetItemText(2), "Oak");
     EXPECT_EQ(list.GetItemData(2), 0);
+    EXPECT_EQ(list.ItemImage(2), 2);
     EXPECT_EQ(list.GetSelected(), 0);
     EXPECT_EQ(page.CurrentData(), 1);
     EXPECT_EQ(page.CurrentName(Hv::kCommonName), "Birch");
@@ -81,25 +83,25 @@ TEST_F(KtSymbolPageTest, TheListHoldsTheLibrarysSymbolsByNameWithTheirPreviews)
     EXPECT_EQ(page.GetTooltip(1), "Maple");
     EXPECT_EQ(page.GetTooltip(-1), "");
     EXPECT_EQ(page.GetTabTooltip(), "\nCount: 3");
-    // The pictures are the library's own previews.
+    // The pictures are the library's own previews, their background (the
+    // colour of a preview's bottom-left pixel) in the list's colour.
+    EXPECT_FALSE(page.LoadRestOfPictures());
     KtSlb reader(path);
     ASSERT_TRUE(reader.IsOpen());
     for (int item = 0; item < 3; ++item) {
         PfImage large, small;
         ASSERT_TRUE(reader.Image(HvSlb::eImageColor, list.GetItemData(item), large));
         ASSERT_TRUE(reader.Image(HvSlb::eImageSmall, list.GetItemData(item), small));
+        for (PfImage* image : { &large, &small }) {
+            const PfRgba key = image->Pixel(0, image->Height() - 1);
+            for (int y = 0; y < image->Height(); ++y)
+                for (int x = 0; x < image->Width(); ++x)
+                    if (const PfRgba p = image->Pixel(x, y); p.r == key.r && p.g == key.g && p.b == key.b)
+                        image->SetPixel(x, y, page.PictureBackground());
+        }
         ASSERT_NE(list.LargeImages()->Get(list.ItemImage(item)), nullptr);
-        // Light grey is the previews' transparent colour.
-        PfImageList expected;
-        expected.Create(35, 35);
-        expected.Add(large, PfRgba::Opaque(192, 192, 192));
-        expected.Create(23, 23);
-        const int smallAt = expected.Add(small, PfRgba::Opaque(192, 192, 192));
-        PfImageList big;
-        big.Create(35, 35);
-        big.Add(large, PfRgba::Opaque(192, 192, 192));
-        EXPECT_EQ(list.LargeImages()->Get(list.ItemImage(item))->Pixels(), big.Get(0)->Pixels());
-        EXPECT_EQ(list.SmallImages()->Get(list.ItemImage(item))->Pixels(), expected.Get(smallAt)->Pixels());
+        EXPECT_EQ(list.LargeImages()->Get(list.ItemImage(item))->Pixels(), large.Pixels()) << item;
+        EXPECT_EQ(list.SmallImages()->Get(list.ItemImage(item))->Pixels(), small.Pixels()) << item;
     }
 }
 
