@@ -13,6 +13,7 @@
 
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -57,11 +58,14 @@ TEST_F(VozuruzContentBarMilestone, DrawPlantsTreesShowsTheStarterTreesWhichClick
     ASSERT_TRUE(Away());
     ASSERT_TRUE(PickFromMenu("Alt+D", { kPlantsRow, kTreesRow }, "vozuruz-content-menu.png"));
 
-    // The bar at the right names its library and the starter trees.
+    // The bar at the right names its library and the starter trees (the
+    // first, selected, in the highlight colour, is not read).
     std::vector<Word> words;
     const bool shown = input.WaitFor([&] {
         words = BarWords();
-        return Find(words, "Librarian") && Find(words, "Deciduous") && Find(words, "Crabapple") && Find(words, "Sugar");
+        // The drop-down's library name reads as one word or two.
+        return Find(words, "Librarian") && Letters(TextOf(words)).find("treedeciduous") != std::string::npos
+            && Find(words, "Eastern") && Find(words, "Sugar");
     }, 60000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-content-bar-trees.png")) << input.Error();
     ASSERT_TRUE(shown) << "the bar reads: " << TextOf(words);
@@ -91,8 +95,21 @@ TEST_F(VozuruzContentBarMilestone, DrawPlantsTreesShowsTheStarterTreesWhichClick
     ASSERT_NE(sugar, nullptr);
     const Pixel second{ sheet.inside.x + sheet.inside.width * 2 / 3, sheet.inside.y + sheet.inside.height * 2 / 3 };
     const int secondBefore = ShapeInkNear(input.Capture(main), second.x, second.y, 40);
-    ASSERT_TRUE(input.Drag(main, sugar->x + sugar->width / 2, sugar->y + sugar->height / 2, second.x, second.y, 1, 20));
-    ASSERT_TRUE(input.Sync(main, 30000));
+    // Pressed on its name, the pointer goes left in steps the list takes
+    // one by one, so that it sees the drag begin; the drop is as soon as
+    // the pointer enters the drawing.
+    const int x0 = sugar->x + sugar->width / 2, y0 = sugar->y + sugar->height / 2;
+    ASSERT_TRUE(input.MoveTo(main, x0, y0) && input.Sync(main, 30000));
+    ASSERT_TRUE(input.Press(1) && input.Sync(main, 30000));
+    // A few short moves inside the list first: it takes a drag from the
+    // third move with the button held.
+    for (int step = 1; step <= 5; ++step)
+        ASSERT_TRUE(input.MoveTo(main, x0 - 4 * step, y0) && input.Sync(main, 30000));
+    const int x1 = x0 - 20;
+    for (int step = 1; step <= 20; ++step)
+        ASSERT_TRUE(input.MoveTo(main, x1 + (second.x - x1) * step / 20, y0 + (second.y - y0) * step / 20)
+            && input.Sync(main, 30000));
+    ASSERT_TRUE(input.Release(1) && input.Sync(main, 30000));
     ASSERT_TRUE(input.Click(main, second.x, second.y) && input.Sync(main, 30000));
     EXPECT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), second.x, second.y, 40) > secondBefore + 20; }, 30000))
         << "no tree appeared where the dragged one was dropped and clicked";

@@ -17,6 +17,8 @@
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtStencilMenu.h"
 #include "core/symbols/tests/KtSlbFixture.h"
+// The bar font is measured with Pango, whose caches stay.
+#include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
 
