@@ -14,6 +14,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
+#include "core/bars/CAD_Theme.h"
 #include "core/bars/KtBar_Content.h"
 #include "core/bars/KtContentPage.h"
 #include "core/settings/KtIni.h"
@@ -123,6 +124,10 @@ private:
         const wxPen dark(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW));
         dc.SetPen(highlight);
         dc.DrawLine(0, b - 1, size.x, b - 1);
+        // Without visual styles the tabs take the classic look.
+        KtTheme theme = CAD_IsAppThemed() ? CAD_OpenThemeData(this, "Tab") : nullptr;
+        if (theme)
+            CAD_CloseThemeData(theme);
         const int shown = m_tabs.VisibleTabs();
         for (int position = 0; position < shown; ++position) {
             const int tab = m_tabs.FirstVisible() + position;

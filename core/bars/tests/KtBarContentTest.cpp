@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/bars/CAD_Theme.h"
 #include "core/bars/KtBars.h"
 #include "core/bars/KtContentPage.h"
 #include "core/settings/KtIni.h"
@@ -373,6 +374,15 @@ TEST_F(KtBarContentTest, TheStoredHeightIsReadWhenItIsAHeight)
     ASSERT_TRUE(CAD_RegReadValue(nullptr, buffer, sizeof buffer, static_cast<uint32_t>(KtDataKind::Text), 3, "Bars",
         "Content", "MRUHeight"));
     EXPECT_STREQ(buffer, "333");
+}
+
+TEST_F(KtBarContentTest, WithoutVisualStylesTheClassicLookIsDrawn)
+{
+    EXPECT_FALSE(CAD_IsAppThemed());
+    EXPECT_EQ(CAD_OpenThemeData(nullptr, "Tab"), nullptr);
+    EXPECT_EQ(CAD_CloseThemeData(nullptr), kThemeFail);
+    const CRect r(0, 0, 25, 24);
+    EXPECT_EQ(CAD_DrawThemeBackground(nullptr, nullptr, 5, 1, &r, nullptr), kThemeFail);
 }
 
 } // namespace
