@@ -6,6 +6,7 @@
 #include "core/commands/KtCmd_SimpleAction.h"
 #include "core/app/KtApp.h"
 #include "core/app/KtCmd_Simple.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ KtDwg* CAD_CmdSelectMoveDwg()
 }
 
 int CAD_CmdSelectMoveCrossView() { return 0; }
+
+int CAD_CmdIsTextEdit(int command)
+{
+    return command == kCmdEditTextInplace || command == kCmdEditTextInplace2 ? 1 : 0;
+}
 
 int CAD_CmdRunSimple(int id)
 {

@@ -16,6 +16,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
+#include "platform/PfUi.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 #include "util/db/CheckDatabaseFields.h"
@@ -33,6 +34,8 @@ constexpr int kSettingPathWizard = 266;
 constexpr int kSettingShowSymbolNameAs = 351;
 // The symbol pages' refresh after the name mode changed.
 constexpr int kSymbolPagesNameMode = 129;
+// The Ctrl key's virtual key code.
+constexpr int kVkControl = 0x11;
 
 // The content bar's tabs: the page kind and the tooltip's string id.
 struct LvTab {
@@ -87,6 +90,25 @@ public:
     std::string LayerName(int layer) override { return LvLayers::KindName(layer); }
     PfWindow* Frame() override { return m_app.GetFrame(); }
     void DeleteProcess() override { m_app.DeleteProcess(); }
+    int LibraryObjects(int library, HvIntArray& ids) override
+    {
+        ids.RemoveAll();
+        return m_app.Objects() ? m_app.Objects()->LibraryObjects(library, ids) : 0;
+    }
+    int ObjectCategory(int objectID) override { return m_app.Objects() ? m_app.Objects()->Category(objectID) : -1; }
+    int ObjectSubcategory(int objectID) override
+    {
+        return m_app.Objects() ? m_app.Objects()->Subcategory(objectID) : -1;
+    }
+    std::string CategoryName(int category) override
+    {
+        return m_app.Objects() ? m_app.Objects()->CategoryName(category) : std::string();
+    }
+    std::string SubcategoryName(int subcategory) override
+    {
+        return m_app.Objects() ? m_app.Objects()->SubcategoryName(subcategory) : std::string();
+    }
+    std::string CommonName(int objectID) override { return m_app.Objects() ? m_app.CommonName(objectID) : std::string(); }
 
 private:
     LvApp& m_app;
@@ -414,7 +436,9 @@ long LvApp::CommandExec(int id, int code, long value, unsigned int param)
             drawing->Report(LvDwg::kReportDrawing);
         return 1;
     case kCmdLibraryReport:
-        if (KtGetCmdHost().IsCtrlDown()) {
+        // The Ctrl key as the command came: held while the menu entry was
+        // chosen or the key pressed, whatever the view saw last.
+        if (PfGetUi().IsKeyDown(kVkControl)) {
             const int count = m_librarian->GetLibraryCount(LvLibrarian::eWithoutPhantoms);
             for (int library = 0; library < count; ++library)
                 m_librarian->Report(library);
