@@ -1,6 +1,8 @@
 // The bar layer as the application and the main frame reach it.
 #include "core/bars/KtBarsInstall.h"
 
+#include "core/bars/KtBar_Content.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,6 +166,7 @@ KtBar* KtBarsAppLayer::NewBar(const KtBarMaking& making)
     case KtBarKind::Property: return new KtBar_Property;
     case KtBarKind::Edit: return new KtBar_Edit;
     case KtBarKind::Menu: return new KtBar_Menu;
+    case KtBarKind::Content: return new KtBar_Content;
     default: return nullptr;
     }
 }

@@ -50,3 +50,11 @@ void KtCtl_ContentExplore::Apply()
     if (KtContentPage* page = CurrentPage())
         page->Explore();
 }
+
+void KtCtl_ContentHatchOptions::Apply()
+{
+    constexpr int kCmdHatchOptions = 353;
+    constexpr int kCommandSource = 5;
+    if (KtApp* app = KtGetApp())
+        app->CommandSend(kCmdHatchOptions, kCommandSource, 0, 0);
+}

@@ -36,3 +36,8 @@ class KtCtl_ContentExplore : public KtCtl_BitmapButton {
 public:
     void Apply() override;
 };
+// The hatch pages' options button: sends 353.
+class KtCtl_ContentHatchOptions : public KtCtl_BitmapButton {
+public:
+    void Apply() override;
+};

@@ -45,6 +45,8 @@ public:
     void SetImageLists(const PfImageList* large, const PfImageList* small);
     const PfImageList* LargeImages() const { return m_large; }
     const PfImageList* SmallImages() const { return m_small; }
+    // Counts the image lists handed over, so a window knows to take them again.
+    int ImagesVersion() const { return m_imagesVersion; }
 
     // Stores the view and setting 322 (1 icon view, 0 list view) at once.
     void SetViewMode(int view);
@@ -91,4 +93,14 @@ private:
     int m_selected = -1;
     const PfImageList* m_large = nullptr;
     const PfImageList* m_small = nullptr;
+    int m_imagesVersion = 0;
 };
+
+// The toolkit's list window of list (in list or icon view over its image
+// lists), and the mirroring of the list's items and selection into it.
+wxWindow* KtList_ImageMakeWindow(KtList_Image& list, wxWindow* parent, const CRect& rect, int id, bool wideSpacing);
+void KtList_ImageMirror(KtList_Image& list);
+void KtList_ImageMirrorSelection(KtList_Image& list);
+
+// Edits the data fields of symbol (an index of the current page's library).
+void KtContentEditFields(int symbol);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/hv/HvFile.h"
-#include "core/controls/KtCtl_ContentButtons.h"
-#include "core/controls/KtCtl_SymLibMenu.h"
+#include "core/content/KtCtl_ContentButtons.h"
+#include "core/content/KtCtl_SymLibMenu.h"
 #include "core/controls/KtImagePage.h"
 
 struct KtStencilMenu;

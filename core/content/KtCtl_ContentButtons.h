@@ -3,6 +3,7 @@
 // command with the page's current symbol; create and fields carry their own
 // actions.
 #include "core/bars/KtCtl_BitmapButton.h"
+#include "core/controls/KtList_Image.h"
 
 class KtCtl_ContentSymbolDraw : public KtCtl_BitmapButton {
 public:
@@ -21,11 +22,6 @@ public:
 };
 // Edits the data fields of the page's current symbol.
 class KtCtl_ContentSymbolFields : public KtCtl_BitmapButton {
-public:
-    void Apply() override;
-};
-// The hatch pages' options button: sends 353.
-class KtCtl_ContentHatchOptions : public KtCtl_BitmapButton {
 public:
     void Apply() override;
 };
