@@ -268,9 +268,10 @@ bool KtHatchPage::UpdateList()
             DrawLines(*large, k, pattern ? KtHatchPreviewSize(*pattern) : 1.0);
             ShrinkInto(*small, *large);
         }
-        const PfRgba mask = PfRgba::Opaque(0, 0, 0);
-        m_largeImages.Add(ToImage(*large), mask);
-        m_smallImages.Add(ToImage(*small), mask);
+        // The lists are of colour without a mask, so the black of the
+        // lines and frames stays as drawn.
+        m_largeImages.Add(ToImage(*large));
+        m_smallImages.Add(ToImage(*small));
         std::string name = pattern ? pattern->name() : table->GetRowName(k);
         if (name.size() > kNameBytes)
             name.resize(kNameBytes);
