@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppCurrent.h"
+#include "core/bars/KtBar_Content.h"
+#include "core/bars/KtBars.h"
+#include "core/bars/KtBarsInstall.h"
 #include "core/controls/KtFillPageRules.h"
 #include "core/controls/KtFillPages.h"
 #include "core/controls/KtHatchPage.h"
@@ -48,6 +52,27 @@ public:
     std::set<int> disabled;
 };
 
+// Where the current properties go: recorded, the fill colour and hatch also
+// into the drawing.
+class RecordingTarget : public KtAppCurrentTarget {
+public:
+    bool PenRows(KtTblDrawing*, int, int&, int&, int&) override { return false; }
+    void Store(KtAppCurrent which, double value) override
+    {
+        stored.push_back({which, value});
+        if (which == KtAppCurrent::FillColor)
+            drawing->SetFillColor(int(value));
+        if (which == KtAppCurrent::HatchStyle)
+            drawing->SetHatchStyle(int(value));
+        if (which == KtAppCurrent::PatternMethod)
+            drawing->SetPatternMethod(int(value));
+    }
+    KtTblDrawing* ActiveDrawing() override { return drawing; }
+
+    KtDwg* drawing = nullptr;
+    std::vector<std::pair<KtAppCurrent, double>> stored;
+};
+
 class KtFillPagesTest : public KtDwgFileFixture {
 protected:
     void SetUp() override
@@ -57,9 +82,15 @@ protected:
         KtTblDrawing::SetActive(m_dwg.get());
         m_app = std::make_unique<PagesApp>();
         m_before = KtSetAppCommands(m_app.get());
+        m_target.drawing = m_dwg.get();
+        m_beforeTarget = KtAppSetCurrentTarget(&m_target);
     }
     void TearDown() override
     {
+        if (m_bar)
+            m_app->GetBars()->Unregister(kBarSlotContent, m_bar.get());
+        m_bar.reset();
+        KtAppSetCurrentTarget(m_beforeTarget);
         KtSetAppCommands(m_before);
         m_app.reset();
         KtTblDrawing::SetActive(nullptr);
@@ -83,6 +114,23 @@ protected:
     std::unique_ptr<KtDwg> m_dwg;
     std::unique_ptr<PagesApp> m_app;
     KtAppCommands* m_before = nullptr;
+    RecordingTarget m_target;
+    KtAppCurrentTarget* m_beforeTarget = nullptr;
+    std::unique_ptr<KtBar_Content> m_bar;
+
+    // A content bar of the application holding page as its current page,
+    // which the page's controls find through it.
+    template <class Page>
+    Page* OnBar(std::unique_ptr<Page> page)
+    {
+        KtBarsInstall();
+        m_bar = std::make_unique<KtBar_Content>();
+        m_app->GetBars()->Register(m_bar.get(), kBarSlotContent);
+        Page* held = page.get();
+        m_bar->AppendPage(std::move(page), nullptr, 0, false);
+        m_bar->SetCurrentPage(0);
+        return held;
+    }
 };
 
 // A solid page made without windows, filled from the drawing and laid out
@@ -205,13 +253,18 @@ TEST(KtList_PaletteCells, SwatchesAreDrawnAsTheListShowsThem)
 
 TEST_F(KtFillPagesTest, APressMakesTheCurrentFillADropStartsTheFillCommand)
 {
-    auto page = SolidPage(m_dwg.get(), 150, 300);
+    KtSolidPage* page = OnBar(std::make_unique<KtSolidPage>());
+    page->UpdateDrawing(m_dwg.get());
+    page->SizeControls(150, 300);
     KtList_Palette& list = page->Palette();
     ASSERT_GT(list.GetCount(), 3);
     const CRect cell = list.ItemRect(3);
     const int index = list.GetItemData(3);
     list.OnLButtonDown(cell.left + 1, cell.top + 1);
     EXPECT_EQ(list.GetCurSel(), 3);
+    // The press made the colour the current solid fill.
+    EXPECT_EQ(m_dwg->FillColor(), index);
+    EXPECT_EQ(m_dwg->PatternMethod(), 1);
     // Pressed and released without moving: no drag.
     list.OnMouseMove(cell.left + 1, cell.top + 1, true, false);
     EXPECT_FALSE(list.IsDragging());
@@ -221,6 +274,25 @@ TEST_F(KtFillPagesTest, APressMakesTheCurrentFillADropStartsTheFillCommand)
     EXPECT_TRUE(page->StartDrawCommand());
     ASSERT_EQ(m_app->sent.size(), 1u);
     EXPECT_EQ(m_app->sent[0], (Sent{705, 5, (long(index) + 1) | 0x30000000L}));
+    // The drag: a move with the button held starts it, the pointer over a
+    // drawing view drops the swatch at once.
+    list.OnLButtonDown(cell.left + 1, cell.top + 1);
+    list.OnMouseMove(cell.left + 3, cell.top + 1, true, false);
+    EXPECT_TRUE(list.IsDragging());
+    EXPECT_EQ(list.DragItem(), 3);
+    list.OnMouseMove(cell.left + 30, cell.top + 1, true, false);
+    EXPECT_EQ(m_app->sent.size(), 1u); // over the bar: nothing yet
+    list.OnMouseMove(-200, 5, true, true);
+    EXPECT_FALSE(list.IsDragging());
+    ASSERT_EQ(m_app->sent.size(), 2u);
+    EXPECT_EQ(m_app->sent[1], (Sent{705, 5, (long(index) + 1) | 0x30000000L}));
+    // Released over the bar while dragging: nothing is placed.
+    list.OnLButtonDown(cell.left + 1, cell.top + 1);
+    list.OnMouseMove(cell.left + 3, cell.top + 1, true, false);
+    list.OnLButtonUp();
+    EXPECT_FALSE(list.IsDragging());
+    EXPECT_EQ(m_app->sent.size(), 2u);
+    m_app->sent.erase(m_app->sent.begin() + 1);
     // Nothing selected: nothing starts.
     list.SetCurSel(-1);
     EXPECT_FALSE(page->StartDrawCommand());
@@ -351,6 +423,9 @@ TEST_F(KtFillPagesTest, TheHatchListHoldsEveryRowWithItsPreviewAndStartsTheHatch
     page->SizeControls(150, 114); // lower than 115: bottom 84
     EXPECT_EQ(list.WindowRect().bottom, 84);
 
+    // A click on an item makes its hatch the current one.
+    EXPECT_TRUE(page->CurrentChanged(4));
+    EXPECT_EQ(m_dwg->HatchStyle(), list.GetItemData(4));
     list.Select(2);
     const int hatch = list.GetItemData(2);
     EXPECT_TRUE(page->StartDrawCommand());
