@@ -5,6 +5,8 @@
 #include "core/app/KtApp.h"
 #include "core/bars/KtContentPage.h"
 #include "core/content/KtSymbolPage.h"
+#include "core/controls/KtFillPages.h"
+#include "core/controls/KtHatchPage.h"
 #include "core/landscape/LvApp.h"
 #include "core/symbols/LvLibrarian.h"
 
@@ -71,8 +73,10 @@ KtContentPage* MakeCorePage(int pageId, int* picture)
     KtApp* app = KtGetApp();
     if (pageId >= 1 && pageId <= 5 && app)
         return app->GetSymbolExPage(pageId, picture);
-    // The solid (6), hatch (7) and extended hatch (8) pages come with their
-    // own folder's pages.
+    if (pageId == kContentPageSolid || pageId == kContentPageHatch)
+        return KtMakeFillPage(pageId, picture);
+    if (pageId == kContentPageHatchEx && app)
+        return app->GetHatchExPage(pageId, picture);
     return nullptr;
 }
 
@@ -116,4 +120,5 @@ void KtContentPagesInstall()
     };
     KtSetContentSymbolCalls(calls);
     LvSetSymbolExPageMaker(&MakeInterimPage);
+    LvSetHatchExPageMaker(&KtMakeHatchExPage);
 }

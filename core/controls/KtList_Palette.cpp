@@ -8,6 +8,7 @@
 #include "core/document/KtDwg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
@@ -200,6 +201,36 @@ void KtList_Palette::Mirror()
         KtList_PaletteRefresh(*this);
 }
 
+// ---- Owner drawing --------------------------------------------------------------------
+
+namespace {
+// Swatches show no text: every text measures nothing.
+class NoText : public KtTblTextMeasure {
+public:
+    void Measure(const std::string&, int* width, int* height) override
+    {
+        if (width)
+            *width = 0;
+        if (height)
+            *height = 0;
+    }
+};
+} // namespace
+
+KtTblSize KtList_Palette::MeasureItem(int paletteIndex)
+{
+    KtTbl_PALETTE* palette = Palette();
+    if (!palette)
+        return {};
+    NoText bar, bold;
+    return palette->GetComboRowSize(paletteIndex, kComboKindList, bar, bold);
+}
+
+uint32_t KtList_Palette::CtlColor()
+{
+    return KtGetSysColor(kSysColorMenu);
+}
+
 // ---- Painting -------------------------------------------------------------------------
 
 void KtList_Palette::DrawItem(PfDrawTarget& dc, CRect r, uint32_t colour, bool selected)
@@ -229,7 +260,7 @@ void KtList_Palette::DrawDragImage(PfDrawTarget& dc, int width, int height, uint
 void KtList_Palette::Paint(PfDrawTarget& dc) const
 {
     KtTbl_PALETTE* palette = Palette();
-    dc.FillRect({0, 0, ClientWidth(), ClientHeight()}, KtGetSysColor(kSysColorMenu));
+    dc.FillRect({0, 0, ClientWidth(), ClientHeight()}, CtlColor());
     if (!palette)
         return;
     for (int item = 0; item < GetCount(); ++item) {

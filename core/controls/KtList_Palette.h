@@ -64,6 +64,13 @@ public:
     void SetSel(int index) override { SetCurSel(index); }
     void SetTopIndex(int index) override;
 
+    // ---- owner drawing ----
+    // The size the palette table asks for the row of a palette index in a
+    // list; 0 × 0 without an active drawing.
+    static KtTblSize MeasureItem(int paletteIndex);
+    // The list's background: the system's menu colour.
+    static uint32_t CtlColor();
+
     // ---- painting ----
     // Paints every visible cell of the active drawing's palette (nothing
     // without one) into dc, whose origin is the client's.

@@ -136,7 +136,9 @@ private:
     {
         auto* dwg = dynamic_cast<KtDwg*>(KtTblDrawing::Active());
         auto* palette = dwg ? dynamic_cast<KtTbl_PALETTE*>(dwg->GetPalettePtr()) : nullptr;
-        const int w = m_list.ColumnWidth(), h = m_list.ItemHeight();
+        // The swatch the drag shows has the palette's row size.
+        const KtTblSize size = KtList_Palette::MeasureItem(0);
+        const int w = size.cx > 0 ? size.cx : m_list.ColumnWidth(), h = size.cy > 0 ? size.cy : m_list.ItemHeight();
         std::unique_ptr<PfDrawTarget> swatch = PfDrawTarget::Image(w, h);
         if (!palette || !swatch)
             return;

@@ -391,6 +391,9 @@ std::string LvApp::GetTypeName() const
 
 namespace {
 LvSymbolExPageMaker g_symbolExPageMaker = nullptr;
+LvHatchExPageMaker g_hatchExPageMaker = nullptr;
+constexpr int kHatchExPageKind = 8;
+constexpr int kHatchTabPicture = 64;
 // The symbols tab's picture, which every interim symbol page shows.
 constexpr int kSymbolTabPicture = 59;
 } // namespace
@@ -411,9 +414,20 @@ KtSymbolExPage* LvApp::GetSymbolExPage(int kind, int* tabBitmap)
     return g_symbolExPageMaker(kind);
 }
 
-KtHatchExPage* LvApp::GetHatchExPage(int /*kind*/, int* /*tabBitmap*/)
+LvHatchExPageMaker LvSetHatchExPageMaker(LvHatchExPageMaker maker)
 {
-    return nullptr;
+    LvHatchExPageMaker before = g_hatchExPageMaker;
+    g_hatchExPageMaker = maker;
+    return before;
+}
+
+KtHatchExPage* LvApp::GetHatchExPage(int kind, int* tabBitmap)
+{
+    if (kind != kHatchExPageKind || !g_hatchExPageMaker)
+        return nullptr;
+    if (tabBitmap)
+        *tabBitmap = kHatchTabPicture;
+    return g_hatchExPageMaker(kind);
 }
 
 int LvApp::GetPageID(int tab)

@@ -282,3 +282,7 @@ protected:
 // own pages come; installed with the content pages (null: no page).
 using LvSymbolExPageMaker = KtSymbolExPage* (*)(int kind);
 LvSymbolExPageMaker LvSetSymbolExPageMaker(LvSymbolExPageMaker maker);
+// Makes the extended hatch page of kind 8 (the hatch tab) until the
+// planner's texture page comes; installed with the content pages.
+using LvHatchExPageMaker = KtHatchExPage* (*)(int kind);
+LvHatchExPageMaker LvSetHatchExPageMaker(LvHatchExPageMaker maker);

@@ -477,3 +477,18 @@ TEST_F(KtFillPagesTest, WithoutADrawingTheHatchListIsNotFilled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtFillPagesTest, ARowOfThePaletteMeasuresASwatchAndNoneWithoutADrawing)
+{
+    const KtTblSize size = KtList_Palette::MeasureItem(0);
+    EXPECT_GT(size.cx, 0);
+    EXPECT_GT(size.cy, 0);
+    KtTblDrawing::SetActive(nullptr);
+    const KtTblSize none = KtList_Palette::MeasureItem(0);
+    EXPECT_EQ(none.cx, 0);
+    EXPECT_EQ(none.cy, 0);
+}
+
+} // namespace
