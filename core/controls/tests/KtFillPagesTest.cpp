@@ -20,6 +20,8 @@
 #include "core/controls/KtList_Palette.h"
 #include "core/controls/KtSolidPage.h"
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/render/KtHatchPattern.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
@@ -489,6 +491,69 @@ TEST_F(KtFillPagesTest, ARowOfThePaletteMeasuresASwatchAndNoneWithoutADrawing)
     const KtTblSize none = KtList_Palette::MeasureItem(0);
     EXPECT_EQ(none.cx, 0);
     EXPECT_EQ(none.cy, 0);
+}
+
+} // namespace
+
+namespace {
+
+// With the program's own command table: the fill commands are not built, so
+// the fill buttons are greyed and a dropped swatch or hatch answers that
+// they cannot run, while a click still makes the current fill.
+class KtFillPagesProgramTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        m_dwg = NewDrawing();
+        KtTblDrawing::SetActive(m_dwg.get());
+        m_app = std::make_unique<KtApp>();
+        m_before = KtSetAppCommands(m_app.get());
+        KtIni::SetBoolean(kDisplayToolTips, 0, false);
+    }
+    void TearDown() override
+    {
+        KtSetAppCommands(m_before);
+        m_app.reset();
+        KtTblDrawing::SetActive(nullptr);
+        m_dwg.reset();
+        KtDwgFileFixture::TearDown();
+    }
+    std::string Said() const
+    {
+        std::string all;
+        for (const PfMessageRequest& box : m_out.boxes)
+            all += box.text + "\n";
+        for (const std::string& status : m_out.status)
+            all += status + "\n";
+        return all;
+    }
+
+    std::unique_ptr<KtDwg> m_dwg;
+    std::unique_ptr<KtApp> m_app;
+    KtAppCommands* m_before = nullptr;
+};
+
+TEST_F(KtFillPagesProgramTest, TheFillCommandsAreGreyedAndADropSaysTheyCannotRun)
+{
+    EXPECT_NE(m_app->IsCommandDisabled(705, 5), 0);
+    EXPECT_NE(m_app->IsCommandDisabled(833, 5), 0);
+    auto solid = SolidPage(m_dwg.get(), 150, 300);
+    solid->ShowPage(true);
+    EXPECT_FALSE(solid->FillButton().IsWindowEnabled());
+    solid->Palette().SetCurSel(1);
+    EXPECT_TRUE(solid->StartDrawCommand());
+    EXPECT_NE(Said().find("Can't execute the 'FillPoint' command because"), std::string::npos) << Said();
+
+    m_out.Clear();
+    auto hatch = std::make_unique<KtHatchPage>();
+    ASSERT_EQ(hatch->Create(nullptr), 1);
+    hatch->UpdateDrawing(m_dwg.get());
+    hatch->ShowPage(true);
+    EXPECT_FALSE(hatch->FillButton().IsWindowEnabled());
+    hatch->List().Select(0);
+    EXPECT_TRUE(hatch->StartDrawCommand());
+    EXPECT_NE(Said().find("Can't execute the 'FillPoint2' command because"), std::string::npos) << Said();
 }
 
 } // namespace
