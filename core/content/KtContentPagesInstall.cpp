@@ -3,6 +3,7 @@
 // 2 to 5 each keep their own library (Search, Favorites, User, Assemblies)
 // and take no library switch.
 #include "core/app/KtApp.h"
+#include "core/bars/KtBar_Content.h"
 #include "core/bars/KtContentPage.h"
 #include "core/content/KtSymbolPage.h"
 #include "core/controls/KtFillPages.h"
@@ -121,4 +122,12 @@ void KtContentPagesInstall()
     KtSetContentSymbolCalls(calls);
     LvSetSymbolExPageMaker(&MakeInterimPage);
     LvSetHatchExPageMaker(&KtMakeHatchExPage);
+    LvSetSymbolPageLibrary([] {
+        // The planner's symbols page is its kind 1; the drawing core's is 0.
+        KtBar_Content* bar = KtGetContentBar();
+        for (int id : {1, kContentPageSymbols})
+            if (KtSymbolPage* symbols = SymbolPageOf(bar ? bar->GetPage(id) : nullptr))
+                return symbols->Library();
+        return -1;
+    });
 }

@@ -112,6 +112,7 @@ public:
         return m_app.Objects() ? m_app.Objects()->SubcategoryName(subcategory) : std::string();
     }
     std::string CommonName(int objectID) override { return m_app.Objects() ? m_app.CommonName(objectID) : std::string(); }
+    int SymbolPageLibrary() override { return LvApp::SymbolPageLibrary(); }
 
 private:
     LvApp& m_app;
@@ -392,6 +393,7 @@ std::string LvApp::GetTypeName() const
 namespace {
 LvSymbolExPageMaker g_symbolExPageMaker = nullptr;
 LvHatchExPageMaker g_hatchExPageMaker = nullptr;
+LvSymbolPageLibrary g_symbolPageLibrary = nullptr;
 constexpr int kHatchExPageKind = 8;
 constexpr int kHatchTabPicture = 64;
 // The symbols tab's picture, which every interim symbol page shows.
@@ -412,6 +414,18 @@ KtSymbolExPage* LvApp::GetSymbolExPage(int kind, int* tabBitmap)
     if (tabBitmap)
         *tabBitmap = kSymbolTabPicture;
     return g_symbolExPageMaker(kind);
+}
+
+LvSymbolPageLibrary LvSetSymbolPageLibrary(LvSymbolPageLibrary library)
+{
+    LvSymbolPageLibrary before = g_symbolPageLibrary;
+    g_symbolPageLibrary = library;
+    return before;
+}
+
+int LvApp::SymbolPageLibrary()
+{
+    return g_symbolPageLibrary ? g_symbolPageLibrary() : -1;
 }
 
 LvHatchExPageMaker LvSetHatchExPageMaker(LvHatchExPageMaker maker)

@@ -753,4 +753,15 @@ TEST_F(LvPolyGroupNamesTest, LibraryReportWithAndWithoutCtrl)
     std::string first;
     std::getline(door, first);
     EXPECT_EQ(first, "Report of Door.slb");
+
+    // Without Ctrl the library the symbols page shows, and only that one.
+    fs::remove_all(log);
+    static int shown = -1;
+    shown = librarian.FindLibrary("Door.slb", LvLibrarian::eWithoutPhantoms);
+    ASSERT_GE(shown, 0);
+    const LvSymbolPageLibrary before = LvSetSymbolPageLibrary([] { return shown; });
+    EXPECT_EQ(librarian.Host()->SymbolPageLibrary(), shown);
+    EXPECT_EQ(app.CommandExec(764, 0, 0, 0), 1);
+    LvSetSymbolPageLibrary(before);
+    EXPECT_EQ(reports(), std::vector<std::string>{"Door.log"});
 }
