@@ -557,3 +557,29 @@ TEST_F(KtFillPagesProgramTest, TheFillCommandsAreGreyedAndADropSaysTheyCannotRun
 }
 
 } // namespace
+
+namespace {
+
+// Tables without rows: the lists stay empty, the swatches take the 16-pixel
+// fallback, nothing is started.
+TEST_F(KtFillPagesTest, TablesWithoutRowsGiveEmptyLists)
+{
+    Palette().Clear();
+    m_dwg->GetHatchPtr()->Clear();
+    auto solid = SolidPage(m_dwg.get(), 150, 300);
+    EXPECT_EQ(solid->Palette().GetCount(), 0);
+    EXPECT_EQ(solid->Palette().ColumnWidth(), 16);
+    EXPECT_EQ(solid->Palette().ItemHeight(), 16);
+    EXPECT_FALSE(solid->StartDrawCommand());
+    solid->UpdateState(0);
+    EXPECT_EQ(solid->Palette().GetCurSel(), -1);
+
+    auto hatch = HatchPage(m_dwg.get());
+    EXPECT_TRUE(hatch->UpdateList());
+    EXPECT_EQ(hatch->List().GetItemCount(), 0);
+    EXPECT_FALSE(hatch->UpdateListViewSelection());
+    EXPECT_FALSE(hatch->StartDrawCommand());
+    EXPECT_TRUE(m_app->sent.empty());
+}
+
+} // namespace

@@ -333,3 +333,27 @@ TEST_F(LvLibrarianReportTest, AMissingLogFolderIsMade)
 }
 
 } // namespace
+
+namespace {
+
+// A symbol holding an insert of another is said to need exploding, below its
+// own line.
+TEST_F(LvLibrarianReportTest, ANestedSymbolIsNamedBelowItsLine)
+{
+    KtDbSymbol* oak = Symbol("Oak", 101, {});
+    KtDbSymbol* hedge = Symbol("Hedge", 102, {});
+    auto* insert = new KtDbInsert();
+    insert->setName("Oak");
+    hedge->GetEntList(kSymList2D)->Add(insert, true);
+    Write("Tree - Deciduous.slb", {oak, hedge}, {0, 0});
+    ASSERT_TRUE(m_librarian.Report(0));
+    const std::string report = Read(Log("Tree - Deciduous.log"));
+    const std::string tail = "        ID ### Symbol Name\n"
+                             "[  0]  101   0 Oak\n"
+                             "[  1]  102   1 Hedge\n"
+                             "                     'Hedge' is nested and needs exploded\n";
+    ASSERT_GE(report.size(), tail.size());
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+}
+
+} // namespace
