@@ -3,6 +3,8 @@
 #include "core/app/KtApp.h"
 #include "core/controls/KtHatchPage.h"
 #include "core/controls/KtSolidPage.h"
+#include "core/document/KtDwg.h"
+#include "core/tables/KtTblDrawing.h"
 
 namespace {
 constexpr int kPictureSolid = 61;
@@ -31,4 +33,15 @@ KtContentPage* KtMakeFillPage(int pageId, int* picture)
 KtHatchExPage* KtMakeHatchExPage(int pageId)
 {
     return new KtHatchExPage(pageId);
+}
+
+KtDwg* KtFillPageDrawing()
+{
+    return dynamic_cast<KtDwg*>(KtTblDrawing::Active());
+}
+
+bool KtFillPageCommandDisabled(int command)
+{
+    KtApp* app = KtGetApp();
+    return app && app->IsCommandDisabled(command, kFillPageSource) != 0;
 }

@@ -6,6 +6,7 @@
 #include "core/app/KtApp.h"
 #include "core/bars/KtBar_Content.h"
 #include "core/controls/KtFillPageRules.h"
+#include "core/controls/KtFillPages.h"
 #include "core/document/KtDwg.h"
 #include "core/render/KtBitmap.h"
 #include "core/render/KtDC.h"
@@ -22,7 +23,6 @@
 #include "platform/PfImage.h"
 
 namespace {
-constexpr int kSourceContent = 5;
 constexpr int kPatternHatch = 2;
 constexpr int kCmdFillOptions = 353;
 constexpr int kLargeSize = 35;
@@ -35,16 +35,7 @@ constexpr int kOptionsLeft = 26;
 constexpr size_t kNameBytes = 255;
 constexpr PfColorRef kBlack = 0x000000;
 
-KtDwg* ActiveDrawing()
-{
-    return dynamic_cast<KtDwg*>(KtTblDrawing::Active());
-}
 
-bool Disabled(int command)
-{
-    KtApp* app = KtGetApp();
-    return app && app->IsCommandDisabled(command, kSourceContent) != 0;
-}
 
 PfImage ToImage(const PfDrawTarget& target)
 {
@@ -133,8 +124,8 @@ bool KtHatchPage::ShowPage(bool show)
 {
     ShowControl(&m_fill, show ? kPageSwShow : kPageSwHide);
     ShowControl(&m_options, show ? kPageSwShow : kPageSwHide);
-    EnableControl(&m_fill, !Disabled(kCmdHatchFill));
-    EnableControl(&m_options, !Disabled(kCmdFillOptions));
+    EnableControl(&m_fill, !KtFillPageCommandDisabled(kCmdHatchFill));
+    EnableControl(&m_options, !KtFillPageCommandDisabled(kCmdFillOptions));
     ShowControl(&m_group, kPageSwHide);
     ShowControl(&m_browse, kPageSwHide);
     ShowControl(&m_explore, kPageSwHide);
@@ -155,8 +146,8 @@ bool KtHatchPage::SizeControls(int width, int height)
 
 bool KtHatchPage::UpdateControls(int /*change*/, int /*change2*/)
 {
-    EnableControl(&m_fill, !Disabled(kCmdHatchFill));
-    EnableControl(&m_options, !Disabled(kCmdFillOptions));
+    EnableControl(&m_fill, !KtFillPageCommandDisabled(kCmdHatchFill));
+    EnableControl(&m_options, !KtFillPageCommandDisabled(kCmdFillOptions));
     return true;
 }
 
@@ -169,7 +160,7 @@ bool KtHatchPage::UpdateState(unsigned long /*flags*/)
 
 bool KtHatchPage::UpdateListViewSelection()
 {
-    KtDwg* drawing = ActiveDrawing();
+    KtDwg* drawing = KtFillPageDrawing();
     if (!drawing || m_list.GetItemCount() == 0)
         return false;
     m_list.Deselect();
@@ -198,15 +189,15 @@ bool KtHatchPage::DrawHatch(int command)
     KtApp* app = KtGetApp();
     if (!app)
         return false;
-    if (KtDwg* drawing = ActiveDrawing())
+    if (KtDwg* drawing = KtFillPageDrawing())
         app->SetPattern(drawing, kPatternHatch, hatch);
-    app->CommandSend(command, kSourceContent, (long(hatch) + 2) | kHatchFillBit, 0);
+    app->CommandSend(command, kFillPageSource, (long(hatch) + 2) | kHatchFillBit, 0);
     return true;
 }
 
 bool KtHatchPage::CurrentChanged(int item)
 {
-    KtDwg* drawing = ActiveDrawing();
+    KtDwg* drawing = KtFillPageDrawing();
     KtApp* app = KtGetApp();
     if (!drawing || !app || item < 0 || item >= m_list.GetItemCount())
         return false;
@@ -222,7 +213,7 @@ bool KtHatchPage::addToList(KtTbl* /*table*/, int /*hatch*/)
 
 std::string KtHatchPage::GetTooltip(int item)
 {
-    KtDwg* drawing = ActiveDrawing();
+    KtDwg* drawing = KtFillPageDrawing();
     auto* table = drawing ? dynamic_cast<KtTbl_HATCH*>(drawing->GetHatchPtr()) : nullptr;
     if (!table || item < 0 || item >= m_list.GetItemCount())
         return {};
@@ -234,7 +225,7 @@ std::string KtHatchPage::GetTooltip(int item)
 
 bool KtHatchPage::UpdateList()
 {
-    KtDwg* drawing = ActiveDrawing();
+    KtDwg* drawing = KtFillPageDrawing();
     if (!drawing)
         return false;
     m_list.DeleteAllItems();

@@ -5,6 +5,7 @@
 #include "core/app/KtApp.h"
 #include "core/bars/KtBar_Content.h"
 #include "core/bars/KtContentPage.h"
+#include "core/controls/KtFillPages.h"
 #include "core/document/KtDwg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -28,10 +29,6 @@ constexpr PfColorRef kWhite = 0xFFFFFF;
 // No layer: the palette row's own colour.
 constexpr int kNoLayer = static_cast<int>(0x80000000u);
 
-KtDwg* ActiveDrawing()
-{
-    return dynamic_cast<KtDwg*>(KtTblDrawing::Active());
-}
 
 tagRECT Shrunk(const CRect& r, int by)
 {
@@ -57,7 +54,7 @@ KtContentPage* KtList_Palette::Page() const
 
 KtTbl_PALETTE* KtList_Palette::Palette()
 {
-    KtDwg* dwg = ActiveDrawing();
+    KtDwg* dwg = KtFillPageDrawing();
     return dwg ? dynamic_cast<KtTbl_PALETTE*>(dwg->GetPalettePtr()) : nullptr;
 }
 
@@ -280,7 +277,7 @@ void KtList_Palette::OnLButtonDown(int x, int y)
     if (item >= 0)
         SetCurSel(item);
     m_lastX = x, m_lastY = y;
-    KtDwg* dwg = ActiveDrawing();
+    KtDwg* dwg = KtFillPageDrawing();
     KtApp* app = KtGetApp();
     if (dwg && app && m_selected >= 0)
         app->SetPattern(dwg, kPatternSolid, SelectedColor());
@@ -296,7 +293,7 @@ void KtList_Palette::OnLButtonDblClk(int x, int y)
 
 void KtList_Palette::OnMouseMove(int x, int y, bool leftDown, bool overView)
 {
-    if (!ActiveDrawing())
+    if (!KtFillPageDrawing())
         return;
     if (leftDown) {
         if (!m_dragging && (x != m_lastX || y != m_lastY)) {

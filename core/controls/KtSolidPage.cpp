@@ -8,6 +8,7 @@
 #include "core/bars/KtBars.h"
 #include "core/commands/KtSets.h"
 #include "core/controls/KtFillPageRules.h"
+#include "core/controls/KtFillPages.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgEntityHost.h"
 #include "core/entities/KtCtl.h"
@@ -17,8 +18,6 @@
 #include "core/tables/KtTblPalette.h"
 
 namespace {
-// Commands started from a page come from the content bar.
-constexpr int kSourceContent = 5;
 constexpr int kPatternSolid = 1;
 constexpr int kPropertyGroupPen = 0;
 constexpr int kPenColorControl = 2674;
@@ -30,10 +29,6 @@ constexpr int kBottomGap = 31;
 constexpr int kFillButtonSize = 22;
 constexpr int kOptionsLeft = 26;
 
-KtDwg* ActiveDrawing()
-{
-    return dynamic_cast<KtDwg*>(KtTblDrawing::Active());
-}
 
 bool Is3D()
 {
@@ -41,11 +36,6 @@ bool Is3D()
     return app && app->Is3D();
 }
 
-bool Disabled(int command)
-{
-    KtApp* app = KtGetApp();
-    return app && app->IsCommandDisabled(command, kSourceContent) != 0;
-}
 } // namespace
 
 KtSolidPage::KtSolidPage()
@@ -73,8 +63,8 @@ bool KtSolidPage::ShowPage(bool show)
         return true;
     ShowControl(&m_fill, show ? kPageSwShow : kPageSwHide);
     ShowControl(&m_options, show ? kPageSwShow : kPageSwHide);
-    EnableControl(&m_fill, !Disabled(kCmdSolidFill));
-    EnableControl(&m_options, !Disabled(kCmdFillOptions));
+    EnableControl(&m_fill, !KtFillPageCommandDisabled(kCmdSolidFill));
+    EnableControl(&m_options, !KtFillPageCommandDisabled(kCmdFillOptions));
     if (show)
         UpdateState(0);
     return true;
@@ -126,15 +116,15 @@ bool KtSolidPage::UpdateControls(int /*change*/, int /*change2*/)
 {
     if (Is3D())
         return true;
-    EnableControl(&m_fill, !Disabled(kCmdSolidFill));
-    EnableControl(&m_options, !Disabled(kCmdFillOptions));
+    EnableControl(&m_fill, !KtFillPageCommandDisabled(kCmdSolidFill));
+    EnableControl(&m_options, !KtFillPageCommandDisabled(kCmdFillOptions));
     return true;
 }
 
 bool KtSolidPage::UpdateState(unsigned long /*flags*/)
 {
     UpdateControls(kPageStateChanged, kPageStateChanged);
-    if (KtDwg* drawing = ActiveDrawing())
+    if (KtDwg* drawing = KtFillPageDrawing())
         m_palette.SelectColor(drawing->FillColor());
     return true;
 }
@@ -145,7 +135,7 @@ bool KtSolidPage::StartDrawCommand()
         return false;
     const int index = m_palette.SelectedColor();
     KtApp* app = KtGetApp();
-    KtDwg* drawing = ActiveDrawing();
+    KtDwg* drawing = KtFillPageDrawing();
     if (!app)
         return false;
     if (drawing) {
@@ -153,7 +143,7 @@ bool KtSolidPage::StartDrawCommand()
         app->SetPattern(drawing, kPatternSolid, index);
         app->PropertyChanged();
     }
-    app->CommandSend(kCmdSolidFill, kSourceContent, (long(index) + 1) | kSolidFillBit, 0);
+    app->CommandSend(kCmdSolidFill, kFillPageSource, (long(index) + 1) | kSolidFillBit, 0);
     return true;
 }
 
@@ -168,7 +158,7 @@ bool KtSolidPage::Apply()
 
 void KtSolidPage::ApplyColor3D()
 {
-    KtDwg* drawing = ActiveDrawing();
+    KtDwg* drawing = KtFillPageDrawing();
     KtSets* sets = drawing ? KtDwgGetSets(drawing) : nullptr;
     if (!sets || !sets->IsAny(KtSets::kUserSlot) || m_palette.GetCurSel() < 0)
         return;

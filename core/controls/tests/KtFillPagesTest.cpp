@@ -19,6 +19,7 @@
 #include "core/controls/KtHatchPage.h"
 #include "core/controls/KtList_Palette.h"
 #include "core/controls/KtSolidPage.h"
+#include "core/controls/tests/KtFillPagesFixture.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -31,50 +32,6 @@
 
 namespace {
 
-struct Sent {
-    int id;
-    int code;
-    long value;
-    bool operator==(const Sent&) const = default;
-};
-
-// The application the pages ask: commands recorded, commands greyed on
-// request, 2D or 3D.
-class PagesApp : public KtApp {
-public:
-    long CommandSend(int id, int code, long value, unsigned int) override
-    {
-        sent.push_back({id, code, value});
-        return 1;
-    }
-    int IsCommandDisabled(int id, int) override { return disabled.count(id) ? 1 : 0; }
-    void Set3D(bool on) { m_appFlags = on ? (m_appFlags | CAF_3D) : (m_appFlags & ~CAF_3D); }
-
-    std::vector<Sent> sent;
-    std::set<int> disabled;
-};
-
-// Where the current properties go: recorded, the fill colour and hatch also
-// into the drawing.
-class RecordingTarget : public KtAppCurrentTarget {
-public:
-    bool PenRows(KtTblDrawing*, int, int&, int&, int&) override { return false; }
-    void Store(KtAppCurrent which, double value) override
-    {
-        stored.push_back({which, value});
-        if (which == KtAppCurrent::FillColor)
-            drawing->SetFillColor(int(value));
-        if (which == KtAppCurrent::HatchStyle)
-            drawing->SetHatchStyle(int(value));
-        if (which == KtAppCurrent::PatternMethod)
-            drawing->SetPatternMethod(int(value));
-    }
-    KtTblDrawing* ActiveDrawing() override { return drawing; }
-
-    KtDwg* drawing = nullptr;
-    std::vector<std::pair<KtAppCurrent, double>> stored;
-};
-
 class KtFillPagesTest : public KtDwgFileFixture {
 protected:
     void SetUp() override
@@ -82,7 +39,7 @@ protected:
         KtDwgFileFixture::SetUp();
         m_dwg = NewDrawing();
         KtTblDrawing::SetActive(m_dwg.get());
-        m_app = std::make_unique<PagesApp>();
+        m_app = std::make_unique<KtFillPagesApp>();
         m_before = KtSetAppCommands(m_app.get());
         m_target.drawing = m_dwg.get();
         m_beforeTarget = KtAppSetCurrentTarget(&m_target);
@@ -114,9 +71,9 @@ protected:
     }
 
     std::unique_ptr<KtDwg> m_dwg;
-    std::unique_ptr<PagesApp> m_app;
+    std::unique_ptr<KtFillPagesApp> m_app;
     KtAppCommands* m_before = nullptr;
-    RecordingTarget m_target;
+    KtFillPagesTarget m_target;
     KtAppCurrentTarget* m_beforeTarget = nullptr;
     std::unique_ptr<KtBar_Content> m_bar;
 
@@ -275,7 +232,7 @@ TEST_F(KtFillPagesTest, APressMakesTheCurrentFillADropStartsTheFillCommand)
 
     EXPECT_TRUE(page->StartDrawCommand());
     ASSERT_EQ(m_app->sent.size(), 1u);
-    EXPECT_EQ(m_app->sent[0], (Sent{705, 5, (long(index) + 1) | 0x30000000L}));
+    EXPECT_EQ(m_app->sent[0], (KtFillPageSent{705, 5, (long(index) + 1) | 0x30000000L}));
     // The drag: a move with the button held starts it, the pointer over a
     // drawing view drops the swatch at once.
     list.OnLButtonDown(cell.left + 1, cell.top + 1);
@@ -287,7 +244,7 @@ TEST_F(KtFillPagesTest, APressMakesTheCurrentFillADropStartsTheFillCommand)
     list.OnMouseMove(-200, 5, true, true);
     EXPECT_FALSE(list.IsDragging());
     ASSERT_EQ(m_app->sent.size(), 2u);
-    EXPECT_EQ(m_app->sent[1], (Sent{705, 5, (long(index) + 1) | 0x30000000L}));
+    EXPECT_EQ(m_app->sent[1], (KtFillPageSent{705, 5, (long(index) + 1) | 0x30000000L}));
     // Released over the bar while dragging: nothing is placed.
     list.OnLButtonDown(cell.left + 1, cell.top + 1);
     list.OnMouseMove(cell.left + 3, cell.top + 1, true, false);
@@ -432,7 +389,7 @@ TEST_F(KtFillPagesTest, TheHatchListHoldsEveryRowWithItsPreviewAndStartsTheHatch
     const int hatch = list.GetItemData(2);
     EXPECT_TRUE(page->StartDrawCommand());
     ASSERT_EQ(m_app->sent.size(), 1u);
-    EXPECT_EQ(m_app->sent[0], (Sent{833, 5, (long(hatch) + 2) | 0x10000000L}));
+    EXPECT_EQ(m_app->sent[0], (KtFillPageSent{833, 5, (long(hatch) + 2) | 0x10000000L}));
     list.Deselect();
     EXPECT_FALSE(page->DrawHatch(833));
 }

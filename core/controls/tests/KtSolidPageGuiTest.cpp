@@ -15,6 +15,7 @@
 #include "core/app/KtAppCurrent.h"
 #include "core/controls/KtList_Palette.h"
 #include "core/controls/KtSolidPage.h"
+#include "core/controls/tests/KtFillPagesFixture.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/tables/KtTblDrawing.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -25,33 +26,6 @@ namespace {
 const testing::Environment* const kEnvironment =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_controls_gui_tests"));
 
-class GreyingApp : public KtApp {
-public:
-    int IsCommandDisabled(int id, int) override { return disabled.count(id) ? 1 : 0; }
-    long CommandSend(int id, int, long, unsigned int) override
-    {
-        sent.push_back(id);
-        return 1;
-    }
-    std::set<int> disabled;
-    std::vector<int> sent;
-};
-
-// The current properties land in the drawing.
-class DrawingTarget : public KtAppCurrentTarget {
-public:
-    bool PenRows(KtTblDrawing*, int, int&, int&, int&) override { return false; }
-    void Store(KtAppCurrent which, double value) override
-    {
-        if (which == KtAppCurrent::FillColor)
-            drawing->SetFillColor(int(value));
-        if (which == KtAppCurrent::PatternMethod)
-            drawing->SetPatternMethod(int(value));
-    }
-    KtTblDrawing* ActiveDrawing() override { return drawing; }
-    KtDwg* drawing = nullptr;
-};
-
 class SolidPageGui : public KtDwgFileFixture {
 protected:
     void SetUp() override
@@ -59,7 +33,7 @@ protected:
         KtDwgFileFixture::SetUp();
         m_dwg = NewDrawing();
         KtTblDrawing::SetActive(m_dwg.get());
-        m_app = std::make_unique<GreyingApp>();
+        m_app = std::make_unique<KtFillPagesApp>();
         m_app->disabled = {kCmdSolidFill};
         m_before = KtSetAppCommands(m_app.get());
         m_target.drawing = m_dwg.get();
@@ -89,9 +63,9 @@ protected:
     }
 
     std::unique_ptr<KtDwg> m_dwg;
-    std::unique_ptr<GreyingApp> m_app;
+    std::unique_ptr<KtFillPagesApp> m_app;
     KtAppCommands* m_before = nullptr;
-    DrawingTarget m_target;
+    KtFillPagesTarget m_target;
     KtAppCurrentTarget* m_beforeTarget = nullptr;
     wxFrame* m_frame = nullptr;
     std::unique_ptr<KtSolidPage> m_page;
