@@ -43,7 +43,8 @@ PfImage ToImage(const PfDrawTarget& target)
     for (int y = 0; y < target.Height(); ++y)
         for (int x = 0; x < target.Width(); ++x) {
             const PfColorRef c = target.GetPixel(x, y);
-            image.SetPixel(x, y, PfRgba::Opaque(uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)));
+            const auto r = uint8_t(c & 0xFF), g = uint8_t((c >> 8) & 0xFF), b = uint8_t((c >> 16) & 0xFF);
+            image.SetPixel(x, y, PfRgba::Opaque(r, g, b));
         }
     return image;
 }
@@ -90,7 +91,8 @@ void ShrinkInto(PfDrawTarget& small, const PfDrawTarget& large)
 {
     for (int y = 0; y < small.Height(); ++y)
         for (int x = 0; x < small.Width(); ++x)
-            small.SetPixel(x, y, large.GetPixel(x * large.Width() / small.Width(), y * large.Height() / small.Height()));
+            small.SetPixel(x, y,
+                large.GetPixel(x * large.Width() / small.Width(), y * large.Height() / small.Height()));
 }
 } // namespace
 
@@ -115,7 +117,8 @@ int KtHatchPage::Create(wxWindow* parent)
 {
     m_fill.SetBar(ParentWindow());
     m_options.SetBar(ParentWindow());
-    if (!m_fill.Create(parent, kCmdHatchFill, kCmdHatchFill) || !m_options.Create(parent, kCmdFillOptions, kCmdFillOptions))
+    if (!m_fill.Create(parent, kCmdHatchFill, kCmdHatchFill)
+        || !m_options.Create(parent, kCmdFillOptions, kCmdFillOptions))
         return 0;
     return KtImagePage::Create(parent);
 }
@@ -140,7 +143,8 @@ bool KtHatchPage::SizeControls(int width, int height)
     const int bottom = height >= kLowHeight ? height - kBottomGap : kLowBottom;
     MoveControl(&m_list, CRect(1, kContentPageTop, 1 + width - 2, bottom));
     MoveControl(&m_fill, CRect(1, bottom + 4, 1 + kFillButtonSize, bottom + 4 + kFillButtonSize));
-    MoveControl(&m_options, CRect(kOptionsLeft, bottom + 4, kOptionsLeft + kFillButtonSize, bottom + 4 + kFillButtonSize));
+    MoveControl(&m_options,
+        CRect(kOptionsLeft, bottom + 4, kOptionsLeft + kFillButtonSize, bottom + 4 + kFillButtonSize));
     return true;
 }
 

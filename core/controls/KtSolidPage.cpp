@@ -50,7 +50,8 @@ int KtSolidPage::Create(wxWindow* parent)
     if (!Is3D()) {
         m_fill.SetBar(ParentWindow());
         m_options.SetBar(ParentWindow());
-        if (!m_fill.Create(parent, kCmdSolidFill, kCmdSolidFill) || !m_options.Create(parent, kCmdFillOptions, kCmdFillOptions))
+        if (!m_fill.Create(parent, kCmdSolidFill, kCmdSolidFill)
+            || !m_options.Create(parent, kCmdFillOptions, kCmdFillOptions))
             return 0;
     }
     return m_palette.Create(parent, CRect(1, 31, 92, 62), kSolidPaletteList, KtBarFrameLookNow().flatMenus) ? 1 : 0;
@@ -80,7 +81,8 @@ bool KtSolidPage::SizeControls(int width, int height)
     SizeSwatches();
     if (!Is3D()) {
         MoveControl(&m_fill, CRect(kListLeft, bottom + 4, kListLeft + kFillButtonSize, bottom + 4 + kFillButtonSize));
-        MoveControl(&m_options, CRect(kOptionsLeft, bottom + 4, kOptionsLeft + kFillButtonSize, bottom + 4 + kFillButtonSize));
+        MoveControl(&m_options,
+            CRect(kOptionsLeft, bottom + 4, kOptionsLeft + kFillButtonSize, bottom + 4 + kFillButtonSize));
     }
     return true;
 }

@@ -111,7 +111,10 @@ public:
     {
         return m_app.Objects() ? m_app.Objects()->SubcategoryName(subcategory) : std::string();
     }
-    std::string CommonName(int objectID) override { return m_app.Objects() ? m_app.CommonName(objectID) : std::string(); }
+    std::string CommonName(int objectID) override
+    {
+        return m_app.Objects() ? m_app.CommonName(objectID) : std::string();
+    }
     int SymbolPageLibrary() override { return LvApp::SymbolPageLibrary(); }
 
 private:
