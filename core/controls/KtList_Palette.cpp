@@ -37,7 +37,12 @@ tagRECT Shrunk(const CRect& r, int by)
 } // namespace
 
 KtList_Palette::KtList_Palette() = default;
-KtList_Palette::~KtList_Palette() = default;
+
+KtList_Palette::~KtList_Palette()
+{
+    if (GetWxWindow())
+        KtList_PaletteDetach(*this);
+}
 
 bool KtList_Palette::Create(wxWindow* parent, const CRect& rect, int id, bool flatMenu)
 {

@@ -115,3 +115,5 @@ private:
 // of new contents.
 wxWindow* KtList_PaletteMakeWindow(KtList_Palette& list, wxWindow* parent, const CRect& rect, int id, bool flatMenu);
 void KtList_PaletteRefresh(KtList_Palette& list);
+// The list goes before its window: the window forgets it and goes too.
+void KtList_PaletteDetach(KtList_Palette& list);

@@ -50,7 +50,7 @@ public:
     PaletteWindow(KtList_Palette& list, wxWindow* parent, const CRect& rect, int id, bool flat)
         : wxWindow(parent, id, wxPoint(rect.left, rect.top), wxSize(rect.Width(), rect.Height()),
               wxBORDER_NONE | wxWANTS_CHARS),
-          m_list(list), m_edge(flat ? kFlatEdge : kClassicEdge)
+          m_list(&list), m_edge(flat ? kFlatEdge : kClassicEdge)
     {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &PaletteWindow::OnPaint, this);
@@ -64,8 +64,10 @@ public:
     ~PaletteWindow() override
     {
         EndDrag();
-        m_list.DestroyPageWindow();
+        if (m_list)
+            m_list->DestroyPageWindow();
     }
+    void Forget() { m_list = nullptr; }
 
 private:
     int X(const wxMouseEvent& e) const { return e.GetX() - m_edge; }
@@ -74,6 +76,8 @@ private:
     void OnPaint(wxPaintEvent&)
     {
         wxPaintDC paint(this);
+        if (!m_list)
+            return;
         const wxSize size = GetClientSize();
         std::unique_ptr<PfDrawTarget> target = PfDrawTarget::Image(size.x, size.y);
         if (!target)
@@ -84,31 +88,41 @@ private:
             PfDrawTarget::Image(std::max(size.x - 2 * m_edge, 1), std::max(size.y - 2 * m_edge, 1));
         if (!client)
             return;
-        m_list.Paint(*client);
+        m_list->Paint(*client);
         target->CopyArea(*client, {0, 0, client->Width(), client->Height()}, m_edge, m_edge);
         paint.DrawBitmap(ToBitmap(*target), 0, 0);
     }
     void OnLeftDown(wxMouseEvent& e)
     {
+        if (!m_list)
+            return;
         SetFocus();
-        m_list.OnLButtonDown(X(e), Y(e));
+        m_list->OnLButtonDown(X(e), Y(e));
         Refresh(false);
     }
-    void OnLeftDClick(wxMouseEvent& e) { m_list.OnLButtonDblClk(X(e), Y(e)); }
+    void OnLeftDClick(wxMouseEvent& e)
+    {
+        if (m_list)
+            m_list->OnLButtonDblClk(X(e), Y(e));
+    }
     void OnLeftUp(wxMouseEvent&)
     {
-        m_list.OnLButtonUp();
+        if (!m_list)
+            return;
+        m_list->OnLButtonUp();
         EndDrag();
     }
     void OnMotion(wxMouseEvent& e)
     {
+        if (!m_list)
+            return;
         const bool overView =
-            m_list.IsDragging() && dynamic_cast<CMfcView*>(wxFindWindowAtPoint(wxGetMousePosition())) != nullptr;
-        const bool wasDragging = m_list.IsDragging();
+            m_list->IsDragging() && dynamic_cast<CMfcView*>(wxFindWindowAtPoint(wxGetMousePosition())) != nullptr;
+        const bool wasDragging = m_list->IsDragging();
         if (overView)
             EndDrag();
-        m_list.OnMouseMove(X(e), Y(e), e.LeftIsDown(), overView);
-        if (!wasDragging && m_list.IsDragging())
+        m_list->OnMouseMove(X(e), Y(e), e.LeftIsDown(), overView);
+        if (!wasDragging && m_list->IsDragging())
             BeginDrag(e.GetPosition());
         else if (m_drag)
             m_drag->Move(e.GetPosition());
@@ -117,17 +131,19 @@ private:
     }
     void OnWheel(wxMouseEvent& e)
     {
-        const int rows = m_list.RowsPerColumn();
+        if (!m_list)
+            return;
+        const int rows = m_list->RowsPerColumn();
         const int step = e.GetWheelRotation() > 0 ? -rows : rows;
-        m_list.SetTopIndex(m_list.GetTopIndex() / rows * rows + step);
+        m_list->SetTopIndex(m_list->GetTopIndex() / rows * rows + step);
     }
     void ShowTip(const wxMouseEvent& e)
     {
-        const std::string tip = m_list.TipAt(X(e), Y(e));
+        const std::string tip = m_list->TipAt(X(e), Y(e));
         if (tip.empty())
             return;
-        const int item = m_list.ItemFromPoint(X(e), Y(e));
-        const CRect cell = m_list.ItemRect(item);
+        const int item = m_list->ItemFromPoint(X(e), Y(e));
+        const CRect cell = m_list->ItemRect(item);
         const wxPoint corner = ClientToScreen(wxPoint(cell.left + m_edge, cell.top + m_edge));
         const PfRect screen{corner.x, corner.y, cell.Width(), cell.Height()};
         CAD_ShowTextTip(this, tip.c_str(), nullptr, &screen);
@@ -138,11 +154,11 @@ private:
         auto* palette = dwg ? dynamic_cast<KtTbl_PALETTE*>(dwg->GetPalettePtr()) : nullptr;
         // The swatch the drag shows has the palette's row size.
         const KtTblSize size = KtList_Palette::MeasureItem(0);
-        const int w = size.cx > 0 ? size.cx : m_list.ColumnWidth(), h = size.cy > 0 ? size.cy : m_list.ItemHeight();
+        const int w = size.cx > 0 ? size.cx : m_list->ColumnWidth(), h = size.cy > 0 ? size.cy : m_list->ItemHeight();
         std::unique_ptr<PfDrawTarget> swatch = PfDrawTarget::Image(w, h);
         if (!palette || !swatch)
             return;
-        KtList_Palette::DrawDragImage(*swatch, w, h, palette->GetRGB(m_list.SelectedColor(), kNoLayer));
+        KtList_Palette::DrawDragImage(*swatch, w, h, palette->GetRGB(m_list->SelectedColor(), kNoLayer));
         m_drag = std::make_unique<wxDragImage>(ToBitmap(*swatch));
         if (!m_drag->BeginDrag(wxPoint(w / 2, h / 2), this, true)) {
             m_drag.reset();
@@ -160,7 +176,7 @@ private:
         m_drag.reset();
     }
 
-    KtList_Palette& m_list;
+    KtList_Palette* m_list; // null once the list went first
     int m_edge;
     std::unique_ptr<wxDragImage> m_drag;
 };
@@ -170,6 +186,16 @@ private:
 wxWindow* KtList_PaletteMakeWindow(KtList_Palette& list, wxWindow* parent, const CRect& rect, int id, bool flatMenu)
 {
     return new PaletteWindow(list, parent, rect, id, flatMenu);
+}
+
+void KtList_PaletteDetach(KtList_Palette& list)
+{
+    auto* window = dynamic_cast<PaletteWindow*>(list.GetWxWindow());
+    list.DestroyPageWindow();
+    if (!window)
+        return;
+    window->Forget();
+    window->Destroy();
 }
 
 void KtList_PaletteRefresh(KtList_Palette& list)

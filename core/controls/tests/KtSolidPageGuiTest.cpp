@@ -112,3 +112,21 @@ TEST_F(SolidPageGui, AClickOnASwatchMakesItTheFillColourAndTheFillButtonIsGreyed
 }
 
 } // namespace
+
+namespace {
+
+// The page may go before the frame that holds its windows: its list takes
+// its window with it, and the frame closes cleanly afterwards.
+TEST_F(SolidPageGui, ThePageGoesBeforeItsFrame)
+{
+    ASSERT_TRUE(m_input.Ok()) << m_input.Error();
+    ASSERT_NE(m_input.WaitForWindow("Solid page harness"), 0u) << m_input.Error();
+    wxWindow* list = m_page->Palette().GetWxWindow();
+    ASSERT_NE(list, nullptr);
+    const int id = list->GetId();
+    m_page.reset();
+    wxTheApp->Yield(true);
+    EXPECT_EQ(m_frame->FindWindow(id), nullptr);
+}
+
+} // namespace
