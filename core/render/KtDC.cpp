@@ -424,7 +424,7 @@ void KtDC::RealizePen(unsigned flags)
             const int hc = Setting("HighlightColor", 6);
             const int hs = Setting("HighlightStyle", -1);
             int32_t c = 0, w = 0, s = 0;
-            if (!(hc == -1 && hs == -1) && dwg && dwg->GetPenRows(m_pen, m_layer, &m_parents, c, w, s)) {
+            if (!(hc == -1 && hs == -1) && dwg && !IsSpecialPen(m_pen) && dwg->GetPenRows(m_pen, m_layer, &m_parents, c, w, s)) {
                 if (hc != -1)
                     c = hc;
                 if (hs != -1)

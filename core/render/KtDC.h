@@ -68,6 +68,7 @@ public:
     static constexpr int32_t kPenBlack = static_cast<int32_t>(0x80000000u);
     static constexpr int32_t kPenWhite = static_cast<int32_t>(0x80000001u);
     static constexpr int32_t kPenWhiteWide = static_cast<int32_t>(0x80000002u);
+    static constexpr bool IsSpecialPen(int32_t pen) { return pen >= kPenBlack && pen <= kPenWhiteWide; }
     static constexpr int32_t kNone = static_cast<int32_t>(0x80000000u);
     // Solid colours standing for the pen's and the pattern's colour.
     static constexpr unsigned long kPenColour = 0xA1000000ul;

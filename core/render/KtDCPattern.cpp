@@ -139,7 +139,9 @@ int32_t KtDC::HatchPenColour(unsigned flags)
 {
     KtDCDrawing* dwg = GetDwg();
     int32_t colour = 0, width = 0, style = 0;
-    if (dwg && dwg->GetPenRows(m_pen, m_layer, &m_parents, colour, width, style))
+    // The special pens (black, white) are no rows of the pen table: asking
+    // the table for one reports an invalid pen.
+    if (dwg && !IsSpecialPen(m_pen) && dwg->GetPenRows(m_pen, m_layer, &m_parents, colour, width, style))
         return colour;
     RealizePen(flags);
     return m_realisedPen.colourIndex;

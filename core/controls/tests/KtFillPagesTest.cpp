@@ -513,6 +513,20 @@ TEST_F(KtFillPagesProgramTest, TheFillCommandsAreGreyedAndADropSaysTheyCannotRun
     EXPECT_NE(Said().find("Can't execute the 'FillPoint2' command because"), std::string::npos) << Said();
 }
 
+// The previews of a drawing's line hatches are drawn in the previews' own
+// black pen, which is no row of the drawing's pen table: filling the list
+// tells the user nothing.
+TEST_F(KtFillPagesProgramTest, TheHatchPreviewsOfADrawingTellNothing)
+{
+    ASSERT_GT(m_dwg->GetHatchPtr()->GetCount(), 0);
+    auto hatch = std::make_unique<KtHatchPage>();
+    ASSERT_EQ(hatch->Create(nullptr), 1);
+    hatch->UpdateDrawing(m_dwg.get());
+    EXPECT_TRUE(hatch->UpdateList());
+    EXPECT_GT(hatch->List().GetItemCount(), 0);
+    EXPECT_TRUE(m_out.boxes.empty()) << Said();
+}
+
 } // namespace
 
 namespace {
