@@ -176,7 +176,7 @@ protected:
             }
     }
     // The symbol of that preview made current in the explorer (its library
-    // opened by its letter pressed presses times and a double click, its
+    // opened by Up pressed presses times and a double click, its
     // preview clicked, Set Current, Close); the point placement that then
     // starts is ended by Escape.
     void MakeCurrent(const char* library, int presses, const PfImage& image, const char* shot)
@@ -184,7 +184,7 @@ protected:
         const PfXWindow explorer = OpenSymbolExplorer(shot);
         ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no explorer";
         EXPECT_TRUE(input.KeepScreenshot(explorer, std::string("opened-") + shot)) << input.Error();
-        ASSERT_TRUE(OpenExplorerLibrary(input, explorer, library, 20000, presses))
+        ASSERT_TRUE(OpenExplorerLibrary(input, explorer, library, 20000, presses, "Up"))
             << library << " could not be opened in the tree";
         Place at;
         const bool listed = input.WaitFor([&] {
@@ -243,9 +243,9 @@ protected:
     // symbol popup and its Array row, Edit > Transform and its Rubber Stamp.
     static constexpr MenuRow kSymbolPopup{ 18, 7 }, kArrayRow{ 4, 1 };
     static constexpr MenuRow kTransformPopup{ 9, 4 }, kStampRow{ 0, 0 };
-    // How often the library's letter is pressed in the tree from the library
-    // the explorer opens on.
-    static constexpr int kShrubPresses = 2, kDoorPresses = 1;
+    // How often Up is pressed in the tree from the library the explorer
+    // opens on, "Tree - Deciduous.slb", the libraries in name order.
+    static constexpr int kShrubPresses = 4, kDoorPresses = 27;
     // The sheet takes the keys, then the key runs its command.
     void RunByKey(const char* key)
     {

@@ -179,7 +179,8 @@ Highlight TreeHighlight(const PfImage& shot)
 
 } // namespace
 
-bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs, int presses)
+bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs, int presses,
+    const std::string& move)
 {
     // The tree opens with the current library selected: a click on that
     // item's icon, left of its label's highlight, gives the tree the keys
@@ -214,7 +215,8 @@ bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string&
         std::cerr << "the click on the selected item's icon: " << input.Error() << std::endl;
         return false;
     }
-    const std::string letter(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
+    const std::string letter = !move.empty() ? move
+                                             : std::string(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
     // Each press but the last once the selection has left where it stood.
     for (int k = 1; k < presses; ++k) {
         if (!input.Key(letter) || !input.Sync(explorer))
