@@ -222,7 +222,10 @@ protected:
     void SnapToTheGrid()
     {
         ASSERT_TRUE(MainHasTheKeys() && Keys({ "g" })) << input.Error();
-        MapSheet(NewPlannerPaper());
+        // A new drawing's sheet at the planner's U.S. scale of 1/192 (192
+        // world inches to the paper inch).
+        const KtGeBox3d plain = NewPlannerPaper();
+        MapSheet(KtGeBox3d(plain.Min().x * 192, plain.Min().y * 192, 0, plain.Max().x * 192, plain.Max().y * 192, 0));
         ASSERT_LT(std::max(perPixelX, perPixelY), kPlannerGrid / 3) << "the view shows a foot in too few pixels";
     }
     // The grid point nearest that pixel's place.
