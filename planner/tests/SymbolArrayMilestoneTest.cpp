@@ -175,24 +175,41 @@ protected:
                     image.SetPixel(x, y, PfRgba{ 0, 0, 0, 0 });
             }
     }
-    // The symbol of that preview made current in the explorer (its library
-    // opened by Up pressed presses times and a double click, its
+    // The symbol name of that preview made current in the explorer (its
+    // library opened by Up pressed presses times and a double click, its
     // preview clicked, Set Current, Close); the point placement that then
     // starts is ended by Escape.
-    void MakeCurrent(const char* library, int presses, const PfImage& image, const char* shot)
+    void MakeCurrent(const char* library, int presses, const char* name, const PfImage& image, const char* shot)
     {
         const PfXWindow explorer = OpenSymbolExplorer(shot);
         ASSERT_NE(explorer, 0u) << "Options > Symbols > Symbol Explorer opens no explorer";
         EXPECT_TRUE(input.KeepScreenshot(explorer, std::string("opened-") + shot)) << input.Error();
         ASSERT_TRUE(OpenExplorerLibrary(input, explorer, library, 20000, presses, "Up"))
             << library << " could not be opened in the tree";
+        // Symbols of one drawing share a preview: the one whose label below
+        // it reads the name.
         Place at;
+        std::string labels;
         const bool listed = input.WaitFor([&] {
-            at = FindImage(input.Capture(explorer), image);
-            return at.found;
-        }, 20000);
+            const PfImage shot = input.Capture(explorer);
+            const fs::path png = folder.Path() / "explorer-list.png";
+            if (!shot.Width() || !input.Screenshot(explorer, png.string()))
+                return false;
+            labels.clear();
+            for (int top = 0, k = 0; k < 12 && top < shot.Height(); ++k) {
+                at = FindImageIn(shot, image, { 0, top, shot.Width(), shot.Height() - top });
+                if (!at.found)
+                    return false;
+                const std::string label = ReadLine(png.string(), std::max(0, at.x - 60), at.y + 38, 155, 22);
+                labels += label + " | ";
+                if (Letters(label).find(Letters(name)) != std::string::npos)
+                    return true;
+                top = at.y + 1;
+            }
+            return false;
+        }, 30000);
         EXPECT_TRUE(input.KeepScreenshot(explorer, std::string("list-") + shot)) << input.Error();
-        ASSERT_TRUE(listed) << "the list does not show the symbol";
+        ASSERT_TRUE(listed) << "the list does not show " << name << " under its preview: " << labels;
         ASSERT_TRUE(input.Click(explorer, at.x + 17, at.y + 17) && input.Sync(explorer)) << input.Error();
         std::vector<Word> words;
         const ExplorerButtons buttons = WaitForExplorerButtons(input, explorer, folder.Path() / "array-buttons", words);
@@ -215,7 +232,7 @@ protected:
         shrubWidth = PlanWidth(fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "catalogue" / "objects-plants.tsv", kShrub);
         ASSERT_GT(shrubWidth, 0) << "the starter table has no " << kShrub;
         ASSERT_NO_FATAL_FAILURE(ReadPreview(kShrubLibrary, kShrub, preview));
-        ASSERT_NO_FATAL_FAILURE(MakeCurrent(kShrubLibrary, kShrubPresses, preview, shot));
+        ASSERT_NO_FATAL_FAILURE(MakeCurrent(kShrubLibrary, kShrubPresses, kShrub, preview, shot));
     }
     // The grid's snap on, the sheet of a new drawing mapped: a click within
     // half a foot of a grid point snaps to it.
@@ -394,7 +411,7 @@ TEST_F(VozuruzSymbolArrayMilestone, AStarterDoorSetIntoALineSplitsItAndOneUndoGi
 
     // The door current; the insert by its key: a click on the line 100
     // inches along, one above it for the side.
-    ASSERT_NO_FATAL_FAILURE(MakeCurrent(kDoorLibrary, kDoorPresses, doorPreview, "vozuruz-door-explorer-menu.png"));
+    ASSERT_NO_FATAL_FAILURE(MakeCurrent(kDoorLibrary, kDoorPresses, kDoor, doorPreview, "vozuruz-door-explorer-menu.png"));
     const Point won{ wa.x + 96 + 4, wa.y };
     const Pixel on = Screen(won), above = Screen({ won.x + 24, won.y + 60 });
     ASSERT_NO_FATAL_FAILURE(RunByKey("Ctrl+Shift+j"));
