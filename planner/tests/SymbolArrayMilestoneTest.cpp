@@ -234,10 +234,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ReadPreview(kShrubLibrary, kShrub, preview));
         ASSERT_NO_FATAL_FAILURE(MakeCurrent(kShrubLibrary, kShrubPresses, kShrub, preview, shot));
     }
-    // The grid's snap on, the sheet of a new drawing mapped: a click within
+    // The grid's snap on by G, the sheet of a new drawing mapped: a click within
     // half a foot of a grid point snaps to it.
     void SnapToTheGrid()
     {
+        // A click on the sheet gives the drawing pane the keys.
+        ASSERT_TRUE(Click(At(0.9, 0.9)) && Away()) << input.Error();
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
         ASSERT_TRUE(MainHasTheKeys() && Keys({ "g" })) << input.Error();
         // A new drawing's sheet at the planner's U.S. scale of 1/192 (192
         // world inches to the paper inch).
