@@ -118,6 +118,16 @@ KtDbEntity* KtCmd_Symbol::AddEntity(KtEvent*, unsigned mode)
             host->SetLastAdded(nullptr);
         return nullptr;
     }
+    // In the planner a symbol that stands for a catalogue object goes on
+    // the layer of the object's library, as its exploded parts do.
+    if (KtSymbolPlacementLink* link = KtGetSymbolPlacementLink();
+        link && KtAppLandscape::InPlanner() && entity->ObjectID() != -1) {
+        const int32_t layer = link->CatalogueLayer(*m_dwg, entity->ObjectID());
+        if (layer >= 0 && layer != entity->Layer()) {
+            entity->SetLayer(layer);
+            entity->RenderAllPanes(0);
+        }
+    }
     KtDwgGetHost().SetModified(*m_dwg, true);
     if (KtDbEntities* entities = m_dwg->Entities())
         if (KtAutoSelect* autoSelect = entities->GetAutoSelectObject()) {

@@ -478,6 +478,45 @@ TEST_F(KtCmdSymbolPointTest, ExplodedInsertsGoOnTheirCatalogueLayerInThePlanner)
     EXPECT_TRUE(Entities().empty());
 }
 
+TEST_F(KtCmdSymbolPointTest, AnInsertOfACatalogueObjectGoesOnItsCatalogueLayerInThePlanner)
+{
+    // "Shrub" stands for object 42, "Stone" for none.
+    DefineSymbol("Shrub", {0, 0, 0}, {1, 0, 0});
+    DefineSymbol("Stone", {0, 0, 0}, {1, 0, 0});
+    auto* shrub = dynamic_cast<KtDbSymbol*>(dwg->FindSymbol("Shrub"));
+    ASSERT_NE(shrub, nullptr);
+    shrub->SetObjectID(42);
+    KtPlannerCommands planner;
+    KtAppCommands* beforeCommands = KtSetAppCommands(&planner);
+    KtFakeCatalogueLayers layers;
+    KtSymbolPlacementLink* beforeLink = KtSetSymbolPlacementLink(&layers);
+    const struct {
+        const char* name;
+        bool onCatalogueLayer;
+    } cases[] = {{"Shrub", true}, {"Stone", false}};
+    for (const auto& c : cases) {
+        dwg->SetCurrentSymbolFromEntity(c.name, -1);
+        dwg->UndoClear();
+        auto cmd = StartPlacement();
+        ASSERT_TRUE(started) << c.name;
+        ClickAt(*cmd, 5, 5);
+        cmd.reset();
+        KtDbInsert* placed = nullptr;
+        for (KtDbInsert* i : Inserts())
+            if (i->Name() == c.name)
+                placed = i;
+        ASSERT_NE(placed, nullptr) << c.name;
+        EXPECT_EQ(placed->Layer() == 7, c.onCatalogueLayer) << c.name << " on layer " << placed->Layer();
+        // One undo takes the insert away again.
+        ASSERT_EQ(dwg->Undo(true), 1) << c.name;
+        for (KtDbInsert* i : Inserts())
+            EXPECT_NE(i->Name(), c.name);
+    }
+    KtSetSymbolPlacementLink(beforeLink);
+    KtSetAppCommands(beforeCommands);
+    EXPECT_EQ(layers.asked, std::vector<int>{42});
+}
+
 TEST_F(KtCmdSymbolPointTest, TheLetterWTakesAFreePointOtherLettersDoNot)
 {
     DefineSymbol("Tree", {0, 0, 0}, {0, 2, 0});

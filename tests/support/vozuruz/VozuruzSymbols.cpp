@@ -179,7 +179,8 @@ Highlight TreeHighlight(const PfImage& shot)
 
 } // namespace
 
-bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs)
+bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs, int presses,
+    const std::string& move)
 {
     // The tree opens with the current library selected: a click on that
     // item's icon, left of its label's highlight, gives the tree the keys
@@ -214,7 +215,24 @@ bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string&
         std::cerr << "the click on the selected item's icon: " << input.Error() << std::endl;
         return false;
     }
-    const std::string letter(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
+    const std::string letter = !move.empty() ? move
+                                             : std::string(1, char(std::tolower(static_cast<unsigned char>(name.front()))));
+    // Each press but the last once the selection has left where it stood.
+    for (int k = 1; k < presses; ++k) {
+        if (!input.Key(letter) || !input.Sync(explorer))
+            return false;
+        PfImage shot;
+        if (!input.WaitFor([&] {
+                shot = input.Capture(explorer);
+                const Highlight h = TreeHighlight(shot);
+                return h.found && moved(shot, h);
+            }, timeoutMs)) {
+            std::cerr << "press " << k << " of " << letter << " moved the tree's selection nowhere" << std::endl;
+            return false;
+        }
+        before = shot;
+        was = TreeHighlight(shot);
+    }
     if (!input.Key(letter) || !input.Sync(explorer))
         return false;
     // The tree turns the new selection into view at a later turn of its

@@ -56,10 +56,15 @@ ExplorerButtons WaitForExplorerButtons(PfXInput& input, PfXWindow explorer, cons
 // which opens with the current library selected, is given the keys by a
 // click on that item's icon; the name's first letter selects the next item
 // that starts with it, and a double click on that item makes it the current
-// library. The name's letter must lead to it from the current library.
+// library. The name's letter must lead to it from the current library,
+// pressed presses times where other items starting with it come between;
+// where the tree holds other items of that letter between (the folders
+// above the library folder), the key move (such as "Up") is pressed presses
+// times instead, from the current library to the name's.
 // False when the tree shows no selection, or the letter moves it nowhere,
 // within timeoutMs.
-bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs = 20000);
+bool OpenExplorerLibrary(PfXInput& input, PfXWindow explorer, const std::string& name, int timeoutMs = 20000,
+    int presses = 1, const std::string& move = "");
 
 // The first word whose letters are those of text; null when none is.
 const Word* FindWord(const std::vector<Word>& words, const std::string& text);
