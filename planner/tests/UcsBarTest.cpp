@@ -21,6 +21,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "platform/PfImage.h"
+#include "tests/support/vozuruz/VozuruzBars.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -44,35 +45,6 @@ std::vector<KtDbLine*> Lines(KtDwg& dwg)
         if (auto* line = dynamic_cast<KtDbLine*>(e))
             lines.push_back(line);
     return lines;
-}
-
-bool IsDark(const PfRgba& p) { return p.r < 80 && p.g < 80 && p.b < 80; }
-
-// The drop-down arrows in band, left to right: a dark run of 5 to 9
-// pixels with a run 2 shorter centred under it.
-std::vector<Pixel> DropArrows(const PfImage& shot, const Box& band)
-{
-    std::vector<Pixel> arrows;
-    for (int y = band.y + 1; y + 1 < band.y + band.height; ++y)
-        for (int x = band.x; x < band.x + band.width;) {
-            int end = x;
-            while (end < band.x + band.width && IsDark(shot.Pixel(end, y)))
-                ++end;
-            const int n = end - x;
-            if (n >= 5 && n <= 9) {
-                bool below = !IsDark(shot.Pixel(x, y + 1)) && !IsDark(shot.Pixel(end - 1, y + 1));
-                for (int i = x + 1; i < end - 1; ++i)
-                    below = below && IsDark(shot.Pixel(i, y + 1));
-                bool above = true;
-                for (int i = x; i < end; ++i)
-                    above = above && !IsDark(shot.Pixel(i, y - 1));
-                if (below && above)
-                    arrows.push_back({ (x + end - 1) / 2, y + 1 });
-            }
-            x = std::max(end, x + 1);
-        }
-    std::sort(arrows.begin(), arrows.end(), [](const Pixel& a, const Pixel& b) { return a.x < b.x; });
-    return arrows;
 }
 
 // The middles of the pictures of band left of x, left to right: the runs of
@@ -99,12 +71,9 @@ std::vector<Pixel> PicturesLeftOf(const PfImage& shot, const Box& band, int righ
     return pictures;
 }
 
-// How far v is from the nearest multiple of step.
-double OffGrid(double v, double step) { return std::fabs(v - step * std::round(v / step)); }
-
-class VozuruzUcsBar : public VozuruzPlanner {
+class VozuruzUcsBar : public VozuruzBarsPlanner {
 protected:
-    VozuruzUcsBar() : VozuruzPlanner("vozuruz-ucs-bar") {}
+    VozuruzUcsBar() : VozuruzBarsPlanner("vozuruz-ucs-bar") {}
 
     // Ctrl+Shift+U opens the UCS bar, Ctrl+Shift+L draws a single line.
     void WriteSettings()
@@ -123,50 +92,6 @@ protected:
         ASSERT_TRUE(SettledEditBar(view.y, bar, runs, 2, 30000, WideWhiteRuns))
             << "the UCS bar shows " << runs.size() << " fields";
     }
-    // The white runs of the bar's middle row at least 20 pixels wide, left to
-    // right: the table's drop-down and the editable fields.
-    static std::vector<Box> WideWhiteRuns(const PfImage& shot, const Box& band)
-    {
-        std::vector<Box> runs;
-        const int row = band.y + band.height / 2;
-        for (int x = band.x; x < band.x + band.width;) {
-            int end = x;
-            while (end < band.x + band.width && IsWhite(shot.Pixel(end, row)))
-                ++end;
-            if (end - x >= 20)
-                runs.push_back({ x, row - 4, end - x, 9 });
-            x = std::max(end, x + 1);
-        }
-        return runs;
-    }
-    void TypeInto(const Box& field, const std::string& text)
-    {
-        ASSERT_TRUE(ClickIntoField(field)) << "the field does not take the keyboard";
-        ASSERT_TRUE(Keys({ "Home", "Shift+End" })) << input.Error();
-        ASSERT_TRUE(input.Type(text) && input.Sync(main)) << input.Error();
-        ASSERT_TRUE(Keys({ "Return" })) << input.Error();
-        ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
-    }
-    // The drop-down's list by a click on its arrow and a click on its first row.
-    void PickFirstRow(const Pixel& arrow, const char* shot)
-    {
-        const std::vector<PfXWindow> before = input.TopLevels();
-        ASSERT_TRUE(Click(arrow)) << input.Error();
-        PfXWindow list = 0;
-        ASSERT_TRUE(input.WaitFor([&] {
-            for (PfXWindow w : input.TopLevels())
-                if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                    list = w;
-            return list != 0;
-        }, 20000)) << "the drop-down opened no list";
-        ASSERT_TRUE(input.Sync(list)) << input.Error();
-        ASSERT_TRUE(StillGeometry(list).width > 0 && StandsStill(list)) << "the drop-down's list does not settle";
-        EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
-        const PfXRect box = input.Geometry(list);
-        // The eight presets' rows, World first.
-        ASSERT_TRUE(input.Click(list, box.width / 2, std::max(4, box.height / 16)) && input.Sync(main) && Away())
-            << input.Error();
-    }
     // The saved drawing once test answers true of it; the last one read on
     // timeout.
     std::unique_ptr<KtDwg> SavedWhen(const std::filesystem::path& path, const std::function<bool(KtDwg&)>& test)
@@ -177,18 +102,6 @@ protected:
             return dwg && test(*dwg);
         }, 30000);
         return dwg;
-    }
-    // The line's ends taken into the UCS turned by kTurn about the grid's
-    // origin lie on multiples of the grid snap.
-    static void ExpectOnTurnedGrid(const KtDbLine& line, const KtGePoint2d& origin, const KtGePoint2d& snap)
-    {
-        const double c = std::cos(kTurn), s = std::sin(kTurn);
-        for (const KtGePoint3d& p : { line.startPoint(), line.endPoint() }) {
-            const double dx = p.x - origin.x, dy = p.y - origin.y;
-            const double u = c * dx + s * dy, v = -s * dx + c * dy;
-            EXPECT_LT(OffGrid(u, snap.x), 1e-6) << "x in the UCS " << u << " of (" << p.x << ", " << p.y << ")";
-            EXPECT_LT(OffGrid(v, snap.y), 1e-6) << "y in the UCS " << v << " of (" << p.x << ", " << p.y << ")";
-        }
     }
 };
 
@@ -253,7 +166,7 @@ TEST_F(VozuruzUcsBar, RotateZTurnsTheGridTheLineSnapsOnItAndWorldTurnsItBack)
         start = line.startPoint();
         end = line.endPoint();
         EXPECT_GT(start.distanceTo(end), 3 * var.GridSnap.x);
-        ASSERT_NO_FATAL_FAILURE(ExpectOnTurnedGrid(line, var.GridOrigin, var.GridSnap));
+        ASSERT_NO_FATAL_FAILURE(ExpectOnTurnedGrid(line, var.GridOrigin, var.GridSnap, kTurn));
         // Not merely on the plan's own grid.
         EXPECT_TRUE(OffGrid(start.x, var.GridSnap.x) > 1e-3 || OffGrid(start.y, var.GridSnap.y) > 1e-3
             || OffGrid(end.x, var.GridSnap.x) > 1e-3 || OffGrid(end.y, var.GridSnap.y) > 1e-3)
@@ -325,7 +238,7 @@ TEST_F(VozuruzUcsBar, RotateZTurnsTheGridTheLineSnapsOnItAndWorldTurnsItBack)
         const KtDbLine& line = *Lines(*dwg).front();
         EXPECT_TRUE(line.startPoint().isEqualTo(start));
         EXPECT_TRUE(line.endPoint().isEqualTo(end));
-        ASSERT_NO_FATAL_FAILURE(ExpectOnTurnedGrid(line, dwg->Variables().GridOrigin, dwg->Variables().GridSnap));
+        ASSERT_NO_FATAL_FAILURE(ExpectOnTurnedGrid(line, dwg->Variables().GridOrigin, dwg->Variables().GridSnap, kTurn));
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
