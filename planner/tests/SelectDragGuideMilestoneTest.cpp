@@ -510,45 +510,91 @@ protected:
             return false;
         return dragged && Away();
     }
-    // The filled green squares of the grips' handles within reach of p:
-    // their box, width 0 for none.
-    static Box HandlesNear(const PfImage& shot, Pixel p, int reach)
+    // The planner started on the test's keys, beds A and B and line L
+    // drawn and saved as "Session", the screen mapped on its sheet.
+    void StartDrawAndSave(fs::path& saved, Shapes& original)
     {
-        const auto green = [&](int u, int v) {
-            const PfRgba c = shot.Pixel(std::clamp(u, 0, shot.Width() - 1), std::clamp(v, 0, shot.Height() - 1));
-            return c.g > 150 && c.r < 100 && c.b < 100;
-        };
-        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-        for (int y = p.y - reach; y <= p.y + reach; ++y)
-            for (int x = p.x - reach; x <= p.x + reach; ++x)
-                if (green(x, y) && green(x - 1, y - 1) && green(x + 1, y - 1) && green(x - 1, y + 1) && green(x + 1, y + 1)) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        return x1 < 0 ? Box{} : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+        WriteSettings();
+        ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+        ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+        ASSERT_NO_FATAL_FAILURE(DrawBedsAndLine());
+        ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
+        ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Session", saved));
+        ASSERT_TRUE(StandsStill(main)) << input.Error();
+        {
+            Read read = ReadBack(saved);
+            ASSERT_TRUE(read.dwg) << "the native reader refuses " << saved;
+            MapSheet(read.dwg->Variables().DrawingSheet);
+        }
+        original = ShapesOf(saved);
+        ASSERT_EQ(original.beds.size(), 2u);
+        ASSERT_EQ(original.lines.size(), 1u);
+    }
+    // The pivot of L and B selected: a right click on the about grip, at
+    // the selection's middle, "Move reference point" and a click on the
+    // empty sheet move the grips' about mark there.
+    void MovePivot(const Shapes& original)
+    {
+        const double left = std::min(original.lines[0][0], original.lines[0][2]);
+        const Point middle{ (left + original.beds[1].Max().x) / 2, (original.lines[0][1] + original.beds[1].Max().y) / 2 };
+        Pixel about = Screen(middle);
+        {
+            Box handle;
+            const bool shown = input.WaitFor([&] { return (handle = AboutMarkNear(input.Capture(main), about, 12)).width > 0; }, 20000);
+            EXPECT_TRUE(input.KeepScreenshot(main, "session-about-grip.png")) << input.Error();
+            ASSERT_TRUE(shown) << "the about mark does not show at the selection's middle";
+            about = { handle.CentreX(), handle.CentreY() };
+        }
+        const Pixel pivot = At(0.68, 0.88);
+        ASSERT_EQ(ShapeInkNear(input.Capture(main), pivot.x, pivot.y, 8), 0) << "the sheet where the pivot goes is not empty";
+        const std::vector<PfXWindow> before = PopupsOnTop();
+        ASSERT_TRUE(Click(about, 3)) << input.Error();
+        const PfXWindow menu = PopupSince(before, 0, -1, 20000);
+        ASSERT_NE(menu, 0u) << "a right click on the about grip opens no menu";
+        const PfXRect rows = StillGeometry(menu);
+        ASSERT_GT(rows.width, 0) << "the about grip's menu does not settle";
+        ASSERT_TRUE(input.MoveTo(input.Root(), rows.x + 40, rows.y + MenuRow{ 0, 0 }.Centre()) && input.Sync(main)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), "session-about-menu.png")) << input.Error();
+        ASSERT_TRUE(input.Click(input.Root(), rows.x + 40, rows.y + MenuRow{ 0, 0 }.Centre()) && input.Sync(main)) << input.Error();
+        // The about move runs within Select: the status bar keeps its name.
+        ASSERT_TRUE(MenusClosed() && StandsStill(main)) << "the about grip's menu stays open";
+        ASSERT_TRUE(input.MoveTo(main, pivot.x + 20, pivot.y) && input.Sync(main) && StandsStill(main)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(main, "session-about-moving.png")) << input.Error();
+        ASSERT_TRUE(input.MoveTo(main, pivot.x, pivot.y) && input.Sync(main) && Click(pivot) && Away()) << input.Error();
+        // The click snaps to the grid of a foot: the mark lies within half a
+        // foot of it, and no longer at the middle.
+        const int snapReach = int(std::ceil(kPlannerGrid / 2 / std::min(perPixelX, perPixelY))) + 6;
+        EXPECT_TRUE(input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            return AboutMarkNear(shot, pivot, snapReach).width > 0 && AboutMarkNear(shot, about, 4).width == 0;
+        }, 20000)) << "the about mark does not show where clicked";
+        EXPECT_TRUE(input.KeepScreenshot(main, "session-pivot-moved.png")) << input.Error();
+        ASSERT_TRUE(Click(At(0.5, 0.08)) && Away() && Keys({ "Escape" })) << input.Error();
+    }
+    // The about mark's yellow diamond within reach of p: its box, width 0
+    // for none.
+    static Box AboutMarkNear(const PfImage& shot, Pixel p, int reach)
+    {
+        return PixelBounds(shot, { p.x - reach, p.y - reach, 2 * reach + 1, 2 * reach + 1 },
+            [](const PfRgba& c) { return c.r > 200 && c.g > 200 && c.b < 100; });
     }
 };
 
-TEST_F(VozuruzSessionMilestone, DragCopyPivotGuidesAndTurnedGridAreSavedAndFoundAgain)
+TEST_F(VozuruzSessionMilestone, TheAboutGripsMenuMovesThePivotWhereClicked)
 {
-    WriteSettings();
-    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
-    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
-    ASSERT_NO_FATAL_FAILURE(DrawBedsAndLine());
-    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
     fs::path saved;
-    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Session", saved));
-    ASSERT_TRUE(StandsStill(main)) << input.Error();
-    {
-        Read read = ReadBack(saved);
-        ASSERT_TRUE(read.dwg) << "the native reader refuses " << saved;
-        MapSheet(read.dwg->Variables().DrawingSheet);
-    }
-    const Shapes original = ShapesOf(saved);
-    ASSERT_EQ(original.beds.size(), 2u);
-    ASSERT_EQ(original.lines.size(), 1u);
+    Shapes original;
+    ASSERT_NO_FATAL_FAILURE(StartDrawAndSave(saved, original));
+    ASSERT_NO_FATAL_FAILURE(FenceLAndB({}, "session-fence-pivot.png"));
+    ASSERT_NO_FATAL_FAILURE(MovePivot(original));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+TEST_F(VozuruzSessionMilestone, DragCopyGuidesAndTurnedGridAreSavedAndFoundAgain)
+{
+    fs::path saved;
+    Shapes original;
+    ASSERT_NO_FATAL_FAILURE(StartDrawAndSave(saved, original));
 
     // The drag: L and B by one displacement, about 100 pixels right, A
     // where it was.
@@ -590,35 +636,6 @@ TEST_F(VozuruzSessionMilestone, DragCopyPivotGuidesAndTurnedGridAreSavedAndFound
     const Shapes uncopied = SavedWhen(saved, [&](const Shapes& s) { return Exactly(s, original); });
     EXPECT_TRUE(Exactly(uncopied, original)) << "one Ctrl+Z did not take the copy back";
 
-    // The pivot: a right click on the about grip, at the selection's middle,
-    // "Move reference point" and a click on the empty sheet move the grips'
-    // about mark there.
-    ASSERT_NO_FATAL_FAILURE(FenceLAndB({}, "session-fence-pivot.png"));
-    const double left = std::min(original.lines[0][0], original.lines[0][2]);
-    const Point middle{ (left + original.beds[1].Max().x) / 2, (original.lines[0][1] + original.beds[1].Max().y) / 2 };
-    Pixel about = Screen(middle);
-    {
-        Box handle;
-        const bool shown = input.WaitFor([&] { return (handle = HandlesNear(input.Capture(main), about, 12)).width > 0; }, 20000);
-        EXPECT_TRUE(input.KeepScreenshot(main, "session-about-grip.png")) << input.Error();
-        ASSERT_TRUE(shown) << "no grip handle shows at the selection's middle";
-        about = { handle.CentreX(), handle.CentreY() };
-    }
-    const Pixel pivot = At(0.68, 0.88);
-    ASSERT_EQ(ShapeInkNear(input.Capture(main), pivot.x, pivot.y, 6), 0) << "the sheet where the pivot goes is not empty";
-    const std::vector<PfXWindow> before = PopupsOnTop();
-    ASSERT_TRUE(Click(about, 3)) << input.Error();
-    const PfXWindow menu = PopupSince(before, 0, -1, 20000);
-    ASSERT_NE(menu, 0u) << "a right click on the about grip opens no menu";
-    const PfXRect rows = StillGeometry(menu);
-    ASSERT_TRUE(StandsStill(menu)) << input.Error();
-    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "session-about-menu.png")) << input.Error();
-    ASSERT_TRUE(input.Click(input.Root(), rows.x + 40, rows.y + MenuRow{ 0, 0 }.Centre()) && input.Sync(main)) << input.Error();
-    ASSERT_TRUE(MenusClosed() && CommandPrompts()) << "\"Move reference point\" starts no command";
-    ASSERT_TRUE(Click(pivot) && Away() && NoCommandPrompts()) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), pivot.x, pivot.y, 6) > 0; }, 20000))
-        << "the about mark does not show where clicked";
-    EXPECT_TRUE(input.KeepScreenshot(main, "session-pivot-moved.png")) << input.Error();
     ASSERT_TRUE(Click(At(0.5, 0.08)) && Away() && Keys({ "Escape" })) << input.Error();
 
     // Guides: a horizontal one by a click, a circle of 48 inches typed in
