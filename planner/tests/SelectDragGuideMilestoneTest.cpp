@@ -12,6 +12,18 @@
 // drawing by File > Open; there Select Marquee keeps an irregular marquee,
 // which lights Edit > Select > Start Selection, and Select by Window a
 // rectangular one, drawn dotted: Start Selection clears each.
+//
+// The session goes on in a second start on the test's keys: L and B
+// selected by the fence, a press inside their grips and a drag of 100
+// pixels moves them by one displacement, Ctrl copies them, and one Ctrl+Z
+// each brings back the exact coordinates. The guides' bar takes 48" (48
+// inches; a bare number is feet) for a centre-radius guide placed below a
+// horizontal one, and a line snapped to the grid and clicked a pixel off
+// their crossing ends on it. The UCS bar's Rotate Z of 30 turns the grid, a
+// line snapped on it lies on the turned grid, and the table's "World" turns
+// it back. Saved, left, started again and opened by File > Open, the drawing
+// holds all of it as the native reader finds it. Apart, on its own drawing:
+// the about grip's menu moves the selection's pivot where clicked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
