@@ -1,7 +1,4 @@
 #include "core/landscape/LvApp.h"
-
-#include "core/bars/KtBar_Content.h"
-#include "core/bars/KtContentPage.h"
 #include "core/landscape/LvGreenhouse.h"
 
 #include <filesystem>
@@ -367,26 +364,10 @@ std::string LvApp::GetTypeName() const
     return "Landscape Vozuruz Drawing";
 }
 
-namespace {
-LvSymbolExPageMaker g_symbolExPageMaker = nullptr;
-// The symbols tab's picture, which every interim symbol page shows.
-constexpr int kSymbolTabPicture = 59;
-} // namespace
-
-LvSymbolExPageMaker LvSetSymbolExPageMaker(LvSymbolExPageMaker maker)
+KtSymbolExPage* LvApp::GetSymbolExPage(int /*kind*/, int* /*tabBitmap*/)
 {
-    LvSymbolExPageMaker before = g_symbolExPageMaker;
-    g_symbolExPageMaker = maker;
-    return before;
-}
-
-KtSymbolExPage* LvApp::GetSymbolExPage(int kind, int* tabBitmap)
-{
-    if (kind < 1 || kind > 5 || !g_symbolExPageMaker)
-        return nullptr;
-    if (tabBitmap)
-        *tabBitmap = kSymbolTabPicture;
-    return g_symbolExPageMaker(kind);
+    // The landscape pages are not built yet: the content bar adds none.
+    return nullptr;
 }
 
 KtHatchExPage* LvApp::GetHatchExPage(int /*kind*/, int* /*tabBitmap*/)
@@ -408,9 +389,8 @@ std::string LvApp::GetPageTabTooltip(int tab)
     std::string text = KtApp::LoadStringA(kTabs[tab].tooltip, Kt2_Module());
     if (text.size() > 255)
         text.resize(255);
-    if (KtBar_Content* bar = KtGetContentBar())
-        if (KtContentPage* page = bar->PageAt(tab))
-            text += page->GetTabTooltip();
+    // Without a content bar the tab's own text is the whole tooltip; the
+    // content bar and its pages are not built yet.
     return text;
 }
 

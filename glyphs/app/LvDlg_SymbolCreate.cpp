@@ -5,7 +5,6 @@
 #include "base/hv/HvArray.h"
 #include "base/lexifile/Lexifile.h"
 #include "core/bars/KtBar_Content.h"
-#include "core/bars/KtContentPage.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvApp.h"
 #include "core/landscape/LvDbObject.h"
@@ -44,11 +43,6 @@ LvApp* LvDlg_SymbolCreate::App() const
     return m_drawing.App();
 }
 
-namespace {
-// The page kind of the symbols page, which follows the current library.
-constexpr int kSymbolsPageKind = 1;
-} // namespace
-
 int LvDlg_SymbolCreate::ContentBarLibrary() const
 {
     KtBar_Content* bar = KtGetContentBar();
@@ -58,11 +52,9 @@ int LvDlg_SymbolCreate::ContentBarLibrary() const
     if (!librarian || !librarian->IsPhantomLibrary(library))
         return library;
     // The search, assemblies and favourites lists are no files to save
-    // into: the symbols page's library instead.
-    const KtContentSymbolCalls& calls = KtGetContentSymbolCalls();
-    KtContentPage* symbols = bar ? bar->GetPage(kSymbolsPageKind) : nullptr;
-    const int own = symbols && calls.library ? calls.library(symbols) : -1;
-    return librarian->IsPhantomLibrary(own) ? -1 : own;
+    // into: the symbol page's library instead. The application has no
+    // symbol page yet, so there is none.
+    return -1;
 }
 
 bool LvDlg_SymbolCreate::OnInitDialog()
