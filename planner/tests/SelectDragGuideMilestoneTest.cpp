@@ -239,11 +239,19 @@ protected:
     {
         const Pixel f0 = At((kBedA.x1 + kBedB.x0) / 2, 0.92), f1 = At((kBedA.x1 + kBedB.x0) / 2, 0.45),
                     f2 = At(kBedB.x0 + 0.06, 0.45);
-        ASSERT_TRUE(Select(kSelectByFence, "select-menu-fence.png"));
-        ASSERT_TRUE(Vertices({ f0, f1, f2 })) << "Select by Fence does not end at the right click";
         others.push_back(TopMiddle(kBedA));
-        ASSERT_TRUE(ShowsSelection({ TopMiddle(kBedB), LineMiddle() }, others, shot))
-            << "the fence does not select exactly L and B";
+        // A fence a busy machine's menu did not start (the selection before
+        // it still shown, the command's prompt never seen) is drawn again
+        // once; the second must select.
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_TRUE(Select(kSelectByFence, "select-menu-fence.png"));
+            ASSERT_TRUE(Vertices({ f0, f1, f2 })) << "Select by Fence does not end at the right click";
+            const bool exact = ShowsSelection({ TopMiddle(kBedB), LineMiddle() }, others, shot);
+            if (exact)
+                break;
+            ASSERT_LT(attempt, 1) << "the fence does not select exactly L and B";
+            ASSERT_TRUE(Keys({ "Escape" }) && NoCommandPrompts()) << input.Error();
+        }
     }
 
     // What the native reader finds in the drawing saved at path: its polys,

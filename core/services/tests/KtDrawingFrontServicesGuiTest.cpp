@@ -89,6 +89,10 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"macro host", "the program's start, which this test does not run"},
         {"planner layer of the symbol libraries", "the planner's landscape application, which only the planner has"},
         {"catalogue layers of placed symbols", "the planner's landscape application, which only the planner has"},
+        {"printer record of the main frame", "the drawing programs' print set-up, which this test does not run"},
+        {"printer values of the drawings", "the drawing programs' print set-up, which this test does not run"},
+        {"scale names of the command texts", "the drawing programs' print set-up, which this test does not run"},
+        {"sheet of a new drawing from the printer's page", "the drawing programs' print set-up, which this test does not run"},
     });
     for (const std::string& problem : PfTestCheckServiceReport(PfTestServiceSlotsNow(), filled, waiting))
         ADD_FAILURE() << problem;
