@@ -21,6 +21,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "platform/PfImage.h"
+#include "tests/support/vozuruz/VozuruzBars.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -46,37 +47,6 @@ std::vector<KtDbLine*> Lines(KtDwg& dwg)
     return lines;
 }
 
-bool IsDark(const PfRgba& p) { return p.r < 80 && p.g < 80 && p.b < 80; }
-
-// The drop-down arrows in band, left to right: a dark run of 5 to 9
-// pixels with a run 2 shorter centred under it.
-std::vector<Pixel> DropArrows(const PfImage& shot, const Box& band)
-{
-    std::vector<Pixel> arrows;
-    for (int y = band.y + 1; y + 1 < band.y + band.height; ++y)
-        for (int x = band.x; x < band.x + band.width;) {
-            int end = x;
-            while (end < band.x + band.width && IsDark(shot.Pixel(end, y)))
-                ++end;
-            const int n = end - x;
-            if (n >= 5 && n <= 9) {
-                bool below = !IsDark(shot.Pixel(x, y + 1)) && !IsDark(shot.Pixel(end - 1, y + 1));
-                for (int i = x + 1; i < end - 1; ++i)
-                    below = below && IsDark(shot.Pixel(i, y + 1));
-                bool above = true;
-                for (int i = x; i < end; ++i)
-                    above = above && !IsDark(shot.Pixel(i, y - 1));
-                if (below && above)
-                    arrows.push_back({ (x + end - 1) / 2, y + 1 });
-            }
-            x = std::max(end, x + 1);
-        }
-    std::sort(arrows.begin(), arrows.end(), [](const Pixel& a, const Pixel& b) { return a.x < b.x; });
-    return arrows;
-}
-
-// How far v is from the nearest multiple of step.
-double OffGrid(double v, double step) { return std::fabs(v - step * std::round(v / step)); }
 
 class VozuruzUcsBar : public VozuruzPlanner {
 protected:
