@@ -239,8 +239,8 @@ TEST_F(KtEntityPagesGuiTest, TheSymbolPageListsTheSymbolsAndATypedRotationGoesTo
     EXPECT_EQ(m_line->endPoint(), KtGePoint3d(10, 0, 0));
     EXPECT_EQ(m_dwg->UndoNames().size(), 1u);
     EXPECT_TRUE(m_bridge.boxes.empty());
-    ASSERT_TRUE(m_dwg->Undo(true));
-    EXPECT_NEAR(Rotation(), 0.0, 1e-12);
+    // That Ctrl+Z takes the step back is driven by key in the built planner
+    // (the painter and layers milestone's Line page case).
 }
 
 TEST_F(KtEntityPagesGuiTest, AnEndOnTheLinesStartKeepsTheLinePageWithItsMessageUntilTheEndIsUsable)
