@@ -114,6 +114,14 @@ int KtGrips::SetAboutPoint(const KtGePoint3d& point)
     return 1;
 }
 
+int KtGrips::HoldAboutPoint(const KtGePoint3d& point)
+{
+    m_aboutHeld = true;
+    m_heldCount = m_entityCount;
+    m_heldExtent = m_extent;
+    return SetAboutPoint(point);
+}
+
 KtGrip* KtGrips::GetAboutHandle()
 {
     for (int i = 0; i < m_grips.GetCount(); ++i)
@@ -280,8 +288,10 @@ int KtGrips::UpdateSet(KtView* view, int resetAbout, int draw)
             entity->GetGripPoints(m_grips, static_cast<std::uint32_t>(m_type));
     } else {
         m_cube.UpdateView(view);
-        if (resetAbout)
+        if (resetAbout) {
             m_about = SnappedCentre(view);
+            m_aboutHeld = false;
+        }
         BuildHandles();
     }
     m_active = 1;
@@ -310,6 +320,14 @@ void KtGrips::Update(int holdAbout, int resetAbout)
     if (!UpdateExtent()) {
         Clear();
         return;
+    }
+    // The user's pivot stays while the selection is the one it was placed
+    // for; a changed selection gets its own.
+    if (m_aboutHeld) {
+        if (m_entityCount == m_heldCount && m_extent == m_heldExtent)
+            holdAbout = 1;
+        else
+            m_aboutHeld = false;
     }
     if (m_active) {
         const KtGePoint3d held = m_about;
@@ -349,6 +367,7 @@ void KtGrips::Clear()
     Unrubberband();
     m_grips.RemoveAll();
     m_entityCount = 0;
+    m_aboutHeld = false;
     m_dirty = m_active = m_enabled = 0;
     m_type = kTransform;
 }

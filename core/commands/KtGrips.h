@@ -39,6 +39,9 @@ public:
 
     const KtGePoint3d& aboutPoint() const { return m_about; }
     int SetAboutPoint(const KtGePoint3d& point);
+    // The user's pivot: kept through the grips' rebuilds for as long as the
+    // selection keeps its entities and its extent.
+    int HoldAboutPoint(const KtGePoint3d& point);
     KtGrip* GetAboutHandle();
 
     // An index outside the handles throws std::out_of_range.
@@ -103,6 +106,10 @@ private:
     int m_active = 0;
     int m_dirty = 0;
     int m_entityCount = 0;
+    // The pivot the user placed, and the selection it was placed for.
+    bool m_aboutHeld = false;
+    int m_heldCount = 0;
+    KtGeExtent m_heldExtent;
     KtDwg* m_drawing = nullptr;
     // Each grip set has a box of its own, so drawings never share one.
     KtGeCube m_cube;

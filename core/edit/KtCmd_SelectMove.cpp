@@ -571,7 +571,7 @@ void KtCmd_SelectAboutMove::LBDown(KtEvent* event)
         return;
     Unrubberband(view, 0);
     if (KtGrips* grips = KtDwgGrips(m_dwg)) {
-        grips->SetAboutPoint(at);
+        grips->HoldAboutPoint(at);
         grips->UpdateSet(view, 0, 1);
     }
     End(0, 0);

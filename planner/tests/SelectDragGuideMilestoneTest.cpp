@@ -600,9 +600,9 @@ protected:
     }
 };
 
-// Held back: the about grip's menu shows its rows, but choosing "Command 87"
-// does not start moving the reference point yet (under repair).
-TEST_F(VozuruzSessionMilestone, DISABLED_TheAboutGripsMenuMovesThePivotWhereClicked)
+// The about grip's menu: Move Reference Point and a click put the pivot
+// there, and it stays when direct selection takes over again.
+TEST_F(VozuruzSessionMilestone, TheAboutGripsMenuMovesThePivotWhereClicked)
 {
     fs::path saved;
     Shapes original;

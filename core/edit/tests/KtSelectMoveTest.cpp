@@ -629,6 +629,49 @@ TEST_F(KtSelectMoveTest, TheAboutMoveShowsItsCircleAndAClickPutsTheAboutPointThe
     EXPECT_EQ(KtDwgGrips(dwg.get())->aboutPoint(), KtGePoint3d(42, 61, 0));
 }
 
+TEST_F(KtSelectMoveTest, TheClickedPivotOutlivesDirectSelectionsRestartUntilTheSelectionChangesOrIsReset)
+{
+    KtIni::SetIndex(kSnapHandleToGrid, 0);
+    KtDbLine* a = Line(10, 10, 30, 10);
+    KtDbLine* b = Line(10, 30, 30, 30);
+    KtDbLine* c = Line(10, 50, 30, 50);
+    Select(dwg.get(), {a, b});
+    Direct();
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    ASSERT_EQ(grips->aboutPoint(), KtGePoint3d(20, 20, 0));
+    TestAboutMove move;
+    move.SetCommandID(kCmdCommand87);
+    move.SetView(view.get());
+    move.SetDwg(dwg.get());
+    move.Init(0, 0);
+    move.Start();
+    KtEvent click = At(view.get(), 42, 61);
+    move.SendLBDown(&click);
+    ASSERT_EQ(grips->aboutPoint(), KtGePoint3d(42, 61, 0));
+    // The move ends and direct selection starts again, rebuilding the grips
+    // of its set of two: the pivot stays where it was clicked, again and
+    // again.
+    for (int restart = 0; restart < 2; ++restart) {
+        auto direct = Direct();
+        EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(42, 61, 0)) << "restart " << restart;
+        ASSERT_NE(grips->GetAboutHandle(), nullptr);
+        EXPECT_EQ(grips->GetAboutHandle()->point(), KtGePoint3d(42, 61, 0));
+    }
+    // A third line joins the selection: its grips take the centre of the
+    // three, (20, 30).
+    ASSERT_TRUE(sets->UserAdd(c, false));
+    Direct();
+    EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(20, 30, 0));
+    // Placed again and then reset (89): back to the centre, and it stays
+    // there at the next start.
+    move.Start();
+    move.SendLBDown(&click);
+    ASSERT_EQ(grips->aboutPoint(), KtGePoint3d(42, 61, 0));
+    grips->UpdateSet(view.get(), 1, 0);
+    Direct();
+    EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(20, 30, 0));
+}
+
 TEST(KtSizeScaleTest, TheTypedSizeOverTheSelectionsSizeIsTheFactor)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

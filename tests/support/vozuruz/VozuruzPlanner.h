@@ -581,7 +581,9 @@ protected:
                 if (std::find(before.begin(), before.end(), w) != before.end())
                     continue;
                 const PfXRect r = input.Geometry(w);
-                if (r.width > 0 && (y < 0 || (r.y <= y && y < r.y + r.height))) {
+                // The toolkit keeps small windows of its own off the screen.
+                const bool onScreen = r.x + int(r.width) > 0 && r.y + int(r.height) > 0;
+                if (r.width > 0 && onScreen && (y < 0 || (r.y <= y && y < r.y + r.height))) {
                     found = w;
                     return true;
                 }
