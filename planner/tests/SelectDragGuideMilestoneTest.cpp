@@ -677,14 +677,14 @@ TEST_F(VozuruzSessionMilestone, DragCopyGuidesAndTurnedGridAreSavedAndFoundAgain
     EXPECT_TRUE(input.KeepScreenshot(main, "session-guide-bar.png")) << input.Error();
     ASSERT_NO_FATAL_FAILURE(TypeInto(fields[1], "48\""));
     ASSERT_TRUE(Click(rest)) << input.Error();
-    ASSERT_TRUE(ShortCut("Ctrl+Shift+h", Screen(onGuide))) << input.Error();
+    ASSERT_TRUE(KeyStartsCommand("Ctrl+Shift+h", Screen(onGuide).x, Screen(onGuide).y)) << input.Error();
     ASSERT_TRUE(Click(Screen(onGuide)) && Away()) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" }) && StandsStill(main)) << input.Error();
-    ASSERT_TRUE(ShortCut("Ctrl+Shift+k", Screen(centre))) << input.Error();
+    ASSERT_TRUE(KeyStartsCommand("Ctrl+Shift+k", Screen(centre).x, Screen(centre).y)) << input.Error();
     ASSERT_TRUE(Click(Screen(centre)) && Away()) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" }) && StandsStill(main)) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" }) && StandsStill(main)) << input.Error();
-    ASSERT_TRUE(ShortCut("Ctrl+Shift+l", Screen(start))) << input.Error();
+    ASSERT_TRUE(KeyStartsCommand("Ctrl+Shift+l", Screen(start).x, Screen(start).y)) << input.Error();
     ASSERT_TRUE(Click(Screen(start))) << input.Error();
     const Pixel nearCrossing{ Screen(crossing).x + 1, Screen(crossing).y - 1 };
     ASSERT_TRUE(input.MoveTo(main, nearCrossing.x, nearCrossing.y) && input.Sync(main)) << input.Error();

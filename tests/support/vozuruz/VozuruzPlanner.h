@@ -914,6 +914,18 @@ protected:
     {
         return PromptsFor([](const std::string& name) { return name.empty() || name == "select"; }, timeoutMs);
     }
+    // A key, with the pointer on the drawing at (x, y), that starts a
+    // command: true once the status bar prompts for another command than
+    // before the key. On a busy machine the key's command may start after a
+    // click meant for it, which the command before then takes.
+    bool KeyStartsCommand(const char* key, int x, int y)
+    {
+        const std::string before = PromptedCommand();
+        if (!input.MoveTo(main, x, y) || !input.Sync(main) || !input.Key(key) || !input.Sync(main))
+            return false;
+        return PromptsFor([&](const std::string& name) { return !name.empty() && name != before; }, 20000)
+            && StandsStill(main);
+    }
     bool PromptsFor(const std::function<bool(const std::string&)>& wanted, int timeoutMs)
     {
         std::string name;
