@@ -13,11 +13,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/symbols/tests/KtSlbDirectoryDump.h"
 #include "platform/PfImage.h"
@@ -78,6 +82,61 @@ bool ReadDirectory(const fs::path& path, std::vector<Entry>& entries, std::strin
         entries.push_back({ std::atoi(cells[0].c_str()), cells[1], cells[2], cells[3], cells[4], cells[5] });
     }
     return true;
+}
+
+// The streams of the symbol named in the library at path, as olefile reads
+// them strictly: one line a stream, its path below the symbol's storage and
+// the SHA-256 of its bytes, in name order; false, with the reader's words
+// in out, when it refuses the file or finds no such symbol.
+bool SymbolStreams(const fs::path& path, const std::string& name, std::string& out)
+{
+    static const char* const kScript = R"PY(
+import sys, hashlib, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+data = ole.openstream("Directory").read()
+storage = None
+for i in range(len(data) // 200):
+    e = data[i * 200:(i + 1) * 200]
+    if e[0:64].split(b"\0", 1)[0].decode("cp1252") == sys.argv[2]:
+        storage = e[160:192].split(b"\0", 1)[0].decode("cp1252")
+if storage is None:
+    sys.exit("no entry " + sys.argv[2])
+rows = []
+for s in ole.listdir(streams=True, storages=False):
+    if s[0] == storage:
+        rows.append("%s\t%s" % ("/".join(s[1:]), hashlib.sha256(ole.openstream(s).read()).hexdigest()))
+for r in sorted(rows):
+    print(r)
+ole.close()
+)PY";
+    out.clear();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execl("/usr/bin/python3", "python3", "-c", kScript, path.c_str(), name.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !out.empty();
 }
 
 const Entry* Named(const std::vector<Entry>& entries, const std::string& name)
@@ -334,7 +393,14 @@ TEST_F(VozuruzExplorerOps, ATreeIsCopiedByADragAnotherDeletedAndAThirdsDescripti
         EXPECT_EQ(copy->description, copied.description);
         EXPECT_EQ(copy->flags, copied.flags);
         EXPECT_EQ(copy->objectId, copied.objectId);
-        EXPECT_EQ(userAfter.size(), userBefore.size() + 1) << "User.slb holds other entries than the copy more";
+        EXPECT_EQ(userAfter.size(), userBefore.size() + 1) << "User.slb gained more entries than the copy";
+        // The copy's definition and pictures are the original's, stream
+        // for stream.
+        std::string fromStreams, toStreams;
+        ASSERT_TRUE(SymbolStreams(trees, copied.name, fromStreams)) << fromStreams;
+        ASSERT_TRUE(SymbolStreams(user, copied.name, toStreams)) << toStreams;
+        EXPECT_NE(fromStreams.find("Halvern2D\t"), std::string::npos) << fromStreams;
+        EXPECT_EQ(toStreams, fromStreams) << "the copy's streams differ from the original's";
         // The trees' library itself is left as it was.
         std::vector<Entry> now;
         std::string error;
@@ -459,6 +525,14 @@ TEST_F(VozuruzExplorerOps, ATreeIsCopiedByADragAnotherDeletedAndAThirdsDescripti
         ASSERT_TRUE(input.Click(explorer, button.x + button.width / 2, button.y + button.height / 2)) << input.Error();
         ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
     }
+    // The planner as the explorer leaves it: no box of its own over it; a
+    // click on its status bar gives it the keys back, as a user's does on a
+    // busy machine whose window manager has not yet.
+    ASSERT_TRUE(input.Sync(main) && StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "explorer-ops-closed.png")) << input.Error();
+    for (PfXWindow box : Boxes())
+        ADD_FAILURE() << "a box \"" << input.Title(box) << "\" stands over the planner";
+    ASSERT_TRUE(input.Click(main, 8, input.Geometry(main).height - 6) && input.Sync(main)) << input.Error();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
