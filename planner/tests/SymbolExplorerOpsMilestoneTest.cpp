@@ -517,19 +517,58 @@ TEST_F(VozuruzExplorerOps, ATreeIsCopiedByADragAnotherDeletedAndAThirdsDescripti
         EXPECT_EQ(afterEdit, expected) << "the edit changed more than the description, or its index";
     }
 
-    // Close.
+    // The edited tree made current and the explorer closed: the menu row
+    // places the current symbol, and with none chosen its placement would
+    // open the explorer again to ask for one.
     {
+        Cell cell;
+        std::string labels;
+        ASSERT_TRUE(FindCell(explorer, edited.name, cell, labels))
+            << "the list shows no " << edited.name << " under its picture: " << labels;
+        ASSERT_TRUE(input.Click(explorer, cell.picture.CentreX(), cell.picture.CentreY()) && input.Sync(explorer))
+            << input.Error();
         Word button;
         std::string read;
+        ASSERT_TRUE(FindButton(explorer, "Current", button, read)) << "no Set Current button reads: " << read;
+        ASSERT_TRUE(ClickWord(explorer, button) && StandsStill(explorer)) << input.Error();
         ASSERT_TRUE(FindButton(explorer, "Close", button, read)) << "no Close button reads: " << read;
+        const PfImage last = input.Capture(explorer);
+        const PfXRect was = input.Geometry(explorer);
         ASSERT_TRUE(input.Click(explorer, button.x + button.width / 2, button.y + button.height / 2)) << input.Error();
-        ASSERT_TRUE(input.WaitForWindowGone(kExplorerTitle, 20000)) << "Close does not close the explorer";
+        const bool gone = input.WaitForWindowGone(kExplorerTitle, 20000);
+        if (!gone) {
+            EXPECT_TRUE(input.KeepScreenshot(input.Root(), "explorer-ops-not-closed.png")) << input.Error();
+            for (PfXWindow w : input.TopLevels())
+                if (input.IsMapped(w))
+                    ADD_FAILURE() << "a window \"" << input.Title(w) << "\" shows";
+        }
+        ASSERT_TRUE(gone) << "Close does not close the explorer";
+        // The main window shows again where the explorer stood: at most a
+        // few of the places there still show the explorer's pixels.
+        const PfXRect at = input.Geometry(main);
+        int same = 0, seen = 0;
+        const bool repainted = input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            same = seen = 0;
+            for (int y = 0; y < last.Height(); y += 4)
+                for (int x = 0; x < last.Width(); x += 4) {
+                    const int mx = was.x - at.x + x, my = was.y - at.y + y;
+                    if (mx < 0 || my < 0 || mx >= shot.Width() || my >= shot.Height())
+                        continue;
+                    ++seen;
+                    same += shot.Pixel(mx, my) == last.Pixel(x, y) && !IsWhite(last.Pixel(x, y)) ? 1 : 0;
+                }
+            return seen > 0 && same * 10 < seen;
+        }, 30000);
+        EXPECT_TRUE(input.KeepScreenshot(main, "explorer-ops-closed.png")) << input.Error();
+        EXPECT_TRUE(repainted) << same << " of " << seen << " places where the explorer stood still show it";
     }
     // The planner as the explorer leaves it: no box of its own over it; a
     // click on its status bar gives it the keys back, as a user's does on a
     // busy machine whose window manager has not yet.
     ASSERT_TRUE(input.Sync(main) && StandsStill(main)) << input.Error();
-    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "explorer-ops-closed.png")) << input.Error();
+    // The placement that follows is ended by Escape.
+    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
     for (PfXWindow box : Boxes())
         ADD_FAILURE() << "a box \"" << input.Title(box) << "\" stands over the planner";
     ASSERT_TRUE(input.Click(main, 8, input.Geometry(main).height - 6) && input.Sync(main)) << input.Error();
