@@ -360,7 +360,9 @@ TEST_F(VozuruzExplorerOps, ATreeIsCopiedByADragAnotherDeletedAndAThirdsDescripti
         const Word* label = nullptr;
         for (int notch = 0; notch <= 12 && !label; ++notch) {
             if (notch > 0) {
-                ASSERT_TRUE(input.Wheel(explorer, tree.CentreX(), tree.CentreY(), -1) && input.Sync(explorer)
+                // The wheel near the tree's top: a label's tip shows below
+                // the pointer, away from the foot where User.slb comes.
+                ASSERT_TRUE(input.Wheel(explorer, tree.CentreX(), tree.y + 12, -1) && input.Sync(explorer)
                     && StandsStill(explorer))
                     << input.Error();
             }
