@@ -8,7 +8,9 @@
 // by olefile in strict mode before and after each step: the copy stands in
 // "User.slb" as it stood in the trees' library, the deleted tree is gone
 // with a ".BAK" of the library as it was beside it, and the edited entry
-// keeps its index, its flags and all but its description.
+// keeps its index, its flags and all but its description. The edited tree
+// is made current before Close (the menu row goes on to place it), and the
+// drawing shows again where the explorer stood.
 #include <gtest/gtest.h>
 
 #include <algorithm>
