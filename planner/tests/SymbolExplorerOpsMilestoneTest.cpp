@@ -385,6 +385,19 @@ TEST_F(VozuruzExplorerOps, ATreeIsCopiedByADragAnotherDeletedAndAThirdsDescripti
             ASSERT_TRUE(input.MoveTo(explorer, from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20)
                 && input.Sync(explorer))
                 << input.Error();
+        // The library under the pointer shows it takes the drop: its label
+        // is highlighted as a selection is.
+        const auto highlighted = [&] {
+            const PfImage shot = input.Capture(explorer);
+            int blue = 0;
+            for (int y = label->y; y < label->y + label->height; ++y)
+                for (int x = tree.x; x < tree.x + tree.width && x < shot.Width(); ++x) {
+                    const PfRgba p = shot.Pixel(x, y);
+                    blue += p.b >= 150 && p.b - p.r >= 70 && p.g > p.r ? 1 : 0;
+                }
+            return blue >= 20;
+        };
+        EXPECT_TRUE(input.WaitFor(highlighted, 20000)) << "User.slb shows no highlight under the dragged tree";
         EXPECT_TRUE(input.KeepScreenshot(explorer, "explorer-ops-dragging.png")) << input.Error();
         ASSERT_TRUE(input.Release(1) && input.Sync(explorer)) << input.Error();
         const std::vector<Entry> userAfter = DirectoryOnce(user,
