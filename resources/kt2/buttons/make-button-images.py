@@ -889,6 +889,27 @@ def tool_picture(command, pen):
         pen.ellipse(7.5, 12, 6, 8, BLUE, None, 0, 180)
         pen.box(0, 11, 3, 14, INK, INK)
         pen.box(12, 11, 15, 14, RED)
+    elif c == 251:  # Symbol point: a tree and the point it is set on
+        tree(pen, 6.5, 6.5, 5)
+        pen.line(10, 13, 15, 13, RED)
+        pen.line(12.5, 10.5, 12.5, 15, RED)
+    elif c == 268:  # Symbol insert: a door set into the gap of a wall line
+        pen.line(0, 12, 4, 12, INK)
+        pen.line(12, 12, 15, 12, INK)
+        pen.line(4, 12, 4, 4, BROWN)
+        pen.ellipse(4, 12, 8, 8, BLUE, None, 0, 90)
+    elif c == 174:  # Create symbol: a tree with a plus
+        tree(pen, 6.5, 8.5, 5.5)
+        plus_badge(pen, 12.5, 3.5)
+    elif c == 784:  # Symbol data fields: a sheet of rows beside a tree
+        page(pen, 5, 1, 14, 14)
+        for y in (5, 8, 11):
+            pen.line(7, y, 12, y, BLUE)
+        tree(pen, 3.5, 11.5, 3)
+    elif c == 353:  # Pens and colours: three pens' strokes
+        for x, colour in ((2, RED), (6, GREEN), (10, BLUE)):
+            pen.line(x, 14, x + 4, 2, colour)
+            pen.line(x + 1, 14, x + 5, 2, colour)
     elif c == 463:  # Symbol array: trees in rows
         for x in (3.5, 11.5):
             for y in (3.5, 11.5):
