@@ -1,4 +1,7 @@
 #include "core/landscape/LvApp.h"
+
+#include "core/bars/KtBar_Content.h"
+#include "core/bars/KtContentPage.h"
 #include "core/landscape/LvGreenhouse.h"
 
 #include <filesystem>
@@ -364,10 +367,26 @@ std::string LvApp::GetTypeName() const
     return "Landscape Vozuruz Drawing";
 }
 
-KtSymbolExPage* LvApp::GetSymbolExPage(int /*kind*/, int* /*tabBitmap*/)
+namespace {
+LvSymbolExPageMaker g_symbolExPageMaker = nullptr;
+// The symbols tab's picture, which every interim symbol page shows.
+constexpr int kSymbolTabPicture = 59;
+} // namespace
+
+LvSymbolExPageMaker LvSetSymbolExPageMaker(LvSymbolExPageMaker maker)
 {
-    // The landscape pages are not built yet: the content bar adds none.
-    return nullptr;
+    LvSymbolExPageMaker before = g_symbolExPageMaker;
+    g_symbolExPageMaker = maker;
+    return before;
+}
+
+KtSymbolExPage* LvApp::GetSymbolExPage(int kind, int* tabBitmap)
+{
+    if (kind < 1 || kind > 5 || !g_symbolExPageMaker)
+        return nullptr;
+    if (tabBitmap)
+        *tabBitmap = kSymbolTabPicture;
+    return g_symbolExPageMaker(kind);
 }
 
 KtHatchExPage* LvApp::GetHatchExPage(int /*kind*/, int* /*tabBitmap*/)
@@ -389,8 +408,9 @@ std::string LvApp::GetPageTabTooltip(int tab)
     std::string text = KtApp::LoadStringA(kTabs[tab].tooltip, Kt2_Module());
     if (text.size() > 255)
         text.resize(255);
-    // Without a content bar the tab's own text is the whole tooltip; the
-    // content bar and its pages are not built yet.
+    if (KtBar_Content* bar = KtGetContentBar())
+        if (KtContentPage* page = bar->PageAt(tab))
+            text += page->GetTabTooltip();
     return text;
 }
 

@@ -277,3 +277,8 @@ protected:
     std::unique_ptr<SymbolPlacementLink, SymbolPlacementLinkRemover> m_symbolPlacementLink;
     SymbolPlacementLink* InstallSymbolPlacementLink();
 };
+
+// Makes the content page of a symbol page kind (1 to 5) until the planner's
+// own pages come; installed with the content pages (null: no page).
+using LvSymbolExPageMaker = KtSymbolExPage* (*)(int kind);
+LvSymbolExPageMaker LvSetSymbolExPageMaker(LvSymbolExPageMaker maker);
