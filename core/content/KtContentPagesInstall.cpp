@@ -3,8 +3,11 @@
 // 2 to 5 each keep their own library (Search, Favorites, User, Assemblies)
 // and take no library switch.
 #include "core/app/KtApp.h"
+#include "core/bars/KtBar_Content.h"
 #include "core/bars/KtContentPage.h"
 #include "core/content/KtSymbolPage.h"
+#include "core/controls/KtFillPages.h"
+#include "core/controls/KtHatchPage.h"
 #include "core/landscape/LvApp.h"
 #include "core/document/KtDwg.h"
 #include "core/symbols/LvLibrarian.h"
@@ -96,8 +99,10 @@ KtContentPage* MakeCorePage(int pageId, int* picture)
     KtApp* app = KtGetApp();
     if (pageId >= 1 && pageId <= 5 && app)
         return app->GetSymbolExPage(pageId, picture);
-    // The solid (6), hatch (7) and extended hatch (8) pages come with their
-    // own folder's pages.
+    if (pageId == kContentPageSolid || pageId == kContentPageHatch)
+        return KtMakeFillPage(pageId, picture);
+    if (pageId == kContentPageHatchEx && app)
+        return app->GetHatchExPage(pageId, picture);
     return nullptr;
 }
 
@@ -141,4 +146,13 @@ void KtContentPagesInstall()
     };
     KtSetContentSymbolCalls(calls);
     LvSetSymbolExPageMaker(&MakeInterimPage);
+    LvSetHatchExPageMaker(&KtMakeHatchExPage);
+    LvSetSymbolPageLibrary([] {
+        // The planner's symbols page is its kind 1; the drawing core's is 0.
+        KtBar_Content* bar = KtGetContentBar();
+        for (int id : {1, kContentPageSymbols})
+            if (KtSymbolPage* symbols = SymbolPageOf(bar ? bar->GetPage(id) : nullptr))
+                return symbols->Library();
+        return -1;
+    });
 }

@@ -19,6 +19,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
+#include "platform/PfUi.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 #include "util/db/CheckDatabaseFields.h"
@@ -36,6 +37,8 @@ constexpr int kSettingPathWizard = 266;
 constexpr int kSettingShowSymbolNameAs = 351;
 // The symbol pages' refresh after the name mode changed.
 constexpr int kSymbolPagesNameMode = 129;
+// The Ctrl key's virtual key code.
+constexpr int kVkControl = 0x11;
 
 // The content bar's tabs: the page kind and the tooltip's string id.
 struct LvTab {
@@ -90,6 +93,29 @@ public:
     std::string LayerName(int layer) override { return LvLayers::KindName(layer); }
     PfWindow* Frame() override { return m_app.GetFrame(); }
     void DeleteProcess() override { m_app.DeleteProcess(); }
+    int LibraryObjects(int library, HvIntArray& ids) override
+    {
+        ids.RemoveAll();
+        return m_app.Objects() ? m_app.Objects()->LibraryObjects(library, ids) : 0;
+    }
+    int ObjectCategory(int objectID) override { return m_app.Objects() ? m_app.Objects()->Category(objectID) : -1; }
+    int ObjectSubcategory(int objectID) override
+    {
+        return m_app.Objects() ? m_app.Objects()->Subcategory(objectID) : -1;
+    }
+    std::string CategoryName(int category) override
+    {
+        return m_app.Objects() ? m_app.Objects()->CategoryName(category) : std::string();
+    }
+    std::string SubcategoryName(int subcategory) override
+    {
+        return m_app.Objects() ? m_app.Objects()->SubcategoryName(subcategory) : std::string();
+    }
+    std::string CommonName(int objectID) override
+    {
+        return m_app.Objects() ? m_app.CommonName(objectID) : std::string();
+    }
+    int SymbolPageLibrary() override { return LvApp::SymbolPageLibrary(); }
 
 private:
     LvApp& m_app;
@@ -369,6 +395,10 @@ std::string LvApp::GetTypeName() const
 
 namespace {
 LvSymbolExPageMaker g_symbolExPageMaker = nullptr;
+LvHatchExPageMaker g_hatchExPageMaker = nullptr;
+LvSymbolPageLibrary g_symbolPageLibrary = nullptr;
+constexpr int kHatchExPageKind = 8;
+constexpr int kHatchTabPicture = 64;
 // The symbols tab's picture, which every interim symbol page shows.
 constexpr int kSymbolTabPicture = 59;
 } // namespace
@@ -389,9 +419,32 @@ KtSymbolExPage* LvApp::GetSymbolExPage(int kind, int* tabBitmap)
     return g_symbolExPageMaker(kind);
 }
 
-KtHatchExPage* LvApp::GetHatchExPage(int /*kind*/, int* /*tabBitmap*/)
+LvSymbolPageLibrary LvSetSymbolPageLibrary(LvSymbolPageLibrary library)
 {
-    return nullptr;
+    LvSymbolPageLibrary before = g_symbolPageLibrary;
+    g_symbolPageLibrary = library;
+    return before;
+}
+
+int LvApp::SymbolPageLibrary()
+{
+    return g_symbolPageLibrary ? g_symbolPageLibrary() : -1;
+}
+
+LvHatchExPageMaker LvSetHatchExPageMaker(LvHatchExPageMaker maker)
+{
+    LvHatchExPageMaker before = g_hatchExPageMaker;
+    g_hatchExPageMaker = maker;
+    return before;
+}
+
+KtHatchExPage* LvApp::GetHatchExPage(int kind, int* tabBitmap)
+{
+    if (kind != kHatchExPageKind || !g_hatchExPageMaker)
+        return nullptr;
+    if (tabBitmap)
+        *tabBitmap = kHatchTabPicture;
+    return g_hatchExPageMaker(kind);
 }
 
 int LvApp::GetPageID(int tab)
@@ -434,7 +487,9 @@ long LvApp::CommandExec(int id, int code, long value, unsigned int param)
             drawing->Report(LvDwg::kReportDrawing);
         return 1;
     case kCmdLibraryReport:
-        if (KtGetCmdHost().IsCtrlDown()) {
+        // The Ctrl key as the command came: held while the menu entry was
+        // chosen or the key pressed, whatever the view saw last.
+        if (PfGetUi().IsKeyDown(kVkControl)) {
             const int count = m_librarian->GetLibraryCount(LvLibrarian::eWithoutPhantoms);
             for (int library = 0; library < count; ++library)
                 m_librarian->Report(library);
