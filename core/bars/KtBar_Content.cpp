@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppLandscape.h"
 #include "core/bars/KtBar_ContentWx.h"
 #include "core/bars/KtContentBarShow.h"
 #include "core/bars/KtBars.h"
@@ -62,6 +63,10 @@ KtBar_Content::KtBar_Content(const char* section, int barIndex) : KtBar(section,
         SetName(kIdsContentLibrarian);
     SetDockBarId(kBarDockRight);
     SetMruWidth(150);
+    // Only the symbol editor works from the bar from its first start; the
+    // others show it when a library command asks for it or the user turns it
+    // on, and a later start follows the stored "Display".
+    SetVisibleFlag(KtAppLandscape::InGlyphor());
 }
 
 KtBar_Content::~KtBar_Content()

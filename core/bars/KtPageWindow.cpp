@@ -5,15 +5,40 @@
 
 #include <algorithm>
 
-KtPageWindow::~KtPageWindow() = default;
+KtPageWindow::~KtPageWindow()
+{
+    wxWindow* window = m_window;
+    Forget();
+    // The window's handlers are bound to this control (or the page holding
+    // it): the window goes with it.
+    if (window)
+        window->Destroy();
+}
+
+void KtPageWindow::Forget()
+{
+    if (m_window)
+        m_window->Unbind(wxEVT_DESTROY, &KtPageWindow::OnWindowDestroyed, this);
+    m_window = nullptr;
+}
+
+void KtPageWindow::OnWindowDestroyed(wxWindowDestroyEvent& event)
+{
+    // The event climbs to the parents: only the window's own is ours.
+    event.Skip();
+    if (event.GetEventObject() == m_window)
+        Forget();
+}
 
 void KtPageWindow::AttachWindow(wxWindow* window, int id, const CRect& rect)
 {
+    Forget();
     m_window = window;
     m_created = true;
     m_id = id;
     m_rect = rect;
     if (m_window) {
+        m_window->Bind(wxEVT_DESTROY, &KtPageWindow::OnWindowDestroyed, this);
         m_window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
         m_window->Show(m_shown);
         m_window->Enable(m_enabled);
@@ -60,5 +85,5 @@ void KtPageWindow::MoveWindow(const CRect& rect, bool repaint)
 
 void KtPageWindow::DestroyPageWindow()
 {
-    m_window = nullptr;
+    Forget();
 }

@@ -7,6 +7,7 @@
 #include "core/render/KtViewTypes.h"
 
 class wxWindow;
+class wxWindowDestroyEvent;
 
 // The show commands the pages use.
 inline constexpr int kPageSwHide = 0;
@@ -32,16 +33,22 @@ public:
     // The rectangle in the parent's client coordinates.
     void MoveWindow(const CRect& rect, bool repaint = true);
     const CRect& WindowRect() const { return m_rect; }
-    // Forgets the window (the toolkit destroyed it with its parent).
+    // Forgets the window (its owner destroys it).
     void DestroyPageWindow();
 
 protected:
-    // Marks the control created with id and rect; window may be null.
+    // Marks the control created with id and rect; window may be null. The
+    // control owns the window: it goes with the control, and a window the
+    // toolkit destroyed first (with its parent) is forgotten, so neither
+    // outlives the other and no click reaches a control that is gone.
     void AttachWindow(wxWindow* window, int id, const CRect& rect);
     // The toolkit window took a new state: the derived control repaints.
     virtual void WindowChanged() {}
 
 private:
+    void OnWindowDestroyed(wxWindowDestroyEvent& event);
+    void Forget();
+
     wxWindow* m_window = nullptr;
     bool m_created = false;
     bool m_shown = false;

@@ -50,7 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        m_frame->Destroy();
+        if (m_frame)
+            m_frame->Destroy();
         for (int i = 0; i < 5; ++i)
             wxTheApp->Yield(true);
         m_page.reset();
@@ -127,6 +128,64 @@ TEST_F(SolidPageGui, ThePageGoesBeforeItsFrame)
     m_page.reset();
     wxTheApp->Yield(true);
     EXPECT_EQ(m_frame->FindWindow(id), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A page gone while its frame stays takes its buttons with it: a real click
+// where the options button stood reaches no freed control and sends nothing
+// (the button's click handler is bound to the page's control).
+TEST_F(SolidPageGui, AClickWhereAGonePagesButtonStoodSendsNothing)
+{
+    ASSERT_TRUE(m_input.Ok()) << m_input.Error();
+    const PfXWindow frame = m_input.WaitForWindow("Solid page harness");
+    ASSERT_NE(frame, 0u) << m_input.Error();
+    ASSERT_TRUE(m_input.WaitUncovered(frame)) << m_input.Error();
+    wxWindow* button = m_page->OptionsButton().GetWxWindow();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsShown());
+    ASSERT_TRUE(button->IsEnabled());
+    const int id = button->GetId();
+    const wxPoint at = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+
+    // The click reaches the button while its page lives.
+    const PfXRect fg = m_input.Geometry(frame);
+    ASSERT_TRUE(m_input.Click(frame, at.x - fg.x, at.y - fg.y)) << m_input.Error();
+    ASSERT_TRUE(m_input.WaitFor([&] { return !m_app->sent.empty(); }, 10000)) << "the options button sent nothing";
+    m_app->sent.clear();
+
+    m_page.reset();
+    wxTheApp->Yield(true);
+    EXPECT_EQ(m_frame->FindWindow(id), nullptr);
+    // Nothing stands at the point now: the frame itself takes the press.
+    bool framePressed = false;
+    m_frame->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
+        framePressed = true;
+        event.Skip();
+    });
+    ASSERT_TRUE(m_input.Click(frame, at.x - fg.x, at.y - fg.y)) << m_input.Error();
+    EXPECT_TRUE(m_input.WaitFor([&] { return framePressed; }, 10000)) << "the press did not reach the frame";
+    wxTheApp->Yield(true);
+    EXPECT_TRUE(m_app->sent.empty());
+}
+
+// The frame may go first: the page's controls forget the windows the
+// toolkit destroyed with it and the page goes cleanly afterwards.
+TEST_F(SolidPageGui, TheFrameGoesBeforeThePage)
+{
+    ASSERT_NE(m_input.WaitForWindow("Solid page harness"), 0u) << m_input.Error();
+    ASSERT_NE(m_page->OptionsButton().GetWxWindow(), nullptr);
+    ASSERT_NE(m_page->Palette().GetWxWindow(), nullptr);
+    m_frame->Destroy();
+    m_frame = nullptr;
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+    EXPECT_EQ(m_page->OptionsButton().GetWxWindow(), nullptr);
+    EXPECT_EQ(m_page->FillButton().GetWxWindow(), nullptr);
+    EXPECT_EQ(m_page->Palette().GetWxWindow(), nullptr);
+    m_page.reset();
 }
 
 } // namespace
