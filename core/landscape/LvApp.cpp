@@ -19,6 +19,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
+#include "platform/PfServiceSlots.h"
 #include "platform/PfUi.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -401,6 +402,13 @@ constexpr int kHatchExPageKind = 8;
 constexpr int kHatchTabPicture = 64;
 // The symbols tab's picture, which every interim symbol page shows.
 constexpr int kSymbolTabPicture = 59;
+
+const PfServiceSlotEntry kSymbolExPagesSlot(
+    "symbol pages of the landscape kinds", [] { return std::string(g_symbolExPageMaker ? "call" : ""); });
+const PfServiceSlotEntry kHatchExPageSlot(
+    "extended hatch page of the landscape", [] { return std::string(g_hatchExPageMaker ? "call" : ""); });
+const PfServiceSlotEntry kSymbolPageLibrarySlot(
+    "library of the content bar's symbols page", [] { return std::string(g_symbolPageLibrary ? "call" : ""); });
 } // namespace
 
 LvSymbolExPageMaker LvSetSymbolExPageMaker(LvSymbolExPageMaker maker)

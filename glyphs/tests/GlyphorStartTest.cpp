@@ -336,6 +336,12 @@ TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
         {"catalogue layers of placed symbols", "LvApp::SymbolPlacementLink"},
+        // The content bar's pages and the landscape kinds' interim pages.
+        {"pages of the content bar", "call"},
+        {"library and menu calls of the content bar's symbol pages", "call"},
+        {"symbol pages of the landscape kinds", "call"},
+        {"extended hatch page of the landscape", "call"},
+        {"library of the content bar's symbols page", "call"},
         {"catalogue editor window", "COEMainWindowViews"},
         {"catalogue object of a new symbol", "CatalogueEditorMaker"},
         {"printer values of the drawings", "call"},
