@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppLandscape.h"
 #include "core/bars/CAD_Theme.h"
 #include "core/bars/KtBars.h"
 #include "core/bars/KtContentPage.h"
@@ -383,6 +384,42 @@ TEST_F(KtBarContentTest, WithoutVisualStylesTheClassicLookIsDrawn)
     EXPECT_EQ(CAD_CloseThemeData(nullptr), kThemeFail);
     const CRect r(0, 0, 25, 24);
     EXPECT_EQ(CAD_DrawThemeBackground(nullptr, nullptr, 5, 1, &r, nullptr), kThemeFail);
+}
+
+} // namespace
+
+namespace {
+
+// Shown at the first start only in the symbol editor; a stored "Display"
+// (the user's choice at a later start) wins in every program.
+TEST_F(KtBarContentTest, OnlyTheSymbolEditorShowsTheBarAtItsFirstStartAndTheStoredDisplayWins)
+{
+    struct Case {
+        uint32_t flags2;
+        const char* stored; // null: nothing stored
+        bool shown;
+    };
+    const Case cases[] = {
+        { 0u, nullptr, false },                  // a drawing program of the core
+        { kAppFlags2LandscapeBits, nullptr, false }, // the planner
+        { kAppFlags2GlyphorApp, nullptr, true },     // the symbol editor
+        { kAppFlags2LandscapeBits, "1", true },
+        { kAppFlags2GlyphorApp, "0", false },
+        { 0u, "1", true },
+        // A value that is no 0 or 1 reads as hidden, as for every bar.
+        { kAppFlags2GlyphorApp, "7", false },
+    };
+    for (const Case& c : cases) {
+        m_capp->flags2 = c.flags2;
+        CAD_RegDeleteKey(2, "Bars", "Content");
+        if (c.stored)
+            CAD_RegWriteValue(static_cast<uint32_t>(KtDataKind::Text), 4, "Bars", "Content", "Display", c.stored);
+        // Creating the window reads the stored state; without a window the
+        // test reads it as that creation does.
+        KtBar_Content bar;
+        bar.ReadDisplay();
+        EXPECT_EQ(bar.IsVisible(), c.shown) << c.flags2 << " " << (c.stored ? c.stored : "-");
+    }
 }
 
 } // namespace
