@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/content/KtSymbolPage.h"
 #include "base/lexifile/Lexifile.h"
 #include "core/app/KtAppFront.h"
 #include "core/app/KtIpc.h"
@@ -103,6 +104,8 @@ public:
     {
         KtSetAppContext(&m_context);
         KtInstallServices();
+        // The content bar's symbol pages, and the planner's pages over them.
+        KtContentPagesInstall();
         // The desktop icon theme's pictures of the standard commands, where
         // it has them at the bars' size; the drawn pictures otherwise.
         KtSetButtonThemeSource(&KtDesktopThemeButtonImage);

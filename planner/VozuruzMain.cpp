@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/content/KtSymbolPage.h"
 #include "base/lexifile/Lexifile.h"
 #include "core/app/KtAppFront.h"
 #include "core/app/KtIpc.h"
@@ -137,6 +138,8 @@ public:
         if (KtIni::GetString(kNativeFilter).empty())
             KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
+        // The content bar's symbol pages, and the planner's pages over them.
+        KtContentPagesInstall();
         // The desktop icon theme's pictures of the standard commands, where
         // it has them at the bars' size; the drawn pictures otherwise.
         KtSetButtonThemeSource(&KtDesktopThemeButtonImage);

@@ -704,6 +704,11 @@ private:
 // KtAppCommands; null while there is none.
 KtApp* KtGetApp();
 
+// The content bar's answer to KtApp::UpdateSymbolPages (flags, library
+// path), installed with the bars; null: no content bar answers.
+using KtSymbolPagesCall = bool (*)(int flags, const char* path);
+KtSymbolPagesCall KtSetSymbolPagesCall(KtSymbolPagesCall call);
+
 // The table layer's start-up work that waits for the program's settings
 // (the rows of the files in the folders they name), run by the base
 // KtApp::InitTables; null: none. Answers the work it replaces.

@@ -208,9 +208,23 @@ bool KtApp::SymbolLibraryChanged(const char* path)
     return UpdateSymbolPages(kSymbolPagesLibrary, (folder + name).c_str());
 }
 
+namespace {
+KtSymbolPagesCall g_symbolPagesCall = nullptr;
+} // namespace
+
+KtSymbolPagesCall KtSetSymbolPagesCall(KtSymbolPagesCall call)
+{
+    KtSymbolPagesCall before = g_symbolPagesCall;
+    g_symbolPagesCall = call;
+    return before;
+}
+
 bool KtApp::UpdateSymbolPages(int kind, const char* path)
 {
-    return m_roadHost && m_roadHost->UpdateSymbolPages(kind, path ? path : "");
+    // The content bar's symbol pages first, then whatever the frame adds.
+    const bool pages = g_symbolPagesCall && g_symbolPagesCall(kind, path ? path : "");
+    const bool road = m_roadHost && m_roadHost->UpdateSymbolPages(kind, path ? path : "");
+    return pages || road;
 }
 
 void KtApp::SendTableChange(int a, int b, void* /*drawing*/)

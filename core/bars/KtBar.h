@@ -405,9 +405,10 @@ protected:
     void SetVisibleFlag(bool visible) { m_visible = visible; }
     void SetDockBarId(int id) { m_dockBarId = id; }
 
-private:
     void WriteValue(const char* name, const std::string& text) const;
     bool ReadValue(const char* name, const char* deflt, std::string& text) const;
+
+private:
     void DrawOutline();
     PfRect OutlineFor(PfPoint last) const;
 

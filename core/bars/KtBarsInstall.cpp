@@ -1,6 +1,8 @@
 // The bar layer as the application and the main frame reach it.
 #include "core/bars/KtBarsInstall.h"
 
+#include "core/bars/KtBar_Content.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,6 +166,7 @@ KtBar* KtBarsAppLayer::NewBar(const KtBarMaking& making)
     case KtBarKind::Property: return new KtBar_Property;
     case KtBarKind::Edit: return new KtBar_Edit;
     case KtBarKind::Menu: return new KtBar_Menu;
+    case KtBarKind::Content: return new KtBar_Content;
     default: return nullptr;
     }
 }
@@ -223,7 +226,7 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
                 return;
             shownFor = active;
             for (int slot = 0; slot < shown->GetCount(); ++slot)
-                if (KtBar* bar = shown->GetBar(slot); bar && bar->IsToolBar())
+                if (KtBar* bar = shown->GetBar(slot); bar && (bar->IsToolBar() || dynamic_cast<KtBar_Content*>(bar)))
                     bar->UpdateDrawing(active);
         });
     }
@@ -430,6 +433,11 @@ void KtBarsInstall()
     KtPropBarCurrentInstall();
     // The menus show the commands' own pictures.
     KtODSetPictureSource({&HasOwnPicture, &MenuPicture});
+    // A library made current reaches the content bar's symbol pages.
+    KtSetSymbolPagesCall([](int flags, const char* path) {
+        KtBar_Content* bar = KtGetContentBar();
+        return bar && bar->UpdateSymbolPages(static_cast<unsigned>(flags), path);
+    });
 }
 
 void KtBarsRemove()

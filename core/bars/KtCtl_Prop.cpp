@@ -12,6 +12,7 @@
 #include "core/bars/KtBar_Property.h"
 #include "core/bars/KtBars.h"
 #include "core/bars/KtPropertyPainter.h"
+#include "core/commands/CAD_Cmd.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSets.h"
@@ -54,9 +55,6 @@ constexpr int kBySymbol = -2;
 constexpr unsigned kFaceSample = 2;
 // (The hatch tip's kIdsScaleRotation, 10586, and the typing step's name
 // kIdsTyping, 10176, are the string table's.)
-// The in-place text editor's commands: a drawing's text, a text just placed.
-constexpr int kCmdTextEditInplace = 155;
-constexpr int kCmdTextEditPlaced = 613;
 // The number formats of the hatch tip's scale and angle.
 constexpr std::uint32_t kFmtTipScale = 0x10007;
 constexpr std::uint32_t kFmtTipAngle = 0x40007;
@@ -201,11 +199,6 @@ void ColourEditedText(int row)
 }
 
 } // namespace
-
-bool CAD_CmdIsTextEdit(int command)
-{
-    return command == kCmdTextEditInplace || command == kCmdTextEditPlaced;
-}
 
 // ---- The markers ---------------------------------------------------------------------
 

@@ -38,10 +38,6 @@ inline constexpr int kCmdPropTexture = 443;
 // command's context menu (the layer control adds the layers page, 355).
 inline constexpr int kCmdPropContextSheet = 353;
 
-// Whether command is one of the in-place text editor's (155, 613), whose
-// selected text the colour control colours.
-bool CAD_CmdIsTextEdit(int command);
-
 // ---- The By-Layer and By-Symbol markers ------------------------------------------------
 
 // The picture of the By-Layer marker (stacked layers, 9 × 9), of the

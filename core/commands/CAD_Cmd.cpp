@@ -6,6 +6,7 @@
 #include "core/commands/KtCmd_SimpleAction.h"
 #include "core/app/KtApp.h"
 #include "core/app/KtCmd_Simple.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ int CAD_CmdSelectMoveCrossView()
 {
     const auto* face = dynamic_cast<const KtSelectMoveFace*>(ActiveSelectMove());
     return face && face->CrossView() ? 1 : 0;
+}
+
+int CAD_CmdIsTextEdit(int command)
+{
+    return command == kCmdEditTextInplace || command == kCmdEditTextInplace2 ? 1 : 0;
 }
 
 int CAD_CmdRunSimple(int id)

@@ -23,6 +23,11 @@ public:
     virtual bool CrossView() const = 0;
 };
 
+// 1 when command is one of the in-place text editor's (155 for a drawing's
+// text, 613 for a text just placed), else 0: the text and colour controls
+// then change the edited text instead of the selection.
+int CAD_CmdIsTextEdit(int command);
+
 // Runs id as a non-interactive command: a command of id is pushed on the
 // active command's stack and ended at once, so that the built-in action of
 // id (if it has one) runs and the interrupted command is suspended and

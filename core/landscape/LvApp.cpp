@@ -1,4 +1,7 @@
 #include "core/landscape/LvApp.h"
+
+#include "core/bars/KtBar_Content.h"
+#include "core/bars/KtContentPage.h"
 #include "core/landscape/LvGreenhouse.h"
 
 #include <filesystem>
@@ -16,6 +19,8 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
+#include "platform/PfServiceSlots.h"
+#include "platform/PfUi.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 #include "util/db/CheckDatabaseFields.h"
@@ -33,6 +38,8 @@ constexpr int kSettingPathWizard = 266;
 constexpr int kSettingShowSymbolNameAs = 351;
 // The symbol pages' refresh after the name mode changed.
 constexpr int kSymbolPagesNameMode = 129;
+// The Ctrl key's virtual key code.
+constexpr int kVkControl = 0x11;
 
 // The content bar's tabs: the page kind and the tooltip's string id.
 struct LvTab {
@@ -87,6 +94,29 @@ public:
     std::string LayerName(int layer) override { return LvLayers::KindName(layer); }
     PfWindow* Frame() override { return m_app.GetFrame(); }
     void DeleteProcess() override { m_app.DeleteProcess(); }
+    int LibraryObjects(int library, HvIntArray& ids) override
+    {
+        ids.RemoveAll();
+        return m_app.Objects() ? m_app.Objects()->LibraryObjects(library, ids) : 0;
+    }
+    int ObjectCategory(int objectID) override { return m_app.Objects() ? m_app.Objects()->Category(objectID) : -1; }
+    int ObjectSubcategory(int objectID) override
+    {
+        return m_app.Objects() ? m_app.Objects()->Subcategory(objectID) : -1;
+    }
+    std::string CategoryName(int category) override
+    {
+        return m_app.Objects() ? m_app.Objects()->CategoryName(category) : std::string();
+    }
+    std::string SubcategoryName(int subcategory) override
+    {
+        return m_app.Objects() ? m_app.Objects()->SubcategoryName(subcategory) : std::string();
+    }
+    std::string CommonName(int objectID) override
+    {
+        return m_app.Objects() ? m_app.CommonName(objectID) : std::string();
+    }
+    int SymbolPageLibrary() override { return LvApp::SymbolPageLibrary(); }
 
 private:
     LvApp& m_app;
@@ -364,15 +394,65 @@ std::string LvApp::GetTypeName() const
     return "Landscape Vozuruz Drawing";
 }
 
-KtSymbolExPage* LvApp::GetSymbolExPage(int /*kind*/, int* /*tabBitmap*/)
+namespace {
+LvSymbolExPageMaker g_symbolExPageMaker = nullptr;
+LvHatchExPageMaker g_hatchExPageMaker = nullptr;
+LvSymbolPageLibrary g_symbolPageLibrary = nullptr;
+constexpr int kHatchExPageKind = 8;
+constexpr int kHatchTabPicture = 64;
+// The symbols tab's picture, which every interim symbol page shows.
+constexpr int kSymbolTabPicture = 59;
+
+const PfServiceSlotEntry kSymbolExPagesSlot(
+    "symbol pages of the landscape kinds", [] { return std::string(g_symbolExPageMaker ? "call" : ""); });
+const PfServiceSlotEntry kHatchExPageSlot(
+    "extended hatch page of the landscape", [] { return std::string(g_hatchExPageMaker ? "call" : ""); });
+const PfServiceSlotEntry kSymbolPageLibrarySlot(
+    "library of the content bar's symbols page", [] { return std::string(g_symbolPageLibrary ? "call" : ""); });
+} // namespace
+
+LvSymbolExPageMaker LvSetSymbolExPageMaker(LvSymbolExPageMaker maker)
 {
-    // The landscape pages are not built yet: the content bar adds none.
-    return nullptr;
+    LvSymbolExPageMaker before = g_symbolExPageMaker;
+    g_symbolExPageMaker = maker;
+    return before;
 }
 
-KtHatchExPage* LvApp::GetHatchExPage(int /*kind*/, int* /*tabBitmap*/)
+KtSymbolExPage* LvApp::GetSymbolExPage(int kind, int* tabBitmap)
 {
-    return nullptr;
+    if (kind < 1 || kind > 5 || !g_symbolExPageMaker)
+        return nullptr;
+    if (tabBitmap)
+        *tabBitmap = kSymbolTabPicture;
+    return g_symbolExPageMaker(kind);
+}
+
+LvSymbolPageLibrary LvSetSymbolPageLibrary(LvSymbolPageLibrary library)
+{
+    LvSymbolPageLibrary before = g_symbolPageLibrary;
+    g_symbolPageLibrary = library;
+    return before;
+}
+
+int LvApp::SymbolPageLibrary()
+{
+    return g_symbolPageLibrary ? g_symbolPageLibrary() : -1;
+}
+
+LvHatchExPageMaker LvSetHatchExPageMaker(LvHatchExPageMaker maker)
+{
+    LvHatchExPageMaker before = g_hatchExPageMaker;
+    g_hatchExPageMaker = maker;
+    return before;
+}
+
+KtHatchExPage* LvApp::GetHatchExPage(int kind, int* tabBitmap)
+{
+    if (kind != kHatchExPageKind || !g_hatchExPageMaker)
+        return nullptr;
+    if (tabBitmap)
+        *tabBitmap = kHatchTabPicture;
+    return g_hatchExPageMaker(kind);
 }
 
 int LvApp::GetPageID(int tab)
@@ -389,8 +469,9 @@ std::string LvApp::GetPageTabTooltip(int tab)
     std::string text = KtApp::LoadStringA(kTabs[tab].tooltip, Kt2_Module());
     if (text.size() > 255)
         text.resize(255);
-    // Without a content bar the tab's own text is the whole tooltip; the
-    // content bar and its pages are not built yet.
+    if (KtBar_Content* bar = KtGetContentBar())
+        if (KtContentPage* page = bar->PageAt(tab))
+            text += page->GetTabTooltip();
     return text;
 }
 
@@ -414,7 +495,9 @@ long LvApp::CommandExec(int id, int code, long value, unsigned int param)
             drawing->Report(LvDwg::kReportDrawing);
         return 1;
     case kCmdLibraryReport:
-        if (KtGetCmdHost().IsCtrlDown()) {
+        // The Ctrl key as the command came: held while the menu entry was
+        // chosen or the key pressed, whatever the view saw last.
+        if (PfGetUi().IsKeyDown(kVkControl)) {
             const int count = m_librarian->GetLibraryCount(LvLibrarian::eWithoutPhantoms);
             for (int library = 0; library < count; ++library)
                 m_librarian->Report(library);

@@ -132,6 +132,8 @@ public:
     void EnterSynchronization() override {}
     void ExitSynchronization() override {}
     virtual LvSymbolsPage* SymbolPage() { return m_symbolsPage; }
+    // The library the content bar's symbols page shows; -1 when none.
+    static int SymbolPageLibrary();
     virtual LvSearchPage* SearchPage() { return m_searchPage; }
     virtual LvAssembliesPage* AssembliesPage() { return m_assembliesPage; }
     virtual LvFavoritesPage* FavoritesPage() { return m_favoritesPage; }
@@ -277,3 +279,17 @@ protected:
     std::unique_ptr<SymbolPlacementLink, SymbolPlacementLinkRemover> m_symbolPlacementLink;
     SymbolPlacementLink* InstallSymbolPlacementLink();
 };
+
+// Makes the content page of a symbol page kind (1 to 5) until the planner's
+// own pages come; installed with the content pages (null: no page).
+using LvSymbolExPageMaker = KtSymbolExPage* (*)(int kind);
+LvSymbolExPageMaker LvSetSymbolExPageMaker(LvSymbolExPageMaker maker);
+// Makes the extended hatch page of kind 8 (the hatch tab) until the
+// planner's texture page comes; installed with the content pages.
+using LvHatchExPageMaker = KtHatchExPage* (*)(int kind);
+LvHatchExPageMaker LvSetHatchExPageMaker(LvHatchExPageMaker maker);
+// The library the content bar's symbols page shows (-1: none, or no content
+// bar); installed with the content pages. The library report of command 764
+// reports it.
+using LvSymbolPageLibrary = int (*)();
+LvSymbolPageLibrary LvSetSymbolPageLibrary(LvSymbolPageLibrary library);

@@ -62,6 +62,7 @@
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtAppContext.h"
 #include "core/bars/KtBars.h"
+#include "core/bars/KtContentPage.h"
 #include "core/entities/KtControlBarFace.h"
 #include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
@@ -160,6 +161,13 @@ const Entry kSlots[] = {
     {"planner layer of the symbol libraries", [] { return PfServiceImplementation(KtSlbGetPlannerLink()); }},
     // What symbol placement asks of the planner layer.
     {"catalogue layers of placed symbols", [] { return PfServiceImplementation(KtGetSymbolPlacementLink()); }},
+    // The content bar's pages, installed by the programs with a content bar,
+    // and the bar's answer to a library made current.
+    {"pages of the content bar", [] { return Call(KtGetContentPageMaker() != nullptr); }},
+    {"library and menu calls of the content bar's symbol pages",
+     [] { return Call(KtGetContentSymbolCalls().library != nullptr); }},
+    {"content bar's symbol pages of a current library",
+     [] { return Call(Peek<KtSymbolPagesCall>(&KtSetSymbolPagesCall) != nullptr); }},
     // The application object.
     {"font character sets", [] { return Call(Peek<KtFontCharsetLookup>(&KtSetFontCharsetLookup) != nullptr); }},
     {"command names", [] { return Call(Peek<KtCommandNameLookup>(&KtSetCommandNameLookup) != nullptr); }},

@@ -386,8 +386,3 @@ bool LvLibrarian::Init()
     return GetLibraryCount(eWithoutPhantoms) > 0 && GetMenuCount() > 0;
 }
 
-bool LvLibrarian::Report(int /*index*/)
-{
-    // The library report is written by a later layer; there is none yet.
-    return false;
-}

@@ -74,6 +74,22 @@ public:
     virtual PfWindow* Frame() = 0;
     // Ends the progress process a conversion may have started.
     virtual void DeleteProcess() = 0;
+
+    // What the library report reads of the catalogue: the objects assigned
+    // to a library (valid ids, ascending), an object's category and
+    // subcategory with their names, an object's common name; and the library
+    // the symbols page shows (-1: none). Without a catalogue nothing.
+    virtual int LibraryObjects(int /*library*/, HvIntArray& ids)
+    {
+        ids.RemoveAll();
+        return 0;
+    }
+    virtual int ObjectCategory(int /*objectID*/) { return -1; }
+    virtual int ObjectSubcategory(int /*objectID*/) { return -1; }
+    virtual std::string CategoryName(int /*category*/) { return {}; }
+    virtual std::string SubcategoryName(int /*subcategory*/) { return {}; }
+    virtual std::string CommonName(int /*objectID*/) { return {}; }
+    virtual int SymbolPageLibrary() { return -1; }
 };
 
 class LvLibrarian {
@@ -168,8 +184,12 @@ public:
     // The symbols without a catalogue object counted by the last loading.
     int MissingCount() const { return m_missing; }
 
-    // Writes the report of one library (-1: the one the symbols page shows);
-    // false when there is none.
+    // Writes the report of one library (-1: the one the symbols page shows)
+    // as "<library>.log" in the log folder (setting 358), replacing the last
+    // one whole: UTF-8, LF line ends. False when there is no library to
+    // report or the file cannot be written; a library file that does not
+    // open gives a report of its first line. Throws std::invalid_argument for
+    // an index outside the list.
     bool Report(int index);
 
 private:

@@ -5,6 +5,7 @@
 #include "base/hv/HvArray.h"
 #include "base/lexifile/Lexifile.h"
 #include "core/bars/KtBar_Content.h"
+#include "core/bars/KtContentPage.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvApp.h"
 #include "core/landscape/LvDbObject.h"
@@ -43,6 +44,11 @@ LvApp* LvDlg_SymbolCreate::App() const
     return m_drawing.App();
 }
 
+namespace {
+// The page kind of the symbols page, which follows the current library.
+constexpr int kSymbolsPageKind = 1;
+} // namespace
+
 int LvDlg_SymbolCreate::ContentBarLibrary() const
 {
     KtBar_Content* bar = KtGetContentBar();
@@ -52,9 +58,11 @@ int LvDlg_SymbolCreate::ContentBarLibrary() const
     if (!librarian || !librarian->IsPhantomLibrary(library))
         return library;
     // The search, assemblies and favourites lists are no files to save
-    // into: the symbol page's library instead. The application has no
-    // symbol page yet, so there is none.
-    return -1;
+    // into: the symbols page's library instead.
+    const KtContentSymbolCalls& calls = KtGetContentSymbolCalls();
+    KtContentPage* symbols = bar ? bar->GetPage(kSymbolsPageKind) : nullptr;
+    const int own = symbols && calls.library ? calls.library(symbols) : -1;
+    return librarian->IsPhantomLibrary(own) ? -1 : own;
 }
 
 bool LvDlg_SymbolCreate::OnInitDialog()

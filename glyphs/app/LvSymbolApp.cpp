@@ -213,6 +213,10 @@ bool LvSymbolApp::StartChosenCommand()
     // A switch the editor cannot follow is told now that the main window
     // exists to own the box.
     ShowSwitchFault();
+    // The editor works on the symbols page (and the user page when it
+    // saves there): the content bar opens on the symbols page.
+    if (KtBar_Content* content = KtGetContentBar())
+        content->ActivatePage(KtBar_Content::kPageSymbols);
     switch (m_startCommand) {
     case kCmdPaste:
         // 4.2

@@ -114,6 +114,38 @@ protected:
         }, 20000);
         return now;
     }
+    // The box of the rectangle's edges in a mask: the outermost rows and
+    // columns whose drawn pixels run across at least a third of the mask.
+    // The view's small marks (the origin mark, the selection's grips), which
+    // the view shows beside the symbol when its shape leaves room for them,
+    // run across far less.
+    static Box EdgesOf(const Mask& m)
+    {
+        Box box{ 0, 0, 0, 0 };
+        int top = -1, bottom = -1, left = -1, right = -1;
+        for (int y = 0; y < m.height; ++y) {
+            int run = 0;
+            for (int x = 0; x < m.width; ++x)
+                run += m.At(x, y) ? 1 : 0;
+            if (run * 3 >= m.width) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        for (int x = 0; x < m.width; ++x) {
+            int run = 0;
+            for (int y = 0; y < m.height; ++y)
+                run += m.At(x, y) ? 1 : 0;
+            if (run * 3 >= m.height) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        if (top < 0 || left < 0)
+            return box;
+        box.x = left, box.y = top, box.width = right - left + 1, box.height = bottom - top + 1;
+        return box;
+    }
     // The symbol WriteUserLibrary writes, shown in the view once it stands
     // still (kept as screenshot): the box is twice as wide as high, so it
     // fills the view's width or its height, but for the margin a zoom
@@ -121,7 +153,7 @@ protected:
     void ExpectTheBoxFillsTheView(const std::string& what, const std::string& screenshot)
     {
         ASSERT_TRUE(FindStillView()) << "the editor shows no view";
-        const Mask drawn = StillViewMask();
+        const Box drawn = EdgesOf(StillViewMask());
         EXPECT_TRUE(input.KeepScreenshot(main, screenshot)) << input.Error();
         const Box& r = sheet.inside;
         EXPECT_TRUE(drawn.width >= 0.6 * r.width || drawn.height >= 0.6 * r.height)

@@ -641,9 +641,11 @@ TEST_F(GlyphorMilestone, ABenchDrawnByClicksIsSavedIntoTheUserLibraryOpenedAgain
     Mask placed;
     ASSERT_NO_FATAL_FAILURE(PlaceInThePlanner(preview, placed));
     ExpectSameFigure(reopened, placed, "the symbol in the editor and placed by the planner");
-    // Both panes are of one size: the figures compare pixel for pixel.
+    // Both panes are of one height; the editor's is narrower by the content
+    // bar it shows at the side, which the planner's first start does not: the
+    // figures compare stretched onto one box.
     ASSERT_EQ(paneWidth.size(), 2u);
-    EXPECT_EQ(paneWidth[0], paneWidth[1]);
+    EXPECT_LT(paneWidth[0], paneWidth[1]);
     EXPECT_EQ(paneHeight[0], paneHeight[1]);
     std::string panes;
     for (size_t i = 0; i < paneWidth.size(); ++i)

@@ -91,6 +91,23 @@ TEST_F(GlyphorStart, TheWindowShowsTheEditorsMenusAndTheDesktopKnowsIt)
     if (!ExpectStarterCatalogueIn(VERDIGO_GLYPHOR_PROGRAM, data))
         std::cout << "The build installed no starter catalogue beside the editor.\n";
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-main-window.png")) << input.Error();
+    // The content bar shows at the right with its caption.
+    {
+        const fs::path png = folder.Path() / "glyphor-content-bar.png";
+        std::string read;
+        const bool captioned = input.WaitFor([&] {
+            if (!input.Screenshot(main, png.string()))
+                return false;
+            std::vector<Word> words = ReadWords(png.string());
+            const int right = input.Geometry(main).width * 3 / 4;
+            read.clear();
+            for (const Word& w : words)
+                if (w.x >= right)
+                    read += w.text + " ";
+            return Letters(read).find("contentlibrarian") != std::string::npos;
+        }, 30000);
+        EXPECT_TRUE(captioned) << "the window's right part reads: " << read;
+    }
     // The main window carries the editor's icon: the first picture of its
     // _NET_WM_ICON has the size ImageMagick reads from the icon file.
     const std::string iconFile = (fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "glyphor" / "Glyphor.png").string();
@@ -319,6 +336,12 @@ TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
         {"catalogue layers of placed symbols", "LvApp::SymbolPlacementLink"},
+        // The content bar's pages and the landscape kinds' interim pages.
+        {"pages of the content bar", "call"},
+        {"library and menu calls of the content bar's symbol pages", "call"},
+        {"symbol pages of the landscape kinds", "call"},
+        {"extended hatch page of the landscape", "call"},
+        {"library of the content bar's symbols page", "call"},
         {"catalogue editor window", "COEMainWindowViews"},
         {"catalogue object of a new symbol", "CatalogueEditorMaker"},
         {"printer values of the drawings", "call"},

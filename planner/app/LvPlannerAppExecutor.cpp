@@ -1,6 +1,7 @@
 // The planner's command executor: the first stage of every command id and
 // the executor of the planner's own rows, with the starts of the symbol
 // editor for one symbol.
+#include "core/bars/KtContentBarShow.h"
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -116,6 +117,9 @@ bool IsAnnotationCommand(int id)
     default: return false;
     }
 }
+
+// The content bar's tab of the symbols page in the planner's page list.
+constexpr int kContentBarSymbolsTab = 1;
 
 // The ids that open the content bar's symbols on a command's library.
 bool IsLibraryPage(int id)
@@ -344,11 +348,12 @@ long LvPlannerApp::Execute(int id, int code, long value, unsigned int param)
     case LvExecAction::Own: break;
     }
     if (IsLibraryPage(id)) {
-        // The content bar's pages come later: the library becomes current,
-        // and the page that would show its symbols says it is not built.
+        // The content bar comes forward on its symbols page (the second tab),
+        // which then shows the command's library.
+        KtContentBarShowPage(kContentBarSymbolsTab);
         if (drawing)
             drawing->SetCurrentLibraryFromCommand(id);
-        return NotBuiltYet(id);
+        return 1;
     }
     if (IsLibraryCommand(id))
         return LvApp::CommandExec(kCmdLibraryCommand, kCmdCodeStartup, id, param);

@@ -31,6 +31,12 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
         {"catalogue layers of placed symbols", "LvApp::SymbolPlacementLink"},
+        // The content bar's pages and the landscape kinds' interim pages.
+        {"pages of the content bar", "call"},
+        {"library and menu calls of the content bar's symbol pages", "call"},
+        {"symbol pages of the landscape kinds", "call"},
+        {"extended hatch page of the landscape", "call"},
+        {"library of the content bar's symbols page", "call"},
         // The printing layer: the printer values, the sheet of a new drawing,
         // the main frame's printer record and the scale names of the command
         // texts.

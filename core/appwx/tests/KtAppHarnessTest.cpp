@@ -154,8 +154,12 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"selection sets of the set-XYZ list", "KtSetsTableQuery"},
         {"texture rows", "call"},
         {"selection commands of the command road", "call"},
+        {"content bar's symbol pages of a current library", "call"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
+        {"pages of the content bar", "the content pages, which the programs with a content bar install"},
+        {"library and menu calls of the content bar's symbol pages",
+            "the content pages, which the programs with a content bar install"},
         {"active view of input events", "the drawing windows' front, which the harness does not start"},
         {"active view of the view UCS", "the drawing windows' front, which the harness does not start"},
         {"background painter", "the drawing windows' front, which the harness does not start"},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/commands/CAD_Cmd.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
 #include "core/settings/KtIni.h"
@@ -615,3 +616,18 @@ TEST_F(KtCmdLifeCycleTest, DestroyClearsSpotsUnlessTheCommandKeepsThem)
 }
 
 } // namespace
+
+// ---- The text-edit command test ----------------------------------------------------------------
+
+TEST(CAD_CmdIsTextEditTest, OnlyTheInPlaceEditorsCommandsAreTextEdits)
+{
+    struct Case {
+        int command;
+        int expected;
+    };
+    // The editor's two ids, their neighbours, zero, negatives and the extremes.
+    const Case cases[] = {{155, 1}, {613, 1}, {154, 0}, {156, 0}, {612, 0}, {614, 0}, {0, 0}, {-1, 0},
+                          {-155, 0}, {-613, 0}, {INT_MIN, 0}, {INT_MAX, 0}, {155 + 65536, 0}, {253, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CAD_CmdIsTextEdit(c.command), c.expected) << c.command;
+}

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -709,3 +710,58 @@ TEST_F(LvFirstStartTest, AServerThatDoesNotAnswerIsToldByTheFileNameNeverTheConn
 }
 
 } // namespace
+
+// ---- The library report command ----------------------------------------------------------------
+
+// 764 reports the symbols page's library, or with Ctrl held as the command
+// comes every library but the phantoms, one file each.
+TEST_F(LvPolyGroupNamesTest, LibraryReportWithAndWithoutCtrl)
+{
+    namespace fs = std::filesystem;
+    const std::string symbols = m_folder + "/Symbols", log = m_folder + "/Log";
+    ASSERT_TRUE(LvApp::MakeEmptyLibraries(symbols));
+    KtIni::SetString(33, symbols.c_str(), false);
+    KtIni::SetString(358, log.c_str(), false);
+    LvApp app;
+    LvLibrarian& librarian = *app.Librarian();
+    ASSERT_TRUE(librarian.Init());
+    ASSERT_TRUE(librarian.AreLibrariesExisting(symbols.c_str()));
+    auto reports = [&] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(log, error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    // No symbols page shows a library: nothing is written.
+    EXPECT_EQ(app.CommandExec(764, 0, 0, 0), 1);
+    EXPECT_TRUE(reports().empty());
+
+    m_out.keysDown = {0x11};
+    EXPECT_EQ(app.CommandExec(764, 0, 0, 0), 1);
+    m_out.keysDown.clear();
+    std::vector<std::string> expected;
+    const int count = librarian.GetLibraryCount(LvLibrarian::eWithoutPhantoms);
+    for (int library = 0; library < count; ++library)
+        expected.push_back(librarian.Name(library, false) + ".log");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(reports(), expected);
+    EXPECT_EQ(count, LvLibrarian::kStandardCount + 1); // the standard ones and "User.slb"
+    std::ifstream door(log + "/Door.log");
+    std::string first;
+    std::getline(door, first);
+    EXPECT_EQ(first, "Report of Door.slb");
+
+    // Without Ctrl the library the symbols page shows, and only that one.
+    fs::remove_all(log);
+    static int shown = -1;
+    shown = librarian.FindLibrary("Door.slb", LvLibrarian::eWithoutPhantoms);
+    ASSERT_GE(shown, 0);
+    const LvSymbolPageLibrary before = LvSetSymbolPageLibrary([] { return shown; });
+    EXPECT_EQ(librarian.Host()->SymbolPageLibrary(), shown);
+    EXPECT_EQ(app.CommandExec(764, 0, 0, 0), 1);
+    LvSetSymbolPageLibrary(before);
+    EXPECT_EQ(reports(), std::vector<std::string>{"Door.log"});
+}

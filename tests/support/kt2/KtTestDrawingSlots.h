@@ -77,6 +77,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"symbol explorer of the drawings", "call"},
         {"application calls of the symbol explorer", "call"},
         {"application calls of symbol creation", "call"},
+        {"content bar's symbol pages of a current library", "call"},
     };
     own.insert(own.end(), std::begin(kShared), std::end(kShared));
     return own;

@@ -56,6 +56,8 @@ struct PfTestUiState {
     std::vector<PfMonitor> monitors;
     PfWindow* focus = nullptr;
     std::vector<PfWindow*> focusGiven;
+    // The virtual keys held down (0x11 Ctrl, 0x10 Shift, ...).
+    std::vector<int> keysDown;
     // The turns a nested event loop takes, first first: each feeds its
     // events and answers what the turn met. An empty queue ends the loop
     // (Quit), so a wait under test never hangs.
@@ -121,6 +123,13 @@ public:
     }
     PfWindow* GetFocus() override { return focus; }
     std::vector<PfMonitor> Monitors() override { return monitors; }
+    bool IsKeyDown(int virtualKey) override
+    {
+        for (int key : keysDown)
+            if (key == virtualKey)
+                return true;
+        return false;
+    }
 
 private:
     PfUi* m_previous;
