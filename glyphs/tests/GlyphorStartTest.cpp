@@ -9,6 +9,7 @@
 // implementation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "tests/support/glyphor/GlyphorEditor.h"
 #include "tests/support/halvern/StarterCatalogueChecks.h"
+#include "tests/support/halvern/StarterTableRows.h"
 #include "tests/support/kt2/KtTestDrawingSlots.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -388,3 +390,115 @@ TEST_F(GlyphorStart, OptionsPensAndColorsOpensTheLayersPensAndColorsSheet)
     ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
+
+namespace {
+
+// The subcategory of the deciduous trees in the starter tables, whose
+// library the symbols page shows on a first start.
+constexpr int kDeciduousTrees = 1;
+
+class GlyphorContentBar : public GlyphorEditor {
+protected:
+    GlyphorContentBar() : GlyphorEditor("glyphor-content") {}
+
+    // The words read in the main window's right quarter, where the bar
+    // docks; their boxes in the main window's pixels.
+    std::vector<Word> BarWords(const char* name)
+    {
+        const fs::path png = folder.Path() / name;
+        if (!input.Screenshot(main, png.string()))
+            return {};
+        std::vector<Word> words = ReadWords(png.string());
+        const int right = input.Geometry(main).width * 3 / 4;
+        words.erase(std::remove_if(words.begin(), words.end(), [&](const Word& w) { return w.x < right; }), words.end());
+        return words;
+    }
+    // The deciduous trees' names as the tables give them.
+    static std::vector<std::string> TreeNames()
+    {
+        std::vector<std::string> names;
+        const std::vector<StarterTableRow> objects = ReadStarterRows(StarterTablesFolder(VERDIGO_SOURCE_ROOT), "objects-*");
+        for (const StarterTableRow& row : StarterRowsWhere(objects, "SubcategoryID", std::to_string(kDeciduousTrees)))
+            names.push_back(row["CommonName"]);
+        return names;
+    }
+    // The letters of a name's first two words: what reads of a label whose
+    // end the bar's edge may cut.
+    static std::string LeadingLetters(const std::string& name)
+    {
+        const size_t first = name.find(' ');
+        const size_t second = first == std::string::npos ? std::string::npos : name.find(' ', first + 1);
+        return Letters(name.substr(0, second));
+    }
+    // A line drawn across the view's middle by Draw > Lines > Line Single
+    // and two clicks; its ends kept in from and to.
+    void DrawLine()
+    {
+        ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+        const Box& v = sheet.inside;
+        from = { v.x + v.width / 3, v.y + v.height / 2 };
+        to = { v.x + v.width * 2 / 3, v.y + v.height / 2 };
+        bool shown = false;
+        // The command takes its first point once it has started; on a busy
+        // machine that may come after the clicks, and a person then picks
+        // the command once more and clicks again.
+        for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+            if (attempt > 0) {
+                ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+            }
+            ASSERT_TRUE(PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-content-line-menu.png")
+                && MenusClosed()) << "Draw > Line Single could not be picked";
+            ASSERT_TRUE(input.Sync(main)) << input.Error();
+            ASSERT_TRUE(input.Click(main, from.x, from.y) && input.Sync(main) && input.Click(main, to.x, to.y)
+                && input.Sync(main) && Away()) << input.Error();
+            shown = input.WaitFor([&] { return ShapeInkNear(input.Capture(main), (from.x + to.x) / 2, from.y) > 0; }, 10000);
+        }
+        ASSERT_TRUE(shown) << "the line does not show";
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    }
+
+    Pixel from, to;
+};
+
+TEST_F(GlyphorContentBar, TheFirstStartShowsTheSymbolsPageWhoseLibraryTheSaveDialogProposes)
+{
+    const std::vector<std::string> trees = TreeNames();
+    ASSERT_GE(trees.size(), 3u) << "the tables hold too few deciduous trees";
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    // The bar at the right on its symbols page: the caption, the first
+    // standard library in the drop-down and its trees in the list (the
+    // first, selected, in the highlight colour, is not read).
+    std::vector<Word> words;
+    std::string missing;
+    const bool shown = input.WaitFor([&] {
+        words = BarWords("glyphor-content-bar.png");
+        const std::string read = Letters(TextOf(words));
+        missing.clear();
+        for (size_t i = 1; i < trees.size(); ++i)
+            if (read.find(LeadingLetters(trees[i])) == std::string::npos)
+                missing += trees[i] + "; ";
+        return read.find("contentlibrarian") != std::string::npos && read.find("treedeciduous") != std::string::npos
+            && missing.empty();
+    }, 60000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-content-symbols-page.png")) << input.Error();
+    ASSERT_TRUE(shown) << "not listed: " << missing << "the bar reads: " << TextOf(words);
+
+    // A line drawn, Ctrl+S: the save dialog proposes the page's library.
+    ASSERT_NO_FATAL_FAILURE(DrawLine());
+    ASSERT_TRUE(Away() && Keys({ "Ctrl+s" })) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow(kSaveSymbolTitle, 30000);
+    ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\"";
+    ASSERT_TRUE(BoxSettled(dialog)) << "the save dialog does not settle with the keyboard";
+    std::vector<Word> read;
+    const bool proposed = input.WaitFor([&] {
+        const fs::path png = folder.Path() / "save-dialog.png";
+        read = input.Screenshot(dialog, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+        return Letters(TextOf(read)).find("treedeciduous") != std::string::npos;
+    }, 30000);
+    EXPECT_TRUE(input.KeepScreenshot(dialog, "glyphor-content-save-dialog.png")) << input.Error();
+    EXPECT_TRUE(proposed) << "the save dialog reads: " << TextOf(read);
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "Escape does not close the save dialog";
+}
+
+} // namespace
