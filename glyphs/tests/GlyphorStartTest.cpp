@@ -501,4 +501,126 @@ TEST_F(GlyphorContentBar, TheFirstStartShowsTheSymbolsPageWhoseLibraryTheSaveDia
     ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "Escape does not close the save dialog";
 }
 
+
+// The symbols page's create button: with a line of the symbol selected, a
+// click opens the creation wizard, which the keys and clicks fill in (name
+// "Gate", the lower left corner, saved in the library typed as "User", type
+// "Fence"); Finish puts the symbol into the user library, which olefile
+// reads strictly.
+TEST_F(GlyphorContentBar, TheCreateButtonOpensTheWizardWhoseSymbolTheUserLibraryThenHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    std::vector<Word> words;
+    ASSERT_TRUE(input.WaitFor([&] {
+        words = BarWords("glyphor-content-bar.png");
+        return Letters(TextOf(words)).find("treedeciduous") != std::string::npos;
+    }, 60000)) << "the bar reads: " << TextOf(words);
+    ASSERT_NO_FATAL_FAILURE(DrawLine());
+    // A click on the line selects it.
+    const Pixel middle{ (from.x + to.x) / 2, from.y };
+    ASSERT_TRUE(input.Click(main, middle.x, middle.y) && input.Sync(main) && Away()) << input.Error();
+    ASSERT_TRUE(Settled(main)) << "the editor's window does not stand still";
+
+    // The page's buttons in a row under the list: the three arrays' pictures
+    // are green; the create button follows them at the same pitch.
+    const PfXRect window = input.Geometry(main);
+    const int barLeft = window.width * 3 / 4;
+    std::vector<Box> pictures;
+    for (const Box& b : ColourPatches(input.Capture(main), { barLeft, window.height - 90, window.width - barLeft, 88 }))
+        if (b.width >= 8 && b.height >= 8 && b.width <= 24 && b.height <= 24)
+            pictures.push_back(b);
+    std::sort(pictures.begin(), pictures.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-content-line-selected.png")) << input.Error();
+    ASSERT_EQ(pictures.size(), 3u) << "the page's row does not show the three arrays' pictures";
+    const int pitch = pictures[1].CentreX() - pictures[0].CentreX();
+    ASSERT_GT(pitch, 16);
+    const Pixel create{ pictures[2].CentreX() + pitch, pictures[2].CentreY() };
+    ASSERT_TRUE(input.Click(main, create.x, create.y) && input.Sync(main)) << input.Error();
+    const PfXWindow wizard = input.WaitForWindow("Create Symbol Definition", 30000);
+    ASSERT_NE(wizard, 0u) << "the create button opens no wizard";
+    ASSERT_TRUE(input.Sync(wizard) && input.WaitUncovered(wizard) && Settled(wizard))
+        << "the wizard does not stand still";
+    EXPECT_TRUE(input.KeepScreenshot(wizard, "glyphor-content-wizard-opened.png")) << input.Error();
+
+    // The name field under its label takes the keys by a click; the name
+    // typed; the base point list to its first row; Save in Library
+    // checked, "User" typed as the library.
+    {
+        std::vector<Word> read;
+        const Word* label = nullptr;
+        ASSERT_TRUE(input.WaitFor([&] {
+            const fs::path png = folder.Path() / "wizard-opened.png";
+            read = input.Screenshot(wizard, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+            label = FindWord(read, "symbol");
+            return label != nullptr;
+        }, 30000)) << "the wizard reads no name label: " << TextOf(read);
+        ASSERT_TRUE(input.Click(wizard, label->x, label->y + label->height + 14) && input.Sync(wizard)) << input.Error();
+    }
+    ASSERT_TRUE(input.Type("Gate") && input.Key("Tab") && input.Key("Home") && input.Key("Tab") && input.Key("space")
+        && input.Key("Tab") && input.Type("User") && input.Sync(wizard)) << input.Error();
+    ASSERT_TRUE(Settled(wizard)) << "the wizard does not stand still";
+    const auto clickWord = [&](const char* text, const char* shot) {
+        const Word* found = nullptr;
+        std::vector<Word> read;
+        input.WaitFor([&] {
+            const fs::path png = folder.Path() / shot;
+            read = input.Screenshot(wizard, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+            found = FindWord(read, text);
+            return found != nullptr;
+        }, 30000);
+        EXPECT_TRUE(input.KeepScreenshot(wizard, shot)) << input.Error();
+        EXPECT_NE(found, nullptr) << "the wizard reads no " << text << ": " << TextOf(read);
+        return found && input.Click(wizard, found->x + found->width / 2, found->y + found->height / 2)
+            && input.Sync(wizard);
+    };
+    {
+        const fs::path png = folder.Path() / "wizard-name.png";
+        ASSERT_TRUE(input.Screenshot(wizard, png.string())) << input.Error();
+        const std::string read = Letters(TextOf(ReadWords(png.string())));
+        EXPECT_NE(read.find("gate"), std::string::npos) << "the name does not read: " << read;
+        EXPECT_NE(read.find("lowerleftcorner"), std::string::npos) << "the base point is not the lower left corner: " << read;
+        EXPECT_NE(read.find("user"), std::string::npos) << "the library does not read: " << read;
+    }
+    ASSERT_TRUE(clickWord("Next", "glyphor-content-wizard-name.png"));
+    // A library not there yet is made once the user agrees.
+    PfXWindow ask = 0;
+    input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && w != wizard && input.TopLevel(w) == w && input.IsMapped(w) && !input.IsPopup(w)
+                && !input.Title(w).empty() && input.Title(w).rfind("About ", 0) != 0)
+                ask = w;
+        return ask != 0;
+    }, 3000);
+    if (ask != 0) {
+        ASSERT_TRUE(Settled(ask)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(ask, "glyphor-content-wizard-question.png")) << input.Error();
+        ASSERT_TRUE(input.Key("Return") && input.Sync(wizard)) << input.Error();
+    }
+
+    // The fields page: "Fence" typed as the type, Finish.
+    ASSERT_TRUE(input.WaitFor([&] {
+        const fs::path png = folder.Path() / "wizard-fields.png";
+        return input.Screenshot(wizard, png.string()) && FindWord(ReadWords(png.string()), "Hyperlink") != nullptr;
+    }, 30000)) << "Next does not lead to the fields page";
+    ASSERT_TRUE(input.Key("Alt+t") && input.Type("Fence") && input.Sync(wizard)) << input.Error();
+    ASSERT_TRUE(Settled(wizard)) << "the wizard does not stand still";
+    ASSERT_TRUE(clickWord("Finish", "glyphor-content-wizard-fields.png"));
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(wizard); }, 30000)) << "Finish does not close the wizard";
+
+    // olefile, strict, reads the user library: it holds "Gate" of type
+    // "Fence".
+    OleLibrary ole;
+    const OleEntry* gate = nullptr;
+    EXPECT_TRUE(input.WaitFor([&] {
+        ole = ReadWithOlefile(UserLibrary(), folder.Path() / "previews");
+        gate = ole.ok ? ole.Find("Gate") : nullptr;
+        return gate != nullptr;
+    }, 30000)) << "the user library holds no Gate: " << ole.output;
+    if (gate) {
+        EXPECT_EQ(gate->type, "Fence");
+        EXPECT_GT(gate->definitionBytes, 0) << "Gate has no definition";
+    }
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-content-symbol-created.png")) << input.Error();
+}
+
 } // namespace

@@ -42,8 +42,10 @@ namespace fs = std::filesystem;
 // is the ninth row under two separators; Trees the first of its popup.
 constexpr MenuRow kPlantsRow{ 8, 2 };
 constexpr MenuRow kTreesRow{ 0, 0 };
-// The subcategory of the deciduous trees in the starter tables.
+// The subcategories of the deciduous trees and shrubs in the starter
+// tables.
 constexpr int kDeciduousTrees = 1;
+constexpr int kDeciduousShrubs = 4;
 
 // A row of words read on one line: their letters joined, and its box.
 struct ReadRow {
@@ -103,12 +105,12 @@ protected:
         ASSERT_FALSE(objects.empty()) << "no objects in " << tables;
     }
 
-    // The deciduous trees' names as the tables give them, in name order
-    // without regard to case, as the library lists its symbols.
-    std::vector<std::string> TreeNames() const
+    // The names of a subcategory's plants as the tables give them, in name
+    // order without regard to case, as the library lists its symbols.
+    std::vector<std::string> NamesOf(int subcategory) const
     {
         std::vector<std::string> names;
-        for (const StarterTableRow& row : StarterRowsWhere(objects, "SubcategoryID", std::to_string(kDeciduousTrees)))
+        for (const StarterTableRow& row : StarterRowsWhere(objects, "SubcategoryID", std::to_string(subcategory)))
             names.push_back(row["CommonName"]);
         const auto lower = [](std::string s) {
             std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -117,13 +119,14 @@ protected:
         std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
         return names;
     }
-    // The row read for name: the first whose letters begin with those of
-    // its first two words; null when none does.
+    // The row read for name: the first whose letters hold those of its
+    // first two words (the picture left of a label may read as letters
+    // too); null when none does.
     static const ReadRow* RowOf(const std::vector<ReadRow>& rows, const std::string& name)
     {
         const std::string lead = LeadingLetters(name);
         for (const ReadRow& r : rows)
-            if (r.letters.rfind(lead, 0) == 0)
+            if (r.letters.find(lead) != std::string::npos)
                 return &r;
         return nullptr;
     }
@@ -213,7 +216,9 @@ protected:
 
 TEST_F(VozuruzContentBarMilestone, DrawPlantsTreesShowsTheStarterTreesWhichClicksAndADragPlace)
 {
-    const std::vector<std::string> trees = TreeNames();
+    const std::vector<std::string> trees = NamesOf(kDeciduousTrees);
+    const std::vector<std::string> shrubs = NamesOf(kDeciduousShrubs);
+    ASSERT_GE(shrubs.size(), 3u) << "the tables hold too few deciduous shrubs";
     ASSERT_GE(trees.size(), 3u) << "the tables hold too few deciduous trees";
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
@@ -395,11 +400,158 @@ TEST_F(VozuruzContentBarMilestone, DrawPlantsTreesShowsTheStarterTreesWhichClick
     ASSERT_TRUE(input.MoveTo(input.Root(), subBox.x + 10, shrubY) && input.Sync(main, 30000));
     ASSERT_TRUE(input.MoveTo(input.Root(), subBox.x + kind->x + kind->width / 2, kindY) && input.Sync(main, 30000));
     ASSERT_TRUE(input.Click(input.Root(), subBox.x + kind->x + kind->width / 2, kindY) && input.Sync(main, 30000));
-    EXPECT_TRUE(input.WaitFor([&] {
+    // The drop-down names the library as far as its width shows it; the
+    // list holds the deciduous shrubs of the tables in their name order.
+    const bool switched = input.WaitFor([&] {
         words = BarWords();
-        return Letters(TextOf(words)).find("shrubdeciduous") != std::string::npos;
-    }, 60000)) << "the bar does not show \"Shrub - Deciduous\": " << TextOf(words);
+        rows = Rows(words);
+        missing.clear();
+        int lastY = -1;
+        for (size_t i = 1; i < shrubs.size(); ++i) {
+            const ReadRow* row = RowOf(rows, shrubs[i]);
+            if (!row || row->box.y <= lastY)
+                missing += shrubs[i] + (row ? " (out of order); " : "; ");
+            else
+                lastY = row->box.y;
+        }
+        return Letters(TextOf(words)).find("shrubdecid") != std::string::npos && missing.empty();
+    }, 60000);
+    EXPECT_TRUE(switched) << "the bar does not show the deciduous shrubs: " << missing << "the bar reads: " << TextOf(words);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-content-bar-shrubs.png")) << input.Error();
+}
+
+
+// The solid tab, the bar's fourth, shows the drawing's palette as swatches:
+// a click on one makes its colour the fill, which the property bar's fill
+// control then shows and the saved drawing holds as a solid fill; the
+// page's fill button, whose command is not built yet, is greyed.
+TEST_F(VozuruzContentBarMilestone, ASwatchOfTheSolidTabBecomesTheFillAndItsFillButtonIsGreyed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_TRUE(Away());
+    std::vector<Word> words;
+    ASSERT_TRUE(ShowTrees(words)) << "the bar does not show the trees: " << TextOf(words);
+    const Word* caption = Find(words, "Librarian");
+    ASSERT_NE(caption, nullptr);
+    const PfXRect window = input.Geometry(main);
+    const int barLeft = window.width * 3 / 4;
+
+    // The solid tab's picture: the red square in the tab strip under the
+    // caption.
+    Box red{ 1 << 20, 1 << 20, 0, 0 };
+    {
+        const PfImage shot = input.Capture(main);
+        int right = 0, bottom = 0;
+        for (int y = caption->y + caption->height; y < caption->y + caption->height + 40; ++y)
+            for (int x = barLeft; x < shot.Width(); ++x) {
+                const PfRgba p = shot.Pixel(x, y);
+                if (p.r > 150 && p.g < 90 && p.b < 90) {
+                    red.x = std::min(red.x, x);
+                    red.y = std::min(red.y, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        red.width = right - red.x + 1;
+        red.height = bottom - red.y + 1;
+    }
+    ASSERT_GT(red.width, 4) << "no solid tab under the bar's caption";
+    ASSERT_TRUE(input.Click(main, red.CentreX(), red.CentreY()) && input.Sync(main, 30000) && Away()) << input.Error();
+
+    // The swatches below the tabs: blocks of one strong colour, 7 pixels
+    // across at least.
+    const Box swatchArea{ barLeft, red.y + red.height + 4, window.width - barLeft - 2, window.height - 60 - red.y };
+    const auto strong = [](const PfRgba& c) { return std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b }) > 100; };
+    const auto same = [](const PfRgba& a, const PfRgba& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12;
+    };
+    struct Swatch {
+        Pixel at;
+        PfRgba colour;
+    };
+    std::vector<Swatch> swatches;
+    const bool shown = input.WaitFor([&] {
+        const PfImage shot = input.Capture(main);
+        swatches.clear();
+        for (int y = swatchArea.y + 3; y < swatchArea.y + swatchArea.height - 3; y += 4)
+            for (int x = swatchArea.x + 3; x < swatchArea.x + swatchArea.width - 3; x += 4) {
+                const PfRgba c = shot.Pixel(x, y);
+                bool block = strong(c);
+                for (int j = -3; j <= 3 && block; ++j)
+                    for (int i = -3; i <= 3 && block; ++i)
+                        block = same(shot.Pixel(x + i, y + j), c);
+                if (block)
+                    swatches.push_back({ { x, y }, c });
+            }
+        return swatches.size() >= 8;
+    }, 30000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-content-solid-tab.png")) << input.Error();
+    ASSERT_TRUE(shown) << "the solid tab shows no swatches";
+
+    // A swatch whose colour the property bar does not show yet: the bar's
+    // row under the tool bar, left of the bar.
+    const Box propertyBar{ 0, 50, barLeft, 40 };
+    const auto countOf = [&](const PfImage& shot, const Box& area, const PfRgba& colour) {
+        int n = 0;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                n += same(shot.Pixel(x, y), colour) ? 1 : 0;
+        return n;
+    };
+    const PfImage before = input.Capture(main);
+    const Swatch* chosen = nullptr;
+    for (const Swatch& sw : swatches)
+        if (countOf(before, propertyBar, sw.colour) == 0) {
+            chosen = &sw;
+            break;
+        }
+    ASSERT_NE(chosen, nullptr) << "every swatch's colour shows in the property bar already";
+    const PfRgba colour = chosen->colour;
+    ASSERT_TRUE(input.Click(main, chosen->at.x, chosen->at.y) && input.Sync(main, 30000) && Away()) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return countOf(input.Capture(main), propertyBar, colour) >= 20; }, 30000))
+        << "the property bar's fill does not show the swatch's colour " << int(colour.r) << "," << int(colour.g) << ","
+        << int(colour.b);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-content-solid-chosen.png")) << input.Error();
+
+    // The fill button below the swatches at the page's left: its picture
+    // drawn faded, nowhere in its own colours.
+    {
+        const PfImage picture = ButtonImage(705);
+        ASSERT_GT(picture.Width(), 0) << "no picture of the solid fill command";
+        const PfImage shot = input.Capture(main);
+        const Box below{ barLeft, window.height - 80, 70, 78 };
+        EXPECT_FALSE(FindImageIn(shot, picture, below).found) << "the fill button is not greyed";
+        bool faded = false;
+        for (int y = below.y; y + 16 <= below.y + below.height && !faded; ++y)
+            for (int x = below.x; x + 16 <= below.x + below.width && !faded; ++x) {
+                int opaque = 0, lighter = 0;
+                for (int j = 0; j < 16; ++j)
+                    for (int i = 0; i < 16; ++i) {
+                        const PfRgba c = picture.Pixel(i, j);
+                        if (c.a < 200 || c.r + c.g + c.b > 3 * 200)
+                            continue;
+                        ++opaque;
+                        const PfRgba p = shot.Pixel(x + i, y + j);
+                        const int lift = (p.r + p.g + p.b) - (c.r + c.g + c.b);
+                        lighter += lift > 30 && p.r + p.g + p.b < 3 * 238 ? 1 : 0;
+                    }
+                faded = opaque > 10 && lighter * 10 >= opaque * 8;
+            }
+        EXPECT_TRUE(faded) << "no faded picture of the fill button below the swatches";
+        KeepPart(shot, below, "vozuruz-content-solid-buttons.png");
+    }
+
+    // Saved, the drawing's fill is solid in the swatch's colour.
+    std::unique_ptr<KtDwg> dwg = SaveAndRead("fill");
+    ASSERT_TRUE(dwg);
+    EXPECT_EQ(dwg->Variables().PatternMethod, 1) << "the fill is not solid";
+    auto* palette = dynamic_cast<KtTbl_PALETTE*>(dwg->GetPalettePtr());
+    ASSERT_NE(palette, nullptr);
+    const PfColorRef rgb = palette->GetRGB(dwg->Variables().FillColor);
+    EXPECT_NEAR(int(rgb & 0xFF), colour.r, 6) << "fill row " << dwg->Variables().FillColor;
+    EXPECT_NEAR(int((rgb >> 8) & 0xFF), colour.g, 6) << "fill row " << dwg->Variables().FillColor;
+    EXPECT_NEAR(int((rgb >> 16) & 0xFF), colour.b, 6) << "fill row " << dwg->Variables().FillColor;
 }
 
 } // namespace
