@@ -556,8 +556,24 @@ TEST_F(GlyphorContentBar, TheCreateButtonOpensTheWizardWhoseSymbolTheUserLibrary
         }, 30000)) << "the wizard reads no name label: " << TextOf(read);
         ASSERT_TRUE(input.Click(wizard, label->x, label->y + label->height + 14) && input.Sync(wizard)) << input.Error();
     }
-    ASSERT_TRUE(input.Type("Gate") && input.Key("Tab") && input.Key("Home") && input.Key("Tab") && input.Key("space")
-        && input.Key("Tab") && input.Type("User") && input.Sync(wizard)) << input.Error();
+    // Tab leads to the base point list, whose first row Home chooses; the
+    // check box by its key; the library's field, left of Browse, by a click.
+    ASSERT_TRUE(input.Type("Gate") && input.Key("Tab") && input.Key("Home") && input.Key("Alt+s") && input.Sync(wizard))
+        << input.Error();
+    ASSERT_TRUE(Settled(wizard)) << "the wizard does not stand still";
+    {
+        std::vector<Word> read;
+        const Word* browse = nullptr;
+        ASSERT_TRUE(input.WaitFor([&] {
+            const fs::path png = folder.Path() / "wizard-browse.png";
+            read = input.Screenshot(wizard, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+            browse = FindWord(read, "Browse");
+            return browse != nullptr;
+        }, 30000)) << "the wizard reads no Browse: " << TextOf(read);
+        ASSERT_TRUE(input.Click(wizard, browse->x - 120, browse->y + browse->height / 2) && input.Sync(wizard))
+            << input.Error();
+        ASSERT_TRUE(input.Type("User") && input.Sync(wizard)) << input.Error();
+    }
     ASSERT_TRUE(Settled(wizard)) << "the wizard does not stand still";
     const auto clickWord = [&](const char* text, const char* shot) {
         const Word* found = nullptr;
@@ -570,8 +586,9 @@ TEST_F(GlyphorContentBar, TheCreateButtonOpensTheWizardWhoseSymbolTheUserLibrary
         }, 30000);
         EXPECT_TRUE(input.KeepScreenshot(wizard, shot)) << input.Error();
         EXPECT_NE(found, nullptr) << "the wizard reads no " << text << ": " << TextOf(read);
+        // Finish closes the wizard: the round trip goes through the main window.
         return found && input.Click(wizard, found->x + found->width / 2, found->y + found->height / 2)
-            && input.Sync(wizard);
+            && input.Sync(main);
     };
     {
         const fs::path png = folder.Path() / "wizard-name.png";

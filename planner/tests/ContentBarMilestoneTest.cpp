@@ -130,6 +130,16 @@ protected:
                 return &r;
         return nullptr;
     }
+    // The middle of the label's first word among the words read on row; the
+    // row's left part when it does not read by itself.
+    static Pixel LabelOf(const std::vector<Word>& words, const ReadRow& row, const std::string& name)
+    {
+        const std::string first = Letters(name.substr(0, name.find(' ')));
+        for (const Word& w : words)
+            if (Letters(w.text) == first && std::abs(w.y + w.height / 2 - row.box.CentreY()) <= row.box.height / 2)
+                return { w.x + w.width / 2, w.y + w.height / 2 };
+        return { row.box.x + 20, row.box.CentreY() };
+    }
     static std::string LayerName(KtDwg& dwg, int handle)
     {
         char name[256] = {};
@@ -272,7 +282,8 @@ TEST_F(VozuruzContentBarMilestone, DrawPlantsTreesShowsTheStarterTreesWhichClick
     const ReadRow* firstRow = RowOf(rows, trees[1]);
     const Pixel first{ sheet.inside.x + sheet.inside.width / 3, sheet.inside.y + sheet.inside.height / 3 };
     const int inkBefore = ShapeInkNear(input.Capture(main), first.x, first.y, 40);
-    ASSERT_TRUE(input.DoubleClick(main, firstRow->box.x + 20, firstRow->box.CentreY()));
+    const Pixel firstLabel = LabelOf(words, *firstRow, trees[1]);
+    ASSERT_TRUE(input.DoubleClick(main, firstLabel.x, firstLabel.y));
     ASSERT_TRUE(input.Sync(main, 30000));
     ASSERT_TRUE(input.MoveTo(main, first.x + 30, first.y) && input.Sync(main, 30000));
     ASSERT_TRUE(input.Click(main, first.x, first.y) && input.Sync(main, 30000));
@@ -290,7 +301,8 @@ TEST_F(VozuruzContentBarMilestone, DrawPlantsTreesShowsTheStarterTreesWhichClick
     // Pressed on its name, the pointer goes left in steps the list takes
     // one by one, so that it sees the drag begin; the drop is as soon as
     // the pointer enters the drawing.
-    const int x0 = dragged->box.x + 20, y0 = dragged->box.CentreY();
+    const Pixel draggedLabel = LabelOf(words, *dragged, draggedName);
+    const int x0 = draggedLabel.x, y0 = draggedLabel.y;
     ASSERT_TRUE(input.MoveTo(main, x0, y0) && input.Sync(main, 30000));
     ASSERT_TRUE(input.Press(1) && input.Sync(main, 30000));
     // A few short moves inside the list first: it takes a drag from the
