@@ -1,5 +1,6 @@
 #include "core/bars/KtCtl_BitmapButton.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/image.h>
 
@@ -44,6 +45,26 @@ wxBitmap CommandPicture(int command)
     return wxBitmap(image);
 }
 
+// The desktop's theme pads a button for a label: a 22-pixel button keeps
+// a column or two of its 16-pixel picture. The buttons of the pages are
+// named so that a style of thin padding reaches them and no other button.
+void MakeCompactButton(wxButton& button)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(button.GetHandle());
+    if (!widget || !GTK_IS_BUTTON(widget))
+        return;
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(css,
+            "#kt-page-button { padding: 2px; margin: 0; min-height: 0; min-width: 0; }", -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return css;
+    }();
+    (void)provider;
+    gtk_widget_set_name(widget, "kt-page-button");
+}
+
 constexpr std::uint32_t kButtonStyle = 0x2900;
 constexpr int kButtonSize = 22;
 constexpr int kCommandTipKind = 3;
@@ -57,6 +78,7 @@ bool KtCtl_BitmapButton::Create(wxWindow* parent, int commandId, int pictureId)
     if (parent) {
         button = new wxButton(parent, commandId, wxString(), wxDefaultPosition, wxSize(kButtonSize, kButtonSize),
             wxBU_EXACTFIT | wxBU_NOTEXT);
+        MakeCompactButton(*button);
         const wxBitmap picture = CommandPicture(pictureId ? pictureId : commandId);
         if (picture.IsOk())
             button->SetBitmap(picture);

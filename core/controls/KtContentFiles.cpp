@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/hv/HvFile.h"
+
 namespace {
 size_t NameStart(std::string_view path)
 {
@@ -27,8 +29,10 @@ bool KtContentFileExists(const std::string& path)
 {
     if (path.empty())
         return false;
+    // The librarian stores its libraries' paths in the stored form, its
+    // folder joined to the name by a backslash.
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+    return std::filesystem::is_regular_file(std::filesystem::path(HvFile::ToSystemPath(path)), error);
 }
 
 std::string KtContentExtension(std::string_view path)

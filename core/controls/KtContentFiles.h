@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// A regular file (not a folder, FIFO or device) at path.
+// A regular file (not a folder, FIFO or device) at path, in the stored
+// form of paths (a backslash parts folders) or the system's.
 bool KtContentFileExists(const std::string& path);
 // The extension without its dot; empty when the name has none.
 std::string KtContentExtension(std::string_view path);

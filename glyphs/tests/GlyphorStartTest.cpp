@@ -9,6 +9,7 @@
 // implementation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "tests/support/glyphor/GlyphorEditor.h"
 #include "tests/support/halvern/StarterCatalogueChecks.h"
+#include "tests/support/halvern/StarterTableRows.h"
 #include "tests/support/kt2/KtTestDrawingSlots.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -394,3 +396,254 @@ TEST_F(GlyphorStart, OptionsPensAndColorsOpensTheLayersPensAndColorsSheet)
     ASSERT_TRUE(Away() && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     EXPECT_NE(WaitForEnd(pid, 30000), -1) << "the editor did not end";
 }
+
+namespace {
+
+// The subcategory of the deciduous trees in the starter tables, whose
+// library the symbols page shows on a first start.
+constexpr int kDeciduousTrees = 1;
+
+class GlyphorContentBar : public GlyphorEditor {
+protected:
+    GlyphorContentBar() : GlyphorEditor("glyphor-content") {}
+
+    // The words read in the main window's right quarter, where the bar
+    // docks; their boxes in the main window's pixels.
+    std::vector<Word> BarWords(const char* name)
+    {
+        const fs::path png = folder.Path() / name;
+        if (!input.Screenshot(main, png.string()))
+            return {};
+        std::vector<Word> words = ReadWords(png.string());
+        const int right = input.Geometry(main).width * 3 / 4;
+        words.erase(std::remove_if(words.begin(), words.end(), [&](const Word& w) { return w.x < right; }), words.end());
+        return words;
+    }
+    // The deciduous trees' names as the tables give them.
+    static std::vector<std::string> TreeNames()
+    {
+        std::vector<std::string> names;
+        const std::vector<StarterTableRow> objects = ReadStarterRows(StarterTablesFolder(VERDIGO_SOURCE_ROOT), "objects-*");
+        for (const StarterTableRow& row : StarterRowsWhere(objects, "SubcategoryID", std::to_string(kDeciduousTrees)))
+            names.push_back(row["CommonName"]);
+        return names;
+    }
+    // The letters of a name's first two words: what reads of a label whose
+    // end the bar's edge may cut.
+    static std::string LeadingLetters(const std::string& name)
+    {
+        const size_t first = name.find(' ');
+        const size_t second = first == std::string::npos ? std::string::npos : name.find(' ', first + 1);
+        return Letters(name.substr(0, second));
+    }
+    // A line drawn across the view's middle by Draw > Lines > Line Single
+    // and two clicks; its ends kept in from and to.
+    void DrawLine()
+    {
+        ASSERT_TRUE(FindStillView()) << "the editor shows no view";
+        const Box& v = sheet.inside;
+        from = { v.x + v.width / 3, v.y + v.height / 2 };
+        to = { v.x + v.width * 2 / 3, v.y + v.height / 2 };
+        bool shown = false;
+        // The command takes its first point once it has started; on a busy
+        // machine that may come after the clicks, and a person then picks
+        // the command once more and clicks again.
+        for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+            if (attempt > 0) {
+                ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+            }
+            ASSERT_TRUE(PickFromMenu("Alt+D", { kLinesPopup, kLineSingleRow }, "glyphor-content-line-menu.png")
+                && MenusClosed()) << "Draw > Line Single could not be picked";
+            ASSERT_TRUE(input.Sync(main)) << input.Error();
+            ASSERT_TRUE(input.Click(main, from.x, from.y) && input.Sync(main) && input.Click(main, to.x, to.y)
+                && input.Sync(main) && Away()) << input.Error();
+            shown = input.WaitFor([&] { return ShapeInkNear(input.Capture(main), (from.x + to.x) / 2, from.y) > 0; }, 10000);
+        }
+        ASSERT_TRUE(shown) << "the line does not show";
+        ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    }
+
+    Pixel from, to;
+};
+
+TEST_F(GlyphorContentBar, TheFirstStartShowsTheSymbolsPageWhoseLibraryTheSaveDialogProposes)
+{
+    const std::vector<std::string> trees = TreeNames();
+    ASSERT_GE(trees.size(), 3u) << "the tables hold too few deciduous trees";
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    // The bar at the right on its symbols page: the caption, the first
+    // standard library in the drop-down and its trees in the list (the
+    // first, selected, in the highlight colour, is not read).
+    std::vector<Word> words;
+    std::string missing;
+    const bool shown = input.WaitFor([&] {
+        words = BarWords("glyphor-content-bar.png");
+        const std::string read = Letters(TextOf(words));
+        missing.clear();
+        for (size_t i = 1; i < trees.size(); ++i)
+            if (read.find(LeadingLetters(trees[i])) == std::string::npos)
+                missing += trees[i] + "; ";
+        return read.find("contentlibrarian") != std::string::npos && read.find("treedeciduous") != std::string::npos
+            && missing.empty();
+    }, 60000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-content-symbols-page.png")) << input.Error();
+    ASSERT_TRUE(shown) << "not listed: " << missing << "the bar reads: " << TextOf(words);
+
+    // A line drawn, Ctrl+S: the save dialog proposes the page's library.
+    ASSERT_NO_FATAL_FAILURE(DrawLine());
+    ASSERT_TRUE(Away() && Keys({ "Ctrl+s" })) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow(kSaveSymbolTitle, 30000);
+    ASSERT_NE(dialog, 0u) << "Ctrl+S opens no \"" << kSaveSymbolTitle << "\"";
+    ASSERT_TRUE(BoxSettled(dialog)) << "the save dialog does not settle with the keyboard";
+    std::vector<Word> read;
+    const bool proposed = input.WaitFor([&] {
+        const fs::path png = folder.Path() / "save-dialog.png";
+        read = input.Screenshot(dialog, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+        return Letters(TextOf(read)).find("treedeciduous") != std::string::npos;
+    }, 30000);
+    EXPECT_TRUE(input.KeepScreenshot(dialog, "glyphor-content-save-dialog.png")) << input.Error();
+    EXPECT_TRUE(proposed) << "the save dialog reads: " << TextOf(read);
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kSaveSymbolTitle, 30000)) << "Escape does not close the save dialog";
+}
+
+
+// The symbols page's create button: with a line of the symbol selected, a
+// click opens the creation wizard, which the keys and clicks fill in (name
+// "Gate", the lower left corner, saved in the library typed as "User", type
+// "Fence"); Finish puts the symbol into the user library, which olefile
+// reads strictly.
+TEST_F(GlyphorContentBar, TheCreateButtonOpensTheWizardWhoseSymbolTheUserLibraryThenHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    std::vector<Word> words;
+    ASSERT_TRUE(input.WaitFor([&] {
+        words = BarWords("glyphor-content-bar.png");
+        return Letters(TextOf(words)).find("treedeciduous") != std::string::npos;
+    }, 60000)) << "the bar reads: " << TextOf(words);
+    ASSERT_NO_FATAL_FAILURE(DrawLine());
+    // A click on the line selects it.
+    const Pixel middle{ (from.x + to.x) / 2, from.y };
+    ASSERT_TRUE(input.Click(main, middle.x, middle.y) && input.Sync(main) && Away()) << input.Error();
+    ASSERT_TRUE(Settled(main)) << "the editor's window does not stand still";
+
+    // The page's buttons in a row under the list: the three arrays' pictures
+    // are green; the create button follows them at the same pitch.
+    const PfXRect window = input.Geometry(main);
+    const int barLeft = window.width * 3 / 4;
+    std::vector<Box> pictures;
+    for (const Box& b : ColourPatches(input.Capture(main), { barLeft, window.height - 90, window.width - barLeft, 88 }))
+        if (b.width >= 8 && b.height >= 8 && b.width <= 24 && b.height <= 24)
+            pictures.push_back(b);
+    std::sort(pictures.begin(), pictures.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-content-line-selected.png")) << input.Error();
+    ASSERT_EQ(pictures.size(), 3u) << "the page's row does not show the three arrays' pictures";
+    const int pitch = pictures[1].CentreX() - pictures[0].CentreX();
+    ASSERT_GT(pitch, 16);
+    const Pixel create{ pictures[2].CentreX() + pitch, pictures[2].CentreY() };
+    ASSERT_TRUE(input.Click(main, create.x, create.y) && input.Sync(main)) << input.Error();
+    const PfXWindow wizard = input.WaitForWindow("Create Symbol Definition", 30000);
+    ASSERT_NE(wizard, 0u) << "the create button opens no wizard";
+    ASSERT_TRUE(input.Sync(wizard) && input.WaitUncovered(wizard) && Settled(wizard))
+        << "the wizard does not stand still";
+    EXPECT_TRUE(input.KeepScreenshot(wizard, "glyphor-content-wizard-opened.png")) << input.Error();
+
+    // The name field under its label takes the keys by a click; the name
+    // typed; the base point list to its first row; Save in Library
+    // checked, "User" typed as the library.
+    {
+        std::vector<Word> read;
+        const Word* label = nullptr;
+        ASSERT_TRUE(input.WaitFor([&] {
+            const fs::path png = folder.Path() / "wizard-opened.png";
+            read = input.Screenshot(wizard, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+            label = FindWord(read, "symbol");
+            return label != nullptr;
+        }, 30000)) << "the wizard reads no name label: " << TextOf(read);
+        ASSERT_TRUE(input.Click(wizard, label->x, label->y + label->height + 14) && input.Sync(wizard)) << input.Error();
+    }
+    // Tab leads to the base point list, whose first row Home chooses; the
+    // check box by its key; the library's field, left of Browse, by a click.
+    ASSERT_TRUE(input.Type("Gate") && input.Key("Tab") && input.Key("Home") && input.Key("Alt+s") && input.Sync(wizard))
+        << input.Error();
+    ASSERT_TRUE(Settled(wizard)) << "the wizard does not stand still";
+    {
+        std::vector<Word> read;
+        const Word* browse = nullptr;
+        ASSERT_TRUE(input.WaitFor([&] {
+            const fs::path png = folder.Path() / "wizard-browse.png";
+            read = input.Screenshot(wizard, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+            browse = FindWord(read, "Browse");
+            return browse != nullptr;
+        }, 30000)) << "the wizard reads no Browse: " << TextOf(read);
+        ASSERT_TRUE(input.Click(wizard, browse->x - 120, browse->y + browse->height / 2) && input.Sync(wizard))
+            << input.Error();
+        ASSERT_TRUE(input.Type("User") && input.Sync(wizard)) << input.Error();
+    }
+    ASSERT_TRUE(Settled(wizard)) << "the wizard does not stand still";
+    const auto clickWord = [&](const char* text, const char* shot) {
+        const Word* found = nullptr;
+        std::vector<Word> read;
+        input.WaitFor([&] {
+            const fs::path png = folder.Path() / shot;
+            read = input.Screenshot(wizard, png.string()) ? ReadWords(png.string()) : std::vector<Word>{};
+            found = FindWord(read, text);
+            return found != nullptr;
+        }, 30000);
+        EXPECT_TRUE(input.KeepScreenshot(wizard, shot)) << input.Error();
+        EXPECT_NE(found, nullptr) << "the wizard reads no " << text << ": " << TextOf(read);
+        // Finish closes the wizard: the round trip goes through the main window.
+        return found && input.Click(wizard, found->x + found->width / 2, found->y + found->height / 2)
+            && input.Sync(main);
+    };
+    {
+        const fs::path png = folder.Path() / "wizard-name.png";
+        ASSERT_TRUE(input.Screenshot(wizard, png.string())) << input.Error();
+        const std::string read = Letters(TextOf(ReadWords(png.string())));
+        EXPECT_NE(read.find("gate"), std::string::npos) << "the name does not read: " << read;
+        EXPECT_NE(read.find("lowerleftcorner"), std::string::npos) << "the base point is not the lower left corner: " << read;
+        EXPECT_NE(read.find("user"), std::string::npos) << "the library does not read: " << read;
+    }
+    ASSERT_TRUE(clickWord("Next", "glyphor-content-wizard-name.png"));
+    // A library not there yet is made once the user agrees.
+    PfXWindow ask = 0;
+    input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && w != wizard && input.TopLevel(w) == w && input.IsMapped(w) && !input.IsPopup(w)
+                && !input.Title(w).empty() && input.Title(w).rfind("About ", 0) != 0)
+                ask = w;
+        return ask != 0;
+    }, 3000);
+    if (ask != 0) {
+        ASSERT_TRUE(Settled(ask)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(ask, "glyphor-content-wizard-question.png")) << input.Error();
+        ASSERT_TRUE(input.Key("Return") && input.Sync(wizard)) << input.Error();
+    }
+
+    // The fields page: "Fence" typed as the type, Finish.
+    ASSERT_TRUE(input.WaitFor([&] {
+        const fs::path png = folder.Path() / "wizard-fields.png";
+        return input.Screenshot(wizard, png.string()) && FindWord(ReadWords(png.string()), "Hyperlink") != nullptr;
+    }, 30000)) << "Next does not lead to the fields page";
+    ASSERT_TRUE(input.Key("Alt+t") && input.Type("Fence") && input.Sync(wizard)) << input.Error();
+    ASSERT_TRUE(Settled(wizard)) << "the wizard does not stand still";
+    ASSERT_TRUE(clickWord("Finish", "glyphor-content-wizard-fields.png"));
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(wizard); }, 30000)) << "Finish does not close the wizard";
+
+    // olefile, strict, reads the user library: it holds "Gate" of type
+    // "Fence".
+    OleLibrary ole;
+    const OleEntry* gate = nullptr;
+    EXPECT_TRUE(input.WaitFor([&] {
+        ole = ReadWithOlefile(UserLibrary(), folder.Path() / "previews");
+        gate = ole.ok ? ole.Find("Gate") : nullptr;
+        return gate != nullptr;
+    }, 30000)) << "the user library holds no Gate: " << ole.output;
+    if (gate) {
+        EXPECT_EQ(gate->type, "Fence");
+        EXPECT_GT(gate->definitionBytes, 0) << "Gate has no definition";
+    }
+    EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-content-symbol-created.png")) << input.Error();
+}
+
+} // namespace
