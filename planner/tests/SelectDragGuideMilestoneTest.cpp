@@ -410,8 +410,14 @@ TEST_F(VozuruzSelectMilestone, PolygonAndFenceSelectExactlyWhatTheyEncloseAndCro
     const Pixel i0 = At(0.30, 0.06), i1 = At(0.70, 0.06), i2 = At(0.66, 0.18), i3 = At(0.34, 0.18);
     ASSERT_TRUE(Select(kSelectMarquee, "select-menu-marquee.png"));
     ASSERT_TRUE(Vertices({ i0, i1, i2, i3 })) << "Select Marquee does not end at the right click";
+    // The marquee stays drawn, dotted, once the command has ended and the
+    // pointer has gone.
+    const Pixel iTop0{ At(0.35, 0.06).x, i0.y }, iTop1{ At(0.65, 0.06).x, i0.y };
+    ASSERT_TRUE(Away()) << input.Error();
+    EXPECT_TRUE(MarqueeAlong(iTop0, iTop1, true)) << "the irregular marquee is not drawn once its command ended";
     EXPECT_TRUE(input.KeepScreenshot(main, "select-irregular-marquee.png")) << input.Error();
     ASSERT_TRUE(ClearMarquee("select-menu-start-selection-irregular.png")) << "Start Selection is not lit by the irregular marquee";
+    EXPECT_TRUE(MarqueeAlong(iTop0, iTop1, false)) << "Start Selection leaves the irregular marquee drawn";
 
     // Select by Window: a rectangle dragged above the beds becomes the
     // drawing's marquee, drawn dotted; Start Selection clears it.
@@ -609,6 +615,150 @@ TEST_F(VozuruzSessionMilestone, DISABLED_TheAboutGripsMenuMovesThePivotWhereClic
     ASSERT_NO_FATAL_FAILURE(StartDrawAndSave(saved, original));
     ASSERT_NO_FATAL_FAILURE(FenceLAndB({}, "session-fence-pivot.png"));
     ASSERT_NO_FATAL_FAILURE(MovePivot(original));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A second drawing opened by File > Open and the two windows tiled side by
+// side: a Ctrl-drag of bed A into the second window copies it there by the
+// displacement from the press to the drop, A staying; a plain drag of L
+// moves it there and takes it from here. Each drawing saved is read back.
+TEST_F(VozuruzSessionMilestone, DragsIntoTheTiledSecondDrawingCopyAWithCtrlAndMoveL)
+{
+    fs::path saved;
+    Shapes original;
+    ASSERT_NO_FATAL_FAILURE(StartDrawAndSave(saved, original));
+    const KtGeBox3d here = paper;
+    const fs::path second = saved.parent_path() / "Second.vdn";
+    KtGeBox3d there;
+    {
+        std::unique_ptr<KtDwg> empty = NewPlannerDrawing();
+        there = empty->Variables().DrawingSheet;
+        const Bytes bytes = Save(*empty);
+        std::ofstream(second, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenByName(second));
+    ASSERT_TRUE(PickFromMenu("Alt+W", { MenuRow{ 2, 0 } }, "session-window-menu.png") && MenusClosed()) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+
+    // Each half mapped on its drawing's sheet; the first drawing's is the
+    // half that shows A's top side.
+    struct Mapped {
+        Sheet sheet;
+        KtGeBox3d paper;
+        double x = 0, y = 0;
+    };
+    const auto mapHalf = [&](bool left, const KtGeBox3d& box, Mapped& out) {
+        if (!MapHalfSheet(left, box))
+            return false;
+        out = { sheet, paper, perPixelX, perPixelY };
+        return true;
+    };
+    const auto use = [&](const Mapped& m) {
+        sheet = m.sheet;
+        paper = m.paper;
+        perPixelX = m.x;
+        perPixelY = m.y;
+    };
+    const KtGeExtent& a = original.beds[0];
+    const Point aTop{ (a.Min().x + a.Max().x) / 2, a.Max().y };
+    Mapped left, right;
+    bool sessionLeft = false;
+    const bool oneShowsA = input.WaitFor([&] {
+        if (!mapHalf(true, here, left) || !mapHalf(false, here, right))
+            return false;
+        const PfImage shot = input.Capture(main);
+        use(left);
+        const bool inLeft = ShapeInkNear(shot, Screen(aTop).x, Screen(aTop).y, 2) > 0;
+        use(right);
+        const bool inRight = ShapeInkNear(shot, Screen(aTop).x, Screen(aTop).y, 2) > 0;
+        sessionLeft = inLeft;
+        return inLeft != inRight;
+    }, 30000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "session-tiled.png")) << input.Error();
+    ASSERT_TRUE(oneShowsA) << "the tiled windows do not show A in one of them";
+    Mapped source = sessionLeft ? left : right, target;
+    ASSERT_TRUE(mapHalf(!sessionLeft, there, target)) << "the second drawing's window shows no sheet";
+    use(source);
+    // An empty spot of a window's sheet, above the beds: a click there makes
+    // its drawing the active one and selects nothing.
+    const auto activate = [&](const Mapped& m) {
+        use(m);
+        const Pixel spot = Screen({ m.paper.Min().x + 0.5 * (m.paper.Max().x - m.paper.Min().x),
+            m.paper.Min().y + 0.92 * (m.paper.Max().y - m.paper.Min().y) });
+        return Click(spot) && Away() && StandsStill(main);
+    };
+    // Selected by a click on its side: the grips show in that window.
+    const auto selectAt = [&](const Mapped& m, Point on) {
+        if (!activate(m) || !Click(Screen(on)) || !Away())
+            return false;
+        return input.WaitFor([&] {
+            const Box grips = GripsIn(input.Capture(main), sessionLeft);
+            return grips.width > 10;
+        }, 20000);
+    };
+    // The displacement from the press in the first window to the drop in
+    // the second, in drawing units, and how far the drop may snap from it:
+    // a few pixels and half the grid.
+    const auto displacement = [&](Pixel from, Pixel to) {
+        use(source);
+        const Point w0 = World(from);
+        use(target);
+        const Point w1 = World(to);
+        use(source);
+        return Point{ w1.x - w0.x, w1.y - w0.y };
+    };
+    const double reach = 12 * std::max(source.x, target.x) + kPlannerGrid / 2;
+
+    // Ctrl and a drag of A: a copy there, A here.
+    ASSERT_TRUE(selectAt(source, aTop)) << "a click on A's side selects nothing";
+    EXPECT_TRUE(input.KeepScreenshot(main, "session-a-selected.png")) << input.Error();
+    lastGrips = Box{ 0, 0, 0, 0 };
+    Pixel from, to;
+    ASSERT_TRUE(DragAcross(sessionLeft, true, &from, &to)) << "A's grips do not show: " << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "session-a-copied-across.png")) << input.Error();
+    const Point moveA = displacement(from, to);
+    const Shapes withA = SavedWhen(second, [](const Shapes& s) { return s.beds.size() == 1; });
+    ASSERT_EQ(withA.beds.size(), 1u) << "Ctrl and a drag brought no copy of A into the second drawing";
+    EXPECT_TRUE(withA.lines.empty()) << "the copy brought more than A";
+    {
+        const KtGeExtent& copy = withA.beds[0];
+        const double dx = copy.Min().x - a.Min().x, dy = copy.Min().y - a.Min().y;
+        EXPECT_NEAR(copy.Max().x - a.Max().x, dx, 1e-9) << "the copy is not A moved by one displacement";
+        EXPECT_NEAR(copy.Max().y - a.Max().y, dy, 1e-9) << "the copy is not A moved by one displacement";
+        EXPECT_NEAR(dx, moveA.x, reach) << "the copy does not lie where it was dropped";
+        EXPECT_NEAR(dy, moveA.y, reach) << "the copy does not lie where it was dropped";
+    }
+
+    // A plain drag of L, pressed a quarter along it: moved there.
+    const auto& l = original.lines[0];
+    const Point lQuarter{ l[0] + 0.25 * (l[2] - l[0]), l[1] + 0.25 * (l[3] - l[1]) };
+    ASSERT_TRUE(selectAt(source, lQuarter)) << "a click on L selects nothing";
+    EXPECT_TRUE(input.KeepScreenshot(main, "session-l-selected.png")) << input.Error();
+    {
+        use(source);
+        from = Screen(lQuarter);
+        to = { from.x + (sessionLeft ? 1 : -1) * int(input.Geometry(main).width) / 2, from.y };
+        ASSERT_TRUE(input.Drag(main, from.x, from.y, to.x, to.y, 1, 40) && input.Sync(main) && Away()) << input.Error();
+    }
+    EXPECT_TRUE(input.KeepScreenshot(main, "session-l-moved-across.png")) << input.Error();
+    const Point moveL = displacement(from, to);
+    const Shapes withL = SavedWhen(second, [](const Shapes& s) { return s.lines.size() == 1; });
+    ASSERT_EQ(withL.lines.size(), 1u) << "the drag brought L not into the second drawing";
+    ASSERT_EQ(withL.beds.size(), 1u);
+    {
+        const auto& moved = withL.lines[0];
+        const double dx = moved[0] - l[0], dy = moved[1] - l[1];
+        EXPECT_NEAR(moved[2] - l[2], dx, 1e-9) << "the line there is not L moved by one displacement";
+        EXPECT_NEAR(moved[3] - l[3], dy, 1e-9) << "the line there is not L moved by one displacement";
+        EXPECT_NEAR(dx, moveL.x, reach) << "L does not lie where it was dropped";
+        EXPECT_NEAR(dy, moveL.y, reach) << "L does not lie where it was dropped";
+    }
+    // Here: A and B as drawn, L gone.
+    ASSERT_TRUE(activate(source)) << input.Error();
+    const Shapes rest = SavedWhen(saved, [](const Shapes& s) { return s.lines.empty(); });
+    EXPECT_TRUE(rest.lines.empty()) << "the move left L in the drawing it came from";
+    ASSERT_EQ(rest.beds.size(), 2u) << "the drawing it came from lost a bed";
+    EXPECT_TRUE(Same(rest.beds[0], original.beds[0]) && Same(rest.beds[1], original.beds[1])) << "the beds here moved";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
