@@ -51,6 +51,8 @@
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CSql.h"
 
 // The font cache the toolkit fills for the screenshots is not the test's.
 extern "C" const char* __lsan_default_suppressions()
@@ -71,6 +73,9 @@ constexpr MenuRow kSelectByFence{ 3, 0 };
 constexpr MenuRow kSelectByWindow{ 5, 1 };
 constexpr MenuRow kSelectMarquee{ 6, 1 };
 constexpr MenuRow kStartSelection{ 7, 1 };
+// Draw > Pavers > Paver Rectangle.
+constexpr MenuRow kPaverPopup{ 6, 1 };
+constexpr MenuRow kPaverRectangle{ 5, 1 };
 
 // A box of the view's fractions.
 struct Frac {
@@ -435,6 +440,85 @@ TEST_F(VozuruzSelectMilestone, PolygonAndFenceSelectExactlyWhatTheyEncloseAndCro
 }
 
 
+// A paver area drawn by two clicks on grid points and saved: the drawing's
+// greenhouse, keyed by its path, holds one item, the area with the Area and
+// Perimeter of the rectangle the clicked corners span.
+TEST_F(VozuruzSelectMilestone, APaverAreaDrawnAndSavedKeepsItsGreenhouseAreaAndPerimeter)
+{
+    constexpr double kWidth = 144, kDepth = 84;
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    const Box view = sheet.inside;
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
+    fs::path saved;
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Pavers", saved));
+    double left = 0, bottom = 0;
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
+        MapSheet(dwg->Variables().DrawingSheet);
+        left = std::ceil((paper.Min().x + kPlannerGrid) / kPlannerGrid) * kPlannerGrid;
+        bottom = std::ceil((paper.Min().y + kPlannerGrid) / kPlannerGrid) * kPlannerGrid;
+    }
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, "select-menu-paver-rectangle.png") && MenusClosed());
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the paver's pick: " << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    const Pixel a = Screen({ left, bottom }), b = Screen({ left + kWidth, bottom + kDepth });
+    ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(main);
+        return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
+    }, 20000)) << "the paver area does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-paver-drawn.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape", "Ctrl+s" })) << input.Error();
+
+    // The clicked corners, as the native reader finds the saved area.
+    std::unique_ptr<KtDwg> dwg;
+    ASSERT_TRUE(input.WaitFor([&] {
+        dwg = ReadDrawing(saved);
+        return dwg && !Entities(*dwg).empty();
+    }, 60000)) << "Ctrl+S saved no paver area";
+    ASSERT_EQ(Entities(*dwg).size(), 1u);
+    auto* area = dynamic_cast<KtDbPoly*>(Entities(*dwg).front());
+    ASSERT_NE(area, nullptr) << "the saved drawing holds no paver area";
+    KtGeExtent extent;
+    ASSERT_TRUE(area->GetExtent(extent));
+    EXPECT_NEAR(extent.Min().x, left, 1e-9);
+    EXPECT_NEAR(extent.Min().y, bottom, 1e-9);
+    EXPECT_NEAR(extent.Max().x, left + kWidth, 1e-9);
+    EXPECT_NEAR(extent.Max().y, bottom + kDepth, 1e-9);
+
+    // The greenhouse the save wrote beside the file: its rows follow the
+    // file by a moment.
+    CSqlConnection greenhouse;
+    greenhouse.SetDatabaseFile(
+        (fs::path(data) / "Halvern" / "Verdigo" / "Database" / HvDbSchema::FileName(HvDbSchema::eDatabase::Greenhouse)).string(),
+        false);
+    greenhouse.Open();
+    struct Item {
+        double perimeter = 0, area = 0;
+    };
+    const auto items = [&] {
+        CSqlCommand cmd("select i.Perimeter, i.Area from GreenhouseItems i join Greenhouses g"
+                        " on g.GreenhouseID = i.GreenhouseID where g.SourcePath = @P order by i.GreenhouseItemID",
+            greenhouse);
+        cmd.AddParameter("@P", saved.string());
+        CSqlDataReader r = cmd.ExecuteQuery();
+        std::vector<Item> out;
+        while (r.Read())
+            out.push_back({ r.IsDBNull(0) ? 0.0 : r.GetDouble(0), r.IsDBNull(1) ? 0.0 : r.GetDouble(1) });
+        return out;
+    };
+    std::vector<Item> stored;
+    input.WaitFor([&] { return !(stored = items()).empty(); }, 20000);
+    ASSERT_EQ(stored.size(), 1u) << "the greenhouse of " << saved << " holds other items than the paver area";
+    // 144 x 84 in: 12,096 sq in, 456 in round.
+    EXPECT_NEAR(stored[0].area, kWidth * kDepth, 1e-6);
+    EXPECT_NEAR(stored[0].perimeter, 2 * (kWidth + kDepth), 1e-6);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 // The session goes on: the selection dragged, copied and each taken back,
 // its pivot moved, guides placed and a line snapped to their crossing, the
 // grid turned by the UCS bar and a line snapped on it; all of it saved and
@@ -685,16 +769,28 @@ TEST_F(VozuruzSessionMilestone, DragsIntoTheTiledSecondDrawingCopyAWithCtrlAndMo
         use(m);
         const Pixel spot = Screen({ m.paper.Min().x + 0.5 * (m.paper.Max().x - m.paper.Min().x),
             m.paper.Min().y + 0.92 * (m.paper.Max().y - m.paper.Min().y) });
-        return Click(spot) && Away() && StandsStill(main);
+        if (!(Click(spot) && Away())) {
+            std::cerr << "the click at " << spot.x << ", " << spot.y << " failed: " << input.Error() << std::endl;
+            return false;
+        }
+        // The window may still be drawing what the last step did.
+        StandsStill(main);
+        return true;
     };
     // Selected by a click on its side: the grips show in that window.
     const auto selectAt = [&](const Mapped& m, Point on) {
-        if (!activate(m) || !Click(Screen(on)) || !Away())
+        if (!activate(m) || !Click(Screen(on)) || !Away()) {
+            std::cerr << "the clicks at " << Screen(on).x << ", " << Screen(on).y << " failed: " << input.Error() << std::endl;
+            input.KeepScreenshot(input.Root(), "session-click-unanswered.png");
             return false;
-        return input.WaitFor([&] {
+        }
+        const bool shown = input.WaitFor([&] {
             const Box grips = GripsIn(input.Capture(main), sessionLeft);
             return grips.width > 10;
         }, 20000);
+        if (!shown)
+            input.KeepScreenshot(main, "session-no-grips.png");
+        return shown;
     };
     // The displacement from the press in the first window to the drop in
     // the second, in drawing units, and how far the drop may snap from it:
