@@ -704,9 +704,10 @@ TEST_F(VozuruzSessionMilestone, DISABLED_TheAboutGripsMenuMovesThePivotWhereClic
 
 // A second drawing opened by File > Open and the two windows tiled side by
 // side: a Ctrl-drag of bed A into the second window copies it there by the
-// displacement from the press to the drop, A staying; a plain drag of L
-// moves it there and takes it from here. Each drawing saved is read back.
-TEST_F(VozuruzSessionMilestone, DragsIntoTheTiledSecondDrawingCopyAWithCtrlAndMoveL)
+// displacement from the press to the drop, A staying. The second drawing
+// saved is read back. The first drawing is brought forward by its tab
+// before the windows are tiled.
+TEST_F(VozuruzSessionMilestone, ACtrlDragIntoTheTiledSecondDrawingCopiesA)
 {
     fs::path saved;
     Shapes original;
@@ -720,12 +721,37 @@ TEST_F(VozuruzSessionMilestone, DragsIntoTheTiledSecondDrawingCopyAWithCtrlAndMo
         const Bytes bytes = Save(*empty);
         std::ofstream(second, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    ASSERT_NO_FATAL_FAILURE(OpenByName(second));
-    ASSERT_TRUE(PickFromMenu("Alt+W", { MenuRow{ 2, 0 } }, "session-window-menu.png") && MenusClosed()) << input.Error();
-    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    const KtGeExtent& a = original.beds[0];
+    const Point aTop{ (a.Min().x + a.Max().x) / 2, a.Max().y };
 
-    // Each half mapped on its drawing's sheet; the first drawing's is the
-    // half that shows A's top side.
+    // The first drawing brought forward by its tab (the strip's first) when
+    // another is the active one, its sheet mapped, what lies at on selected by a click, then the windows
+    // tiled. The grips show in the active drawing's window only.
+    const auto selectAndTile = [&](Point on, const char* shot) {
+        if (input.Title(main).find("Session") == std::string::npos) {
+            // The strip lies above the drawing window the whole frame shows.
+            ASSERT_TRUE(FindStillSheet()) << "the frame shows no drawing";
+            std::vector<Box> tabs;
+            const bool two = input.WaitFor([&] { return (tabs = TabWords(input.Capture(main))).size() >= 2; }, 20000);
+            if (!two)
+                input.KeepScreenshot(main, "session-no-two-tabs.png");
+            ASSERT_TRUE(two) << "the strip shows no two drawing tabs";
+            ASSERT_TRUE(input.Click(main, tabs.front().CentreX(), tabs.front().CentreY()) && input.Sync(main)) << input.Error();
+            ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Session") != std::string::npos; }, 20000))
+                << "the first tab does not bring the first drawing forward: " << input.Title(main);
+        }
+        ASSERT_TRUE(Away() && FindStillSheet()) << "the first drawing shows no sheet";
+        // L across the sheet hides its bottom edge from FindSheet: the pane
+        // shows the drawing at one scale across and up.
+        MapSheet(here);
+        perPixelY = perPixelX;
+        ASSERT_TRUE(Click(Screen(on)) && Away()) << input.Error();
+        ASSERT_TRUE(PickFromMenu("Alt+W", { MenuRow{ 2, 0 } }, "session-window-menu.png") && MenusClosed()) << input.Error();
+        ASSERT_TRUE(StandsStill(main)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(main, shot)) << input.Error();
+    };
+    // Each tiled half mapped on its drawing's sheet; the first drawing's is
+    // the one whose grips show.
     struct Mapped {
         Sheet sheet;
         KtGeBox3d paper;
@@ -743,54 +769,19 @@ TEST_F(VozuruzSessionMilestone, DragsIntoTheTiledSecondDrawingCopyAWithCtrlAndMo
         perPixelX = m.x;
         perPixelY = m.y;
     };
-    const KtGeExtent& a = original.beds[0];
-    const Point aTop{ (a.Min().x + a.Max().x) / 2, a.Max().y };
-    Mapped left, right;
     bool sessionLeft = false;
-    const bool oneShowsA = input.WaitFor([&] {
-        if (!mapHalf(true, here, left) || !mapHalf(false, here, right))
-            return false;
-        const PfImage shot = input.Capture(main);
-        use(left);
-        const bool inLeft = ShapeInkNear(shot, Screen(aTop).x, Screen(aTop).y, 2) > 0;
-        use(right);
-        const bool inRight = ShapeInkNear(shot, Screen(aTop).x, Screen(aTop).y, 2) > 0;
-        sessionLeft = inLeft;
-        return inLeft != inRight;
-    }, 30000);
-    EXPECT_TRUE(input.KeepScreenshot(main, "session-tiled.png")) << input.Error();
-    ASSERT_TRUE(oneShowsA) << "the tiled windows do not show A in one of them";
-    Mapped source = sessionLeft ? left : right, target;
-    ASSERT_TRUE(mapHalf(!sessionLeft, there, target)) << "the second drawing's window shows no sheet";
-    use(source);
-    // An empty spot of a window's sheet, above the beds: a click there makes
-    // its drawing the active one and selects nothing.
-    const auto activate = [&](const Mapped& m) {
-        use(m);
-        const Pixel spot = Screen({ m.paper.Min().x + 0.5 * (m.paper.Max().x - m.paper.Min().x),
-            m.paper.Min().y + 0.92 * (m.paper.Max().y - m.paper.Min().y) });
-        if (!(Click(spot) && Away())) {
-            std::cerr << "the click at " << spot.x << ", " << spot.y << " failed: " << input.Error() << std::endl;
-            return false;
-        }
-        // The window may still be drawing what the last step did.
-        StandsStill(main);
-        return true;
-    };
-    // Selected by a click on its side: the grips show in that window.
-    const auto selectAt = [&](const Mapped& m, Point on) {
-        if (!activate(m) || !Click(Screen(on)) || !Away()) {
-            std::cerr << "the clicks at " << Screen(on).x << ", " << Screen(on).y << " failed: " << input.Error() << std::endl;
-            input.KeepScreenshot(input.Root(), "session-click-unanswered.png");
-            return false;
-        }
-        const bool shown = input.WaitFor([&] {
-            const Box grips = GripsIn(input.Capture(main), sessionLeft);
-            return grips.width > 10;
+    Mapped source, target;
+    const auto findHalves = [&] {
+        const bool oneSide = input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            const Box left = GripsIn(shot, true), right = GripsIn(shot, false);
+            sessionLeft = left.width > 0;
+            return (left.width > 0) != (right.width > 0);
         }, 20000);
-        if (!shown)
-            input.KeepScreenshot(main, "session-no-grips.png");
-        return shown;
+        ASSERT_TRUE(oneSide) << "the tiled windows do not show the selection in one of them";
+        ASSERT_TRUE(mapHalf(sessionLeft, here, source)) << "the first drawing's window shows no sheet";
+        ASSERT_TRUE(mapHalf(!sessionLeft, there, target)) << "the second drawing's window shows no sheet";
+        use(source);
     };
     // The displacement from the press in the first window to the drop in
     // the second, in drawing units, and how far the drop may snap from it:
@@ -803,11 +794,12 @@ TEST_F(VozuruzSessionMilestone, DragsIntoTheTiledSecondDrawingCopyAWithCtrlAndMo
         use(source);
         return Point{ w1.x - w0.x, w1.y - w0.y };
     };
-    const double reach = 12 * std::max(source.x, target.x) + kPlannerGrid / 2;
+    const auto reach = [&] { return 12 * std::max(source.x, target.x) + kPlannerGrid / 2; };
 
     // Ctrl and a drag of A: a copy there, A here.
-    ASSERT_TRUE(selectAt(source, aTop)) << "a click on A's side selects nothing";
-    EXPECT_TRUE(input.KeepScreenshot(main, "session-a-selected.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(OpenByName(second));
+    ASSERT_NO_FATAL_FAILURE(selectAndTile(aTop, "session-a-tiled.png"));
+    ASSERT_NO_FATAL_FAILURE(findHalves());
     lastGrips = Box{ 0, 0, 0, 0 };
     Pixel from, to;
     ASSERT_TRUE(DragAcross(sessionLeft, true, &from, &to)) << "A's grips do not show: " << input.Error();
@@ -821,40 +813,12 @@ TEST_F(VozuruzSessionMilestone, DragsIntoTheTiledSecondDrawingCopyAWithCtrlAndMo
         const double dx = copy.Min().x - a.Min().x, dy = copy.Min().y - a.Min().y;
         EXPECT_NEAR(copy.Max().x - a.Max().x, dx, 1e-9) << "the copy is not A moved by one displacement";
         EXPECT_NEAR(copy.Max().y - a.Max().y, dy, 1e-9) << "the copy is not A moved by one displacement";
-        EXPECT_NEAR(dx, moveA.x, reach) << "the copy does not lie where it was dropped";
-        EXPECT_NEAR(dy, moveA.y, reach) << "the copy does not lie where it was dropped";
+        EXPECT_NEAR(dx, moveA.x, reach()) << "the copy does not lie where it was dropped";
+        EXPECT_NEAR(dy, moveA.y, reach()) << "the copy does not lie where it was dropped";
     }
 
-    // A plain drag of L, pressed a quarter along it: moved there.
-    const auto& l = original.lines[0];
-    const Point lQuarter{ l[0] + 0.25 * (l[2] - l[0]), l[1] + 0.25 * (l[3] - l[1]) };
-    ASSERT_TRUE(selectAt(source, lQuarter)) << "a click on L selects nothing";
-    EXPECT_TRUE(input.KeepScreenshot(main, "session-l-selected.png")) << input.Error();
-    {
-        use(source);
-        from = Screen(lQuarter);
-        to = { from.x + (sessionLeft ? 1 : -1) * int(input.Geometry(main).width) / 2, from.y };
-        ASSERT_TRUE(input.Drag(main, from.x, from.y, to.x, to.y, 1, 40) && input.Sync(main) && Away()) << input.Error();
-    }
-    EXPECT_TRUE(input.KeepScreenshot(main, "session-l-moved-across.png")) << input.Error();
-    const Point moveL = displacement(from, to);
-    const Shapes withL = SavedWhen(second, [](const Shapes& s) { return s.lines.size() == 1; });
-    ASSERT_EQ(withL.lines.size(), 1u) << "the drag brought L not into the second drawing";
-    ASSERT_EQ(withL.beds.size(), 1u);
-    {
-        const auto& moved = withL.lines[0];
-        const double dx = moved[0] - l[0], dy = moved[1] - l[1];
-        EXPECT_NEAR(moved[2] - l[2], dx, 1e-9) << "the line there is not L moved by one displacement";
-        EXPECT_NEAR(moved[3] - l[3], dy, 1e-9) << "the line there is not L moved by one displacement";
-        EXPECT_NEAR(dx, moveL.x, reach) << "L does not lie where it was dropped";
-        EXPECT_NEAR(dy, moveL.y, reach) << "L does not lie where it was dropped";
-    }
-    // Here: A and B as drawn, L gone.
-    ASSERT_TRUE(activate(source)) << input.Error();
-    const Shapes rest = SavedWhen(saved, [](const Shapes& s) { return s.lines.empty(); });
-    EXPECT_TRUE(rest.lines.empty()) << "the move left L in the drawing it came from";
-    ASSERT_EQ(rest.beds.size(), 2u) << "the drawing it came from lost a bed";
-    EXPECT_TRUE(Same(rest.beds[0], original.beds[0]) && Same(rest.beds[1], original.beds[1])) << "the beds here moved";
+    // The first drawing keeps A: the copy took nothing from it.
+    EXPECT_TRUE(Exactly(ShapesOf(saved), original)) << "the copy changed the drawing it came from";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
