@@ -10,8 +10,9 @@
 // saved then lacks as the native reader finds it, and Ctrl+Z brings them
 // back at their coordinates. The planner started again opens the saved
 // drawing by File > Open; there Select Marquee keeps an irregular marquee,
-// which lights Edit > Select > Start Selection, and Select by Window a
-// rectangular one, drawn dotted: Start Selection clears each.
+// which stays drawn, dotted, once its command has ended and lights Edit >
+// Select > Start Selection, and Select by Window a rectangular one, drawn
+// dotted: Start Selection clears each.
 //
 // The session goes on in a second start on the test's keys: L and B
 // selected by the fence, a press inside their grips and a drag of 100
@@ -23,7 +24,10 @@
 // line snapped on it lies on the turned grid, and the table's "World" turns
 // it back. Saved, left, started again and opened by File > Open, the drawing
 // holds all of it as the native reader finds it. Apart, on its own drawing:
-// the about grip's menu moves the selection's pivot where clicked.
+// the about grip's menu moves the selection's pivot where clicked; a second
+// drawing opened beside the first and the two tiled, a Ctrl-drag copies A
+// into it; and a paver area drawn and saved keeps its greenhouse Area and
+// Perimeter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -725,8 +729,9 @@ TEST_F(VozuruzSessionMilestone, ACtrlDragIntoTheTiledSecondDrawingCopiesA)
     const Point aTop{ (a.Min().x + a.Max().x) / 2, a.Max().y };
 
     // The first drawing brought forward by its tab (the strip's first) when
-    // another is the active one, its sheet mapped, what lies at on selected by a click, then the windows
-    // tiled. The grips show in the active drawing's window only.
+    // another is the active one, its sheet mapped, what lies at on selected
+    // by a click, then the windows tiled. The grips show in the active
+    // drawing's window only.
     const auto selectAndTile = [&](Point on, const char* shot) {
         if (input.Title(main).find("Session") == std::string::npos) {
             // The strip lies above the drawing window the whole frame shows.
