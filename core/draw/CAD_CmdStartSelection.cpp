@@ -23,7 +23,8 @@ constexpr uint32_t kMarqueeRequest = kGetOnce | kGetDrag | kGetBox;
 constexpr uint32_t kAreaRequest = kGetOnce;
 constexpr uint32_t kIrrMarqueeRequest = kGetOnce | kGetLock | kGetBox;
 
-constexpr int kRoadIds[] = { kCmdCommand93, kCmdCommand102, kCmdCommand107, kCmdSelectMarquee, kCmdStartSelection };
+constexpr int kRoadIds[] = { kCmdCommand93, kCmdSelect, kCmdCommand102, kCmdCommand107, kCmdSelectMarquee,
+    kCmdStartSelection };
 
 long PerformSelection(int id, int /*code*/, long /*value*/)
 {

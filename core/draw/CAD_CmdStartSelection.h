@@ -10,7 +10,7 @@
 // could not be started.
 int CAD_CmdStartSelection(int id);
 
-// Makes the road reach CAD_CmdStartSelection for 93, 102, 107, 108 and 131
+// Makes the road reach CAD_CmdStartSelection for 93, 101, 102, 107, 108 and 131
 // (every drawing program does at its start), and takes that away again.
 void KtInstallSelectionCommands();
 void KtRemoveSelectionCommands();

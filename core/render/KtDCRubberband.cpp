@@ -352,7 +352,10 @@ void KtDC::Rubberband(unsigned parts)
 {
     if (!(parts & kAllParts & ~m_rbandShown))
         return;
-    const unsigned want = (parts | kPartCursor | kPartGrips) & kAllParts & ~m_rbandShown;
+    // The drawing's marquee is its own, as the grips are: whatever took the
+    // parts away, it comes back with them (drawn only while the drawing has
+    // one).
+    const unsigned want = (parts | kPartCursor | kPartGrips | kPartMarquee) & kAllParts & ~m_rbandShown;
     m_rbandShown |= DrawRubberband(want, 0);
 }
 

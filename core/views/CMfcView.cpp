@@ -93,8 +93,10 @@ constexpr uint32_t kKtViewNoCursor = 0x100;
 constexpr uint32_t kKtViewResized = 0x800;
 // The snap kind of a point that was not snapped.
 constexpr unsigned kSnapKindNoSnap = 10;
-// Rubber-band parts: the full-screen cursor, every part.
+// Rubber-band parts: the full-screen cursor, the drawing's marquee, every
+// part.
 constexpr unsigned kCursorPart = 0x01;
+constexpr unsigned kMarqueePart = 0x10;
 constexpr unsigned kAllRubberbandParts = 0x1F;
 // The first scene of a plan view keeps its box, that of a 3D view the view.
 constexpr uint32_t kSceneBox = 1;
@@ -1119,13 +1121,17 @@ bool CMfcView::SetFullScreenCursor(const CPoint* point, const KtGePoint3d* world
     const bool commandWants = command && command->IsAutoSnap();
     if ((!commandWants && !cursor.shown) || (m_view && (m_view->Flags() & kKtViewNoCursor)))
         return true;
+    // The pane whose parts went with its cursor.
+    CMfcView* erased = nullptr;
     if (cursor.shown && state.cursorOwner) {
         const bool sameSecond = (!cursor.hasSecond && !second)
             || (cursor.hasSecond && second && SamePoint(cursor.second, *second));
         const bool keep = state.cursorOwner == this && cursor.snapKind != kSnapKindNoSnap && world
             && SamePoint(cursor.world, *world) && sameSecond;
-        if (!keep)
+        if (!keep) {
             state.cursorOwner->Unrubberband();
+            erased = state.cursorOwner;
+        }
     }
     const bool autoSnap = KtIni::GetBool(kAutoSnap);
     KtApp* app = KtGetApp();
@@ -1150,6 +1156,11 @@ bool CMfcView::SetFullScreenCursor(const CPoint* point, const KtGePoint3d* world
     } else {
         cursor.shown = 0;
     }
+    // The cursor took the drawing's marquee (and the grips) with it: a pane
+    // whose cursor is not drawn again gets them back now, not at its next
+    // move.
+    if (erased && erased->m_dc && !(cursor.shown && erased == this))
+        erased->m_dc->Rubberband(kMarqueePart);
     return true;
 }
 

@@ -70,15 +70,7 @@ protected:
     void OpenTheDrawing() { OpenTheDrawing(Drawing()); }
     void OpenTheDrawing(const std::filesystem::path& path)
     {
-        ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
-        const PfXWindow open = WaitForOpenBox();
-        ASSERT_NE(open, 0u) << "no open box";
-        ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
-        ASSERT_TRUE(input.Type(path.filename().string()) && input.Key("Return")) << input.Error();
-        const std::string stem = path.stem().string();
-        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find(stem) != std::string::npos; }, 30000))
-            << "the drawing did not open: " << input.Title(main);
-        ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+        ASSERT_NO_FATAL_FAILURE(OpenByName(path));
         ASSERT_TRUE(FindStillSheet()) << "the opened drawing shows no sheet";
         MapSheet(sheetBox);
     }
@@ -147,57 +139,6 @@ protected:
             return false;
         return dragged && Away();
     }
-    // The green of the grips' handles in the half of the main window left
-    // (or right) of its middle: their bounding box, width 0 for none.
-    Box GripsIn(const PfImage& shot, bool left) const
-    {
-        const int half = shot.Width() / 2;
-        int x0 = shot.Width(), y0 = shot.Height(), x1 = -1, y1 = -1;
-        // Below the bars and above the status bar: the panes.
-        for (int y = sheet.inside.y - 40; y < shot.Height() - 30; ++y)
-            for (int x = left ? 0 : half; x < (left ? half : shot.Width()); ++x) {
-                // The handles are filled squares: green with green two
-                // pixels away on the four diagonals (the axes' marks are
-                // lines and arrow heads).
-                const auto green = [&](int u, int v) {
-                    const PfRgba c = shot.Pixel(std::clamp(u, 0, shot.Width() - 1), std::clamp(v, 0, shot.Height() - 1));
-                    return c.g > 150 && c.r < 100 && c.b < 100;
-                };
-                if (green(x, y) && green(x - 2, y - 2) && green(x + 2, y - 2) && green(x - 2, y + 2)
-                    && green(x + 2, y + 2)) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
-            }
-        return x1 < 0 ? Box{ 0, 0, 0, 0 } : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
-    }
-    // A drag from inside the grips of the selection shown in the source
-    // half to the same place of the other half, with Ctrl for a copy.
-    // The grips show only in the active drawing's window: once the drop
-    // made the other one active, the place they showed at is pressed.
-    bool DragAcross(bool sourceLeft, bool ctrl)
-    {
-        Box grips;
-        if (input.WaitFor([&] {
-                grips = GripsIn(input.Capture(main), sourceLeft);
-                return grips.width > 20 && grips.height > 20;
-            }, lastGrips.width > 0 ? 3000 : 20000))
-            lastGrips = grips;
-        else if (lastGrips.width > 0)
-            grips = lastGrips;
-        else
-            return false;
-        const int x = grips.x + grips.width / 4, y = grips.y + grips.height / 2;
-        const int across = (sourceLeft ? 1 : -1) * input.Geometry(main).width / 2;
-        if (ctrl && !(input.MoveTo(main, x, y) && input.KeyDown("Ctrl") && input.Sync(main)))
-            return false;
-        const bool dragged = input.Drag(main, x, y, x + across, y, 1, 40) && input.Sync(main);
-        if (ctrl && !(input.KeyUp("Ctrl") && input.Sync(main)))
-            return false;
-        return dragged && Away();
-    }
     // Whether to has the two lines of from moved by one displacement.
     static bool SameShape(const Lines& from, const Lines& to)
     {
@@ -224,7 +165,6 @@ protected:
 
     KtGeBox3d sheetBox;
     Lines original;
-    Box lastGrips{ 0, 0, 0, 0 };
 };
 
 TEST_F(VozuruzDragSelection, APressInsideTheGripsDragsTheSelectionCtrlCopiesAndEachIsOneUndoStep)

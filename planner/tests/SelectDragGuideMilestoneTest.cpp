@@ -10,8 +10,9 @@
 // saved then lacks as the native reader finds it, and Ctrl+Z brings them
 // back at their coordinates. The planner started again opens the saved
 // drawing by File > Open; there Select Marquee keeps an irregular marquee,
-// which lights Edit > Select > Start Selection, and Select by Window a
-// rectangular one, drawn dotted: Start Selection clears each.
+// which stays drawn, dotted, once its command has ended and lights Edit >
+// Select > Start Selection, and Select by Window a rectangular one, drawn
+// dotted: Start Selection clears each.
 //
 // The session goes on in a second start on the test's keys: L and B
 // selected by the fence, a press inside their grips and a drag of 100
@@ -23,7 +24,10 @@
 // line snapped on it lies on the turned grid, and the table's "World" turns
 // it back. Saved, left, started again and opened by File > Open, the drawing
 // holds all of it as the native reader finds it. Apart, on its own drawing:
-// the about grip's menu moves the selection's pivot where clicked.
+// the about grip's menu moves the selection's pivot where clicked; a second
+// drawing opened beside the first and the two tiled, a Ctrl-drag copies A
+// into it; and a paver area drawn and saved keeps its greenhouse Area and
+// Perimeter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +55,8 @@
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CSql.h"
 
 // The font cache the toolkit fills for the screenshots is not the test's.
 extern "C" const char* __lsan_default_suppressions()
@@ -71,6 +77,9 @@ constexpr MenuRow kSelectByFence{ 3, 0 };
 constexpr MenuRow kSelectByWindow{ 5, 1 };
 constexpr MenuRow kSelectMarquee{ 6, 1 };
 constexpr MenuRow kStartSelection{ 7, 1 };
+// Draw > Pavers > Paver Rectangle.
+constexpr MenuRow kPaverPopup{ 6, 1 };
+constexpr MenuRow kPaverRectangle{ 5, 1 };
 
 // A box of the view's fractions.
 struct Frac {
@@ -410,8 +419,14 @@ TEST_F(VozuruzSelectMilestone, PolygonAndFenceSelectExactlyWhatTheyEncloseAndCro
     const Pixel i0 = At(0.30, 0.06), i1 = At(0.70, 0.06), i2 = At(0.66, 0.18), i3 = At(0.34, 0.18);
     ASSERT_TRUE(Select(kSelectMarquee, "select-menu-marquee.png"));
     ASSERT_TRUE(Vertices({ i0, i1, i2, i3 })) << "Select Marquee does not end at the right click";
+    // The marquee stays drawn, dotted, once the command has ended and the
+    // pointer has gone.
+    const Pixel iTop0{ At(0.35, 0.06).x, i0.y }, iTop1{ At(0.65, 0.06).x, i0.y };
+    ASSERT_TRUE(Away()) << input.Error();
+    EXPECT_TRUE(MarqueeAlong(iTop0, iTop1, true)) << "the irregular marquee is not drawn once its command ended";
     EXPECT_TRUE(input.KeepScreenshot(main, "select-irregular-marquee.png")) << input.Error();
     ASSERT_TRUE(ClearMarquee("select-menu-start-selection-irregular.png")) << "Start Selection is not lit by the irregular marquee";
+    EXPECT_TRUE(MarqueeAlong(iTop0, iTop1, false)) << "Start Selection leaves the irregular marquee drawn";
 
     // Select by Window: a rectangle dragged above the beds becomes the
     // drawing's marquee, drawn dotted; Start Selection clears it.
@@ -428,6 +443,85 @@ TEST_F(VozuruzSelectMilestone, PolygonAndFenceSelectExactlyWhatTheyEncloseAndCro
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+
+// A paver area drawn by two clicks on grid points and saved: the drawing's
+// greenhouse, keyed by its path, holds one item, the area with the Area and
+// Perimeter of the rectangle the clicked corners span.
+TEST_F(VozuruzSelectMilestone, APaverAreaDrawnAndSavedKeepsItsGreenhouseAreaAndPerimeter)
+{
+    constexpr double kWidth = 144, kDepth = 84;
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    const Box view = sheet.inside;
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
+    fs::path saved;
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Pavers", saved));
+    double left = 0, bottom = 0;
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
+        MapSheet(dwg->Variables().DrawingSheet);
+        left = std::ceil((paper.Min().x + kPlannerGrid) / kPlannerGrid) * kPlannerGrid;
+        bottom = std::ceil((paper.Min().y + kPlannerGrid) / kPlannerGrid) * kPlannerGrid;
+    }
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, "select-menu-paver-rectangle.png") && MenusClosed());
+    ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the paver's pick: " << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    const Pixel a = Screen({ left, bottom }), b = Screen({ left + kWidth, bottom + kDepth });
+    ASSERT_TRUE(Click(a) && Click(b) && Away()) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(main);
+        return ShapeInkNear(shot, (a.x + b.x) / 2, a.y) > 0 && ShapeInkNear(shot, a.x, (a.y + b.y) / 2) > 0;
+    }, 20000)) << "the paver area does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "select-paver-drawn.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape", "Ctrl+s" })) << input.Error();
+
+    // The clicked corners, as the native reader finds the saved area.
+    std::unique_ptr<KtDwg> dwg;
+    ASSERT_TRUE(input.WaitFor([&] {
+        dwg = ReadDrawing(saved);
+        return dwg && !Entities(*dwg).empty();
+    }, 60000)) << "Ctrl+S saved no paver area";
+    ASSERT_EQ(Entities(*dwg).size(), 1u);
+    auto* area = dynamic_cast<KtDbPoly*>(Entities(*dwg).front());
+    ASSERT_NE(area, nullptr) << "the saved drawing holds no paver area";
+    KtGeExtent extent;
+    ASSERT_TRUE(area->GetExtent(extent));
+    EXPECT_NEAR(extent.Min().x, left, 1e-9);
+    EXPECT_NEAR(extent.Min().y, bottom, 1e-9);
+    EXPECT_NEAR(extent.Max().x, left + kWidth, 1e-9);
+    EXPECT_NEAR(extent.Max().y, bottom + kDepth, 1e-9);
+
+    // The greenhouse the save wrote beside the file: its rows follow the
+    // file by a moment.
+    CSqlConnection greenhouse;
+    greenhouse.SetDatabaseFile(
+        (fs::path(data) / "Halvern" / "Verdigo" / "Database" / HvDbSchema::FileName(HvDbSchema::eDatabase::Greenhouse)).string(),
+        false);
+    greenhouse.Open();
+    struct Item {
+        double perimeter = 0, area = 0;
+    };
+    const auto items = [&] {
+        CSqlCommand cmd("select i.Perimeter, i.Area from GreenhouseItems i join Greenhouses g"
+                        " on g.GreenhouseID = i.GreenhouseID where g.SourcePath = @P order by i.GreenhouseItemID",
+            greenhouse);
+        cmd.AddParameter("@P", saved.string());
+        CSqlDataReader r = cmd.ExecuteQuery();
+        std::vector<Item> out;
+        while (r.Read())
+            out.push_back({ r.IsDBNull(0) ? 0.0 : r.GetDouble(0), r.IsDBNull(1) ? 0.0 : r.GetDouble(1) });
+        return out;
+    };
+    std::vector<Item> stored;
+    input.WaitFor([&] { return !(stored = items()).empty(); }, 20000);
+    ASSERT_EQ(stored.size(), 1u) << "the greenhouse of " << saved << " holds other items than the paver area";
+    // 144 x 84 in: 12,096 sq in, 456 in round.
+    EXPECT_NEAR(stored[0].area, kWidth * kDepth, 1e-6);
+    EXPECT_NEAR(stored[0].perimeter, 2 * (kWidth + kDepth), 1e-6);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
 
 // The session goes on: the selection dragged, copied and each taken back,
 // its pivot moved, guides placed and a line snapped to their crossing, the
@@ -609,6 +703,127 @@ TEST_F(VozuruzSessionMilestone, TheAboutGripsMenuMovesThePivotWhereClicked)
     ASSERT_NO_FATAL_FAILURE(StartDrawAndSave(saved, original));
     ASSERT_NO_FATAL_FAILURE(FenceLAndB({}, "session-fence-pivot.png"));
     ASSERT_NO_FATAL_FAILURE(MovePivot(original));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A second drawing opened by File > Open and the two windows tiled side by
+// side: a Ctrl-drag of bed A into the second window copies it there by the
+// displacement from the press to the drop, A staying. The second drawing
+// saved is read back. The first drawing is brought forward by its tab
+// before the windows are tiled.
+TEST_F(VozuruzSessionMilestone, ACtrlDragIntoTheTiledSecondDrawingCopiesA)
+{
+    fs::path saved;
+    Shapes original;
+    ASSERT_NO_FATAL_FAILURE(StartDrawAndSave(saved, original));
+    const KtGeBox3d here = paper;
+    const fs::path second = saved.parent_path() / "Second.vdn";
+    KtGeBox3d there;
+    {
+        std::unique_ptr<KtDwg> empty = NewPlannerDrawing();
+        there = empty->Variables().DrawingSheet;
+        const Bytes bytes = Save(*empty);
+        std::ofstream(second, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    const KtGeExtent& a = original.beds[0];
+    const Point aTop{ (a.Min().x + a.Max().x) / 2, a.Max().y };
+
+    // The first drawing brought forward by its tab (the strip's first) when
+    // another is the active one, its sheet mapped, what lies at on selected
+    // by a click, then the windows tiled. The grips show in the active
+    // drawing's window only.
+    const auto selectAndTile = [&](Point on, const char* shot) {
+        if (input.Title(main).find("Session") == std::string::npos) {
+            // The strip lies above the drawing window the whole frame shows.
+            ASSERT_TRUE(FindStillSheet()) << "the frame shows no drawing";
+            std::vector<Box> tabs;
+            const bool two = input.WaitFor([&] { return (tabs = TabWords(input.Capture(main))).size() >= 2; }, 20000);
+            if (!two)
+                input.KeepScreenshot(main, "session-no-two-tabs.png");
+            ASSERT_TRUE(two) << "the strip shows no two drawing tabs";
+            ASSERT_TRUE(input.Click(main, tabs.front().CentreX(), tabs.front().CentreY()) && input.Sync(main)) << input.Error();
+            ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Session") != std::string::npos; }, 20000))
+                << "the first tab does not bring the first drawing forward: " << input.Title(main);
+        }
+        ASSERT_TRUE(Away() && FindStillSheet()) << "the first drawing shows no sheet";
+        // L across the sheet hides its bottom edge from FindSheet: the pane
+        // shows the drawing at one scale across and up.
+        MapSheet(here);
+        perPixelY = perPixelX;
+        ASSERT_TRUE(Click(Screen(on)) && Away()) << input.Error();
+        ASSERT_TRUE(PickFromMenu("Alt+W", { MenuRow{ 2, 0 } }, "session-window-menu.png") && MenusClosed()) << input.Error();
+        ASSERT_TRUE(StandsStill(main)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(main, shot)) << input.Error();
+    };
+    // Each tiled half mapped on its drawing's sheet; the first drawing's is
+    // the one whose grips show.
+    struct Mapped {
+        Sheet sheet;
+        KtGeBox3d paper;
+        double x = 0, y = 0;
+    };
+    const auto mapHalf = [&](bool left, const KtGeBox3d& box, Mapped& out) {
+        if (!MapHalfSheet(left, box))
+            return false;
+        out = { sheet, paper, perPixelX, perPixelY };
+        return true;
+    };
+    const auto use = [&](const Mapped& m) {
+        sheet = m.sheet;
+        paper = m.paper;
+        perPixelX = m.x;
+        perPixelY = m.y;
+    };
+    bool sessionLeft = false;
+    Mapped source, target;
+    const auto findHalves = [&] {
+        const bool oneSide = input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            const Box left = GripsIn(shot, true), right = GripsIn(shot, false);
+            sessionLeft = left.width > 0;
+            return (left.width > 0) != (right.width > 0);
+        }, 20000);
+        ASSERT_TRUE(oneSide) << "the tiled windows do not show the selection in one of them";
+        ASSERT_TRUE(mapHalf(sessionLeft, here, source)) << "the first drawing's window shows no sheet";
+        ASSERT_TRUE(mapHalf(!sessionLeft, there, target)) << "the second drawing's window shows no sheet";
+        use(source);
+    };
+    // The displacement from the press in the first window to the drop in
+    // the second, in drawing units, and how far the drop may snap from it:
+    // a few pixels and half the grid.
+    const auto displacement = [&](Pixel from, Pixel to) {
+        use(source);
+        const Point w0 = World(from);
+        use(target);
+        const Point w1 = World(to);
+        use(source);
+        return Point{ w1.x - w0.x, w1.y - w0.y };
+    };
+    const auto reach = [&] { return 12 * std::max(source.x, target.x) + kPlannerGrid / 2; };
+
+    // Ctrl and a drag of A: a copy there, A here.
+    ASSERT_NO_FATAL_FAILURE(OpenByName(second));
+    ASSERT_NO_FATAL_FAILURE(selectAndTile(aTop, "session-a-tiled.png"));
+    ASSERT_NO_FATAL_FAILURE(findHalves());
+    lastGrips = Box{ 0, 0, 0, 0 };
+    Pixel from, to;
+    ASSERT_TRUE(DragAcross(sessionLeft, true, &from, &to)) << "A's grips do not show: " << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "session-a-copied-across.png")) << input.Error();
+    const Point moveA = displacement(from, to);
+    const Shapes withA = SavedWhen(second, [](const Shapes& s) { return s.beds.size() == 1; });
+    ASSERT_EQ(withA.beds.size(), 1u) << "Ctrl and a drag brought no copy of A into the second drawing";
+    EXPECT_TRUE(withA.lines.empty()) << "the copy brought more than A";
+    {
+        const KtGeExtent& copy = withA.beds[0];
+        const double dx = copy.Min().x - a.Min().x, dy = copy.Min().y - a.Min().y;
+        EXPECT_NEAR(copy.Max().x - a.Max().x, dx, 1e-9) << "the copy is not A moved by one displacement";
+        EXPECT_NEAR(copy.Max().y - a.Max().y, dy, 1e-9) << "the copy is not A moved by one displacement";
+        EXPECT_NEAR(dx, moveA.x, reach()) << "the copy does not lie where it was dropped";
+        EXPECT_NEAR(dy, moveA.y, reach()) << "the copy does not lie where it was dropped";
+    }
+
+    // The first drawing keeps A: the copy took nothing from it.
+    EXPECT_TRUE(Exactly(ShapesOf(saved), original)) << "the copy changed the drawing it came from";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -29,52 +29,6 @@ protected:
 
     bool Running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    // The drawing tabs' strip: the rows above the drawing window's edge, as
-    // high as a tab, from the pane's left ruler on (the bar docked at the
-    // left is not part of it).
-    bool TabStrip(const PfImage& shot, int& left, int& top, int& bottom) const
-    {
-        bottom = DrawingWindowTop(shot);
-        if (bottom < 1)
-            return false;
-        left = DrawingPane(shot).x - 17;
-        top = std::max(0, bottom - 26);
-        return true;
-    }
-    // The words of the tabs in the strip: the runs of dark columns, a gap
-    // of more than 12 columns apart, left to right (the active tab's close
-    // box may join its word).
-    std::vector<Box> TabWords(const PfImage& shot) const
-    {
-        std::vector<Box> words;
-        int left = 0, top = 0, bottom = 0;
-        if (!TabStrip(shot, left, top, bottom))
-            return words;
-        int last = -100;
-        for (int u = left; u < shot.Width(); ++u) {
-            int y0 = -1, y1 = -1;
-            for (int v = top; v <= bottom; ++v) {
-                const PfRgba c = shot.Pixel(u, v);
-                if (c.r < 90 && c.g < 90 && c.b < 90) {
-                    y0 = y0 < 0 ? v : y0;
-                    y1 = v;
-                }
-            }
-            if (y0 < 0)
-                continue;
-            if (u - last > 12)
-                words.push_back(Box{ u, y0, 1, y1 - y0 + 1 });
-            else {
-                Box& w = words.back();
-                const int yTop = std::min(w.y, y0), yBottom = std::max(w.y + w.height - 1, y1);
-                w.width = u - w.x + 1;
-                w.y = yTop;
-                w.height = yBottom - yTop + 1;
-            }
-            last = u;
-        }
-        return words;
-    }
     // A second drawing by the tool bar's New button; the sheet found again.
     void NewDrawingByTheButton()
     {

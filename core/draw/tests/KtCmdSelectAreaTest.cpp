@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kCmdFence = 93;
+constexpr int kCmdSelectBase = 101;
 constexpr int kCmdMarqueeByPoints = 102;
 constexpr int kCmdInPolygon = 107;
 constexpr int kCmdIrrMarquee = 108;
@@ -291,7 +292,8 @@ TEST_F(KtCmdSelectAreaTest, TheMarqueeByTwoPointsStartsAsATwoPointRequest)
 
 TEST_F(KtCmdSelectAreaTest, TheRoadReachesTheCommandsOnceInstalled)
 {
-    const int ids[] = {kCmdFence, kCmdMarqueeByPoints, kCmdInPolygon, kCmdIrrMarquee, kCmdClearMarquee};
+    const int ids[] = {kCmdFence, kCmdSelectBase, kCmdMarqueeByPoints, kCmdInPolygon, kCmdIrrMarquee,
+        kCmdClearMarquee};
     KtRemoveSelectionCommands();
     EXPECT_FALSE(KtSelectionCommandsInstalled());
     for (int id : ids)
@@ -310,6 +312,44 @@ TEST_F(KtCmdSelectAreaTest, TheRoadReachesTheCommandsOnceInstalled)
     ASSERT_NE(KtFindCommandPerformer(kCmdFence), nullptr);
     EXPECT_EQ(KtFindCommandPerformer(kCmdFence)(kCmdFence, 0, 0), 7);
     KtRegisterCommandPerformer(kCmdFence, nullptr);
+}
+
+// The command host of a program, which knows the stack's active command.
+class KtActiveCommandHost : public KtCmdTestHost {
+public:
+    KtCmd* ActiveCommand() override { return stack ? stack->GetActiveCommand() : nullptr; }
+    KtCmdStack* stack = nullptr;
+};
+
+// 101 through the road: the active command (the base select beneath) is
+// started again, and nothing is started without one.
+TEST_F(KtCmdSelectAreaTest, TheRoadsSelectIdStartsTheActiveCommandAgain)
+{
+    std::vector<std::string> log;
+    stack = std::make_unique<KtCmdStack>();
+    ASSERT_TRUE(stack->Create(kCmdSelectBase, kCmdSelectBase, new KtLogCmd(&log), 1, 0, 0));
+    edit.stack = stack.get();
+    KtInstallSelectionCommands();
+    KtCmdPerformer perform = KtFindCommandPerformer(kCmdSelectBase);
+    ASSERT_NE(perform, nullptr);
+    KtActiveCommandHost programHost;
+    programHost.activeView = host.activeView;
+    programHost.drawing = host.drawing;
+    KtCmdHost* before = KtSetCmdHost(&programHost);
+    const auto starts = [&] { return std::count(log.begin(), log.end(), "Start"); };
+    const auto startedBefore = starts();
+    // Without the program's active command there is nothing to start.
+    EXPECT_EQ(perform(kCmdSelectBase, 0, 0), 0);
+    EXPECT_EQ(starts(), startedBefore);
+    programHost.stack = stack.get();
+    EXPECT_EQ(perform(kCmdSelectBase, 0, 0), 1);
+    EXPECT_EQ(starts(), startedBefore + 1);
+    EXPECT_EQ(stack->GetCount(), 1u);
+    // Without an active view the id does nothing.
+    programHost.activeView = nullptr;
+    EXPECT_EQ(perform(kCmdSelectBase, 0, 0), 0);
+    EXPECT_EQ(starts(), startedBefore + 1);
+    KtSetCmdHost(before);
 }
 
 } // namespace

@@ -579,3 +579,67 @@ TEST(KtDCRubberbandTest, TheMarqueeIsItsBoxOrOneLineWhenTheBoxHasNoWidth)
 }
 
 } // namespace
+
+namespace {
+
+// An irregular marquee: its closed outline, its sides dotted and nothing
+// inside; taken away, the pane is as before.
+TEST(KtDCRubberbandTest, AnIrregularMarqueeIsItsClosedOutline)
+{
+    Pane pane;
+    pane.Paint();
+    pane.dc->Unrubberband(0x1F);
+    const std::vector<uint32_t> clean = pane.Pixels();
+    auto dark = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += pane.front->GetPixel(x, y) == 0 ? 1 : 0;
+        return n;
+    };
+    pane.drawing.hasMarquee = true;
+    // The triangle (5, 2), (15, 2), (5, 8): pixels (50, 80), (150, 80), (50, 20).
+    pane.drawing.marquee.polygon = {KtGePoint3d(5, 2, 0), KtGePoint3d(15, 2, 0), KtGePoint3d(5, 8, 0)};
+    pane.drawing.marquee.boxMin = KtGePoint3d(5, 2, 0);
+    pane.drawing.marquee.boxMax = KtGePoint3d(15, 8, 0);
+    pane.dc->Rubberband(0x10);
+    EXPECT_EQ(pane.dc->RBandShown() & 0x10u, 0x10u);
+    EXPECT_GT(dark(60, 80, 140, 80), 20);
+    EXPECT_GT(dark(50, 30, 50, 70), 10);
+    // The box's top and right side are no side of the triangle.
+    EXPECT_EQ(dark(60, 20, 140, 20), 0);
+    EXPECT_EQ(dark(150, 21, 150, 70), 0);
+    pane.dc->Unrubberband(0x10);
+    EXPECT_EQ(pane.Pixels(), clean);
+}
+
+// The drawing's marquee comes back with whatever part is asked for after
+// every part was taken away, as the grips do; without one nothing comes.
+TEST(KtDCRubberbandTest, TheMarqueeComesBackWithTheOtherParts)
+{
+    Pane pane;
+    pane.Paint();
+    pane.dc->Unrubberband(0x1F);
+    const std::vector<uint32_t> clean = pane.Pixels();
+    pane.drawing.hasMarquee = true;
+    pane.drawing.marquee.polygon = {KtGePoint3d(5, 2, 0), KtGePoint3d(15, 2, 0), KtGePoint3d(5, 8, 0)};
+    pane.dc->Rubberband(0x10);
+    const std::vector<uint32_t> shown = pane.Pixels();
+    ASSERT_NE(shown, clean);
+    for (unsigned part : {0x01u, 0x02u, 0x04u, 0x08u}) {
+        SCOPED_TRACE(part);
+        pane.dc->Unrubberband(0x1F);
+        EXPECT_EQ(pane.dc->RBandShown() & 0x10u, 0u);
+        EXPECT_EQ(pane.Pixels(), clean);
+        pane.dc->Rubberband(part);
+        EXPECT_EQ(pane.dc->RBandShown() & 0x10u, 0x10u);
+        EXPECT_EQ(pane.Pixels(), shown);
+    }
+    pane.dc->Unrubberband(0x1F);
+    pane.drawing.hasMarquee = false;
+    pane.dc->Rubberband(0x01);
+    EXPECT_EQ(pane.dc->RBandShown() & 0x10u, 0u);
+    EXPECT_EQ(pane.Pixels(), clean);
+}
+
+} // namespace

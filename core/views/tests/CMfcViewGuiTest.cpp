@@ -23,6 +23,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtEvent.h"
+#include "core/render/KtDC.h"
 #include "core/render/KtView.h"
 #include "core/views/CAD_Print.h"
 #include "core/views/CMfcView.h"
@@ -35,6 +36,8 @@
 #include "core/views/tests/CMfcViewTestApp.h"
 #include "core/tables/KtTblPen.h"
 #include "core/views/KtViewsState.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "platform/PfDrawTarget.h"
 
 namespace {
 
@@ -338,6 +341,79 @@ TEST_F(CMfcViewGuiTest, ThePictureShowsTheDrawing)
     EXPECT_EQ(image.GetRed(2, 2), 255);
     EXPECT_EQ(image.GetGreen(2, 2), 255);
     EXPECT_EQ(image.GetBlue(2, 2), 255);
+}
+
+// A command that snaps automatically: the pane shows the full-screen cursor
+// for it.
+class AutoSnapCmd : public KtCmd {
+public:
+    int IsAutoSnap() override { return 1; }
+};
+
+// The drawing's irregular marquee is its own part of the pane's picture:
+// the full-screen cursor going (as when a command ends) takes only itself
+// away, and a repaint from the drawing draws the marquee again.
+TEST_F(CMfcViewGuiTest, TheDrawingsIrregularMarqueeStaysWhenTheCursorGoesAndAfterARepaint)
+{
+    CMfcView* pane = MakePane();
+    frame->Show();
+    KtView* view = pane->GetKtView();
+    KtGeBox2d shown(-1, -1, 11, 11);
+    ASSERT_EQ(view->SetView2d(CRect(0, 0, 300, 200), shown, nullptr), 1);
+    KtDC* dc = pane->GetKtDC();
+    ASSERT_NE(dc, nullptr);
+    // The triangle (1, 1), (9, 1), (5, 9): its bottom side runs along y = 1.
+    const std::vector<AcGePoint3d> triangle = {{1, 1, 0}, {9, 1, 0}, {5, 9, 0}};
+    CPoint left, right;
+    view->MapXYZ_WCtoDC(KtGePoint3d(3, 1, 0), left, 0);
+    view->MapXYZ_WCtoDC(KtGePoint3d(7, 1, 0), right, 0);
+    ASSERT_EQ(left.y, right.y);
+    ASSERT_GT(right.x - left.x, 40);
+    dc->Rubberband(0x01);
+    dc->Unrubberband(0x1F);
+    ASSERT_NE(pane->FrontImage(), nullptr);
+    std::vector<PfColorRef> clean;
+    for (int x = left.x; x <= right.x; ++x)
+        clean.push_back(pane->FrontImage()->GetPixel(x, left.y));
+    // The pixels along the bottom side that the marquee's dots changed.
+    const auto dotted = [&] {
+        int n = 0;
+        for (int x = left.x; x <= right.x; ++x)
+            n += pane->FrontImage()->GetPixel(x, left.y) != clean[size_t(x - left.x)];
+        return n;
+    };
+    ASSERT_EQ(dotted(), 0);
+    ASSERT_TRUE(doc->GetDwg()->SetMarquee(triangle, {}, KtGeBox2d(), KtGeBox3d(), nullptr));
+    dc->Rubberband(0x10);
+    EXPECT_EQ(dc->RBandShown() & 0x10u, 0x10u);
+    const int drawn = dotted();
+    EXPECT_GT(drawn, 10);
+
+    // The cursor shown for an auto-snapping command, then gone.
+    KtIni::SetBool(kAutoSnap, true);
+    KtCmdStack stack;
+    ASSERT_TRUE(stack.Create(900, 0, new AutoSnapCmd, 1, 0, 0));
+    KtViews().stack = &stack;
+    const CPoint at(150, 100);
+    const KtGePoint3d world(5, 5, 0);
+    ASSERT_TRUE(pane->SetFullScreenCursor(&at, &world, nullptr, 0));
+    EXPECT_EQ(KtViews().cursor.shown, 1);
+    ASSERT_TRUE(pane->SetFullScreenCursor(nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(KtViews().cursor.shown, 0);
+    EXPECT_EQ(dc->RBandShown() & 0x11u, 0x10u);
+    EXPECT_EQ(dotted(), drawn);
+    KtViews().stack = nullptr;
+    KtViews().cursorOwner = nullptr;
+
+    // Painted anew from the drawing: the marquee is drawn again over it.
+    pane->InvalidateBitmap();
+    pane->OnDraw();
+    EXPECT_EQ(dc->RBandShown() & 0x10u, 0x10u);
+    EXPECT_EQ(dotted(), drawn);
+    // Taken away, the side is as before.
+    dc->Unrubberband(0x10);
+    doc->GetDwg()->ClearMarquee();
+    EXPECT_EQ(dotted(), 0);
 }
 
 TEST_F(CMfcViewGuiTest, CreateMakesTheActive2DViewAndFailsWithoutAParent)

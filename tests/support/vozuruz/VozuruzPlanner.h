@@ -530,6 +530,160 @@ protected:
         return open;
     }
 
+    // File > Open, the file's name typed into the open box, and the main
+    // window's caption naming it: the drawing at path opened.
+    void OpenByName(const std::filesystem::path& path)
+    {
+        ASSERT_TRUE(Keys({ "Alt+F", "o" })) << input.Error();
+        const PfXWindow open = WaitForOpenBox();
+        ASSERT_NE(open, 0u) << "no open box";
+        ASSERT_TRUE(NameFieldTakesTheTyping(open)) << "the open box's name field does not take the typing";
+        ASSERT_TRUE(input.Type(path.filename().string()) && input.Key("Return")) << input.Error();
+        const std::string stem = path.stem().string();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find(stem) != std::string::npos; }, 30000))
+            << "the drawing did not open: " << input.Title(main);
+        ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    }
+    // The drawing tabs' strip: the rows above the drawing window's edge, as
+    // high as a tab, from the pane's left ruler on (the bar docked at the
+    // left is not part of it).
+    bool TabStrip(const PfImage& shot, int& left, int& top, int& bottom) const
+    {
+        bottom = DrawingWindowTop(shot);
+        if (bottom < 1)
+            return false;
+        left = DrawingPane(shot).x - 17;
+        top = std::max(0, bottom - 26);
+        return true;
+    }
+    // The words of the tabs in the strip: the runs of dark columns, a gap
+    // of more than 12 columns apart, left to right (the active tab's close
+    // box may join its word).
+    std::vector<Box> TabWords(const PfImage& shot) const
+    {
+        std::vector<Box> words;
+        int left = 0, top = 0, bottom = 0;
+        if (!TabStrip(shot, left, top, bottom))
+            return words;
+        int last = -100;
+        for (int u = left; u < shot.Width(); ++u) {
+            int y0 = -1, y1 = -1;
+            for (int v = top; v <= bottom; ++v) {
+                const PfRgba c = shot.Pixel(u, v);
+                if (c.r < 90 && c.g < 90 && c.b < 90) {
+                    y0 = y0 < 0 ? v : y0;
+                    y1 = v;
+                }
+            }
+            if (y0 < 0)
+                continue;
+            if (u - last > 12)
+                words.push_back(Box{ u, y0, 1, y1 - y0 + 1 });
+            else {
+                Box& w = words.back();
+                const int yTop = std::min(w.y, y0), yBottom = std::max(w.y + w.height - 1, y1);
+                w.width = u - w.x + 1;
+                w.y = yTop;
+                w.height = yBottom - yTop + 1;
+            }
+            last = u;
+        }
+        return words;
+    }
+    // The drawing windows tiled side by side: each half of the main window.
+    Box Half(bool left) const
+    {
+        const PfXRect r = input.Geometry(main);
+        return { left ? 0 : int(r.width) / 2, 0, int(r.width) / 2, int(r.height) };
+    }
+    // The sheet of the tiled drawing window in one half of the main window,
+    // by its top edge as FindSheet finds it there, mapped on box (the
+    // drawing's sheet): sheet, paper and the units a pixel spans. A pane
+    // shows its drawing at one scale across and up, so that the sheet's
+    // bottom edge (which a drawn line across the sheet hides from
+    // FindSheet) is not needed. False when no sheet showed still.
+    bool MapHalfSheet(bool left, const KtGeBox3d& box)
+    {
+        const Box half = Half(left);
+        Box last{ -1, -1, 0, 0 };
+        Sheet found;
+        const bool still = input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            PfImage part(half.width, half.height);
+            for (int y = 0; y < half.height; ++y)
+                for (int x = 0; x < half.width; ++x)
+                    part.SetPixel(x, y, shot.Pixel(half.x + x, y));
+            found = FindSheet(part);
+            const Box now = found.inside;
+            const bool same = found.found && now.x == last.x && now.y == last.y && now.width == last.width;
+            last = now;
+            return same;
+        }, 20000);
+        if (!still)
+            return false;
+        found.inside.x += half.x;
+        sheet = found;
+        MapSheet(box);
+        perPixelY = perPixelX;
+        return true;
+    }
+    // The green of the grips' handles in the half of the main window left
+    // (or right) of its middle: their bounding box, width 0 for none.
+    Box GripsIn(const PfImage& shot, bool left) const
+    {
+        const int half = shot.Width() / 2;
+        int x0 = shot.Width(), y0 = shot.Height(), x1 = -1, y1 = -1;
+        // Below the bars and above the status bar: the panes.
+        for (int y = sheet.inside.y - 40; y < shot.Height() - 30; ++y)
+            for (int x = left ? 0 : half; x < (left ? half : shot.Width()); ++x) {
+                // The handles are filled squares: green with green two
+                // pixels away on the four diagonals (the axes' marks are
+                // lines and arrow heads).
+                const auto green = [&](int u, int v) {
+                    const PfRgba c = shot.Pixel(std::clamp(u, 0, shot.Width() - 1), std::clamp(v, 0, shot.Height() - 1));
+                    return c.g > 150 && c.r < 100 && c.b < 100;
+                };
+                if (green(x, y) && green(x - 2, y - 2) && green(x + 2, y - 2) && green(x - 2, y + 2)
+                    && green(x + 2, y + 2)) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+        return x1 < 0 ? Box{ 0, 0, 0, 0 } : Box{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+    }
+    // A drag from inside the grips of the selection shown in the source
+    // half to the same place of the other half, with Ctrl for a copy; the
+    // pressed point and the drop in from and to. The grips show only in the
+    // active drawing's window: once the drop made the other one active, the
+    // place they showed at (lastGrips) is pressed.
+    bool DragAcross(bool sourceLeft, bool ctrl, Pixel* from = nullptr, Pixel* to = nullptr)
+    {
+        Box grips;
+        if (input.WaitFor([&] {
+                grips = GripsIn(input.Capture(main), sourceLeft);
+                return grips.width > 20 && grips.height > 20;
+            }, lastGrips.width > 0 ? 3000 : 20000))
+            lastGrips = grips;
+        else if (lastGrips.width > 0)
+            grips = lastGrips;
+        else
+            return false;
+        const int x = grips.x + grips.width / 4, y = grips.y + grips.height / 2;
+        const int across = (sourceLeft ? 1 : -1) * input.Geometry(main).width / 2;
+        if (from)
+            *from = { x, y };
+        if (to)
+            *to = { x + across, y };
+        if (ctrl && !(input.MoveTo(main, x, y) && input.KeyDown("Ctrl") && input.Sync(main)))
+            return false;
+        const bool dragged = input.Drag(main, x, y, x + across, y, 1, 40) && input.Sync(main);
+        if (ctrl && !(input.KeyUp("Ctrl") && input.Sync(main)))
+            return false;
+        return dragged && Away();
+    }
+
     // The newest popup on the screen other than the one at last. A window of
     // the planner's own over the main one is no popup: the progress window
     // of the save before may still be going. A zero width when none came
@@ -1181,6 +1335,8 @@ protected:
     std::vector<PfXWindow> openedMenus;
     // The sheet FindStillSheet found last.
     Sheet sheet;
+    // Where DragAcross found the grips last.
+    Box lastGrips{ 0, 0, 0, 0 };
     // The drawing's sheet box MapSheet took, and the drawing units a
     // screen pixel spans across and up.
     KtGeBox3d paper;
