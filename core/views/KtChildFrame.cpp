@@ -231,8 +231,11 @@ void KtChildFrame::OnActivate(wxActivateEvent& event)
     if (g_lastActive == this)
         return;
     KtChildFrame* before = g_lastActive;
-    if (before)
+    if (before) {
+        KtViews().frameChanging = true;
         before->OnMDIActivate(false, this, before);
+        KtViews().frameChanging = false;
+    }
     OnMDIActivate(true, this, before);
     g_lastActive = this;
 }

@@ -187,7 +187,7 @@ uint32_t KtViewsRoadHost::ActiveViewFlags() { return KindFlags(KtViews().activeV
 
 PfWindow* KtViewsRoadHost::ActiveViewWindow()
 {
-    CMfcView* view = KtViews().activeView;
+    CMfcView* view = KtViews().frameChanging ? nullptr : KtViews().activeView;
     return view ? reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(view)) : nullptr;
 }
 

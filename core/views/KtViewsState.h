@@ -36,6 +36,10 @@ struct KtViewsState {
     KtCursor cursor;
     CMfcView* cursorOwner = nullptr;
     bool appActive = false;
+    // A drawing window is handing the activation to another: the focus
+    // given back goes to no view until the new one is active (the one
+    // losing it would take it and bring its tab forward again).
+    bool frameChanging = false;
     // The id of the kind of window last activated.
     int currentKind = 0;
     // The document templates of the program, in the order they were added.

@@ -527,8 +527,8 @@ TEST_F(GlyphorContentBar, TheCreateButtonOpensTheWizardWhoseSymbolTheUserLibrary
     ASSERT_TRUE(input.Click(main, middle.x, middle.y) && input.Sync(main) && Away()) << input.Error();
     ASSERT_TRUE(Settled(main)) << "the editor's window does not stand still";
 
-    // The page's buttons in a row under the list: the three arrays' pictures
-    // are green; the create button follows them at the same pitch.
+    // The page's buttons in a row under the list, each showing its picture:
+    // point, insert, the three arrays, create and fields.
     const PfXRect window = input.Geometry(main);
     const int barLeft = window.width * 3 / 4;
     std::vector<Box> pictures;
@@ -537,10 +537,8 @@ TEST_F(GlyphorContentBar, TheCreateButtonOpensTheWizardWhoseSymbolTheUserLibrary
             pictures.push_back(b);
     std::sort(pictures.begin(), pictures.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
     EXPECT_TRUE(input.KeepScreenshot(main, "glyphor-content-line-selected.png")) << input.Error();
-    ASSERT_EQ(pictures.size(), 3u) << "the page's row does not show the three arrays' pictures";
-    const int pitch = pictures[1].CentreX() - pictures[0].CentreX();
-    ASSERT_GT(pitch, 16);
-    const Pixel create{ pictures[2].CentreX() + pitch, pictures[2].CentreY() };
+    ASSERT_EQ(pictures.size(), 7u) << "the page's row does not show its seven buttons' pictures";
+    const Pixel create{ pictures[5].CentreX(), pictures[5].CentreY() };
     ASSERT_TRUE(input.Click(main, create.x, create.y) && input.Sync(main)) << input.Error();
     const PfXWindow wizard = input.WaitForWindow("Create Symbol Definition", 30000);
     ASSERT_NE(wizard, 0u) << "the create button opens no wizard";
