@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "bench/BenchRatio.h"
+#include "bench/BenchPreviewLibrary.h"
 #include "bench/BenchSymbolLibrary.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbCircle.h"
@@ -40,97 +41,17 @@
 
 namespace {
 
-constexpr int kSymbols = 2000;
+constexpr int kSymbols = bench::kPreviewSymbols;
+using Fixture = bench::PreviewLibrary;
+using bench::CaseLess;
+using bench::GsfPreviews;
 
-// Names in an order of their own (a multiplicative walk), so that the list
-// has to sort them.
-std::string SymbolName(int i)
-{
-    return "Plant " + std::to_string((i * 7919) % kSymbols + 10000);
-}
-
-KtDbSymbol* Define(KtDwg& dwg, const std::string& name, double size)
-{
-    auto* s = new KtDbSymbol;
-    s->SetName(name.c_str());
-    s->SetType("Tree");
-    if (s->AddToDwg(dwg.EntityHost(), nullptr, 0) < 0)
-        std::abort();
-    KtDbList* list = s->GetEntList(kSymList2D);
-    list->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), size), true);
-    list->Add(new KtDbLine(KtGePoint3d(-size, 0, 0), KtGePoint3d(size, size / 2, 0)), true);
-    return s;
-}
-
-struct Fixture : BenchSymbolLibrary {
-    Fixture()
-        : BenchSymbolLibrary("kt2-content-bench-", kSymbols,
-                             [](KtDwg& dwg, int i) { return Define(dwg, SymbolName(i), 1 + i % 9); })
-    {
-        KtSlbRO reader(path);
-        for (int i = 0; i < reader.GetCount(); ++i)
-            storages.push_back(reader.Storage(i));
-    }
-
-    std::vector<std::string> storages; // directory order
-};
+std::string SymbolName(int i) { return bench::PlantName(i); }
 
 Fixture& TheFixture()
 {
-    static Fixture fixture;
+    static Fixture fixture("kt2-content-bench-");
     return fixture;
-}
-
-// ---- the libgsf peer ----------------------------------------------------------------------------
-
-GsfInput* Child(GsfInput* parent, const char* name)
-{
-    return GSF_IS_INFILE(parent) ? gsf_infile_child_by_name(GSF_INFILE(parent), name) : nullptr;
-}
-
-bool ReadStream(GsfInput* parent, const char* name, std::vector<uint8_t>& out)
-{
-    GsfInput* stream = Child(parent, name);
-    if (!stream)
-        return false;
-    const gsf_off_t size = gsf_input_size(stream);
-    out.assign(static_cast<size_t>(size), 0);
-    const bool ok = size == 0 || gsf_input_read(stream, static_cast<size_t>(size), out.data()) != nullptr;
-    g_object_unref(stream);
-    return ok;
-}
-
-// Opens the file and decodes both previews of every symbol, in directory
-// order; images[i] = {small, colour}.
-std::vector<std::pair<PfImage, PfImage>> GsfPreviews(const Fixture& f)
-{
-    std::vector<std::pair<PfImage, PfImage>> images(f.storages.size());
-    GsfInput* input = gsf_input_stdio_new(f.path.c_str(), nullptr);
-    GsfInfile* root = input ? gsf_infile_msole_new(input, nullptr) : nullptr;
-    if (!root)
-        std::abort();
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < f.storages.size(); ++i) {
-        GsfInput* symbol = Child(GSF_INPUT(root), f.storages[i].c_str());
-        GsfInput* bitmaps = symbol ? Child(symbol, "Bitmaps") : nullptr;
-        if (!bitmaps || !ReadStream(bitmaps, "Small", bytes) || images[i].first.LoadBmp(bytes) != PfBmpStatus::Ok ||
-            !ReadStream(bitmaps, "Color", bytes) || images[i].second.LoadBmp(bytes) != PfBmpStatus::Ok)
-            std::abort();
-        g_object_unref(bitmaps);
-        g_object_unref(symbol);
-    }
-    g_object_unref(root);
-    g_object_unref(input);
-    return images;
-}
-
-// ---- the check ----------------------------------------------------------------------------------
-
-bool CaseLess(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 // A preview as the page's list shows it: its background (the colour of its

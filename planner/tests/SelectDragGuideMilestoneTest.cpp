@@ -711,7 +711,7 @@ TEST_F(VozuruzSessionMilestone, TheAboutGripsMenuMovesThePivotWhereClicked)
 // displacement from the press to the drop, A staying. The second drawing
 // saved is read back. The first drawing is brought forward by its tab
 // before the windows are tiled.
-TEST_F(VozuruzSessionMilestone, ACtrlDragIntoTheTiledSecondDrawingCopiesA)
+TEST_F(VozuruzSessionMilestone, ACtrlDragIntoTheTiledSecondDrawingCopiesAAndAPlainDragMovesL)
 {
     fs::path saved;
     Shapes original;
@@ -824,6 +824,46 @@ TEST_F(VozuruzSessionMilestone, ACtrlDragIntoTheTiledSecondDrawingCopiesA)
 
     // The first drawing keeps A: the copy took nothing from it.
     EXPECT_TRUE(Exactly(ShapesOf(saved), original)) << "the copy changed the drawing it came from";
+
+    // A plain drag of L by its about grip: L lies there, moved by the drag,
+    // and is gone here once the second drawing has it.
+    use(source);
+    const Point lMiddle{ (original.lines[0][0] + original.lines[0][2]) / 2, original.lines[0][1] };
+    Box mark;
+    for (int attempt = 0; attempt < 3 && mark.width == 0; ++attempt) {
+        // The first click may only bring the first drawing's window forward.
+        ASSERT_TRUE(Click(Screen(lMiddle)) && Away()) << input.Error();
+        input.WaitFor([&] { return (mark = AboutMarkNear(input.Capture(main), Screen(lMiddle), 16)).width > 0; }, 5000);
+    }
+    EXPECT_TRUE(input.KeepScreenshot(main, "session-l-selected.png")) << input.Error();
+    ASSERT_GT(mark.width, 0) << "a click on L shows no about grip on it";
+    const Pixel grab{ mark.CentreX(), mark.CentreY() };
+    const Pixel drop{ grab.x + (sessionLeft ? 1 : -1) * int(input.Geometry(main).width) / 2, grab.y };
+    ASSERT_TRUE(input.Drag(main, grab.x, grab.y, drop.x, drop.y, 1, 40) && input.Sync(main) && Away()) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "session-l-moved-across.png")) << input.Error();
+    const Point moveL = displacement(grab, drop);
+    const Shapes withL = SavedWhen(second, [](const Shapes& s) { return s.lines.size() == 1; });
+    ASSERT_EQ(withL.lines.size(), 1u) << "a drag of L brought no line into the second drawing";
+    {
+        const auto& from = original.lines[0];
+        const auto& to = withL.lines[0];
+        const double dx = to[0] - from[0], dy = to[1] - from[1];
+        EXPECT_NEAR(to[2] - from[2], dx, 1e-9) << "the line there is not L moved by one displacement";
+        EXPECT_NEAR(to[3] - from[3], dy, 1e-9) << "the line there is not L moved by one displacement";
+        EXPECT_NEAR(dx, moveL.x, reach()) << "L does not lie where it was dropped";
+        EXPECT_NEAR(dy, moveL.y, reach()) << "L does not lie where it was dropped";
+    }
+    EXPECT_EQ(withL.beds.size(), 1u) << "the move brought more than L";
+    // The first drawing, brought forward by a click on its empty sheet and
+    // saved: A and B, no L.
+    use(source);
+    const Point empty{ here.Min().x + (here.Max().x - here.Min().x) / 20, here.Max().y - (here.Max().y - here.Min().y) / 20 };
+    ASSERT_TRUE(Click(Screen(empty)) && Away()) << input.Error();
+    const Shapes left = SavedWhen(saved, [](const Shapes& s) { return s.lines.empty(); });
+    EXPECT_TRUE(left.lines.empty()) << "L stays in the drawing it was moved from";
+    ASSERT_EQ(left.beds.size(), 2u) << "the move took a bed from the drawing it came from";
+    EXPECT_TRUE(Same(left.beds[0], original.beds[0]) && Same(left.beds[1], original.beds[1]))
+        << "the move changed the beds of the drawing it came from";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -889,6 +889,10 @@ def tool_picture(command, pen):
         pen.ellipse(7.5, 12, 6, 8, BLUE, None, 0, 180)
         pen.box(0, 11, 3, 14, INK, INK)
         pen.box(12, 11, 15, 14, RED)
+    elif c == 309:  # Symbol explorer: a lens over a tree
+        tree(pen, 10.5, 10.5, 4.5)
+        pen.ellipse(5, 5, 4, 4, INK, LIGHT_BLUE)
+        pen.line(8, 8, 10, 10, INK)
     elif c == 251:  # Symbol point: a tree and the point it is set on
         tree(pen, 6.5, 6.5, 5)
         pen.line(10, 13, 15, 13, RED)

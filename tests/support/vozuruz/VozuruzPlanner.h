@@ -187,6 +187,12 @@ std::vector<Box> WhiteFields(const PfImage& shot, const Box& band);
 // guesses at spaces, quotes and line breaks.
 std::string Letters(const std::string& text);
 
+// How many letters must change to make one text the other.
+size_t EditDistance(const std::string& a, const std::string& b);
+// Whether OCR read text as want: their letters and digits within a few
+// edits of each other (a letter or two of a small font lost or mistaken).
+bool ReadsAs(const std::string& text, const std::string& want);
+
 // Writes the box b of shot as a PNG file at path; false when it cannot.
 bool WritePart(const PfImage& shot, const Box& b, const std::filesystem::path& path);
 
