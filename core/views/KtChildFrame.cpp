@@ -186,6 +186,10 @@ void KtChildFrame::VirtualInitialUpdateFrame(KtDoc* document, bool makeVisible)
         // Children are tabs: the toolkit shows them over the whole client.
         Show(true);
         Activate();
+        // The toolkit tells a new tab of no activation: it is the active
+        // frame from now on, and the one a later click on another tab takes
+        // the activation from.
+        g_lastActive = this;
         if (m_activeView)
             m_activeView->OnActivateView(true, m_activeView, m_activeView);
     }

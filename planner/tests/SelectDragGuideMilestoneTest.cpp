@@ -717,14 +717,29 @@ TEST_F(VozuruzSessionMilestone, ACtrlDragIntoTheTiledSecondDrawingCopiesAAndAPla
     Shapes original;
     ASSERT_NO_FATAL_FAILURE(StartDrawAndSave(saved, original));
     const KtGeBox3d here = paper;
-    const fs::path second = saved.parent_path() / "Second.vdn";
+    // A second drawing made as a user makes one: New on the tool bar, saved
+    // as "Second", closed by its tab's close box; its sheet read from the
+    // file.
+    fs::path second;
+    ASSERT_NO_FATAL_FAILURE(NewDrawingByTheButton());
+    ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Second", second));
     KtGeBox3d there;
     {
-        std::unique_ptr<KtDwg> empty = NewPlannerDrawing();
-        there = empty->Variables().DrawingSheet;
-        const Bytes bytes = Save(*empty);
-        std::ofstream(second, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::unique_ptr<KtDwg> written = ReadDrawing(second);
+        ASSERT_TRUE(written) << "the native reader refuses the saved second drawing";
+        there = written->Variables().DrawingSheet;
     }
+    {
+        // The active tab's close box ends the strip's last word.
+        std::vector<Box> tabs;
+        ASSERT_TRUE(input.WaitFor([&] { return (tabs = TabWords(input.Capture(main))).size() >= 2; }, 20000))
+            << "the strip shows no two drawing tabs";
+        const Box& last = tabs.back();
+        ASSERT_TRUE(input.Click(main, last.x + last.width - 4, last.CentreY()) && input.Sync(main)) << input.Error();
+    }
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Session") != std::string::npos; }, 20000))
+        << "the close box leaves " << input.Title(main);
     const KtGeExtent& a = original.beds[0];
     const Point aTop{ (a.Min().x + a.Max().x) / 2, a.Max().y };
 

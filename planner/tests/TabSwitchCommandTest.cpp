@@ -21,7 +21,6 @@ namespace {
 using namespace vozuruz_tests;
 
 // The tool bar's New button.
-constexpr int kCmdFileNew = 111;
 
 class VozuruzTabSwitchCommand : public VozuruzPlanner {
 protected:
@@ -29,19 +28,6 @@ protected:
 
     bool Running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    // A second drawing by the tool bar's New button; the sheet found again.
-    void NewDrawingByTheButton()
-    {
-        const std::string before = input.Title(main);
-        const Place button = FindImage(input.Capture(main), ButtonImage(kCmdFileNew));
-        ASSERT_TRUE(button.found) << "the tool bar shows no New button";
-        ASSERT_TRUE(input.Click(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
-        // The main window's caption names the new drawing.
-        const bool named = input.WaitFor([&] { return input.Title(main) != before; }, 30000);
-        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-new-drawing.png")) << input.Error();
-        ASSERT_TRUE(named) << "New shows no second drawing: the caption stays " << before;
-        ASSERT_TRUE(FindStillSheet()) << "New shows no new drawing";
-    }
     // Whether the screen shows ink at every point of shown and none at any
     // point of gone, waited for (a capture in the middle of a repaint may
     // show less).

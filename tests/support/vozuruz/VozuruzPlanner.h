@@ -536,6 +536,19 @@ protected:
         return open;
     }
 
+    // A new drawing by the tool bar's New button (111); its sheet found.
+    void NewDrawingByTheButton()
+    {
+        const std::string before = input.Title(main);
+        const Place button = FindImage(input.Capture(main), ButtonImage(111));
+        ASSERT_TRUE(button.found) << "the tool bar shows no New button";
+        ASSERT_TRUE(input.Click(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
+        // The main window's caption names the new drawing.
+        const bool named = input.WaitFor([&] { return input.Title(main) != before; }, 30000);
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tab-new-drawing.png")) << input.Error();
+        ASSERT_TRUE(named) << "New shows no second drawing: the caption stays " << before;
+        ASSERT_TRUE(FindStillSheet()) << "New shows no new drawing";
+    }
     // File > Open, the file's name typed into the open box, and the main
     // window's caption naming it: the drawing at path opened.
     void OpenByName(const std::filesystem::path& path)
