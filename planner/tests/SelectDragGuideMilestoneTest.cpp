@@ -100,17 +100,7 @@ protected:
         VozuruzPlanner::SetUp();
         if (HasFatalFailure())
             return;
-        // A home as a new user's: the data and settings in their usual
-        // places below it.
-        ::unsetenv("XDG_DATA_HOME");
-        ::unsetenv("XDG_CONFIG_HOME");
-        // Text is read by tesseract on one thread.
-        ::setenv("OMP_THREAD_LIMIT", "1", 0);
-        const fs::path home = std::getenv("HOME");
-        data = (home / ".local/share").string();
-        config = (home / ".config").string();
-        KtPrintUninstall();
-        KtPrintInstall();
+        UseTheUsualHome();
     }
 
     Pixel Corner(const Frac& f, bool first) const { return first ? At(f.x0, f.y0) : At(f.x1, f.y1); }

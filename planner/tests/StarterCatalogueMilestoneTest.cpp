@@ -153,19 +153,7 @@ protected:
         VozuruzPlanner::SetUp();
         if (HasFatalFailure())
             return;
-        // A home as a new user's: the data and settings in their usual
-        // places below it, the data under its hidden ".local".
-        ::unsetenv("XDG_DATA_HOME");
-        ::unsetenv("XDG_CONFIG_HOME");
-        // Text is read by tesseract on one thread: its OpenMP threads, one
-        // per core in every window test at once, spin against each other on
-        // a full machine until a window's reading takes minutes.
-        ::setenv("OMP_THREAD_LIMIT", "1", 0);
-        const fs::path home = std::getenv("HOME");
-        data = (home / ".local/share").string();
-        config = (home / ".config").string();
-        KtPrintUninstall();
-        KtPrintInstall();
+        UseTheUsualHome();
         const fs::path tables = StarterTablesFolder(VERDIGO_SOURCE_ROOT);
         objects = ReadStarterRows(tables, "objects-*");
         prices = ReadStarterRows(tables, "prices-*");

@@ -164,18 +164,7 @@ protected:
         VozuruzPlanner::SetUp();
         if (HasFatalFailure())
             return;
-        // A home as a new user's: the data and settings in their usual
-        // places below it.
-        ::unsetenv("XDG_DATA_HOME");
-        ::unsetenv("XDG_CONFIG_HOME");
-        // Text is read by tesseract on one thread: its OpenMP threads spin
-        // against each other on a full machine.
-        ::setenv("OMP_THREAD_LIMIT", "1", 0);
-        const fs::path home = std::getenv("HOME");
-        data = (home / ".local/share").string();
-        config = (home / ".config").string();
-        KtPrintUninstall();
-        KtPrintInstall();
+        UseTheUsualHome();
     }
 
     fs::path Symbols() const { return fs::path(data) / "Halvern" / "Verdigo" / "Symbols"; }

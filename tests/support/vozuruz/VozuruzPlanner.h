@@ -294,6 +294,22 @@ protected:
         // The toolkit's allocations at its end are not the program's.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
     }
+    // A home as a new user's, for the tests that need no XDG folders set:
+    // the data and settings in their usual places below it, the printing
+    // layer installed again on those settings, and text read by tesseract
+    // on one thread (its OpenMP threads, one per core in every window test
+    // at once, spin against each other on a full machine).
+    void UseTheUsualHome()
+    {
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::setenv("OMP_THREAD_LIMIT", "1", 0);
+        const std::filesystem::path home = std::getenv("HOME");
+        data = (home / ".local/share").string();
+        config = (home / ".config").string();
+        KtPrintUninstall();
+        KtPrintInstall();
+    }
     void TearDown() override
     {
         for (pid_t* p : { &second, &pid })
