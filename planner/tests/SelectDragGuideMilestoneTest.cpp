@@ -844,7 +844,16 @@ TEST_F(VozuruzSessionMilestone, ACtrlDragIntoTheTiledSecondDrawingCopiesAAndAPla
     ASSERT_GT(mark.width, 0) << "a click on L shows no about grip on it";
     const Pixel grab{ mark.CentreX(), mark.CentreY() };
     const Pixel drop{ grab.x + (sessionLeft ? 1 : -1) * int(input.Geometry(main).width) / 2, grab.y };
-    ASSERT_TRUE(input.Drag(main, grab.x, grab.y, drop.x, drop.y, 1, 40) && input.Sync(main) && Away()) << input.Error();
+    // Pressed on the grip, taken across step by step; the release waits
+    // until the drag over the second drawing's window has brought it
+    // forward, as a user sees its caption change before letting go.
+    ASSERT_TRUE(input.MoveTo(main, grab.x, grab.y) && input.Sync(main) && input.Press(1) && input.Sync(main))
+        << input.Error();
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_TRUE(input.MoveTo(main, grab.x + (drop.x - grab.x) * i / 20, grab.y) && input.Sync(main)) << input.Error();
+    const bool over = input.WaitFor([&] { return input.Title(main).find("Second") != std::string::npos; }, 20000);
+    ASSERT_TRUE(input.Release(1) && input.Sync(main) && Away()) << input.Error();
+    ASSERT_TRUE(over) << "the drag over the second drawing's window does not bring it forward: " << input.Title(main);
     EXPECT_TRUE(input.KeepScreenshot(main, "session-l-moved-across.png")) << input.Error();
     const Point moveL = displacement(grab, drop);
     const Shapes withL = SavedWhen(second, [](const Shapes& s) { return s.lines.size() == 1; });
