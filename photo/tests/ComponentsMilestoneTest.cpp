@@ -273,10 +273,10 @@ TEST_F(PictavoComponents, PolygonTextAndLightAreDrawnAimedGroupedUndoneRedoneAnd
     input.KeepScreenshot(main, "components-started.png");
     zoom = page.width / static_cast<double>(kPageWidth);
     const PfXRect pane{0, star->y + kIconSize + 12, shot.Width(), shot.Height() - 24 - star->y - kIconSize - 12};
-    std::optional<std::pair<int, int>> thumb;
-    ASSERT_TRUE(input.WaitFor([&] { return (thumb = FindPatch(input.Capture(main), kLightColour, pane)).has_value(); },
-                              20000))
-        << "the favourites show no thumbnail of the light";
+    std::vector<std::optional<std::pair<int, int>>> found;
+    ASSERT_TRUE(SteadyPatches({kLightColour}, pane, &found, 20000))
+        << "the favourites show no thumbnail of the light where it stays";
+    const std::optional<std::pair<int, int>> thumb = found[0];
     input.KeepScreenshot(main, "components-opened.png");
     // The pictures of the page before each step, to compare its undoing with.
     std::vector<PfImage> before;

@@ -260,6 +260,29 @@ protected:
         return PictavoFindPatch(shot, colour, area);
     }
 
+    // The centres of patches of the colours within area once they stay
+    // where they are: a list lays its rows out again after its pane grew,
+    // later on a busy machine, and a click must land where they stay.
+    bool SteadyPatches(const std::vector<Rgb>& colours, const PfXRect& area,
+                       std::vector<std::optional<std::pair<int, int>>>* at, int timeoutMs)
+    {
+        const auto find = [&] {
+            const PfImage shot = input.Capture(main);
+            std::vector<std::optional<std::pair<int, int>>> found;
+            for (const Rgb& c : colours)
+                found.push_back(FindPatch(shot, c, area));
+            return found;
+        };
+        return input.WaitFor([&] {
+            *at = find();
+            for (const auto& one : *at)
+                if (!one)
+                    return false;
+            ::usleep(300 * 1000);
+            return find() == *at;
+        }, timeoutMs);
+    }
+
     // The favourites tab's picture: where it shows (its top-left corner).
     std::optional<PfXRect> FindFavoritesTab(const PfImage& shot) const
     {

@@ -332,13 +332,9 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     }, 10000)) << "the pane did not grow";
     const double zoom = page.width / static_cast<double>(kPageWidth);
     const PfXRect pane{0, star->y + kIconSize + 12, shot.Width(), shot.Height() - 24 - star->y - kIconSize - 12};
-    std::optional<std::pair<int, int>> thumb[2];
-    ASSERT_TRUE(input.WaitFor([&] {
-        shot = input.Capture(main);
-        for (int i = 0; i < 2; ++i)
-            thumb[i] = FindPatch(shot, kPlants[i].colour, pane);
-        return thumb[0] && thumb[1];
-    }, 20000)) << "the favourites show no thumbnails of the two plants";
+    std::vector<std::optional<std::pair<int, int>>> thumb;
+    ASSERT_TRUE(SteadyPatches({kPlants[0].colour, kPlants[1].colour}, pane, &thumb, 20000))
+        << "the favourites show no thumbnails of the two plants where they stay";
     input.KeepScreenshot(main, "placing-opened.png");
 
     // A click on the first thumbnail: its tip, eight lines from "Common: Red
