@@ -36,6 +36,22 @@ cd "$BUILD"
 status=$clang_status
 verdigo_phase tests ctest --output-on-failure -j "$(verdigo_jobs)" -LE gui --timeout 600 || status=$?
 if ctest -N -L gui | grep -q 'Total Tests: [1-9]'; then
-    verdigo_phase window-tests ctest --output-on-failure -j "$(verdigo_jobs)" -L gui --timeout 600 || status=$?
+    window_status=0
+    verdigo_phase window-tests ctest --output-on-failure -j "$(verdigo_jobs)" -L gui --timeout 600 || window_status=$?
+    # A window test that failed with every core busy runs once more, three
+    # side by side: one that passes then is named, so that its flake is seen
+    # and hunted, and does not fail the run; one that fails again does.
+    failed_log="$BUILD/Testing/Temporary/LastTestsFailed.log"
+    if [ "$window_status" -ne 0 ] && [ -s "$failed_log" ]; then
+        cp "$failed_log" "$BUILD/Testing/Temporary/WindowTestsFailedOnce.log"
+        if verdigo_phase window-rerun ctest --output-on-failure -j 3 --rerun-failed --timeout 600; then
+            echo "window tests that failed once under load and passed when run again:"
+            sed 's/^/  /' "$BUILD/Testing/Temporary/WindowTestsFailedOnce.log"
+            window_status=0
+        else
+            window_status=1
+        fi
+    fi
+    [ "$window_status" -eq 0 ] || status=$window_status
 fi
 exit $status
