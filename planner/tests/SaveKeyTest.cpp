@@ -177,4 +177,19 @@ TEST_F(VozuruzSaveKey, FileCloseClosesTheDrawingAndFileExitEndsThePlanner)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
+// Ctrl+F4, the key File > Close shows, closes the unchanged drawing's
+// window and leaves the planner running.
+TEST_F(VozuruzSaveKey, CtrlF4ClosesTheDrawing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndCloseTheNotice());
+    const std::string withDrawing = std::string(kMainTitle) + " - ";
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).rfind(withDrawing, 0) == 0; }, 20000))
+        << "no drawing open: " << input.Title(main);
+    ASSERT_TRUE(input.Key("Ctrl+F4")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main) == kMainTitle; }, 20000))
+        << "Ctrl+F4 leaves the drawing open: " << input.Title(main);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended on Ctrl+F4";
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // the desktop session.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppRoad.h"
+#include "core/app/KtCommandTable.h"
 #include "core/settings/KtIni.h"
 #include "core/util/KtCmdFlags.h"
 #include "core/views/KtFrameRules.h"
@@ -398,6 +400,40 @@ TEST(KtAcceleratorTable, TheCoresKeysAreTheKeysItsMenusShow)
     // Ctrl+Shift keys are the user's own shortcuts, never a table's.
     EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'S', true, true, false), 0);
     EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'S', false, false, false), 0);
+}
+
+// Every key a core menu row shows beside its text starts that row's command
+// from a drawing window: the drawing window's keys, then the main window's.
+// Alt+F4 is the window manager's close of the main window, Del direct
+// selection's own key.
+TEST(KtAcceleratorTable, EveryKeyAMenuShowsStartsItsCommand)
+{
+    const std::vector<KtAccelerator> view = KtCoreAcceleratorTable("CadView");
+    const std::vector<KtAccelerator> frame = KtCoreAcceleratorTable("CadMainFrame");
+    std::set<int> shown;
+    for (const KtCommandRow& row : KtCommandTableRows()) {
+        const std::string_view menu = row.texts[1] ? row.texts[1] : "";
+        const size_t tab = menu.find('\t');
+        if (tab == std::string_view::npos || menu.substr(tab + 1) == "Alt+F4" || menu.substr(tab + 1) == "Del")
+            continue;
+        SCOPED_TRACE(std::string(menu));
+        shown.insert(row.id);
+        // The key as the tables write it, read by the tables' own reader.
+        // Menus write "Ctrl-N" and "Ctrl+N" alike.
+        std::string shortcut(menu.substr(tab + 1));
+        if (shortcut.starts_with("Ctrl-"))
+            shortcut[4] = '+';
+        const std::string line = "T\t" + shortcut + "\t" + std::to_string(row.id) + "\n";
+        const auto key = KtParseAcceleratorTable(line, "T");
+        ASSERT_TRUE(key && key->size() == 1) << "the menu's key is not one the tables know";
+        const KtAccelerator& k = key->front();
+        int id = KtAcceleratorCommand(view, k.key, k.ctrl, k.shift, k.alt);
+        if (!id)
+            id = KtAcceleratorCommand(frame, k.key, k.ctrl, k.shift, k.alt);
+        EXPECT_EQ(id, row.id);
+    }
+    // Close's Ctrl+F4 and What's This?'s Shift+F1 among them.
+    EXPECT_TRUE(shown.count(121) && shown.count(403));
 }
 
 // A program's table of its own name: its own rows when it gives some, else
