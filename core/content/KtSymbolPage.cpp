@@ -338,54 +338,44 @@ bool KtSymbolPage::UpdateList()
     m_previews.reset();
     // A library not (yet) on disk, such as a generated one before its first
     // use, leaves the list empty without a box.
-    KtSlbRO library;
-    if (!KtContentFileExists(m_file.Text()) || !library.Open(m_file))
+    if (!KtContentFileExists(m_file.Text()))
         return false;
-    return FillFrom(library);
+    return FillFromLibrary();
 }
 
-bool KtSymbolPage::FillFrom(KtSlbRO& library)
+bool KtSymbolPage::FillFromLibrary()
 {
-    HvStringArray names;
-    library.Names(names, false);
-    const int count = names.GetSize();
-    if (count == 0) {
-        library.Close();
+    // The list is read as the Symbol Explorer reads it, in one opening of
+    // the file: the directory, then both picture sizes of a symbol in one
+    // pass, the first screen at once and the rest when the program is
+    // idle; a slot shows the list's colour until its previews are in. Slot
+    // i holds the pictures of the i-th symbol by name.
+    auto previews = std::make_unique<KtSymListModel>();
+    KtSlb reader;
+    if (!FillListFromLibrary(*previews, m_file.Text(), reader, kFirstScreenPictures))
         return false;
-    }
+    const int count = previews->GetItemCount();
+    if (count == 0)
+        return false;
+    // The page's own records by directory position.
     m_itemNames.assign(static_cast<size_t>(count), std::string());
-    for (int i = 0; i < count; ++i)
-        m_itemNames[static_cast<size_t>(i)] = names[i];
-    HvIntArray ids;
-    library.ObjectIDs(ids);
     m_objectIds.assign(static_cast<size_t>(count), -1);
-    for (int i = 0; i < count && i < ids.GetSize(); ++i)
-        m_objectIds[static_cast<size_t>(i)] = ids[i];
     m_tooltips.assign(static_cast<size_t>(count), std::string());
+    std::vector<int> slotOf(static_cast<size_t>(count), 0);
     KtApp* app = KtGetApp();
     LvApp* lv = app ? app->GetLvApp() : nullptr;
     for (int i = 0; i < count; ++i) {
-        std::string& tip = m_tooltips[static_cast<size_t>(i)];
-        tip = SymbolTip(m_itemNames[static_cast<size_t>(i)], library.Type(i), library.Description(i));
-        const int id = m_objectIds[static_cast<size_t>(i)];
-        if (lv && lv->Objects() && id != -1 && !lv->Objects()->IsValid(id, false))
-            tip = FormatWithText(kIdsTheCorrespondingDatabaseEntryForDoesNot, m_itemNames[static_cast<size_t>(i)]);
-    }
-    library.Close();
-    // The pictures are read as the Symbol Explorer reads them: both sizes of
-    // a symbol in one pass, the first screen at once and the rest when the
-    // program is idle; a slot shows the list's colour until its previews
-    // are in. Slot i holds the pictures of the i-th symbol by name.
-    auto previews = std::make_unique<KtSymListModel>();
-    KtSlb reader;
-    if (!FillListFromLibrary(*previews, m_file.Text(), reader, kFirstScreenPictures)
-        || previews->GetItemCount() != count)
-        return false;
-    std::vector<int> slotOf(static_cast<size_t>(count), 0);
-    for (int i = 0; i < count; ++i) {
-        const int symbol = previews->Item(i)->data;
-        if (symbol >= 0 && symbol < count)
-            slotOf[static_cast<size_t>(symbol)] = i;
+        const KtSymListItem& item = *previews->Item(i);
+        if (item.data < 0 || item.data >= count)
+            return false;
+        const size_t at = static_cast<size_t>(item.data);
+        slotOf[at] = i;
+        m_itemNames[at] = item.name;
+        m_objectIds[at] = item.objectId;
+        std::string& tip = m_tooltips[at];
+        tip = SymbolTip(item.name, item.type, item.description);
+        if (lv && lv->Objects() && item.objectId != -1 && !lv->Objects()->IsValid(item.objectId, false))
+            tip = FormatWithText(kIdsTheCorrespondingDatabaseEntryForDoesNot, item.name);
     }
     m_previews = std::move(previews);
     m_list.SetImageLists(&m_previews->LargeImages(), &m_previews->SmallImages());

@@ -76,8 +76,8 @@ public:
     std::string RecentLibraryNamed(const std::string& name) const;
     // Takes path as the open dialog's answer.
     bool BrowseChosen(const std::string& path);
-    // Fills the list from an open library (the refill's body).
-    bool FillFrom(KtSlbRO& library);
+    // Fills the list and its pictures from the page's library (the refill's body).
+    bool FillFromLibrary();
     // Reads the pictures the first screen left out; false when none were.
     bool LoadRestOfPictures();
     // The list's colour, which a picture slot shows until its previews are in.

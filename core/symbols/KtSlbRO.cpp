@@ -137,6 +137,15 @@ void KtSlbRO::ReleaseHeld()
     holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
 }
 
+std::unique_ptr<PfCompoundFile> KtSlbRO::TakeHeldFile()
+{
+    if (!m_held)
+        return nullptr;
+    auto& holders = Holders();
+    holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
+    return std::move(m_held);
+}
+
 void KtSlbRO::ReleaseHeldFiles(const PfFileStatus& file)
 {
     // A copy: releasing changes the list.

@@ -131,6 +131,11 @@ public:
     // Every reader of this program that holds the file open lets go of it:
     // a writer of the same file is about to lock it.
     static void ReleaseHeldFiles(const PfFileStatus& file);
+    // The file an open of this object holds, handed to a reader that goes
+    // on reading it after this object closes (the lists' pictures read when
+    // the program is idle); null when none is held. Definitions read later
+    // through this object open the file for each read.
+    std::unique_ptr<PfCompoundFile> TakeHeldFile();
 
     // The file's status recorded when the library was opened (or last
     // written by this object), and whether it could not be written then.

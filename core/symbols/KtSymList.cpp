@@ -502,6 +502,8 @@ bool FillListFromLibrary(KtSymListModel& list, const std::string& path, KtSlb& l
     // a file that no longer opens gives every item icon 8.
     auto pending = std::make_unique<KtSymListModel::Pending>();
     pending->path = path;
+    // The previews are read through the file the directory was read from.
+    pending->file = library.TakeHeldFile();
     pending->storages.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         pending->storages.push_back(library.Storage(i));
@@ -539,6 +541,7 @@ bool FillListFromLibrary(KtSymListModel& list, const std::string& path, KtSlb& l
         item.description = library.Description(index);
         item.image = images && i < first ? i : 0;
         item.data = index;
+        item.objectId = library.ObjectID(index);
         list.InsertItem(i, item);
     }
     library.KtSlbRO::Close();

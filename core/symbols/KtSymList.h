@@ -29,6 +29,7 @@ struct KtSymListItem {
     std::string description; // column 2
     int image = 0;           // index in both image lists
     int data = 0;            // directory position (library) or definition number (drawing)
+    int objectId = -1;       // the catalogue object of a library's symbol
 };
 
 // The column headers (message ids) and the widths a list opens with.
