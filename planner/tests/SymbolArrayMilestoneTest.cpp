@@ -274,9 +274,11 @@ protected:
     {
         ASSERT_TRUE(Click(At(0.8, 0.85)) && Away()) << input.Error();
         ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
-        ASSERT_TRUE(input.MoveTo(main, At(0.8, 0.85).x, At(0.8, 0.85).y) && input.Sync(main)) << input.Error();
-        ASSERT_TRUE(input.Key(key) && input.Sync(main)) << input.Error();
-        ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the key: " << input.Error();
+        ASSERT_TRUE(NoCommandPrompts()) << "Escape leaves a command running";
+        // The clicks for the command once it has started: on a busy machine
+        // the command before would take them.
+        ASSERT_TRUE(KeyStartsCommand(key, At(0.8, 0.85).x, At(0.8, 0.85).y))
+            << "the key " << key << " starts no command: " << input.Error();
     }
     // A click taken before the next input.
     void ClickStill(Pixel p)
