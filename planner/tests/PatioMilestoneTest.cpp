@@ -346,6 +346,7 @@ protected:
         ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
         ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, shotName) && MenusClosed());
         ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the paver's pick: " << input.Error();
+        ASSERT_TRUE(CommandPrompts()) << "the paver's pick starts no command";
         ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
         const Pixel a = Screen({ left, bottom }), b = Screen({ left + width, bottom + depth });
         const auto shown = [&] {
@@ -637,6 +638,7 @@ TEST_P(VozuruzPatioMilestone, APavedRectangleWithEdgingAndASoldierCourseIsSavedA
     // paver type and the two check boxes, "Add Edging" and "Add On Inside".
     ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kPaverRectangle }, "vozuruz-patio-menu-paver-rectangle.png")
         && MenusClosed());
+    ASSERT_TRUE(CommandPrompts()) << "the paver's pick starts no command";
     Band bar;
     std::vector<Box> boxes;
     PfImage shot;
