@@ -134,7 +134,11 @@ void CLegendRowArray::RemoveAll()
 
 int CLegendRowArray::Find(const std::string& commonName, const std::string& size) const
 {
-    const auto found = m_byNameSize.find(Key(commonName, size));
+    // One buffer for every lookup: a legend asks once per insert.
+    m_scratch.assign(commonName);
+    m_scratch += '\0';
+    m_scratch += size;
+    const auto found = m_byNameSize.find(m_scratch);
     return found == m_byNameSize.end() ? kNotFound : found->second;
 }
 
@@ -343,52 +347,55 @@ void LvLegend::AddInsert(KtDbInsert* insert, int kitNumber, const std::string& c
     if (symbol->SymbolType().starts_with('_'))
         return;
 
-    auto row = std::make_unique<CLegendRow>();
     const int id = insert->ObjectID();
-    std::string group;
-    row->objectId = id;
+    const CatalogueEntry* entry = nullptr;
+    std::string insertName;
     if (id == -1) {
         if (!Options().showNonPlants)
             return;
-        row->commonName = insert->Name();
-        group = symbol->SymbolType();
+        insertName = insert->Name();
     } else {
-        const CatalogueEntry& entry = Catalogue(id);
-        if (!Options().showNonPlants && !entry.plant)
+        entry = &Catalogue(id);
+        if (!Options().showNonPlants && !entry->plant)
             return;
-        row->commonName = entry.common;
-        row->botanicalName = entry.botanical;
-        row->spanishName = entry.spanish;
-        group = entry.group;
-        row->price = entry.price;
     }
-    if (!m_isLegend)
-        group = KitGroupName(kitNumber);
-    if (Options().groupByPlantType) {
-        const auto found = std::find(m_groups.begin(), m_groups.end(), group);
-        row->groupIndex = int(found - m_groups.begin());
-        if (found == m_groups.end())
-            m_groups.push_back(group);
-    }
+    const std::string& commonName = entry ? entry->common : insertName;
     LvFields* fields = m_drawing->Fields();
     std::string size;
     if (fields)
         fields->Value(insert, LvFields::kPlantSize, &size);
-    if (size.empty() && id != -1)
-        size = Catalogue(id).size;
-    row->size = size;
+    if (size.empty() && entry)
+        size = entry->size;
+    std::string group = !m_isLegend ? KitGroupName(kitNumber) : entry ? entry->group : symbol->SymbolType();
+    int groupIndex = -1;
+    if (Options().groupByPlantType) {
+        const auto found = std::find(m_groups.begin(), m_groups.end(), group);
+        groupIndex = int(found - m_groups.begin());
+        if (found == m_groups.end())
+            m_groups.push_back(std::move(group));
+    }
     if (!cellLabel.empty() && fields) {
         m_drawing->UndoRecordChange(insert);
         fields->SetValue(insert, LvFields::kGardenCell, cellLabel.c_str());
         fields->SetValue(insert, LvFields::kGardenKitNumber, kitNumber);
     }
     if (m_isLegend) {
-        const int existing = m_rows.Find(row->commonName, row->size);
+        const int existing = m_rows.Find(commonName, size);
         if (existing != CLegendRowArray::kNotFound) {
             m_rows.AddInsert(existing, insert);
             return;
         }
     }
+    auto row = std::make_unique<CLegendRow>();
+    row->objectId = id;
+    row->groupIndex = groupIndex;
+    row->commonName = commonName;
+    if (entry) {
+        row->botanicalName = entry->botanical;
+        row->spanishName = entry->spanish;
+        row->price = entry->price;
+    }
+    row->size = std::move(size);
     row->cellLabel = cellLabel;
     row->key = row->commonName;
     row->inserts.Add(LvInsert(insert));

@@ -79,6 +79,7 @@ private:
     // Name and size joined by a NUL, which neither holds.
     std::unordered_map<std::string, int> m_byNameSize;
     std::unordered_map<const KtDbEntity*, int> m_byInsert;
+    mutable std::string m_scratch;
 };
 
 // What the legend reads of the catalogue. The product reads the
