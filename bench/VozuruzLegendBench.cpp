@@ -28,6 +28,7 @@
 #include "planner/commands/LvLegend.h"
 #include "planner/drawing/LvPlannerDwg.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
 
