@@ -12,7 +12,7 @@
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Par.h"
-#include "core/util/KtGrammar.h"
+#include "core/tables/KtTblDefaults.h"
 #include "core/util/KtStatus.h"
 #include "planner/app/LvPlannerExecutor.h"
 #include "planner/drawing/LvPlannerDwg.h"
@@ -26,7 +26,6 @@ enum : unsigned {
     kIdsNoColumnsSelected = 10186,
     kIdsHeightNotValid = 8604,
     kIdsLegendAtCenter = 19600,
-    kIdsLegendToRight = 19601,
 };
 // Titles of the columns 0-8 in the order list.
 constexpr unsigned kTitleIds[LegendOptions::kColumns] = { 10222, 10223, 10224, 10189, 10190, 10191, 10192, 10193,
@@ -34,6 +33,7 @@ constexpr unsigned kTitleIds[LegendOptions::kColumns] = { 10222, 10223, 10224, 1
 // A text height (data class of the two height fields).
 constexpr uint32_t kTextHeightClass = 0x24020103;
 constexpr int kFontTable = 12;
+constexpr int kLegendKeyTable = 120;
 constexpr int kMaxBlocksOffered = 4;
 constexpr const char* kDefaultsType = "Legend";
 constexpr const char* kDefaultsOrder = "Order";
@@ -42,7 +42,23 @@ constexpr const char* kInitialOrder = "0, 1, 3, 6, 7";
 
 std::string Text(unsigned id)
 {
-    return KtCoreText(id);
+    char buffer[512] = {};
+    CAD_MsgLoadString(nullptr, id, buffer, sizeof buffer);
+    return buffer;
+}
+
+// Row of table 120 ("Legend Key"): a row with a text of its own takes it,
+// since the table's string ids are shared with other texts.
+std::string KeyPlacementRow(int row)
+{
+    size_t count = 0;
+    const KtTblOwnTextRow* own = KtTblOwnTextRows(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (own[i].table == kLegendKeyTable && own[i].row == row && own[i].name)
+            return own[i].name;
+    char name[128] = {};
+    CAD_LoadText(kIdsLegendAtCenter + unsigned(row), name, sizeof name);
+    return name;
 }
 
 LvDbObject* Database(LvPlannerDwg* drawing)
@@ -139,8 +155,8 @@ bool LvDlg_Legend::OnInitDialog()
 
     if (PfWindow* placement = Item(kKeyPlacement)) {
         ui.ClearList(placement);
-        ui.AddListEntry(placement, Text(kIdsLegendAtCenter));
-        ui.AddListEntry(placement, Text(kIdsLegendToRight));
+        ui.AddListEntry(placement, KeyPlacementRow(0));
+        ui.AddListEntry(placement, KeyPlacementRow(1));
         ui.SetListIndex(placement, std::clamp(options.keyPlacement, 0, 1));
     }
     if (PfWindow* blocks = Item(kBlocks))

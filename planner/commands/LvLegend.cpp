@@ -20,7 +20,6 @@
 #include "core/landscape/LvLayers.h"
 #include "core/text/KtTextFragment.h"
 #include "core/util/CAD_Msg.h"
-#include "core/util/KtGrammar.h"
 #include "core/util/KtStatus.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "planner/drawing/LvPlannerDwg.h"
@@ -60,6 +59,14 @@ constexpr int kKeyToRight = 3;
 constexpr int kCmdAfterLegend = 324;
 constexpr double kWidthEpsilon = 1e-6;
 constexpr int kCmdCodePosted = 2;
+
+// A text of the program's string tables by id; empty when there is none.
+std::string LoadText(unsigned id)
+{
+    char buffer[512] = {};
+    CAD_MsgLoadString(nullptr, id, buffer, sizeof buffer);
+    return buffer;
+}
 
 bool IsTextColumn(int id)
 {
@@ -670,7 +677,7 @@ bool LvLegend::PlaceTable()
     std::array<std::unique_ptr<KtDbText>, LegendOptions::kColumns> headers;
     for (int column = kColumnCommon; column <= kColumnPrice; ++column)
         if (show[size_t(column)]) {
-            headers[size_t(column)] = makeText(KtCoreText(kHeaderIds[column]), kAlignCenterCenter, h);
+            headers[size_t(column)] = makeText(LoadText(kHeaderIds[column]), kAlignCenterCenter, h);
             width[size_t(column)] = extentWidth(*headers[size_t(column)]);
         }
     for (int column = 0; column < LegendOptions::kColumns; ++column) {
@@ -689,7 +696,7 @@ bool LvLegend::PlaceTable()
             groupHeaders.push_back(makeText(group, kAlignLeftCenter, h));
             groupWidth = std::max(groupWidth, extentWidth(*groupHeaders.back()));
         }
-    auto title = makeText(KtCoreText(kIdsLegend), kAlignCenterCenter, 2 * h);
+    auto title = makeText(LoadText(kIdsLegend), kAlignCenterCenter, 2 * h);
     groupWidth = std::max(groupWidth, extentWidth(*title));
 
     if (n > 0 && show[kColumnSymbol])

@@ -280,7 +280,9 @@ TEST_F(VozuruzLegendMilestone, TheLegendCountsTheTreesAndShrubsCopiesBothFormsAn
     ASSERT_TRUE(PickFromMenu("Alt+D", { kAnnotationRow, kLegendRow }, "vozuruz-legend-menu.png"));
     const PfXWindow dialog = input.WaitForWindow("Format Legend", 30000);
     ASSERT_NE(dialog, 0u) << "Legend opens no Format Legend: " << input.Error();
-    ASSERT_TRUE(input.Sync(dialog) && input.WaitUncovered(dialog, 20000) && StandsStill(dialog)) << input.Error();
+    const bool shown = input.Sync(dialog) && input.WaitUncovered(dialog, 20000) && StandsStill(dialog);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-legend-dialog-opened.png")) << input.Error();
+    ASSERT_TRUE(shown) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(dialog, "vozuruz-legend-dialog.png")) << input.Error();
 
     // Its Copy: both forms, as the starter tables make them. The initial

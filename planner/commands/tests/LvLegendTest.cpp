@@ -340,6 +340,13 @@ TEST_F(LvLegendTest, ABuildIsOneUndoStepOfTheOldTableTheNewOneAndTheKeys)
     EXPECT_EQ(Key(b), "1");
     EXPECT_EQ(Key(c), "2");
     EXPECT_EQ(a->GetDBFlag(), 1);
+    // The title and the headers of the shown text columns.
+    std::vector<std::string> texts;
+    for (KtDbEntity* member : *legend->Table()->GetEntList())
+        if (auto* text = dynamic_cast<KtDbText*>(member))
+            texts.push_back(text->textString());
+    for (const char* wanted : { "Legend", "Common Name", "Size", "Qty", "Red Maple", "Rose Mallow" })
+        EXPECT_NE(std::find(texts.begin(), texts.end(), wanted), texts.end()) << wanted;
     const std::uint32_t tableUid = legend->Table()->GetUID();
     ASSERT_TRUE(dwg->Undo(true));
     EXPECT_NE(dwg->EntityHost()->FindEntityByUID(oldUid), nullptr);
