@@ -130,7 +130,7 @@ struct Bench {
     {
         legend->CollectRows();
         legend->SortRows();
-        legend->MakeCellTexts();
+        legend->MakeTexts();
     }
 
     // The peer: rows by name and size in a hash map, sorted by group, name

@@ -467,7 +467,7 @@ bool LvLegend::Abbreviating() const
     return m_drawing && (m_drawing->DisplayKeyAsLetter() & 4) != 0;
 }
 
-bool LvLegend::MakeCellTexts()
+bool LvLegend::MakeTexts()
 {
     if (std::all_of(m_order.begin(), m_order.end(), [](int id) { return id == kColumnEmpty; }))
         return false;
@@ -562,7 +562,7 @@ bool LvLegend::Copy()
 {
     const bool collected = CollectRows();
     SortRows();
-    const bool texts = MakeCellTexts();
+    const bool texts = MakeTexts();
     const std::string text = collected && texts ? ClipboardText(eClipboard::Text) : std::string();
     const std::string csv = collected && texts ? ClipboardText(eClipboard::Csv) : std::string();
     if (text.empty() || !PfGetUi().SetClipboardForms(text, csv)) {
@@ -619,7 +619,7 @@ bool LvLegend::Build()
     if (!CollectRows())
         return false;
     SortRows();
-    if (!MakeCellTexts())
+    if (!MakeTexts())
         return false;
     // One step: the old table's removal, the new table and every key.
     m_drawing->UndoOpen(kCmdLegend);

@@ -155,8 +155,9 @@ public:
     // kitNumber and cellLabel come only from the kit layout.
     virtual void AddInsert(KtDbInsert* insert, int kitNumber = 0, const std::string& cellLabel = std::string());
     void SortRows();
-    // The cell strings of every row and column; false without a column.
-    bool MakeCellTexts();
+    // The cell texts of every row and column (the table makes its text
+    // entities of them); false without a column.
+    bool MakeTexts();
     std::string SortName(const CLegendRow& row) const;
     virtual std::string Abbreviation(const CLegendRow& row) const;
 

@@ -162,7 +162,7 @@ TEST_F(LvLegendTest, RowsSortByGroupThenTheSortNameAndKeysFollowTheSort)
     KtDbInsert* azalea = Plant(4, "3 gal");
     ASSERT_TRUE(legend->CollectRows());
     legend->SortRows();
-    ASSERT_TRUE(legend->MakeCellTexts());
+    ASSERT_TRUE(legend->MakeTexts());
     // Groups "Shrub" < "Tree"; Azalea < Rose Mallow.
     EXPECT_EQ(legend->Rank(legend->Rows().Find(azalea)), 0);
     EXPECT_EQ(legend->Rank(legend->Rows().Find(mallow)), 1);
@@ -188,7 +188,7 @@ TEST_F(LvLegendTest, AbbreviatedKeysAreMadeUniqueByADigit)
     KtDbInsert* mallow = Plant(2, "1 gal");
     ASSERT_TRUE(legend->CollectRows());
     legend->SortRows();
-    ASSERT_TRUE(legend->MakeCellTexts());
+    ASSERT_TRUE(legend->MakeTexts());
     EXPECT_EQ(legend->Cell(0, legend->Rows().Find(maple)), "RM");
     EXPECT_EQ(legend->Cell(0, legend->Rows().Find(mallow)), "RM1");
 }
@@ -240,7 +240,7 @@ TEST_F(LvLegendTest, NinesOfAHundredIdsGiveAnEmptyOrder)
     for (int id : legend->ColumnOrder())
         EXPECT_EQ(id, LvLegend::kColumnEmpty);
     EXPECT_EQ(legend->ColumnOrderText(), "");
-    EXPECT_FALSE(legend->MakeCellTexts());
+    EXPECT_FALSE(legend->MakeTexts());
 }
 
 TEST_F(LvLegendTest, ACheckedColumnGoesLastAndAClearedOneLeavesItsSlot)
@@ -262,7 +262,7 @@ TEST_F(LvLegendTest, TheClipboardTextEndsAnEmptyLastCellWithABlank)
     Plant(4, "3 gal"); // no price
     ASSERT_TRUE(legend->CollectRows());
     legend->SortRows();
-    ASSERT_TRUE(legend->MakeCellTexts());
+    ASSERT_TRUE(legend->MakeTexts());
     EXPECT_EQ(legend->ClipboardText(LvLegend::eClipboard::Text), "1\tAzalea\t \r\n");
     EXPECT_EQ(legend->ClipboardText(LvLegend::eClipboard::Csv), "\"1\",\"Azalea\",\" \"\n");
 }
@@ -280,7 +280,7 @@ TEST_F(LvLegendTest, CsvQuotesEveryFieldDoublesQuotesAndDefusesFormulas)
     Plant(6);
     ASSERT_TRUE(legend->CollectRows());
     legend->SortRows();
-    ASSERT_TRUE(legend->MakeCellTexts());
+    ASSERT_TRUE(legend->MakeTexts());
     EXPECT_EQ(legend->ClipboardText(LvLegend::eClipboard::Csv),
         "\"'-group\"\n\"'=cmd|' /C calc'!A0\",\"1\"\n"
         "\"Shrub\"\n\"Say \"\"hi\"\"\tnow\r\nthen\",\"2\"\n");
