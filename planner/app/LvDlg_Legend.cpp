@@ -24,7 +24,7 @@ enum : unsigned {
     kIdsCreatingLegend = 9179,
     kIdsNoSymbolsInTheDrawing = 10185,
     kIdsNoColumnsSelected = 10186,
-    kIdsHeightNotValid = 8604,
+    kIdsTheLengthIsInvalid = 8562,
     kIdsLegendAtCenter = 19600,
 };
 // Titles of the columns 0-8 in the order list.
@@ -163,10 +163,10 @@ bool LvDlg_Legend::OnInitDialog()
         ui.CreateUpDown(GetWindow(), kBlocks, blocks, 1, kMaxBlocksOffered, std::clamp(options.blocks, 1, kMaxBlocksOffered));
     SetText(kBlocks, std::to_string(options.blocks));
 
-    // The check boxes show the options of the run; the list the remembered order.
-    const std::array<bool, LegendOptions::kColumns> shown = options.showColumn;
+    // The check boxes keep showing the options of the run; the order and
+    // the shown columns become the remembered order's until OK or Copy
+    // reads the boxes.
     m_legend->LoadColumnOrder(RememberedOrder());
-    m_legend->Options().showColumn = shown;
     FillOrderList(0);
 
     const int keys = m_drawing->DisplayKeyAsLetter();
@@ -285,7 +285,13 @@ void LvDlg_Legend::StoreOptions()
         if (CAD_ParNumber(kTextHeightClass, 0, 0, GetText(kHeight).c_str(), &height) && height != 0 && std::isfinite(height))
             m_legend->SetTextHeight(height);
         else
-            ShowError(kHeight, Text(kIdsHeightNotValid));
+        {
+            // "The length '%s' is invalid." with what was typed.
+            std::string message = Text(kIdsTheLengthIsInvalid);
+            if (const size_t at = message.find("%s"); at != std::string::npos)
+                message.replace(at, 2, GetText(kHeight));
+            ShowError(kHeight, message);
+        }
     }
     LegendOptions& options = m_legend->Options();
     options.showColumn[0] = GetCheckBox(kShowNumber);
@@ -307,10 +313,11 @@ void LvDlg_Legend::StoreOptions()
     options.showNonPlants = GetCheckBox(kShowNonPlants);
     options.selectedOnly = GetCheckBox(kSelectedOnly);
     StoreColumnOrder();
+    // The number of blocks as typed: 1 when empty or not a number, at least 1.
     const std::string blocks = GetText(kBlocks);
+    const size_t first = std::min(blocks.find_first_not_of(' '), blocks.size());
     int count = 1;
-    const char* begin = blocks.data() + blocks.find_first_not_of(' ') * (blocks.find_first_not_of(' ') != std::string::npos);
-    if (std::from_chars(begin, blocks.data() + blocks.size(), count).ec != std::errc())
+    if (std::from_chars(blocks.data() + first, blocks.data() + blocks.size(), count).ec != std::errc())
         count = 1;
     options.blocks = std::max(1, count);
 }
