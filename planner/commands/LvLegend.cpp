@@ -12,6 +12,9 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtSet.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "geometry/primitives/KtGeInstance.h"
 #include "core/document/KtDwgSelection.h"
 #include "geometry/ge/AcGeScale.h"
 #include "core/landscape/LvApp.h"
@@ -24,24 +27,14 @@
 #include "geometry/primitives/KtGeExtent.h"
 #include "planner/drawing/LvPlannerDwg.h"
 #include "platform/PfUi.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
-// Texts of the legend, from the drawing core's string table.
-enum : unsigned {
-    kIdsCouldNotLockMemoryCopyFailed = 9187,
-    kIdsLegend = 10188,
-    kIdsCommonName = 10189,
-    kIdsBotanicalName = 10190,
-    kIdsSpanishName = 10191,
-    kIdsSize = 10192,
-    kIdsQty = 10193,
-    kIdsPrice = 10215,
-};
 
 // Header ids of the columns 3-8.
-constexpr unsigned kHeaderIds[LegendOptions::kColumns] = { 0, 0, 0, kIdsCommonName, kIdsBotanicalName,
-    kIdsSpanishName, kIdsSize, kIdsQty, kIdsPrice };
+constexpr unsigned kHeaderIds[LegendOptions::kColumns] = { 0, 0, 0, kIdsCommonName10189,
+    kIdsBotanicalName10190, kIdsSpanishName10191, kIdsSize10192, kIdsQty, kIdsPrice10215 };
 
 // Rows of the text-alignment table.
 constexpr int kAlignLeftCenter = 3;
@@ -630,6 +623,23 @@ bool LvLegend::Build()
     return true;
 }
 
+void LvLegend::PlacePicture(int objectId, KtDbGroup& table, const KtGePoint3d& corner, double width, double height,
+    const KtProperty& property)
+{
+    const std::string file = m_catalogue ? m_catalogue->ImageFilename(objectId) : std::string();
+    if (file.empty() || !(width > 0) || !(height > 0))
+        return;
+    // Into the table's group: the add context names its list while the
+    // picture is made; the picture embeds its image once it is in.
+    KtDwgAddDrawing adder(*m_drawing);
+    adder.SaveAddContext();
+    adder.SetAddContext({ 1, table.GetEntList(), &table });
+    const KtGeInstance placement(corner.x, corner.y, width, height, KtGeAngle(0.0));
+    KtDbEntity* picture = nullptr;
+    CAD_EntAddPicture(&adder, file.c_str(), 1, 0, 0, &placement, nullptr, &property, &picture);
+    adder.RestoreAddContext();
+}
+
 bool LvLegend::PlaceTable()
 {
     KtDbDrawing* host = m_drawing->EntityHost();
@@ -825,6 +835,9 @@ bool LvLegend::PlaceTable()
                         }
                     }
                 }
+            } else if (id == kColumnPicture && row.objectId != -1) {
+                PlacePicture(row.objectId, *group, KtGePoint3d(x + m1, y - rh / 2 + m1, 0), ch - 2 * m1,
+                    rh - 2 * m1, property);
             }
             x += w;
         }

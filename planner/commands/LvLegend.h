@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "core/landscape/LvPoly.h"
+#include "geometry/primitives/KtGePoint.h"
 
 class KtDbEntity;
 class KtDbGroup;
 class KtDbInsert;
 class KtDbText;
+class KtProperty;
 class LvApp;
 class LvPlannerDwg;
 
@@ -192,6 +194,10 @@ protected:
     // rows or columns.
     bool PlaceTable();
     bool Abbreviating() const;
+    // The catalogue picture of the object into the table, filling the box
+    // from corner; nothing without a picture file.
+    void PlacePicture(int objectId, KtDbGroup& table, const KtGePoint3d& corner, double width, double height,
+        const KtProperty& property);
     // The name a kit gives its group; empty for the legend.
     virtual std::string KitGroupName(int /*kitNumber*/) const { return std::string(); }
 

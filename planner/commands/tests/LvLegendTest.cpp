@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,7 +21,9 @@
 #include "core/entities/KtDbText.h"
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvLayers.h"
+#include "core/polys/KtDbPicture.h"
 #include "planner/drawing/tests/LvPlannerDwgFixture.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -38,8 +41,9 @@ public:
     bool IsPlant(int id) override { return objects[id].plant; }
     std::string Price(int id) override { return objects[id].price; }
     std::string DefaultPlantSize(int id) override { return objects[id].size; }
-    std::string ImageFilename(int) override { return std::string(); }
+    std::string ImageFilename(int id) override { return images[id]; }
     std::map<int, Object> objects;
+    std::map<int, std::string> images;
 };
 
 class LvLegendTest : public LvPlannerDwgFixture {
@@ -353,6 +357,45 @@ TEST_F(LvLegendTest, ABuildIsOneUndoStepOfTheOldTableTheNewOneAndTheKeys)
     EXPECT_EQ(dwg->EntityHost()->FindEntityByUID(tableUid), nullptr);
     EXPECT_EQ(Key(a), "");
     EXPECT_EQ(a->GetDBFlag(), 0);
+}
+
+// A 2 x 2 BMP of 24-bit pixels, written by hand from the format's layout.
+std::string TwoByTwoBmp()
+{
+    std::string b = "BM";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](uint16_t v) { b += char(v & 0xFF); b += char(v >> 8); };
+    u32(54 + 16); u32(0); u32(54);
+    u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(2835); u32(2835); u32(0); u32(0);
+    for (int row = 0; row < 2; ++row)
+        b += std::string("\x00\x00\xff\x00\xff\x00\x00\x00", 8); // two pixels and two bytes of padding
+    return b;
+}
+
+TEST_F(LvLegendTest, ThePictureColumnHoldsTheCataloguePictureOfLinkedRowsOnly)
+{
+    MakeLegend();
+    options.groupByPlantType = false;
+    options.showNonPlants = true;
+    legend->SetColumnOrder({ 3, 2 });
+    options.showColumn = { false, false, true, true, false, false, false, false, false };
+    PfTestFolder folder("legend-picture");
+    const std::string image = (folder.Path() / "maple.bmp").string();
+    {
+        std::ofstream out(image, std::ios::binary);
+        out << TwoByTwoBmp();
+    }
+    catalogue.images[1] = image;
+    Plant(1, "5 gal");
+    Plant(-1);
+    ASSERT_TRUE(legend->Build());
+    int pictures = 0;
+    for (KtDbEntity* member : *legend->Table()->GetEntList())
+        if (dynamic_cast<KtDbPicture*>(member)) {
+            ++pictures;
+            EXPECT_EQ(member->Layer(), legend->TableLayer());
+        }
+    EXPECT_EQ(pictures, 1) << "one linked row, one picture";
 }
 
 TEST_F(LvLegendTest, AHundredThousandPlantsMakeOneRowWithTheirCount)
