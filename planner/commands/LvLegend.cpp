@@ -599,9 +599,18 @@ void LvLegend::NumberSymbols()
             }
             continue;
         }
+        // Only what shows a key is recorded and changed.
+        const bool fill =
+            entity->Type() == KtDbGroup::kType && m_drawing->IsGroupSymbolFill(static_cast<KtDbGroup*>(entity));
+        bool shown = entity->GetDBFlag() != 0;
+        if (fill)
+            for (KtDbEntity* member : *static_cast<KtDbGroup*>(entity)->GetEntList())
+                shown = shown || member->GetDBFlag() != 0;
+        if (!shown)
+            continue;
         m_drawing->UndoRecordChange(entity);
         entity->SetDBFlag(0);
-        if (entity->Type() == KtDbGroup::kType && m_drawing->IsGroupSymbolFill(static_cast<KtDbGroup*>(entity)))
+        if (fill)
             for (KtDbEntity* member : *static_cast<KtDbGroup*>(entity)->GetEntList())
                 member->SetDBFlag(0);
     }

@@ -398,6 +398,25 @@ TEST_F(LvLegendTest, ThePictureColumnHoldsTheCataloguePictureOfLinkedRowsOnly)
     EXPECT_EQ(pictures, 1) << "one linked row, one picture";
 }
 
+TEST_F(LvLegendTest, WithoutTheKeyColumnTheKeysAreHiddenAsOneUndoStep)
+{
+    MakeLegend();
+    options.groupByPlantType = false;
+    KtDbInsert* a = Plant(1, "5 gal");
+    ASSERT_TRUE(legend->Build());
+    ASSERT_EQ(a->GetDBFlag(), 1);
+    // Keys to the right, then none.
+    options.keyPlacement = 1;
+    ASSERT_TRUE(legend->Build());
+    EXPECT_EQ(a->GetDBFlag(), 3);
+    legend->SetColumnOrder({ 3, 7 });
+    options.showColumn = { false, false, false, true, false, false, false, true, false };
+    ASSERT_TRUE(legend->Build());
+    EXPECT_EQ(a->GetDBFlag(), 0);
+    ASSERT_TRUE(dwg->Undo(true));
+    EXPECT_EQ(a->GetDBFlag(), 3);
+}
+
 TEST_F(LvLegendTest, AHundredThousandPlantsMakeOneRowWithTheirCount)
 {
     MakeLegend();
