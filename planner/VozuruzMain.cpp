@@ -43,6 +43,7 @@
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/commands/LvPaverCommands.h"
+#include "planner/commands/LvPathCommands.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
 #include "util/customers/CDlgChooseCustomer.h"
@@ -152,6 +153,7 @@ public:
         KtPrintWxInstall();
         LvInstallDialogLayouts();
         LvInstallPaverCommands();
+        LvInstallPathCommands();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();

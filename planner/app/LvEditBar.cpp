@@ -210,6 +210,8 @@ bool LvEditBar::SetPolyControls(int group, int command)
     return BuildSet(PolyControlItems(group, command));
 }
 
+std::string LvEditBar::ZoneText() const { return LvZoneText(); }
+
 bool LvEditBar::SetCommandControls(int kind)
 {
     KtDwg* drawing = PlannerActiveDrawing();
