@@ -25,7 +25,6 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
-#include "geometry/primitives/KtGeCircArc.h"
 #include "planner/commands/LvPaverCommands.h"
 #include "planner/commands/LvPlannerBarBuilders.h"
 #include "planner/drawing/LvPlannerDwg.h"
@@ -97,37 +96,38 @@ bool Offset(const KtGePoly& source, double d, LvPathEdge& out)
     return true;
 }
 
-// The plain geometry of a wall path: a curve by its points (no more than
-// half of MaxVertices), a path of fewer than three vertices whose first
-// segment is an arc by 32 straight steps a half circle, else as it is.
-bool PlainGeometry(KtDbPoly& path, LvPathEdge& out)
+// A curve path by its points, no more than half of MaxVertices of them;
+// false when it has none or too many.
+bool CurveToPoly(KtDbPoly& path, LvPathEdge& out)
 {
-    if (path.Type() == KtDbPoly::kTypeCurve) {
-        uint32_t count = 0;
-        const KtGePoint3d* curve = path.GetCurvePts(0.0, count);
-        const int32_t setting = KtIni::GetIndex(kMaxVertices);
-        const uint32_t most = (setting > 0 ? uint32_t(setting) : 4096u) / 2;
-        if (!curve || count < 2 || count > most)
-            return false;
-        out.Clear();
-        out.points.assign(curve, curve + count);
-        out.flags = path.IsClosed() ? KtGePoly::kClosed : 0;
-        if (path.IsClosed() && out.points.size() > 2 &&
-            std::hypot(out.points.back().x - out.points[0].x, out.points.back().y - out.points[0].y) <= kZero)
-            out.points.pop_back();
-        for (const KtGePoint3d& p : out.points)
-            if (!Finite(p))
-                return false;
-        return true;
-    }
-    if (!ReadPoly(path, out))
+    uint32_t count = 0;
+    const KtGePoint3d* curve = path.GetCurvePts(0.0, count);
+    const int32_t setting = KtIni::GetIndex(kMaxVertices);
+    const uint32_t most = (setting > 0 ? uint32_t(setting) : 4096u) / 2;
+    if (!curve || count < 2 || count > most)
         return false;
+    out.Clear();
+    out.points.assign(curve, curve + count);
+    out.flags = path.IsClosed() ? KtGePoly::kClosed : 0;
+    if (path.IsClosed() && out.points.size() > 2 &&
+        std::hypot(out.points.back().x - out.points[0].x, out.points.back().y - out.points[0].y) <= kZero)
+        out.points.pop_back();
+    for (const KtGePoint3d& p : out.points)
+        if (!Finite(p))
+            return false;
+    return true;
+}
+
+// A path of fewer than three vertices whose first segment is an arc (and,
+// closed, whose second is one too) by 32 straight steps a half circle; any
+// other as it is.
+bool ArcsToVertices(LvPathEdge& out)
+{
     if (out.Count() >= 3 || out.vertices.empty() || std::fabs(out.vertices[0].bulge) < kZero || out.Count() < 2)
         return true;
     const bool closed = (out.flags & KtGePoly::kClosed) != 0;
     std::vector<KtGePoint3d> points;
     auto addArc = [&](const KtGePoint3d& a, const KtGePoint3d& b, double bulge) {
-        const KtGeCircArc2d arc(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y), bulge);
         // The arc's points from a to b, by the bulge's included angle.
         const double theta = 4 * std::atan(bulge);
         const double chord = std::hypot(b.x - a.x, b.y - a.y);
@@ -136,11 +136,11 @@ bool PlainGeometry(KtDbPoly& path, LvPathEdge& out)
         const double radius = chord / (2 * std::sin(std::fabs(theta) / 2));
         const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
         const double ux = (b.x - a.x) / chord, uy = (b.y - a.y) / chord;
-        // The centre lies left of a->b for a positive bulge below a half turn.
+        // The centre lies left of a->b for a counter-clockwise arc of less
+        // than a half turn, right of it for more.
         const double h = radius * std::cos(theta / 2) * (bulge > 0 ? 1 : -1);
-        const double cx = mx - uy * h * (std::fabs(theta) > M_PI ? -1 : 1);
-        const double cy = my + ux * h * (std::fabs(theta) > M_PI ? -1 : 1);
-        (void)arc;
+        const double cx = mx - uy * h;
+        const double cy = my + ux * h;
         const double start = std::atan2(a.y - cy, a.x - cx);
         const unsigned steps = unsigned(std::ceil(kArcSteps * std::fabs(theta) / M_PI - 1e-9));
         if (points.empty())
@@ -165,6 +165,14 @@ bool PlainGeometry(KtDbPoly& path, LvPathEdge& out)
     out.vertices.clear();
     out.flags = closed ? KtGePoly::kClosed : 0;
     return true;
+}
+
+// The plain geometry of a wall path.
+bool PlainGeometry(KtDbPoly& path, LvPathEdge& out)
+{
+    if (path.Type() == KtDbPoly::kTypeCurve)
+        return CurveToPoly(path, out);
+    return ReadPoly(path, out) && ArcsToVertices(out);
 }
 
 } // namespace
@@ -300,7 +308,7 @@ KtDbEntity* LvCmd_RetainingWallPath::AddEntity(KtEvent* event, unsigned flags)
     }
     bool isBand = false;
     if (fillable) {
-        if (KtDbPoly* band = LvMakeWallBand(drawing, entity, width, LvLayers::kRetainingWall, true, true)) {
+        if (KtDbPoly* band = MakeWallBand(drawing, entity, width, LvLayers::kRetainingWall, true, true)) {
             entity = band;
             isBand = true;
             if (KtAutoSelect* autoSelect = drawing->Entities() ? drawing->Entities()->GetAutoSelectObject() : nullptr)
@@ -322,7 +330,7 @@ KtDbEntity* LvCmd_RetainingWallPath::AddEntity(KtEvent* event, unsigned flags)
     return entity;
 }
 
-KtDbPoly* LvMakeWallBand(LvPlannerDwg* drawing, KtDbEntity* entity, double x, int layerKind, bool band, bool soldier)
+KtDbPoly* MakeWallBand(LvPlannerDwg* drawing, KtDbEntity* entity, double x, int layerKind, bool band, bool soldier)
 {
     auto* path = dynamic_cast<KtDbPoly*>(entity);
     KtDbDrawing* host = drawing ? drawing->EntityHost() : nullptr;

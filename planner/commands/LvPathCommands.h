@@ -132,7 +132,7 @@ private:
 // (soldier), in poly group Paver on the layer of kind, its User4 the path's
 // length. The path goes only once the band is in the drawing; null (the
 // path kept) when no band can be made.
-KtDbPoly* LvMakeWallBand(LvPlannerDwg* drawing, KtDbEntity* path, double x, int layerKind, bool band, bool soldier);
+KtDbPoly* MakeWallBand(LvPlannerDwg* drawing, KtDbEntity* path, double x, int layerKind, bool band, bool soldier);
 
 // Registers the path classes by the names the executor's rows give.
 void LvInstallPathCommands();

@@ -348,6 +348,60 @@ TEST_F(LvPathCommandsTest, AFillableWallOnATwoPointCircleIsARingOf32StepsAHalfCi
     cmd->End(0, 0);
 }
 
+TEST_F(LvPathCommandsTest, AWallOnOneArcFollowsItsCircleBothWays)
+{
+    // Bulge 0.5: a counter-clockwise arc of 106.26 degrees, radius 62.5,
+    // about (50, 37.5); bulge 2: 253.74 degrees about (50, -37.5).
+    struct Case {
+        double bulge, cy, lowest;
+    } cases[] = {{0.5, 37.5, -25}, {2, -37.5, -100}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(FreshDrawing());
+        std::vector<KtGePoint3d> points = {{0, 0, 0}, {100, 0, 0}};
+        std::vector<KtGeVertex> vertices(2);
+        vertices[0].bulge = c.bulge;
+        KtGePoly record;
+        record.m_flags = KtGePoly::kHasVertexData;
+        record.m_count = 2;
+        record.m_points = points.data();
+        record.m_vertices = vertices.data();
+        auto* path = new KtDbPoly;
+        ASSERT_EQ(path->SetPOLY(record), KT_STATUS_OK);
+        path->AddToDwg(dwg->EntityHost(), nullptr, 0);
+        KtDbPoly* band = MakeWallBand(plannerDwg, path, 12, LvLayers::kRetainingWall, true, false);
+        ASSERT_NE(band, nullptr) << c.bulge;
+        const std::vector<KtDbPoly*> polys = Polys();
+        ASSERT_EQ(polys.size(), 1u) << "the path is gone";
+        double lowest = 1e300;
+        for (const KtGePoint3d& p : Points(*band)) {
+            const double r = std::hypot(p.x - 50, p.y - c.cy);
+            // The mitred corners of chords at most 1/64 turn apart lie up
+            // to 6 / cos(pi / 64) from the arc's own.
+            EXPECT_GT(r, 62.5 - 6 / std::cos(M_PI / 64) - 1e-6) << c.bulge;
+            EXPECT_LT(r, 62.5 + 6 / std::cos(M_PI / 64) + 1e-6) << c.bulge;
+            lowest = std::min(lowest, p.y);
+        }
+        EXPECT_NEAR(lowest, c.lowest - 6, 0.1) << c.bulge;
+        // User4: the length of the straight steps, n chords of the arc's
+        // angle over n, n = 32 a half turn rounded up.
+        const double angle = 4 * std::atan(c.bulge);
+        const double n = std::ceil(32 * angle / M_PI - 1e-9);
+        EXPECT_NEAR(Length(band, LvFields::kUser4), 2 * 62.5 * n * std::sin(angle / (2 * n)), 1e-3) << c.bulge;
+    }
+    // No width: no band, the path kept.
+    ASSERT_TRUE(FreshDrawing());
+    std::vector<KtGePoint3d> points = {{0, 0, 0}, {100, 0, 0}};
+    KtGePoly record;
+    record.m_count = 2;
+    record.m_points = points.data();
+    auto* path = new KtDbPoly;
+    ASSERT_EQ(path->SetPOLY(record), KT_STATUS_OK);
+    path->AddToDwg(dwg->EntityHost(), nullptr, 0);
+    for (double x : {0.0, std::nan(""), HUGE_VAL})
+        EXPECT_EQ(MakeWallBand(plannerDwg, path, x, LvLayers::kRetainingWall, true, true), nullptr) << x;
+    EXPECT_EQ(Polys().size(), 1u);
+}
+
 TEST_F(LvPathCommandsTest, EachCommandRemembersItsOwnDrawMethod)
 {
     {
