@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kZeroWidth = 1e-6;
 // The rubber band's polyline flags by shape.
 constexpr uint32_t kRbPolyOpen = 0x800;
 constexpr uint32_t kRbPolyClosed = 0x880;

@@ -179,7 +179,9 @@ TEST_F(LvPathCommandsTest, EachIdMakesItsClassAndTheRowsNamesAreRegistered)
         std::unique_ptr<KtCmd> made(create());
         EXPECT_NE(dynamic_cast<KtCmd_PolyPath*>(made.get()), nullptr) << r.name;
         std::unique_ptr<KtCmd> byId(LvPathCommandObject(r.id));
-        EXPECT_EQ(typeid(*made), typeid(*byId)) << r.name;
+        KtCmd& a = *made;
+        KtCmd& b = *byId;
+        EXPECT_EQ(typeid(a), typeid(b)) << r.name;
         KtRegisterCommandClass(r.name, nullptr);
     }
     EXPECT_EQ(std::unique_ptr<KtCmd>(LvPathCommandObject(1866)), nullptr);
