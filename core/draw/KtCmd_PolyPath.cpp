@@ -39,6 +39,16 @@ bool FinishesAtTwo(uint32_t type)
         type == KtCmd_PolyPath::kPathLine;
 }
 
+// The command's drawing, or before the stack has given it one the active
+// view's.
+KtDwg* DrawingOf(KtDwg* own)
+{
+    if (own)
+        return own;
+    KtCmdHost& host = KtGetCmdHost();
+    return host.DrawingOf(host.ActiveView());
+}
+
 } // namespace
 
 bool KtCmd_PolyPath::ShapeOfRow(int row, uint32_t& type, bool& isClosed)
@@ -57,10 +67,11 @@ bool KtCmd_PolyPath::ShapeOfRow(int row, uint32_t& type, bool& isClosed)
 
 void KtCmd_PolyPath::SetPolyType()
 {
-    if (!m_dwg)
+    KtDwg* dwg = DrawingOf(m_dwg);
+    if (!dwg)
         return;
     if (pathType == kPathLine) {
-        m_dwg->SetPolyTypeOpen(0);
+        dwg->SetPolyTypeOpen(0);
         return;
     }
     if (closable) {
@@ -74,7 +85,7 @@ void KtCmd_PolyPath::SetPolyType()
         default: break;
         }
         if (row >= 0)
-            m_dwg->SetPolyTypeOpenClose(row);
+            dwg->SetPolyTypeOpenClose(row);
         return;
     }
     int row = -1;
@@ -87,12 +98,13 @@ void KtCmd_PolyPath::SetPolyType()
     default: break;
     }
     if (row >= 0)
-        m_dwg->SetPolyTypeOpen(row);
+        dwg->SetPolyTypeOpen(row);
 }
 
 void KtCmd_PolyPath::SetPolyFlags()
 {
     KtGePoly& poly = m_rubber.poly;
+    KtDwg* dwg = DrawingOf(m_dwg);
     uint32_t flags = 0;
     if (pathType == kPathSpline)
         flags |= KtGePoly::kSpline;
@@ -103,16 +115,16 @@ void KtCmd_PolyPath::SetPolyFlags()
     if (pathType == kPathSemicircle || pathType == kPathCircle) {
         // Arc segments: every new segment takes the bulge of half a turn.
         m_polyOptions |= kPolyOptBulge;
-        if (m_dwg)
-            m_dwg->SetSegmentBulge(1.0);
+        if (dwg)
+            dwg->SetSegmentBulge(1.0);
         if (pathType == kPathCircle) {
             closed = true;
             flags = kFlagsCircle;
         } else {
             flags = kFlagsSemicircle;
         }
-    } else if (m_dwg) {
-        m_dwg->SetSegmentBulge(0);
+    } else if (dwg) {
+        dwg->SetSegmentBulge(0);
     }
     poly.m_flags = flags;
 }

@@ -179,7 +179,8 @@ bool PlainGeometry(KtDbPoly& path, LvPathEdge& out)
 
 // ---- LvCmd_PolyPath -------------------------------------------------------------------------
 
-LvPlannerDwg* LvCmd_PolyPath::Planner() const { return dynamic_cast<LvPlannerDwg*>(m_dwg); }
+// Before the stack has given the command its drawing, the active view's.
+LvPlannerDwg* LvCmd_PolyPath::Planner() const { return LvPaverDrawing(m_dwg); }
 
 KtDbEntity* LvCmd_PolyPath::AddEntity(KtEvent* event, unsigned flags)
 {

@@ -50,7 +50,6 @@ constexpr MenuRow kPaverPath{ 0, 0 };
 constexpr MenuRow kRetainingWall{ 10, 3 };
 // The planner's one-foot grid.
 constexpr double kGrid = 12;
-
 // The white runs along the middle row of the bar, left to right, each as
 // high as the white reaches up and down its middle column.
 std::vector<Box> WhiteRuns(const PfImage& shot, const Box& band)
@@ -110,6 +109,13 @@ class VozuruzPathsMilestone : public VozuruzPlanner {
 protected:
     VozuruzPathsMilestone() : VozuruzPlanner("vozuruz-paths-milestone") {}
 
+    void SetUp() override
+    {
+        VozuruzPlanner::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseTheUsualHome();
+    }
     void TypeInto(const Box& field, const std::string& text)
     {
         ASSERT_TRUE(ClickIntoField(field)) << "the field does not take the keyboard";
@@ -241,7 +247,6 @@ TEST_F(VozuruzPathsMilestone, APavedPathWithInsideEdgingOnBothSidesIsSaved)
     ASSERT_TRUE(SettledEditBar(view.y, bar, boxes, 2, 20000, CheckBoxes) && boxes.size() == 2)
         << "the paver path's bar shows " << boxes.size() << " check boxes after the zoom";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-paths-paver-path-bar.png")) << input.Error();
-
     // The path's width: the field left of "Add Edging".
     shot = input.Capture(main);
     std::vector<Box> before = FieldsBetween(shot, bar.box, bar.box.x, boxes[0].x);
@@ -330,6 +335,7 @@ TEST_F(VozuruzPathsMilestone, APavedPathWithInsideEdgingOnBothSidesIsSaved)
     EXPECT_NEAR(across[0].second, -20, 1e-9);
     EXPECT_NEAR(across[1].first, 20, 1e-9);
     EXPECT_NEAR(across[1].second, 24, 1e-9);
+
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
