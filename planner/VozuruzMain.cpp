@@ -45,6 +45,7 @@
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/commands/LvPaverCommands.h"
+#include "planner/commands/LvPathCommands.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
 #include "util/customers/CDlgChooseCustomer.h"
@@ -156,6 +157,7 @@ public:
         LvInstallPaverCommands();
         LvInstallLegend();
         LvInstallLegendLayout();
+        LvInstallPathCommands();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();

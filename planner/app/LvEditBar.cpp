@@ -210,18 +210,18 @@ bool LvEditBar::SetPolyControls(int group, int command)
     return BuildSet(PolyControlItems(group, command));
 }
 
+std::string LvEditBar::ZoneText() const { return LvZoneText(); }
+
 bool LvEditBar::SetCommandControls(int kind)
 {
     KtDwg* drawing = PlannerActiveDrawing();
+    // The paver path draws with the Paver group's properties, and its type
+    // list is built from that group's types.
     if (drawing)
-        drawing->SetPropertyGroup(0);
+        drawing->SetPropertyGroup(kind == 0 ? LvApp::kPaver : 0);
     if (kind < 0 || kind > 3)
         return false;
-    const bool built = BuildSet(CommandControlItems(kind, PlannerActiveCommandId(0), KtIni::GetBool(kSettingBeginner)));
-    // The paver path draws with the Paver group's properties.
-    if (kind == 0 && drawing)
-        drawing->SetPropertyGroup(LvApp::kPaver);
-    return built;
+    return BuildSet(CommandControlItems(kind, PlannerActiveCommandId(0), KtIni::GetBool(kSettingBeginner)));
 }
 
 bool LvEditBar::SetEntityControls(KtDbEntity* entity, int /*flag*/)

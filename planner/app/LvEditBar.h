@@ -44,6 +44,8 @@ public:
     bool SetCommandControls(int kind) override;
     // The set of a poly group's command, after making the group current.
     bool SetPolyControls(int group, int command) override;
+    // The zone of the zone control, for the irrigation pipe.
+    std::string ZoneText() const override;
 
     // The sets as data, in their order.
     static std::vector<Item> PolyControlItems(int group, int command);
