@@ -5,6 +5,7 @@
 // entities, all in one undo step.
 #include "planner/commands/LvCmd_PaverFromEdges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -143,6 +144,17 @@ TEST(LvEdgePointsTest, ANegativeBulgeTurnsTheOtherWayAndAQuarterArcStaysOnItsCir
     }
 }
 
+// A curve whose points are given: the points a spline's outline would give.
+class Curve : public KtDbPoly {
+public:
+    const KtGePoint3d* GetCurvePts(double, std::uint32_t& count) override
+    {
+        count = uint32_t(this->points.size());
+        return this->points.data();
+    }
+    std::vector<KtGePoint3d> points = {{0, 0, 0}, {60, 15, 0}, {120, 20, 0}, {180, 15, 0}, {240, 0, 0}};
+};
+
 class NoBar : public LvPlannerBarBuilders {
 public:
     NoBar() : m_before(LvSetPlannerBarBuilders(this)) {}
@@ -209,7 +221,7 @@ protected:
         std::vector<KtDbPoly*> out;
         const int handle = plannerDwg->Layers()->Handle(kind);
         for (KtDbEntity* e : Entities())
-            if (auto* p = dynamic_cast<KtDbPoly*>(e); p && p->Property().Layer() == handle)
+            if (auto* p = dynamic_cast<KtDbPoly*>(e); p && p->Layer() == handle)
                 out.push_back(p);
         return out;
     }
@@ -325,7 +337,9 @@ TEST_F(LvPaverFromEdgesTest, AllSidesBorderEachPickedEdgeAndNoneBordersNothing)
     }
     ASSERT_TRUE(FreshDrawing());
     plannerDwg->SetPolyGroup(LvApp::kPaver);
+    plannerDwg->SetPaverEdge(true);
     plannerDwg->SetSoldierSides(1);
+    plannerDwg->SetPlannerValue(LvPlannerDwg::kPathEdgingWidth, &w);
     auto cmd = Begin<LvCmd_PaverFromEdges>(kLvCmdPaverFromEdges);
     ASSERT_TRUE(cmd->AddEdge(AddPoly(Line(0, 0, 240, 0))));
     ASSERT_TRUE(cmd->AddEdge(AddPoly(Line(0, 60, 240, 60))));
@@ -336,17 +350,22 @@ TEST_F(LvPaverFromEdgesTest, AllSidesBorderEachPickedEdgeAndNoneBordersNothing)
     ASSERT_EQ(bands.size(), 2u);
     EXPECT_EQ(Groups(), 2u);
     EXPECT_EQ(PolysOn(LvLayers::kPaver).size(), 1u);
-    // The boundary runs counter-clockwise: each band lies inside the paver,
-    // between its edge and 4 in in.
+    // The boundary runs counter-clockwise, so each band lies outside the
+    // paver: 4 in below the first line and 4 in above the second.
+    std::vector<std::pair<double, double>> spans;
     for (KtDbPoly* band : bands) {
         double low = 1e9, high = -1e9;
         for (const KtGePoint3d& p : PointsOf(*band)) {
             low = std::min(low, p.y);
             high = std::max(high, p.y);
         }
-        EXPECT_NEAR(high - low, 4, 1e-9);
-        EXPECT_TRUE(std::fabs(low) < 1e-9 || std::fabs(high - 60) < 1e-9) << low << " " << high;
+        spans.push_back({low, high});
     }
+    std::sort(spans.begin(), spans.end());
+    EXPECT_NEAR(spans[0].first, -4, 1e-9);
+    EXPECT_NEAR(spans[0].second, 0, 1e-9);
+    EXPECT_NEAR(spans[1].first, 60, 1e-9);
+    EXPECT_NEAR(spans[1].second, 64, 1e-9);
 }
 
 TEST_F(LvPaverFromEdgesTest, OneEdgeIsRefusedWithItsMessageAndThePickingStartsAgain)
@@ -364,7 +383,14 @@ TEST_F(LvPaverFromEdgesTest, OneEdgeIsRefusedWithItsMessageAndThePickingStartsAg
 TEST_F(LvPaverFromEdgesTest, DeletingAPickedCurveDeletesTheUsersCurve)
 {
     plannerDwg->SetDeleteSelection(true);
-    KtDbPoly* curve = AddPoly({{0, 0, 0}, {120, 20, 0}, {240, 0, 0}}, KtGePoly::kSpline);
+    auto* curve = new Curve;
+    std::vector<KtGePoint3d> controls = {{0, 0, 0}, {120, 20, 0}, {240, 0, 0}};
+    KtGePoly record;
+    record.m_flags = KtGePoly::kSpline;
+    record.m_count = 3;
+    record.m_points = controls.data();
+    ASSERT_EQ(curve->SetPOLY(record), KT_STATUS_OK);
+    curve->AddToDwg(dwg->EntityHost(), nullptr, 0);
     ASSERT_EQ(curve->GetTYPE(), KtDbPoly::kTypeCurve);
     KtDbPoly* line = AddPoly(Line(0, 60, 240, 60));
     auto cmd = Begin<LvCmd_PaverFromEdges>(kLvCmdPaverFromEdges);
@@ -376,11 +402,8 @@ TEST_F(LvPaverFromEdgesTest, DeletingAPickedCurveDeletesTheUsersCurve)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], paver);
     // The paver follows the curve's points and then the line backwards.
-    const Points points = PointsOf(*dynamic_cast<KtDbPoly*>(paver));
-    ASSERT_GT(points.size(), 4u);
-    EXPECT_NEAR(points.front().x, 0, 1e-9);
-    EXPECT_NEAR(points.back().x, 0, 1e-9);
-    EXPECT_NEAR(points.back().y, 60, 1e-9);
+    ExpectPoints(PointsOf(*dynamic_cast<KtDbPoly*>(paver)),
+        {{0, 0, 0}, {60, 15, 0}, {120, 20, 0}, {180, 15, 0}, {240, 0, 0}, {240, 60, 0}, {0, 60, 0}});
 }
 
 } // namespace
