@@ -265,3 +265,26 @@ TEST_F(LvSelectionFactsTest, TheFactsAreReadFromTheDrawingsSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LvSelectionFactsTest, TheRowsWhoseWorkComesLaterAreGreyedAsNotBuilt)
+{
+    LvPlannerApp planner;
+    // The calculators, the object editor, the transparency, render and
+    // stipple dialogs, the assembly link, the symbol fill, the clustering,
+    // the replacing of symbols and the saving as an assembly.
+    for (int id : {1822, 1795, 1768, 1763, 1764, 1765, 701, 1787, 759, 756, 767, 1831}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(planner.IsCommandDisabled(id, 5), 1);
+        EXPECT_STREQ(planner.DisabledReason(), "it is not built yet");
+    }
+    // The rows the planner runs itself are built: without a drawing they
+    // may wait for one, never for their work.
+    for (int id : {700, 1740, 1756, 60, 1776, 1002}) {
+        planner.IsCommandDisabled(id, 5);
+        EXPECT_STRNE(planner.DisabledReason(), "it is not built yet") << id;
+    }
+}
+
+} // namespace
