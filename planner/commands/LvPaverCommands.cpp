@@ -4,6 +4,7 @@
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "planner/commands/LvCmd_PaverFromEdges.h"
+#include "planner/commands/LvEdgingCommands.h"
 #include "planner/drawing/LvPlannerDwg.h"
 
 LvPlannerDwg* LvPaverDrawing(KtDwg* drawing)
@@ -108,4 +109,5 @@ void LvInstallPaverCommands()
     KtRegisterCommandClass("LvCmd_PaverElliptical", [] { return static_cast<KtCmd*>(new LvCmd_PaverElliptical); });
     KtRegisterCommandClass("LvCmd_PaverClosed", [] { return static_cast<KtCmd*>(new LvCmd_PaverClosed); });
     LvInstallPaverFromEdges();
+    LvInstallEdgingCommands();
 }
