@@ -113,7 +113,7 @@ KtDbEntities* EntitiesOf(KtDwg* drawing) { return drawing ? drawing->Entities() 
 
 } // namespace
 
-std::vector<KtGePoint3d> LvEdgePoints(const KtGePoly& edge)
+std::vector<KtGePoint3d> EdgePoints(const KtGePoly& edge)
 {
     std::vector<KtGePoint3d> points;
     if (!edge.m_points || edge.m_count == 0)
@@ -327,7 +327,7 @@ KtDbEntity* LvCmd_PaverFromEdges::BuildPaver(LvPlannerDwg& drawing)
         KtGePoly record;
         if (!entity || !source || !source->GetPOLY(record))
             continue;
-        std::vector<KtGePoint3d> points = LvEdgePoints(record);
+        std::vector<KtGePoint3d> points = EdgePoints(record);
         if (points.empty())
             continue;
         edges.push_back(std::move(points));

@@ -25,7 +25,7 @@ inline constexpr int kLvCmdPaverFromEdges = 1866;
 // (a vertex whose bulge is not zero) 31 more points along the arc, so that
 // the arc becomes 32 straight steps ending at the next vertex. Points
 // repeating their predecessor are left out.
-std::vector<KtGePoint3d> LvEdgePoints(const KtGePoly& edge);
+std::vector<KtGePoint3d> EdgePoints(const KtGePoly& edge);
 
 // Edges chained into one boundary: the first edge forward; then, while an
 // edge is left, the one whose first or last point lies nearest the chain's

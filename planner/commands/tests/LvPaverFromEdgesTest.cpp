@@ -99,7 +99,7 @@ TEST(LvEdgePointsTest, AnEdgeBeginningWithAnArcKeepsItsStartAndTakes32Steps)
     edge.m_count = 3;
     edge.m_points = points;
     edge.m_vertices = vertices;
-    const Points got = LvEdgePoints(edge);
+    const Points got = EdgePoints(edge);
     ASSERT_EQ(got.size(), 34u);
     EXPECT_DOUBLE_EQ(got[0].x, 0);
     EXPECT_DOUBLE_EQ(got[0].y, 0);
@@ -131,7 +131,7 @@ TEST(LvEdgePointsTest, ANegativeBulgeTurnsTheOtherWayAndAQuarterArcStaysOnItsCir
         edge.m_count = 2;
         edge.m_points = points;
         edge.m_vertices = vertices;
-        const Points got = LvEdgePoints(edge);
+        const Points got = EdgePoints(edge);
         ASSERT_EQ(got.size(), 33u);
         const double cx = sign > 0 ? 0 : 10;
         const double cy = sign > 0 ? 0 : 10;
