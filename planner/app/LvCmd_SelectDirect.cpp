@@ -24,9 +24,15 @@ public:
     void Separator() override { m_command.AppendContextMenu(0, 0); }
     void Popup(const std::string& title, const std::vector<Row>& rows) override
     {
+        // A size is shown as the catalogue writes it: an "&" in it ("B&B")
+        // is no mnemonic.
         std::vector<KtCmd::ContextItem> items;
-        for (const Row& row : rows)
-            items.push_back(KtCmd::ContextItem{row.id, row.checked ? kLvMenuChecked : 0u, row.text, {}});
+        for (const Row& row : rows) {
+            std::string text;
+            for (const char c : row.text)
+                text += c == '&' ? std::string("&&") : std::string(1, c);
+            items.push_back(KtCmd::ContextItem{row.id, row.checked ? kLvMenuChecked : 0u, text, {}});
+        }
         m_command.AppendContextPopup(title, std::move(items));
     }
     void Remove(int id) override { m_command.DeleteContextMenu(id, 0); }

@@ -23,6 +23,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "tests/support/halvern/StarterTableRows.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -177,14 +178,38 @@ TEST_F(VozuruzEdgesMenuMilestone, FromEdgesOnTwoLinesDrawnTheSameWayMakesOneQuad
     ASSERT_NO_FATAL_FAILURE(DrawPolyline(a0, a1, "vozuruz-edges-menu-polyline.png"));
     ASSERT_NO_FATAL_FAILURE(DrawPolyline(b0, b1, "vozuruz-edges-menu-polyline-2.png"));
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-edges-two-lines.png")) << input.Error();
+    // Saved, the two lines as the native reader reads them: the paver's
+    // corners are their ends.
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+s" })) << input.Error();
+    std::vector<KtGePoint3d> ends;
+    ASSERT_TRUE(input.WaitFor([&] {
+        std::unique_ptr<KtDwg> lines = ReadDrawing(saved);
+        ends.clear();
+        if (!lines || Entities(*lines).size() != 2)
+            return false;
+        for (KtDbEntity* e : Entities(*lines)) {
+            auto* poly = dynamic_cast<KtDbPoly*>(e);
+            KtGePoly record;
+            if (!poly || poly->GetTYPE() != 4 || !poly->GetPOLY(record) || record.m_count != 2)
+                return false;
+            ends.insert(ends.end(), record.m_points, record.m_points + 2);
+        }
+        return true;
+    }, 30000)) << "the saved drawing does not hold the two open polylines";
+    // Drawn the same way, 60 in apart as the grid puts the clicks.
+    const double pixel = 2 * std::max(perPixelX, perPixelY);
+    EXPECT_LT(ends[0].x, ends[1].x);
+    EXPECT_LT(ends[2].x, ends[3].x);
+    EXPECT_NEAR(ends[2].y - ends[0].y, kApart, pixel);
+    EXPECT_NEAR(ends[1].x - ends[0].x, kLength, pixel);
 
-    // Draw > Pavers > From Edges; its bar's last check box is "Delete
-    // Selected Entities".
+    // Draw > Pavers > From Edges; its bar's two check boxes are "Add
+    // Edging" and "Delete Selected Entities".
     ASSERT_TRUE(PickFromMenu("Alt+D", { kPaverPopup, kFromEdges }, "vozuruz-edges-menu-from-edges.png") && MenusClosed())
         << input.Error();
     Band bar;
     std::vector<Box> boxes;
-    ASSERT_TRUE(SettledEditBar(view.y, bar, boxes, 3, 30000, CheckBoxes)) << "the From Edges bar shows "
+    ASSERT_TRUE(SettledEditBar(view.y, bar, boxes, 2, 30000, CheckBoxes) && boxes.size() == 2) << "the From Edges bar shows "
                                                                           << boxes.size() << " check boxes";
     KeepPart(input.Capture(main), bar.box, "vozuruz-edges-bar.png");
     const Box deleteBox = boxes.back();
@@ -216,7 +241,7 @@ TEST_F(VozuruzEdgesMenuMilestone, FromEdgesOnTwoLinesDrawnTheSameWayMakesOneQuad
     ASSERT_TRUE(paver->GetPOLY(record));
     EXPECT_TRUE(record.isClosed());
     ASSERT_EQ(record.m_count, 4u);
-    const Point corners[4] = { a0, a1, b1, b0 };
+    const KtGePoint3d corners[4] = { ends[0], ends[1], ends[3], ends[2] };
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(record.m_points[i].x, corners[i].x, 1e-6) << i;
         EXPECT_NEAR(record.m_points[i].y, corners[i].y, 1e-6) << i;
@@ -278,10 +303,12 @@ TEST_F(VozuruzEdgesMenuMilestone, ARightClickOnAStarterTreeOffersItsSizesAndTheC
     ASSERT_TRUE(input.Key("Escape") && input.Sync(main, 30000) && Away());
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-edges-menu-tree-placed.png")) << input.Error();
 
-    // A right click on the tree: its menu holds "Select Size".
+    // A right click on the placed tree, which stays selected, away from its
+    // grips at its reference point: its menu holds "Select Size".
     const std::vector<PfXWindow> before = PopupsOnTop();
-    ASSERT_TRUE(input.MoveTo(main, at.x, at.y) && input.Sync(main, 30000));
-    ASSERT_TRUE(input.Click(main, at.x, at.y, 3) && input.Sync(main, 30000)) << input.Error();
+    const Pixel on{ at.x + 25, at.y + 25 };
+    ASSERT_TRUE(input.MoveTo(main, on.x, on.y) && input.Sync(main, 30000));
+    ASSERT_TRUE(input.Click(main, on.x, on.y, 3) && input.Sync(main, 30000)) << input.Error();
     PfXWindow menu = 0;
     input.WaitFor([&] {
         for (PfXWindow w : PopupsOnTop())
@@ -318,15 +345,22 @@ TEST_F(VozuruzEdgesMenuMilestone, ARightClickOnAStarterTreeOffersItsSizesAndTheC
     ASSERT_NE(sub, 0u) << "Select Size opens no submenu";
     const PfXRect subBox = StillGeometry(sub);
     std::vector<Word> subWords;
+    // Each size's row: the row read nearest its letters ("B&B" shows "&").
     std::vector<int> rowY(sizes.size(), -1);
     ASSERT_TRUE(input.WaitFor([&] {
         subWords = PopupWords(sub, "tree-sizes.png");
         bool all = true;
         for (size_t i = 0; i < sizes.size(); ++i) {
             rowY[i] = -1;
-            for (const Word& w : subWords)
-                if (ReadsAs(RowLetters(subWords, w.y + w.height / 2), sizes[i]))
+            size_t best = 1000;
+            for (const Word& w : subWords) {
+                const std::string row = RowLetters(subWords, w.y + w.height / 2);
+                const size_t d = EditDistance(row, Letters(sizes[i]));
+                if (ReadsAs(row, sizes[i]) && d < best) {
+                    best = d;
                     rowY[i] = w.y + w.height / 2;
+                }
+            }
             all = all && rowY[i] >= 0;
         }
         return all;
@@ -335,12 +369,14 @@ TEST_F(VozuruzEdgesMenuMilestone, ARightClickOnAStarterTreeOffersItsSizesAndTheC
     for (size_t i = 1; i < sizes.size(); ++i)
         EXPECT_GT(rowY[i], rowY[i - 1]) << sizes[i] << " is not below " << sizes[i - 1];
     {
-        // The check mark: dark pixels left of the words in the default's row
-        // alone.
+        // The check mark: dark pixels left of the sizes' words in the
+        // default's row alone (the mark itself may read as a word: the
+        // words begin past the mark's column).
         const PfImage shot = input.Capture(sub);
         int textLeft = shot.Width();
         for (const Word& w : subWords)
-            textLeft = std::min(textLeft, w.x);
+            if (w.x >= 24)
+                textLeft = std::min(textLeft, w.x);
         for (size_t i = 0; i < sizes.size(); ++i) {
             int dark = 0;
             for (int y = rowY[i] - 6; y <= rowY[i] + 6; ++y)
