@@ -221,7 +221,21 @@ TEST_F(VozuruzEdgesMenuMilestone, FromEdgesOnTwoLinesDrawnTheSameWayMakesOneQuad
 
     // The two lines picked at their middles, then the right button.
     const Pixel pickA = Screen({ left + kLength / 2, bottom }), pickB = Screen({ left + kLength / 2, bottom + kApart });
-    ASSERT_TRUE(Click(pickA) && Click(pickB)) << input.Error();
+    // Each pick shows its line highlighted before the next input.
+    const auto highlighted = [&](const Pixel& p) {
+        const PfImage shot = input.Capture(main);
+        int n = 0;
+        for (int y = p.y - 3; y <= p.y + 3; ++y)
+            for (int x = p.x - 20; x <= p.x + 20; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                n += c.r > 180 && c.b > 180 && c.g < 100 ? 1 : 0;
+            }
+        return n > 5;
+    };
+    ASSERT_TRUE(Click(pickA)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return highlighted(pickA); }, 30000)) << "the first pick highlights no line";
+    ASSERT_TRUE(Click(pickB)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return highlighted(pickB); }, 30000)) << "the second pick highlights no line";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-edges-picked.png")) << input.Error();
     ASSERT_TRUE(Click(Screen({ left + kLength / 2, bottom + kApart / 2 }), 3) && Away()) << input.Error();
 
