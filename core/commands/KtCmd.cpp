@@ -645,7 +645,19 @@ void KtCmd::AppendContextMenu(int id, unsigned flags, const std::string& text)
 {
     if (!m_hasMenu)
         CreateContextMenu();
-    m_menu.push_back(ContextItem{id, flags, text});
+    m_menu.push_back(ContextItem{id, flags, text, {}});
+}
+
+void KtCmd::AppendContextPopup(const std::string& title, std::vector<ContextItem> items)
+{
+    if (items.empty())
+        return;
+    if (!m_hasMenu)
+        CreateContextMenu();
+    ContextItem item;
+    item.text = title;
+    item.popup = std::move(items);
+    m_menu.push_back(std::move(item));
 }
 
 void KtCmd::DeleteContextMenu(int id, unsigned)
@@ -669,17 +681,28 @@ int KtCmd::DisplayContextMenu(PfWindow* window, int flag)
         CAD_MsgDispatchText(CADMSG_BEEP, "");
         return -1;
     }
-    std::vector<KtCmdMenuItem> items;
-    for (const ContextItem& entry : m_menu) {
-        KtCmdMenuItem item;
-        item.id = entry.id;
-        item.text = entry.text.empty() ? CommandText(entry.id, 1, kMessageSize) : entry.text;
-        KtAppCommands* commands = KtGetAppCommands();
-        item.grayed = (entry.flags & kCmdMenuGrayed) || (commands && commands->IsCommandDisabled(entry.id, 5) != 0);
-        item.checked = (entry.flags & kCmdMenuChecked) != 0;
-        item.isDefault = (entry.flags & kCmdMenuDefault) != 0;
-        items.push_back(std::move(item));
-    }
+    KtAppCommands* commands = KtGetAppCommands();
+    const auto convert = [&](const auto& self, const std::vector<ContextItem>& entries) -> std::vector<KtCmdMenuItem> {
+        std::vector<KtCmdMenuItem> rows;
+        for (const ContextItem& entry : entries) {
+            KtCmdMenuItem item;
+            item.id = entry.id;
+            if (!entry.popup.empty()) {
+                item.text = entry.text;
+                item.popup = self(self, entry.popup);
+                rows.push_back(std::move(item));
+                continue;
+            }
+            item.text = entry.text.empty() ? CommandText(entry.id, 1, kMessageSize) : entry.text;
+            item.grayed =
+                (entry.flags & kCmdMenuGrayed) || (commands && commands->IsCommandDisabled(entry.id, 5) != 0);
+            item.checked = (entry.flags & kCmdMenuChecked) != 0;
+            item.isDefault = (entry.flags & kCmdMenuDefault) != 0;
+            rows.push_back(std::move(item));
+        }
+        return rows;
+    };
+    std::vector<KtCmdMenuItem> items = convert(convert, m_menu);
     int x = 0, y = 0;
     host.CursorPosition(m_view, x, y);
     const int chosen = host.TrackContextMenu(window, items, x + 2, y + 2);

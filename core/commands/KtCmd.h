@@ -305,10 +305,14 @@ public:
         int id = 0;
         unsigned flags = 0;
         std::string text; // empty: the command's menu text
+        // A submenu under the title text (the item's id is 0).
+        std::vector<ContextItem> popup;
     };
     void CreateContextMenu();
     void AppendContextMenu(int id, unsigned flags);
     void AppendContextMenu(int id, unsigned flags, const std::string& text);
+    // A submenu of items under title; nothing for no items.
+    void AppendContextPopup(const std::string& title, std::vector<ContextItem> items);
     const std::vector<ContextItem>& ContextMenuItems() const { return m_menu; }
     void DeleteContextMenu(int id, unsigned flags);
     int IsContextMenu() const { return m_hasMenu; }

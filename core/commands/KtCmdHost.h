@@ -45,6 +45,8 @@ struct KtCmdMenuItem {
     bool grayed = false;
     bool checked = false;
     bool isDefault = false;
+    // A submenu under text (id 0).
+    std::vector<KtCmdMenuItem> popup;
 };
 
 class KtCmdHost {

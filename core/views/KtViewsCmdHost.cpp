@@ -165,22 +165,32 @@ int KtViewsCmdHost::TrackContextMenu(PfWindow* window, const std::vector<KtCmdMe
     // The rows as a menu record, the commands' own texts through
     // CAD_MnuAppend, so that the wx menu gets the rows' pictures and shortcuts.
     PfMenu record;
-    bool any = false;
-    for (const KtCmdMenuItem& item : items) {
-        if (item.id == 0) {
-            if (any)
-                record.Append(MF_SEPARATOR, 0, {});
-            continue;
+    const auto fill = [](const auto& self, PfMenu& into, const std::vector<KtCmdMenuItem>& rows) -> bool {
+        bool any = false;
+        for (const KtCmdMenuItem& item : rows) {
+            if (!item.popup.empty()) {
+                auto popup = std::make_unique<PfMenu>();
+                if (self(self, *popup, item.popup) && into.AppendPopup(std::move(popup), item.text))
+                    any = true;
+                continue;
+            }
+            if (item.id == 0) {
+                if (any)
+                    into.Append(MF_SEPARATOR, 0, {});
+                continue;
+            }
+            const uint32_t flags = (item.checked ? MF_CHECKED : 0) | (item.grayed ? MF_GRAYED : 0);
+            if (!CAD_MnuAppend(&into, item.id, flags))
+                into.Append(flags, item.id, item.text);
+            PfMenu::Item& added = *into.ItemAt(into.GetItemCount() - 1);
+            added.text = item.text.empty() ? added.text : item.text;
+            // The command says whether it can run; the menu text alone does not.
+            added.flags = (added.flags & ~MF_GRAYED) | (item.grayed ? MF_GRAYED : 0);
+            any = true;
         }
-        const uint32_t flags = (item.checked ? MF_CHECKED : 0) | (item.grayed ? MF_GRAYED : 0);
-        if (!CAD_MnuAppend(&record, item.id, flags))
-            record.Append(flags, item.id, item.text);
-        PfMenu::Item& added = *record.ItemAt(record.GetItemCount() - 1);
-        added.text = item.text.empty() ? added.text : item.text;
-        // The command says whether it can run; the menu text alone does not.
-        added.flags = (added.flags & ~MF_GRAYED) | (item.grayed ? MF_GRAYED : 0);
-        any = true;
-    }
+        return any;
+    };
+    const bool any = fill(fill, record, items);
     if (!any)
         return 0;
     // Its records go with the menu.

@@ -683,10 +683,22 @@ bool LvPlannerApp::IsCommandBuilt(int id)
     return LvExecutorRowLit(*row);
 }
 
+namespace {
+
+// The selection menu's core commands whose work comes later: the symbol
+// fill (1787), the clustering (759), the replacing of symbols (756) and the
+// saving as an assembly (767).
+bool IsWaitingSelectionCommand(int id)
+{
+    return id == 1787 || id == 759 || id == 756 || id == 767;
+}
+
+} // namespace
+
 int LvPlannerApp::IsCommandDisabled(int id, int context)
 {
     const LvExecRow* row = LvExecutorRow(id);
-    if (row && row->action != LvExecAction::Program && !LvExecutorRowLit(*row)) {
+    if (IsWaitingSelectionCommand(id) || (row && row->action != LvExecAction::Program && !LvExecutorRowLit(*row))) {
         CAD_StrCopy(m_reason, Kt_LoadString(Kt2_Module(), kKt2IdsNotBuiltYet).c_str(), sizeof m_reason);
         return 1;
     }

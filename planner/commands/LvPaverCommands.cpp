@@ -3,6 +3,8 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
+#include "planner/commands/LvCmd_PaverFromEdges.h"
+#include "planner/commands/LvEdgingCommands.h"
 #include "planner/drawing/LvPlannerDwg.h"
 
 LvPlannerDwg* LvPaverDrawing(KtDwg* drawing)
@@ -106,4 +108,6 @@ void LvInstallPaverCommands()
         "LvCmd_PaverRotatedRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRotatedRectangle); });
     KtRegisterCommandClass("LvCmd_PaverElliptical", [] { return static_cast<KtCmd*>(new LvCmd_PaverElliptical); });
     KtRegisterCommandClass("LvCmd_PaverClosed", [] { return static_cast<KtCmd*>(new LvCmd_PaverClosed); });
+    LvInstallPaverFromEdges();
+    LvInstallEdgingCommands();
 }

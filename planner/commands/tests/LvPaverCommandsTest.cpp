@@ -138,7 +138,7 @@ TEST_F(LvPaverCommandsTest, TheFactoryMakesTheFourCommandsWhoseCoreBasesAreBuilt
         bool made;
     } named[] = {{"LvCmd_PaverRectangle", true}, {"LvCmd_PaverRotatedRectangle", true},
         {"LvCmd_PaverElliptical", true}, {"LvCmd_PaverClosed", true}, {"LvCmd_PaverSpline", false},
-        {"LvCmd_PaverFitted", false}, {"LvCmd_PaverSteppingStone", false}};
+        {"LvCmd_PaverFitted", false}, {"LvCmd_PaverSteppingStone", false}, {"LvCmd_PaverFromEdges", true}};
     for (const Named& n : named) {
         KtCmdCreator create = KtFindCommandClass(n.name);
         EXPECT_EQ(create != nullptr, n.made) << n.name;
