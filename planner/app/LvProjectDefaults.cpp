@@ -132,11 +132,14 @@ bool MayBeNumber(const std::string& text, uint32_t type)
     if (text.empty() || text.size() > kLongestNumber)
         return false;
     const bool angle = KtTypeKind(type) == KtKind_Angle;
+    const bool length = KtTypeKind(type) == KtKind_Length;
     const std::string_view degree = "\xc2\xb0";
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if ((c >= '0' && c <= '9') || c == ' ' || c == '.' || c == ',' || c == '+' || c == '-' || c == '/'
-            || c == '\'' || c == '"' || c == 'e' || c == 'E')
+        if ((c >= '0' && c <= '9') || c == ' ' || c == '.' || c == ',' || c == '+' || c == '-' || c == 'e'
+            || c == 'E')
+            continue;
+        if ((length || angle) && (c == '/' || c == '\'' || c == '"'))
             continue;
         if (angle && (c == 'd' || c == 'm' || c == 's'))
             continue;
