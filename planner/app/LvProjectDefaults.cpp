@@ -255,7 +255,7 @@ LvDefaultLookup LvCatalogueDefaults(HvDbObject& catalogue)
     };
 }
 
-void LvStoreDefault(HvDbObject& catalogue, int number, const std::string& text)
+void StoreDefault(HvDbObject& catalogue, int number, const std::string& text)
 {
     if (const LvDefaultKey* key = LvDefaultKeyOf(number))
         catalogue.AddDefaultValue(key->section, key->key, text);

@@ -43,4 +43,4 @@ void LvLoadDefaults(LvApp& app, const LvDefaultLookup& lookup);
 LvDefaultLookup LvCatalogueDefaults(HvDbObject& catalogue);
 
 // Stores text under the key of number.
-void LvStoreDefault(HvDbObject& catalogue, int number, const std::string& text);
+void StoreDefault(HvDbObject& catalogue, int number, const std::string& text);
