@@ -39,10 +39,12 @@
 #include "core/landscape/LvLayers.h"
 #include "core/landscapewx/LvDlgLayouts.h"
 #include "core/landscapewx/LvProgramFront.h"
+#include "planner/app/LvIrrigationDialogs.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/commands/LvPaverCommands.h"
+#include "planner/dialogswx/LvPlannerDialogLayouts.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
 #include "util/customers/CDlgChooseCustomer.h"
@@ -152,6 +154,8 @@ public:
         KtPrintWxInstall();
         LvInstallDialogLayouts();
         LvInstallPaverCommands();
+        LvInstallIrrigationCommands();
+        LvInstallPlannerDialogLayouts();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();
