@@ -335,7 +335,8 @@ KtDbEntity* LvCmd_LayoutIrrigation::AddEntity(KtEvent* event, unsigned flags)
     CAD_CleanPoly(drawing, poly, 1, 0);
     const bool clockwise = poly->isClockwise();
     KtGePoly geometry;
-    poly->GetPolyPtr(geometry);
+    if (!poly->GetPOLY(geometry))
+        return nullptr;
     std::vector<KtGePoint2d> boundary;
     boundary.reserve(geometry.m_count);
     for (uint32_t i = 0; i < geometry.m_count; ++i)
