@@ -142,6 +142,9 @@ bool LvDlg_CreateSprinkler::OnInitDialog()
     m_angle = KtGeAngle::kTwoPi;
     CAD_DlgFmtNumber(GetWindow(), kRadius, kTypeLength, 0, m_radius);
     CAD_DlgFmtNumber(GetWindow(), kSprayAngle, kTypeAngle, 0, m_angle);
+    // A full turn is written as the angle it ends on, which reads back as
+    // nothing: the text as written stays the full turn.
+    m_angleText = GetText(kSprayAngle);
     FillHeads(false);
     return true;
 }
@@ -153,7 +156,10 @@ void LvDlg_CreateSprinkler::OnOK()
     if (!CAD_DlgParNumber(window, kRadius, kTypeLength, &radius) || CAD_DlgIsZero(window, kRadius, radius, nullptr))
         return;
     double angle = m_angle;
-    if (!CAD_DlgParNumber(window, kSprayAngle, kTypeAngle, &angle) || CAD_DlgIsZero(window, kSprayAngle, angle, nullptr))
+    const bool untouched = !m_angleText.empty() && GetText(kSprayAngle) == m_angleText;
+    if (!untouched
+        && (!CAD_DlgParNumber(window, kSprayAngle, kTypeAngle, &angle)
+            || CAD_DlgIsZero(window, kSprayAngle, angle, nullptr)))
         return;
     m_radius = radius;
     m_angle = angle;

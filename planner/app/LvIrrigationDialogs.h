@@ -69,6 +69,8 @@ protected:
 private:
     KtDbSymbol** m_result = nullptr;
     double m_angle = 0.0;
+    // The spray angle's text as the dialog opened with it.
+    std::string m_angleText;
 };
 
 class LvDlg_LayoutIrrigation : public LvDlg_SprinklerBase {

@@ -275,6 +275,13 @@ TEST_F(VozuruzIrrigation, TheLayoutCoversADrawnAreaWithHeadsInOneUndoStepAndASpr
     }
     ASSERT_TRUE(closed) << "OK leaves the layout dialog open";
     ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    {
+        // The views drawn again: the interior heads' circles cross the
+        // area's middle, which was empty.
+        const Pixel middle = Screen({ left + kWidth / 2, bottom + kDepth / 2 });
+        EXPECT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), middle.x, middle.y, 6) > 0; }, 60000))
+            << "the heads do not show";
+    }
     EXPECT_TRUE(input.KeepScreenshot(main, "irrigation-laid-out.png")) << input.Error();
 
     // Saved: the heads on layer "Irrigation", the boundary gone.
@@ -338,6 +345,12 @@ TEST_F(VozuruzIrrigation, TheLayoutCoversADrawnAreaWithHeadsInOneUndoStepAndASpr
     PfXWindow create = Dialog("Create Sprinkler");
     ASSERT_NE(create, 0u) << "Create Sprinkler opens no dialog";
     ASSERT_TRUE(input.Focus(create) && input.Sync(create)) << input.Error();
+    {
+        // Into the radius field, where the template puts it: 80, 27 dialog
+        // units and 60 x 13 large.
+        const PfXRect r = input.Geometry(create);
+        ASSERT_TRUE(input.Click(create, r.width * 110 / 200, r.height * 33 / 86) && input.Sync(create)) << input.Error();
+    }
     ASSERT_TRUE(input.Key("ctrl+a") && input.Type("60\"") && input.Sync(create)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(create, "irrigation-create-sprinkler.png")) << input.Error();
     ASSERT_TRUE(ClickOk(create)) << input.Error();
