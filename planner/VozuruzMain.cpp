@@ -39,6 +39,7 @@
 #include "core/landscape/LvLayers.h"
 #include "core/landscapewx/LvDlgLayouts.h"
 #include "core/landscapewx/LvProgramFront.h"
+#include "planner/app/Dlg_Defaults.h"
 #include "planner/app/LvIrrigationDialogs.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
@@ -155,6 +156,7 @@ public:
         LvInstallDialogLayouts();
         LvInstallPaverCommands();
         LvInstallIrrigationCommands();
+        LvInstallDefaultsDialog();
         LvInstallPlannerDialogLayouts();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);

@@ -1,5 +1,6 @@
 // The planner's dialogs laid out from their templates
-// (resources/vozuruz/irrigation-dialogs.xrc, compiled in), each control's
+// (resources/vozuruz/irrigation-dialogs.xrc and defaults-dialog.xrc,
+// compiled in), each control's
 // window id its control id.
 #include "planner/dialogswx/LvPlannerDialogLayouts.h"
 
@@ -18,6 +19,8 @@
 
 extern const unsigned char g_vozuruzIrrigationDialogsXrc[];
 extern const unsigned long g_vozuruzIrrigationDialogsXrc_size;
+extern const unsigned char g_vozuruzDefaultsDialogXrc[];
+extern const unsigned long g_vozuruzDefaultsDialogXrc_size;
 
 namespace {
 
@@ -27,11 +30,13 @@ bool EnsureTemplates()
     if (loaded)
         return true;
     wxXmlResource::Get()->InitAllHandlers();
-    wxMemoryInputStream in(g_vozuruzIrrigationDialogsXrc, g_vozuruzIrrigationDialogsXrc_size);
-    auto doc = std::make_unique<wxXmlDocument>();
-    if (!doc->Load(in))
-        return false;
-    loaded = wxXmlResource::Get()->LoadDocument(doc.release(), "vozuruz-irrigation-dialogs");
+    const auto load = [](const unsigned char* bytes, unsigned long size, const char* name) {
+        wxMemoryInputStream in(bytes, size);
+        auto doc = std::make_unique<wxXmlDocument>();
+        return doc->Load(in) && wxXmlResource::Get()->LoadDocument(doc.release(), name);
+    };
+    loaded = load(g_vozuruzIrrigationDialogsXrc, g_vozuruzIrrigationDialogsXrc_size, "vozuruz-irrigation-dialogs")
+        && load(g_vozuruzDefaultsDialogXrc, g_vozuruzDefaultsDialogXrc_size, "vozuruz-defaults-dialog");
     return loaded;
 }
 
@@ -72,10 +77,16 @@ bool CreateSprinklerLayout(PfWindow* dialog)
     return LoadTemplate(dialog, 204, "Create Sprinkler");
 }
 
+bool DefaultsLayout(PfWindow* dialog)
+{
+    return LoadTemplate(dialog, 120, "Defaults");
+}
+
 } // namespace
 
 void LvInstallPlannerDialogLayouts()
 {
+    KtDlgRegisterLayout(nullptr, 120, &DefaultsLayout);
     KtDlgRegisterLayout(nullptr, 203, &LayoutIrrigationLayout);
     KtDlgRegisterLayout(nullptr, 204, &CreateSprinklerLayout);
 }
