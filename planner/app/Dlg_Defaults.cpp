@@ -186,17 +186,22 @@ std::vector<std::pair<int, std::string>> Dlg_Defaults::Changes(const LvApp& app,
             double value = 0;
             if (id != n.control || !CAD_ParNumber(n.type, 0, 0, text.c_str(), &value))
                 continue;
-            if (!KtGe::IsEqualTo(value, app.*n.field))
-                out.emplace_back(n.key, Format(n.type, value));
+            // A value that cannot be written (no drawing's units) is not
+            // stored as an empty text.
+            const std::string formatted = Format(n.type, value);
+            if (!KtGe::IsEqualTo(value, app.*n.field) && !formatted.empty())
+                out.emplace_back(n.key, formatted);
         }
-    if (values.align >= 0 && values.align != app.m_TextAlign)
+    if (values.align >= 0 && values.align != app.m_TextAlign && !Format(kScalar, values.align).empty())
         out.emplace_back(3, Format(kScalar, values.align));
     return out;
 }
 
-void Dlg_Defaults::Reset(LvPlannerApp& app)
+void Dlg_Defaults::Reset(LvPlannerApp& app, HvDbObject* catalogue)
 {
-    if (LvDbObject* catalogue = app.ObjectDatabase())
+    if (!catalogue)
+        catalogue = app.ObjectDatabase();
+    if (catalogue)
         catalogue->ResetDefaults();
     app.factoryDefaults();
     app.LoadDefaults();

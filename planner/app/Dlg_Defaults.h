@@ -11,6 +11,7 @@
 
 #include "core/dialogs/KtDlg.h"
 
+class HvDbObject;
 class LvApp;
 class LvPlannerApp;
 class KtDwg;
@@ -60,8 +61,9 @@ public:
     // The (key number, text) pairs OK stores for values against the
     // application's fields: only those that changed.
     static std::vector<std::pair<int, std::string>> Changes(const LvApp& app, const Values& values);
-    // Deletes the stored defaults and sets the factory values, read again.
-    static void Reset(LvPlannerApp& app);
+    // Deletes the stored defaults (of catalogue, else of the application's
+    // catalogue) and sets the factory values, read again.
+    static void Reset(LvPlannerApp& app, HvDbObject* catalogue = nullptr);
 
     void OnOK() override;
     bool OnCommand(int id, int code) override;

@@ -233,7 +233,8 @@ void LvDlg_LayoutIrrigation::OnOK()
         app->m_IrrigationLayoutRadius = radius;
         app->m_IrrigationLayoutOverlap = overlap;
         app->m_IrrigationLayoutHead = head;
-        Store(app, kLvDefaultIrrigationRadius, FormatLength(radius));
+        if (const std::string text = FormatLength(radius); !text.empty())
+            Store(app, kLvDefaultIrrigationRadius, text);
         Store(app, kLvDefaultIrrigationOverlap, std::to_string(overlap));
         Store(app, kLvDefaultIrrigationHead, head);
     }
