@@ -213,7 +213,7 @@ bool Dlg_Defaults::OnInitDialog()
     PfUi& ui = PfGetUi();
     PfWindow* window = GetWindow();
     m_fonts.Attach(Item(kFont));
-    m_rows.clear();
+    m_lists.clear();
     for (const TextField& t : kTexts) {
         KtTbl* table = nullptr;
         if (m_drawing)
@@ -224,22 +224,28 @@ bool Dlg_Defaults::OnInitDialog()
         std::vector<std::string> rows;
         for (int i = 0; i < names.GetSize(); ++i)
             rows.push_back(names[i] == kEmptyRow ? std::string(" ") : std::string(names[i]));
+        List entry{ t.control, {}, -1, false };
         if (t.control == kFont) {
             m_fonts.Clear();
             for (size_t i = 0; i < rows.size(); ++i)
                 m_fonts.Add(rows[i], int(i));
-            m_fonts.SelectByData(m_fonts.RowFor(m_app.*t.field));
+            entry.opened = m_fonts.SelectByData(m_fonts.RowFor(m_app.*t.field));
+            entry.matched = entry.opened >= 0 && rows[size_t(entry.opened)] == m_app.*t.field;
         } else if (PfWindow* list = Item(t.control)) {
             ui.ClearList(list);
             int selected = 0;
             for (size_t i = 0; i < rows.size(); ++i) {
                 ui.AddListEntry(list, rows[i]);
-                if (strcasecmp(rows[i].c_str(), (m_app.*t.field).c_str()) == 0)
+                if (!entry.matched && strcasecmp(rows[i].c_str(), (m_app.*t.field).c_str()) == 0) {
                     selected = int(i);
+                    entry.matched = true;
+                }
             }
-            ui.SetListIndex(list, rows.empty() ? -1 : selected);
+            entry.opened = rows.empty() ? -1 : selected;
+            ui.SetListIndex(list, entry.opened);
         }
-        m_rows.emplace_back(t.control, std::move(rows));
+        entry.rows = std::move(rows);
+        m_lists.push_back(std::move(entry));
     }
     if (PfWindow* align = Item(kAlign)) {
         KtTbl* table = m_drawing ? m_drawing->GetTablePtr(kAlignTable) : nullptr;
@@ -268,15 +274,18 @@ Dlg_Defaults::Values Dlg_Defaults::Read() const
     for (const TickField& t : kTicks)
         if (Item(t.control))
             v.ticks.emplace_back(t.control, GetCheckBox(t.control));
-    for (const auto& [control, rows] : m_rows) {
-        if (control == kFont) {
-            v.texts.emplace_back(control, m_fonts.SelectedName());
+    for (const List& l : m_lists) {
+        int index = -1;
+        if (l.control == kFont)
+            index = m_fonts.GetSelectedData(-1);
+        else if (PfWindow* list = Item(l.control))
+            index = ui.GetListIndex(list);
+        // A list that showed its first row for a default it does not hold,
+        // left there, is no choice of the user's: the default stays.
+        if (index == l.opened && !l.matched)
             continue;
-        }
-        PfWindow* list = Item(control);
-        const int index = list ? ui.GetListIndex(list) : -1;
-        if (index >= 0 && index < int(rows.size()))
-            v.texts.emplace_back(control, rows[size_t(index)] == " " ? std::string(kEmptyRow) : rows[size_t(index)]);
+        if (index >= 0 && index < int(l.rows.size()))
+            v.texts.emplace_back(l.control, l.rows[size_t(index)] == " " ? std::string(kEmptyRow) : l.rows[size_t(index)]);
     }
     if (PfWindow* align = Item(kAlign))
         v.align = ui.GetListIndex(align);

@@ -78,8 +78,16 @@ private:
     LvPlannerApp& m_app;
     KtDwg* m_drawing;
     LvComboFont m_fonts;
-    // The rows each drop-down lists, by control id.
-    std::vector<std::pair<int, std::vector<std::string>>> m_rows;
+    struct List {
+        int control;
+        std::vector<std::string> rows;
+        // The row selected as the dialog opened; matched: it is the
+        // default's own row, not the first row standing in for it.
+        int opened = -1;
+        bool matched = false;
+    };
+    // The rows each drop-down lists.
+    std::vector<List> m_lists;
 };
 
 // Registers Options > Defaults' target, which lights its row.

@@ -6,7 +6,9 @@
 // there, worked out by hand below, on layer "Irrigation", and no boundary;
 // one Ctrl+Z gives back the boundary alone. Draw > Irrigation > Create
 // Sprinkler offers the head the layout remembered; radius 60 and a click
-// place one sprinkler on layer "Irrigation".
+// place one sprinkler on layer "Irrigation". Options > Defaults with a new
+// mulch depth stores that one value in the catalogue, read here by SQL,
+// which the next start shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +29,10 @@
 #include "platform/PfImage.h"
 #include "tests/support/halvern/StarterTableRows.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CSql.h"
 
 // The font cache the toolkit fills for the screenshots is not the test's.
 extern "C" const char* __lsan_default_suppressions()
@@ -44,6 +49,8 @@ namespace fs = std::filesystem;
 constexpr MenuRow kIrrigationPopup{ 13, 4 };
 constexpr MenuRow kCreateSprinkler{ 2, 0 };
 constexpr MenuRow kLayoutIrrigation{ 3, 0 };
+// Options > Defaults.
+constexpr MenuRow kDefaults{ 4, 0 };
 // The area, on the foot grid, and the spray.
 constexpr double kWidth = 504, kDepth = 240, kRadius = 60;
 constexpr double kPi = 3.141592653589793;
@@ -372,6 +379,133 @@ TEST_F(VozuruzIrrigation, TheLayoutCoversADrawnAreaWithHeadsInOneUndoStepAndASpr
         EXPECT_EQ(degrees, 360);
         EXPECT_EQ(LayerName(*dwg, sprinkler->Layer()), "Irrigation");
     }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The project defaults in the catalogue the first start installed: its
+// Defaults table by SQL, (Type, Subtype, SubtypeValue) rows.
+class VozuruzDefaults : public VozuruzIrrigation {
+protected:
+    std::vector<std::vector<std::string>> StoredDefaults() const
+    {
+        std::vector<std::vector<std::string>> rows;
+        CSqlConnection c;
+        c.SetDatabaseFile(
+            (fs::path(data) / "Halvern" / "Verdigo" / "Database" / HvDbSchema::FileName(HvDbSchema::eDatabase::Object))
+                .string(),
+            false);
+        c.Open();
+        CSqlCommand cmd("select Type, Subtype, SubtypeValue from Defaults order by Type, Subtype", c);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        while (r.Read())
+            rows.push_back({ r.GetString(0), r.GetString(1), r.GetString(2) });
+        return rows;
+    }
+    // Where the depth field and OK lie in the template of 475 x 317
+    // dialog units: the depth at 231, 62 (76 x 13), OK at 363, 297 (50 x 14).
+    Pixel DepthField(PfXWindow dialog) const
+    {
+        const PfXRect r = input.Geometry(dialog);
+        return { r.width * 269 / 475, r.height * 68 / 317 };
+    }
+    Pixel OkButton(PfXWindow dialog) const
+    {
+        const PfXRect r = input.Geometry(dialog);
+        return { r.width * 388 / 475, r.height * 304 / 317 };
+    }
+    // The digits of the depth field as tesseract reads them.
+    std::string DepthDigits(PfXWindow dialog, const char* name)
+    {
+        const fs::path png = folder.Path() / name;
+        if (!input.Screenshot(dialog, png.string()))
+            return {};
+        // Inside the field's frame, from its left: the frame's lines
+        // read as letters otherwise.
+        const PfXRect r = input.Geometry(dialog);
+        const Pixel at = DepthField(dialog);
+        const int w = r.width * 50 / 475, h = r.height * 10 / 317;
+        std::string digits;
+        // In the field's face tesseract reads a 5 as "s" and a 0 as "o" now
+        // and then.
+        for (char ch : ReadLine(png.string(), at.x - r.width * 35 / 475, at.y - h / 2, w, h)) {
+            if (ch == 's' || ch == 'S')
+                ch = '5';
+            if (ch == 'o' || ch == 'O')
+                ch = '0';
+            if (ch >= '0' && ch <= '9')
+                digits += ch;
+        }
+        return digits;
+    }
+    PfXWindow OpenDefaults(const char* shot)
+    {
+        if (!(Away() && PickFromMenu("Alt+O", { kDefaults }, shot)))
+            return 0;
+        const PfXWindow dialog = Dialog("Defaults");
+        if (dialog)
+            input.Sync(dialog);
+        return dialog;
+    }
+};
+
+TEST_F(VozuruzDefaults, ANewMulchDepthIsTheOneValueStoredAndTheNextStartShowsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    const auto before = StoredDefaults();
+
+    PfXWindow dialog = OpenDefaults("defaults-menu.png");
+    ASSERT_NE(dialog, 0u) << "Options > Defaults opens no \"Defaults\"";
+    EXPECT_TRUE(input.KeepScreenshot(dialog, "defaults-opened.png")) << input.Error();
+    // The factory depth of 3 in shows.
+    std::string first;
+    EXPECT_TRUE(input.WaitFor([&] {
+        first = DepthDigits(dialog, "depth-first.png");
+        return first == "3" || first == "03";
+    }, 20000)) << "the depth field reads " << first;
+    const Pixel field = DepthField(dialog);
+    ASSERT_TRUE(input.Click(dialog, field.x, field.y) && input.Sync(dialog)) << input.Error();
+    ASSERT_TRUE(input.Key("ctrl+a") && input.Type("5\"") && input.Sync(dialog)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(dialog, "defaults-depth-typed.png")) << input.Error();
+    const Pixel ok = OkButton(dialog);
+    ASSERT_TRUE(input.Click(dialog, ok.x, ok.y) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Defaults", 60000)) << "OK leaves the Defaults open";
+
+    // One row more: the mulch depth, reading 5 in; nothing else written.
+    std::vector<std::vector<std::string>> after;
+    ASSERT_TRUE(input.WaitFor([&] { return (after = StoredDefaults()).size() > before.size(); }, 30000))
+        << "OK stored nothing";
+    std::vector<std::vector<std::string>> added;
+    for (const auto& row : after)
+        if (std::find(before.begin(), before.end(), row) == before.end())
+            added.push_back(row);
+    std::string written;
+    for (const auto& row : added)
+        written += row[0] + "/" + row[1] + "=" + row[2] + " ";
+    ASSERT_EQ(after.size(), before.size() + 1) << written;
+    ASSERT_EQ(added.size(), 1u) << written;
+    EXPECT_EQ(added[0][0], "Mulch");
+    EXPECT_EQ(added[0][1], "Depth");
+    std::string digits;
+    for (char ch : added[0][2])
+        if (ch >= '0' && ch <= '9')
+            digits += ch;
+    EXPECT_TRUE(digits == "5" || digits == "05") << added[0][2];
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    // The next start reads it: the dialog shows the depth of 5 in.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_TRUE(FindStillSheet()) << "the second start shows no drawing";
+    dialog = OpenDefaults("defaults-menu-again.png");
+    ASSERT_NE(dialog, 0u) << "Options > Defaults opens no \"Defaults\" at the second start";
+    std::string shown;
+    EXPECT_TRUE(input.WaitFor([&] {
+        shown = DepthDigits(dialog, "depth-again.png");
+        return shown == "5" || shown == "05";
+    }, 20000)) << "the depth field reads " << shown;
+    EXPECT_TRUE(input.KeepScreenshot(dialog, "defaults-second-start.png")) << input.Error();
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Defaults", 60000)) << "Escape leaves the Defaults open";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
