@@ -23,6 +23,7 @@
 #include "planner/app/LvIrrigationLayout.h"
 #include "planner/app/LvPlannerExecutor.h"
 #include "planner/app/LvProjectDefaults.h"
+#include "planner/commands/LvPaverCommands.h"
 #include "planner/drawing/LvPlannerDwg.h"
 #include "platform/PfUi.h"
 
@@ -301,7 +302,8 @@ bool LvDlg_LayoutIrrigation::LayoutHeads(KtDbSymbol& head, int overlap)
 
 int LvCmd_LayoutIrrigation::Init(unsigned wParam, long lParam)
 {
-    auto* drawing = dynamic_cast<LvPlannerDwg*>(GetDwg());
+    // The command's drawing, else the active view's.
+    LvPlannerDwg* drawing = LvPaverDrawing(GetDwg());
     if (drawing) {
         drawing->SetSegmentWidths(0);
         drawing->SetSegmentBulge(0);
@@ -325,7 +327,7 @@ void LvCmd_LayoutIrrigation::Start()
 
 void LvCmd_LayoutIrrigation::End(unsigned wParam, long lParam)
 {
-    auto* drawing = dynamic_cast<LvPlannerDwg*>(GetDwg());
+    LvPlannerDwg* drawing = LvPaverDrawing(GetDwg());
     if (drawing)
         drawing->RestoreSegmentWidths();
     InitSave(0);
