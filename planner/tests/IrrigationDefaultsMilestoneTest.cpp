@@ -264,6 +264,17 @@ TEST_F(VozuruzIrrigation, TheLayoutCoversADrawnAreaWithHeadsInOneUndoStepAndASpr
     ASSERT_NE(refusal, 0u) << "an overlap of 150 is not refused";
     ASSERT_TRUE(input.Sync(refusal)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(refusal, "irrigation-overlap-refused.png")) << input.Error();
+    {
+        // Message 8567 with the typed value and the range.
+        const fs::path png = folder.Path() / "refusal.png";
+        std::string said;
+        EXPECT_TRUE(input.WaitFor([&] {
+            if (!input.Screenshot(refusal, png.string()))
+                return false;
+            said = TextOf(ReadWords(png.string()));
+            return ReadsAs(said, "Value '150' must be between '0' and '50'!");
+        }, 20000)) << "the refusal reads: " << said;
+    }
     EXPECT_NE(input.Title(layout), "") << "the layout dialog went with the refusal";
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(refusal); }, 30000)) << "the refusal stays";
@@ -273,7 +284,9 @@ TEST_F(VozuruzIrrigation, TheLayoutCoversADrawnAreaWithHeadsInOneUndoStepAndASpr
         ASSERT_TRUE(dwg);
         EXPECT_TRUE(Inserts(*dwg).empty());
     }
-    ASSERT_TRUE(input.Sync(layout) && input.Key("ctrl+a") && input.Type("0") && input.Sync(layout)) << input.Error();
+    // The refused field has the keys with its text selected: the 0 typed
+    // replaces the 150.
+    ASSERT_TRUE(input.Sync(layout) && input.Type("0") && input.Sync(layout)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(layout, "irrigation-layout-overlap-0.png")) << input.Error();
     ASSERT_TRUE(ClickOk(layout)) << input.Error();
     const bool closed = input.WaitForWindowGone("Layout Irrigation", 60000);
