@@ -41,11 +41,14 @@
 #include "core/landscapewx/LvProgramFront.h"
 #include "planner/dialogswx/LvLegendLayout.h"
 #include "planner/app/LvDlg_Legend.h"
+#include "planner/app/Dlg_Defaults.h"
+#include "planner/app/LvIrrigationDialogs.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/commands/LvPaverCommands.h"
 #include "planner/commands/LvPathCommands.h"
+#include "planner/dialogswx/LvPlannerDialogLayouts.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
 #include "util/customers/CDlgChooseCustomer.h"
@@ -158,6 +161,9 @@ public:
         LvInstallLegend();
         LvInstallLegendLayout();
         LvInstallPathCommands();
+        LvInstallIrrigationCommands();
+        LvInstallDefaultsDialog();
+        LvInstallPlannerDialogLayouts();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/app/KtAppRoad.h"
+#include "core/landscape/LvDbObject.h"
 #include "core/landscape/LvObjects.h"
 #include "core/symbols/LvLibrarian.h"
 #include "core/tables/KtTbl.h"
@@ -13,6 +14,7 @@
 #include "planner/app/LvPlannerCommandIds.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwg.h"
+#include "planner/app/LvProjectDefaults.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -121,9 +123,8 @@ int LvPlannerApp::OnSymbolChanged(int change, int objectId, int library, const c
 
 void LvPlannerApp::LoadDefaults()
 {
-    // The project defaults of the catalogue come with the planner's
-    // defaults dialog; until then the tool defaults stay the landscape
-    // layer's own.
+    if (LvDbObject* catalogue = ObjectDatabase())
+        LvLoadDefaults(*this, LvCatalogueDefaults(*catalogue));
 }
 
 bool LvPlannerApp::SetCommandControls(int kind)

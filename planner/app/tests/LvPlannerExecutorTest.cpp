@@ -40,6 +40,8 @@
 #include "core/views/KtDoc.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "planner/app/LvDlg_Legend.h"
+#include "planner/app/Dlg_Defaults.h"
+#include "planner/app/LvIrrigationDialogs.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwg.h"
 #include "planner/app/LvPlannerDwgHost.h"
@@ -91,9 +93,12 @@ const int kOwn[] = { 60, 174, 700, 1002, 702, 1740, 1748, 1756, 1771, 1774, 1776
     1846, 1847, 1848, 1849, 1850, 1851, 1852, 1853, 1856, 1857, 1860, 1862, 1867, 1872, 1873, 1874, 1883, 1885, 1886,
     1896 };
 // The dialogs and operations whose targets come with later work.
-const int kLater[] = { 402, 701, 1019, 1763, 1764, 1765, 1768, 1772, 1780,
+const int kLater[] = { 402, 701, 1763, 1764, 1765, 1768, 1772, 1780,
     1781, 1786, 1790, 1792, 1793, 1795, 1822, 1823, 1828, 1875, 1876, 1877, 1878, 1880, 1887, 1888, 1892,
-    1893, 1894, 1897 };
+    1893, 1894 };
+// The dialogs the program installs at its start: Options > Defaults and
+// Create Sprinkler.
+const int kInstalledDialogs[] = { 1019, 1897 };
 
 // A command that only says it was made.
 class MarkerCommand : public KtCmd {};
@@ -276,6 +281,10 @@ TEST_F(LvPlannerExecutorTest, EveryIdOfTheTableIsARowOfItsKind)
         ASSERT_NE(LvExecutorRow(id), nullptr) << id;
         EXPECT_EQ(LvExecutorRow(id)->action, LvExecAction::Dialog) << id;
     }
+    for (int id : kInstalledDialogs) {
+        ASSERT_NE(LvExecutorRow(id), nullptr) << id;
+        EXPECT_EQ(LvExecutorRow(id)->action, LvExecAction::Dialog) << id;
+    }
     // Ids the planner leaves to the landscape layer have no row.
     for (int id : { 30, 101, 111, 1760, 1761, 1809, 1898 })
         EXPECT_EQ(LvExecutorRow(id), nullptr) << id;
@@ -381,6 +390,26 @@ TEST_F(LvPlannerExecutorTest, TheFirstStagesAliasesRunTheCoresCommands)
     }
     KtDwgSetSelectionFactory(factoryBefore);
     KtDwgSetHost(before);
+}
+
+TEST_F(LvPlannerExecutorTest, TheIrrigationAndDefaultsRowsAreLitOnceInstalled)
+{
+    for (int id : { 1019, 1854, 1897 })
+        EXPECT_FALSE(LvExecutorRowLit(*LvExecutorRow(id))) << id << " is lit before its target is installed";
+    LvInstallIrrigationCommands();
+    LvInstallDefaultsDialog();
+    for (int id : { 1019, 1854, 1897 }) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(LvExecutorRowLit(*LvExecutorRow(id)));
+        EXPECT_TRUE(m_planner.IsCommandBuilt(id));
+        // Without a drawing it may wait for one, but never as not built.
+        m_planner.IsCommandDisabled(id, 5);
+        EXPECT_STRNE(m_planner.m_reason, "it is not built yet");
+    }
+    // The registries as they were, for the tests that follow.
+    KtRegisterCommandClass("LvCmd_LayoutIrrigation", nullptr);
+    LvRegisterPlannerTarget("LvDlg_CreateSprinkler", nullptr);
+    LvRegisterPlannerTarget("Dlg_Defaults", nullptr);
 }
 
 TEST_F(LvPlannerExecutorTest, ARowWithoutItsTargetIsGreyedAndChangesNothing)

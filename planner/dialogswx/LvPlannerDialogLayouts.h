@@ -1,0 +1,5 @@
+#pragma once
+// Registers the layouts of the planner's own dialogs ("Defaults" 120,
+// "Layout Irrigation" 203, "Create Sprinkler" 204) with the dialog toolkit; a program calls it
+// once at start-up.
+void LvInstallPlannerDialogLayouts();
