@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CSql.h"
 
 // The font cache the toolkit fills for the screenshots is not the test's.
 extern "C" const char* __lsan_default_suppressions()
@@ -40,6 +43,8 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using namespace vozuruz_tests;
 
@@ -99,6 +104,35 @@ std::vector<Box> FieldsBetween(const PfImage& shot, const Box& band, int from, i
         if (r.width >= 20 && r.x >= from && r.x + r.width <= to)
             out.push_back(r);
     return out;
+}
+
+// The Classification column of a starter object, read from the starter
+// table of materials; empty for an object the table does not hold.
+std::string StarterClassification(int object)
+{
+    std::ifstream table(fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "catalogue" / "objects-materials.tsv");
+    std::string line;
+    std::getline(table, line);
+    std::vector<std::string> header;
+    for (size_t at = 0, tab; at <= line.size(); at = tab + 1) {
+        tab = line.find('\t', at);
+        if (tab == std::string::npos)
+            tab = line.size();
+        header.push_back(line.substr(at, tab - at));
+    }
+    const size_t column = std::find(header.begin(), header.end(), "Classification") - header.begin();
+    while (std::getline(table, line)) {
+        std::vector<std::string> cells;
+        for (size_t at = 0, tab; at <= line.size(); at = tab + 1) {
+            tab = line.find('\t', at);
+            if (tab == std::string::npos)
+                tab = line.size();
+            cells.push_back(line.substr(at, tab - at));
+        }
+        if (!cells.empty() && cells[0] == std::to_string(object) && column < cells.size())
+            return cells[column];
+    }
+    return {};
 }
 
 struct Point2 {
@@ -257,8 +291,10 @@ TEST_F(VozuruzPathsMilestone, APavedPathWithInsideEdgingOnBothSidesIsSaved)
     Box width{};
     ASSERT_TRUE(input.WaitFor([&] {
         shot = input.Capture(main);
+        // The edging's type list and its width field, both enabled: the
+        // list may light before the field.
         const std::vector<Box> between = FieldsBetween(shot, bar.box, boxes[0].x + boxes[0].width, boxes[1].x);
-        width = between.empty() ? Box{} : between.back();
+        width = between.size() < 2 ? Box{} : between.back();
         return width.width > 0 && CheckBoxes(shot, bar.box).size() == 1;
     }, 20000)) << "ticking Add Edging enables no width field";
     ASSERT_NO_FATAL_FAILURE(TypeInto(width, "4\""));
@@ -335,6 +371,55 @@ TEST_F(VozuruzPathsMilestone, APavedPathWithInsideEdgingOnBothSidesIsSaved)
     EXPECT_NEAR(across[0].second, -20, 1e-9);
     EXPECT_NEAR(across[1].first, 20, 1e-9);
     EXPECT_NEAR(across[1].second, 24, 1e-9);
+
+    // The greenhouse the save wrote beside the file (its rows follow the
+    // file by a moment): the paver, linked to a starter paver type, 240 x 40
+    // in (9,600 sq in, 560 in round), and the two bands linked to a starter
+    // edging type, 240 x 4 in (960 sq in, 488 in round).
+    CSqlConnection greenhouse;
+    greenhouse.SetDatabaseFile(
+        (fs::path(data) / "Halvern" / "Verdigo" / "Database" / HvDbSchema::FileName(HvDbSchema::eDatabase::Greenhouse)).string(),
+        false);
+    greenhouse.Open();
+    struct Item {
+        int object = 0;
+        double perimeter = 0, area = 0;
+        std::string layer;
+    };
+    const auto items = [&] {
+        CSqlCommand cmd("select i.ObjectID, i.Perimeter, i.Area, i.Layer from GreenhouseItems i join Greenhouses g"
+                        " on g.GreenhouseID = i.GreenhouseID where g.SourcePath = @P order by i.GreenhouseItemID",
+            greenhouse);
+        cmd.AddParameter("@P", saved.string());
+        CSqlDataReader r = cmd.ExecuteQuery();
+        std::vector<Item> out;
+        while (r.Read())
+            out.push_back({ r.IsDBNull(0) ? 0 : r.GetInt32(0), r.IsDBNull(1) ? 0.0 : r.GetDouble(1),
+                r.IsDBNull(2) ? 0.0 : r.GetDouble(2), r.IsDBNull(3) ? std::string() : r.GetString(3) });
+        return out;
+    };
+    std::vector<Item> stored;
+    input.WaitFor([&] { return (stored = items()).size() >= 3; }, 20000);
+    ASSERT_EQ(stored.size(), 3u) << "the greenhouse of " << saved << " holds other items than the paver and its bands";
+    const auto classOf = [](int object) { return StarterClassification(object); };
+    int pavers = 0, edgings = 0;
+    for (const Item& item : stored) {
+        SCOPED_TRACE(item.layer + " " + std::to_string(item.object));
+        if (item.layer == "Paver") {
+            ++pavers;
+            EXPECT_EQ(classOf(item.object), "Paver");
+            EXPECT_NEAR(item.area, 9600, 1e-6);
+            EXPECT_NEAR(item.perimeter, 560, 1e-6);
+        } else {
+            ++edgings;
+            EXPECT_EQ(item.layer, "Edging");
+            EXPECT_EQ(classOf(item.object), "Edging");
+            EXPECT_NEAR(item.area, 960, 1e-6);
+            EXPECT_NEAR(item.perimeter, 488, 1e-6);
+        }
+    }
+    EXPECT_EQ(pavers, 1);
+    EXPECT_EQ(edgings, 2);
 
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
