@@ -24,7 +24,7 @@ const char* NameOr(const char* name, const std::string& own)
 bool IsReadOnly(const char* path)
 {
     struct stat st {};
-    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && ::access(path, W_OK) != 0;
+    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
 bool IsRegular(const char* path)
@@ -121,7 +121,7 @@ unsigned LvFile::Attributes() const
     if (S_ISDIR(st.st_mode))
         return kDirectory;
     unsigned flags = kArchive;
-    if (::access(Filename(), W_OK) != 0)
+    if ((st.st_mode & 0222) == 0)
         flags |= kReadOnly;
     const size_t slash = m_string.find_last_of('/');
     if (m_string[slash == std::string::npos ? 0 : slash + 1] == '.')
