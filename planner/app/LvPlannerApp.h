@@ -23,6 +23,7 @@ struct KtDialog;
 class KtDwg;
 class LvDwg;
 class LvEditBar;
+long LvRenderStyleTarget(LvDwg* drawing, int id, long value);
 
 // The application flags (single instance, no initial document among them)
 // and the feature flags of the planner.
@@ -182,7 +183,7 @@ public:
     // The picture file of an object in a style: the render folder (setting
     // 357), the style's folder and the catalogue's Render text; empty for
     // none or a name that is refused.
-    std::string StylePictureFile(int objectId, int style);
+    virtual std::string StylePictureFile(int objectId, int style);
     // The style command: the drawing's style set, the Legend layer current,
     // every view redrawn.
     bool SetRenderStyle(LvDwg* drawing, int id);
@@ -243,6 +244,10 @@ private:
     // Creates bar in the main frame and gives it its tool list; false when
     // either fails (the bar is then removed, which deletes it).
     bool CreateToolBar(KtBar_Tool* bar, const char* toolList);
+
+    // The planner whose style commands the executor's rows run.
+    static LvPlannerApp* s_renderPlanner;
+    friend long LvRenderStyleTarget(LvDwg* drawing, int id, long value);
 
     StartHooks m_hooks;
     std::string m_commandLine;

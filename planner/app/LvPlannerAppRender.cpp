@@ -33,14 +33,8 @@ constexpr unsigned long kWhite = 0xFFFFFF;
 // WM_COMMAND 328: every view of the drawing drawn again.
 constexpr int kCmdRedrawAllViews = 328;
 
-long RenderStyleTarget(LvDwg* drawing, int id, long /*value*/)
-{
-    auto* app = dynamic_cast<LvPlannerApp*>(KtGetApp());
-    return app && app->SetRenderStyle(drawing, id) ? 1 : 0;
-}
-
 [[maybe_unused]] const bool kRegistered = [] {
-    LvRegisterPlannerTarget("LvRenderStyle", &RenderStyleTarget);
+    LvRegisterPlannerTarget("LvRenderStyle", &LvRenderStyleTarget);
     return true;
 }();
 
@@ -55,6 +49,14 @@ int FieldInt(KtDwg* drawing, const KtDbEntity* entity, int field, bool* has = nu
 }
 
 } // namespace
+
+LvPlannerApp* LvPlannerApp::s_renderPlanner = nullptr;
+
+long LvRenderStyleTarget(LvDwg* drawing, int id, long /*value*/)
+{
+    LvPlannerApp* planner = LvPlannerApp::s_renderPlanner;
+    return planner && planner->SetRenderStyle(drawing, id) ? 1 : 0;
+}
 
 std::string LvPlannerApp::StylePictureFile(int objectId, int style)
 {
