@@ -122,9 +122,6 @@ void LvPlannerApp::InitUserBars()
             bar->SetAdvanced(true);
         m_userBars.push_back(bar);
     }
-    // The View Render bar, whose buttons choose the rendered symbol style;
-    // the main frame's bars own it once made.
-    GetBarObject(kRenderBarID, nullptr);
     InitCoreUserBars();
 }
 

@@ -142,9 +142,7 @@ TEST_F(LvPlannerBarsTest, TheFiveBarsAreMadeInTheirOrderThenTheCoresUserBars)
         BarPlanner made;
         made.bars.reserve(8);
         made.InitUserBars();
-        // The five, then the View Render bar, which the frame's bars own.
-        ASSERT_EQ(made.bars.size(), 6u);
-        EXPECT_EQ(made.bars[5].id, 16);
+        ASSERT_EQ(made.bars.size(), 5u);
         EXPECT_EQ(made.UserBarCount(), 5u);
         EXPECT_EQ(made.coreBars, 1);
         for (size_t i = 0; i < 5; ++i) {
