@@ -180,7 +180,9 @@ protected:
             return input.Title(main).find(name) != std::string::npos && !SavedDocument(name).empty();
         }, 20000);
         EXPECT_TRUE(written) << "the drawing was not saved: " << input.Title(main);
-        return written ? ReadDrawing(SavedDocument(name)) : none;
+        if (!written)
+            return none;
+        return ReadDrawing(SavedDocument(name));
     }
     // The 24 × 24 pixels round a bar button's picture.
     PfImage Cell(const Place& at)
@@ -307,6 +309,7 @@ TEST_F(VozuruzRenderStylesMilestone, TheHandButtonStaysPressedAndTheTreesShowThe
 
     // Hand: pressed, and it stays so once the pointer has gone.
     const Place handAt = WaitForImage(Expected(kHand));
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-render-trees.png")) << input.Error();
     ASSERT_TRUE(handAt.found) << "the View Render bar shows no Hand button";
     const PfImage atRest = Cell(handAt);
     ASSERT_TRUE(Press(kHand).found);
