@@ -11,6 +11,7 @@
 
 #include "base/hv/HvArray.h"
 #include "core/landscape/LvFile.h"
+#include "core/render/KtBitmap.h"
 #include "platform/PfBitmap.h"
 #include "platform/PfDrawTarget.h"
 #include "platform/PfGraphics.h"
@@ -296,6 +297,17 @@ bool LvBmp::loadFile()
 {
     const std::string name = m_fileName;
     return load(name.c_str());
+}
+
+std::unique_ptr<PfBitmap> LvBmp::loadBitmap(int id)
+{
+    if (id < 0 || id > 0xFFFF)
+        return nullptr;
+    KtBitmap resource;
+    if (!resource.LoadBMP(uint16_t(id)))
+        return nullptr;
+    const KtDib dib = resource.GetDib();
+    return KtBitmap::DibCvtDibToBitmap(dib.get(), nullptr, 0);
 }
 
 void LvBmp::setBitmapHandle(const PfBitmap* bitmap)

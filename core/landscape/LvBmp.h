@@ -54,6 +54,9 @@ public:
     bool load(const std::string& name) { return load(name.c_str()); }
     bool load(const unsigned char* bytes, long length);
     bool loadFile();
+    // The drawing core's own bitmap resource of id as a 24-bit bitmap; null
+    // for an id it does not hold.
+    static std::unique_ptr<PfBitmap> loadBitmap(int id);
     // A copy of the bitmap becomes the image; null changes nothing.
     void setBitmapHandle(const PfBitmap* bitmap);
     // A new 24-bit bitmap of the image, null without one (the caller's).

@@ -241,6 +241,15 @@ TEST(LvBmpTest, SettersBoundTheirValues)
     EXPECT_FALSE(bmp.HasRemapTable());
 }
 
+TEST(LvBmpTest, TheCoresBitmapResourcesAreNoneYet)
+{
+    // The drawing core embeds no bitmap resources: every id, and an id
+    // outside the resource numbers, gives no bitmap.
+    EXPECT_EQ(LvBmp::loadBitmap(101), nullptr);
+    EXPECT_EQ(LvBmp::loadBitmap(-1), nullptr);
+    EXPECT_EQ(LvBmp::loadBitmap(70000), nullptr);
+}
+
 TEST(LvBmpTest, BadPicturesGiveNoImage)
 {
     PfTestFolder folder("lvbmp");
