@@ -215,6 +215,6 @@ bool LvPlannerApp::SetRenderStyle(LvDwg* drawing, int id)
     PfWaitCursor wait;
     drawing->SetLayerCurrent(LvLayers::kLegend, true);
     drawing->SetUserInteger4(style);
-    PostCommand(kCmdRedrawAllViews, 0, kPostToMainFrame);
+    PostCommand(kCmdRedrawAllViews, kCmdCodeProgram, kPostToMainFrame);
     return true;
 }

@@ -37,6 +37,9 @@ constexpr MenuRow kTreesRow{ 0, 0 };
 constexpr int kDeciduousTrees = 1;
 // The View Render bar's buttons.
 constexpr int kVector = 1875, kHand = 1876, kPhoto = 1878;
+constexpr int kStyleCommands[] = { 1875, 1876, 1877, 1880, 1878, 1893, 1894 };
+// The Standard bar's New button, a button at rest.
+constexpr int kNew = 111;
 
 struct ReadRow {
     std::string letters;
@@ -184,27 +187,74 @@ protected:
             return none;
         return ReadDrawing(SavedDocument(name));
     }
-    // The 24 × 24 pixels round a bar button's picture.
-    PfImage Cell(const Place& at)
+    // The render set's button on the main window: the one place where one
+    // of the style pictures shows (the set shows its chosen tool); found
+    // false when none shows.
+    Place StyleButton(int* showing = nullptr)
     {
-        const PfImage shot = input.Capture(main);
-        PfImage cell(24, 24);
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x)
-                cell.SetPixel(x, y, shot.Pixel(at.x - 4 + x, at.y - 4 + y));
-        return cell;
-    }
-    // Presses a bar button by its picture; where it was, found false when it
-    // does not show.
-    Place Press(int command)
-    {
-        Place at = WaitForImage(Expected(command));
-        if (!at.found)
-            return at;
-        if (!input.Click(main, at.x + 8, at.y + 8) || !input.Sync(main, 30000) || !Away())
-            at.found = false;
+        Place at;
+        input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            for (int command : kStyleCommands) {
+                at = FindImage(shot, Expected(command));
+                if (at.found) {
+                    if (showing)
+                        *showing = command;
+                    return true;
+                }
+            }
+            return false;
+        }, 20000);
         return at;
     }
+    // The ring of pixels round a 16-pixel button picture at at, two pixels
+    // out: where a pressed button's look differs from one at rest.
+    std::vector<PfRgba> Ring(const Place& at)
+    {
+        const PfImage shot = input.Capture(main);
+        std::vector<PfRgba> ring;
+        for (int i = -3; i < 19; ++i) {
+            ring.push_back(shot.Pixel(at.x + i, at.y - 3));
+            ring.push_back(shot.Pixel(at.x + i, at.y + 18));
+            ring.push_back(shot.Pixel(at.x - 3, at.y + i));
+            ring.push_back(shot.Pixel(at.x + 18, at.y + i));
+        }
+        return ring;
+    }
+    // Holds the render set's button down until its row of tools pops
+    // across, then lets go over command's picture in the row; false when
+    // the row or the picture does not show.
+    bool ChooseStyle(int command)
+    {
+        // On the screen's pixels throughout: the row is a window of its own.
+        int face = 0;
+        if (!StyleButton(&face).found)
+            return false;
+        const Place button = FindImage(input.Capture(input.Root()), Expected(face));
+        if (!button.found || !input.MoveTo(input.Root(), button.x + 8, button.y + 8) || !input.Sync(main, 30000)
+            || !input.Press(1))
+            return false;
+        Place inRow;
+        const bool shown = input.WaitFor([&] {
+            const PfImage screen = input.Capture(input.Root());
+            inRow = FindImage(screen, Expected(command));
+            // The set's own button may show that picture: the row's lies
+            // beside it.
+            return inRow.found && (inRow.x != button.x || inRow.y != button.y);
+        }, 20000);
+        input.KeepScreenshot(input.Root(), "vozuruz-render-row-" + std::to_string(command) + ".png");
+        if (!shown) {
+            input.Release(1);
+            return false;
+        }
+        for (int step = 1; step <= 8; ++step)
+            if (!input.MoveTo(input.Root(), button.x + 8 + (inRow.x - button.x) * step / 8,
+                    button.y + 8 + (inRow.y - button.y) * step / 8)
+                || !input.Sync(main, 30000))
+                return false;
+        return input.Release(1) && input.Sync(main, 30000) && Away();
+    }
+
     // Waits until every tree shows the picture pick gives it (or, with
     // none, no longer shows its Photo picture), keeping the screenshot.
     bool TreesShow(const std::vector<ShownTree>& trees, PfImage ShownTree::*pick, const std::string& shot)
@@ -307,24 +357,28 @@ TEST_F(VozuruzRenderStylesMilestone, TheHandButtonStaysPressedAndTheTreesShowThe
     for (const ShownTree& t : trees)
         EXPECT_LT(Match(input.Capture(main), t.rect, t.hand), 0.5);
 
-    // Hand: pressed, and it stays so once the pointer has gone.
-    const Place handAt = WaitForImage(Expected(kHand));
+    // Hand, chosen from the render set's row: its button shows Hand
+    // pressed (unlike New at rest), and stays so once the pointer has gone.
+    const Place newAt = WaitForImage(Expected(kNew));
+    ASSERT_TRUE(newAt.found) << "the Standard bar shows no New button";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-render-trees.png")) << input.Error();
-    ASSERT_TRUE(handAt.found) << "the View Render bar shows no Hand button";
-    const PfImage atRest = Cell(handAt);
-    ASSERT_TRUE(Press(kHand).found);
+    ASSERT_TRUE(StyleButton().found) << "the View Render bar shows none of its style pictures";
+    ASSERT_TRUE(ChooseStyle(kHand)) << "the render set's row does not offer Hand";
     TreesShow(trees, &ShownTree::hand, "vozuruz-render-hand.png");
-    EXPECT_TRUE(input.WaitFor([&] { return !(Cell(handAt) == atRest); }, 20000))
-        << "the Hand button does not show pressed";
-    const PfImage pressed = Cell(handAt);
-    ASSERT_TRUE(input.Sync(main, 30000));
-    EXPECT_TRUE(Cell(handAt) == pressed) << "the Hand button did not stay pressed";
+    int showing = 0;
+    const Place handAt = StyleButton(&showing);
+    ASSERT_TRUE(handAt.found);
+    EXPECT_EQ(showing, kHand) << "the render set's button does not show Hand";
+    const std::vector<PfRgba> rest = Ring(newAt);
+    EXPECT_NE(Ring(handAt), rest) << "the Hand button does not show pressed";
+    const std::vector<PfRgba> pressed = Ring(handAt);
+    ASSERT_TRUE(input.Sync(main, 30000) && Away());
+    EXPECT_TRUE(input.WaitFor([&] { return Ring(handAt) == pressed; }, 5000)) << "the Hand button did not stay pressed";
 
-    // Photo, then the vector symbols back; Hand is no longer pressed.
-    ASSERT_TRUE(Press(kPhoto).found) << "the View Render bar shows no Photo button";
+    // Photo, then the vector symbols back.
+    ASSERT_TRUE(ChooseStyle(kPhoto)) << "the render set's row does not offer Photo";
     TreesShow(trees, &ShownTree::photo, "vozuruz-render-photo.png");
-    EXPECT_TRUE(input.WaitFor([&] { return Cell(handAt) == atRest; }, 20000)) << "Hand still shows pressed";
-    ASSERT_TRUE(Press(kVector).found) << "the View Render bar shows no vector button";
+    ASSERT_TRUE(ChooseStyle(kVector)) << "the render set's row does not offer the vector symbols";
     TreesShow(trees, nullptr, "vozuruz-render-vector.png");
 }
 

@@ -256,7 +256,7 @@ TEST_F(LvRenderHooksTest, TheStyleCommandsSetTheDrawingsStyleAndPressTheirButton
         m_planner.posted.clear();
         EXPECT_EQ(m_planner.CommandExec(r.command, 0, 0, 0), 1);
         EXPECT_EQ(m_drawing->UserInteger4(), r.style);
-        EXPECT_EQ(m_planner.posted, (std::vector<std::string>{"328 0 -1"}));
+        EXPECT_EQ(m_planner.posted, (std::vector<std::string>{"328 5 -1"}));
         for (const StyleRow& other : kStyleRows)
             EXPECT_EQ(m_planner.IsToolPressed(other.command), other.command == r.command) << other.command;
         EXPECT_FALSE(m_planner.IsToolPressed(1875));
