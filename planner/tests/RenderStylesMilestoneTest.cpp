@@ -94,12 +94,16 @@ PfImage ReadPicture(const fs::path& path)
 }
 
 // The share of the picture's non-white pixels, drawn nearest-neighbour over
-// rect, that the shot shows within 48 levels in each colour; -1 when the
+// rect, that the shot shows within 48 levels in each colour at that pixel or
+// one beside it (thin pen lines land a pixel either way); -1 when the
 // rectangle is too small to tell.
 double Match(const PfImage& shot, const Box& rect, const PfImage& picture)
 {
     if (picture.IsEmpty() || rect.width < 8 || rect.height < 8)
         return -1;
+    const auto near = [](const PfRgba& a, const PfRgba& b) {
+        return std::abs(a.r - b.r) <= 48 && std::abs(a.g - b.g) <= 48 && std::abs(a.b - b.b) <= 48;
+    };
     int compared = 0, same = 0;
     for (int y = rect.y + 2; y < rect.y + rect.height - 2; y += 2)
         for (int x = rect.x + 2; x < rect.x + rect.width - 2; x += 2) {
@@ -108,9 +112,12 @@ double Match(const PfImage& shot, const Box& rect, const PfImage& picture)
             const PfRgba want = picture.Pixel(px, py);
             if (want.a < 128 || (want.r > 240 && want.g > 240 && want.b > 240))
                 continue;
-            const PfRgba got = shot.Pixel(x, y);
             ++compared;
-            same += std::abs(got.r - want.r) <= 48 && std::abs(got.g - want.g) <= 48 && std::abs(got.b - want.b) <= 48;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = near(shot.Pixel(x + dx, y + dy), want);
+            same += found;
         }
     return compared < 20 ? -1 : double(same) / compared;
 }
@@ -207,19 +214,24 @@ protected:
         }, 20000);
         return at;
     }
-    // The ring of pixels round a 16-pixel button picture at at, two pixels
-    // out: where a pressed button's look differs from one at rest.
-    std::vector<PfRgba> Ring(const Place& at)
+    // The mean grey of the button's ground: the pixels of the 16-pixel
+    // cell at at where command's picture is clear, and a ring of two pixels
+    // round it. A pressed button's ground is not the bar's face.
+    int Ground(const Place& at, int command)
     {
         const PfImage shot = input.Capture(main);
-        std::vector<PfRgba> ring;
-        for (int i = -3; i < 19; ++i) {
-            ring.push_back(shot.Pixel(at.x + i, at.y - 3));
-            ring.push_back(shot.Pixel(at.x + i, at.y + 18));
-            ring.push_back(shot.Pixel(at.x - 3, at.y + i));
-            ring.push_back(shot.Pixel(at.x + 18, at.y + i));
-        }
-        return ring;
+        const PfImage picture = Expected(command);
+        long sum = 0, n = 0;
+        for (int y = -2; y < 18; ++y)
+            for (int x = -2; x < 18; ++x) {
+                const bool inside = x >= 0 && y >= 0 && x < 16 && y < 16;
+                if (inside && picture.Pixel(x, y).a != 0)
+                    continue;
+                const PfRgba p = shot.Pixel(at.x + x, at.y + y);
+                sum += p.r + p.g + p.b;
+                n += 3;
+            }
+        return n ? int(sum / n) : 0;
     }
     // Holds the render set's button down until its row of tools pops
     // across, then lets go over command's picture in the row; false when
@@ -369,11 +381,13 @@ TEST_F(VozuruzRenderStylesMilestone, TheHandButtonStaysPressedAndTheTreesShowThe
     const Place handAt = StyleButton(&showing);
     ASSERT_TRUE(handAt.found);
     EXPECT_EQ(showing, kHand) << "the render set's button does not show Hand";
-    const std::vector<PfRgba> rest = Ring(newAt);
-    EXPECT_NE(Ring(handAt), rest) << "the Hand button does not show pressed";
-    const std::vector<PfRgba> pressed = Ring(handAt);
+    const int rest = Ground(newAt, kNew);
+    const int pressed = Ground(handAt, kHand);
+    EXPECT_GT(std::abs(pressed - rest), 6) << "the Hand button does not show pressed: ground " << pressed
+                                           << ", New's at rest " << rest;
     ASSERT_TRUE(input.Sync(main, 30000) && Away());
-    EXPECT_TRUE(input.WaitFor([&] { return Ring(handAt) == pressed; }, 5000)) << "the Hand button did not stay pressed";
+    EXPECT_TRUE(input.WaitFor([&] { return std::abs(Ground(handAt, kHand) - pressed) <= 2; }, 5000))
+        << "the Hand button did not stay pressed";
 
     // Photo, then the vector symbols back.
     ASSERT_TRUE(ChooseStyle(kPhoto)) << "the render set's row does not offer Photo";
