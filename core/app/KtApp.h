@@ -35,10 +35,14 @@ class KtCmdStackSource;
 class KtCmdViewSource;
 class KtDbDrawing;
 class KtDwg;
+class KtView;
 class KtTblDrawing;
 class KtDbEntities;
 class KtDbEntity;
 class KtDbInsert;
+class PfBitmap;
+class PfDrawTarget;
+struct KtClipboardOffer;
 class KtDbPicture;
 class KtDC;
 struct CRect;
@@ -507,11 +511,19 @@ public:
     // An insert the application draws itself; false here: the insert draws
     // its symbol.
     virtual bool RenderSymbol(KtDC* /*dc*/, KtDwg* /*drawing*/, KtDbInsert* /*insert*/) { return false; }
-    virtual void RenderBitmapWithOpacity(void* /*context*/, const CRect& /*rect*/, void* /*bitmap*/, int /*opacity*/,
-        int /*mode*/)
+    // Draws bitmap over rect of the target with an opacity (0-100) at an
+    // output resolution (0: device pixels); nothing here.
+    virtual void RenderBitmapWithOpacity(PfDrawTarget* /*target*/, const CRect& /*rect*/, const PfBitmap* /*bitmap*/,
+        int /*opacity*/, int /*dpi*/)
     {
     }
-    virtual void CopyToClipboard() {}
+    // Adds what the application offers beside the drawing's own formats to
+    // a copy's clipboard data; shiftDown is the key state of the copy's own
+    // event. Nonzero when it added something; nothing here.
+    virtual int CopyToClipboard(KtClipboardOffer& /*data*/, KtDwg* /*drawing*/, KtView* /*view*/, bool /*shiftDown*/)
+    {
+        return 0;
+    }
     // Whether the button of a command the application defines shows
     // pressed; CAD_ToolPressedState asks it for every command it does not
     // answer itself. None in the drawing core.

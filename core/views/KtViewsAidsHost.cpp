@@ -1,6 +1,9 @@
 #include "core/views/KtViewsAidsHost.h"
 
+#include "core/app/KtApp.h"
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgTextHost.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/render/KtView.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtDoc.h"
@@ -60,4 +63,17 @@ std::vector<KtDocumentView*> KtViewsAidsHost::DocumentViews(KtDbDrawing* drawing
     // The windows that are gone drop out.
     m_panes = std::move(live);
     return views;
+}
+
+bool KtViewsAidsHost::RenderSymbol(KtDC* dc, KtDbDrawing* drawing, KtDbEntity* insert)
+{
+    KtApp* app = KtGetApp();
+    auto* symbol = dynamic_cast<KtDbInsert*>(insert);
+    return app && symbol && app->RenderSymbol(dc, KtDwgTextHost::DrawingOf(drawing), symbol);
+}
+
+void KtViewsAidsHost::RenderDBA(KtDC* dc, unsigned flags, KtDbEntity* entity)
+{
+    if (KtApp* app = KtGetApp())
+        app->RenderDBA(dc, flags, entity);
 }

@@ -22,6 +22,9 @@ public:
     // its object while it lives, so that a walk inside another finds the
     // same ones.
     std::vector<KtDocumentView*> DocumentViews(KtDbDrawing* drawing) override;
+    // An insert and an entity's label are offered to the application first.
+    bool RenderSymbol(KtDC* dc, KtDbDrawing* drawing, KtDbEntity* insert) override;
+    void RenderDBA(KtDC* dc, unsigned flags, KtDbEntity* entity) override;
 
 private:
     class Pane;

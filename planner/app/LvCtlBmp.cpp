@@ -17,12 +17,13 @@ bool IsPdf(const std::string& file)
 
 bool LvCtlBmp::Load(const std::string& file)
 {
-    // The PDF conversion and the picture loading come with printing and
-    // export and with the rendered symbol styles; until then no file loads
-    // and the window keeps what it showed.
+    // The PDF conversion comes with printing and export; until then a PDF
+    // does not load. A file that holds no picture leaves the window showing
+    // what it showed.
     if (IsPdf(file))
         return false;
-    if (!m_picture.isImage())
+    LvBmp probe;
+    if (!probe.load(file) || !m_picture.load(file))
         return false;
     m_file = file;
     FitToWindow();

@@ -73,6 +73,7 @@ LvPlannerApp::LvPlannerApp()
     m_appFlags2 = kLvPlannerAppFlags2;
     m_editBar = std::make_unique<LvEditBar>(this);
     KtSheetsInstall();
+    s_renderPlanner = this;
 }
 
 LvPlannerApp::~LvPlannerApp()
@@ -80,6 +81,8 @@ LvPlannerApp::~LvPlannerApp()
     // The edit bar goes first, then the rendered images and their cache.
     m_editBar.reset();
     m_renderCache.RemoveAll();
+    if (s_renderPlanner == this)
+        s_renderPlanner = nullptr;
 }
 
 bool LvPlannerApp::IsPlannerString(unsigned id)

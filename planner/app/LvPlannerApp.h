@@ -23,6 +23,7 @@ struct KtDialog;
 class KtDwg;
 class LvDwg;
 class LvEditBar;
+long LvRenderStyleTarget(LvDwg* drawing, int id, long value);
 
 // The application flags (single instance, no initial document among them)
 // and the feature flags of the planner.
@@ -161,6 +162,31 @@ public:
     // application's collection owns them).
     size_t UserBarCount() const { return m_userBars.size(); }
     LvRenderMapArray& RenderCache() { return m_renderCache; }
+
+    // ---- Rendered symbol styles (LvPlannerAppRender.cpp) ----
+    // A symbol insert drawn as its style's picture over the rectangle of its
+    // unrotated extent; false (the symbol draws itself) without a picture.
+    bool RenderSymbol(KtDC* dc, KtDwg* drawing, KtDbInsert* insert) override;
+    // An unrotated raster picture drawn with its transparency and flips.
+    bool RenderPicture(KtDC* dc, KtDbPicture* picture, const CRect& rect) override;
+    void RenderBitmapWithOpacity(PfDrawTarget* target, const CRect& rect, const PfBitmap* bitmap, int opacity,
+        int dpi) override;
+    // With Shift held, a picture of the drawing (the selection when there
+    // is one) as PNG beside the copy's own formats.
+    int CopyToClipboard(KtClipboardOffer& data, KtDwg* drawing, KtView* view, bool shiftDown) override;
+    // The style buttons show the active drawing's style.
+    bool IsToolPressed(int id) override;
+    // The picture of an insert's object in a style, loaded on first use; a
+    // missing file is looked for again at the next call. Null for style 0,
+    // an object outside the cache and while no picture could be loaded.
+    LvBmp* StyleImage(KtDwg* drawing, KtDbInsert* insert);
+    // The picture file of an object in a style: the render folder (setting
+    // 357), the style's folder and the catalogue's Render text; empty for
+    // none or a name that is refused.
+    virtual std::string StylePictureFile(int objectId, int style);
+    // The style command: the drawing's style set, the Legend layer current,
+    // every view redrawn.
+    bool SetRenderStyle(LvDwg* drawing, int id);
     LvBmp& WorkingImage() { return m_workingImage; }
 
     // The notices of the start that need the shown main window as their
@@ -218,6 +244,10 @@ private:
     // Creates bar in the main frame and gives it its tool list; false when
     // either fails (the bar is then removed, which deletes it).
     bool CreateToolBar(KtBar_Tool* bar, const char* toolList);
+
+    // The planner whose style commands the executor's rows run.
+    static LvPlannerApp* s_renderPlanner;
+    friend long LvRenderStyleTarget(LvDwg* drawing, int id, long value);
 
     StartHooks m_hooks;
     std::string m_commandLine;

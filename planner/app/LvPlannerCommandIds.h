@@ -7,3 +7,11 @@ inline constexpr int kLvCmdPlaceWalls = 840;         // from the new-drawing wiz
 inline constexpr int kLvCmdPropertyLineWizard = 1778;
 inline constexpr int kLvCmdWallsWizard = 1779;
 inline constexpr int kLvCmdCallout = 1831;
+// The render styles of the View Render bar.
+inline constexpr int kLvCmdRenderVector = 1875;
+inline constexpr int kLvCmdRenderHand = 1876;
+inline constexpr int kLvCmdRenderPastel = 1877;
+inline constexpr int kLvCmdRenderPhoto = 1878;
+inline constexpr int kLvCmdRenderWaterColor = 1880;
+inline constexpr int kLvCmdRenderColoredPencil = 1893;
+inline constexpr int kLvCmdRenderStylized = 1894;

@@ -1,15 +1,25 @@
 #pragma once
 // The rendered-symbol images of one catalogue object, and the planner's cache
-// of them by object id. The rendered symbol styles come with the planner's
-// render hooks; until then an entry holds no image.
+// of them by object id: one image per style 1-6, loaded on first use.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 
+#include "core/landscape/LvBmp.h"
+
 class LvRenderMap {
 public:
+    explicit LvRenderMap(int objectId = -1) : m_objectId(objectId) {}
     virtual ~LvRenderMap() = default;
+    int ObjectID() const { return m_objectId; }
+    // The image of style 1-6 (slot style - 1); null for another style.
+    LvBmp* Image(int style) { return style >= 1 && style <= 6 ? &m_images[size_t(style - 1)] : nullptr; }
+
+private:
+    int m_objectId;
+    std::array<LvBmp, 6> m_images;
 };
 
 // One place per catalogue object id from 0 below the size, each entry owned.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -548,6 +550,9 @@ TEST_F(LvEditBarTest, TheCalloutArrowheadIsASetting)
 // ---- The wizard's picture window ----
 
 #include "planner/app/LvCtlBmp.h"
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -584,13 +589,25 @@ TEST(LvCtlBmpTest, ALowPictureIsCentredDownwardsInTheWindow)
     EXPECT_EQ(LvCtlBmp::CentredTop(200, 200), 0);
 }
 
-TEST(LvCtlBmpTest, NoPictureLoadsYetAndNothingShownIsLost)
+TEST(LvCtlBmpTest, APictureLoadsAndAFailedLoadLosesNothingShown)
 {
+    PfTestFolder folder("lvctlbmp");
+    const std::string png = (folder.Path() / "plan.png").string();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(PfEncodePng(PfImage(40, 20, PfRgba::Opaque(10, 20, 30)), bytes));
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     LvCtlBmp control;
     control.SetClientSize(200, 100);
     EXPECT_FALSE(control.Load("/tmp/plan.PDF"));
-    EXPECT_FALSE(control.Load("/tmp/plan.png"));
+    EXPECT_FALSE(control.Load((folder.Path() / "missing.png").string()));
     EXPECT_TRUE(control.FileName().empty());
+    ASSERT_TRUE(control.Load(png));
+    EXPECT_EQ(control.FileName(), png);
+    // Not a picture: the one shown stays.
+    const std::string text = (folder.Path() / "notes.png").string();
+    std::ofstream(text) << "not a picture";
+    EXPECT_FALSE(control.Load(text));
+    EXPECT_EQ(control.FileName(), png);
 }
 
 } // namespace

@@ -94,11 +94,12 @@ const int kOwn[] = { 60, 174, 700, 1002, 702, 1740, 1748, 1756, 1771, 1774, 1776
     1896 };
 // The dialogs and operations whose targets come with later work.
 const int kLater[] = { 402, 701, 1763, 1764, 1765, 1768, 1772, 1780,
-    1781, 1786, 1790, 1792, 1793, 1795, 1822, 1823, 1828, 1875, 1876, 1877, 1878, 1880, 1887, 1888, 1892,
-    1893, 1894 };
+    1781, 1786, 1790, 1792, 1793, 1795, 1822, 1823, 1828, 1887, 1888, 1892 };
 // The dialogs the program installs at its start: Options > Defaults and
 // Create Sprinkler.
 const int kInstalledDialogs[] = { 1019, 1897 };
+// The render styles, the planner's own dialog rows (LvRenderStylesTest).
+const int kRenderStyles[] = { 1875, 1876, 1877, 1878, 1880, 1893, 1894 };
 
 // A command that only says it was made.
 class MarkerCommand : public KtCmd {};
@@ -284,6 +285,11 @@ TEST_F(LvPlannerExecutorTest, EveryIdOfTheTableIsARowOfItsKind)
     for (int id : kInstalledDialogs) {
         ASSERT_NE(LvExecutorRow(id), nullptr) << id;
         EXPECT_EQ(LvExecutorRow(id)->action, LvExecAction::Dialog) << id;
+    }
+    for (int id : kRenderStyles) {
+        ASSERT_NE(LvExecutorRow(id), nullptr) << id;
+        EXPECT_EQ(LvExecutorRow(id)->action, LvExecAction::Dialog) << id;
+        EXPECT_STREQ(LvExecutorRow(id)->target, "LvRenderStyle") << id;
     }
     // Ids the planner leaves to the landscape layer have no row.
     for (int id : { 30, 101, 111, 1760, 1761, 1809, 1898 })
