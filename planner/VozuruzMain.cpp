@@ -39,6 +39,8 @@
 #include "core/landscape/LvLayers.h"
 #include "core/landscapewx/LvDlgLayouts.h"
 #include "core/landscapewx/LvProgramFront.h"
+#include "planner/appwx/LvPlannerDialogLayouts.h"
+#include "planner/app/LvCallouts.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
@@ -152,6 +154,8 @@ public:
         KtPrintWxInstall();
         LvInstallDialogLayouts();
         LvInstallPaverCommands();
+        LvInstallCallouts();
+        LvInstallPlannerDialogLayouts();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();
