@@ -124,6 +124,9 @@ public:
     virtual bool HasClipboardText() { return false; }
     // Puts text on the clipboard as plain text; false when it cannot.
     virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
+    // Puts both forms on the clipboard together, replacing what it held:
+    // text as plain text, csv as "text/csv"; false when it cannot.
+    virtual bool SetClipboardForms(const std::string& /*text*/, const std::string& /*csv*/) { return false; }
     // Drops the key presses and releases queued for the program's windows
     // and not yet handled, so that keys the user pressed to stop a long
     // drawing do not reach the command afterwards.

@@ -48,6 +48,7 @@ public:
     bool GetClipboardText(std::string& text) override;
     bool HasClipboardText() override;
     bool SetClipboardText(const std::string& text) override;
+    bool SetClipboardForms(const std::string& text, const std::string& csv) override;
     // Through the toolkit's event queue (KtWxKeyPurge.cpp).
     void PurgeKeyEvents() override;
     bool HasStatusPane() override { return m_frame != nullptr; }

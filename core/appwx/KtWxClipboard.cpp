@@ -41,3 +41,19 @@ bool KtWxUi::SetClipboardText(const std::string& text)
         wxTheClipboard->Flush();
     return placed;
 }
+
+bool KtWxUi::SetClipboardForms(const std::string& text, const std::string& csv)
+{
+    wxClipboardLocker lock;
+    if (!lock)
+        return false;
+    auto* both = new wxDataObjectComposite;
+    both->Add(new wxTextDataObject(wxString::FromUTF8(text.data(), text.size())), true);
+    auto* table = new wxCustomDataObject(wxDataFormat("text/csv"));
+    table->SetData(csv.size(), csv.data());
+    both->Add(table);
+    const bool placed = wxTheClipboard->SetData(both);
+    if (placed)
+        wxTheClipboard->Flush();
+    return placed;
+}
