@@ -41,6 +41,7 @@
 #include "core/landscapewx/LvProgramFront.h"
 #include "planner/appwx/LvPlannerDialogLayouts.h"
 #include "planner/app/LvCallouts.h"
+#include "planner/app/LvKitLayout.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
@@ -155,6 +156,7 @@ public:
         LvInstallDialogLayouts();
         LvInstallPaverCommands();
         LvInstallCallouts();
+        LvInstallKits();
         LvInstallPlannerDialogLayouts();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);

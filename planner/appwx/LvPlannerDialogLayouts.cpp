@@ -15,6 +15,7 @@
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "planner/app/LvDlg_Annotate.h"
+#include "planner/app/LvKitLayout.h"
 
 extern const unsigned char g_vozuruzCalloutXrc[];
 extern const unsigned long g_vozuruzCalloutXrc_size;
@@ -60,10 +61,16 @@ bool AnnotatePolyLayout(PfWindow* dialog)
     return TemplateLayout(dialog, LvDlg_AnnotatePoly::kDialogId);
 }
 
+bool PlotkeeperLayout(PfWindow* dialog)
+{
+    return TemplateLayout(dialog, LvDlg_Plotkeeper::kDialogId);
+}
+
 } // namespace
 
 void LvInstallPlannerDialogLayouts()
 {
     KtDlgRegisterLayout(nullptr, LvDlg_AnnotateSymbol::kDialogId, &AnnotateLayout);
     KtDlgRegisterLayout(nullptr, LvDlg_AnnotatePoly::kDialogId, &AnnotatePolyLayout);
+    KtDlgRegisterLayout(nullptr, LvDlg_Plotkeeper::kDialogId, &PlotkeeperLayout);
 }
