@@ -234,7 +234,13 @@ bool LvLayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3
                 if (auto* own = dynamic_cast<KtDbPicture*>(picture))
                     own->EmbedImage();
         }
-        rows.AddInsert(insert, kit, grid.CellLabel(s % grid.cellsX, r % grid.cellsY));
+        // Every plant of the box gets its cell and kit, whether or not the
+        // table lists it.
+        const std::string cell = grid.CellLabel(s % grid.cellsX, r % grid.cellsY);
+        drawing.UndoRecordChange(insert);
+        fields->SetValue(insert, LvFields::kGardenCell, cell.c_str());
+        fields->SetValue(insert, LvFields::kGardenKitNumber, kit);
+        rows.AddInsert(insert, kit, cell);
     }
     result.text = LvKitListText(lines);
     result.csv = LvKitListCsv(lines);
