@@ -36,7 +36,7 @@ bool EnsureCalloutTemplates()
     return loaded;
 }
 
-bool TemplateLayout(PfWindow* dialog, int id)
+bool TemplateLayout(PfWindow* dialog, int id, const char* caption)
 {
     wxWindow* w = KtWx(dialog);
     if (!w || !EnsureCalloutTemplates())
@@ -44,6 +44,8 @@ bool TemplateLayout(PfWindow* dialog, int id)
     wxPanel* panel = wxXmlResource::Get()->LoadPanel(w, std::to_string(id));
     if (!panel)
         return false;
+    // The template's caption; a dialog may name itself after its command.
+    w->SetLabel(caption);
     w->SetName("Dialog" + std::to_string(id));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
@@ -53,17 +55,17 @@ bool TemplateLayout(PfWindow* dialog, int id)
 
 bool AnnotateLayout(PfWindow* dialog)
 {
-    return TemplateLayout(dialog, LvDlg_AnnotateSymbol::kDialogId);
+    return TemplateLayout(dialog, LvDlg_AnnotateSymbol::kDialogId, "Annotate");
 }
 
 bool AnnotatePolyLayout(PfWindow* dialog)
 {
-    return TemplateLayout(dialog, LvDlg_AnnotatePoly::kDialogId);
+    return TemplateLayout(dialog, LvDlg_AnnotatePoly::kDialogId, "Annotate Poly");
 }
 
 bool PlotkeeperLayout(PfWindow* dialog)
 {
-    return TemplateLayout(dialog, LvDlg_Plotkeeper::kDialogId);
+    return TemplateLayout(dialog, LvDlg_Plotkeeper::kDialogId, "Plotkeeper");
 }
 
 } // namespace
