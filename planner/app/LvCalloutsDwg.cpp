@@ -164,6 +164,7 @@ int LvAnnotateSymbols(LvPlannerDwg& drawing, int command, bool useCustom, const 
             drawing.PlaceCatalogueImage(insert.ObjectID(), options.largeImage, p))
             ++made;
     }
+    drawing.AutoRedraw();
     return made;
 }
 
@@ -215,6 +216,7 @@ int LvAnnotatePolys(LvPlannerDwg& drawing, int command)
     for (KtDbEntity* entity : polys)
         if (MakePolyCallout(drawing, look, app, entity))
             ++made;
+    drawing.AutoRedraw();
     return made;
 }
 

@@ -289,7 +289,8 @@ LvDlg_Plotkeeper::LvDlg_Plotkeeper(LvPlannerDwg& drawing, const KtGePoint3d& p1,
 
 bool LvDlg_Plotkeeper::OnInitDialog()
 {
-    if (!m_drawing.IsAnySymbol()) {
+    KtTbl* symbols = m_drawing.GetSymbolPtr();
+    if (!symbols || symbols->GetCount() == 0) {
         CAD_MsgDispatchText(0, "There are no symbols in the drawing");
         End(kDlgIdCancel);
         return false;

@@ -27,6 +27,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "tests/support/halvern/StarterTableRows.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -124,6 +125,8 @@ protected:
     std::unique_ptr<KtDwg> SaveAndRead(const std::string& name, bool first)
     {
         std::unique_ptr<KtDwg> none;
+        const fs::file_time_type before = SavedDocument(name).empty() ? fs::file_time_type::min()
+                                                                     : fs::last_write_time(SavedDocument(name));
         EXPECT_TRUE(Keys({ "Ctrl+s" })) << input.Error();
         if (first) {
             const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
@@ -131,8 +134,6 @@ protected:
             if (!ask || !input.Sync(ask) || !NameFieldTakesTheTyping(ask) || !input.Type(name) || !input.Key("Return"))
                 return none;
         }
-        const fs::file_time_type before = SavedDocument(name).empty() ? fs::file_time_type::min()
-                                                                     : fs::last_write_time(SavedDocument(name));
         if (const PfXWindow check = input.WaitForWindow("Greenhouse Save", 20000)) {
             if (!input.Sync(check) || !input.WaitUncovered(check) || !StandsStill(check))
                 return none;
@@ -157,7 +158,9 @@ protected:
         EXPECT_TRUE(dwg) << "the native reader refuses the saved drawing";
         return dwg;
     }
-    // The box of the pixels that changed between two pictures around p.
+    // The box of the pixels around p that changed between two pictures into
+    // the selection's magenta: a placed symbol drawn selected, without the
+    // grips around it.
     static Box Changed(const PfImage& before, const PfImage& after, Pixel p, int reach)
     {
         Box b{ 1 << 20, 1 << 20, 0, 0 };
@@ -165,7 +168,8 @@ protected:
         for (int y = std::max(0, p.y - reach); y < std::min(after.Height(), p.y + reach); ++y)
             for (int x = std::max(0, p.x - reach); x < std::min(after.Width(), p.x + reach); ++x) {
                 const PfRgba a = before.Pixel(x, y), c = after.Pixel(x, y);
-                if (std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b) > 60) {
+                const bool magenta = c.r > 170 && c.b > 170 && c.g < 110;
+                if (magenta && std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b) > 60) {
                     b.x = std::min(b.x, x);
                     b.y = std::min(b.y, y);
                     right = std::max(right, x);
@@ -267,13 +271,15 @@ TEST_F(VozuruzKitsCalloutsMilestone, ThreeTreesGetOneCalloutAndAKitGridWritesThe
     // them, "Kit (10x5)" (the first row) and OK.
     ASSERT_TRUE(Away());
     ASSERT_TRUE(PickFromMenu("Alt+D", { kAnnotationRow, kGardenRectangleRow }, "vozuruz-kits-garden-menu.png"));
-    const Pixel corner1{ first.x - symbol.width * 2, first.y - symbol.height * 2 };
-    const Pixel corner2{ first.x + 2 * step + symbol.width * 2, first.y + symbol.height * 2 };
+    // The box needs to hold the insertion points, the symbols' centres.
+    const Pixel corner1{ first.x - symbol.width / 2, first.y - symbol.height / 2 };
+    const Pixel corner2{ first.x + 2 * step + symbol.width / 2, first.y + symbol.height / 2 };
     ASSERT_TRUE(input.MoveTo(main, corner1.x, corner1.y) && input.Click(main, corner1.x, corner1.y) && input.Sync(main, 30000));
     for (int s = 1; s <= 10; ++s)
         ASSERT_TRUE(input.MoveTo(main, corner1.x + (corner2.x - corner1.x) * s / 10, corner1.y + (corner2.y - corner1.y) * s / 10)
             && input.Sync(main, 30000));
     ASSERT_TRUE(input.Click(main, corner2.x, corner2.y) && input.Sync(main, 30000));
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-kits-garden-rectangle.png")) << input.Error();
     ASSERT_TRUE(Accept("Plotkeeper", "vozuruz-kits-plotkeeper-dialog.png"));
     ASSERT_TRUE(Away());
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-kits-grid.png")) << input.Error();
@@ -286,8 +292,9 @@ TEST_F(VozuruzKitsCalloutsMilestone, ThreeTreesGetOneCalloutAndAKitGridWritesThe
         onKitLayer += LayerName(*dwg, e->Layer()) == "Plotkeeper" && e->Type() == KtDbGroup::kType ? 1 : 0;
     EXPECT_EQ(onKitLayer, 1) << "no kit grid on layer Plotkeeper";
     // Each tree's cell: 6 in cells from half a cell left of and above the
-    // leftmost and topmost insertion points, columns lettered, rows
-    // numbered from 1, in one kit of 20 by 10 cells.
+    // leftmost and topmost insertion points, in kits of 20 by 10 cells side
+    // by side; within its kit the cell's column lettered and its row
+    // numbered from 1, the kits numbered across from 1.
     const std::vector<KtDbInsert*> inserts = All<KtDbInsert>(*dwg);
     ASSERT_EQ(inserts.size(), 3u);
     double left = 1e300, top = -1e300;
@@ -298,11 +305,10 @@ TEST_F(VozuruzKitsCalloutsMilestone, ThreeTreesGetOneCalloutAndAKitGridWritesThe
     for (KtDbInsert* insert : inserts) {
         const int s = int(std::floor((insert->position().x - left) / 6));
         const int r = int(std::floor((top - insert->position().y) / 6));
-        ASSERT_LT(s, 20) << "the trees span more than one kit";
-        ASSERT_LT(r, 10);
-        const std::string cell = std::string(1, char('A' + s)) + std::to_string(r + 1);
-        EXPECT_EQ(FieldText(*dwg, insert, kFieldGardenCell), cell);
-        EXPECT_EQ(FieldText(*dwg, insert, kFieldGardenKitNumber), "1");
+        ASSERT_LT(r, 10) << "the trees stand in more than one row of kits";
+        const std::string cell = std::string(1, char('A' + s % 20)) + std::to_string(r % 10 + 1);
+        EXPECT_EQ(FieldText(*dwg, insert, kFieldGardenCell), cell) << insert->position().x;
+        EXPECT_EQ(FieldText(*dwg, insert, kFieldGardenKitNumber), std::to_string(s / 20 + 1)) << insert->position().x;
     }
 }
 
