@@ -14,7 +14,7 @@ LvCalloutOptions& LvCallouts()
     return options;
 }
 
-KtGePoint3d LvCalloutNameCentre(const std::vector<LvCalloutSymbol>& plants, int j)
+KtGePoint3d NameCentre(const std::vector<LvCalloutSymbol>& plants, int j)
 {
     double x = 0, y = 0;
     int n = 0;
@@ -28,7 +28,7 @@ KtGePoint3d LvCalloutNameCentre(const std::vector<LvCalloutSymbol>& plants, int 
     return n ? KtGePoint3d(x / n, y / n, 0) : KtGePoint3d(0, 0, 0);
 }
 
-KtGeBox3d LvCalloutReserveBox(const LvCalloutSymbol& plant, const KtGePoint3d& c, const LvCalloutOptions& options)
+KtGeBox3d CalloutReserveBox(const LvCalloutSymbol& plant, const KtGePoint3d& c, const LvCalloutOptions& options)
 {
     double left = plant.extent.Min().x, bottom = plant.extent.Min().y;
     double right = plant.extent.Max().x, top = plant.extent.Max().y;
@@ -70,7 +70,7 @@ KtGeBox3d Union(const KtGeBox3d& a, const KtGeBox3d& b)
 
 } // namespace
 
-bool LvCalloutSizesDiffer(bool includeSize, const std::string& size, const std::string& k)
+bool SizesDiffer(bool includeSize, const std::string& size, const std::string& k)
 {
     if (!includeSize || size.empty() || k.empty())
         return false;
@@ -102,7 +102,7 @@ std::vector<LvCalloutGroup> LvGroupSymbolCallouts(std::vector<LvCalloutSymbol>& 
     std::vector<KtGeBox3d> boxes(plants.size());
     for (size_t i = 0; i < plants.size(); ++i)
         if (plants[i].hasExtent)
-            boxes[i] = LvCalloutReserveBox(plants[i], centres[plants[i].symbolName], options);
+            boxes[i] = CalloutReserveBox(plants[i], centres[plants[i].symbolName], options);
 
     // The free plants of each name, in drawing order.
     std::unordered_map<std::string, std::vector<size_t>> free;
@@ -132,7 +132,7 @@ std::vector<LvCalloutGroup> LvGroupSymbolCallouts(std::vector<LvCalloutSymbol>& 
             grew = false;
             size_t kept = 0;
             for (size_t k : candidates) {
-                if (!LvCalloutSizesDiffer(options.includeSize, size, plants[k].size) && box.Is2DOverlap(boxes[k], tol)) {
+                if (!SizesDiffer(options.includeSize, size, plants[k].size) && box.Is2DOverlap(boxes[k], tol)) {
                     plants[k].cluster = next;
                     box = Union(box, boxes[k]);
                     grew = true;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/hv/HvArray.h"
+#include "core/landscape/LvPoly.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoint.h"
 
@@ -56,13 +58,13 @@ struct LvCalloutGroup {
 };
 
 // The mean of the extents' centres of the plants named as plant j.
-KtGePoint3d LvCalloutNameCentre(const std::vector<LvCalloutSymbol>& plants, int j);
+KtGePoint3d NameCentre(const std::vector<LvCalloutSymbol>& plants, int j);
 // The box plant j reserves for its call-out around centre c.
-KtGeBox3d LvCalloutReserveBox(const LvCalloutSymbol& plant, const KtGePoint3d& c, const LvCalloutOptions& options);
+KtGeBox3d CalloutReserveBox(const LvCalloutSymbol& plant, const KtGePoint3d& c, const LvCalloutOptions& options);
 // Whether a plant of size k may not join a group of size: only with the
 // size shown, and only when both have one and they differ (letter case
 // ignored).
-bool LvCalloutSizesDiffer(bool includeSize, const std::string& size, const std::string& k);
+bool SizesDiffer(bool includeSize, const std::string& size, const std::string& k);
 // Gives every free plant its group (plants' cluster numbers are set) and
 // answers the call-outs in group order; a group whose plants have no extent
 // has nowhere to go and gets none.
@@ -84,6 +86,15 @@ bool LvCalloutHeightValid(double height);
 // dialogs have run before; customText is the edited name of the symbol
 // mode (used when useCustom). The number of call-outs made.
 int LvAnnotateSymbols(LvPlannerDwg& drawing, int command, bool useCustom, const std::string& customText);
+// The grouping and placement of the plant call-outs: inserts with their
+// cluster numbers (-1 free), as one undo step of command.
+int PlaceSymbolCallouts(LvPlannerDwg& drawing, const LvInsertArray& inserts, const HvIntArray& ids, int command,
+    bool useCustom, const std::string& customText);
+// The four commands with their dialogs; the number of entities made.
+long AnnotateSelectedSymbols(LvPlannerDwg& drawing);
+long AnnotateAllSymbols(LvPlannerDwg& drawing);
+long AnnotateSelectedPolys(LvPlannerDwg& drawing);
+long AnnotateAllPolys(LvPlannerDwg& drawing);
 int LvAnnotatePolys(LvPlannerDwg& drawing, int command);
 // Registers the four commands' targets with the planner's executor.
 void LvInstallCallouts();

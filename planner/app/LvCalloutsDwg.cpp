@@ -112,22 +112,42 @@ LvPlannerApp* PlannerOf(LvPlannerDwg& drawing)
 
 } // namespace
 
-int LvAnnotateSymbols(LvPlannerDwg& drawing, int command, bool useCustom, const std::string& customText)
+namespace {
+
+// One plant call-out: the text at the group's lower right, the catalogue
+// picture below it; the entities made.
+int MakeSymbolCallout(LvPlannerDwg& drawing, const TextLook& look, const LvInsert& insert,
+    const LvCalloutSymbol& plant, const KtGeBox3d& union_, int count)
 {
     const LvCalloutOptions& options = LvCallouts();
-    LvInsertArray inserts;
-    HvIntArray clusters;
-    drawing.GetPlants(inserts, clusters,
-        command == kLvCmdAnnotateSelectedSymbols ? LvDwg::kSourceSelection : LvDwg::kSourceDrawing);
+    const KtGePoint3d p(union_.Max().x, union_.Min().y, 0);
+    int made = 0;
+    if (options.includeName) {
+        const std::string text = LvCalloutText(count, plant.label, plant.size, options);
+        if (!text.empty() && AddPainted(drawing, MakeText(drawing, look, text, p, 0)))
+            ++made;
+    }
+    if (options.includeImage && insert.ObjectID() != -1 &&
+        drawing.PlaceCatalogueImage(insert.ObjectID(), options.largeImage, p))
+        ++made;
+    return made;
+}
+
+} // namespace
+
+int PlaceSymbolCallouts(LvPlannerDwg& drawing, const LvInsertArray& inserts, const HvIntArray& ids, int command,
+    bool useCustom, const std::string& customText)
+{
     if (inserts.empty())
         return 0;
+    const LvCalloutOptions& options = LvCallouts();
     LvPlannerApp* app = PlannerOf(drawing);
     const TextLook look = LookOf(drawing);
     std::vector<LvCalloutSymbol> plants(inserts.size());
     for (size_t i = 0; i < inserts.size(); ++i) {
         LvCalloutSymbol& p = plants[i];
         auto* insert = dynamic_cast<KtDbInsert*>(inserts[i].Entity());
-        p.cluster = int(i) < clusters.GetSize() ? clusters[int(i)] : -1;
+        p.cluster = int(i) < ids.GetSize() ? ids[int(i)] : -1;
         if (!insert)
             continue;
         p.symbolName = insert->Name();
@@ -150,22 +170,22 @@ int LvAnnotateSymbols(LvPlannerDwg& drawing, int command, bool useCustom, const 
     const std::vector<LvCalloutGroup> groups = LvGroupSymbolCallouts(plants, options);
     if (groups.empty())
         return 0;
+    // The call-outs of one command are one undo step.
     drawing.UndoOpen(command);
     int made = 0;
-    for (const LvCalloutGroup& g : groups) {
-        const LvInsert& insert = inserts[size_t(g.first)];
-        const KtGePoint3d p(g.extent.Max().x, g.extent.Min().y, 0);
-        if (options.includeName) {
-            const std::string text = LvCalloutText(g.count, plants[size_t(g.first)].label, plants[size_t(g.first)].size, options);
-            if (!text.empty() && AddPainted(drawing, MakeText(drawing, look, text, p, 0)))
-                ++made;
-        }
-        if (options.includeImage && insert.ObjectID() != -1 &&
-            drawing.PlaceCatalogueImage(insert.ObjectID(), options.largeImage, p))
-            ++made;
-    }
+    for (const LvCalloutGroup& g : groups)
+        made += MakeSymbolCallout(drawing, look, inserts[size_t(g.first)], plants[size_t(g.first)], g.extent, g.count);
     drawing.AutoRedraw();
     return made;
+}
+
+int LvAnnotateSymbols(LvPlannerDwg& drawing, int command, bool useCustom, const std::string& customText)
+{
+    LvInsertArray inserts;
+    HvIntArray clusters;
+    drawing.GetPlants(inserts, clusters,
+        command == kLvCmdAnnotateSelectedSymbols ? LvDwg::kSourceSelection : LvDwg::kSourceDrawing);
+    return PlaceSymbolCallouts(drawing, inserts, clusters, command, useCustom, customText);
 }
 
 namespace {
@@ -222,27 +242,30 @@ int LvAnnotatePolys(LvPlannerDwg& drawing, int command)
 
 namespace {
 
+// The dialog 196 over the names of the call-outs, then the call-outs; the
+// number made (0 on Cancel).
+long RunAnnotateSymbolDialog(LvPlannerDwg& drawing, int id, bool symbolMode, const std::vector<std::string>& names)
+{
+    LvDlg_AnnotateSymbol dialog(drawing, symbolMode, names, id);
+    if (dialog.DoModal() != kDlgIdOk)
+        return 0;
+    return LvAnnotateSymbols(drawing, id, symbolMode, dialog.Text());
+}
+
+long RunAnnotatePolyDialog(LvPlannerDwg& drawing, int id)
+{
+    LvDlg_AnnotatePoly dialog(drawing, id);
+    if (dialog.DoModal() != kDlgIdOk)
+        return 0;
+    return LvAnnotatePolys(drawing, id);
+}
+
 long RunAnnotateSymbols(LvDwg* dwg, int id, long /*value*/)
 {
     auto* drawing = dynamic_cast<LvPlannerDwg*>(dwg);
     if (!drawing)
         return 0;
-    std::vector<std::string> names;
-    bool symbolMode = false;
-    if (id == kLvCmdAnnotateSelectedSymbols)
-        if (KtDbInsert* common = drawing->CommonSelectedSymbol()) {
-            symbolMode = true;
-            if (LvPlannerApp* app = PlannerOf(*drawing); app && common->ObjectID() != -1)
-                app->ObjectNameForms(common->ObjectID(), names);
-            if (names.empty())
-                names.push_back(common->Name());
-        }
-    if (!symbolMode)
-        names = LvTableRowNames(*drawing, kTblIdDbName);
-    LvDlg_AnnotateSymbol dialog(*drawing, symbolMode, names, id);
-    if (dialog.DoModal() != kDlgIdOk)
-        return 0;
-    return LvAnnotateSymbols(*drawing, id, symbolMode, dialog.Text());
+    return id == kLvCmdAnnotateSelectedSymbols ? AnnotateSelectedSymbols(*drawing) : AnnotateAllSymbols(*drawing);
 }
 
 long RunAnnotatePolys(LvDwg* dwg, int id, long /*value*/)
@@ -250,13 +273,41 @@ long RunAnnotatePolys(LvDwg* dwg, int id, long /*value*/)
     auto* drawing = dynamic_cast<LvPlannerDwg*>(dwg);
     if (!drawing)
         return 0;
-    LvDlg_AnnotatePoly dialog(*drawing, id);
-    if (dialog.DoModal() != kDlgIdOk)
-        return 0;
-    return LvAnnotatePolys(*drawing, id);
+    return id == kLvCmdAnnotateSelectedPolys ? AnnotateSelectedPolys(*drawing) : AnnotateAllPolys(*drawing);
 }
 
 } // namespace
+
+long AnnotateSelectedSymbols(LvPlannerDwg& drawing)
+{
+    std::vector<std::string> names;
+    bool symbolMode = false;
+    if (KtDbInsert* common = drawing.CommonSelectedSymbol()) {
+        symbolMode = true;
+        if (LvPlannerApp* app = PlannerOf(drawing); app && common->ObjectID() != -1)
+            app->ObjectNameForms(common->ObjectID(), names);
+        if (names.empty())
+            names.push_back(common->Name());
+    }
+    if (!symbolMode)
+        names = LvTableRowNames(drawing, kTblIdDbName);
+    return RunAnnotateSymbolDialog(drawing, kLvCmdAnnotateSelectedSymbols, symbolMode, names);
+}
+
+long AnnotateAllSymbols(LvPlannerDwg& drawing)
+{
+    return RunAnnotateSymbolDialog(drawing, kLvCmdAnnotateAllSymbols, false, LvTableRowNames(drawing, kTblIdDbName));
+}
+
+long AnnotateSelectedPolys(LvPlannerDwg& drawing)
+{
+    return RunAnnotatePolyDialog(drawing, kLvCmdAnnotateSelectedPolys);
+}
+
+long AnnotateAllPolys(LvPlannerDwg& drawing)
+{
+    return RunAnnotatePolyDialog(drawing, kLvCmdAnnotateAllPolys);
+}
 
 void LvInstallCallouts()
 {

@@ -67,7 +67,7 @@ std::string LvKitLegend::KitGroupName(int kitNumber) const
     return m_kitName + " (" + std::to_string(kitNumber) + " of " + std::to_string(m_grid.kits) + ")";
 }
 
-bool LvLayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d& p2, const LvKitType& type,
+bool LayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d& p2, const LvKitType& type,
     LvKitResult& result, std::string* why)
 {
     result = LvKitResult();
@@ -318,21 +318,38 @@ bool LvDlg_Plotkeeper::OnInitDialog()
     return true;
 }
 
-void LvDlg_Plotkeeper::OnOK()
+void LvDlg_Plotkeeper::StoreOptions()
 {
     LegendOptions& options = LegendOptions::Process();
     for (const auto& [column, id] : kColumnBoxes)
         options.showColumn[size_t(column)] = GetCheckBox(id);
     // The boxes the kit dialog lacks read as checked.
-    options.showColumn[7] = true;
-    options.groupByPlantType = true;
-    options.showNonPlants = true;
-    options.selectedOnly = true;
+    options.showColumn[7] = GetCheckBox(4116, true);
+    options.groupByPlantType = GetCheckBox(4122, true);
+    options.showNonPlants = GetCheckBox(4123, true);
+    options.selectedOnly = GetCheckBox(4198, true);
     if (PfWindow* list = Item(kKitList)) {
         const int row = PfGetUi().GetListIndex(list);
         if (row >= 0 && size_t(row) < m_types.size())
             m_type = row;
     }
+    StoreColumnOrder();
+}
+
+void LvDlg_Plotkeeper::StoreColumnOrder()
+{
+    // The key column first, then the shown ones in the fixed order; the
+    // quantity is no column of a kit's order.
+    const LegendOptions& options = LegendOptions::Process();
+    m_columnOrder = {LvLegend::kColumnNumber};
+    for (int id : {1, 2, 3, 4, 5, 6, 8})
+        if (options.showColumn[size_t(id)])
+            m_columnOrder.push_back(id);
+}
+
+void LvDlg_Plotkeeper::OnOK()
+{
+    StoreOptions();
     KtDlg::OnOK();
 }
 
@@ -342,7 +359,7 @@ int LvDlg_Plotkeeper::DoModal()
     if (result != kDlgIdOk || m_types.empty())
         return result;
     std::string why;
-    if (!LvLayoutKits(m_drawing, m_p1, m_p2, m_types[size_t(m_type)], m_result, &why))
+    if (!LayoutKits(m_drawing, m_p1, m_p2, m_types[size_t(m_type)], m_result, &why))
         CAD_MsgDispatchText(0, why.c_str());
     return result;
 }

@@ -43,7 +43,7 @@ struct LvKitResult {
 // fields 20-22 of every plant go in the same undo step as the new kits.
 // False, with the reason and the drawing unchanged, when no plant lies in
 // the rectangle or the grid cannot be laid.
-bool LvLayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d& p2, const LvKitType& type,
+bool LayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d& p2, const LvKitType& type,
     LvKitResult& result, std::string* why);
 
 class LvDlg_Plotkeeper : public KtDlg {
@@ -62,13 +62,20 @@ public:
     int DoModal() override;
 
     const LvKitResult& Result() const { return m_result; }
+    // The kit's column order: the key column, then the shown ones.
+    const std::vector<int>& ColumnOrder() const { return m_columnOrder; }
 
 private:
+    // The options of the dialog's controls; those it lacks read as checked.
+    void StoreOptions();
+    void StoreColumnOrder();
+
     LvPlannerDwg& m_drawing;
     KtGePoint3d m_p1, m_p2;
     std::vector<LvKitType> m_types;
     int m_type = 0;
     int m_firstFont = 0;
+    std::vector<int> m_columnOrder;
     LvKitResult m_result;
 };
 

@@ -74,11 +74,11 @@ TEST(LvCallouts, SizesSplitGroupsOnlyWhenShown)
 
 TEST(LvCallouts, APlantWithoutSizeJoinsEither)
 {
-    EXPECT_FALSE(LvCalloutSizesDiffer(true, "5 gal", ""));
-    EXPECT_FALSE(LvCalloutSizesDiffer(true, "", "5 gal"));
-    EXPECT_FALSE(LvCalloutSizesDiffer(false, "5 gal", "15 gal"));
-    EXPECT_TRUE(LvCalloutSizesDiffer(true, "5 gal", "15 gal"));
-    EXPECT_FALSE(LvCalloutSizesDiffer(true, "5 Gal", "5 gAL"));
+    EXPECT_FALSE(SizesDiffer(true, "5 gal", ""));
+    EXPECT_FALSE(SizesDiffer(true, "", "5 gal"));
+    EXPECT_FALSE(SizesDiffer(false, "5 gal", "15 gal"));
+    EXPECT_TRUE(SizesDiffer(true, "5 gal", "15 gal"));
+    EXPECT_FALSE(SizesDiffer(true, "5 Gal", "5 gAL"));
 }
 
 TEST(LvCallouts, AClusterKeepsItsOneCalloutFarApart)
@@ -103,28 +103,28 @@ TEST(LvCallouts, ReserveBoxGrowsByTextImageAndMargins)
     LvCalloutOptions options;
     // The centre lies left of and below the symbol: the left edge moves by
     // m / 2, the bottom by m, the top by 0.4 m, with m = min(12, 30).
-    const KtGeBox3d b = LvCalloutReserveBox(p, {0, 0, 0}, options);
+    const KtGeBox3d b = CalloutReserveBox(p, {0, 0, 0}, options);
     EXPECT_DOUBLE_EQ(b.Min().x, 88 - 6);
     EXPECT_DOUBLE_EQ(b.Max().x, 112 + 40);
     EXPECT_DOUBLE_EQ(b.Min().y, 88 - 12);
     EXPECT_DOUBLE_EQ(b.Max().y, 112 + 6 + 0.4 * 12);
     // The centre right of and above: no move left, 0.4 m down, m up.
-    const KtGeBox3d c = LvCalloutReserveBox(p, {500, 500, 0}, options);
+    const KtGeBox3d c = CalloutReserveBox(p, {500, 500, 0}, options);
     EXPECT_DOUBLE_EQ(c.Min().x, 88);
     EXPECT_DOUBLE_EQ(c.Min().y, 88 - 0.4 * 12);
     EXPECT_DOUBLE_EQ(c.Max().y, 118 + 12);
     // A large picture reserves 200 in to the right and below.
     options.includeImage = true;
     options.largeImage = true;
-    const KtGeBox3d d = LvCalloutReserveBox(p, {500, 500, 0}, options);
+    const KtGeBox3d d = CalloutReserveBox(p, {500, 500, 0}, options);
     EXPECT_DOUBLE_EQ(d.Max().x, 112 + 200);
     EXPECT_DOUBLE_EQ(d.Min().y, 88 - 200 - 0.4 * 12);
     options.largeImage = false;
-    EXPECT_DOUBLE_EQ(LvCalloutReserveBox(p, {500, 500, 0}, options).Max().x, 112 + 100);
+    EXPECT_DOUBLE_EQ(CalloutReserveBox(p, {500, 500, 0}, options).Max().x, 112 + 100);
     // Without the name the text reserves nothing.
     options.includeName = false;
     options.includeImage = false;
-    EXPECT_DOUBLE_EQ(LvCalloutReserveBox(p, {500, 500, 0}, options).Max().x, 112);
+    EXPECT_DOUBLE_EQ(CalloutReserveBox(p, {500, 500, 0}, options).Max().x, 112);
 }
 
 TEST(LvCallouts, LargeImagesMergeNeighboursThatTextAloneKeepsApart)

@@ -84,7 +84,7 @@ TEST_F(LvKitLayoutTest, PlantsGetTheirCellAndKitAndOneUndoTakesEverythingBack)
 
     LvKitResult result;
     std::string why;
-    ASSERT_TRUE(LvLayoutKits(*dwg, {-10, 10, 0}, {100, -100, 0}, LvKitTypes()[0], result, &why)) << why;
+    ASSERT_TRUE(LayoutKits(*dwg, {-10, 10, 0}, {100, -100, 0}, LvKitTypes()[0], result, &why)) << why;
     EXPECT_EQ(result.plants, 3);
     EXPECT_EQ(result.grid.code, kLvKitDragRightDown);
     EXPECT_DOUBLE_EQ(result.grid.left, -3);
@@ -138,7 +138,7 @@ TEST_F(LvKitLayoutTest, ABoxWithoutPlantsChangesNothingAndSaysSo)
     for (const Box& box : boxes) {
         LvKitResult result;
         std::string why;
-        EXPECT_FALSE(LvLayoutKits(*dwg, box.p1, box.p2, LvKitTypes()[0], result, &why));
+        EXPECT_FALSE(LayoutKits(*dwg, box.p1, box.p2, LvKitTypes()[0], result, &why));
         EXPECT_NE(why.find("no plants"), std::string::npos) << why;
         EXPECT_EQ(Field(away, LvFields::kGardenCell), "Q9");
         EXPECT_EQ(dwg->UndoIsValid(), stepsBefore);
@@ -155,7 +155,7 @@ TEST_F(LvKitLayoutTest, PlantsTooFarApartAreRefusedBeforeAnyChange)
     const int stepsBefore = dwg->UndoIsValid();
     LvKitResult result;
     std::string why;
-    EXPECT_FALSE(LvLayoutKits(*dwg, {-1, 1, 0}, {1e300 * 1.5, -1, 0}, LvKitTypes()[0], result, &why));
+    EXPECT_FALSE(LayoutKits(*dwg, {-1, 1, 0}, {1e300 * 1.5, -1, 0}, LvKitTypes()[0], result, &why));
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(Field(far, LvFields::kGardenCell), "Q9");
     EXPECT_EQ(dwg->UndoIsValid(), stepsBefore);
@@ -170,7 +170,7 @@ TEST_F(LvKitLayoutTest, TwoKitsSideBySideNumberTheirPlantsAndKeysAreUnique)
     dwg->UndoOpen("set up");
     LvKitResult result;
     std::string why;
-    ASSERT_TRUE(LvLayoutKits(*dwg, {-10, 10, 0}, {200, -100, 0}, LvKitTypes()[0], result, &why)) << why;
+    ASSERT_TRUE(LayoutKits(*dwg, {-10, 10, 0}, {200, -100, 0}, LvKitTypes()[0], result, &why)) << why;
     EXPECT_EQ(result.grid.kits, 2);
     EXPECT_EQ(Field(first, LvFields::kGardenCell), "C7");
     EXPECT_EQ(Field(second, LvFields::kGardenCell), "C7");
