@@ -158,27 +158,33 @@ protected:
         EXPECT_TRUE(dwg) << "the native reader refuses the saved drawing";
         return dwg;
     }
-    // The box of the pixels around p that changed between two pictures into
-    // the selection's magenta: a placed symbol drawn selected, without the
-    // grips around it.
+    // The box of the pixels around p that changed between two pictures: a
+    // placed symbol. Drawn selected, in the selection's magenta with its
+    // grips around it, the magenta pixels alone.
     static Box Changed(const PfImage& before, const PfImage& after, Pixel p, int reach)
     {
-        Box b{ 1 << 20, 1 << 20, 0, 0 };
-        int right = -1, bottom = -1;
+        struct Bounds {
+            int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1, count = 0;
+            void Add(int x, int y)
+            {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+                ++count;
+            }
+            Box AsBox() const { return right < 0 ? Box{} : Box{ left, top, right - left + 1, bottom - top + 1 }; }
+        } all, magenta;
         for (int y = std::max(0, p.y - reach); y < std::min(after.Height(), p.y + reach); ++y)
             for (int x = std::max(0, p.x - reach); x < std::min(after.Width(), p.x + reach); ++x) {
                 const PfRgba a = before.Pixel(x, y), c = after.Pixel(x, y);
-                const bool magenta = c.r > 170 && c.b > 170 && c.g < 110;
-                if (magenta && std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b) > 60) {
-                    b.x = std::min(b.x, x);
-                    b.y = std::min(b.y, y);
-                    right = std::max(right, x);
-                    bottom = std::max(bottom, y);
-                }
+                if (std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b) <= 60)
+                    continue;
+                all.Add(x, y);
+                if (c.r > 170 && c.b > 170 && c.g < 110)
+                    magenta.Add(x, y);
             }
-        b.width = right - b.x + 1;
-        b.height = bottom - b.y + 1;
-        return right < 0 ? Box{} : b;
+        return magenta.count > 50 ? magenta.AsBox() : all.AsBox();
     }
     // Enter on the dialog named title once it stands still: its OK button
     // is the default one.
@@ -223,10 +229,12 @@ TEST_F(VozuruzKitsCalloutsMilestone, ThreeTreesGetOneCalloutAndAKitGridWritesThe
     const PfImage before = input.Capture(main);
     ASSERT_TRUE(input.MoveTo(main, first.x, first.y) && input.Click(main, first.x, first.y) && input.Sync(main, 30000));
     ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height / 2) && input.Sync(main, 30000));
-    Box symbol;
+    // Its box once two pictures in turn show the same.
+    Box symbol, last;
     ASSERT_TRUE(input.WaitFor([&] {
+        last = symbol;
         symbol = Changed(before, input.Capture(main), first, 150);
-        return symbol.width > 6;
+        return symbol.width > 6 && symbol == last;
     }, 30000)) << "no tree appeared where the drawing was clicked";
     const int step = std::max(4, symbol.width - 3);
     for (int k = 1; k <= 2; ++k)
