@@ -39,9 +39,11 @@
 #include "core/landscape/LvLayers.h"
 #include "core/landscapewx/LvDlgLayouts.h"
 #include "core/landscapewx/LvProgramFront.h"
-#include "planner/appwx/LvPlannerDialogLayouts.h"
+#include "planner/dialogswx/LvPlannerDialogLayouts.h"
 #include "planner/app/LvCallouts.h"
 #include "planner/app/LvKitLayout.h"
+#include "planner/dialogswx/LvLegendLayout.h"
+#include "planner/app/LvDlg_Legend.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
@@ -158,6 +160,8 @@ public:
         LvInstallCallouts();
         LvInstallKits();
         LvInstallPlannerDialogLayouts();
+        LvInstallLegend();
+        LvInstallLegendLayout();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();

@@ -535,6 +535,14 @@ public:
     // Queues id for the main frame; any where but kPostToMainFrame does nothing.
     virtual void PostCommand(int id, int code, int where);
 
+    // The modifier keys held in the user's event that sent the command now
+    // being routed (kCommandKeyCtrl, kCommandKeyShift); 0 for a posted or
+    // programmed command. Set by the window layer around the command.
+    static constexpr uint32_t kCommandKeyShift = 0x1;
+    static constexpr uint32_t kCommandKeyCtrl = 0x2;
+    uint32_t CommandKeyState() const { return m_commandKeyState; }
+    void SetCommandKeyState(uint32_t keys) { m_commandKeyState = keys; }
+
     // The layers above the application (null: not there).
     void SetRoad(KtCmdStackOps* stack, KtAppRoadHost* host);
     KtCmdStackOps* RoadStack() const { return m_roadStack; }
@@ -691,6 +699,7 @@ private:
     KtAppRoadHost* m_roadHost = nullptr;
     KtAppFront* m_front = nullptr;
     KtMenuBuilder* m_menuBuilder = nullptr;
+    uint32_t m_commandKeyState = 0;
     std::unique_ptr<KtRemoteFileMap> m_remoteFiles;
     std::unique_ptr<PfProgress> m_progress;
     int64_t m_progressTotal = 0;

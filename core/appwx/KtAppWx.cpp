@@ -1,6 +1,7 @@
 // The thin wx front.
 #include "core/appwx/KtAppWx.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
@@ -324,7 +325,23 @@ KtWxMainFrame::KtWxMainFrame(KtApp& app, const std::string& title)
     Bind(wxEVT_IDLE, &KtWxMainFrame::OnIdle, this);
 }
 
-void KtWxMainFrame::OnMenu(wxCommandEvent& event) { m_app.CommandSend(event.GetId(), KtWxPostedCode(event), 0, 0); }
+void KtWxMainFrame::OnMenu(wxCommandEvent& event)
+{
+    // The keys of the click or key press that chose the item: the toolkit's
+    // event being handled now, never the keyboard read apart.
+    uint32_t keys = 0;
+    GdkModifierType state{};
+    if (event.GetExtraLong() == 0 && gtk_get_current_event_state(&state)) {
+        if (state & GDK_CONTROL_MASK)
+            keys |= KtApp::kCommandKeyCtrl;
+        if (state & GDK_SHIFT_MASK)
+            keys |= KtApp::kCommandKeyShift;
+    }
+    const uint32_t before = m_app.CommandKeyState();
+    m_app.SetCommandKeyState(keys);
+    m_app.CommandSend(event.GetId(), KtWxPostedCode(event), 0, 0);
+    m_app.SetCommandKeyState(before);
+}
 
 void KtWxMainFrame::OnIdle(wxIdleEvent& event)
 {

@@ -12,6 +12,9 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtSet.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "geometry/primitives/KtGeInstance.h"
 #include "core/document/KtDwgSelection.h"
 #include "geometry/ge/AcGeScale.h"
 #include "core/landscape/LvApp.h"
@@ -20,29 +23,18 @@
 #include "core/landscape/LvLayers.h"
 #include "core/text/KtTextFragment.h"
 #include "core/util/CAD_Msg.h"
-#include "core/util/KtGrammar.h"
 #include "core/util/KtStatus.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "planner/drawing/LvPlannerDwg.h"
 #include "platform/PfUi.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
-// Texts of the legend, from the drawing core's string table.
-enum : unsigned {
-    kIdsCouldNotLockMemoryCopyFailed = 9187,
-    kIdsLegend = 10188,
-    kIdsCommonName = 10189,
-    kIdsBotanicalName = 10190,
-    kIdsSpanishName = 10191,
-    kIdsSize = 10192,
-    kIdsQty = 10193,
-    kIdsPrice = 10215,
-};
 
 // Header ids of the columns 3-8.
-constexpr unsigned kHeaderIds[LegendOptions::kColumns] = { 0, 0, 0, kIdsCommonName, kIdsBotanicalName,
-    kIdsSpanishName, kIdsSize, kIdsQty, kIdsPrice };
+constexpr unsigned kHeaderIds[LegendOptions::kColumns] = { 0, 0, 0, kIdsCommonName10189,
+    kIdsBotanicalName10190, kIdsSpanishName10191, kIdsSize10192, kIdsQty, kIdsPrice10215 };
 
 // Rows of the text-alignment table.
 constexpr int kAlignLeftCenter = 3;
@@ -60,6 +52,14 @@ constexpr int kKeyToRight = 3;
 constexpr int kCmdAfterLegend = 324;
 constexpr double kWidthEpsilon = 1e-6;
 constexpr int kCmdCodePosted = 2;
+
+// A text of the program's string tables by id; empty when there is none.
+std::string LoadText(unsigned id)
+{
+    char buffer[512] = {};
+    CAD_MsgLoadString(nullptr, id, buffer, sizeof buffer);
+    return buffer;
+}
 
 bool IsTextColumn(int id)
 {
@@ -134,7 +134,11 @@ void CLegendRowArray::RemoveAll()
 
 int CLegendRowArray::Find(const std::string& commonName, const std::string& size) const
 {
-    const auto found = m_byNameSize.find(Key(commonName, size));
+    // One buffer for every lookup: a legend asks once per insert.
+    m_scratch.assign(commonName);
+    m_scratch += '\0';
+    m_scratch += size;
+    const auto found = m_byNameSize.find(m_scratch);
     return found == m_byNameSize.end() ? kNotFound : found->second;
 }
 
@@ -343,52 +347,55 @@ void LvLegend::AddInsert(KtDbInsert* insert, int kitNumber, const std::string& c
     if (symbol->SymbolType().starts_with('_'))
         return;
 
-    auto row = std::make_unique<CLegendRow>();
     const int id = insert->ObjectID();
-    std::string group;
-    row->objectId = id;
+    const CatalogueEntry* entry = nullptr;
+    std::string insertName;
     if (id == -1) {
         if (!Options().showNonPlants)
             return;
-        row->commonName = insert->Name();
-        group = symbol->SymbolType();
+        insertName = insert->Name();
     } else {
-        const CatalogueEntry& entry = Catalogue(id);
-        if (!Options().showNonPlants && !entry.plant)
+        entry = &Catalogue(id);
+        if (!Options().showNonPlants && !entry->plant)
             return;
-        row->commonName = entry.common;
-        row->botanicalName = entry.botanical;
-        row->spanishName = entry.spanish;
-        group = entry.group;
-        row->price = entry.price;
     }
-    if (!m_isLegend)
-        group = KitGroupName(kitNumber);
-    if (Options().groupByPlantType) {
-        const auto found = std::find(m_groups.begin(), m_groups.end(), group);
-        row->groupIndex = int(found - m_groups.begin());
-        if (found == m_groups.end())
-            m_groups.push_back(group);
-    }
+    const std::string& commonName = entry ? entry->common : insertName;
     LvFields* fields = m_drawing->Fields();
     std::string size;
     if (fields)
         fields->Value(insert, LvFields::kPlantSize, &size);
-    if (size.empty() && id != -1)
-        size = Catalogue(id).size;
-    row->size = size;
+    if (size.empty() && entry)
+        size = entry->size;
+    std::string group = !m_isLegend ? KitGroupName(kitNumber) : entry ? entry->group : symbol->SymbolType();
+    int groupIndex = -1;
+    if (Options().groupByPlantType) {
+        const auto found = std::find(m_groups.begin(), m_groups.end(), group);
+        groupIndex = int(found - m_groups.begin());
+        if (found == m_groups.end())
+            m_groups.push_back(std::move(group));
+    }
     if (!cellLabel.empty() && fields) {
         m_drawing->UndoRecordChange(insert);
         fields->SetValue(insert, LvFields::kGardenCell, cellLabel.c_str());
         fields->SetValue(insert, LvFields::kGardenKitNumber, kitNumber);
     }
     if (m_isLegend) {
-        const int existing = m_rows.Find(row->commonName, row->size);
+        const int existing = m_rows.Find(commonName, size);
         if (existing != CLegendRowArray::kNotFound) {
             m_rows.AddInsert(existing, insert);
             return;
         }
     }
+    auto row = std::make_unique<CLegendRow>();
+    row->objectId = id;
+    row->groupIndex = groupIndex;
+    row->commonName = commonName;
+    if (entry) {
+        row->botanicalName = entry->botanical;
+        row->spanishName = entry->spanish;
+        row->price = entry->price;
+    }
+    row->size = std::move(size);
     row->cellLabel = cellLabel;
     row->key = row->commonName;
     row->inserts.Add(LvInsert(insert));
@@ -453,7 +460,7 @@ bool LvLegend::Abbreviating() const
     return m_drawing && (m_drawing->DisplayKeyAsLetter() & 4) != 0;
 }
 
-bool LvLegend::MakeCellTexts()
+bool LvLegend::MakeTexts()
 {
     if (std::all_of(m_order.begin(), m_order.end(), [](int id) { return id == kColumnEmpty; }))
         return false;
@@ -548,7 +555,7 @@ bool LvLegend::Copy()
 {
     const bool collected = CollectRows();
     SortRows();
-    const bool texts = MakeCellTexts();
+    const bool texts = MakeTexts();
     const std::string text = collected && texts ? ClipboardText(eClipboard::Text) : std::string();
     const std::string csv = collected && texts ? ClipboardText(eClipboard::Csv) : std::string();
     if (text.empty() || !PfGetUi().SetClipboardForms(text, csv)) {
@@ -592,9 +599,18 @@ void LvLegend::NumberSymbols()
             }
             continue;
         }
+        // Only what shows a key is recorded and changed.
+        const bool fill =
+            entity->Type() == KtDbGroup::kType && m_drawing->IsGroupSymbolFill(static_cast<KtDbGroup*>(entity));
+        bool shown = entity->GetDBFlag() != 0;
+        if (fill)
+            for (KtDbEntity* member : *static_cast<KtDbGroup*>(entity)->GetEntList())
+                shown = shown || member->GetDBFlag() != 0;
+        if (!shown)
+            continue;
         m_drawing->UndoRecordChange(entity);
         entity->SetDBFlag(0);
-        if (entity->Type() == KtDbGroup::kType && m_drawing->IsGroupSymbolFill(static_cast<KtDbGroup*>(entity)))
+        if (fill)
             for (KtDbEntity* member : *static_cast<KtDbGroup*>(entity)->GetEntList())
                 member->SetDBFlag(0);
     }
@@ -605,7 +621,7 @@ bool LvLegend::Build()
     if (!CollectRows())
         return false;
     SortRows();
-    if (!MakeCellTexts())
+    if (!MakeTexts())
         return false;
     // One step: the old table's removal, the new table and every key.
     m_drawing->UndoOpen(kCmdLegend);
@@ -614,6 +630,23 @@ bool LvLegend::Build()
     NumberSymbols();
     m_drawing->UndoOpen(kCmdLegend);
     return true;
+}
+
+void LvLegend::PlacePicture(int objectId, KtDbGroup& table, const KtGePoint3d& corner, double width, double height,
+    const KtProperty& property)
+{
+    const std::string file = m_catalogue ? m_catalogue->ImageFilename(objectId) : std::string();
+    if (file.empty() || !(width > 0) || !(height > 0))
+        return;
+    // Into the table's group: the add context names its list while the
+    // picture is made; the picture embeds its image once it is in.
+    KtDwgAddDrawing adder(*m_drawing);
+    adder.SaveAddContext();
+    adder.SetAddContext({ 1, table.GetEntList(), &table });
+    const KtGeInstance placement(corner.x, corner.y, width, height, KtGeAngle(0.0));
+    KtDbEntity* picture = nullptr;
+    CAD_EntAddPicture(&adder, file.c_str(), 1, 0, 0, &placement, nullptr, &property, &picture);
+    adder.RestoreAddContext();
 }
 
 bool LvLegend::PlaceTable()
@@ -663,7 +696,7 @@ bool LvLegend::PlaceTable()
     std::array<std::unique_ptr<KtDbText>, LegendOptions::kColumns> headers;
     for (int column = kColumnCommon; column <= kColumnPrice; ++column)
         if (show[size_t(column)]) {
-            headers[size_t(column)] = makeText(KtCoreText(kHeaderIds[column]), kAlignCenterCenter, h);
+            headers[size_t(column)] = makeText(LoadText(kHeaderIds[column]), kAlignCenterCenter, h);
             width[size_t(column)] = extentWidth(*headers[size_t(column)]);
         }
     for (int column = 0; column < LegendOptions::kColumns; ++column) {
@@ -682,7 +715,7 @@ bool LvLegend::PlaceTable()
             groupHeaders.push_back(makeText(group, kAlignLeftCenter, h));
             groupWidth = std::max(groupWidth, extentWidth(*groupHeaders.back()));
         }
-    auto title = makeText(KtCoreText(kIdsLegend), kAlignCenterCenter, 2 * h);
+    auto title = makeText(LoadText(kIdsLegend), kAlignCenterCenter, 2 * h);
     groupWidth = std::max(groupWidth, extentWidth(*title));
 
     if (n > 0 && show[kColumnSymbol])
@@ -811,6 +844,9 @@ bool LvLegend::PlaceTable()
                         }
                     }
                 }
+            } else if (id == kColumnPicture && row.objectId != -1) {
+                PlacePicture(row.objectId, *group, KtGePoint3d(x + m1, y - rh / 2 + m1, 0), ch - 2 * m1,
+                    rh - 2 * m1, property);
             }
             x += w;
         }

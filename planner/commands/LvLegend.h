@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "core/landscape/LvPoly.h"
+#include "geometry/primitives/KtGePoint.h"
 
 class KtDbEntity;
 class KtDbGroup;
 class KtDbInsert;
 class KtDbText;
+class KtProperty;
 class LvApp;
 class LvPlannerDwg;
 
@@ -79,6 +81,7 @@ private:
     // Name and size joined by a NUL, which neither holds.
     std::unordered_map<std::string, int> m_byNameSize;
     std::unordered_map<const KtDbEntity*, int> m_byInsert;
+    mutable std::string m_scratch;
 };
 
 // What the legend reads of the catalogue. The product reads the
@@ -154,8 +157,9 @@ public:
     // kitNumber and cellLabel come only from the kit layout.
     virtual void AddInsert(KtDbInsert* insert, int kitNumber = 0, const std::string& cellLabel = std::string());
     void SortRows();
-    // The cell strings of every row and column; false without a column.
-    bool MakeCellTexts();
+    // The cell texts of every row and column (the table makes its text
+    // entities of them); false without a column.
+    bool MakeTexts();
     std::string SortName(const CLegendRow& row) const;
     virtual std::string Abbreviation(const CLegendRow& row) const;
 
@@ -190,6 +194,10 @@ protected:
     // rows or columns.
     bool PlaceTable();
     bool Abbreviating() const;
+    // The catalogue picture of the object into the table, filling the box
+    // from corner; nothing without a picture file.
+    void PlacePicture(int objectId, KtDbGroup& table, const KtGePoint3d& corner, double width, double height,
+        const KtProperty& property);
     // The name a kit gives its group; empty for the legend.
     virtual std::string KitGroupName(int /*kitNumber*/) const { return std::string(); }
 

@@ -101,6 +101,7 @@ public:
     bool WallFillable() const { return m_wallFillable; }
     void SetWallFillable(bool on) { m_wallFillable = on; }
     int DefaultFont() const { return m_defaultFont; }
+    void SetDefaultFont(int font) { m_defaultFont = font; }
     // The application's reading and writing of the drawing's user integer 4.
     int PlannerUserInteger4() const { return UserInteger4(); }
     void SetPlannerUserInteger4(int value) { SetUserInteger4(value); }

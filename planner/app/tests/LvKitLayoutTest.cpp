@@ -201,7 +201,7 @@ TEST_F(LvKitLayoutTest, TwoPlantsInCellC7OfTwoKitsAreKeyedC7AndC71)
     ASSERT_EQ(rows.Rows().GetSize(), 2);
     EXPECT_EQ(rows.Groups(), (std::vector<std::string>{"Kit (10x5) (1 of 2)", "Kit (10x5) (2 of 2)"}));
     rows.SortRows();
-    ASSERT_TRUE(rows.MakeCellTexts());
+    ASSERT_TRUE(rows.MakeTexts());
     EXPECT_EQ(rows.Cell(0, 0), "C7");
     EXPECT_EQ(rows.Cell(0, 1), "C71");
 }

@@ -39,6 +39,7 @@
 #include "core/tables/KtTables.h"
 #include "core/views/KtDoc.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "planner/app/LvDlg_Legend.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwg.h"
 #include "planner/app/LvPlannerDwgHost.h"
@@ -986,6 +987,54 @@ TEST_F(LvPlannerExecutorTest, TheCoresAnnotationCommandsDrawOnTheAnnotationLayer
         EXPECT_EQ(drawing->CurrentLayer(), drawing->Layers()->Handle(LvLayers::kPaver));
         m_planner.drawing = nullptr;
     }
+    KtDwgSetHost(before);
+}
+
+// The legend's row is lit once its target is installed; with Ctrl held in
+// the command's own event it puts the legend on the clipboard in both forms
+// and draws nothing.
+TEST_F(LvPlannerExecutorTest, TheLegendWithCtrlCopiesBothFormsAndDrawsNothing)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerDwgHost host(m_planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const KtDwgSelectionFactory factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+    LegendOptions& options = LegendOptions::Process();
+    const LegendOptions optionsBefore = options;
+    {
+        KtDoc doc(nullptr);
+        LvPlannerDwg* drawing = NewPlannerDrawing(doc);
+        ASSERT_NE(drawing, nullptr);
+        // Two inserts of a symbol the catalogue does not know, listed as a
+        // non-plant under its symbol type.
+        auto* symbol = new KtDbSymbol;
+        symbol->SetName("Bench");
+        symbol->SetType("Furniture");
+        ASSERT_GE(symbol->AddToDwg(drawing->EntityHost(), nullptr, 0), 0);
+        for (int i = 0; i < 2; ++i) {
+            auto* insert = new KtDbInsert;
+            insert->AddToDwg(drawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+            ASSERT_TRUE(insert->SetDefinition(symbol));
+        }
+        options.showNonPlants = true;
+        const size_t entities = drawing->GetListMain()->GetCount();
+        ASSERT_NE(LvExecutorRow(1828), nullptr);
+        EXPECT_FALSE(LvExecutorRowLit(*LvExecutorRow(1828)));
+        LvInstallLegend();
+        EXPECT_TRUE(LvExecutorRowLit(*LvExecutorRow(1828)));
+        m_planner.SetCommandKeyState(KtApp::kCommandKeyCtrl);
+        EXPECT_EQ(m_planner.CommandExec(1828, 0, 0, 0), 1);
+        m_planner.SetCommandKeyState(0);
+        // The first start's order: the key, the symbol, the name, the size
+        // and the quantity; the symbol is not copied.
+        EXPECT_EQ(m_out.clipboardText, "Furniture\r\n1\tBench\t \t2\r\n");
+        EXPECT_EQ(m_out.clipboardCsv, "\"Furniture\"\n\"1\",\"Bench\",\" \",\"2\"\n");
+        EXPECT_EQ(drawing->GetListMain()->GetCount(), entities) << "the copy drew something";
+        LvRegisterPlannerTarget("LvDlg_Legend", nullptr);
+        m_planner.drawing = nullptr;
+    }
+    options = optionsBefore;
+    KtDwgSetSelectionFactory(factoryBefore);
     KtDwgSetHost(before);
 }
 

@@ -45,6 +45,8 @@ struct PfTestUiState {
     PfMenu* menu = nullptr;
     std::map<int, std::string> menuItems;
     int menuRedraws = 0;
+    // The forms the clipboard was last given together.
+    std::string clipboardText, clipboardCsv;
     // One edit window's text and what replaced its selection; rich text only
     // when richText is set.
     std::string editText;
@@ -84,6 +86,12 @@ public:
     bool HasMacroOutput() override { return hasMacroOutput; }
     void MacroOutput(const std::string& text) override { macro += text; }
     void PlaySound(const char* eventName) override { sounds.push_back(eventName); }
+    bool SetClipboardForms(const std::string& text, const std::string& csv) override
+    {
+        clipboardText = text;
+        clipboardCsv = csv;
+        return true;
+    }
     std::string ChooseFolder(const PfFolderRequest& request) override;
     std::string ChooseFile(const PfFileRequest& request) override;
     std::optional<size_t> ChooseRow(const PfRowRequest& request) override;

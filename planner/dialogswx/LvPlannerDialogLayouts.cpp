@@ -1,7 +1,7 @@
 // The window layouts of the planner's own dialogs, read from their XRC
 // files compiled into the program; the dialogs' logic lives in their
 // classes in planner/app and knows no wx.
-#include "planner/appwx/LvPlannerDialogLayouts.h"
+#include "planner/dialogswx/LvPlannerDialogLayouts.h"
 
 #include <wx/mstream.h>
 #include <wx/panel.h>
