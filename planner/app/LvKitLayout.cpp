@@ -320,6 +320,9 @@ bool LvDlg_Plotkeeper::OnInitDialog()
 
 void LvDlg_Plotkeeper::StoreOptions()
 {
+    if (PfWindow* fonts = Item(kFont))
+        if (const int font = PfGetUi().GetListIndex(fonts); font >= 0)
+            m_drawing.SetDefaultFont(m_firstFont + font);
     LegendOptions& options = LegendOptions::Process();
     for (const auto& [column, id] : kColumnBoxes)
         options.showColumn[size_t(column)] = GetCheckBox(id);
