@@ -67,6 +67,37 @@ std::string LvKitLegend::KitGroupName(int kitNumber) const
     return m_kitName + " (" + std::to_string(kitNumber) + " of " + std::to_string(m_grid.kits) + ")";
 }
 
+std::string LvKitLegend::TableTitle() const
+{
+    return "Garden Kits";
+}
+
+KtGePoint3d LvKitLegend::TableOrigin(double rowHeight, double /*gap*/) const
+{
+    return KtGePoint3d(m_grid.left, m_grid.top - m_grid.kitsY * m_grid.kitHeight - 4 * rowHeight, 0);
+}
+
+bool LvKitLegend::PlaceKitTable()
+{
+    if (m_rows.IsEmpty())
+        return false;
+    SortRows();
+    if (!MakeTexts())
+        return false;
+    if (!PlaceTable())
+        return false;
+    return true;
+}
+
+std::vector<int> LvKitColumnOrder(const LegendOptions& options)
+{
+    std::vector<int> order = {LvLegend::kColumnNumber};
+    for (int id : {1, 2, 3, 4, 5, 6, 8})
+        if (options.showColumn[size_t(id)])
+            order.push_back(id);
+    return order;
+}
+
 bool LayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d& p2, const LvKitType& type,
     LvKitResult& result, std::string* why)
 {
@@ -211,6 +242,8 @@ bool LayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d&
     // Each plant: its cell, kit, list lines, picture and fields.
     std::unique_ptr<LvLegendCatalogue> catalogue = LvMakeAppLegendCatalogue(drawing.App());
     LvKitLegend rows(&drawing, catalogue.get(), grid, type.name);
+    rows.SetColumnOrder(LvKitColumnOrder(rows.Options()));
+    rows.SetTextHeight(textHeight);
     std::vector<LvKitLine> lines;
     KtDwgAddDrawing adder(drawing);
     for (KtDbInsert* insert : kept) {
@@ -246,9 +279,13 @@ bool LayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d&
     result.csv = LvKitListCsv(lines);
     PfGetUi().SetClipboardForms(result.text, result.csv);
 
+    if (rows.PlaceKitTable())
+        result.table = rows.Table();
     if (KtDwgSelection* selection = drawing.Selection()) {
         selection->UserClear(true, false);
         selection->UserAdd(group, false);
+        if (result.table)
+            selection->UserAdd(result.table, false);
     }
     drawing.AutoRedraw();
     return true;
@@ -331,6 +368,9 @@ void LvDlg_Plotkeeper::StoreOptions()
     options.groupByPlantType = GetCheckBox(4122, true);
     options.showNonPlants = GetCheckBox(4123, true);
     options.selectedOnly = GetCheckBox(4198, true);
+    // The key style's bits the kit dialog has no box for read as checked:
+    // the kit table's key column shows the cell labels.
+    m_drawing.SetDisplayKeyAsLetter(7);
     if (PfWindow* list = Item(kKitList)) {
         const int row = PfGetUi().GetListIndex(list);
         if (row >= 0 && size_t(row) < m_types.size())
@@ -343,11 +383,7 @@ void LvDlg_Plotkeeper::StoreColumnOrder()
 {
     // The key column first, then the shown ones in the fixed order; the
     // quantity is no column of a kit's order.
-    const LegendOptions& options = LegendOptions::Process();
-    m_columnOrder = {LvLegend::kColumnNumber};
-    for (int id : {1, 2, 3, 4, 5, 6, 8})
-        if (options.showColumn[size_t(id)])
-            m_columnOrder.push_back(id);
+    m_columnOrder = LvKitColumnOrder(LegendOptions::Process());
 }
 
 void LvDlg_Plotkeeper::OnOK()

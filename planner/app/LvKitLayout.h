@@ -19,15 +19,27 @@ class LvPlannerDwg;
 class LvKitLegend : public LvLegend {
 public:
     LvKitLegend(LvPlannerDwg* drawing, LvLegendCatalogue* catalogue, const LvKitGrid& grid, const std::string& kitName);
+    // Kit rows sort by kit and cell, and the key column shows the cells.
+    std::string SortName(const CLegendRow& row) const override { return row.cellLabel; }
     std::string Abbreviation(const CLegendRow& row) const override { return row.cellLabel; }
+    // Sorts the rows added and lays the kit table "Garden Kits" below the
+    // grid, inside the undo step the caller opened; no keys go onto the
+    // symbols. False, nothing drawn, without rows or columns.
+    bool PlaceKitTable();
 
 protected:
     std::string KitGroupName(int kitNumber) const override;
+    std::string TableTitle() const override;
+    KtGePoint3d TableOrigin(double rowHeight, double gap) const override;
 
 private:
     const LvKitGrid& m_grid;
     std::string m_kitName;
 };
+
+// The kit table's column order: the key column, then the shown ones of 1-6
+// and 8; the quantity is no column of a kit's order.
+std::vector<int> LvKitColumnOrder(const LegendOptions& options);
 
 // What one layout made.
 struct LvKitResult {
@@ -36,10 +48,12 @@ struct LvKitResult {
     std::string text; // the planting list as text and as CSV
     std::string csv;
     KtDbEntity* group = nullptr; // the grid's group
+    KtDbEntity* table = nullptr; // the "Garden Kits" table's group, if laid
 };
 
 // Lays the kits of type over the plants whose insertion point lies in the
-// rectangle p1-p2 (the drag's corners). The old kits' entities and the
+// rectangle p1-p2 (the drag's corners), with the kit table below the grid
+// in the columns of LegendOptions::Process(). The old kits' entities and the
 // fields 20-22 of every plant go in the same undo step as the new kits.
 // False, with the reason and the drawing unchanged, when no plant lies in
 // the rectangle or the grid cannot be laid.

@@ -3,15 +3,19 @@
 // holding all of it with the fields cleared before.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtDbText.h"
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvLayers.h"
 #include "planner/app/LvKitLayout.h"
@@ -204,6 +208,85 @@ TEST_F(LvKitLayoutTest, TwoPlantsInCellC7OfTwoKitsAreKeyedC7AndC71)
     ASSERT_TRUE(rows.MakeTexts());
     EXPECT_EQ(rows.Cell(0, 0), "C7");
     EXPECT_EQ(rows.Cell(0, 1), "C71");
+}
+
+// The "Garden Kits" table of one kit (cell 6, so text 3 high and rows 4.5
+// high): its frame's first row sits 4 rows below the kit, at (-3, 3 - 60 -
+// 18); the title two rows over the frame's top at -75 + 2.25 + 9; the
+// group's name one pad below the first row's line; then one row per plant
+// sorted by cell, 4.5 apart.
+TEST_F(LvKitLayoutTest, TheKitTableListsEachPlantByCellBelowTheKitInOneStepLeavingTheLegendAlone)
+{
+    KtDbInsert* a = Plant("Maple", 0, 0);
+    KtDbInsert* b = Plant("Maple", 60, 0);
+    KtDbInsert* c = Plant("Rose", 30, -30);
+    auto* legendLine = Add(new KtDbLine(KtGePoint3d(500, 0, 0), KtGePoint3d(600, 0, 0)));
+    legendLine->SetLayer(dwg->Layers()->Handle(LvLegend::kKindLegend));
+    const std::uint32_t legendUid = legendLine->GetUID();
+    dwg->SetDisplayKeyAsLetter(7);
+    // Key, common name and quantity; the quantity is placed but, being no
+    // column of a kit's order, gets no header.
+    LegendOptions::Process().showColumn = {true, false, false, true, false, false, false, true, false};
+    LegendOptions::Process().groupByPlantType = true;
+    dwg->UndoOpen("set up");
+    const int stepsBefore = dwg->UndoIsValid();
+
+    LvKitResult result;
+    std::string why;
+    ASSERT_TRUE(LayoutKits(*dwg, {-10, 10, 0}, {100, -100, 0}, LvKitTypes()[0], result, &why)) << why;
+    ASSERT_EQ(result.grid.kits, 1);
+    ASSERT_DOUBLE_EQ(result.grid.kitHeight, 60);
+    auto* table = dynamic_cast<KtDbGroup*>(result.table);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Layer(), dwg->Layers()->Handle(LvLegend::kKindPlotkeeper));
+    EXPECT_NE(table, result.group);
+
+    std::map<std::string, std::vector<KtGePoint3d>> at;
+    double minX = 1e9;
+    for (KtDbEntity* member : *table->GetEntList()) {
+        if (auto* text = dynamic_cast<KtDbText*>(member))
+            at[text->textString()].push_back(text->position());
+        if (auto* line = dynamic_cast<KtDbLine*>(member))
+            minX = std::min({minX, line->startPoint().x, line->endPoint().x});
+    }
+    EXPECT_NEAR(minX, -3, 1e-9);
+    auto y = [&](const std::string& text, size_t i = 0) {
+        return at.count(text) && at[text].size() > i ? at[text][i].y : 1e9;
+    };
+    ASSERT_EQ(at["Garden Kits"].size(), 1u);
+    EXPECT_NEAR(y("Garden Kits"), -63.75, 1e-9);
+    EXPECT_EQ(at.count("Legend"), 0u);
+    EXPECT_NEAR(y("Common Name"), -72.75 + 2.25, 1e-9);
+    EXPECT_EQ(at.count("Qty"), 0u);
+    EXPECT_NEAR(y("Kit (10x5)"), -75.75, 1e-9);
+    EXPECT_NEAR(y("A1"), -80.25, 1e-9);
+    EXPECT_NEAR(y("F6"), -84.75, 1e-9);
+    EXPECT_NEAR(y("K1"), -89.25, 1e-9);
+    ASSERT_EQ(at["Maple"].size(), 2u);
+    EXPECT_NEAR(at["Maple"][0].y, -80.25, 1e-9);
+    EXPECT_NEAR(at["Maple"][1].y, -89.25, 1e-9);
+    EXPECT_NEAR(y("Rose"), -84.75, 1e-9);
+    // One of each plant per row, right of its name, right of its key.
+    ASSERT_EQ(at["1"].size(), 3u);
+    ASSERT_FALSE(at["A1"].empty());
+    EXPECT_LT(at["A1"][0].x, at["Maple"][0].x);
+    EXPECT_LT(at["Maple"][0].x, at["1"][0].x);
+    // No keys are written onto the symbols.
+    for (KtDbInsert* plant : {a, b, c})
+        EXPECT_EQ(Field(plant, LvFields::kLegendString), "(none)");
+    // The user's legend stays.
+    EXPECT_NE(dwg->EntityHost()->FindEntityByUID(legendUid), nullptr);
+
+    const std::uint32_t tableUid = table->GetUID();
+    const std::uint32_t gridUid = result.group->GetUID();
+    ASSERT_EQ(dwg->UndoIsValid(), stepsBefore + 1);
+    ASSERT_TRUE(dwg->Undo(true));
+    EXPECT_EQ(dwg->EntityHost()->FindEntityByUID(tableUid), nullptr);
+    EXPECT_EQ(dwg->EntityHost()->FindEntityByUID(gridUid), nullptr);
+    EXPECT_NE(dwg->EntityHost()->FindEntityByUID(legendUid), nullptr);
+    EXPECT_EQ(OnKitLayer(), 0);
+    for (KtDbInsert* plant : {a, b, c})
+        EXPECT_EQ(Field(plant, LvFields::kGardenCell), "(none)");
 }
 
 } // namespace
