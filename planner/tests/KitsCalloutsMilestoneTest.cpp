@@ -294,17 +294,26 @@ TEST_F(VozuruzKitsCalloutsMilestone, ThreeTreesGetOneCalloutAndAKitGridWritesThe
 
     std::unique_ptr<KtDwg> dwg = SaveAndRead("kits", false);
     ASSERT_TRUE(dwg);
-    // The grid: a group on layer "Plotkeeper".
-    int onKitLayer = 0;
-    for (KtDbEntity* e = dwg->GetListMain()->Head(); e; e = dwg->GetListMain()->Next(e))
-        onKitLayer += LayerName(*dwg, e->Layer()) == "Plotkeeper" && e->Type() == KtDbGroup::kType ? 1 : 0;
-    EXPECT_EQ(onKitLayer, 1) << "no kit grid on layer Plotkeeper";
+    // The grid and the "Garden Kits" table: two groups on layer "Plotkeeper".
+    std::vector<KtDbGroup*> onKitLayer;
+    KtDbGroup* table = nullptr;
+    for (KtDbGroup* group : All<KtDbGroup>(*dwg)) {
+        if (LayerName(*dwg, group->Layer()) != "Plotkeeper")
+            continue;
+        onKitLayer.push_back(group);
+        for (KtDbEntity* member : *group->GetEntList())
+            if (auto* text = dynamic_cast<KtDbText*>(member); text && text->textString() == "Garden Kits")
+                table = group;
+    }
+    EXPECT_EQ(onKitLayer.size(), 2u) << "not the kit grid and its table on layer Plotkeeper";
+    ASSERT_NE(table, nullptr) << "no Garden Kits table on layer Plotkeeper";
     // Each tree's cell: 6 in cells from half a cell left of and above the
     // leftmost and topmost insertion points, in kits of 20 by 10 cells side
     // by side; within its kit the cell's column lettered and its row
     // numbered from 1, the kits numbered across from 1.
     const std::vector<KtDbInsert*> inserts = All<KtDbInsert>(*dwg);
     ASSERT_EQ(inserts.size(), 3u);
+    std::vector<std::string> cells;
     double left = 1e300, top = -1e300;
     for (KtDbInsert* insert : inserts) {
         left = std::min(left, insert->position().x - 3);
@@ -317,6 +326,33 @@ TEST_F(VozuruzKitsCalloutsMilestone, ThreeTreesGetOneCalloutAndAKitGridWritesThe
         const std::string cell = std::string(1, char('A' + s % 20)) + std::to_string(r % 10 + 1);
         EXPECT_EQ(FieldText(*dwg, insert, kFieldGardenCell), cell) << insert->position().x;
         EXPECT_EQ(FieldText(*dwg, insert, kFieldGardenKitNumber), std::to_string(s / 20 + 1)) << insert->position().x;
+        cells.push_back(cell);
+    }
+    // The table: a row of each tree, its cell on the left, the tree's name
+    // and a quantity of one further right on the same line.
+    std::vector<KtDbText*> names, texts;
+    for (KtDbEntity* member : *table->GetEntList())
+        if (auto* text = dynamic_cast<KtDbText*>(member)) {
+            texts.push_back(text);
+            if (text->textString() == tree)
+                names.push_back(text);
+        }
+    ASSERT_EQ(names.size(), 3u) << "the kit table has not one row of each tree";
+    for (const std::string& cell : cells) {
+        KtDbText* key = nullptr;
+        for (KtDbText* text : texts)
+            if (text->textString() == cell)
+                key = text;
+        ASSERT_NE(key, nullptr) << "no row of cell " << cell;
+        bool name = false, quantity = false;
+        for (KtDbText* text : texts) {
+            if (std::fabs(text->position().y - key->position().y) > 1e-6 || text->position().x <= key->position().x)
+                continue;
+            name = name || text->textString() == tree;
+            quantity = quantity || text->textString() == "1";
+        }
+        EXPECT_TRUE(name) << "the row of cell " << cell << " does not name the tree";
+        EXPECT_TRUE(quantity) << "the row of cell " << cell << " has no quantity of one";
     }
 }
 
