@@ -296,7 +296,7 @@ bool LayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d&
 namespace {
 
 // The column check boxes the kit dialog has, by column id 1-6 and 8.
-constexpr std::pair<int, int> kColumnBoxes[] = {
+constexpr std::pair<int, int> kKitColumnBoxes[] = {
     {1, 4115}, {2, 4118}, {3, 4119}, {4, 4120}, {5, 4121}, {6, 4117}, {8, 4166}};
 
 std::vector<LvKitType> KitTypesOf(LvPlannerDwg& drawing)
@@ -320,13 +320,13 @@ std::vector<LvKitType> KitTypesOf(LvPlannerDwg& drawing)
 } // namespace
 
 LvDlg_Plotkeeper::LvDlg_Plotkeeper(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d& p2)
-    : KtDlg(kDialogId, nullptr), m_drawing(drawing), m_p1(p1), m_p2(p2), m_types(KitTypesOf(drawing))
+    : LvDlg_Legend(&drawing, nullptr, kDialogId), m_p1(p1), m_p2(p2), m_types(KitTypesOf(drawing))
 {
 }
 
 bool LvDlg_Plotkeeper::OnInitDialog()
 {
-    KtTbl* symbols = m_drawing.GetSymbolPtr();
+    KtTbl* symbols = m_drawing->GetSymbolPtr();
     if (!symbols || symbols->GetCount() == 0) {
         CAD_MsgDispatchText(0, "There are no symbols in the drawing");
         End(kDlgIdCancel);
@@ -344,13 +344,13 @@ bool LvDlg_Plotkeeper::OnInitDialog()
     if (PfWindow* fonts = Item(kFont)) {
         PfUi& ui = PfGetUi();
         ui.ClearList(fonts);
-        for (const std::string& name : LvTableRowNames(m_drawing, kTblIdFont, &m_firstFont))
+        for (const std::string& name : LvTableRowNames(*m_drawing, kTblIdFont, &m_firstFont))
             ui.AddListEntry(fonts, name);
-        ui.SetListIndex(fonts, m_drawing.DefaultFont() - m_firstFont);
+        ui.SetListIndex(fonts, m_drawing->DefaultFont() - m_firstFont);
     }
-    CAD_DlgFmtNumber(GetWindow(), kHeight, kCtlClassDistanceXY, 0, 0.125 / std::max(1e-9, m_drawing.DrawingScale()));
+    CAD_DlgFmtNumber(GetWindow(), kHeight, kCtlClassDistanceXY, 0, 0.125 / std::max(1e-9, m_drawing->DrawingScale()));
     const LegendOptions& options = LegendOptions::Process();
-    for (const auto& [column, id] : kColumnBoxes)
+    for (const auto& [column, id] : kKitColumnBoxes)
         SetCheckBox(id, options.showColumn[size_t(column)]);
     return true;
 }
@@ -359,9 +359,9 @@ void LvDlg_Plotkeeper::StoreOptions()
 {
     if (PfWindow* fonts = Item(kFont))
         if (const int font = PfGetUi().GetListIndex(fonts); font >= 0)
-            m_drawing.SetDefaultFont(m_firstFont + font);
+            m_drawing->SetDefaultFont(m_firstFont + font);
     LegendOptions& options = LegendOptions::Process();
-    for (const auto& [column, id] : kColumnBoxes)
+    for (const auto& [column, id] : kKitColumnBoxes)
         options.showColumn[size_t(column)] = GetCheckBox(id);
     // The boxes the kit dialog lacks read as checked.
     options.showColumn[7] = GetCheckBox(4116, true);
@@ -370,7 +370,7 @@ void LvDlg_Plotkeeper::StoreOptions()
     options.selectedOnly = GetCheckBox(4198, true);
     // The key style's bits the kit dialog has no box for read as checked:
     // the kit table's key column shows the cell labels.
-    m_drawing.SetDisplayKeyAsLetter(7);
+    m_drawing->SetDisplayKeyAsLetter(7);
     if (PfWindow* list = Item(kKitList)) {
         const int row = PfGetUi().GetListIndex(list);
         if (row >= 0 && size_t(row) < m_types.size())
@@ -398,7 +398,7 @@ int LvDlg_Plotkeeper::DoModal()
     if (result != kDlgIdOk || m_types.empty())
         return result;
     std::string why;
-    if (!LayoutKits(m_drawing, m_p1, m_p2, m_types[size_t(m_type)], m_result, &why))
+    if (!LayoutKits(*m_drawing, m_p1, m_p2, m_types[size_t(m_type)], m_result, &why))
         CAD_MsgDispatchText(0, why.c_str());
     return result;
 }

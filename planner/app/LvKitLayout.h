@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dialogs/KtDlg.h"
+#include "planner/app/LvDlg_Legend.h"
 #include "core/draw/KtCmd_PolygonRectangle.h"
 #include "geometry/primitives/KtGePoint.h"
 #include "planner/app/LvKits.h"
@@ -60,7 +61,9 @@ struct LvKitResult {
 bool LayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d& p2, const LvKitType& type,
     LvKitResult& result, std::string* why);
 
-class LvDlg_Plotkeeper : public KtDlg {
+// The legend dialog's options and column boxes, over dialog 184 with the
+// kit list instead of the order list and the key controls.
+class LvDlg_Plotkeeper : public LvDlg_Legend {
 public:
     static constexpr int kDialogId = 184;
     enum eControl : int {
@@ -81,10 +84,9 @@ public:
 
 private:
     // The options of the dialog's controls; those it lacks read as checked.
-    void StoreOptions();
-    void StoreColumnOrder();
+    void StoreOptions() override;
+    void StoreColumnOrder() override;
 
-    LvPlannerDwg& m_drawing;
     KtGePoint3d m_p1, m_p2;
     std::vector<LvKitType> m_types;
     int m_type = 0;
