@@ -39,6 +39,9 @@
 #include "core/landscape/LvLayers.h"
 #include "core/landscapewx/LvDlgLayouts.h"
 #include "core/landscapewx/LvProgramFront.h"
+#include "planner/dialogswx/LvPlannerDialogLayouts.h"
+#include "planner/app/LvCallouts.h"
+#include "planner/app/LvKitLayout.h"
 #include "planner/dialogswx/LvLegendLayout.h"
 #include "planner/app/LvDlg_Legend.h"
 #include "planner/app/Dlg_Defaults.h"
@@ -158,6 +161,8 @@ public:
         KtPrintWxInstall();
         LvInstallDialogLayouts();
         LvInstallPaverCommands();
+        LvInstallCallouts();
+        LvInstallKits();
         LvInstallLegend();
         LvInstallLegendLayout();
         LvInstallPathCommands();

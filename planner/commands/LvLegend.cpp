@@ -649,6 +649,19 @@ void LvLegend::PlacePicture(int objectId, KtDbGroup& table, const KtGePoint3d& c
     adder.RestoreAddContext();
 }
 
+std::string LvLegend::TableTitle() const
+{
+    return LoadText(kIdsLegend);
+}
+
+KtGePoint3d LvLegend::TableOrigin(double /*rowHeight*/, double gap) const
+{
+    // Right of everything drawn, level with its top.
+    KtGeExtent extents;
+    const bool hasExtent = m_drawing->GetExtent(extents, false) && !extents.IsEmpty();
+    return KtGePoint3d(hasExtent ? extents.Max().x + 2 * gap : 0, hasExtent ? extents.Max().y : 0, 0);
+}
+
 bool LvLegend::PlaceTable()
 {
     KtDbDrawing* host = m_drawing->EntityHost();
@@ -665,6 +678,18 @@ bool LvLegend::PlaceTable()
     const auto& show = Options().showColumn;
     const bool grouping = Options().groupByPlantType;
     const bool kit = !m_isLegend;
+    // The legend places its columns in the user's order; a kit places every
+    // shown column in the fixed order, and only those of its own order get
+    // a header and column lines.
+    std::vector<int> placing;
+    if (kit) {
+        for (int id = 0; id < LegendOptions::kColumns; ++id)
+            if (show[size_t(id)])
+                placing.push_back(id);
+    } else {
+        placing.assign(m_order.begin(), m_order.end());
+    }
+    auto inOrder = [&](int id) { return std::find(m_order.begin(), m_order.end(), id) != m_order.end(); };
 
     KtProperty property;
     property.SetToDefault(m_drawing);
@@ -715,7 +740,7 @@ bool LvLegend::PlaceTable()
             groupHeaders.push_back(makeText(group, kAlignLeftCenter, h));
             groupWidth = std::max(groupWidth, extentWidth(*groupHeaders.back()));
         }
-    auto title = makeText(LoadText(kIdsLegend), kAlignCenterCenter, 2 * h);
+    auto title = makeText(TableTitle(), kAlignCenterCenter, 2 * h);
     groupWidth = std::max(groupWidth, extentWidth(*title));
 
     if (n > 0 && show[kColumnSymbol])
@@ -723,7 +748,7 @@ bool LvLegend::PlaceTable()
     if (n > 0 && show[kColumnPicture])
         width[kColumnPicture] = ch - 2 * m2;
     double W = 0;
-    for (int id : m_order)
+    for (int id : placing)
         if (id != kColumnEmpty) {
             if (width[size_t(id)] > kWidthEpsilon)
                 width[size_t(id)] += 2 * m2;
@@ -735,8 +760,9 @@ bool LvLegend::PlaceTable()
     const int lines = n + (grouping ? int(m_groups.size()) : 0);
     const int perBlock = std::max(1, (lines + blocks - 1) / blocks);
 
-    // The old legend goes inside the step the caller opened.
-    if (m_drawing->Layers()) {
+    // The old legend goes inside the step the caller opened; the kit
+    // layout has removed the old kits already.
+    if (m_isLegend && m_drawing->Layers()) {
         KtDbEntityArray old;
         m_drawing->Layers()->EntitiesOnLayer(kKindLegend, old, false);
         for (KtDbEntity* entity : old) {
@@ -746,9 +772,7 @@ bool LvLegend::PlaceTable()
             entity->Delete(0);
         }
     }
-    KtGeExtent extents;
-    const bool hasExtent = m_drawing->GetExtent(extents, false) && !extents.IsEmpty();
-    const KtGePoint3d O(hasExtent ? extents.Max().x + 2 * gap : 0, hasExtent ? extents.Max().y : 0, 0);
+    const KtGePoint3d O = TableOrigin(rh, gap);
 
     auto* group = new KtDbGroup;
     group->SetProperty(property);
@@ -772,10 +796,11 @@ bool LvLegend::PlaceTable()
     auto columnLines = [&](double x0, double from, double to) {
         double x = x0;
         line(x, from, x, to, kThinPen);
-        for (int id : m_order)
+        for (int id : placing)
             if (id != kColumnEmpty) {
                 x += width[size_t(id)];
-                line(x, from, x, to, kThinPen);
+                if (inOrder(id))
+                    line(x, from, x, to, kThinPen);
             }
     };
 
@@ -811,7 +836,7 @@ bool LvLegend::PlaceTable()
         }
         previousGroup = row.groupIndex;
         line(x, y + rh / 2, x + W, y + rh / 2, kThinPen);
-        for (int id : m_order) {
+        for (int id : placing) {
             if (id == kColumnEmpty)
                 continue;
             const double w = width[size_t(id)];
@@ -877,11 +902,11 @@ bool LvLegend::PlaceTable()
     // Headers in every block.
     for (int i = 0; i < blocks; ++i) {
         double x = O.x + W * i;
-        for (int id : m_order) {
+        for (int id : placing) {
             if (id == kColumnEmpty)
                 continue;
             const double w = width[size_t(id)];
-            if (headers[size_t(id)]) {
+            if (headers[size_t(id)] && inOrder(id)) {
                 auto header = i + 1 == blocks ? std::move(headers[size_t(id)])
                                               : std::make_unique<KtDbText>(*headers[size_t(id)]);
                 place(std::move(header), x + w / 2, T + 0.5 * rh);
@@ -900,7 +925,7 @@ bool LvLegend::PlaceTable()
         selection->UserAdd(group, false);
     }
     m_drawing->AutoRedraw();
-    if (m_drawing->App())
+    if (m_isLegend && m_drawing->App())
         m_drawing->App()->PostCommand(kCmdAfterLegend, kCmdCodePosted, kPostToMainFrame);
     return true;
 }

@@ -160,7 +160,7 @@ public:
     // The cell texts of every row and column (the table makes its text
     // entities of them); false without a column.
     bool MakeTexts();
-    std::string SortName(const CLegendRow& row) const;
+    virtual std::string SortName(const CLegendRow& row) const;
     virtual std::string Abbreviation(const CLegendRow& row) const;
 
     // ---- The table and the keys -----------------------------------------------------
@@ -198,6 +198,12 @@ protected:
     // from corner; nothing without a picture file.
     void PlacePicture(int objectId, KtDbGroup& table, const KtGePoint3d& corner, double width, double height,
         const KtProperty& property);
+    // The table's title above its headers.
+    virtual std::string TableTitle() const;
+    // The table's top left: the centre line of its first row at the left
+    // of its frame. rowHeight is a row's height, gap the space kept to the
+    // drawing.
+    virtual KtGePoint3d TableOrigin(double rowHeight, double gap) const;
     // The name a kit gives its group; empty for the legend.
     virtual std::string KitGroupName(int /*kitNumber*/) const { return std::string(); }
 

@@ -1,7 +1,8 @@
-// The planner's dialogs laid out from their templates
-// (resources/vozuruz/irrigation-dialogs.xrc and defaults-dialog.xrc,
-// compiled in), each control's
-// window id its control id.
+// The planner's own dialogs laid out from their templates in
+// resources/vozuruz (irrigation-dialogs.xrc, defaults-dialog.xrc and
+// callout-dialogs.xrc, compiled in), each control's window id its control
+// id; the dialogs' logic lives in their classes in planner/app and knows no
+// wx.
 #include "planner/dialogswx/LvPlannerDialogLayouts.h"
 
 #include <wx/mstream.h>
@@ -16,11 +17,15 @@
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlg.h"
 #include "core/dialogs/KtDlgWindow.h"
+#include "planner/app/LvDlg_Annotate.h"
+#include "planner/app/LvKitLayout.h"
 
 extern const unsigned char g_vozuruzIrrigationDialogsXrc[];
 extern const unsigned long g_vozuruzIrrigationDialogsXrc_size;
 extern const unsigned char g_vozuruzDefaultsDialogXrc[];
 extern const unsigned long g_vozuruzDefaultsDialogXrc_size;
+extern const unsigned char g_vozuruzCalloutXrc[];
+extern const unsigned long g_vozuruzCalloutXrc_size;
 
 namespace {
 
@@ -36,7 +41,8 @@ bool EnsureTemplates()
         return doc->Load(in) && wxXmlResource::Get()->LoadDocument(doc.release(), name);
     };
     loaded = load(g_vozuruzIrrigationDialogsXrc, g_vozuruzIrrigationDialogsXrc_size, "vozuruz-irrigation-dialogs")
-        && load(g_vozuruzDefaultsDialogXrc, g_vozuruzDefaultsDialogXrc_size, "vozuruz-defaults-dialog");
+        && load(g_vozuruzDefaultsDialogXrc, g_vozuruzDefaultsDialogXrc_size, "vozuruz-defaults-dialog")
+        && load(g_vozuruzCalloutXrc, g_vozuruzCalloutXrc_size, "vozuruz-callout-dialogs");
     return loaded;
 }
 
@@ -50,7 +56,9 @@ void ForwardChanges(wxWindow* dialog)
     });
 }
 
-bool LoadTemplate(PfWindow* dialog, int id, const char* caption)
+// The template's panel in the dialog under caption; forward passes the
+// edits' changes on to the dialog's logic.
+bool LoadTemplate(PfWindow* dialog, int id, const char* caption, bool forward)
 {
     wxWindow* w = KtWx(dialog);
     if (!w || !EnsureTemplates())
@@ -63,23 +71,39 @@ bool LoadTemplate(PfWindow* dialog, int id, const char* caption)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     w->SetSizer(sizer);
-    ForwardChanges(w);
+    if (forward)
+        ForwardChanges(w);
     return true;
 }
 
 bool LayoutIrrigationLayout(PfWindow* dialog)
 {
-    return LoadTemplate(dialog, 203, "Layout Irrigation");
+    return LoadTemplate(dialog, 203, "Layout Irrigation", true);
 }
 
 bool CreateSprinklerLayout(PfWindow* dialog)
 {
-    return LoadTemplate(dialog, 204, "Create Sprinkler");
+    return LoadTemplate(dialog, 204, "Create Sprinkler", true);
 }
 
 bool DefaultsLayout(PfWindow* dialog)
 {
-    return LoadTemplate(dialog, 120, "Defaults");
+    return LoadTemplate(dialog, 120, "Defaults", true);
+}
+
+bool AnnotateLayout(PfWindow* dialog)
+{
+    return LoadTemplate(dialog, LvDlg_AnnotateSymbol::kDialogId, "Annotate", false);
+}
+
+bool AnnotatePolyLayout(PfWindow* dialog)
+{
+    return LoadTemplate(dialog, LvDlg_AnnotatePoly::kDialogId, "Annotate Poly", false);
+}
+
+bool PlotkeeperLayout(PfWindow* dialog)
+{
+    return LoadTemplate(dialog, LvDlg_Plotkeeper::kDialogId, "Plotkeeper", false);
 }
 
 } // namespace
@@ -89,4 +113,7 @@ void LvInstallPlannerDialogLayouts()
     KtDlgRegisterLayout(nullptr, 120, &DefaultsLayout);
     KtDlgRegisterLayout(nullptr, 203, &LayoutIrrigationLayout);
     KtDlgRegisterLayout(nullptr, 204, &CreateSprinklerLayout);
+    KtDlgRegisterLayout(nullptr, LvDlg_AnnotateSymbol::kDialogId, &AnnotateLayout);
+    KtDlgRegisterLayout(nullptr, LvDlg_AnnotatePoly::kDialogId, &AnnotatePolyLayout);
+    KtDlgRegisterLayout(nullptr, LvDlg_Plotkeeper::kDialogId, &PlotkeeperLayout);
 }
