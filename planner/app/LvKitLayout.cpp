@@ -49,6 +49,9 @@ constexpr int kAlignCenterTop = 7;
 // The planner's selection command, posted once the dialog closed.
 constexpr int kCmdPlannerSelect = 101;
 constexpr int kCmdCodePostedHere = 2;
+// View Selection, posted once the kits are laid out: the grid and its table
+// come into view.
+constexpr int kCmdViewSelection = 318;
 // The box's normalising tolerance.
 constexpr double kBoxTolerance = 1e-6;
 
@@ -288,6 +291,8 @@ bool LayoutKits(LvPlannerDwg& drawing, const KtGePoint3d& p1, const KtGePoint3d&
             selection->UserAdd(result.table, false);
     }
     drawing.AutoRedraw();
+    if (drawing.App())
+        drawing.App()->PostCommand(kCmdViewSelection, kCmdCodePostedHere, kPostToMainFrame);
     return true;
 }
 

@@ -169,6 +169,10 @@ public:
     bool RenderSymbol(KtDC* dc, KtDwg* drawing, KtDbInsert* insert) override;
     // An unrotated raster picture drawn with its transparency and flips.
     bool RenderPicture(KtDC* dc, KtDbPicture* picture, const CRect& rect) override;
+    // The legend label of an insert, or of a plant cluster's or symbol
+    // fill's insert, shown when its database flags have bit 0x1: its legend
+    // key's text, else its legend string; false for any other entity.
+    bool RenderDBA(KtDC* dc, unsigned flags, KtDbEntity* entity) override;
     void RenderBitmapWithOpacity(PfDrawTarget* target, const CRect& rect, const PfBitmap* bitmap, int opacity,
         int dpi) override;
     // With Shift held, a picture of the drawing (the selection when there

@@ -4,9 +4,17 @@
 // beside a copy.
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/app/KtClipboardOffer.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/document/KtDwgEntityHost.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/tables/KtVar.h"
+#include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
+#include "core/text/KtTextFragment.h"
 #include "core/landscape/LvDbObject.h"
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvFields.h"
@@ -216,5 +224,86 @@ bool LvPlannerApp::SetRenderStyle(LvDwg* drawing, int id)
     drawing->SetLayerCurrent(LvLayers::kLegend, true);
     drawing->SetUserInteger4(style);
     PostCommand(kCmdRedrawAllViews, kCmdCodeProgram, kPostToMainFrame);
+    return true;
+}
+
+bool LvPlannerApp::RenderDBA(KtDC* dc, unsigned flags, KtDbEntity* entity)
+{
+    constexpr unsigned kRenderHighlight = 0x4;
+    // The label beside the entity rather than on it.
+    constexpr int kDbFlagShow = 0x1, kDbFlagToRight = 0x2;
+    if (!dc || !entity || !(entity->GetDBFlag() & kDbFlagShow))
+        return false;
+    auto* host = dynamic_cast<KtDwgEntityHost*>(entity->GetDwg());
+    auto* drawing = host ? dynamic_cast<LvPlannerDwg*>(&host->Drawing()) : nullptr;
+    if (!drawing || !drawing->Fields())
+        return false;
+    // The label's source: the insert itself, or the insert of a plant
+    // cluster or a symbol fill.
+    const KtDbEntity* source = nullptr;
+    if (auto* group = dynamic_cast<KtDbGroup*>(entity)) {
+        KtDbInsert* inner = drawing->IsGroupCluster(group);
+        if (!inner)
+            inner = drawing->IsGroupSymbolFill(group);
+        source = inner;
+    } else if (dynamic_cast<KtDbInsert*>(entity)) {
+        source = entity;
+    }
+    if (!source)
+        return false;
+    std::string text;
+    int key = 0;
+    if (drawing->Fields()->Value(source, LvFields::kLegendKey, &key) ||
+        drawing->Fields()->Value(entity, LvFields::kLegendKey, &key))
+        text = drawing->LegendKey(key);
+    else if (!drawing->Fields()->Value(source, LvFields::kLegendString, &text) &&
+             !drawing->Fields()->Value(entity, LvFields::kLegendString, &text))
+        return false;
+    if (text.empty())
+        return false;
+
+    // The drawing's label variables.
+    const KtVar& vars = drawing->Variables();
+    const double height = vars.DBVisibleHeight;
+    KtGeFont font;
+    font.SetHeight(height).SetWidthFactor(vars.TextAspect).SetFaceRow(vars.DBVisibleFont);
+    std::int32_t colour = vars.DBVisibleColor;
+    if (colour < 0)
+        colour = drawing->EntityHost()->FindClosestRow(~KtGetEntityAidsHost().SheetColor() & 0xFFFFFFu);
+    std::int32_t pen = entity->Pen();
+    if (const std::int32_t merged = drawing->EntityHost()->Merge(colour, 0, 0); merged != KtDbDrawing::kNoRow)
+        pen = merged;
+    const bool highlighted = (entity->Mode() & KtProperty::kModeHighlight) || (flags & kRenderHighlight);
+    dc->SetPen(pen, highlighted ? 1 : 0, 0);
+    dc->SetLineScaleFactor(1.0);
+    dc->SetFont(font);
+    const int align = dc->GetTextAlign();
+    dc->SetTextAlign(0);
+
+    KtGePoint3d at;
+    entity->GetFieldPosition(at);
+    at.y -= 0.5 * height;
+    if (entity->GetDBFlag() & kDbFlagToRight) {
+        KtGeExtent extent;
+        if (entity->GetExtent(extent))
+            at.x = extent.Max().x + 0.6 * height;
+    }
+    KtTextFragment run;
+    run.SetText(text.c_str());
+    run.SetFont(static_cast<std::uint32_t>(vars.DBVisibleFont));
+    run.SetHeight(height);
+    std::vector<float> measured;
+    run.CharWidths(0.0, measured);
+    const double scaleX = dc->getTransformation().getScales().sx;
+    HvFloatArray widths;
+    double width = 0.0;
+    for (float w : measured) {
+        const float scaled = static_cast<float>(w * scaleX);
+        widths.Add(scaled);
+        width += scaled;
+    }
+    at.x -= width / 2;
+    dc->DrawTextA(text.c_str(), at, &widths, flags, -1, -1);
+    dc->SetTextAlign(align);
     return true;
 }

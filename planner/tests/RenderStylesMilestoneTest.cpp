@@ -22,6 +22,7 @@
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/halvern/StarterTableRows.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzBarPictures.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -233,6 +234,23 @@ protected:
             }
         return n ? int(sum / n) : 0;
     }
+    // The pixels of the frame a pressed button shows: those darker than the
+    // bar's face in the ring three to five pixels round the 16-pixel cell
+    // at at (a button at rest shows the face there).
+    int FramePixels(const Place& at)
+    {
+        const PfImage shot = input.Capture(main);
+        const PfRgba face = shot.Pixel(at.x - 8, at.y - 6);
+        int n = 0;
+        for (int y = -5; y < 21; ++y)
+            for (int x = -5; x < 21; ++x) {
+                if (x >= -2 && y >= -2 && x < 18 && y < 18)
+                    continue;
+                const PfRgba p = shot.Pixel(at.x + x, at.y + y);
+                n += (face.r + face.g + face.b) - (p.r + p.g + p.b) > 3 * 24;
+            }
+        return n;
+    }
     // Holds the render set's button down until its row of tools pops
     // across, then lets go over command's picture in the row; false when
     // the row or the picture does not show.
@@ -381,13 +399,14 @@ TEST_F(VozuruzRenderStylesMilestone, TheHandButtonStaysPressedAndTheTreesShowThe
     const Place handAt = StyleButton(&showing);
     ASSERT_TRUE(handAt.found);
     EXPECT_EQ(showing, kHand) << "the render set's button does not show Hand";
-    const int rest = Ground(newAt, kNew);
-    const int pressed = Ground(handAt, kHand);
-    EXPECT_GT(std::abs(pressed - rest), 6) << "the Hand button does not show pressed: ground " << pressed
-                                           << ", New's at rest " << rest;
+    // Pressed, the button shows its frame round the picture, where New at
+    // rest shows the bar's face.
+    const int rest = FramePixels(newAt);
+    EXPECT_LE(rest, 4) << "New at rest shows a frame";
     ASSERT_TRUE(input.Sync(main, 30000) && Away());
-    EXPECT_TRUE(input.WaitFor([&] { return std::abs(Ground(handAt, kHand) - pressed) <= 2; }, 5000))
-        << "the Hand button did not stay pressed";
+    int pressed = 0;
+    EXPECT_TRUE(input.WaitFor([&] { return (pressed = FramePixels(handAt)) >= 20; }, 5000))
+        << "the Hand button does not show pressed once the pointer has gone: " << pressed << " frame pixels";
 
     // Photo, then the vector symbols back.
     ASSERT_TRUE(ChooseStyle(kPhoto)) << "the render set's row does not offer Photo";

@@ -4,6 +4,7 @@
 // and a symbol drawn as its picture over its extent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -361,6 +362,58 @@ TEST_F(LvRenderHooksTest, ARotatedSymbolsPictureFillsItsUnrotatedExtentTurned)
     EXPECT_EQ(DibPixel(px, 60, 47), 0xFF0000u);
     EXPECT_EQ(DibPixel(px, 60, 33), 0x0000FFu);
     EXPECT_DOUBLE_EQ(double(box->rotation()), 1.5707963267948966);
+}
+
+// The legend label of an insert: drawn only while its database flags show
+// it, from its legend string, centred at its field position or beside its
+// extent; a line gets none.
+TEST_F(LvRenderHooksTest, AnInsertsLegendLabelIsDrawnWhereItsFlagsPutIt)
+{
+    KtDbInsert* oak = Place(7, 10, 10, 40);
+    m_drawing->Variables().DBVisibleHeight = 8;
+    m_drawing->Variables().DBVisibleColor = 1;
+    ASSERT_TRUE(m_drawing->Fields()->SetValue(oak, LvFields::kLegendString, "B7"));
+    // Ink of the label's colour in each column span of a 100 x 100 view of
+    // world (0, 0)-(100, 100); empty when the hook declines.
+    const auto label = [&](KtDbEntity* entity) {
+        KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+        KtGeBox2d box(0, 0, 100, 100);
+        view.SetView2d(CRect(0, 0, 100, 100), box, nullptr);
+        KtDC dc;
+        EXPECT_EQ(dc.BitmapStart(&view, 0xFFFFFF), 1);
+        const bool drawn = m_planner.RenderDBA(&dc, 0, entity);
+        const Bytes px = dc.BitmapEnd();
+        std::vector<int> inkX;
+        if (drawn)
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    if (DibPixel(px, x, y) != 0xFFFFFFu)
+                        inkX.push_back(x);
+        return std::pair{ drawn, inkX };
+    };
+    EXPECT_FALSE(label(oak).first) << "a label not shown is drawn";
+    oak->SetDBFlag(0x1);
+    KtGePoint3d at;
+    oak->GetFieldPosition(at);
+    const auto [centred, centredInk] = label(oak);
+    ASSERT_TRUE(centred);
+    ASSERT_FALSE(centredInk.empty()) << "the label left no ink";
+    const auto [lo, hi] = std::minmax_element(centredInk.begin(), centredInk.end());
+    // Centred on the field position (world x = device x in this view).
+    EXPECT_NEAR((*lo + *hi) / 2.0, at.x, 3.0);
+    oak->SetDBFlag(0x3);
+    const auto [beside, besideInk] = label(oak);
+    ASSERT_TRUE(beside);
+    ASSERT_FALSE(besideInk.empty());
+    // Centred 0.6 label heights right of the extent's right edge (x 50).
+    const auto [blo, bhi] = std::minmax_element(besideInk.begin(), besideInk.end());
+    EXPECT_NEAR((*blo + *bhi) / 2.0, 50 + 0.6 * 8, 3.0);
+    // A line is no insert: no label.
+    auto* line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0));
+    line->AddToDwg(m_drawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    line->SetDBFlag(0x1);
+    ASSERT_TRUE(m_drawing->Fields()->SetValue(line, LvFields::kLegendString, "B7"));
+    EXPECT_FALSE(label(line).first);
 }
 
 } // namespace
