@@ -24,6 +24,7 @@
 #include "geometry/primitives/KtGePoly.h"
 #include "tests/support/halvern/StarterTableRows.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/vozuruz/VozuruzBars.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -41,48 +42,6 @@ constexpr MenuRow kPolylinePopup{ 3, 1 };
 constexpr MenuRow kPolylineSingle{ 0, 0 };
 // The two edges: 240 in long, 60 in apart.
 constexpr double kLength = 240, kApart = 60;
-
-// The white runs along the middle row of the bar, left to right, each as
-// high as the white reaches up and down its middle column.
-std::vector<Box> WhiteRuns(const PfImage& shot, const Box& band)
-{
-    const int row = band.y + band.height / 2;
-    std::vector<Box> runs;
-    for (int x = band.x; x < band.x + band.width;) {
-        int end = x;
-        while (end < band.x + band.width && IsWhite(shot.Pixel(end, row)))
-            ++end;
-        if (end - x >= 8) {
-            const int middle = (x + end) / 2;
-            int top = row, bottom = row;
-            while (top > band.y && IsWhite(shot.Pixel(middle, top - 1)))
-                --top;
-            while (bottom + 1 < band.y + band.height && IsWhite(shot.Pixel(middle, bottom + 1)))
-                ++bottom;
-            runs.push_back({ x, top, end - x, bottom - top + 1 });
-        }
-        x = std::max(end, x + 1);
-    }
-    return runs;
-}
-
-// The empty check boxes of the bar, left to right: white squares 10 to 16
-// pixels wide, white all over.
-std::vector<Box> CheckBoxes(const PfImage& shot, const Box& band)
-{
-    std::vector<Box> boxes;
-    for (const Box& r : WhiteRuns(shot, band)) {
-        if (r.width < 10 || r.width > 16 || std::abs(r.height - r.width) > 2)
-            continue;
-        bool white = true;
-        for (int y = r.y; y < r.y + r.height; ++y)
-            for (int x = r.x; x < r.x + r.width; ++x)
-                white = white && IsWhite(shot.Pixel(x, y));
-        if (white)
-            boxes.push_back(r);
-    }
-    return boxes;
-}
 
 // Draw > Plants > Trees, as resources/vozuruz/menus.txt lists them; the
 // deciduous trees' subcategory of the starter tables.

@@ -61,6 +61,48 @@ inline std::vector<Box> WideWhiteRuns(const PfImage& shot, const Box& band)
     return runs;
 }
 
+// The white runs along the middle row of the bar, left to right, each as
+// high as the white reaches up and down its middle column.
+inline std::vector<Box> WhiteRuns(const PfImage& shot, const Box& band)
+{
+    const int row = band.y + band.height / 2;
+    std::vector<Box> runs;
+    for (int x = band.x; x < band.x + band.width;) {
+        int end = x;
+        while (end < band.x + band.width && IsWhite(shot.Pixel(end, row)))
+            ++end;
+        if (end - x >= 8) {
+            const int middle = (x + end) / 2;
+            int top = row, bottom = row;
+            while (top > band.y && IsWhite(shot.Pixel(middle, top - 1)))
+                --top;
+            while (bottom + 1 < band.y + band.height && IsWhite(shot.Pixel(middle, bottom + 1)))
+                ++bottom;
+            runs.push_back({ x, top, end - x, bottom - top + 1 });
+        }
+        x = std::max(end, x + 1);
+    }
+    return runs;
+}
+
+// The empty check boxes of the bar, left to right: white squares 10 to 16
+// pixels wide, white all over.
+inline std::vector<Box> CheckBoxes(const PfImage& shot, const Box& band)
+{
+    std::vector<Box> boxes;
+    for (const Box& r : WhiteRuns(shot, band)) {
+        if (r.width < 10 || r.width > 16 || std::abs(r.height - r.width) > 2)
+            continue;
+        bool white = true;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                white = white && IsWhite(shot.Pixel(x, y));
+        if (white)
+            boxes.push_back(r);
+    }
+    return boxes;
+}
+
 // How far v is from the nearest multiple of step.
 inline double OffGrid(double v, double step) { return std::fabs(v - step * std::round(v / step)); }
 
