@@ -456,7 +456,8 @@ void KtBar_Tool::PaintButton(PfDrawTarget& dc, int set, const PfRect& rect, int 
     state.hotSet = set == m_hotSet;
     state.pushed = look == kToolLookPushed;
     if (look == kToolLookNormal)
-        state.pressed = CAD_ToolPressedState(tool->id) == 1 || set == m_toolbar.pressedSet;
+        state.pressed = s.Count() == 1 ? (CAD_ToolPressedState(tool->id) == 1 || set == m_toolbar.pressedSet)
+                                       : set == m_toolbar.pressedSet;
     state.tools = s.Count();
     const KtToolButtonPaint paint = KtToolButtonLook(state);
     if (state.flatLook)
@@ -836,14 +837,6 @@ void KtBar_Tool::ToolSelected(int tool, int how)
             post();
         CAD_BarsRestoreTool();
         return;
-    }
-    // A tool picked from the row shows on the set's button from now on, as
-    // a command kept selected does once it starts: so the button of a set
-    // whose commands choose a state (the render styles) shows the state
-    // chosen, pressed.
-    if (how == kToolHowPopAcross && !(s.flags & kSetKeepDefault) && !KtIni::GetBool(kKeepDefaultToolOnTop)) {
-        s.current = tool;
-        InvalidateButton(set);
     }
     if ((how & (kToolHowButton | kToolHowPopAcross)) && !(how & 1) && command != kCmdNeverPostedId)
         post();

@@ -1,8 +1,9 @@
 // The rendered symbol styles in the built planner over its starter
 // catalogue, by real input only: two starter trees placed from the content
-// bar, then the View Render bar's Hand button pressed stays pressed and the
-// trees show their starter Hand pictures, each over the tree's extent as
-// the picture file drawn at that size shows it; Photo shows the Photo
+// bar, then Hand chosen from the View Render bar's set: the trees show their
+// starter Hand pictures, each over the tree's extent as the picture file
+// drawn at that size shows it, and the set's row shows Hand's cell pressed
+// when it is offered again; Photo shows the Photo
 // pictures; the vector button brings the symbols' own drawing back.
 #include <gtest/gtest.h>
 
@@ -39,8 +40,6 @@ constexpr int kDeciduousTrees = 1;
 // The View Render bar's buttons.
 constexpr int kVector = 1875, kHand = 1876, kPhoto = 1878;
 constexpr int kStyleCommands[] = { 1875, 1876, 1877, 1880, 1878, 1893, 1894 };
-// The Standard bar's New button, a button at rest.
-constexpr int kNew = 111;
 
 struct ReadRow {
     std::string letters;
@@ -215,37 +214,16 @@ protected:
         }, 20000);
         return at;
     }
-    // The mean grey of the button's ground: the pixels of the 16-pixel
-    // cell at at where command's picture is clear, and a ring of two pixels
-    // round it. A pressed button's ground is not the bar's face.
-    int Ground(const Place& at, int command)
+    // The pixels of the frame a pressed cell shows in shot above its
+    // picture: those darker than the row's face in the band two to five
+    // pixels above the 16-pixel cell at at (a cell at rest shows the face
+    // there; its neighbours' pictures lie beside it, not above).
+    int FramePixels(const PfImage& shot, const Place& at)
     {
-        const PfImage shot = input.Capture(main);
-        const PfImage picture = Expected(command);
-        long sum = 0, n = 0;
-        for (int y = -2; y < 18; ++y)
-            for (int x = -2; x < 18; ++x) {
-                const bool inside = x >= 0 && y >= 0 && x < 16 && y < 16;
-                if (inside && picture.Pixel(x, y).a != 0)
-                    continue;
-                const PfRgba p = shot.Pixel(at.x + x, at.y + y);
-                sum += p.r + p.g + p.b;
-                n += 3;
-            }
-        return n ? int(sum / n) : 0;
-    }
-    // The pixels of the frame a pressed button shows: those darker than the
-    // bar's face in the ring three to five pixels round the 16-pixel cell
-    // at at (a button at rest shows the face there).
-    int FramePixels(const Place& at)
-    {
-        const PfImage shot = input.Capture(main);
-        const PfRgba face = shot.Pixel(at.x - 8, at.y - 6);
+        const PfRgba face = shot.Pixel(at.x + 8, at.y - 8);
         int n = 0;
-        for (int y = -5; y < 21; ++y)
-            for (int x = -5; x < 21; ++x) {
-                if (x >= -2 && y >= -2 && x < 18 && y < 18)
-                    continue;
+        for (int y = -5; y < -1; ++y)
+            for (int x = -2; x < 18; ++x) {
                 const PfRgba p = shot.Pixel(at.x + x, at.y + y);
                 n += (face.r + face.g + face.b) - (p.r + p.g + p.b) > 3 * 24;
             }
@@ -285,6 +263,54 @@ protected:
         return input.Release(1) && input.Sync(main, 30000) && Away();
     }
 
+    // Holds the render set's button down until its row pops across, reads
+    // the frame pixels round Hand's cell and round Photo's in the row, then
+    // lets go away from every bar, which picks nothing; false when the row
+    // does not show. The row's cells stand in the set's order, one button
+    // apart: found by the vector and Photo pictures, which show at rest.
+    bool RowFrames(int* handFrame, int* photoFrame)
+    {
+        int face = 0;
+        if (!StyleButton(&face).found)
+            return false;
+        const Place button = FindImage(input.Capture(input.Root()), Expected(face));
+        if (!button.found || !input.MoveTo(input.Root(), button.x + 8, button.y + 8) || !input.Sync(main, 30000)
+            || !input.Press(1))
+            return false;
+        const auto at = [](int command) {
+            return int(std::find(std::begin(kStyleCommands), std::end(kStyleCommands), command) - std::begin(kStyleCommands));
+        };
+        Place vector, photo;
+        PfImage screen;
+        const bool shown = input.WaitFor([&] {
+            screen = input.Capture(input.Root());
+            photo = FindImage(screen, Expected(kPhoto));
+            vector = photo.found ? FindImage(screen, Expected(kVector)) : Place{};
+            // The set's own button shows the vector picture too: the row's
+            // lies beside it.
+            if (vector.found && vector.x == button.x && vector.y == button.y) {
+                PfImage rest = screen;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        rest.SetPixel(button.x + x, button.y + y, PfRgba::Opaque(0, 0, 0));
+                vector = FindImage(rest, Expected(kVector));
+            }
+            return photo.found && vector.found && photo.x > vector.x;
+        }, 20000);
+        input.KeepScreenshot(input.Root(), "vozuruz-render-row-pressed.png");
+        if (shown) {
+            const double cell = double(photo.x - vector.x) / (at(kPhoto) - at(kVector));
+            Place hand = vector;
+            hand.x = vector.x + int(std::lround(cell * (at(kHand) - at(kVector))));
+            *handFrame = FramePixels(screen, hand);
+            *photoFrame = FramePixels(screen, photo);
+        }
+        const Pixel away{ sheet.inside.x + sheet.inside.width / 2, sheet.inside.y + sheet.inside.height / 2 };
+        const bool released = input.MoveTo(main, away.x, away.y) && input.Sync(main, 30000) && input.Release(1)
+            && input.Sync(main, 30000) && Away();
+        return shown && released;
+    }
+
     // Waits until every tree shows the picture pick gives it (or, with
     // none, no longer shows its Photo picture), keeping the screenshot.
     bool TreesShow(const std::vector<ShownTree>& trees, PfImage ShownTree::*pick, const std::string& shot)
@@ -313,7 +339,7 @@ protected:
     std::vector<StarterTableRow> objects;
 };
 
-TEST_F(VozuruzRenderStylesMilestone, TheHandButtonStaysPressedAndTheTreesShowTheirStarterPictures)
+TEST_F(VozuruzRenderStylesMilestone, HandShowsTheTreesStarterPicturesAndItsCellInTheSetsRowPressed)
 {
     const std::vector<std::string> names = TreeNames();
     ASSERT_GE(names.size(), 2u);
@@ -387,26 +413,18 @@ TEST_F(VozuruzRenderStylesMilestone, TheHandButtonStaysPressedAndTheTreesShowThe
     for (const ShownTree& t : trees)
         EXPECT_LT(Match(input.Capture(main), t.rect, t.hand), 0.5);
 
-    // Hand, chosen from the render set's row: its button shows Hand
-    // pressed (unlike New at rest), and stays so once the pointer has gone.
-    const Place newAt = WaitForImage(Expected(kNew));
-    ASSERT_TRUE(newAt.found) << "the Standard bar shows no New button";
+    // Hand, chosen from the render set's row; the row offered again shows
+    // Hand's cell pressed (its frame round the picture) and Photo's at rest.
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-render-trees.png")) << input.Error();
     ASSERT_TRUE(StyleButton().found) << "the View Render bar shows none of its style pictures";
     ASSERT_TRUE(ChooseStyle(kHand)) << "the render set's row does not offer Hand";
     TreesShow(trees, &ShownTree::hand, "vozuruz-render-hand.png");
-    int showing = 0;
-    const Place handAt = StyleButton(&showing);
-    ASSERT_TRUE(handAt.found);
-    EXPECT_EQ(showing, kHand) << "the render set's button does not show Hand";
-    // Pressed, the button shows its frame round the picture, where New at
-    // rest shows the bar's face.
-    const int rest = FramePixels(newAt);
-    EXPECT_LE(rest, 4) << "New at rest shows a frame";
-    ASSERT_TRUE(input.Sync(main, 30000) && Away());
-    int pressed = 0;
-    EXPECT_TRUE(input.WaitFor([&] { return (pressed = FramePixels(handAt)) >= 20; }, 5000))
-        << "the Hand button does not show pressed once the pointer has gone: " << pressed << " frame pixels";
+    int handFrame = 0, photoFrame = 0;
+    ASSERT_TRUE(RowFrames(&handFrame, &photoFrame)) << "the render set's row does not show again";
+    EXPECT_GE(handFrame, 12) << "Hand's cell in the row does not show pressed";
+    EXPECT_LE(photoFrame, 2) << "Photo's cell in the row shows pressed";
+    // Letting go away from the bars chose nothing: the trees still show Hand.
+    TreesShow(trees, &ShownTree::hand, "vozuruz-render-hand-kept.png");
 
     // Photo, then the vector symbols back.
     ASSERT_TRUE(ChooseStyle(kPhoto)) << "the render set's row does not offer Photo";
