@@ -77,3 +77,9 @@ void KtViewsAidsHost::RenderDBA(KtDC* dc, unsigned flags, KtDbEntity* entity)
     if (KtApp* app = KtGetApp())
         app->RenderDBA(dc, flags, entity);
 }
+
+std::uint32_t KtViewsAidsHost::AppFlags2()
+{
+    KtApp* app = KtGetApp();
+    return app && (app->AppFlags2() & kAppFlag2RenderDBA) ? kAppFlag2RenderDBA : 0u;
+}

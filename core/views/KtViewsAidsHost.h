@@ -25,6 +25,9 @@ public:
     // An insert and an entity's label are offered to the application first.
     bool RenderSymbol(KtDC* dc, KtDbDrawing* drawing, KtDbEntity* insert) override;
     void RenderDBA(KtDC* dc, unsigned flags, KtDbEntity* entity) override;
+    // Of the application's second flags, whether it draws the entities'
+    // labels itself (RenderDBA).
+    std::uint32_t AppFlags2() override;
 
 private:
     class Pane;
