@@ -28,6 +28,7 @@
 #include "planner/commands/LvPaverCommands.h"
 #include "planner/commands/LvPlannerBarBuilders.h"
 #include "planner/drawing/LvPlannerDwg.h"
+#include "planner/drawing/LvPolyRead.h"
 
 namespace {
 
@@ -49,24 +50,7 @@ bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p
 bool ReadPoly(const KtDbPoly& poly, LvPathEdge& out)
 {
     out.Clear();
-    const uint32_t count = poly.VertexCount();
-    if (count == 0)
-        return false;
-    out.points.resize(count);
-    out.vertices.resize(count);
-    KtGePoly record;
-    record.m_points = out.points.data();
-    record.m_vertices = out.vertices.data();
-    record.m_count = count;
-    if (!poly.GetPOLY(record) || record.m_count != count)
-        return false;
-    out.flags = record.m_flags;
-    if (!(out.flags & KtGePoly::kHasVertexData))
-        out.vertices.clear();
-    for (const KtGePoint3d& p : out.points)
-        if (!Finite(p))
-            return false;
-    return true;
+    return LvReadPoly(poly, out);
 }
 
 bool Offset(const KtGePoly& source, double d, LvPathEdge& out)

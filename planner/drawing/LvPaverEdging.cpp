@@ -26,6 +26,7 @@
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeRingArea.h"
 #include "planner/drawing/LvPlannerDwg.h"
+#include "planner/drawing/LvPolyRead.h"
 
 namespace {
 
@@ -59,27 +60,7 @@ struct Ring {
     }
 };
 
-bool ReadRing(const KtDbPoly& poly, Ring& out)
-{
-    const uint32_t count = poly.VertexCount();
-    if (count == 0)
-        return false;
-    out.points.resize(count);
-    out.vertices.resize(count);
-    KtGePoly record;
-    record.m_points = out.points.data();
-    record.m_vertices = out.vertices.data();
-    record.m_count = count;
-    if (!poly.GetPOLY(record) || record.m_count != count)
-        return false;
-    out.flags = record.m_flags;
-    if (!(out.flags & KtGePoly::kHasVertexData))
-        out.vertices.clear();
-    for (const KtGePoint3d& p : out.points)
-        if (!Finite(p))
-            return false;
-    return true;
-}
+bool ReadRing(const KtDbPoly& poly, Ring& out) { return LvReadPoly(poly, out); }
 
 bool CopyRing(const KtGePoly& poly, Ring& out)
 {
