@@ -71,6 +71,8 @@ constexpr int kToolkitIdLimit = 32767;
 constexpr unsigned kVkF10 = 0x79;
 // The Alt key: its press and its release are system keys.
 constexpr unsigned kVkAlt = 0x12;
+constexpr unsigned kVkShift = 0x10;
+constexpr unsigned kVkControl = 0x11;
 // The print command's modes.
 constexpr int kPrintWithDialog = 0;
 constexpr int kPrintDirect = 3;
@@ -843,6 +845,11 @@ void CMfcView::KeyInput(wxKeyEvent& event, unsigned message)
     // Alt key's own press holds Alt and its release lets it go.
     const bool alt = vk == kVkAlt ? !release : event.AltDown();
     RecordInput(in, event.ControlDown(), event.ShiftDown(), alt);
+    // The commands read Ctrl and Shift from the key event itself, each
+    // key's own press holding it and its release letting it go.
+    const bool ctrl = vk == kVkControl ? !release : event.ControlDown();
+    const bool shift = vk == kVkShift ? !release : event.ShiftDown();
+    in.keys = (ctrl ? kEvtKeyCtrl : 0u) | (shift ? kEvtKeyShift : 0u);
     // Skipping a key-down lets the toolkit make the character event.
     if (HandleInput(in))
         event.Skip();

@@ -218,8 +218,11 @@ void KtViewFillEvent(const KtViewAction& action, const KtViewInput& in, KtView* 
     event.SetWM(action.eventMessage, kViewEventKind);
     if (action.mouse)
         event.SetMouse(in.x, in.y, in.keys);
-    if (action.keyData)
+    if (action.keyData) {
         event.SetKey(in.key, action.keyMark, in.repeat, in.keyFlags);
+        // Ctrl and Shift as they were at the key.
+        event.SetMouseFlags(in.keys & (kEvtKeyCtrl | kEvtKeyShift));
+    }
     if (action.character)
         event.SetCharacter(in.key, in.message == kWmImeChar ? 1 : in.repeat);
     if (action.timer)

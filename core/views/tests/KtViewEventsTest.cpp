@@ -112,6 +112,25 @@ TEST(KtViewEvents, KeyEventsCarryTheKeyMarkOfTheirMessage)
     }
 }
 
+TEST(KtViewEvents, KeyEventsCarryCtrlAndShiftButNoMouseData)
+{
+    const struct {
+        unsigned message;
+        unsigned keys;
+        unsigned carried;
+    } cases[] = {{0x100, kEvtKeyCtrl, kEvtKeyCtrl}, {0x101, 0, 0}, {0x100, kEvtKeyShift | kEvtKeyCtrl, kEvtKeyShift | kEvtKeyCtrl},
+                 {0x101, kEvtKeyShift | kEvtKeyLeft, kEvtKeyShift}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        KtViewInput in = Message(c.message, 5, 6, c.keys);
+        in.key = 0x11;
+        KtEvent event;
+        KtViewFillEvent(KtViewTranslate(in, KtViewInputState{}), in, nullptr, event);
+        EXPECT_EQ(event.GetMouseFlags(), c.carried);
+        EXPECT_FALSE(event.GetFlags() & kEvtMouse) << "a key event has no point";
+    }
+}
+
 TEST(KtViewEvents, CharactersCarryTheirRepeatAndTheInputMethodOne)
 {
     KtViewInput in = Message(0x102);
