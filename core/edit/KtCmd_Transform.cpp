@@ -264,12 +264,11 @@ void KtCmd_Transform::FollowCtrl(bool ctrlDown)
 
 unsigned KtCmd_Transform::CopyMode(const KtEvent* event)
 {
-    const bool ctrl = event && (event->GetMouseFlags() & kEvtKeyCtrl);
-    if (ctrl)
-        FollowCtrl(true);
+    if (event && (event->GetMouseFlags() & kEvtKeyCtrl))
+        return kTranCopy;
     if (const KtCtlCheckBox* box = CopyBox())
         return box->GetCheckState() ? kTranCopy : kTranMove;
-    return ctrl || (m_dwg && m_dwg->TranCopy()) ? kTranCopy : kTranMove;
+    return m_dwg && m_dwg->TranCopy() ? kTranCopy : kTranMove;
 }
 
 void KtCmd_Transform::FocusControl(int id)

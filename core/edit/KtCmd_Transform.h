@@ -52,9 +52,9 @@ public:
     // The grips' rubber band goes, then the base's press.
     void LBDown(KtEvent* event) override;
 
-    // The copy-or-move mode of a transform made now (2 copy, 1 move): the
-    // copy check box's state, which is set while Ctrl is held (event: the
-    // click, whose key state counts too), else TranCopy.
+    // The copy-or-move mode of a transform made now (2 copy, 1 move): copy
+    // while the click holds Ctrl, else the copy check box's state (set while
+    // Ctrl is down), else TranCopy when the bar shows no box.
     unsigned CopyMode(const KtEvent* event);
     // Puts the keyboard focus into the edit-bar control of id and selects
     // its whole text; nothing when the bar does not show it. The pointer is

@@ -172,6 +172,8 @@ void KtCtl_XfmScale::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
     dwg->SetTranScaleX(point.x);
     dwg->SetTranScaleY(point.y);
     dwg->SetTranScaleZ(point.z);
+    // The field holds what the drawing holds, also the factor it does not show.
+    SetNumber(point.x, point.y, point.z, false);
 }
 
 // ---- The about-base button ----
