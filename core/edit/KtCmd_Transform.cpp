@@ -421,19 +421,21 @@ void KtCmd_TransformScale::LBDown(KtEvent* event)
         return;
     UnrubberbandGrips(m_dwg);
     const double fx = m_dwg->TranScaleX(), fy = m_dwg->TranScaleY(), fz = m_dwg->TranScaleZ();
+    // The command starts again before a refusal shows, so that its first
+    // prompt does not cover the message at once.
     if (KtGe::IsEqualTo(fx, 1.0) && KtGe::IsEqualTo(fy, 1.0) && KtGe::IsEqualTo(fz, 1.0)) {
+        Start();
         CAD_MsgDispatch(kRefusalFlags, static_cast<int>(kIdsScaleFactorOtherThan1Required));
         FocusControl(KtCtl_XfmScale::kId);
-        Start();
         return;
     }
     // A factor of 0 flattens the selection and one that is no number
     // destroys it.
     for (double f : {fx, fy, fz})
         if (!std::isfinite(f) || f == 0.0) {
+            Start();
             Beep();
             FocusControl(KtCtl_XfmScale::kId);
-            Start();
             return;
         }
     if (event->GetFlags() & kEvtAboutBase) {
@@ -450,28 +452,23 @@ void KtCmd_TransformScale::LBDown(KtEvent* event)
 
 // ---- KtCmd_TransformRotate ----
 
-namespace {
-
-// Whether the drawing's rotation angle may turn the selection: false after
-// the refusal (no finite number: the warning sound; zero: message 9384),
-// with the focus in the angle field.
-bool UsableAngle(KtDwg& dwg, double& angle)
+bool KtCmd_Transform::UsableAngle(double& angle, bool restart)
 {
-    angle = double(dwg.TranRotateZ());
-    if (!std::isfinite(angle)) {
-        CAD_MsgDispatchText(CADMSG_BEEP, "");
-        KtCmd_Transform::FocusControl(KtCtl_XfmAngleZ::kId);
-        return false;
-    }
-    if (KtGe::IsZero(angle, kTolerance)) {
+    angle = m_dwg ? double(m_dwg->TranRotateZ()) : 0.0;
+    const bool finite = std::isfinite(angle);
+    if (finite && !KtGe::IsZero(angle, kTolerance))
+        return true;
+    // The command starts again before the message shows, so that its first
+    // prompt does not cover the message at once.
+    if (restart)
+        Start();
+    if (!finite)
+        Beep();
+    else
         CAD_MsgDispatch(kRefusalFlags, static_cast<int>(kIdsNonZeroRotationAngleRequired));
-        KtCmd_Transform::FocusControl(KtCtl_XfmAngleZ::kId);
-        return false;
-    }
-    return true;
+    FocusControl(KtCtl_XfmAngleZ::kId);
+    return false;
 }
-
-} // namespace
 
 void KtCmd_TransformRotate::Start()
 {
@@ -488,10 +485,8 @@ void KtCmd_TransformRotate::LBDown(KtEvent* event)
     if (!event || !m_dwg)
         return;
     double angle = 0;
-    if (!UsableAngle(*m_dwg, angle)) {
-        Start();
+    if (!UsableAngle(angle, true))
         return;
-    }
     if (!SnapXYZ(event, kSnapClickSave, 0))
         return;
     UnrubberbandGrips(m_dwg);
@@ -524,7 +519,7 @@ void KtCmd_TransformRotate3D::LBDown(KtEvent* event)
     }
     double angle = 0;
     // The first point stays: the second is asked for again.
-    if (!UsableAngle(*m_dwg, angle))
+    if (!UsableAngle(angle, false))
         return;
     SaveXYZ(event, 1, nullptr);
     UnrubberbandGrips(m_dwg);

@@ -77,6 +77,10 @@ protected:
     // Draws the rubber band of kind with the matrix (kind 14) in view.
     void ShowMatrix(KtView* view, const KtGeMatrix3d& matrix, int fallbackKind, uint32_t fallbackFlags);
     static void Beep();
+    // The drawing's rotation angle into angle; false after its refusal (no
+    // finite number: the warning sound; zero: message 9384) with the focus
+    // in the angle field, the command started again first with restart.
+    bool UsableAngle(double& angle, bool restart);
     KtGePoint3d Saved(unsigned index) const { return GetSave(index).world; }
 };
 

@@ -519,6 +519,8 @@ TEST_F(KtTransformTest, ScaleOfOnlyOnesShowsItsMessageAndFocusesTheFactors)
         Press(*cmd, 20, 10);
         EXPECT_TRUE(cmd->calls.empty());
         EXPECT_TRUE(StatusShows(kScaleRefusal));
+        ASSERT_FALSE(Ui().status.empty());
+        EXPECT_EQ(Ui().status.back(), kScaleRefusal) << "the prompt does not cover the message";
         EXPECT_EQ(bar.focused, std::vector<int>{2442});
         EXPECT_GT(edit->focus, 0);
         EXPECT_GT(edit->selections, 0) << "the factors' text is selected";
@@ -577,6 +579,8 @@ TEST_F(KtTransformTest, RotationOfZeroShowsItsMessageAndFocusesTheAngle)
         Press(*cmd, 0, 10);
         EXPECT_TRUE(cmd->calls.empty());
         EXPECT_TRUE(StatusShows(kAngleRefusal));
+        ASSERT_FALSE(Ui().status.empty());
+        EXPECT_EQ(Ui().status.back(), kAngleRefusal) << "the prompt does not cover the message";
         EXPECT_EQ(bar.focused, std::vector<int>{2438});
         EXPECT_GT(edit->selections, 0);
         cmd->End(0, 0);
