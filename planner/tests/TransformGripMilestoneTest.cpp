@@ -284,10 +284,11 @@ TEST_F(VozuruzTransformMilestone, TransformsByClicksAndTypedValuesAreOneUndoStep
     Box angle = LastField("rotate");
     ASSERT_GT(angle.width, 0);
     ASSERT_NO_FATAL_FAILURE(TypeInto(angle, "0"));
-    // The pointer rests where no tip of an entity comes up: a tip that goes
-    // shows the prompt again.
-    ASSERT_TRUE(ClickAt(left + 2 * g, bottom + 2 * g) && input.MoveTo(main, Screen({ left + 30 * g, bottom + 30 * g }).x,
-        Screen({ left + 30 * g, bottom + 30 * g }).y) && input.Sync(main)) << input.Error();
+    // The field's tip goes before the click: a tip that goes shows the
+    // command's prompt again over the message.
+    const Pixel empty = Screen({ left + 30 * g, bottom + 30 * g });
+    ASSERT_TRUE(input.MoveTo(main, empty.x, empty.y) && input.Sync(main) && StandsStill(main)) << input.Error();
+    ASSERT_TRUE(ClickAt(left + 2 * g, bottom + 2 * g)) << input.Error();
     EXPECT_TRUE(StatusReads("Non-Zero Rotation Angle required")) << "no message 9384";
     EXPECT_TRUE(input.WaitFor([&] { return ShowsFocusRing(input.Capture(main), angle); }, 20000))
         << "the angle field does not have the focus";
