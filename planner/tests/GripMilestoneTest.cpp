@@ -211,7 +211,10 @@ TEST_F(VozuruzGripMilestone, ARotationGripTurnsByTheSnappedStepAndACtrlCornerDra
     const double step = std::fabs(drawn.step);
     const double turn = std::isfinite(step) && step > 0 ? std::floor(raw / step + 0.5) * step : raw;
     ASSERT_GT(turn, 0) << "the drawing's step turns the direction back to the grip's";
-    ASSERT_TRUE(DragGrip(Screen(turnGrip), Screen(release), false)) << input.Error();
+    // Its arrow stands 8 pixels above the grip's point, along the axis the
+    // turn starts towards.
+    const Pixel arrow{ Screen(turnGrip).x, Screen(turnGrip).y - 8 };
+    ASSERT_TRUE(DragGrip(arrow, Screen(release), false)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "grips-rotated.png")) << input.Error();
     const Corners turned = Map(original, [&](Point p) {
         const double dx = p.x - centre.x, dy = p.y - centre.y;
@@ -220,7 +223,9 @@ TEST_F(VozuruzGripMilestone, ARotationGripTurnsByTheSnappedStepAndACtrlCornerDra
     const Shapes rotated = SavedWhen(saved, [&](const Shapes& s) { return s.areas.size() == 1 && Same(s.areas[0], turned, 1e-9); });
     ASSERT_EQ(rotated.areas.size(), 1u);
     EXPECT_TRUE(Same(rotated.areas[0], turned, 1e-9)) << "the area is not turned by " << turn * 180 / std::numbers::pi
-                                                      << " degrees about its centre";
+                                                      << " degrees about its centre; its first corner lies at "
+                                                      << rotated.areas[0][0].x << ", " << rotated.areas[0][0].y
+                                                      << " for " << turned[0].x << ", " << turned[0].y;
     EXPECT_EQ(rotated.lines, drawn.lines) << "the line that was not selected moved";
 
     // One Ctrl+Z: the exact corners again.
