@@ -32,6 +32,7 @@
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Buf.h"
 #include "resources/kt2/Kt2CommandIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
@@ -57,6 +58,24 @@ public:
         return {activeView};
     }
     KtCmd* ActiveCommand() override { return activeCommand; }
+    // With start set, command 106 is made and started as the stack would.
+    long CommandSend(int id, int code, long value, unsigned param) override
+    {
+        KtEditDrawingHost::CommandSend(id, code, value, param);
+        if (!start || id != kCmdGrip)
+            return 0;
+        started106 = std::make_unique<TestGrip>();
+        started106->SetCommandID(kCmdGrip);
+        started106->SetView(activeView);
+        started106->SetDwg(dwg);
+        if (!started106->Init(0, value))
+            return 0;
+        started106->Start();
+        activeCommand = started106.get();
+        return 1;
+    }
+    bool start = false;
+    std::unique_ptr<TestGrip> started106;
     void StartViewTimer(KtView*, unsigned id, int ms) override { started.push_back({id, ms}); }
     void KillViewTimer(KtView*, unsigned id) override { killed.push_back(id); }
     bool IsAtViewEdge(KtView*, int, int) override { return atEdge; }
@@ -335,6 +354,25 @@ TEST_F(KtGripTest, APressOnAGripOtherThanTheAboutGripStartsTheGripCommand)
     down.SetFlags(kEvtMouse);
     direct->SendLBDown(&down);
     EXPECT_EQ(gripHost.sent, std::vector<int>{kCmdGrip});
+
+    // Started, the grip command has the handle and the press.
+    gripHost.start = true;
+    direct->SendLBDown(&down);
+    ASSERT_NE(gripHost.started106, nullptr);
+    EXPECT_EQ(gripHost.started106->Handle().id(), corner.id());
+    EXPECT_EQ(gripHost.started106->NumPointsEntered(), 1u) << "the fresh button-down reached it";
+    EXPECT_EQ(gripHost.started106->GetSave(0).world, KtGePoint3d(30, 20, 0));
+    EXPECT_EQ(gripHost.started106->GetPrompt(), unsigned(kIdsScaleSelectedEntitiesCTRLCopySHIFT));
+    // Ctrl pressed and let go during the drag switches to the copy's
+    // prompt and back.
+    KtEvent ctrl(view.get(), kEvtKey);
+    ctrl.SetKey(0x11, 1, 0, 0);
+    EXPECT_EQ(gripHost.started106->KeyDown(&ctrl), 1);
+    EXPECT_EQ(gripHost.started106->GetPrompt(), unsigned(kIdsCopyScaleSelectedEntitiesSHIFT));
+    EXPECT_EQ(gripHost.started106->KeyUp(&ctrl), 1);
+    EXPECT_EQ(gripHost.started106->GetPrompt(), unsigned(kIdsScaleSelectedEntitiesCTRLCopySHIFT));
+    gripHost.activeCommand = nullptr;
+    gripHost.started106.reset();
 }
 
 TEST_F(KtGripTest, ARotationGripTurnsByTheSnappedDirectionInOneUndoStep)
