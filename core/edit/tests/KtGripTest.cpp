@@ -555,6 +555,36 @@ TEST_F(KtGripTest, ADrawingClosedDuringTheDragEndsItWithNoChange)
     EXPECT_EQ(dwg->UndoIsValid(), 0);
 }
 
+TEST_F(KtGripTest, AnUndoDuringTheDragLeavesTheReleaseAWholeStepOrNone)
+{
+    DrawBox();
+    // A first step to undo: the box scaled by its right edge.
+    Drag(Handle([](const KtGrip& g) { return g.isEdge() && Near(g.point(), 30, 15); }), 40, 15);
+    ExpectEnds(Lines(), {{10, 10, 40, 10}, {10, 20, 40, 20}});
+    gripHost.activeCommand = nullptr;
+    KtDwgGrips(dwg.get())->UpdateExtent();
+    KtDwgGrips(dwg.get())->UpdateSet(view.get(), 1, 0);
+    auto cmd = Press(Corner(40, 20, 10, 10));
+    KtEvent drag = At(70, 22, kEvtKeyLeft);
+    cmd->SendLBDrag(&drag);
+    ASSERT_EQ(dwg->Undo(), 1);
+    ExpectEnds(Lines(), {{10, 10, 30, 10}, {10, 20, 30, 20}});
+    KtEvent up = At(70, 22);
+    cmd->SendLBUp(&up);
+    EXPECT_EQ(cmd->ends, 1);
+    const Ends after = Lines();
+    // Whatever the release found selected, each line is whole: its ends are
+    // numbers and the drawing holds two lines.
+    ASSERT_EQ(after.size(), 2u);
+    for (const auto& l : after)
+        for (double v : l)
+            EXPECT_TRUE(std::isfinite(v));
+    if (dwg->UndoIsValid()) {
+        ASSERT_EQ(dwg->Undo(), 1);
+        ExpectEnds(Lines(), {{10, 10, 30, 10}, {10, 20, 30, 20}});
+    }
+}
+
 TEST_F(KtGripTest, AGripDraggedFarOffTheViewScalesByWhereItIsReleased)
 {
     DrawBox();
