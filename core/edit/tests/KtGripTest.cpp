@@ -29,6 +29,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtSet.h"
 #include "core/render/KtView.h"
+#include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Buf.h"
 #include "resources/kt2/Kt2CommandIds.h"
@@ -103,9 +104,12 @@ protected:
         KtIni::SetIndex(kAutoScrollDelay, 500);
         SetStep(15 * kDeg);
         dwg->UndoClear();
+        // The move text's numbers are in the units of the active drawing.
+        KtTblDrawing::SetActive(dwg.get());
     }
     void TearDown() override
     {
+        KtTblDrawing::SetActive(nullptr);
         KtSetCmdHost(m_hostBefore);
         KtEditDrawingTest::TearDown();
         CAD_BufTerm();
@@ -218,8 +222,25 @@ protected:
         return out;
     }
 
+    // The edit bar, its message control's texts kept.
+    class MessageBar : public KtEditControlsBar {
+    public:
+        MessageBar() : KtEditControlsBar(KtSizeControlObject) {}
+        bool AddMessage(int id, unsigned, bool) override
+        {
+            calls.push_back("message " + std::to_string(id));
+            return true;
+        }
+        void SetMessageText(int id, const std::string& text) override
+        {
+            if (id == 2374)
+                messages.push_back(text);
+        }
+        std::vector<std::string> messages;
+    };
+
     GripHost gripHost;
-    KtEditControlsBar bar{KtSizeControlObject};
+    MessageBar bar;
 
 private:
     KtCmdHost* m_hostBefore = nullptr;
@@ -484,14 +505,44 @@ TEST_F(KtGripTest, AnEdgeGripScalesAlongItsAxisAndRefusesToFlattenTheSelection)
     EXPECT_EQ(Lines(), (Ends{{10, 10, 30, 10}, {10, 20, 30, 20}})) << "the selection is not flattened";
 }
 
+TEST_F(KtGripTest, TheDragShowsTheTurnOrTheFactorsInTheBarsMessageControl)
+{
+    DrawBox();
+    bar.calls.clear();
+    auto rotation = Press(Handle([](const KtGrip& g) { return g.id() == KtGrip::kIdRotateZ; }));
+    EXPECT_EQ(bar.calls, (std::vector<std::string>{"begin 106", "message 2374", "end"}));
+    KtEvent turn = At(20 + 30 * std::cos(100 * kDeg), 15 + 30 * std::sin(100 * kDeg), kEvtKeyLeft);
+    rotation->SendLBDrag(&turn);
+    ASSERT_FALSE(bar.messages.empty());
+    EXPECT_EQ(bar.messages.back().rfind("Rotation Angle: ", 0), 0u) << bar.messages.back();
+    // 100 degrees snap to 105: the turn from the grip's 0 is 105 degrees.
+    EXPECT_NEAR(rotation->Angle() / kDeg, 105, 1e-9);
+    EXPECT_NE(bar.messages.back().find("105"), std::string::npos) << bar.messages.back();
+    rotation.reset();
+    gripHost.activeCommand = nullptr;
+
+    bar.messages.clear();
+    auto corner = Press(Corner(30, 20, 10, 10));
+    KtEvent scale = At(50, 40, kEvtKeyLeft | kEvtKeyShift);
+    corner->SendLBDrag(&scale);
+    ASSERT_FALSE(bar.messages.empty());
+    // Each axis by itself with Shift: x 2, y 3.
+    EXPECT_EQ(bar.messages.back(), "Scale X  2 Scale Y  3") << bar.messages.back();
+    corner.reset();
+    gripHost.activeCommand = nullptr;
+}
+
 TEST_F(KtGripTest, TheMoveTextFitsItsBuffer)
 {
     char full[512] = {};
     const size_t n = CAD_FmtMoveStatus(KtGePoint3d(0, 0, 0), KtGePoint3d(3, 4, 0), full, sizeof full);
     ASSERT_GT(n, 10u);
     EXPECT_EQ(std::strlen(full), n);
-    EXPECT_EQ(std::string(full).rfind("From (", 0), 0u) << full;
-    EXPECT_NE(std::string(full).find("; Distance "), std::string::npos) << full;
+    // Both points, the distance, the differences and the direction (atan2(4, 3)).
+    EXPECT_STREQ(full, "From (0\", 0\") to (3\", 4\"); Distance 5\" (3\", 4\"); Angle 53.130102354156\u00b0");
+    char back[512] = {};
+    CAD_FmtMoveStatus(KtGePoint3d(3, 4, 0), KtGePoint3d(0, 0, 0), back, sizeof back);
+    EXPECT_NE(std::string(back).find("Distance 5\" (-3\", -4\"); Angle 233.13010235416"), std::string::npos) << back;
     for (size_t size : {size_t(1), size_t(7), size_t(20)}) {
         std::vector<char> buffer(size + 8, '#');
         const size_t written = CAD_FmtMoveStatus(KtGePoint3d(0, 0, 0), KtGePoint3d(3, 4, 0), buffer.data(), size);
