@@ -6,8 +6,10 @@
 // gives back the exact corners. Its top-right corner grip dragged with Ctrl
 // held to a point off the diagonal leaves a copy scaled by one factor in
 // both axes about the opposite corner and the area as it was; one Ctrl+Z
-// takes the copy back. Each step is read from the saved drawing by the
-// native reader and compared with corners worked out here.
+// takes the copy back. Held at the view's edge, a corner drag zooms the
+// view out, and Escape ends it with nothing changed. Each step is read from
+// the saved drawing by the native reader and compared with corners worked
+// out here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -260,6 +262,45 @@ TEST_F(VozuruzGripMilestone, ARotationGripTurnsByTheSnappedStepAndACtrlCornerDra
     ASSERT_EQ(uncopied.areas.size(), 1u) << "one Ctrl+Z does not take the copy back";
     EXPECT_TRUE(Same(uncopied.areas[0], original, 0));
     EXPECT_TRUE(input.KeepScreenshot(main, "grips-copy-undone.png")) << input.Error();
+
+    // The corner grip held at the view's right edge: the view zooms out a
+    // step each AutoScrollDelay, and the sheet's white shrinks. Escape ends
+    // the drag with the area as it was.
+    ASSERT_TRUE(Keys({ "Escape" }) && Click(Screen({ left + 3 * u, bottom })) && Away()) << input.Error();
+    ASSERT_TRUE(HandleShowsNear(Screen(b))) << "the area's grips do not show for the edge";
+    // The pane's right edge: the desk right of the sheet and its shadow,
+    // as far as it reaches along the grip's row (the scroll bar follows).
+    const Pixel corner = Screen(b);
+    int edge = sheet.inside.x + sheet.inside.width + 20;
+    {
+        const PfImage shot = input.Capture(main);
+        ASSERT_LT(edge, shot.Width()) << "no desk right of the sheet";
+        const PfRgba desk = shot.Pixel(edge, corner.y);
+        while (edge + 1 < shot.Width() && shot.Pixel(edge + 1, corner.y) == desk)
+            ++edge;
+        edge -= 2;
+    }
+    const Box pane{ sheet.inside.x - 40, sheet.inside.y - 40, edge - sheet.inside.x + 40, sheet.inside.height + 80 };
+    const auto paperWidth = [&] { return PixelBounds(input.Capture(main), pane, IsWhite).width; };
+    const int before = paperWidth();
+    ASSERT_TRUE(input.MoveTo(main, corner.x, corner.y) && input.Sync(main) && input.Press(1) && input.Sync(main)) << input.Error();
+    for (int x = corner.x + 10; x < edge; x += 40)
+        ASSERT_TRUE(input.MoveTo(main, x, corner.y) && input.Sync(main)) << input.Error();
+    // A hand held at the edge is never quite still: a pixel along it and back.
+    int shift = 0, width = before;
+    const bool zoomed = input.WaitFor([&] {
+        shift = 1 - shift;
+        if (!(input.MoveTo(main, edge - shift, corner.y) && input.Sync(main)))
+            return false;
+        width = paperWidth();
+        return width > 0 && width < before * 9 / 10;
+    }, 30000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "grips-edge-zoomed.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" }) && input.Release(1) && input.Sync(main) && Away() && StandsStill(main)) << input.Error();
+    EXPECT_TRUE(zoomed) << "the sheet stays " << before << " pixels wide (" << width << " now) while the grip is held at the edge";
+    const Shapes still = SavedWhen(saved, [&](const Shapes& s) { return s.areas.size() == 1; });
+    ASSERT_EQ(still.areas.size(), 1u);
+    EXPECT_TRUE(Same(still.areas[0], original, 0)) << "Escape during the drag changed the area";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
