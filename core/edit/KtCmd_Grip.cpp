@@ -19,7 +19,6 @@
 #include "core/entities/KtSet.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtView.h"
-#include "core/render/KtViewHosts.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Fmt.h"
