@@ -150,6 +150,9 @@ public:
     // The views' running auto-scroll timer stops and auto-scroll is armed
     // again.
     virtual void KillAutoScroll() {}
+    // The point (x, y) of view's client area lies within a scroll bar's
+    // width of the window's edge. Never without a window layer.
+    virtual bool IsAtViewEdge(KtView* /*view*/, int /*x*/, int /*y*/) { return false; }
     // A newer mouse move, or timer tick, is already waiting.
     virtual bool IsMouseMoveQueued() { return false; }
     virtual bool IsTimerQueued() { return false; }

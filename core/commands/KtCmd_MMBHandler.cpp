@@ -7,6 +7,7 @@
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtGrips.h"
 #include "core/document/KtDwg.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -115,8 +116,10 @@ int KtCmd_MMBHandler::Init(unsigned wParam, long lParam)
     // Looking around is not panning as well.
     m_pan = !m_autoPan && !m_orbit && !m_look && !shift;
     m_linePan = !three && shift && !ctrl;
-    // The grips are not built yet: none are active.
-    m_gripsHidden = -1;
+    // The grips are hidden at the first drag and shown again at the end;
+    // inactive grips are left alone.
+    const KtGrips* grips = GetDwg() ? KtDwgGrips(GetDwg()) : nullptr;
+    m_gripsHidden = grips && grips->IsActive() ? 0 : -1;
     if ((m_orbit || m_look) && (m_navView->Flags() & kViewCameraLocked))
         return 0;
     // The interrupted command keeps its spots and cursor.
@@ -197,6 +200,13 @@ void KtCmd_MMBHandler::MBDrag(KtEvent* event)
     KtCmdHost& host = KtGetCmdHost();
     KtView* view = m_navView;
     const CPoint mouse = event->GetMousePoint();
+    if (m_gripsHidden == 0) {
+        if (KtGrips* grips = GetDwg() ? KtDwgGrips(GetDwg()) : nullptr) {
+            grips->Unrubberband();
+            grips->SetEnabled(0);
+        }
+        m_gripsHidden = 1;
+    }
     if (m_autoPan) {
         Cursor(AutoPanCursor(m_press.x, m_press.y, mouse.x, mouse.y));
         // Moved off the press: the release ends a drift, not a click.
@@ -261,6 +271,8 @@ void KtCmd_MMBHandler::MBDrag(KtEvent* event)
         const KtGePoint3d& press = m_saves[0].world;
         if (world.distanceTo(press) <= kSamePoint)
             return;
+        if (KtGrips* grips = GetDwg() ? KtDwgGrips(GetDwg()) : nullptr)
+            grips->SetActive(true);
         ShiftBox(press.x - world.x, press.y - world.y, false);
         return;
     }
@@ -350,6 +362,8 @@ void KtCmd_MMBHandler::MBUp(KtEvent* event)
             view->New(2);
             view->InvalidateView(nullptr, false, false);
         } else {
+            if (KtGrips* grips = GetDwg() ? KtDwgGrips(GetDwg()) : nullptr)
+                grips->SetActive(true);
             ShiftBox(a.x - b.x, a.y - b.y, true);
         }
     }
@@ -378,6 +392,17 @@ void KtCmd_MMBHandler::End(unsigned wParam, long lParam)
         SetSnapFlags(flags);
         if (KtDwg* dwg = GetDwg())
             dwg->SetSnapMode(int(flags));
+    }
+    if (m_gripsHidden == 1) {
+        // The drawing may have gone meanwhile: its grips are looked up
+        // only through a drawing the views still show.
+        KtDwg* dwg = GetDwg();
+        if (dwg && (host.DrawingOf(view) == dwg || !host.DrawingViews(dwg).empty()))
+            if (KtGrips* grips = KtDwgGrips(dwg)) {
+                grips->SetEnabled(1);
+                grips->Update(1, 0);
+            }
+        m_gripsHidden = 0;
     }
     delete m_viewCopy;
     m_viewCopy = nullptr;

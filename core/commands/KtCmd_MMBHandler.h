@@ -36,6 +36,9 @@ public:
     int IsLinePan() const { return m_linePan; }
     int IsCaptured() const { return m_captured; }
     int CursorId() const { return m_cursor; }
+    // 0: grips shown, hidden at the first drag; 1: hidden by this command;
+    // -1: the drawing's grips are not active.
+    int GripsHidden() const { return m_gripsHidden; }
 
     // The cursor of the drift for the mouse at (x, y) seen from the press
     // at (x0, y0), client pixels with y downwards: 40 at the press, else one

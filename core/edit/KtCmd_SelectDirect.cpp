@@ -22,6 +22,7 @@
 #include "core/edit/CAD_RepeatTransform.h"
 #include "core/edit/CAD_Select.h"
 #include "core/edit/CAD_Tran.h"
+#include "core/edit/KtCmd_Grip.h"
 #include "core/edit/KtCmd_SelectMove.h"
 #include "core/edit/KtCtl_Size.h"
 #include "core/entities/KtAutoSelect.h"
@@ -374,9 +375,14 @@ void KtCmd_SelectDirect::Press(KtEvent* event, bool right)
     KtGrip* hit = grips && grips->IsEnabled() ? grips->HitTest(view, device) : nullptr;
     const bool about = hit && hit == grips->GetAboutHandle();
     if (hit && !about) {
-        // Dragging one grip is the grip command's work, which this program
-        // does not have yet.
-        Restart();
+        // One grip dragged: the grip command takes it (a copy of the handle)
+        // and the press, as a fresh button-down of the view.
+        const KtGrip handle = *hit;
+        KtEvent down(view, kEvtMouse);
+        down.SetMouse(device.x, device.y, event->GetMouseFlags());
+        host.CommandSend(kCmdGrip, kSendCode, reinterpret_cast<long>(&handle), 0);
+        if (KtCmd* grip = host.ActiveCommand(); grip && grip != this && grip->GetCommandID() == kCmdGrip)
+            grip->SendLBDown(&down);
         return;
     }
     m_pressX = device.x;
@@ -664,6 +670,39 @@ int KtCmd_SelectDirect::Character(KtEvent* event)
     return KtCmd::Character(event);
 }
 
+int KtCmd_SelectDirect::Nudge(KtEvent* event, unsigned key)
+{
+    KtGrips* grips = KtDwgGrips(m_dwg);
+    KtGrip* about = grips ? grips->GetAboutHandle() : nullptr;
+    if (!about || !grips->IsActive() || !grips->IsEnabled() || SelectedCount(m_dwg) == 0)
+        return 0;
+    double lines[2] = {0, 0}, snap[2] = {0, 0};
+    if (!Variable(m_dwg, "GridLines", lines, 2) || !Variable(m_dwg, "GridSnap", snap, 2)) {
+        WarningSound();
+        return 1;
+    }
+    // Page Up and Down step by the grid's lines up and down, End and Home
+    // right and left; the arrows by the grid's snap.
+    AcGeVector3d step;
+    switch (key) {
+    case kVkPageUp: step = AcGeVector3d(0, lines[1], 0); break;
+    case kVkPageUp + 1: step = AcGeVector3d(0, -lines[1], 0); break;
+    case kVkPageUp + 2: step = AcGeVector3d(lines[0], 0, 0); break;
+    case kVkPageUp + 3: step = AcGeVector3d(-lines[0], 0, 0); break;
+    case kVkPageUp + 4: step = AcGeVector3d(-snap[0], 0, 0); break;
+    case kVkPageUp + 5: step = AcGeVector3d(0, snap[1], 0); break;
+    case kVkPageUp + 6: step = AcGeVector3d(snap[0], 0, 0); break;
+    default: step = AcGeVector3d(0, -snap[1], 0); break;
+    }
+    grips->Unrubberband();
+    const KtGrip handle = *about;
+    KtCmdHost& host = KtGetCmdHost();
+    host.CommandSend(kCmdGrip, kSendCode, reinterpret_cast<long>(&handle), 0);
+    if (auto* grip = dynamic_cast<KtCmd_Grip*>(host.ActiveCommand()))
+        grip->Nudge(step, event);
+    return 1;
+}
+
 bool KtCmd_SelectDirect::Turn(double angle)
 {
     KtGrips* grips = KtDwgGrips(m_dwg);
@@ -692,11 +731,8 @@ int KtCmd_SelectDirect::KeyUp(KtEvent* event)
     const bool ctrl = host.IsCtrlDown();
     const bool shift = host.IsShiftDown();
     const bool alt = (event->GetKeyFlags() & kKeyFlagAlt) != 0 || host.IsAltDown();
-    if (key >= kVkPageUp && key <= kVkDown && shift) {
-        // Nudging the selection is the grip command's release, which this
-        // program does not have yet: the key is not handled.
-        return 0;
-    }
+    if (key >= kVkPageUp && key <= kVkDown && shift)
+        return Nudge(event, key);
     if (((key == kVkAdd || key == kVkSubtract) && !ctrl) || (key == kVkF5 && !ctrl && !alt)) {
         if (SelectedCount(m_dwg) == 0) {
             WarningSound();

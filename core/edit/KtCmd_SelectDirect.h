@@ -6,12 +6,12 @@
 // numeric keypad's + and - turn it, Esc lets it go, and the right button
 // offers the selection's context menu. A press on the about grip or on a
 // face of the grip cube drags the selection (command 105), and the about
-// grip's menu moves the about point (command 87).
+// grip's menu moves the about point (command 87). A press on any other grip
+// hands the drag to the grip command (106), and Shift with the navigation
+// keys nudges the selection through it.
 //
-// Not here yet: dragging one grip (the grip command) and with it Shift and
-// the arrow keys, the marquee's statement forms (the Ctrl box sets the
-// drawing's marquee itself) and the selection's coordinate-system control; a
-// press on a grip other than the about grip leaves the selection as it is.
+// Not here yet: the marquee's statement forms (the Ctrl box sets the
+// drawing's marquee itself) and the selection's coordinate-system control.
 #include "core/commands/KtCmd.h"
 
 class KtCmd_SelectDirect : public KtCmd {
@@ -45,6 +45,9 @@ protected:
     bool AnyExplodable();
     // Turns the selection about the about point by angle (radians).
     bool Turn(double angle);
+    // Shift with a navigation key: the grip command moves the selection by
+    // a step of the grid (the key not handled without active grips).
+    int Nudge(KtEvent* event, unsigned key);
     bool m_marqueeDrag = false;
     bool m_rightPress = false;
 };

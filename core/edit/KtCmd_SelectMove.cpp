@@ -14,6 +14,7 @@
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Draw.h"
 #include "core/edit/CAD_Tran.h"
+#include "core/edit/KtCmd_Grip.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
@@ -26,7 +27,6 @@
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtFilterObject.h"
 #include "core/util/CAD_Msg.h"
-#include "core/util/CAD_Fmt.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfArchive.h"
 #include "platform/PfFile.h"
@@ -78,11 +78,6 @@ constexpr std::uint32_t kTransferLoadFlags = 7;
 constexpr int kNativeDrawingFilter = 1;
 // The kind of an embedded object.
 constexpr int kKindOleObject = 15;
-// The number types of the drag label: a length along an axis, a distance
-// and an angle.
-constexpr uint32_t kLabelLength = 0x20103;
-constexpr uint32_t kLabelDistance = 0x4020103;
-constexpr uint32_t kLabelAngle = 0x30103;
 
 void WarningSound() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
 
@@ -275,21 +270,8 @@ void KtCmd_SelectMove::ShowLabel()
     KtControlBarFace* bar = KtEditBarFace();
     if (!bar)
         return;
-    const KtGePoint3d& from = GetSave(0).world;
-    const AcGeVector3d delta = m_drop - from;
-    const auto number = [](uint32_t type, double value) {
-        char text[64] = {};
-        CAD_FmtNumber(type, 0, value, text, sizeof text);
-        return std::string(text);
-    };
-    const auto point = [&](const KtGePoint3d& p) { return number(kLabelLength, p.x) + ", " + number(kLabelLength, p.y); };
-    const std::string fromText = point(from), toText = point(m_drop);
-    const std::string distance = number(kLabelDistance, delta.length());
-    const std::string planar = number(kLabelDistance, std::hypot(delta.x, delta.y));
-    const std::string angle = number(kLabelAngle, std::atan2(delta.y, delta.x));
     char text[512] = {};
-    CAD_MsgFormat(text, sizeof text, nullptr, kIdsFromToDistanceAngle, fromText.c_str(), toText.c_str(),
-        distance.c_str(), planar.c_str(), angle.c_str());
+    CAD_FmtMoveStatus(GetSave(0).world, m_drop, text, sizeof text);
     bar->SetMessageText(kCtlMessage, text);
 }
 

@@ -247,6 +247,16 @@ int KtViewsCmdHost::AutoScroll(KtView* view, int x, int y) { return KtViewAutoSc
 
 void KtViewsCmdHost::KillAutoScroll() { KtViewAutoScrollKill(); }
 
+bool KtViewsCmdHost::IsAtViewEdge(KtView* view, int x, int y)
+{
+    KtViewWindow* window = view ? view->ViewWindow() : nullptr;
+    CRect rect;
+    if (!window || !window->GetWindowRect(rect))
+        return false;
+    const CPoint screen = window->ClientToScreen(CPoint(x, y));
+    return CAD_AutoScrollTest(view, &rect, screen.x, screen.y) != 0;
+}
+
 // Never the keyboard's own state: not every display server lets a program
 // read it.
 bool KtViewsCmdHost::IsAltDown() { return KtViewsLastInput().alt; }

@@ -58,6 +58,8 @@ public:
     // The panes' own auto-scroll timer (CAD_AutoScrollTest, CAD_AutoScroll).
     int AutoScroll(KtView* view, int x, int y) override;
     void KillAutoScroll() override;
+    // The edge zone of the panes' auto-scroll (CAD_AutoScrollTest).
+    bool IsAtViewEdge(KtView* view, int x, int y) override;
     bool IsAltDown() override;
     KtView* ViewUnderCursor() override;
     void ScreenSize(int& width, int& height) override;

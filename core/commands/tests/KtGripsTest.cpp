@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/commands/KtCmdStack.h"
+#include "core/commands/KtCmd_MMBHandler.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/commands/tests/KtCmdDrawingTest.h"
@@ -527,6 +529,72 @@ TEST_F(KtGripsTest, TheCommandShowsTheHandlesCursorUnlessHelpIsAsked)
     host.help = false;
     grips->SetCursor((*grips)[8], &plan, &command);
     EXPECT_EQ(command.GetCursorId(), kGripCursorRotate);
+    KtSetCmdHost(before);
+}
+
+} // namespace
+
+namespace {
+
+// The middle button over a drawing with grips: the navigation's host knows
+// the drawing of the plan view.
+class NavigationHost : public KtCmdHost {
+public:
+    KtView* ActiveView() override { return view; }
+    KtDwg* DrawingOf(KtView* v) override { return v == view ? drawing : nullptr; }
+    std::vector<KtView*> DrawingViews(KtDwg* d) override { return d == drawing ? std::vector<KtView*>{view} : std::vector<KtView*>{}; }
+    KtView* view = nullptr;
+    KtDwg* drawing = nullptr;
+};
+
+TEST_F(KtGripsTest, AMiddleButtonPanHidesActiveGripsAndShowsThemAgainAfterwards)
+{
+    NavigationHost host;
+    host.view = &plan;
+    host.drawing = dwg.get();
+    KtCmdHost* before = KtSetCmdHost(&host);
+    Select({Line(0, 0, 8, 0), Line(0, 4, 8, 4)});
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_TRUE(grips->IsActive() && grips->IsEnabled());
+    KtCmdStack stack;
+    auto* base = new KtCmd;
+    ASSERT_TRUE(stack.Create(1, 1, base, 1, 0, 0));
+    base->SetView(&plan);
+    base->SetDwg(dwg.get());
+    const auto event = [&](int x, int y) {
+        KtEvent e(&plan, 0);
+        e.SetMouse(x, y, 0);
+        return e;
+    };
+    KtEvent down = event(100, 100);
+    base->SendMBDown(&down);
+    auto* navigation = dynamic_cast<KtCmd_MMBHandler*>(stack.GetActiveCommand());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->GripsHidden(), 0);
+    EXPECT_TRUE(grips->IsEnabled()) << "a press alone leaves them";
+    KtEvent drag = event(130, 110);
+    navigation->SendMBDrag(&drag);
+    EXPECT_EQ(navigation->GripsHidden(), 1);
+    EXPECT_FALSE(grips->IsEnabled()) << "hidden while the view moves";
+    KtEvent up = event(130, 110);
+    navigation->SendMBUp(&up);
+    EXPECT_EQ(stack.GetActiveCommand(), base);
+    EXPECT_TRUE(grips->IsEnabled() && grips->IsActive()) << "shown again when the pan ends";
+    EXPECT_EQ(grips->GetHandleCount() > 0, true);
+
+    // Grips that are not active are left alone.
+    grips->SetActive(false);
+    grips->SetEnabled(0);
+    KtEvent down2 = event(100, 100);
+    base->SendMBDown(&down2);
+    navigation = dynamic_cast<KtCmd_MMBHandler*>(stack.GetActiveCommand());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->GripsHidden(), -1);
+    KtEvent drag2 = event(90, 95);
+    navigation->SendMBDrag(&drag2);
+    KtEvent up2 = event(90, 95);
+    navigation->SendMBUp(&up2);
+    EXPECT_FALSE(grips->IsEnabled()) << "inactive grips are not shown by the pan";
     KtSetCmdHost(before);
 }
 

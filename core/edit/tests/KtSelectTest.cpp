@@ -947,7 +947,7 @@ TEST_F(KtSelectTest, DeleteRemovesExactlyTheSelectionInOneStepThoughAnotherEntit
     KtSetCmdHost(before);
 }
 
-TEST_F(KtSelectTest, ShiftArrowsAreNotHandledWithoutTheGripCommand)
+TEST_F(KtSelectTest, ShiftArrowsAreNotHandledWithoutActiveGrips)
 {
     KtDbLine* a = Line(10, 50, 30, 50);
     auto cmd = Direct();
