@@ -138,7 +138,8 @@ int CAD_Arc2PointsCenter(KtView* view, const KtGePoint3d& p1, const KtGePoint3d&
         return 0;
     }
     const bool onLine = AcGeLine3d(p1, p2).isOn(p3);
-    const AcGePoint3d c = onLine ? AcGePoint3d((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, (p1.z + p2.z) / 2) : AcGePoint3d(p3);
+    const AcGePoint3d c =
+        onLine ? AcGePoint3d((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, (p1.z + p2.z) / 2) : AcGePoint3d(p3);
     const AcGeVector3d a = p1 - c;
     const AcGeVector3d b = p2 - c;
     AcGeVector3d m(0, 0, 0);
@@ -451,7 +452,8 @@ int AngleArc(KtView* view, KtDwg* dwg, const KtGePoint3d& a, const KtGePoint3d& 
         Say(quiet, kIdsValueCannotBeZero);
         return 0;
     }
-    return flip ? CAD_Arc2PointsAngle(view, b, a, theta, quiet, arc) : CAD_Arc2PointsAngle(view, a, b, theta, quiet, arc);
+    return flip ? CAD_Arc2PointsAngle(view, b, a, theta, quiet, arc)
+                : CAD_Arc2PointsAngle(view, a, b, theta, quiet, arc);
 }
 
 } // namespace

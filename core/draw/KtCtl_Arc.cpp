@@ -88,7 +88,10 @@ const KtCtlClassRegistrar kCircleCentre("KtCtl_CirCenter", &Make<KtCtl_CirCenter
 
 // ---- KtCtl_ArcCenter ----
 
-bool KtCtl_ArcCenter::Init() { return CreateNumber(kEntityStyle, kPointFlags, kFormatPoint, kLabelCentre, 0, 0, 0, false); }
+bool KtCtl_ArcCenter::Init()
+{
+    return CreateNumber(kEntityStyle, kPointFlags, kFormatPoint, kLabelCentre, 0, 0, 0, false);
+}
 
 void KtCtl_ArcCenter::UpdateOnChange()
 {
@@ -112,7 +115,10 @@ void KtCtl_ArcCenter::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 
 // ---- KtCtl_ArcAngleStart ----
 
-bool KtCtl_ArcAngleStart::Init() { return CreateNumber(kEntityStyle, kStartFlags, kFormatAngle, kLabelStart, 0, 0, 0, false); }
+bool KtCtl_ArcAngleStart::Init()
+{
+    return CreateNumber(kEntityStyle, kStartFlags, kFormatAngle, kLabelStart, 0, 0, 0, false);
+}
 
 void KtCtl_ArcAngleStart::UpdateOnChange()
 {
@@ -154,8 +160,8 @@ bool KtCtl_ArcAngleDelta::Init()
 {
     const int command = BarCommand(*this);
     const bool variable = ReadsArcAngle(command);
-    if (!CreateNumber(kVariableStyle, kDeltaFlags, kFormatSpan, kLabelIncluded, variable ? ArcAngleOf(ActiveDrawing()) : 0.0,
-            0, 0, false))
+    const double shown = variable ? ArcAngleOf(ActiveDrawing()) : 0.0;
+    if (!CreateNumber(kVariableStyle, kDeltaFlags, kFormatSpan, kLabelIncluded, shown, 0, 0, false))
         return false;
     if (!variable) {
         const KtControlBarFace* bar = GetBar();
@@ -204,7 +210,10 @@ void KtCtl_ArcAngleDelta::ApplyNumber(std::uint32_t, double value)
 
 // ---- KtCtl_CirCenter ----
 
-bool KtCtl_CirCenter::Init() { return CreateNumber(kEntityStyle, kPointFlags, kFormatPoint, kLabelCentre, 0, 0, 0, false); }
+bool KtCtl_CirCenter::Init()
+{
+    return CreateNumber(kEntityStyle, kPointFlags, kFormatPoint, kLabelCentre, 0, 0, 0, false);
+}
 
 void KtCtl_CirCenter::UpdateOnChange()
 {

@@ -91,8 +91,8 @@ protected:
                 out += "circle about " + std::to_string(circle->center().x) + "," + std::to_string(circle->center().y)
                     + " r " + std::to_string(circle->radius()) + "; ";
             else if (auto* line = dynamic_cast<KtDbLine*>(e))
-                out += "line " + std::to_string(line->startPoint().x) + "," + std::to_string(line->startPoint().y) + " to "
-                    + std::to_string(line->endPoint().x) + "," + std::to_string(line->endPoint().y) + "; ";
+                out += "line " + std::to_string(line->startPoint().x) + "," + std::to_string(line->startPoint().y)
+                    + " to " + std::to_string(line->endPoint().x) + "," + std::to_string(line->endPoint().y) + "; ";
             else
                 out += "type " + std::to_string(e->GetTYPE()) + "; ";
         }

@@ -65,7 +65,8 @@ TEST_F(CAD_GeoBulgeNormalTest, InThePlanUcs)
 TEST_F(CAD_GeoBulgeNormalTest, InATiltedUcs)
 {
     // The UCS of the front: its normal is -Y.
-    ASSERT_TRUE(dwg->SetUCS(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, -1, 0)));
+    ASSERT_TRUE(
+        dwg->SetUCS(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, -1, 0)));
     ExpectVector(NormalOf({{0, 0, 0}, {4, 0, 0}}), 0, -1, 0);
     // A polyline in the UCS plane, wound either way, faces its normal.
     ExpectVector(NormalOf({{0, 0, 0}, {3, 0, 0}, {3, 0, 2}}), 0, -1, 0);
