@@ -12,6 +12,7 @@
 #include "core/commands/CAD_Cmd.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
 #include "core/render/KtDC.h"
@@ -183,7 +184,45 @@ KtDrawViewIteration CAD_FirstDwgDrawView(KtDwg* drawing, unsigned long)
 
 KtView* CAD_NextDrawView(KtDrawViewIteration& iteration) { return iteration.Next(); }
 
-AcGeVector3d CAD_GeoBulgeNormal(KtView*, const KtGePoly& poly) { return poly.bulgeNormal(); }
+AcGeVector3d CAD_GeoBulgeNormal(KtView* view, const KtGePoly& poly)
+{
+    const auto finite = [](const AcGeVector3d& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    constexpr double kTiny = 1e-12;
+    AcGeVector3d ucs = AcGeVector3d::kZAxis;
+    if (KtDwg* dwg = view ? KtGetCmdHost().DrawingOf(view) : nullptr) {
+        const AcGeVector3d n = dwg->UCSNormal();
+        if (finite(n) && n.length() > kTiny)
+            ucs = n.normal();
+    }
+    // Turned to the UCS normal's side, so arcs bulge as they do in plan.
+    const auto facing = [&](AcGeVector3d n) {
+        if (!finite(n) || !(n.length() > kTiny))
+            return ucs;
+        n = n.normal();
+        return n.dotProduct(ucs) < 0 ? -n : n;
+    };
+    const KtGePoint3d* p = poly.m_points;
+    // A single segment: two points that differ, or three whose last two
+    // are one (the moving rubber point on the last point); the plane through
+    // the segment that holds the UCS normal.
+    const bool twoPoints = p && poly.m_count == 2 && !p[0].isEqualTo(p[1]);
+    const bool doubledEnd = p && poly.m_count == 3 && p[1].isEqualTo(p[2]);
+    if (twoPoints || doubledEnd) {
+        const AcGeVector3d v = p[1] - p[0];
+        const AcGeVector3d c = ucs.crossProduct(v);
+        if (!(c.length() > kTiny)) {
+            const AcGeVector3d across = ucs.isParallelTo(AcGeVector3d::kZAxis) ? AcGeVector3d::kXAxis
+                                                                                : AcGeVector3d::kZAxis;
+            return facing(v.crossProduct(across));
+        }
+        return facing(c.crossProduct(v));
+    }
+    if (p && poly.m_count > 0 && poly.isPlanar())
+        return facing(poly.normal());
+    return ucs;
+}
 
 // ---- The command's rubber band ----
 

@@ -125,6 +125,8 @@ KtDrawViewIteration CAD_FirstDwgDrawView(KtDwg* drawing, unsigned long flags);
 // The next view of the walk, null when done.
 KtView* CAD_NextDrawView(KtDrawViewIteration& iteration);
 
-// The plane normal in which the polyline's arc segments bulge, as view shows
-// it; until the view-dependent normal exists, the polyline's own.
+// The unit normal of the plane in which the polyline's arc segments bulge
+// while it is drawn in view: for a single segment the plane through it that
+// holds the UCS normal of view's drawing, for a planar polyline its own
+// plane, else the UCS normal; always turned to the UCS normal's side.
 AcGeVector3d CAD_GeoBulgeNormal(KtView* view, const KtGePoly& poly);
