@@ -278,9 +278,12 @@ void KtCmd_LineDouble::LBUp(KtEvent* event)
     if (!moveStart && m_dwg) {
         AcGeLineSeg3d faces[2];
         CalcWallSides(m_dwg, reference, faces[0], faces[1]);
-        // A width or distance that is no number (or no width at all) gives
-        // no wall: the click is refused and nothing is written.
-        if (!UsableWidth(m_dwg) || !Finite(faces[0]) || !Finite(faces[1])) {
+        // A width or distance that is no number, no width at all, or one
+        // lost beside a huge distance gives no wall: the click is refused
+        // and nothing is written.
+        if (!UsableWidth(m_dwg) || !Finite(faces[0]) || !Finite(faces[1])
+            || (faces[0].startPoint().isEqualTo(faces[1].startPoint())
+                && faces[0].endPoint().isEqualTo(faces[1].endPoint()))) {
             UnsaveXYZ(0);
             return;
         }
