@@ -109,8 +109,12 @@ bool KtCtl_WallWidth::Init()
 {
     if (!CreateNumber(kFieldStyle, kWidthFlags, kTypeLength, kWidthIcon, 0, 0, 0, false))
         return false;
-    if (const KtDwg* dwg = ActiveDrawing())
-        SetNumber(Shown(dwg->WallWidth()), 0, 0, true);
+    // A width from a file that gives no wall is shown unchecked: the
+    // command refuses its legs until a width is typed.
+    if (const KtDwg* dwg = ActiveDrawing()) {
+        const double width = dwg->WallWidth();
+        SetNumber(Shown(width), 0, 0, std::isfinite(width) && width > 0.0);
+    }
     return true;
 }
 
