@@ -40,6 +40,8 @@ using namespace vozuruz_tests;
 // lists them.
 constexpr MenuRow kLineDouble{ 3, 0 };
 constexpr MenuRow kLineTangent{ 6, 0 };
+// The Standard bar's button that opens the grid bar.
+constexpr int kCmdEditGrid = 288;
 // The grid unit: a foot, in inches.
 constexpr double kG = 12;
 // Half the typed wall width.
@@ -64,16 +66,17 @@ protected:
     std::filesystem::path Drawing() const { return Documents() / "walltangent.vdn"; }
 
     // A new planner drawing holding the two circles, each construction on
-    // grid points a foot or more inside the sheet's corner: the circles
-    // about (left + g, bottom + 4g) and ten feet right of it, the wall from
-    // (left + 3g, bottom).
+    // grid points right of and above the sheet's corner, all within the
+    // view once it is zoomed out: the circles about (left + g, bottom + 4g)
+    // and ten feet right of it, the wall from (left + 3g, bottom) right and
+    // up.
     void WriteCircles()
     {
         std::unique_ptr<KtDwg> dwg = NewPlannerDrawing();
         ASSERT_TRUE(dwg);
         sheetBox = dwg->Variables().DrawingSheet;
         left = std::ceil((sheetBox.Min().x + 2 * kG) / kG) * kG;
-        bottom = std::ceil((sheetBox.Min().y + 4 * kG) / kG) * kG;
+        bottom = std::ceil((sheetBox.Min().y + kG) / kG) * kG;
         circle1 = { left + kG, bottom + 4 * kG };
         circle2 = { circle1.x + 10 * kG, circle1.y };
         wall = { left + 3 * kG, bottom };
@@ -139,6 +142,9 @@ protected:
     void ClickAt(Point w)
     {
         const Pixel p = Screen(w);
+        const Box pane = RuledPane(input.Capture(main));
+        ASSERT_TRUE(p.x > pane.x && p.x < pane.x + pane.width && p.y > pane.y && p.y < pane.y + pane.height)
+            << "(" << w.x << ", " << w.y << ") lies off the view";
         ASSERT_TRUE(input.MoveTo(main, p.x + 2, p.y + 2) && input.Sync(main)) << input.Error();
         ASSERT_TRUE(input.MoveTo(main, p.x, p.y) && input.Sync(main)) << input.Error();
         ASSERT_TRUE(Click(p)) << input.Error();
@@ -156,6 +162,36 @@ protected:
         ASSERT_TRUE(input.Type(text) && input.Sync(main)) << input.Error();
         ASSERT_TRUE(Keys({ "Return" })) << input.Error();
         ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
+    }
+    // The screen mapped on the two circles as they show: the sheet of a
+    // letter page is too small a ruler for points feet away, so the
+    // circles' centres fix the scale and the place. A centre is the middle
+    // of the dark rows around where the sheet puts the circle (a tangent
+    // line over its top adds no row) and of the dark run along its middle
+    // row.
+    void MapOnTheCircles()
+    {
+        const PfImage shot = input.Capture(main);
+        const auto dark = [](const PfRgba& p) { return p.r < 90 && p.g < 90 && p.b < 90; };
+        const auto centreOf = [&](Point c, Pixel& centre) {
+            const Pixel guess = Screen(c);
+            const int reach = int(std::lround(kG / perPixelX)) + 30;
+            const Box around{ guess.x - reach, guess.y - reach, 2 * reach, 2 * reach };
+            const Box ink = PixelBounds(shot, around, dark);
+            if (ink.height < 10)
+                return false;
+            const int middle = ink.y + ink.height / 2;
+            const Box row = PixelBounds(shot, { around.x, middle - 1, around.width, 3 }, dark);
+            centre = { row.x + row.width / 2, middle };
+            return row.width > 10 && std::abs(row.width - ink.height) <= 3;
+        };
+        Pixel a, b;
+        ASSERT_TRUE(centreOf(circle1, a) && centreOf(circle2, b)) << "the circles do not show round";
+        perPixelX = perPixelY = (circle2.x - circle1.x) / double(b.x - a.x);
+        sheet.inside.x = int(std::lround(a.x + 1 - (circle1.x - paper.Min().x) / perPixelX));
+        sheet.inside.y = int(std::lround(a.y + 1 - (paper.Max().y - circle1.y) / perPixelY));
+        const Pixel check = Screen(circle2);
+        ASSERT_LE(std::abs(check.x - b.x) + std::abs(check.y - b.y), 1) << "the circles do not map alike";
     }
     // Whether ink shows along the segment from a to b (its quarter points).
     bool InkAlong(Point a, Point b)
@@ -183,21 +219,25 @@ TEST_F(VozuruzWallTangentMilestone, ATangentLineAndAJoinedWallAreSavedAndReadBac
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
     ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
     const Box view = sheet.inside;
+    // The grid bar by the Standard bar's Edit Grid button: 12" typed for
+    // the grid's snap, its first field.
+    const Place gridButton = FindImage(input.Capture(main), ButtonImage(kCmdEditGrid));
+    ASSERT_TRUE(gridButton.found) << "the tool bar shows no Edit Grid button";
+    ASSERT_TRUE(Click({ gridButton.x + 8, gridButton.y + 8 }) && Away()) << input.Error();
+    {
+        Band bar;
+        std::vector<Box> fields;
+        ASSERT_TRUE(SettledEditBar(view.y, bar, fields, 2)) << "the grid bar shows " << fields.size() << " fields";
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-wall-tangent-grid-bar.png")) << input.Error();
+        ASSERT_NO_FATAL_FAILURE(TypeInto(fields.front(), "12\""));
+        EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-wall-tangent-grid-typed.png")) << input.Error();
+    }
+    // A click on the sheet gives the drawing pane the keys, so that G
+    // reaches it and snaps the clicks to the grid.
+    ASSERT_TRUE(Click(At(0.5, 0.5)) && Away() && Keys({ "Escape" })) << input.Error();
     ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    ASSERT_NO_FATAL_FAILURE(MapOnTheCircles());
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-wall-tangent-opened.png")) << input.Error();
-
-    // Line Tangent: above the first circle, then above the second.
-    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineTangent }, "vozuruz-wall-tangent-menu-tangent.png")
-        && MenusClosed());
-    ASSERT_TRUE(CommandPrompts()) << "Line Tangent does not start";
-    EXPECT_EQ(PromptedCommand(), "line tangent");
-    ASSERT_NO_FATAL_FAILURE(ClickAt({ circle1.x, circle1.y + kG }));
-    ASSERT_NO_FATAL_FAILURE(ClickAt({ circle2.x, circle2.y + kG }));
-    ASSERT_TRUE(Away()) << input.Error();
-    const bool tangentShows = InkAlong({ circle1.x, circle1.y + kG }, { circle2.x, circle2.y + kG });
-    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-wall-tangent-line.png")) << input.Error();
-    ASSERT_TRUE(tangentShows) << "the tangent line does not show";
-    ASSERT_NO_FATAL_FAILURE(EndCommand());
 
     // Line Double: 6" typed for the width, the last field of its bar.
     ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineDouble }, "vozuruz-wall-tangent-menu-wall.png")
@@ -218,6 +258,19 @@ TEST_F(VozuruzWallTangentMilestone, ATangentLineAndAJoinedWallAreSavedAndReadBac
     ASSERT_TRUE(wallShows) << "the wall does not show";
     ASSERT_NO_FATAL_FAILURE(EndCommand());
 
+    // Line Tangent: above the first circle, then above the second.
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineTangent }, "vozuruz-wall-tangent-menu-tangent.png")
+        && MenusClosed());
+    ASSERT_TRUE(CommandPrompts()) << "Line Tangent does not start";
+    EXPECT_EQ(PromptedCommand(), "line tangent");
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ circle1.x, circle1.y + kG }));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ circle2.x, circle2.y + kG }));
+    ASSERT_TRUE(Away()) << input.Error();
+    const bool tangentShows = InkAlong({ circle1.x, circle1.y + kG }, { circle2.x, circle2.y + kG });
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-wall-tangent-line.png")) << input.Error();
+    ASSERT_TRUE(tangentShows) << "the tangent line does not show";
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+
     // Saved into the opened file: the native reader finds every line.
     const std::vector<Seg> expected = Expected();
     ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+s" })) << input.Error();
@@ -234,6 +287,8 @@ TEST_F(VozuruzWallTangentMilestone, ATangentLineAndAJoinedWallAreSavedAndReadBac
     ASSERT_NO_FATAL_FAILURE(StartAgain());
     ASSERT_TRUE(FindStillSheet()) << "the second start shows no drawing";
     ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(sheet.inside));
+    ASSERT_NO_FATAL_FAILURE(MapOnTheCircles());
     const bool shows = InkAlong({ circle1.x, circle1.y + kG }, { circle2.x, circle2.y + kG });
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-wall-tangent-reopened.png")) << input.Error();
     EXPECT_TRUE(shows) << "the reopened drawing does not show the tangent line";
@@ -242,6 +297,11 @@ TEST_F(VozuruzWallTangentMilestone, ATangentLineAndAJoinedWallAreSavedAndReadBac
     ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing";
     lines = LinesOf(*dwg);
     ASSERT_EQ(lines.size(), expected.size());
+    std::string found;
+    for (const Seg& l : lines)
+        found += " (" + std::to_string(l.x1) + ", " + std::to_string(l.y1) + ")-(" + std::to_string(l.x2) + ", "
+            + std::to_string(l.y2) + ")";
+    SCOPED_TRACE("the drawing holds" + found);
     for (const Seg& want : expected)
         EXPECT_TRUE(Holds(lines, want)) << "no line from (" << want.x1 << ", " << want.y1 << ") to (" << want.x2
                                         << ", " << want.y2 << ")";
