@@ -184,6 +184,8 @@ int CircleTangentLine(const KtGeCircArc2d& circle1, const KtGeCircArc2d& circle2
     // The sides of the picks against the directed line c1 to c2: negative
     // is the left, Y up.
     const auto side = [&](const KtGePoint3d& p) { return (p.x - c1.x) * (c2.y - c1.y) - (p.y - c1.y) * (c2.x - c1.x); };
+    if (!Finite(pick1) || !Finite(pick2))
+        return 0;
     const bool left1 = side(pick1) < 0, left2 = side(pick2) < 0;
     const double a = c2.x - c1.x, b = c2.y - c1.y;
     const double d2 = a * a + b * b;
@@ -269,7 +271,11 @@ int EllipsesBlockTangent(const KtGeEllipArc3d& e1, const KtGeEllipArc3d& e2)
 int EllipseTangentLine(const KtGeEllipArc3d& ellipse1, const KtGeEllipArc3d& ellipse2, const KtGePoint3d& pick1,
     const KtGePoint3d& pick2, AcGeLineSeg3d& line)
 {
-    if (EllipsesBlockTangent(ellipse1, ellipse2))
+    // Picks or curves that are no numbers choose no side to start from.
+    for (const KtGeEllipArc3d* e : {&ellipse1, &ellipse2})
+        if (!Finite(e->center()) || !std::isfinite(e->majorRadius()) || !std::isfinite(e->minorRadius()))
+            return 0;
+    if (!Finite(pick1) || !Finite(pick2) || EllipsesBlockTangent(ellipse1, ellipse2))
         return 0;
     const PlaneEllipse e[2] = {PlaneEllipse(ellipse1), PlaneEllipse(ellipse2)};
     double t[2] = {ellipse1.angleOf(pick1, 0.0), ellipse2.angleOf(pick2, 0.0)};

@@ -82,6 +82,12 @@ TEST(CircleTangentLine, NumericCases)
         // sin = (2 - 1) / 10 with the centre line.
         {"radii 2 and 1, above", Circle(0, 0, 2), Circle(10, 0, 1), {0, 2, 0}, {10, 1, 0}, 1, 0.2, 2 * h, 10.1, h},
         {"along y: the left side", Circle(0, 0, 1), Circle(0, 10, 1), {-1, 0, 0}, {-1, 10, 0}, 1, -1, 0, -1, 10},
+        {"a radius that is no number: none", Circle(0, 0, std::nan("")), Circle(10, 0, 1), {0, 1, 0}, {10, 1, 0}, 0,
+            0, 0, 0, 0},
+        {"a pick that is no number: none", Circle(0, 0, 1), Circle(10, 0, 1), {0, std::nan(""), 0}, {10, 1, 0}, 0,
+            0, 0, 0, 0},
+        {"a centre that is no number: none", Circle(std::nan(""), 0, 1), Circle(10, 0, 1), {0, 1, 0}, {10, 1, 0}, 0,
+            0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +163,19 @@ TEST(EllipseTangentLine, ASharedTopLineIsFoundFromPicksOffTheTop)
                   KtGePoint3d(80, 58.66, 0), line),
         1);
     ExpectLine(line, 20, 60, 70, 60, kNewtonPoint);
+}
+
+TEST(EllipseTangentLine, PicksOrEllipsesThatAreNoNumbersGiveNone)
+{
+    AcGeLineSeg3d line(KtGePoint3d(7, 7, 7), KtGePoint3d(8, 8, 8));
+    const double nan = std::nan("");
+    EXPECT_EQ(EllipseTangentLine(Ellipse(0, 0, 4, 2), Ellipse(20, 0, 4, 2), KtGePoint3d(nan, 1, 0),
+                  KtGePoint3d(20, 2, 0), line),
+        0);
+    EXPECT_EQ(EllipseTangentLine(Ellipse(0, 0, 4, 2), Ellipse(nan, 0, 4, 2), KtGePoint3d(0, 2, 0),
+                  KtGePoint3d(20, 2, 0), line),
+        0);
+    ExpectLine(line, 7, 7, 8, 8, 0);
 }
 
 TEST(EllipsesBlockTangent, OneInsideTheOther)
