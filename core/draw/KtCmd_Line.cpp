@@ -213,8 +213,8 @@ KtDbEntity* KtCmd_Line::AddEntity(KtEvent* event, unsigned mode)
     m_rubber.line.set(start, end);
 
     KtDwgAddDrawing add(*dwg);
-    // Every line is an undo step of its own.
-    dwg->UndoOpen(m_commandId);
+    if (m_undoStepPerLine)
+        dwg->UndoOpen(m_commandId);
     KtDbEntity* entity = nullptr;
     const KtStatus status = CAD_EntAddLine(&add, &m_rubber.line, nullptr, nullptr, &entity);
     if (CAD_MsgIsErr(kAddErrors, status))
@@ -240,36 +240,56 @@ KtDbEntity* KtCmd_Line::AddEntity(KtEvent* event, unsigned mode)
 KtDbEntity* KtCmd_Line::PickEntity(KtEvent* event, int& type)
 {
     ForgetPicked();
+    KtDbEntity* group = nullptr;
+    KtDbEntity* entity = FindUnder(event, type, kLinePickSearch, &group);
+    if (!entity)
+        return nullptr;
+    m_pickedUid = group ? group->GetUID() : entity->GetUID();
+    m_pickedMember = -1;
+    if (auto* g = dynamic_cast<KtDbGroup*>(group)) {
+        int index = 0;
+        if (KtDbList* members = g->GetEntList())
+            for (KtDbEntity* member : members->Entities()) {
+                if (member == entity)
+                    m_pickedMember = index;
+                ++index;
+            }
+        if (m_pickedMember < 0)
+            return nullptr;
+    }
+    m_picked = m_pickedUid != 0;
+    return entity;
+}
+
+KtDbEntity* KtCmd_Line::EntityUnder(KtEvent* event, int& type, unsigned search, bool* member)
+{
+    KtDbEntity* group = nullptr;
+    KtDbEntity* entity = FindUnder(event, type, search, &group);
+    if (member)
+        *member = group != nullptr;
+    return entity;
+}
+
+KtDbEntity* KtCmd_Line::FindUnder(KtEvent* event, int& type, unsigned search, KtDbEntity** group)
+{
+    *group = nullptr;
     KtView* view = event ? event->GetView() : nullptr;
     KtDwg* dwg = view ? KtGetCmdHost().DrawingOf(view) : nullptr;
     if (!dwg)
         return nullptr;
     const CPoint device(event->GetMouseX(), event->GetMouseY());
     KtDbEntity* entity = nullptr;
-    type = CAD_FindEntity(view, &device, &entity, m_commandId, 0, kLinePickSearch, nullptr, 1);
+    type = CAD_FindEntity(view, &device, &entity, m_commandId, 0, search, nullptr, 1);
     if (type == kFindNoEntity || !entity)
         return nullptr;
-    m_pickedUid = entity->GetUID();
-    m_pickedMember = -1;
-    if (type == KtDbGroup::kType) {
-        const KtPickRecord& record = dwg->PickRecord();
-        auto* group = dynamic_cast<KtDbGroup*>(entity);
-        if (!group || !record.entity)
-            return nullptr;
-        int index = 0;
-        if (KtDbList* members = group->GetEntList())
-            for (KtDbEntity* member : members->Entities()) {
-                if (member == record.entity)
-                    m_pickedMember = index;
-                ++index;
-            }
-        if (m_pickedMember < 0)
-            return nullptr;
-        entity = record.entity;
-        type = record.type;
-    }
-    m_picked = m_pickedUid != 0;
-    return entity;
+    if (type != KtDbGroup::kType)
+        return entity;
+    const KtPickRecord& record = dwg->PickRecord();
+    if (!dynamic_cast<KtDbGroup*>(entity) || !record.entity)
+        return nullptr;
+    *group = entity;
+    type = record.type;
+    return record.entity;
 }
 
 KtDbEntity* KtCmd_Line::FindPicked(int& type)

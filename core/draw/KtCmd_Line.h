@@ -41,6 +41,10 @@ protected:
     // member where a group was hit) and its type code; null when none. The
     // pick is remembered for FindPicked.
     KtDbEntity* PickEntity(KtEvent* event, int& type);
+    // The entity under the event's pointer found the same way by the
+    // search flags given (a group's member where a group was hit, member
+    // then set), nothing remembered; null when none.
+    KtDbEntity* EntityUnder(KtEvent* event, int& type, unsigned search, bool* member = nullptr);
     // The remembered pick found again in the drawing; null once it is gone.
     KtDbEntity* FindPicked(int& type);
     void ForgetPicked();
@@ -50,8 +54,15 @@ protected:
     KtGePoint3d m_base;
     KtGeAngle m_reference;
     KtGeAngle m_offset;
+    // Each line opens an undo step of its own; a command that builds
+    // several entities as one step opens it itself and clears this.
+    bool m_undoStepPerLine = true;
 
 private:
+    // The entity under the pointer; a group's member with the group hit in
+    // group (else null there).
+    KtDbEntity* FindUnder(KtEvent* event, int& type, unsigned search, KtDbEntity** group);
+
     std::uint32_t m_pickedUid = 0;
     int m_pickedMember = -1; // the member's place in a picked group
     bool m_picked = false;

@@ -99,13 +99,10 @@ public:
     double SoldierCourseDistance() const { return m_soldierCourseDistance; }
     void SetSoldierCourseDistance(double inches) { m_soldierCourseDistance = inches; }
     bool WallFillable() const { return m_wallFillable; }
-    // Where a path lies against the drawn line: 0 the line is its left
-    // edge, 2 its right edge, 3 it is moved by the wall offset distance,
-    // otherwise centred.
-    int WallOffsetMethod() const { return m_wallOffsetMethod; }
-    void SetWallOffsetMethod(int method) { m_wallOffsetMethod = method; }
-    double WallOffsetDistance() const { return m_wallOffsetDistance; }
-    void SetWallOffsetDistance(double inches) { m_wallOffsetDistance = inches; }
+    // Where a path lies against the drawn line is the drawing's own
+    // WallOffsetMethod and WallOffsetDistance, which the edit bar's wall
+    // controls set: 0 the line is its left edge, 2 its right edge, 3 it is
+    // moved by the distance, otherwise centred.
     void SetWallFillable(bool on) { m_wallFillable = on; }
     int DefaultFont() const { return m_defaultFont; }
     void SetDefaultFont(int font) { m_defaultFont = font; }
@@ -181,8 +178,6 @@ private:
     double m_flareWidth = 0;
     std::array<KtProperty, 13> m_groupProperties{};
     bool m_wallFillable = false;
-    int m_wallOffsetMethod = 1;
-    double m_wallOffsetDistance = 0;
     std::array<double, kPlannerValues> m_plannerValues{};
     double m_savedStartWidth = 0;
     double m_savedEndWidth = 0;

@@ -163,6 +163,26 @@ TEST_F(LvPaverPathTest, EdgesLieByTheHalfWidthsAndTheOffsetMethod)
     EXPECT_NEAR(second.points[0].y, 14, 1e-9);
 }
 
+TEST_F(LvPaverPathTest, TheWallControlsVariablesPlaceThePath)
+{
+    // The edit bar's wall method and distance write the variables of the
+    // drawing as the core sees it; the path reads those same variables.
+    KtDwg& core = *dwg;
+    dwg->SetPaverEdge(false);
+    std::vector<KtGePoint3d> points = {{0, 0, 0}, {240, 0, 0}};
+    LvPathEdge first, second;
+    core.SetWallOffsetMethod(0);
+    EXPECT_EQ(PathEdges(dwg.get(), Centre(points), first, second, false), kLvPathEdgesOnCentre);
+    ASSERT_EQ(first.Count(), 2u);
+    EXPECT_NEAR(first.points[0].y, -48, 1e-9);
+    EXPECT_NEAR(second.points[0].y, 0, 1e-9);
+    core.SetWallOffsetMethod(3);
+    core.SetWallOffsetDistance(10);
+    EXPECT_EQ(PathEdges(dwg.get(), Centre(points), first, second, false), kLvPathEdgesApart);
+    EXPECT_NEAR(first.points[0].y, -34, 1e-9);
+    EXPECT_NEAR(second.points[0].y, 14, 1e-9);
+}
+
 TEST_F(LvPaverPathTest, ACentredPathMakesOnePaverOnThePaverLayerSelectedAlone)
 {
     KtDbPoly* paver = Straight(240);
