@@ -429,8 +429,10 @@ KtWxFront::~KtWxFront()
     m_timer.Stop();
     if (&KtGetDlgHost() == m_dialogHost.get())
         KtSetDlgHost(nullptr);
-    for (wxWindow* window : m_tracked)
-        window->Unbind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+    // Only windows still alive are left here: each destroyed one took
+    // itself out at its destroy event.
+    while (!m_tracked.empty())
+        Untrack(*m_tracked.begin());
     if (m_app.Front() == this)
         m_app.SetFront(nullptr);
 }
@@ -553,10 +555,27 @@ void KtWxFront::TrackMouseLeave(PfWindow* window, bool on)
     auto* w = reinterpret_cast<wxWindow*>(window);
     if (!w)
         return;
-    if (on && m_tracked.insert(w).second)
+    if (on && m_tracked.insert(w).second) {
         w->Bind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
-    else if (!on && m_tracked.erase(w))
-        w->Unbind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+        w->Bind(wxEVT_DESTROY, &KtWxFront::OnTrackedDestroy, this);
+    } else if (!on && m_tracked.count(w)) {
+        Untrack(w);
+    }
+}
+
+void KtWxFront::Untrack(wxWindow* window)
+{
+    if (!m_tracked.erase(window))
+        return;
+    window->Unbind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+    window->Unbind(wxEVT_DESTROY, &KtWxFront::OnTrackedDestroy, this);
+}
+
+void KtWxFront::OnTrackedDestroy(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    if (wxWindow* window = event.GetWindow())
+        Untrack(window);
 }
 
 void KtWxFront::SendMouseLeave(PfWindow* window)

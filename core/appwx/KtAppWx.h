@@ -202,6 +202,9 @@ protected:
 private:
     void OnTimer(wxTimerEvent& event);
     void OnLeave(wxMouseEvent& event);
+    // A tracked window the toolkit destroys is forgotten before it goes.
+    void OnTrackedDestroy(wxWindowDestroyEvent& event);
+    void Untrack(wxWindow* window);
 
     KtApp& m_app;
     std::string m_program;
