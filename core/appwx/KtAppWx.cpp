@@ -327,18 +327,8 @@ KtWxMainFrame::KtWxMainFrame(KtApp& app, const std::string& title)
 
 void KtWxMainFrame::OnMenu(wxCommandEvent& event)
 {
-    // The keys of the click or key press that chose the item: the toolkit's
-    // event being handled now, never the keyboard read apart.
-    uint32_t keys = 0;
-    GdkModifierType state{};
-    if (event.GetExtraLong() == 0 && gtk_get_current_event_state(&state)) {
-        if (state & GDK_CONTROL_MASK)
-            keys |= KtApp::kCommandKeyCtrl;
-        if (state & GDK_SHIFT_MASK)
-            keys |= KtApp::kCommandKeyShift;
-    }
     const uint32_t before = m_app.CommandKeyState();
-    m_app.SetCommandKeyState(keys);
+    m_app.SetCommandKeyState(KtWxCommandKeys(event));
     m_app.CommandSend(event.GetId(), KtWxPostedCode(event), 0, 0);
     m_app.SetCommandKeyState(before);
 }
@@ -366,15 +356,37 @@ constexpr long kPostedCommandMark = 0x4B74506F;
 
 int KtWxPostedCode(const wxCommandEvent& event)
 {
-    return event.GetExtraLong() == kPostedCommandMark ? event.GetInt() : 0;
+    // The code in the low 16 bits, the keys it was asked for with above.
+    return event.GetExtraLong() == kPostedCommandMark ? event.GetInt() & 0xFFFF : 0;
+}
+
+uint32_t KtWxCommandKeys(const wxCommandEvent& event)
+{
+    if (event.GetExtraLong() == kPostedCommandMark)
+        return (static_cast<uint32_t>(event.GetInt()) >> 16) & (KtApp::kCommandKeyCtrl | KtApp::kCommandKeyShift);
+    uint32_t keys = 0;
+    GdkModifierType state{};
+    if (event.GetExtraLong() == 0 && gtk_get_current_event_state(&state)) {
+        if (state & GDK_CONTROL_MASK)
+            keys |= KtApp::kCommandKeyCtrl;
+        if (state & GDK_SHIFT_MASK)
+            keys |= KtApp::kCommandKeyShift;
+    }
+    return keys;
 }
 
 void KtWxFrameHost::PostFrameMessage(uint32_t packed)
 {
+    PostFrameMessageWithKeys(packed, 0);
+}
+
+void KtWxFrameHost::PostFrameMessageWithKeys(uint32_t packed, uint32_t keys)
+{
     if (!m_frame)
         return;
     auto* event = new wxCommandEvent(wxEVT_MENU, static_cast<int>(packed & 0xFFFFu));
-    event->SetInt(static_cast<int>(packed >> 16));
+    keys &= KtApp::kCommandKeyCtrl | KtApp::kCommandKeyShift;
+    event->SetInt(static_cast<int>((packed >> 16) | (keys << 16)));
     event->SetExtraLong(kPostedCommandMark);
     m_frame->GetEventHandler()->QueueEvent(event);
 }

@@ -137,12 +137,18 @@ struct KtWxMenu {
 // The code of a command the road posted to a frame; 0 for a real menu
 // event, whose integer holds its item's check state instead.
 int KtWxPostedCode(const wxCommandEvent& event);
+// The modifier keys (KtApp::kCommandKeyCtrl, kCommandKeyShift) of the user's
+// event that chose a menu command: those a posted command carries, or for
+// the toolkit's own menu event (a click on a row, an accelerator) the state
+// of the toolkit's event being handled now, never the keyboard read apart.
+uint32_t KtWxCommandKeys(const wxCommandEvent& event);
 
 // The frame's part of the road: posted commands become menu events queued
 // for the frame.
 class KtWxFrameHost : public KtAppRoadHost {
 public:
     void PostFrameMessage(uint32_t packed) override;
+    void PostFrameMessageWithKeys(uint32_t packed, uint32_t keys) override;
     void SetFrame(wxFrame* frame) { m_frame = frame; }
 
 protected:
