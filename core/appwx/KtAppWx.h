@@ -49,6 +49,7 @@ public:
     bool HasClipboardText() override;
     bool SetClipboardText(const std::string& text) override;
     bool SetClipboardForms(const std::string& text, const std::string& csv) override;
+    bool SetClipboardFormats(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& forms) override;
     // Through the toolkit's event queue (KtWxKeyPurge.cpp).
     void PurgeKeyEvents() override;
     bool HasStatusPane() override { return m_frame != nullptr; }
