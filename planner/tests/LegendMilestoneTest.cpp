@@ -31,6 +31,7 @@
 #include "tests/support/halvern/StarterTableRows.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
+#include "tests/support/platform/PfTestIdentify.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -462,6 +463,64 @@ TEST_F(VozuruzLegendMilestone, CtrlOnTheLegendsToolButtonCopiesTheLegendWithoutT
     EXPECT_TRUE(input.KeepScreenshot(dialog, "vozuruz-legend-tool-dialog.png")) << input.Error();
     ASSERT_TRUE(ClickButton(dialog, "Cancel", "legend-tool-dialog.png"));
     EXPECT_TRUE(input.WaitForWindowGone("Format Legend", 20000)) << "Cancel leaves Format Legend open";
+}
+
+// Edit > Copy in the planner: the drawing in the planner's own clipboard
+// format; chosen with Shift held, a picture of the drawing as PNG beside it,
+// read back by xclip and ImageMagick's identify.
+TEST_F(VozuruzLegendMilestone, ShiftOnEditCopyOffersAPictureOfTheDrawing)
+{
+    ASSERT_EQ(std::system("command -v xclip >/dev/null"), 0) << "xclip, the clipboard reader, is not installed";
+    constexpr MenuRow kEditCopyRow{ 4, 1 };
+    const std::string own = "Tessary.Landscape.1";
+    std::vector<StarterTableRow> trees;
+    for (const StarterTableRow& row : StarterRowsWhere(objects, "SubcategoryID", std::to_string(kDeciduousTrees)))
+        trees.push_back(row);
+    ASSERT_GE(trees.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_TRUE(Away());
+    Word label;
+    const std::optional<StarterTableRow> tree = ShowPlants(kTreesRow, trees, label, "vozuruz-copy-trees-menu.png");
+    ASSERT_TRUE(tree) << "the bar shows none of the starter trees";
+    ASSERT_TRUE(FindStillSheet());
+    const Box& in = sheet.inside;
+    ASSERT_NO_FATAL_FAILURE(Place(label, { { in.x + in.width / 3, in.y + in.height / 3 } }));
+    ASSERT_TRUE(Away());
+
+    const auto targets = [] { return PfTestCommandOutput("xclip -selection clipboard -t TARGETS -o 2>/dev/null"); };
+    const auto offers = [](const std::string& list, const std::string& type) {
+        return ("\n" + list + "\n").find("\n" + type + "\n") != std::string::npos;
+    };
+    const auto clear = [&] {
+        return std::system("printf before | xclip -selection clipboard -i >/dev/null 2>&1") == 0
+            && input.WaitFor([&] { return !offers(targets(), own); }, 20000);
+    };
+
+    // Without Shift: the own format and no picture.
+    ASSERT_TRUE(clear()) << "the clipboard cannot be set to something else";
+    ASSERT_TRUE(PickFromMenu("Alt+E", { kEditCopyRow }, "vozuruz-copy-menu.png"));
+    std::string list;
+    EXPECT_TRUE(input.WaitFor([&] { return offers(list = targets(), own); }, 30000))
+        << "Edit > Copy offers: " << list;
+    EXPECT_FALSE(offers(list, "image/png")) << "a copy without Shift offers a picture";
+
+    // With Shift: the picture as well.
+    ASSERT_TRUE(clear()) << "the clipboard cannot be set to something else";
+    ASSERT_TRUE(PickFromMenu("Alt+E", { kEditCopyRow }, "vozuruz-copy-shift-menu.png", "Shift"));
+    EXPECT_TRUE(input.WaitFor([&] { return offers(list = targets(), "image/png"); }, 30000))
+        << "Shift + Edit > Copy offers: " << list;
+    EXPECT_TRUE(offers(list, own)) << "Shift + Edit > Copy leaves out the drawing: " << list;
+    const fs::path png = folder.Path() / "copied.png";
+    ASSERT_EQ(std::system(("xclip -selection clipboard -t image/png -o > '" + png.string() + "' 2>/dev/null").c_str()), 0);
+    const std::string shape = PfTestIdentify(png.string(), "%m %w %h");
+    int width = 0, height = 0;
+    char format[16] = {};
+    ASSERT_EQ(std::sscanf(shape.c_str(), "%15s %d %d", format, &width, &height), 3) << "identify reads: " << shape;
+    EXPECT_STREQ(format, "PNG");
+    EXPECT_GT(width, 16);
+    EXPECT_GT(height, 16);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-copy-shift.png")) << input.Error();
 }
 
 } // namespace
