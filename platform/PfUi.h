@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/PfGdiTypes.h"
@@ -127,6 +128,13 @@ public:
     // Puts both forms on the clipboard together, replacing what it held:
     // text as plain text, csv as "text/csv"; false when it cannot.
     virtual bool SetClipboardForms(const std::string& /*text*/, const std::string& /*csv*/) { return false; }
+    // Puts every (MIME type, bytes) form on the clipboard together,
+    // replacing what it held, the first as the preferred one; "text/plain"
+    // is UTF-8 text. False when it cannot, or for no form.
+    virtual bool SetClipboardFormats(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& /*forms*/)
+    {
+        return false;
+    }
     // Drops the key presses and releases queued for the program's windows
     // and not yet handled, so that keys the user pressed to stop a long
     // drawing do not reach the command afterwards.

@@ -546,6 +546,10 @@ public:
     virtual long CommandExec(int id, int code, long value, unsigned int param);
     // Queues id for the main frame; any where but kPostToMainFrame does nothing.
     virtual void PostCommand(int id, int code, int where);
+    // The same for a command the user asked for with modifier keys held
+    // (kCommandKeyCtrl, kCommandKeyShift): routed later, it sees them as
+    // its CommandKeyState. Without keys it is PostCommand.
+    virtual void PostCommandWithKeys(int id, int code, int where, uint32_t keys);
 
     // The modifier keys held in the user's event that sent the command now
     // being routed (kCommandKeyCtrl, kCommandKeyShift); 0 for a posted or

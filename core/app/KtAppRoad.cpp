@@ -420,3 +420,16 @@ void KtApp::PostCommand(int id, int code, int where)
     const uint32_t packed = (static_cast<uint32_t>(id) & 0xFFFFu) | ((static_cast<uint32_t>(code) & 0xFFFFu) << 16);
     m_roadHost->PostFrameMessage(packed);
 }
+
+void KtApp::PostCommandWithKeys(int id, int code, int where, uint32_t keys)
+{
+    keys &= kCommandKeyShift | kCommandKeyCtrl;
+    if (keys == 0) {
+        PostCommand(id, code, where);
+        return;
+    }
+    if (where != kPostToMainFrame || !m_roadHost)
+        return;
+    const uint32_t packed = (static_cast<uint32_t>(id) & 0xFFFFu) | ((static_cast<uint32_t>(code) & 0xFFFFu) << 16);
+    m_roadHost->PostFrameMessageWithKeys(packed, keys);
+}

@@ -148,6 +148,10 @@ public:
     // Queues a command message for the main frame (the id in the low 16
     // bits, the code in the high 16 bits); nothing while there is no frame.
     virtual void PostFrameMessage(uint32_t /*packed*/) {}
+    // The same with the modifier keys (KtApp::kCommandKeyCtrl, ...) of the
+    // user's event that asked for it, which the command then sees as its
+    // key state; a host that cannot carry them posts the message alone.
+    virtual void PostFrameMessageWithKeys(uint32_t packed, uint32_t /*keys*/) { PostFrameMessage(packed); }
     virtual void SendFrameCommand(KtFrameCommand /*command*/) {}
     virtual void PostFrameCommand(KtFrameCommand /*command*/) {}
     // The frame's MDI child-window command (0xFF00 + n).

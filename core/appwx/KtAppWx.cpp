@@ -327,18 +327,8 @@ KtWxMainFrame::KtWxMainFrame(KtApp& app, const std::string& title)
 
 void KtWxMainFrame::OnMenu(wxCommandEvent& event)
 {
-    // The keys of the click or key press that chose the item: the toolkit's
-    // event being handled now, never the keyboard read apart.
-    uint32_t keys = 0;
-    GdkModifierType state{};
-    if (event.GetExtraLong() == 0 && gtk_get_current_event_state(&state)) {
-        if (state & GDK_CONTROL_MASK)
-            keys |= KtApp::kCommandKeyCtrl;
-        if (state & GDK_SHIFT_MASK)
-            keys |= KtApp::kCommandKeyShift;
-    }
     const uint32_t before = m_app.CommandKeyState();
-    m_app.SetCommandKeyState(keys);
+    m_app.SetCommandKeyState(KtWxCommandKeys(event));
     m_app.CommandSend(event.GetId(), KtWxPostedCode(event), 0, 0);
     m_app.SetCommandKeyState(before);
 }
@@ -366,15 +356,37 @@ constexpr long kPostedCommandMark = 0x4B74506F;
 
 int KtWxPostedCode(const wxCommandEvent& event)
 {
-    return event.GetExtraLong() == kPostedCommandMark ? event.GetInt() : 0;
+    // The code in the low 16 bits, the keys it was asked for with above.
+    return event.GetExtraLong() == kPostedCommandMark ? event.GetInt() & 0xFFFF : 0;
+}
+
+uint32_t KtWxCommandKeys(const wxCommandEvent& event)
+{
+    if (event.GetExtraLong() == kPostedCommandMark)
+        return (static_cast<uint32_t>(event.GetInt()) >> 16) & (KtApp::kCommandKeyCtrl | KtApp::kCommandKeyShift);
+    uint32_t keys = 0;
+    GdkModifierType state{};
+    if (event.GetExtraLong() == 0 && gtk_get_current_event_state(&state)) {
+        if (state & GDK_CONTROL_MASK)
+            keys |= KtApp::kCommandKeyCtrl;
+        if (state & GDK_SHIFT_MASK)
+            keys |= KtApp::kCommandKeyShift;
+    }
+    return keys;
 }
 
 void KtWxFrameHost::PostFrameMessage(uint32_t packed)
 {
+    PostFrameMessageWithKeys(packed, 0);
+}
+
+void KtWxFrameHost::PostFrameMessageWithKeys(uint32_t packed, uint32_t keys)
+{
     if (!m_frame)
         return;
     auto* event = new wxCommandEvent(wxEVT_MENU, static_cast<int>(packed & 0xFFFFu));
-    event->SetInt(static_cast<int>(packed >> 16));
+    keys &= KtApp::kCommandKeyCtrl | KtApp::kCommandKeyShift;
+    event->SetInt(static_cast<int>((packed >> 16) | (keys << 16)));
     event->SetExtraLong(kPostedCommandMark);
     m_frame->GetEventHandler()->QueueEvent(event);
 }
@@ -429,8 +441,10 @@ KtWxFront::~KtWxFront()
     m_timer.Stop();
     if (&KtGetDlgHost() == m_dialogHost.get())
         KtSetDlgHost(nullptr);
-    for (wxWindow* window : m_tracked)
-        window->Unbind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+    // Only windows still alive are left here: each destroyed one took
+    // itself out at its destroy event.
+    while (!m_tracked.empty())
+        Untrack(*m_tracked.begin());
     if (m_app.Front() == this)
         m_app.SetFront(nullptr);
 }
@@ -553,10 +567,27 @@ void KtWxFront::TrackMouseLeave(PfWindow* window, bool on)
     auto* w = reinterpret_cast<wxWindow*>(window);
     if (!w)
         return;
-    if (on && m_tracked.insert(w).second)
+    if (on && m_tracked.insert(w).second) {
         w->Bind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
-    else if (!on && m_tracked.erase(w))
-        w->Unbind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+        w->Bind(wxEVT_DESTROY, &KtWxFront::OnTrackedDestroy, this);
+    } else if (!on && m_tracked.count(w)) {
+        Untrack(w);
+    }
+}
+
+void KtWxFront::Untrack(wxWindow* window)
+{
+    if (!m_tracked.erase(window))
+        return;
+    window->Unbind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+    window->Unbind(wxEVT_DESTROY, &KtWxFront::OnTrackedDestroy, this);
+}
+
+void KtWxFront::OnTrackedDestroy(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    if (wxWindow* window = event.GetWindow())
+        Untrack(window);
 }
 
 void KtWxFront::SendMouseLeave(PfWindow* window)

@@ -49,6 +49,7 @@ public:
     bool HasClipboardText() override;
     bool SetClipboardText(const std::string& text) override;
     bool SetClipboardForms(const std::string& text, const std::string& csv) override;
+    bool SetClipboardFormats(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& forms) override;
     // Through the toolkit's event queue (KtWxKeyPurge.cpp).
     void PurgeKeyEvents() override;
     bool HasStatusPane() override { return m_frame != nullptr; }
@@ -137,12 +138,18 @@ struct KtWxMenu {
 // The code of a command the road posted to a frame; 0 for a real menu
 // event, whose integer holds its item's check state instead.
 int KtWxPostedCode(const wxCommandEvent& event);
+// The modifier keys (KtApp::kCommandKeyCtrl, kCommandKeyShift) of the user's
+// event that chose a menu command: those a posted command carries, or for
+// the toolkit's own menu event (a click on a row, an accelerator) the state
+// of the toolkit's event being handled now, never the keyboard read apart.
+uint32_t KtWxCommandKeys(const wxCommandEvent& event);
 
 // The frame's part of the road: posted commands become menu events queued
 // for the frame.
 class KtWxFrameHost : public KtAppRoadHost {
 public:
     void PostFrameMessage(uint32_t packed) override;
+    void PostFrameMessageWithKeys(uint32_t packed, uint32_t keys) override;
     void SetFrame(wxFrame* frame) { m_frame = frame; }
 
 protected:
@@ -202,6 +209,9 @@ protected:
 private:
     void OnTimer(wxTimerEvent& event);
     void OnLeave(wxMouseEvent& event);
+    // A tracked window the toolkit destroys is forgotten before it goes.
+    void OnTrackedDestroy(wxWindowDestroyEvent& event);
+    void Untrack(wxWindow* window);
 
     KtApp& m_app;
     std::string m_program;

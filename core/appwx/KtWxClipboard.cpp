@@ -57,3 +57,29 @@ bool KtWxUi::SetClipboardForms(const std::string& text, const std::string& csv)
         wxTheClipboard->Flush();
     return placed;
 }
+
+bool KtWxUi::SetClipboardFormats(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& forms)
+{
+    if (forms.empty())
+        return false;
+    wxClipboardLocker lock;
+    if (!lock)
+        return false;
+    auto* all = new wxDataObjectComposite;
+    bool first = true;
+    for (const auto& [type, bytes] : forms) {
+        if (type == "text/plain") {
+            all->Add(new wxTextDataObject(wxString::FromUTF8(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+                first);
+        } else {
+            auto* form = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(type)));
+            form->SetData(bytes.size(), bytes.data());
+            all->Add(form, first);
+        }
+        first = false;
+    }
+    const bool placed = wxTheClipboard->SetData(all);
+    if (placed)
+        wxTheClipboard->Flush();
+    return placed;
+}

@@ -222,6 +222,10 @@ public:
     void OnLButtonDown(PfPoint point);
     void OnMouseMove(PfPoint point);
     void OnLButtonUp(PfPoint point);
+    // The modifier keys of the release OnLButtonUp is handed next
+    // (KtApp::kCommandKeyCtrl, kCommandKeyShift): the chosen tool's command
+    // is posted with them.
+    void SetReleaseKeys(uint32_t keys) { m_releaseKeys = keys; }
     void OnMouseLeave();
     // The wheel turned notches (positive backwards) over the bar: a docked
     // bar in overflow scrolls by the desktop's lines per notch (3 when it
@@ -333,6 +337,7 @@ private:
     bool m_inside = false;
     int m_heldSet = kToolNone;
     int m_poppedTool = -1;
+    uint32_t m_releaseKeys = 0;
     bool m_popShown = false;
     int m_scrollTimer = 0;
     int m_hotSet = kToolNone;

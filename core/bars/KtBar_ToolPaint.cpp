@@ -818,7 +818,7 @@ void KtBar_Tool::ToolSelected(int tool, int how)
     KtApp* app = KtGetApp();
     auto post = [&] {
         if (app)
-            app->PostCommand(command, kToolboxCommandCode, kPostToMainFrame);
+            app->PostCommandWithKeys(command, kToolboxCommandCode, kPostToMainFrame, m_releaseKeys);
     };
     if (CAD_HelpModeCursor()) {
         post();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/views/KtDockBarsWx.h"
@@ -292,7 +293,11 @@ bool KtBar_ToolWnd::ClientMouse(wxMouseEvent& event)
     if (type == wxEVT_LEFT_UP) {
         if (!held)
             return false;
+        // The keys held as the button comes up go with the chosen command.
+        m_tools.SetReleaseKeys((event.ControlDown() ? KtApp::kCommandKeyCtrl : 0u)
+            | (event.ShiftDown() ? KtApp::kCommandKeyShift : 0u));
         m_tools.OnLButtonUp(point);
+        m_tools.SetReleaseKeys(0);
         return true;
     }
     return false;

@@ -444,6 +444,10 @@ protected:
     unsigned m_savedCount = 0;
     unsigned m_maxSaves = 0;
     uint32_t m_eventMask = kCmdEvtDefault;
+    // The length and angle labels of segment p→q (view: the one drawn into,
+    // for the labels' gap off the segment); a command that draws its own
+    // rubber band fills them as the figure is drawn.
+    void SegmentLabels(KtView* view, const KtGePoint3d& p, const KtGePoint3d& q);
 
 private:
     void SetEnableFlag(int on, uint32_t bits);
@@ -459,8 +463,6 @@ private:
     void DrawFigure(KtDC* dc, KtView* view, int kind, uint32_t flags, void* data,
         const std::vector<AcGeLineSeg3d>& segments);
     void DrawPolyFigure(KtDC* dc, KtView* view, uint32_t flags);
-    // The length and angle labels of segment p→q.
-    void SegmentLabels(KtView* view, const KtGePoint3d& p, const KtGePoint3d& q);
     // The "%s x %s" label of a 4-point polyline.
     void SizeLabel(const KtGePoint3d* points);
 

@@ -228,13 +228,19 @@ KtProperty* KtCmd_PolyPath::GetPolyProps(KtEvent*, KtProperty* record)
     return result;
 }
 
-int KtCmd_PolyPath::DrawRubberbandUser(KtDC* dc, uint32_t, void*)
+int KtCmd_PolyPath::DrawRubberbandUser(KtDC* dc, uint32_t flags, void*)
 {
     const KtGePoly& own = m_rubber.poly;
     if (!dc || !own.m_points || own.m_count == 0)
         return 0;
     KtGePoly poly = own; // shares the points
     poly.m_count = own.m_count + 1; // the pointer vertex too
+    // The length and angle of the leg being dragged: a polyline's last, a
+    // line's only one.
+    if ((pathType == kPathPolyline || pathType == kPathLine) && !(flags & kRbNoLabels)) {
+        const unsigned from = pathType == kPathLine ? 0 : poly.m_count - 2;
+        SegmentLabels(dc->GetView(), poly.m_points[from], poly.m_points[from + 1]);
+    }
     switch (pathType) {
     case kPathPolyline:
     case kPathLine:

@@ -128,13 +128,18 @@ int KtAboutCircleRadius(int handleSize)
 
 std::vector<std::uint8_t> KtSelectMoveExport(KtFilterObject* filter, KtDwg* source)
 {
+    return KtSelectMoveExport(filter, source, kTransferSaveFlags);
+}
+
+std::vector<std::uint8_t> KtSelectMoveExport(KtFilterObject* filter, KtDwg* source, std::uint32_t saveFlags)
+{
     if (!filter || !source || !source->EntityHost())
         return {};
     std::vector<std::uint8_t> reserve;
     reserve.reserve(kTransferInitialBytes);
     PfMemFile file(std::move(reserve));
     try {
-        KtSaveContext save(source->EntityHost(), &file, kTransferSaveFlags);
+        KtSaveContext save(source->EntityHost(), &file, saveFlags);
         if (!filter->ExportDrawing(source->EntityHost(), save))
             return {};
         save.Flush();

@@ -90,3 +90,6 @@ bool KtSelectMoveTransfer(KtFilterObject* filter, KtDwg* source, KtDwg* target, 
 // The selection of source as a native drawing file in memory (written by
 // filter); empty when it could not be written.
 std::vector<std::uint8_t> KtSelectMoveExport(KtFilterObject* filter, KtDwg* source);
+// The same with the save flags of the write (KtSaveContext: the selection
+// only with kSaveSelectionOnly, else the whole drawing).
+std::vector<std::uint8_t> KtSelectMoveExport(KtFilterObject* filter, KtDwg* source, std::uint32_t saveFlags);

@@ -28,6 +28,7 @@
 #include "core/document/KtDwgTextServices.h"
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtFilters.h"
+#include "core/edit/KtEditCopy.h"
 #include "core/edit/KtEditSnapFinders.h"
 #include "core/exchange/KtExchange.h"
 #include "core/edit/KtSnapFindEngine.h"
@@ -226,6 +227,8 @@ void KtInstallServices()
     KtSymExpSetAppCalls({&ExplorerLibraryChanged});
     // Edit > Select's polygon, fence and marquee rows start their commands.
     KtInstallSelectionCommands();
+    // Edit > Copy puts the drawing's selection on the clipboard.
+    KtInstallEditCopy();
     // Command 174 runs the symbol creation wizard, which tells the
     // application of the library it wrote.
     KtSymCreateInstallWx();
@@ -235,6 +238,7 @@ void KtInstallServices()
 void KtRemoveServices()
 {
     KtRemoveSelectionCommands();
+    KtRemoveEditCopy();
     if (KtDwgSymbolExplorer run = KtDwgSetSymbolExplorer(nullptr); run != &KtSymExpRunForDrawing)
         KtDwgSetSymbolExplorer(run);
     if (KtSymExpAppCalls calls = KtSymExpSetAppCalls({}); calls.symbolLibraryChanged != &ExplorerLibraryChanged)

@@ -384,7 +384,14 @@ void KtMDIFrame::OnMenu(wxCommandEvent& event)
         event.Skip();
         return;
     }
+    // The command sees the keys of the click or key press that chose it.
+    KtApp* app = KtGetApp();
+    const uint32_t before = app ? app->CommandKeyState() : 0;
+    if (app)
+        app->SetCommandKeyState(KtWxCommandKeys(event));
     OnCommand(id, KtWxPostedCode(event));
+    if (KtApp* still = KtGetApp())
+        still->SetCommandKeyState(before);
 }
 
 // ---- Menus -----------------------------------------------------------------

@@ -128,6 +128,18 @@ void LvComboFont::Add(const std::string& name, int data)
         PfGetUi().AddListEntry(m_list, name);
 }
 
+void LvComboFont::Fill(KtTbl* table)
+{
+    Clear();
+    if (!table)
+        return;
+    int first = 0;
+    unsigned count = 0;
+    table->GetRange(&first, &count);
+    for (unsigned k = 0; k < count; ++k)
+        Add(table->GetRowName(first + int(k)), first + int(k));
+}
+
 int LvComboFont::SelectByData(int value)
 {
     for (size_t i = 0; i < m_items.size(); ++i)

@@ -12,6 +12,7 @@
 #include "core/dialogs/KtDlg.h"
 
 class HvDbObject;
+class KtTbl;
 class LvApp;
 class LvPlannerApp;
 class KtDwg;
@@ -23,6 +24,9 @@ public:
     void Attach(PfWindow* list) { m_list = list; }
     void Clear();
     void Add(const std::string& name, int data);
+    // The rows of a font table by name, each item's data its row number
+    // (the table's rows need not start at 0); none without a table.
+    void Fill(KtTbl* table);
     // Selects the first item whose data is value: its index, else -1.
     int SelectByData(int value);
     // The selected item's data, else fallback.

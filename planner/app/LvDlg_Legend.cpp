@@ -126,20 +126,14 @@ bool LvDlg_Legend::OnInitDialog()
     }
     KtDlg::OnInitDialog();
     PfUi& ui = PfGetUi();
-    // The fonts of the drawing, by row.
-    HvStringArray fonts;
-    if (KtTbl* table = m_drawing->GetTablePtr(kFontTable))
-        table->GetRowNames(fonts);
-    for (int id : { int(kFont), int(kKeyFont) })
-        if (PfWindow* combo = Item(id)) {
-            ui.ClearList(combo);
-            for (int i = 0; i < fonts.GetSize(); ++i)
-                ui.AddListEntry(combo, fonts[i]);
-        }
-    if (PfWindow* combo = Item(kFont))
-        ui.SetListIndex(combo, m_drawing->DefaultFont());
-    if (PfWindow* combo = Item(kKeyFont))
-        ui.SetListIndex(combo, m_drawing->DBVisibleFont());
+    // The fonts of the drawing, each item's data its row.
+    KtTbl* fonts = m_drawing->GetTablePtr(kFontTable);
+    m_fonts.Attach(Item(kFont));
+    m_fonts.Fill(fonts);
+    m_fonts.SelectByData(m_drawing->DefaultFont());
+    m_keyFonts.Attach(Item(kKeyFont));
+    m_keyFonts.Fill(fonts);
+    m_keyFonts.SelectByData(m_drawing->DBVisibleFont());
     char text[64] = {};
     if (CAD_FmtNumber(kTextHeightClass, 0, m_legend->TextHeight(), text, sizeof text))
         SetText(kHeight, text);
@@ -267,9 +261,8 @@ void LvDlg_Legend::OnOK()
 void LvDlg_Legend::StoreOptions()
 {
     PfUi& ui = PfGetUi();
-    if (PfWindow* combo = Item(kFont))
-        if (const int font = ui.GetListIndex(combo); font >= 0)
-            m_drawing->SetDefaultFont(font);
+    if (const int font = m_fonts.GetSelectedData(-1); font >= 0)
+        m_drawing->SetDefaultFont(font);
     int keys = 0;
     if (GetCheckBox(kUseLetters)) {
         keys |= 1;
@@ -296,9 +289,8 @@ void LvDlg_Legend::StoreOptions()
     LegendOptions& options = m_legend->Options();
     options.showColumn[0] = GetCheckBox(kShowNumber);
     if (options.showColumn[0]) {
-        if (PfWindow* combo = Item(kKeyFont))
-            if (const int font = ui.GetListIndex(combo); font >= 0)
-                m_drawing->SetDBVisibleFont(font);
+        if (const int font = m_keyFonts.GetSelectedData(-1); font >= 0)
+            m_drawing->SetDBVisibleFont(font);
         double keyHeight = 0;
         if (Item(kKeyHeight)
             && CAD_ParNumber(kTextHeightClass, 0, 0, GetText(kKeyHeight).c_str(), &keyHeight) && keyHeight != 0

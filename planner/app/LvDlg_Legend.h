@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/dialogs/KtDlg.h"
+#include "planner/app/Dlg_Defaults.h"
 #include "planner/commands/LvLegend.h"
 
 class LvDwg;
@@ -78,6 +79,9 @@ public:
     std::string RememberedOrder() const;
     // The titles the order list shows, in order.
     std::vector<std::string> OrderTitles() const;
+    // The font lists of the legend's texts and of the keys on the symbols.
+    const LvComboFont& Fonts() const { return m_fonts; }
+    const LvComboFont& KeyFonts() const { return m_keyFonts; }
 
 protected:
     bool OnInitDialog() override;
@@ -88,6 +92,8 @@ protected:
     LvPlannerDwg* m_drawing;
     std::unique_ptr<LvLegendCatalogue> m_catalogue;
     std::unique_ptr<LvLegend> m_legend;
+    LvComboFont m_fonts;
+    LvComboFont m_keyFonts;
 };
 
 // The command's target: the dialog, or with Ctrl held in the command's own

@@ -346,13 +346,9 @@ bool LvDlg_Plotkeeper::OnInitDialog()
         ui.SetListIndex(list, 0);
     }
     Enable(kKitList, true);
-    if (PfWindow* fonts = Item(kFont)) {
-        PfUi& ui = PfGetUi();
-        ui.ClearList(fonts);
-        for (const std::string& name : LvTableRowNames(*m_drawing, kTblIdFont, &m_firstFont))
-            ui.AddListEntry(fonts, name);
-        ui.SetListIndex(fonts, m_drawing->DefaultFont() - m_firstFont);
-    }
+    m_fonts.Attach(Item(kFont));
+    m_fonts.Fill(m_drawing->GetTablePtr(kTblIdFont));
+    m_fonts.SelectByData(m_drawing->DefaultFont());
     CAD_DlgFmtNumber(GetWindow(), kHeight, kCtlClassDistanceXY, 0, 0.125 / std::max(1e-9, m_drawing->DrawingScale()));
     const LegendOptions& options = LegendOptions::Process();
     for (const auto& [column, id] : kKitColumnBoxes)
@@ -362,9 +358,8 @@ bool LvDlg_Plotkeeper::OnInitDialog()
 
 void LvDlg_Plotkeeper::StoreOptions()
 {
-    if (PfWindow* fonts = Item(kFont))
-        if (const int font = PfGetUi().GetListIndex(fonts); font >= 0)
-            m_drawing->SetDefaultFont(m_firstFont + font);
+    if (const int font = m_fonts.GetSelectedData(-1); font >= 0)
+        m_drawing->SetDefaultFont(font);
     LegendOptions& options = LegendOptions::Process();
     for (const auto& [column, id] : kKitColumnBoxes)
         options.showColumn[size_t(column)] = GetCheckBox(id);

@@ -90,7 +90,6 @@ private:
     KtGePoint3d m_p1, m_p2;
     std::vector<LvKitType> m_types;
     int m_type = 0;
-    int m_firstFont = 0;
     std::vector<int> m_columnOrder;
     LvKitResult m_result;
 };

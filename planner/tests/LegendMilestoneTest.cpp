@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "tests/support/halvern/StarterTableRows.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
+#include "tests/support/platform/PfTestIdentify.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -363,6 +365,162 @@ TEST_F(VozuruzLegendMilestone, TheLegendCountsTheTreesAndShrubsCopiesBothFormsAn
     }
     EXPECT_EQ(trees3, 3) << "the trees' keys";
     EXPECT_EQ(shrubs2, 2) << "the shrubs' keys";
+}
+
+// The Legend's button on a tool box the settings give the planner (a user's
+// own tool box, docked at the top): clicked with Ctrl held, it copies the
+// legend in both forms and opens no dialog, as its menu row does; clicked
+// alone it opens "Format Legend".
+TEST_F(VozuruzLegendMilestone, CtrlOnTheLegendsToolButtonCopiesTheLegendWithoutTheDialog)
+{
+    ASSERT_EQ(std::system("command -v xclip >/dev/null"), 0) << "xclip, the clipboard reader, is not installed";
+    constexpr int kLegend = 1828;
+    // A tool box file: the 32-byte name, version 100, then one shown tool a set.
+    const fs::path box = folder.Path() / "legend.tbx";
+    {
+        std::string bytes = "Halvern Toolbar";
+        bytes.resize(32, '\0');
+        for (int word : { 100, 1, 1, kLegend })
+            bytes += { char(word & 0xFF), char((word >> 8) & 0xFF) };
+        bytes += { char(0), char(0), char(2), char(0) };
+        std::ofstream(box, std::ios::binary) << bytes;
+    }
+    fs::create_directories(fs::path(config) / "Halvern");
+    std::ofstream(fs::path(config) / "Halvern" / "vozuruz.settings")
+        << "# Verdigo settings\n[Software\\Halvern\\Vozuruz\\18.0\\Bars\\Custom_3]\nFile=string:" << box.string()
+        << "\nName=string:Legend Box\nEdge=string:4\nDockPosition=string:1000 1\n";
+    std::vector<StarterTableRow> trees;
+    for (const StarterTableRow& row : StarterRowsWhere(objects, "SubcategoryID", std::to_string(kDeciduousTrees)))
+        trees.push_back(row);
+    ASSERT_GE(trees.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_TRUE(Away());
+
+    // One tree placed from the content bar.
+    Word label;
+    const std::optional<StarterTableRow> tree = ShowPlants(kTreesRow, trees, label, "vozuruz-legend-key-trees-menu.png");
+    ASSERT_TRUE(tree) << "the bar shows none of the starter trees";
+    ASSERT_TRUE(FindStillSheet());
+    const Box& in = sheet.inside;
+    ASSERT_NO_FATAL_FAILURE(Place(label, { { in.x + in.width / 3, in.y + in.height / 3 } }));
+
+    // The tool box's one button.
+    const PfImage picture = ButtonImage(kLegend);
+    ASSERT_GT(picture.Width(), 0) << "no picture of the Legend's button";
+    vozuruz_tests::Place button;
+    ASSERT_TRUE(input.WaitFor([&] {
+        button = FindImage(input.Capture(main), picture);
+        return button.found;
+    }, 30000)) << "the tool box's Legend button does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-legend-tool-box.png")) << input.Error();
+
+    // What the copy puts on the clipboard: the tree's row under its group.
+    const auto blank = [](const std::string& v) { return v.empty() ? std::string(" ") : v; };
+    const std::string name = (*tree)["CommonName"], group = (*tree)["Classification"];
+    const std::string size = blank(DefaultSize((*tree)["ObjectID"]));
+    const auto csv = [](const std::string& v) {
+        std::string out = "\"";
+        if (!v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@'))
+            out += '\'';
+        for (char c : v)
+            out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return out + "\"";
+    };
+    const std::string wantCsv = csv(group) + "\n" + csv("1") + "," + csv(name) + "," + csv(size) + "," + csv("1") + "\n";
+    const std::string wantText = group + "\r\n1\t" + name + "\t" + size + "\t1\r\n";
+    // Something else on the clipboard first, so that only the copy can
+    // bring the legend there.
+    ASSERT_EQ(std::system("printf before | xclip -selection clipboard -i >/dev/null 2>&1"), 0);
+    ASSERT_TRUE(input.WaitFor([] {
+        return PfTestCommandOutput("xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null") == "before";
+    }, 20000));
+
+    // Ctrl held over the button's click. The two clicks are on either side
+    // of the button's middle, further apart than a double click's.
+    const int bx = button.x + picture.Width() / 2, by = button.y + picture.Height() / 2;
+    ASSERT_TRUE(input.MoveTo(main, bx - 4, by) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.KeyDown("Ctrl") && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Click(main, bx - 4, by) && input.Sync(main, 30000)) << input.Error();
+    ASSERT_TRUE(input.KeyUp("Ctrl") && input.Sync(main)) << input.Error();
+    std::string table;
+    EXPECT_TRUE(input.WaitFor([&] {
+        table = PfTestCommandOutput("xclip -selection clipboard -t text/csv -o 2>/dev/null");
+        return table == wantCsv;
+    }, 30000)) << "the clipboard's CSV reads:\n" << table << "\nnot:\n" << wantCsv;
+    EXPECT_EQ(PfTestCommandOutput("xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null"), wantText);
+    // The copy ran in place of the dialog: none opened meanwhile.
+    EXPECT_TRUE(input.FindWindows("Format Legend").empty()) << "Ctrl + the button opened Format Legend";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-legend-tool-ctrl.png")) << input.Error();
+
+    // Without Ctrl the button opens the dialog.
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, bx + 4, by) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Click(main, bx + 4, by) && input.Sync(main, 30000)) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow("Format Legend", 30000);
+    ASSERT_NE(dialog, 0u) << "the Legend button opens no Format Legend";
+    ASSERT_TRUE(input.Sync(dialog) && input.WaitUncovered(dialog, 20000) && StandsStill(dialog)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(dialog, "vozuruz-legend-tool-dialog.png")) << input.Error();
+    ASSERT_TRUE(ClickButton(dialog, "Cancel", "legend-tool-dialog.png"));
+    EXPECT_TRUE(input.WaitForWindowGone("Format Legend", 20000)) << "Cancel leaves Format Legend open";
+}
+
+// Edit > Copy in the planner: the drawing in the planner's own clipboard
+// format; chosen with Shift held, a picture of the drawing as PNG beside it,
+// read back by xclip and ImageMagick's identify.
+TEST_F(VozuruzLegendMilestone, ShiftOnEditCopyOffersAPictureOfTheDrawing)
+{
+    ASSERT_EQ(std::system("command -v xclip >/dev/null"), 0) << "xclip, the clipboard reader, is not installed";
+    constexpr MenuRow kEditCopyRow{ 4, 1 };
+    const std::string own = "Tessary.Landscape.1";
+    std::vector<StarterTableRow> trees;
+    for (const StarterTableRow& row : StarterRowsWhere(objects, "SubcategoryID", std::to_string(kDeciduousTrees)))
+        trees.push_back(row);
+    ASSERT_GE(trees.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_TRUE(Away());
+    Word label;
+    const std::optional<StarterTableRow> tree = ShowPlants(kTreesRow, trees, label, "vozuruz-copy-trees-menu.png");
+    ASSERT_TRUE(tree) << "the bar shows none of the starter trees";
+    ASSERT_TRUE(FindStillSheet());
+    const Box& in = sheet.inside;
+    ASSERT_NO_FATAL_FAILURE(Place(label, { { in.x + in.width / 3, in.y + in.height / 3 } }));
+    ASSERT_TRUE(Away());
+
+    const auto targets = [] { return PfTestCommandOutput("xclip -selection clipboard -t TARGETS -o 2>/dev/null"); };
+    const auto offers = [](const std::string& list, const std::string& type) {
+        return ("\n" + list + "\n").find("\n" + type + "\n") != std::string::npos;
+    };
+    const auto clear = [&] {
+        return std::system("printf before | xclip -selection clipboard -i >/dev/null 2>&1") == 0
+            && input.WaitFor([&] { return !offers(targets(), own); }, 20000);
+    };
+
+    // Without Shift: the own format and no picture.
+    ASSERT_TRUE(clear()) << "the clipboard cannot be set to something else";
+    ASSERT_TRUE(PickFromMenu("Alt+E", { kEditCopyRow }, "vozuruz-copy-menu.png"));
+    std::string list;
+    EXPECT_TRUE(input.WaitFor([&] { return offers(list = targets(), own); }, 30000))
+        << "Edit > Copy offers: " << list;
+    EXPECT_FALSE(offers(list, "image/png")) << "a copy without Shift offers a picture";
+
+    // With Shift: the picture as well.
+    ASSERT_TRUE(clear()) << "the clipboard cannot be set to something else";
+    ASSERT_TRUE(PickFromMenu("Alt+E", { kEditCopyRow }, "vozuruz-copy-shift-menu.png", "Shift"));
+    EXPECT_TRUE(input.WaitFor([&] { return offers(list = targets(), "image/png"); }, 30000))
+        << "Shift + Edit > Copy offers: " << list;
+    EXPECT_TRUE(offers(list, own)) << "Shift + Edit > Copy leaves out the drawing: " << list;
+    const fs::path png = folder.Path() / "copied.png";
+    ASSERT_EQ(std::system(("xclip -selection clipboard -t image/png -o > '" + png.string() + "' 2>/dev/null").c_str()), 0);
+    const std::string shape = PfTestIdentify(png.string(), "%m %w %h");
+    int width = 0, height = 0;
+    char format[16] = {};
+    ASSERT_EQ(std::sscanf(shape.c_str(), "%15s %d %d", format, &width, &height), 3) << "identify reads: " << shape;
+    EXPECT_STREQ(format, "PNG");
+    EXPECT_GT(width, 16);
+    EXPECT_GT(height, 16);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-copy-shift.png")) << input.Error();
 }
 
 } // namespace

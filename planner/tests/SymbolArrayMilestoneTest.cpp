@@ -343,6 +343,19 @@ protected:
                 out.push_back(insert);
         return out;
     }
+    // Whether a pixel of area differs between the two pictures of a window.
+    static bool AreaDiffers(const PfImage& a, const PfImage& b, const PfXRect& area)
+    {
+        if (a.Width() != b.Width() || a.Height() != b.Height())
+            return b.Width() > 0;
+        for (int y = std::max(0, area.y); y < std::min(a.Height(), area.y + area.height); ++y)
+            for (int x = std::max(0, area.x); x < std::min(a.Width(), area.x + area.width); ++x) {
+                const PfRgba p = a.Pixel(x, y), q = b.Pixel(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b)
+                    return true;
+            }
+        return false;
+    }
     PfImage preview;
     PfImage doorPreview;
     double shrubWidth = 0;
@@ -421,7 +434,21 @@ TEST_F(VozuruzSymbolArrayMilestone, AStarterDoorSetIntoALineSplitsItAndOneUndoGi
     const Pixel on = Screen(won), above = Screen({ won.x + 24, won.y + 60 });
     ASSERT_NO_FATAL_FAILURE(RunByKey("Ctrl+Shift+j"));
     ASSERT_NO_FATAL_FAILURE(ClickStill(on));
-    ASSERT_TRUE(input.MoveTo(main, above.x, above.y) && input.Sync(main) && StandsStill(main)) << input.Error();
+    // The door follows the pointer to the side it is on. On a busy machine
+    // a move not yet taken leaves the door where it was: the pointer goes
+    // below the line until the door shows there (it leaves the upper side),
+    // then above it until it shows there again, and only then clicks.
+    const int reach = std::max(4, static_cast<int>(opening / perPixelX)) + 2;
+    const PfXRect upper{ on.x - reach, on.y - reach - 2, 2 * reach, reach };
+    const Pixel below = Screen({ won.x + 24, won.y - 60 });
+    for (const Pixel& to : { below, above }) {
+        const PfImage before = input.Capture(main);
+        ASSERT_GT(before.Width(), 0) << input.Error();
+        ASSERT_TRUE(input.MoveTo(main, to.x, to.y) && input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return AreaDiffers(before, input.Capture(main), upper); }, 20000))
+            << "the door does not turn to the pointer's side of the line at " << to.x << "," << to.y;
+    }
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-door-preview.png")) << input.Error();
     ASSERT_TRUE(Click(above) && Away() && StandsStill(main)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-door-set.png")) << input.Error();

@@ -4,6 +4,7 @@
 // reached as one line of text per call.
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <memory>
 #include <set>
 #include <string>
@@ -137,6 +138,11 @@ public:
     bool HasDrawing() override { return drawing; }
     bool HasActiveView() override { return view; }
     void PostFrameMessage(uint32_t packed) override { posted.push_back(packed); }
+    void PostFrameMessageWithKeys(uint32_t packed, uint32_t keys) override
+    {
+        posted.push_back(packed);
+        postedKeys.emplace_back(packed, keys);
+    }
     void SendFrameCommand(KtFrameCommand command) override
     {
         m_log.push_back("frame-send " + std::to_string(static_cast<int>(command)));
@@ -259,6 +265,7 @@ public:
     bool escape = false;
     KtGridState grid;
     std::vector<uint32_t> posted;
+    std::vector<std::pair<uint32_t, uint32_t>> postedKeys; // (packed, keys) of those posted with keys
     std::vector<int> tools;
 
 private:

@@ -490,6 +490,24 @@ TEST_F(KtAppRoadTest, PostCommandPacksTheIdAndCodeForTheMainFrameOnly)
     EXPECT_EQ(host.posted.size(), 1u);
 }
 
+TEST_F(KtAppRoadTest, ACommandPostedWithKeysCarriesThemToTheFrameOnlyWhenHeld)
+{
+    const uint32_t ctrl = KtApp::kCommandKeyCtrl, shift = KtApp::kCommandKeyShift;
+    road.PostCommandWithKeys(1828, 3, kPostToMainFrame, ctrl);
+    road.PostCommandWithKeys(145, 0, kPostToMainFrame, shift | ctrl);
+    // No keys: the plain message; other bits than the two keys are not keys.
+    road.PostCommandWithKeys(1828, 3, kPostToMainFrame, 0);
+    road.PostCommandWithKeys(1828, 3, kPostToMainFrame, 0x100);
+    road.PostCommandWithKeys(1828, 3, 0, ctrl);
+    const uint32_t legend = (3u << 16) | 1828u;
+    EXPECT_EQ(host.posted, (std::vector<uint32_t>{ legend, 145u, legend, legend }));
+    using Keyed = std::vector<std::pair<uint32_t, uint32_t>>;
+    EXPECT_EQ(host.postedKeys, (Keyed{ { legend, ctrl }, { 145u, shift | ctrl } }));
+    road.SetRoad(nullptr, nullptr);
+    road.PostCommandWithKeys(1828, 3, kPostToMainFrame, ctrl);
+    EXPECT_EQ(host.posted.size(), 4u);
+}
+
 TEST_F(KtAppRoadTest, WithoutTheLayersTheRoadRefusesCleanly)
 {
     road.SetRoad(nullptr, nullptr);

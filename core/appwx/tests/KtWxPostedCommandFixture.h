@@ -13,6 +13,7 @@
 struct KtWxArrived {
     int id = 0;
     int code = -1;
+    uint32_t keys = 0;
 };
 
 class KtWxPostedCommandFixture : public ::testing::Test {
@@ -23,7 +24,7 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "Posted commands", wxDefaultPosition, wxSize(200, 150));
         AddToFrame();
         m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-            m_arrived.push_back({ event.GetId(), KtWxPostedCode(event) });
+            m_arrived.push_back({ event.GetId(), KtWxPostedCode(event), KtWxCommandKeys(event) });
         });
         m_host.SetFrame(m_frame);
     }

@@ -166,6 +166,39 @@ TEST_F(PressTest, ASetOfOneNeverPopsAndReleasingOverItPostsItWithCode3)
     EXPECT_EQ(app->posted[0].code, 3);
 }
 
+TEST_F(PressTest, TheKeysHeldAsTheButtonComesUpGoWithItsCommand)
+{
+    struct Case {
+        uint32_t keys;
+        bool fromRow; // the tool picked from the set's row, else its button
+    };
+    const Case cases[] = { { KtApp::kCommandKeyCtrl, false }, { 0, false }, { KtApp::kCommandKeyShift, false },
+        { KtApp::kCommandKeyCtrl | KtApp::kCommandKeyShift, true }, { KtApp::kCommandKeyCtrl, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        KtBar_Tool& bar = Make(kFourAndTwo);
+        app->posted.clear();
+        if (c.fromRow) {
+            bar.OnLButtonDown(Over(bar, 0));
+            bar.OnTimer(kToolTimerPress);
+            auto dc = PfDrawTarget::Image(bar.GetPopAcrossRect().width, bar.GetPopAcrossRect().height);
+            bar.PaintPopAcross(*dc);
+            bar.OnMouseMove(OverPop(bar, 2));
+            bar.SetReleaseKeys(c.keys);
+            bar.OnLButtonUp(OverPop(bar, 2));
+        } else {
+            bar.OnLButtonDown(Over(bar, 1));
+            bar.SetReleaseKeys(c.keys);
+            bar.OnLButtonUp(Over(bar, 1));
+        }
+        bar.SetReleaseKeys(0);
+        ASSERT_EQ(app->posted.size(), 1u);
+        EXPECT_EQ(app->posted[0].id, c.fromRow ? 102 : 200);
+        EXPECT_EQ(app->posted[0].code, 3);
+        EXPECT_EQ(app->posted[0].keys, c.keys);
+    }
+}
+
 TEST_F(PressTest, HoldingASetOfFourShowsItsRowAndReleasingOverTheThirdPostsIt)
 {
     KtBar_Tool& bar = Make(kFourAndTwo);

@@ -91,6 +91,10 @@ public:
     }
     bool IsToolPressed(int id) override { return toolPressed.count(id) != 0; }
     void PostCommand(int id, int code, int where) override { posted.push_back({ id, code, where }); }
+    void PostCommandWithKeys(int id, int code, int where, uint32_t keys) override
+    {
+        posted.push_back({ id, code, where, keys });
+    }
     KtCtl* GetControlObject(int id) override
     {
         auto it = controls.find(id);
@@ -112,6 +116,7 @@ public:
     std::vector<KtTestToolControl*> made;        // owned by the bars
     struct Posted {
         int id, code, where;
+        uint32_t keys = 0;
     };
     std::vector<Posted> posted;
 };

@@ -1,14 +1,21 @@
 // The path command base: the shapes of the draw-method rows, the drawing
 // variables that remember them, the polygon's flags and bulge, the prompts,
 // the two-point shapes ending by themselves, and the path's points: the
-// 31-point semicircle, the closed repeat, a short spline as its vertices.
+// 31-point semicircle, the closed repeat, a short spline as its vertices;
+// the length and angle labels of the leg being dragged.
 #include "core/draw/KtCmd_PolyPath.h"
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/draw/tests/KtDrawTestSupport.h"
+#include "core/commands/KtRubberband.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/render/KtDC.h"
+#include "core/tables/KtVar.h"
 
 namespace {
 
@@ -268,3 +275,135 @@ TEST_F(KtCmdPolyPathTest, TheWidthOfNewSegmentsGoesToEveryVertexAndThePolygon)
 }
 
 } // namespace
+
+// The length and angle of the leg being dragged, as the rubber band's
+// labels carry them into the drawing of each view, in the drawing's units
+// and precision.
+class KtCmdPolyPathLabelTest : public KtCmdPolyPathTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdPolyPathTest::SetUp();
+        KtIni::SetBool(kShowRubberbandLength, true);
+        // Decimal inches and degrees, two decimals each.
+        dwg->Variables().UnitLinearType = 0;
+        dwg->Variables().UnitAngularType = 0;
+        dwg->Variables().UnitLinearDecPrec = 2;
+        dwg->Variables().UnitAngularDecPrec = 2;
+        KtTblDrawing::SetActive(dwg.get());
+        dc.SetView(view.get());
+    }
+    void TearDown() override
+    {
+        KtTblDrawing::SetActive(nullptr);
+        KtIni::SetBool(kShowRubberbandLength, true);
+        KtCmdPolyPathTest::TearDown();
+    }
+    // The figure drawn once as a view's rubber band draws it: the labels
+    // first put out of use.
+    void Draw(KtCmd_PolyPath& cmd, uint32_t flags = 0)
+    {
+        cmd.RubberbandLabel(0).enabled = cmd.RubberbandLabel(1).enabled = 0;
+        cmd.RubberbandLabel(0).text[0] = cmd.RubberbandLabel(1).text[0] = '\0';
+        EXPECT_EQ(cmd.DrawRubberbandUser(&dc, flags, nullptr), 1);
+    }
+    static std::string Text(KtCmd& cmd, unsigned label)
+    {
+        return cmd.RubberbandLabel(label).enabled ? cmd.RubberbandLabel(label).text : "(off)";
+    }
+    KtDC dc;
+};
+
+TEST_F(KtCmdPolyPathLabelTest, APolylineShowsItsLastLegAndALineItsOnlyOne)
+{
+    struct Case {
+        uint32_t type;
+        std::vector<std::pair<double, double>> clicks;
+        double x, y; // the pointer
+        const char* length;
+        const char* angle;
+        double midX;
+    } cases[] = {
+        // The first leg of a polyline, along x.
+        { KtCmd_PolyPath::kPathPolyline, { { 0, 0 } }, 100, 0, "100.00\"", "0.00\u00B0", 50 },
+        // Its second leg, up from (100, 0): only that leg is measured.
+        { KtCmd_PolyPath::kPathPolyline, { { 0, 0 }, { 100, 0 } }, 100, 50, "50.00\"", "90.00\u00B0", 100 },
+        // A 3-4-5 leg back and up: atan2(40, -30) is 126.87 degrees.
+        { KtCmd_PolyPath::kPathPolyline, { { 0, 0 }, { 100, 0 } }, 70, 40, "50.00\"", "126.87\u00B0", 85 },
+        // A line: from its start to the pointer, 53.13 degrees.
+        { KtCmd_PolyPath::kPathLine, { { 10, 10 } }, 40, 50, "50.00\"", "53.13\u00B0", 25 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        auto cmd = Path(c.type);
+        for (const auto& [x, y] : c.clicks)
+            MoveAndClick(*cmd, x, y);
+        MoveTo(*cmd, c.x, c.y);
+        Draw(*cmd);
+        EXPECT_EQ(Text(*cmd, 0), c.length);
+        EXPECT_EQ(Text(*cmd, 1), c.angle);
+        // Beside the leg's middle.
+        EXPECT_NEAR(cmd->RubberbandLabel(0).point.x, c.midX, 5.0);
+        EXPECT_NEAR(cmd->RubberbandLabel(1).point.x, c.midX, 5.0);
+        cmd->End(0x2000, 0);
+    }
+}
+
+TEST_F(KtCmdPolyPathLabelTest, TheLengthTakesTheDrawingsPrecision)
+{
+    dwg->Variables().UnitLinearDecPrec = 1;
+    dwg->Variables().UnitAngularDecPrec = 0;
+    auto cmd = Path(KtCmd_PolyPath::kPathPolyline);
+    MoveAndClick(*cmd, 0, 0);
+    MoveTo(*cmd, 0, 12.25);
+    Draw(*cmd);
+    // 12.25 to one decimal, rounded half away from zero or to even: either
+    // way not the two decimals of the default.
+    const std::string length = Text(*cmd, 0);
+    EXPECT_TRUE(length == "12.3\"" || length == "12.2\"") << length;
+    EXPECT_EQ(Text(*cmd, 1), "90\u00B0");
+    cmd->End(0x2000, 0);
+}
+
+TEST_F(KtCmdPolyPathLabelTest, NoLabelWithoutTheSettingTheLabelsOrForOtherShapes)
+{
+    auto leg = [&](uint32_t type) {
+        auto cmd = Path(type);
+        MoveAndClick(*cmd, 0, 0);
+        MoveTo(*cmd, 100, 0);
+        return cmd;
+    };
+    {
+        KtIni::SetBool(kShowRubberbandLength, false);
+        auto cmd = leg(KtCmd_PolyPath::kPathPolyline);
+        Draw(*cmd);
+        EXPECT_EQ(Text(*cmd, 0), "(off)");
+        EXPECT_EQ(Text(*cmd, 1), "(off)");
+        cmd->End(0x2000, 0);
+        KtIni::SetBool(kShowRubberbandLength, true);
+    }
+    {
+        // A command that holds one label only shows none.
+        auto cmd = leg(KtCmd_PolyPath::kPathLine);
+        cmd->SetLabelCount(1);
+        Draw(*cmd);
+        EXPECT_EQ(Text(*cmd, 0), "(off)");
+        cmd->SetLabelCount(2);
+        // The rubber band asked for no labels.
+        Draw(*cmd, kRbNoLabels);
+        EXPECT_EQ(Text(*cmd, 0), "(off)");
+        // And with both: the leg's.
+        Draw(*cmd);
+        EXPECT_EQ(Text(*cmd, 0), "100.00\"");
+        cmd->End(0x2000, 0);
+    }
+    for (uint32_t type : { KtCmd_PolyPath::kPathSemicircle, KtCmd_PolyPath::kPathCircle, KtCmd_PolyPath::kPathSpline,
+             KtCmd_PolyPath::kPathFitted }) {
+        SCOPED_TRACE(type);
+        auto cmd = leg(type);
+        Draw(*cmd);
+        EXPECT_EQ(Text(*cmd, 0), "(off)");
+        EXPECT_EQ(Text(*cmd, 1), "(off)");
+        cmd->End(0x2000, 0);
+    }
+}

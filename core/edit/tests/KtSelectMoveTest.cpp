@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtApp.h"
+#include "core/app/KtClipboardOffer.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCommandTable.h"
 #include "core/commands/KtGrips.h"
@@ -23,6 +25,7 @@
 #include "core/edit/CAD_Grips.h"
 #include "core/edit/KtCmd_SelectDirect.h"
 #include "core/edit/KtCmd_SelectMove.h"
+#include "core/edit/KtEditCopy.h"
 #include "core/edit/KtCtl_Size.h"
 #include "core/edit/tests/KtEditControlsBar.h"
 #include "core/edit/tests/KtEditDrawingTest.h"
@@ -33,6 +36,8 @@
 #include "core/stream/KtLoad.h"
 #include "core/tables/KtFilterObject.h"
 #include "core/util/CAD_Buf.h"
+#include "core/util/KtAppCommands.h"
+#include "platform/PfClipboard.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
@@ -778,6 +783,143 @@ TEST(KtSelectMoveRegistrationTest, TheCommandTableMakesTheMoveAndTheAboutMoveByC
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->GetControlID(), id);
     }
+}
+
+// ---- Edit > Copy ---------------------------------------------------------------------
+
+// An application with a format of its own that adds a picture to a copy
+// made with Shift held, as the planner does.
+class CopyApp : public KtApp {
+public:
+    // The start-up found no native filter row: the copy writes native drawings.
+    CopyApp() { m_nativeFilter = kFilterNoId; }
+    uint16_t ClipboardFormat() const override { return format; }
+    int CopyToClipboard(KtClipboardOffer& data, KtDwg* drawing, KtView* view, bool shiftDown) override
+    {
+        asked.push_back({ drawing, view, shiftDown });
+        if (!shiftDown)
+            return 0;
+        data.Cache("image/png", picture);
+        return 1;
+    }
+    struct Asked {
+        KtDwg* drawing;
+        KtView* view;
+        bool shift;
+    };
+    uint16_t format = PfRegisterClipboardFormat("Verdigo Test Drawing");
+    std::vector<uint8_t> picture{ 0x89, 'P', 'N', 'G' };
+    std::vector<Asked> asked;
+};
+
+class KtEditCopyTest : public KtSelectMoveTest {
+protected:
+    void SetUp() override
+    {
+        KtSelectMoveTest::SetUp();
+        KtFiltersInstall();
+        app = std::make_unique<CopyApp>();
+        m_commandsBefore = KtSetAppCommands(app.get());
+        ASSERT_EQ(KtGetApp(), app.get());
+        KtInstallEditCopy();
+    }
+    void TearDown() override
+    {
+        KtRemoveEditCopy();
+        KtSetAppCommands(m_commandsBefore);
+        app.reset();
+        KtSelectMoveTest::TearDown();
+    }
+    // Command 145 as the road runs it, with the keys of its event.
+    long Copy(uint32_t keys)
+    {
+        KtCmdPerformer perform = KtFindCommandPerformer(145);
+        EXPECT_NE(perform, nullptr) << "Edit > Copy has no performer";
+        if (!perform)
+            return -1;
+        app->SetCommandKeyState(keys);
+        const long result = perform(145, 0, 0);
+        app->SetCommandKeyState(0);
+        return result;
+    }
+    // The lines of a copy's own form, read back by the native filter.
+    Ends LinesOfCopy(const std::vector<uint8_t>& bytes)
+    {
+        auto other = std::make_unique<KtDwg>();
+        EXPECT_TRUE(other->Create());
+        PfMemFile file(bytes);
+        KtLoad load(other->EntityHost(), &file, 7);
+        std::unique_ptr<KtFilterObject> filter(KtFilterCreate(1));
+        EXPECT_NE(filter->ImportDrawing(other->EntityHost(), load), 0);
+        return LinesOf(other.get());
+    }
+    std::vector<std::string> Types()
+    {
+        std::vector<std::string> types;
+        for (const auto& [type, bytes] : Ui().clipboardFormats)
+            types.push_back(type);
+        return types;
+    }
+    std::unique_ptr<CopyApp> app;
+    KtAppCommands* m_commandsBefore = nullptr;
+};
+
+TEST_F(KtEditCopyTest, TheCopyOffersTheSelectionInTheOwnFormatAndWithShiftTheApplicationsPicture)
+{
+    KtDbLine* a = Line(10, 10, 30, 10);
+    Line(50, 50, 60, 50);
+    Select(dwg.get(), { a });
+    EXPECT_TRUE(KtHasCommandAction(145)) << "the row stays greyed";
+
+    // Without Shift: the selection alone, in the program's own format.
+    ASSERT_EQ(Copy(0), 1);
+    ASSERT_EQ(Types(), (std::vector<std::string>{ "Verdigo Test Drawing" }));
+    EXPECT_EQ(LinesOfCopy(Ui().clipboardFormats[0].second), (Ends{ { 10, 10, 30, 10 } }));
+    ASSERT_EQ(app->asked.size(), 1u);
+    EXPECT_EQ(app->asked[0].drawing, dwg.get());
+    EXPECT_EQ(app->asked[0].view, view.get());
+    EXPECT_FALSE(app->asked[0].shift);
+
+    // Shift held in the copy's own event: the picture follows the own form.
+    ASSERT_EQ(Copy(KtApp::kCommandKeyShift), 1);
+    ASSERT_EQ(Types(), (std::vector<std::string>{ "Verdigo Test Drawing", "image/png" }));
+    EXPECT_EQ(Ui().clipboardFormats[1].second, app->picture);
+    ASSERT_EQ(app->asked.size(), 2u);
+    EXPECT_TRUE(app->asked[1].shift);
+    // Ctrl is not Shift.
+    ASSERT_EQ(Copy(KtApp::kCommandKeyCtrl), 1);
+    EXPECT_EQ(Types(), (std::vector<std::string>{ "Verdigo Test Drawing" }));
+    EXPECT_EQ(Beeps(), 0u);
+}
+
+TEST_F(KtEditCopyTest, NothingSelectedCopiesTheWholeDrawing)
+{
+    Line(10, 10, 30, 10);
+    Line(50, 50, 60, 50);
+    sets->UserClear(true, false);
+    ASSERT_EQ(Copy(0), 1);
+    ASSERT_EQ(Types(), (std::vector<std::string>{ "Verdigo Test Drawing" }));
+    EXPECT_EQ(LinesOfCopy(Ui().clipboardFormats[0].second), (Ends{ { 10, 10, 30, 10 }, { 50, 50, 60, 50 } }));
+}
+
+TEST_F(KtEditCopyTest, ACopyWithNothingToOfferOrAClipboardThatRefusesBeepsAndSaysNotPlaced)
+{
+    KtDbLine* a = Line(10, 10, 30, 10);
+    Select(dwg.get(), { a });
+    // A program without a format of its own, and no Shift: nothing to offer.
+    app->format = 0;
+    EXPECT_EQ(Copy(0), 0);
+    EXPECT_TRUE(Ui().clipboardFormats.empty());
+    EXPECT_EQ(Beeps(), 1u);
+    // Its picture alone with Shift.
+    EXPECT_EQ(Copy(KtApp::kCommandKeyShift), 1);
+    EXPECT_EQ(Types(), (std::vector<std::string>{ "image/png" }));
+    // A clipboard that does not take the copy.
+    app->format = PfRegisterClipboardFormat("Verdigo Test Drawing");
+    Ui().clipboardTakes = false;
+    EXPECT_EQ(Copy(0), 0);
+    EXPECT_EQ(Beeps(), 2u);
+    Ui().clipboardTakes = true;
 }
 
 } // namespace

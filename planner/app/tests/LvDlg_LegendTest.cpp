@@ -4,6 +4,7 @@
 // and keeps the dialog open; Copy puts both forms on the clipboard and the
 // dialog stays; OK draws the table.
 #include "planner/app/LvDlg_Legend.h"
+#include "planner/app/LvKitLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTbl.h"
 #include "planner/drawing/tests/LvPlannerDwgFixture.h"
 #include "tests/support/dialogs/KtDlgFake.h"
 
@@ -195,6 +198,99 @@ TEST_F(LvDlgLegendTest, CopyPutsBothFormsAndOkDrawsTheTable)
     EXPECT_EQ(result, kDlgIdOk);
     ASSERT_NE(dialog->Legend().Table(), nullptr);
     EXPECT_EQ(dwg->GetListMain()->GetCount(), entities + 1) << "the table is one group";
+}
+
+// The two font lists hold the drawing's font table by name, each item's
+// data its row; they open on the drawing's fonts and OK stores the rows
+// chosen.
+TEST_F(LvDlgLegendTest, TheFontListsAreTheDrawingsFontsByRow)
+{
+    Plants(1);
+    KtTbl* table = dwg->GetTablePtr(kTblIdFont);
+    ASSERT_NE(table, nullptr);
+    int first = 0;
+    unsigned count = 0;
+    table->GetRange(&first, &count);
+    ASSERT_GE(count, 3u) << "the drawing lists too few fonts to choose among";
+    std::vector<std::string> names;
+    for (unsigned k = 0; k < count; ++k)
+        names.push_back(table->GetRowName(first + int(k)));
+    const int last = first + int(count) - 1;
+    dwg->SetDefaultFont(last);
+    dwg->SetDBVisibleFont(first + 1);
+    auto dialog = Dialog();
+    const int result = Show(*dialog, [&](FakeDialogs& fake, Dlg& shown) {
+        for (int id : { int(Dlg::kFont), int(Dlg::kKeyFont) })
+            EXPECT_EQ(fake.Find(id)->entries, names) << id;
+        EXPECT_EQ(fake.Find(Dlg::kFont)->selection, int(count) - 1);
+        EXPECT_EQ(fake.Find(Dlg::kKeyFont)->selection, 1);
+        ASSERT_EQ(shown.Fonts().Items().size(), size_t(count));
+        for (unsigned k = 0; k < count; ++k) {
+            EXPECT_EQ(shown.Fonts().Items()[k].first, names[k]);
+            EXPECT_EQ(shown.Fonts().Items()[k].second, first + int(k));
+            EXPECT_EQ(shown.KeyFonts().Items()[k].second, first + int(k));
+        }
+        ASSERT_TRUE(fake.Choose(Dlg::kFont, 0));
+        ASSERT_TRUE(fake.Choose(Dlg::kKeyFont, 2));
+        ASSERT_TRUE(fake.Click(Dlg::kOk));
+    });
+    EXPECT_EQ(result, kDlgIdOk);
+    EXPECT_EQ(dwg->DefaultFont(), first);
+    EXPECT_EQ(dwg->DBVisibleFont(), first + 2);
+}
+
+// A font the table has no row for selects nothing, and OK keeps it.
+TEST_F(LvDlgLegendTest, AFontThatIsNoRowIsKept)
+{
+    Plants(1);
+    KtTbl* table = dwg->GetTablePtr(kTblIdFont);
+    ASSERT_NE(table, nullptr);
+    int first = 0;
+    unsigned count = 0;
+    table->GetRange(&first, &count);
+    const int none = first + int(count) + 5;
+    dwg->SetDefaultFont(none);
+    auto dialog = Dialog();
+    const int result = Show(*dialog, [&](FakeDialogs& fake, Dlg&) {
+        EXPECT_EQ(fake.Find(Dlg::kFont)->selection, -1);
+        ASSERT_TRUE(fake.Click(Dlg::kOk));
+    });
+    EXPECT_EQ(result, kDlgIdOk);
+    EXPECT_EQ(dwg->DefaultFont(), none);
+}
+
+// The garden kit's dialog lists the same fonts, by row.
+TEST_F(LvDlgLegendTest, TheKitsFontListIsTheDrawingsFontsByRow)
+{
+    Plants(1);
+    std::map<int, Control> controls;
+    for (int id : { Dlg::kOk, Dlg::kCancel })
+        controls[id] = Of(Kind::Button);
+    for (int id : { int(LvDlg_Plotkeeper::kFont), int(LvDlg_Plotkeeper::kKitList) })
+        controls[id] = Of(Kind::List);
+    controls[LvDlg_Plotkeeper::kHeight] = Of(Kind::Edit);
+    for (int id : { Dlg::kShowSymbol, Dlg::kShowPicture, Dlg::kShowCommon, Dlg::kShowBotanical, Dlg::kShowSpanish,
+             Dlg::kShowSize, Dlg::kShowPrice })
+        controls[id] = Of(Kind::Check);
+    ui->Layout(LvDlg_Plotkeeper::kDialogId, controls);
+    KtTbl* table = dwg->GetTablePtr(kTblIdFont);
+    ASSERT_NE(table, nullptr);
+    int first = 0;
+    unsigned count = 0;
+    table->GetRange(&first, &count);
+    ASSERT_GE(count, 2u);
+    dwg->SetDefaultFont(first + 1);
+    LvDlg_Plotkeeper dialog(*dwg, KtGePoint3d(0, 0, 0), KtGePoint3d(0, 0, 0));
+    ui->user = [&](FakeDialogs& fake, KtDlg&) {
+        EXPECT_EQ(fake.Find(LvDlg_Plotkeeper::kFont)->entries.size(), size_t(count));
+        EXPECT_EQ(fake.Find(LvDlg_Plotkeeper::kFont)->selection, 1);
+        ASSERT_EQ(dialog.Fonts().Items().size(), size_t(count));
+        EXPECT_EQ(dialog.Fonts().Items()[1].second, first + 1);
+        ASSERT_TRUE(fake.Choose(LvDlg_Plotkeeper::kFont, 0));
+        ASSERT_TRUE(fake.Click(Dlg::kOk));
+    };
+    dialog.DoModal();
+    EXPECT_EQ(dwg->DefaultFont(), first);
 }
 
 } // namespace

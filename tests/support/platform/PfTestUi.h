@@ -47,6 +47,10 @@ struct PfTestUiState {
     int menuRedraws = 0;
     // The forms the clipboard was last given together.
     std::string clipboardText, clipboardCsv;
+    // The (type, bytes) forms it was last given by SetClipboardFormats, and
+    // whether it takes them.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> clipboardFormats;
+    bool clipboardTakes = true;
     // One edit window's text and what replaced its selection; rich text only
     // when richText is set.
     std::string editText;
@@ -90,6 +94,13 @@ public:
     {
         clipboardText = text;
         clipboardCsv = csv;
+        return true;
+    }
+    bool SetClipboardFormats(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& forms) override
+    {
+        if (!clipboardTakes || forms.empty())
+            return false;
+        clipboardFormats = forms;
         return true;
     }
     std::string ChooseFolder(const PfFolderRequest& request) override;

@@ -801,7 +801,8 @@ protected:
     // was still taking the focus, or a motion that came before its popup
     // was ready: the key is sent again while no popup is up, and the pointer
     // is moved along the row again while its popup has not opened.
-    bool PickFromMenu(const char* key, const std::vector<MenuRow>& rows, const char* shot)
+    // hold: a key held down over the last row's click ("Shift"), none when null.
+    bool PickFromMenu(const char* key, const std::vector<MenuRow>& rows, const char* shot, const char* hold = nullptr)
     {
         const auto fail = [&](const std::string& step) {
             std::cerr << "menu " << key << ": " << step << " " << input.Error() << std::endl;
@@ -836,8 +837,12 @@ protected:
                 return fail("the pointer did not reach row " + std::to_string(i));
             if (i + 1 == rows.size()) {
                 EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
-                return (input.Click(input.Root(), popup.x + 40, y) && input.Sync(main, 30000))
-                    || fail("the last row's click was not taken");
+                if (hold && !(input.KeyDown(hold) && input.Sync(main, 30000)))
+                    return fail(std::string("the key ") + hold + " was not held");
+                const bool clicked = input.Click(input.Root(), popup.x + 40, y) && input.Sync(main, 30000);
+                if (hold && !(input.KeyUp(hold) && input.Sync(main, 30000)))
+                    return fail(std::string("the key ") + hold + " was not let go");
+                return clicked || fail("the last row's click was not taken");
             }
             // The row's popup opens beside it, across the row; the pointer
             // goes along the row into it.
