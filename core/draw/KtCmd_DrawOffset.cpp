@@ -338,15 +338,21 @@ void ParallelThrough(const AcGeLineSeg3d& segment, const KtGePoint3d& point, AcG
     out.set(AcGePoint3d(s.x + dx, s.y + dy, s.z), AcGePoint3d(e.x + dx, e.y + dy, e.z));
 }
 
+bool InitOffsetControls(int commandId)
+{
+    KtControlBarFace* bar = KtEditBarFace();
+    if (!bar || !bar->BeginControlSet(commandId))
+        return false;
+    bar->AddControl(KtCtl_DrawOffset::kId, 0, false);
+    bar->EndControlSet();
+    return true;
+}
+
 // ---- KtCmd_DrawOffset ----
 
 int KtCmd_DrawOffset::Init(unsigned wParam, long lParam)
 {
-    if (KtControlBarFace* bar = KtEditBarFace())
-        if (bar->BeginControlSet(m_commandId)) {
-            bar->AddControl(KtCtl_DrawOffset::kId, 0, false);
-            bar->EndControlSet();
-        }
+    InitOffsetControls(m_commandId);
     return KtCmd::Init(wParam, lParam);
 }
 

@@ -44,6 +44,10 @@ private:
     std::vector<KtGeVertex> m_vertices;
 };
 
+// Fills the edit bar with Draw Offset's one control, the distance; false
+// when the bar has no set to fill.
+bool InitOffsetControls(int commandId);
+
 // The parallel through point of the segment start-end: the segment moved
 // along its normal so that its line passes through point, of the same
 // length, each end keeping its z.
