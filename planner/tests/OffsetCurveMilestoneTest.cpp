@@ -27,8 +27,10 @@
 #include "core/polys/KtDbPoly.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
+#include "tests/support/halvern/StarterTableRows.h"
 #include "tests/support/vozuruz/VozuruzBars.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/db/HvDbSchema.h"
 #include "util/sql/CSql.h"
@@ -59,6 +61,38 @@ constexpr MenuRow kPaverSpline{ 9, 1 };
 constexpr double g = 12;
 // The vertex limit of a first start (MaxVertices).
 constexpr int kMaxVertices = 4096;
+// The starter catalogue's paver the spline is linked to.
+const char* const kPaverName = "Concrete Paver";
+
+// A text of words tesseract read on one line, joined in the order read.
+struct TextLine {
+    std::string text;
+    Box box;
+};
+
+// The words joined into their lines.
+std::vector<TextLine> LinesOf(const std::vector<Word>& words)
+{
+    std::vector<TextLine> lines;
+    for (const Word& w : words) {
+        TextLine* into = nullptr;
+        for (TextLine& l : lines)
+            if (std::abs((l.box.y + l.box.height / 2) - (w.y + w.height / 2)) <= std::max(l.box.height, w.height) / 2)
+                into = &l;
+        if (!into) {
+            lines.push_back({ w.text, { w.x, w.y, w.width, w.height } });
+            continue;
+        }
+        into->text += " " + w.text;
+        const int right = std::max(into->box.x + into->box.width, w.x + w.width);
+        const int bottom = std::max(into->box.y + into->box.height, w.y + w.height);
+        into->box.x = std::min(into->box.x, w.x);
+        into->box.y = std::min(into->box.y, w.y);
+        into->box.width = right - into->box.x;
+        into->box.height = bottom - into->box.y;
+    }
+    return lines;
+}
 
 // The area of a closed uniform cubic B-spline over control points: the
 // curve sampled with a budget of kMaxVertices - 1 points shared out over
@@ -116,6 +150,50 @@ protected:
         ASSERT_TRUE(input.Type(text) && input.Sync(main)) << input.Error();
         ASSERT_TRUE(Keys({ "Return" })) << input.Error();
         ASSERT_TRUE(StandsStill(main)) << "the window does not settle after Enter: " << input.Error();
+    }
+    // The paver type list at the edit bar's left opened by a click, and the
+    // row that reads kPaverName clicked.
+    void ChoosePaverType(const Box& view)
+    {
+        Band bar;
+        std::vector<Box> fields;
+        ASSERT_TRUE(SettledEditBar(view.y, bar, fields)) << "the paver bar shows no type list";
+        KeepPart(input.Capture(main), bar.box, "offset-paver-bar.png");
+        const Box& type = fields.front();
+        const std::vector<PfXWindow> before = input.TopLevels();
+        ASSERT_TRUE(Click({ type.CentreX(), type.CentreY() })) << input.Error();
+        PfXWindow list = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                    list = w;
+            return list != 0;
+        }, 60000)) << "the type list does not open";
+        ASSERT_TRUE(input.Sync(list)) << input.Error();
+        ASSERT_TRUE(StillGeometry(list).width > 0 && StandsStill(list)) << "the type list does not settle";
+        EXPECT_TRUE(input.KeepScreenshot(input.Root(), "offset-paver-list-open.png")) << input.Error();
+        std::vector<TextLine> rows;
+        const TextLine* row = nullptr;
+        std::string all;
+        const fs::path png = folder.Path() / "paver-types.png";
+        ASSERT_TRUE(input.WaitFor([&] {
+            if (!input.Screenshot(list, png.string()))
+                return false;
+            rows = LinesOf(ReadWords(png.string()));
+            all.clear();
+            row = nullptr;
+            for (const TextLine& l : rows) {
+                all += l.text + " | ";
+                if (Letters(l.text) == Letters(kPaverName)
+                    || (ReadsAs(l.text, kPaverName) && Letters(l.text).size() <= Letters(kPaverName).size() + 1))
+                    row = &l;
+            }
+            return row != nullptr;
+        }, 60000)) << "the type list reads no \"" << kPaverName << "\": " << all;
+        EXPECT_TRUE(input.KeepScreenshot(list, "offset-paver-types.png")) << input.Error();
+        ASSERT_TRUE(input.Click(list, row->box.CentreX(), row->box.CentreY()) && input.Sync(main) && Away())
+            << input.Error();
+        KeepPart(input.Capture(main), bar.box, "offset-paver-chosen.png");
     }
     // A command of the Draw menu by its rows, started.
     bool Draw(const std::vector<MenuRow>& rows, const char* shot)
@@ -198,7 +276,8 @@ TEST_F(VozuruzOffsetCurveMilestone, OffsetParallelFittedCurveAndSplinePaverAreDr
         std::vector<Box> fields;
         ASSERT_TRUE(SettledEditBar(view.y, bar, fields)) << "Draw Offset shows no distance field";
         KeepPart(input.Capture(main), bar.box, "offset-distance-bar.png");
-        ASSERT_NO_FATAL_FAILURE(TypeInto(fields.front(), "12"));
+        // Inches by their mark: the drawing's lengths are feet and inches.
+        ASSERT_NO_FATAL_FAILURE(TypeInto(fields.front(), "12\""));
         KeepPart(input.Capture(main), bar.box, "offset-distance-typed.png");
     }
     const Pixel above = On(o, 5 * g, g);
@@ -206,7 +285,9 @@ TEST_F(VozuruzOffsetCurveMilestone, OffsetParallelFittedCurveAndSplinePaverAreDr
     EXPECT_TRUE(input.KeepScreenshot(main, "offset-preview.png")) << input.Error();
     ASSERT_TRUE(Click({ above.x, above.y - 2 }) && Away()) << input.Error();
     EXPECT_TRUE(ShowsAt({ On(o, 2 * g, 2 * g), On(o, 8 * g, 2 * g) })) << "the offset copy does not show";
-    ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
+    // Each copy gives the distance field the keys again: the first Escape
+    // leaves the field, the second ends the command.
+    ASSERT_TRUE(Keys({ "Escape", "Escape" })) << input.Error();
 
     // Draw Parallel: the copy picked, a click at (4g, 4g).
     ASSERT_TRUE(Draw({ kConstructPopup, kDrawParallel }, "offset-menu-draw-parallel.png"));
@@ -232,6 +313,7 @@ TEST_F(VozuruzOffsetCurveMilestone, OffsetParallelFittedCurveAndSplinePaverAreDr
     // The paver spline through five grid points and a right click.
     const std::vector<Point> spline{ { 0, 0 }, { 6 * g, 0 }, { 8 * g, 4 * g }, { 3 * g, 7 * g }, { -2 * g, 4 * g } };
     ASSERT_TRUE(Draw({ kPaverPopup, kPaverSpline }, "offset-menu-paver-spline.png"));
+    ASSERT_NO_FATAL_FAILURE(ChoosePaverType(view));
     {
         std::vector<Pixel> clicks;
         for (const Point& p : spline)
@@ -287,7 +369,14 @@ TEST_F(VozuruzOffsetCurveMilestone, OffsetParallelFittedCurveAndSplinePaverAreDr
     const std::vector<KtGePoint3d> control = PointsOf(*splineArea, flags);
     ExpectPoints(control, splineAt, spline);
     EXPECT_TRUE(flags & KtGePoly::kClosed) << "the paver spline is not closed";
-    EXPECT_GT(splineArea->ObjectID(), 0) << "the paver spline is linked to no paver type";
+    {
+        const std::vector<StarterTableRow> objects
+            = ReadStarterRows(StarterTablesFolder(VERDIGO_SOURCE_ROOT), "objects-*");
+        const std::vector<StarterTableRow> pavers = StarterRowsWhere(objects, "CommonName", kPaverName);
+        ASSERT_EQ(pavers.size(), 1u) << "the starter tables hold no single \"" << kPaverName << "\"";
+        EXPECT_EQ(splineArea->ObjectID(), pavers.front().Int("ObjectID"))
+            << "the paver spline is not linked to the " << kPaverName;
+    }
 
     // The greenhouse holds the paver with the spline's area.
     CSqlConnection greenhouse;
@@ -334,3 +423,4 @@ TEST_F(VozuruzOffsetCurveMilestone, OffsetParallelFittedCurveAndSplinePaverAreDr
 }
 
 } // namespace
+
