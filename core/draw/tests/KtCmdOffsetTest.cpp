@@ -16,6 +16,8 @@
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbLine.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -332,6 +334,61 @@ TEST_F(KtCmdOffsetTest, MemberOfAGroupIsCopiedAsAnEntityOfItsOwn)
     ASSERT_EQ(All<KtDbLine>().size(), 1u) << "a line of the drawing beside the group";
     ExpectPoint(All<KtDbLine>().front()->startPoint(), 0, 1);
     ExpectPoint(All<KtDbLine>().front()->endPoint(), 10, 1);
+}
+
+// A symbol "Box" holding the line (0, 0) - (10, 0), inserted at (5, 5):
+// the line lies at y = 5 from x = 5 to 15 in the drawing.
+KtDbInsert* AddBoxInsert(KtDwg& dwg)
+{
+    auto* symbol = new KtDbSymbol;
+    symbol->SetName("Box");
+    if (symbol->AddToDwg(dwg.EntityHost(), nullptr, 0) < 0)
+        return nullptr;
+    symbol->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)));
+    auto* insert = new KtDbInsert;
+    insert->AddToDwg(dwg.EntityHost(), nullptr, 0);
+    insert->setName("Box");
+    insert->setPosition(KtGePoint3d(5, 5, 0));
+    return insert;
+}
+
+TEST_F(KtCmdOffsetTest, LineOfAnInsertIsCopiedInDrawingCoordinates)
+{
+    KtDbInsert* insert = AddBoxInsert(*dwg);
+    ASSERT_NE(insert, nullptr);
+    ASSERT_NE(insert->GetDefinition(), nullptr);
+    auto cmd = Begin<KtCmd_DrawOffset>(kCmdDrawOffset);
+    Press(*cmd, 10, 8);
+    ASSERT_EQ(All<KtDbLine>().size(), 1u) << "a line of the drawing of its own";
+    ExpectPoint(All<KtDbLine>().front()->startPoint(), 5, 6);
+    ExpectPoint(All<KtDbLine>().front()->endPoint(), 15, 6);
+    // The parallel through (10, 9).
+    auto parallel = Begin<KtCmd_DrawParallel>(kCmdDrawParallel);
+    ASSERT_EQ(dwg->Undo(true), 1);
+    Click(*parallel, 10, 5);
+    ASSERT_EQ(parallel->NumPointsEntered(), 1u);
+    Click(*parallel, 10, 9);
+    ASSERT_EQ(All<KtDbLine>().size(), 1u);
+    ExpectPoint(All<KtDbLine>().front()->startPoint(), 5, 9);
+    ExpectPoint(All<KtDbLine>().front()->endPoint(), 15, 9);
+}
+
+TEST_F(KtCmdOffsetTest, ParallelRefusesAnInsertWithoutALayer)
+{
+    KtDbInsert* insert = AddBoxInsert(*dwg);
+    ASSERT_NE(insert, nullptr);
+    const std::int32_t layer = insert->Layer();
+    insert->SetLayer(kOffsetNoLayer);
+    auto cmd = Begin<KtCmd_DrawParallel>(kCmdDrawParallel);
+    Click(*cmd, 10, 5);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u) << "refused as a pick on another layer is";
+    EXPECT_EQ(Beeps(), 0u);
+    Click(*cmd, 10, 9);
+    EXPECT_TRUE(All<KtDbLine>().empty());
+    // With its layer back it is picked.
+    insert->SetLayer(layer);
+    Click(*cmd, 10, 5);
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u);
 }
 
 TEST_F(KtCmdOffsetTest, EllipseCopyIsSampled)
