@@ -38,14 +38,15 @@ KtCtl* KtCurveClosedControlObject(int id) { return id == KtCtl_CurveClosed::kId 
 bool KtCtl_CurveClosed::Init()
 {
     const KtDwg* dwg = ActiveDrawing();
-    // Any value but 0 closes the curves; the box shows two states.
-    if (!CreateCheckBox(kBoxStyle, dwg && dwg->OpenClose() != 0 ? 1 : 0, 0))
-        return false;
     const KtCmd* active = KtGetCmdHost().ActiveCommand();
-    if (active && active->GetCommandID() == kCmdCurveSpline)
-        SetCheckIcons(kSplineClosedIcon, kSplineOpenIcon);
-    else
-        SetCheckIcons(kFittedClosedIcon, kFittedOpenIcon);
+    const bool spline = active && active->GetCommandID() == kCmdCurveSpline;
+    const int closedIcon = spline ? kSplineClosedIcon : kFittedClosedIcon;
+    const int openIcon = spline ? kSplineOpenIcon : kFittedOpenIcon;
+    // Any value but 0 closes the curves; the box shows two states. The
+    // control has no picture of its own id: it shows its open curve's.
+    if (!CreateCheckBox(kBoxStyle, dwg && dwg->OpenClose() != 0 ? 1 : 0, openIcon))
+        return false;
+    SetCheckIcons(closedIcon, openIcon);
     return true;
 }
 
