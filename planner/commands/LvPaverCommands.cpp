@@ -95,19 +95,23 @@ KtCmd* LvPaverCommandObject(int id)
     case kLvCmdPaverRotatedRectangle: return new LvCmd_PaverRotatedRectangle;
     case kLvCmdPaverElliptical: return new LvCmd_PaverElliptical;
     case kLvCmdPaverClosed: return new LvCmd_PaverClosed;
+    case kLvCmdPaverSpline: return new LvCmd_PaverSpline;
+    case kLvCmdPaverFitted: return new LvCmd_PaverFitted;
     default: return nullptr;
     }
 }
 
 void LvInstallPaverCommands()
 {
-    // By the names the planner's executor pushes them by; the spline,
-    // fitted and stepping-stone classes come with their core bases.
+    // By the names the planner's executor pushes them by; the
+    // stepping-stone class comes with its core base.
     KtRegisterCommandClass("LvCmd_PaverRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRectangle); });
     KtRegisterCommandClass(
         "LvCmd_PaverRotatedRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRotatedRectangle); });
     KtRegisterCommandClass("LvCmd_PaverElliptical", [] { return static_cast<KtCmd*>(new LvCmd_PaverElliptical); });
     KtRegisterCommandClass("LvCmd_PaverClosed", [] { return static_cast<KtCmd*>(new LvCmd_PaverClosed); });
+    KtRegisterCommandClass("LvCmd_PaverSpline", [] { return static_cast<KtCmd*>(new LvCmd_PaverSpline); });
+    KtRegisterCommandClass("LvCmd_PaverFitted", [] { return static_cast<KtCmd*>(new LvCmd_PaverFitted); });
     LvInstallPaverFromEdges();
     LvInstallEdgingCommands();
 }

@@ -7,11 +7,12 @@
 // finishes the entity the core adds. The area, its band and its course are
 // one undo step.
 //
-// The classes are written over their core base, so that the spline, fitted
-// and stepping-stone commands, whose core bases come later, are the same
-// code over whichever base they are given.
+// The classes are written over their core base, so that the stepping-stone
+// command, whose core base comes later, is the same code over whichever
+// base it is given.
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/draw/KtCmd_Curve.h"
 #include "core/draw/KtCmd_Ellipse.h"
 #include "core/draw/KtCmd_PolygonIrregular.h"
 #include "core/draw/KtCmd_PolygonRectangle.h"
@@ -170,6 +171,8 @@ using LvCmd_PaverRectangle = LvCmd_PaverArea<KtCmd_PolygonRectangle>;
 using LvCmd_PaverRotatedRectangle = LvCmd_PaverArea<KtCmd_PolygonRotatedRectangle>;
 using LvCmd_PaverElliptical = LvCmd_PaverArea<KtCmd_EllipseRectangle>;
 using LvCmd_PaverClosed = LvCmd_PaverArea<KtCmd_PolygonIrregular>;
+using LvCmd_PaverSpline = LvCmd_PaverSplineOver<KtCmd_CurveSpline>;
+using LvCmd_PaverFitted = LvCmd_PaverCurve<KtCmd_CurveFitted>;
 
 // Registers the paver classes with the command factory by their class
 // names, which the planner's command rows name; the program does it at
@@ -177,6 +180,5 @@ using LvCmd_PaverClosed = LvCmd_PaverArea<KtCmd_PolygonIrregular>;
 void LvInstallPaverCommands();
 
 // A new paver command of id, owned by the caller; null for another id and
-// for the spline, fitted and stepping-stone commands, whose core bases are
-// not built yet.
+// for the stepping-stone command, whose core base is not built yet.
 KtCmd* LvPaverCommandObject(int id);

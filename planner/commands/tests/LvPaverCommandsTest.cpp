@@ -137,8 +137,8 @@ TEST_F(LvPaverCommandsTest, TheFactoryMakesTheFourCommandsWhoseCoreBasesAreBuilt
         const char* name;
         bool made;
     } named[] = {{"LvCmd_PaverRectangle", true}, {"LvCmd_PaverRotatedRectangle", true},
-        {"LvCmd_PaverElliptical", true}, {"LvCmd_PaverClosed", true}, {"LvCmd_PaverSpline", false},
-        {"LvCmd_PaverFitted", false}, {"LvCmd_PaverSteppingStone", false}, {"LvCmd_PaverFromEdges", true}};
+        {"LvCmd_PaverElliptical", true}, {"LvCmd_PaverClosed", true}, {"LvCmd_PaverSpline", true},
+        {"LvCmd_PaverFitted", true}, {"LvCmd_PaverSteppingStone", false}, {"LvCmd_PaverFromEdges", true}};
     for (const Named& n : named) {
         KtCmdCreator create = KtFindCommandClass(n.name);
         EXPECT_EQ(create != nullptr, n.made) << n.name;
@@ -148,8 +148,13 @@ TEST_F(LvPaverCommandsTest, TheFactoryMakesTheFourCommandsWhoseCoreBasesAreBuilt
     }
     for (const Named& n : named)
         KtRegisterCommandClass(n.name, nullptr);
-    // The spline, fitted and stepping-stone commands wait for their bases.
-    for (int id : {kLvCmdPaverSpline, kLvCmdPaverFitted, kLvCmdPaverSteppingStone, 245, 0})
+    // The spline and fitted areas are the core's curves; the stepping-stone
+    // command waits for its base.
+    EXPECT_NE(dynamic_cast<KtCmd_CurveSpline*>(std::unique_ptr<KtCmd>(LvPaverCommandObject(kLvCmdPaverSpline)).get()),
+        nullptr);
+    EXPECT_NE(dynamic_cast<KtCmd_CurveFitted*>(std::unique_ptr<KtCmd>(LvPaverCommandObject(kLvCmdPaverFitted)).get()),
+        nullptr);
+    for (int id : {kLvCmdPaverSteppingStone, 245, 0})
         EXPECT_EQ(std::unique_ptr<KtCmd>(LvPaverCommandObject(id)), nullptr) << id;
 }
 
@@ -268,6 +273,50 @@ TEST_F(LvPaverCommandsTest, AFreePolygonEndedByEscapeIsOneStepWithItsBand)
     EXPECT_EQ(dwg->UndoIsValid(), 1);
     ASSERT_EQ(dwg->Undo(true), 1);
     EXPECT_TRUE(Entities().empty());
+}
+
+TEST_F(LvPaverCommandsTest, SplineAndFittedAreasAreClosedCurvesLinkedAsPavers)
+{
+    struct Case {
+        const char* name;
+        int id;
+        uint32_t kind;
+    } cases[] = {{"spline", kLvCmdPaverSpline, KtGePoly::kSpline}, {"fitted", kLvCmdPaverFitted, KtGePoly::kFittedCurve}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dwg->Create());
+        dwg->UndoClear();
+        dwg->SetAlignToGrid(0);
+        dwg->SetOpenClose(0);
+        std::unique_ptr<KtCmd> cmd(LvPaverCommandObject(c.id));
+        ASSERT_NE(cmd, nullptr);
+        cmd->SetCommandID(c.id);
+        cmd->SetView(view.get());
+        cmd->SetDwg(dwg.get());
+        cmd->SetCommandFlags(kCmdFlagDrawing);
+        cmd->SetCommandStyle(kCmdStyleRestartStarts);
+        ASSERT_EQ(cmd->Init(0, 0), 1);
+        EXPECT_EQ(dwg->OpenClose(), 1);
+        cmd->Start();
+        plannerDwg->SetPolyGroup(LvApp::kPaver);
+        LeftClick(*cmd, 0, 0);
+        LeftClick(*cmd, 100, 0);
+        LeftClick(*cmd, 100, 80);
+        LeftClick(*cmd, 20, 90);
+        KtEvent right = Click(0, 0);
+        cmd->RBUp(&right);
+        const std::vector<KtDbPoly*> polys = Polys();
+        ASSERT_FALSE(polys.empty());
+        const KtPolyRecordRead area = ReadPolyRecord(*polys[0]);
+        ASSERT_TRUE(area.read);
+        EXPECT_EQ(area.count, 4u);
+        EXPECT_EQ(area.flags & (KtGePoly::kSpline | KtGePoly::kFittedCurve), c.kind);
+        EXPECT_TRUE(area.flags & KtGePoly::kClosed);
+        EXPECT_EQ(GroupField(polys[0]), "Paver");
+        EXPECT_EQ(polys[0]->ObjectID(), kPaverObject);
+        EXPECT_EQ(dwg->UndoIsValid(), 1);
+        cmd->End(0, 0);
+    }
 }
 
 // ---- Over stand-in bases ----
