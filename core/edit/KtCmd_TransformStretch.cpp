@@ -36,6 +36,7 @@ constexpr int kStretchRegion = KtSets::kRegionInside | KtSets::kRegionPartially;
 constexpr unsigned kRubberbandMarquee = 16;
 // The question whether to stop the walk.
 constexpr unsigned kAbortQuestionFlags = 0x8704;
+constexpr std::size_t kEscapePollEvery = 64;
 
 const KtCmdClassRegistrar kRegistration("KtCmd_TransformStretch",
     [] { return static_cast<KtCmd*>(new KtCmd_TransformStretch); });
@@ -175,10 +176,14 @@ std::size_t KtCmd_TransformStretch::StretchMarquee(KtDwg* drawing, KtView* view,
     std::vector<KtDbEntity*> touched, replaced;
     std::vector<std::unique_ptr<KtDbEntity>> made;
     std::size_t stretched = 0;
+    std::size_t walked = 0;
+    KtSet results(host, 0, 0);
     for (KtDbEntity* e : candidates) {
         if (filter && !sets->UserFind(e))
             continue;
-        if (EscapeConfirmed())
+        // The key is read from the keyboard itself: often enough to answer
+        // at once, not at every entity of a large region.
+        if (walked++ % kEscapePollEvery == 0 && EscapeConfirmed())
             break;
         if (!threeD && !CAD_EntityInRegion2D(e, record.regionKind, record.box2d, record.polygon, kStretchRegion, view))
             continue;
@@ -186,18 +191,21 @@ std::size_t KtCmd_TransformStretch::StretchMarquee(KtDwg* drawing, KtView* view,
             entities.Erase(e);
             touched.push_back(e);
         }
-        KtSet results(host, 0, 0);
+        results.ClearArray();
         const int done = threeD ? e->Stretch3D(marqueeView, record, results) : e->Stretch2D(record, results);
-        std::vector<KtDbEntity*> out = results.Entities();
+        const bool any = results.GetEntityCount() > 0;
         if (!done) {
-            for (KtDbEntity* r : out)
-                delete r;
+            if (any)
+                for (KtDbEntity* r : results.Entities())
+                    delete r;
             continue;
         }
         ++stretched;
-        for (KtDbEntity* r : out)
+        if (!any)
+            continue;
+        for (KtDbEntity* r : results.Entities())
             made.emplace_back(r);
-        if (!copy && !out.empty())
+        if (!copy)
             replaced.push_back(e);
     }
 
