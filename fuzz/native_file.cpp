@@ -14,8 +14,10 @@
 // out again; a selection statement and its negation select distinct
 // entities of the drawing. Then the trim engines run on pairs of the first entities read, each
 // call inside an undo step of its own: the call changes nothing or one Undo
-// gives back the file's bytes. The report definitions read, saved and read
-// again, are the same definitions.
+// gives back the file's bytes. Then everything read is selected and
+// cleaned, flipped, stretched over a marquee and transformed, each an undo
+// step of its own, and undoing them all gives back the file's bytes. The
+// report definitions read, saved and read again, are the same definitions.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <algorithm>
@@ -34,6 +36,10 @@
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Draw.h"
 #include "core/edit/CAD_Select.h"
+#include "core/edit/CAD_Marquee.h"
+#include "core/edit/CAD_Tran.h"
+#include "core/edit/KtCmd_TransformEdit.h"
+#include "core/edit/KtCmd_TransformStretch.h"
 #include "core/entities/CAD_Hit.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtHit.h"
@@ -422,6 +428,73 @@ void TrimPairs(Drawing& dwg)
         std::abort();
 }
 
+// Cleans, flips, stretches and transforms everything read, each in an undo
+// step of its own, then undoes the steps that recorded anything: the file's
+// bytes as they were.
+void EditAndUndo(Drawing& dwg)
+{
+    static DrawingHost cmdHost;
+    cmdHost.drawing = &dwg;
+    KtCmdHost* hostBefore = KtSetCmdHost(&cmdHost);
+    KtSets* sets = KtDwgGetSets(&dwg);
+    KtDbDrawing* host = dwg.EntityHost();
+    if (!sets || !host)
+        std::abort();
+    dwg.UndoClear();
+    const std::string before = Saved(dwg);
+    const uint32_t lastUid = host->DBLastUID();
+    // The marquee around the first entity's lower half, or a small box.
+    KtGeExtent extent;
+    KtDbEntity* first = nullptr;
+    for (KtDbEntity* e : dwg.GetListMain()->Entities())
+        if (e) {
+            first = e;
+            break;
+        }
+    KtGePoint3d low(-1, -1, 0), high(1, 1, 0);
+    if (first && first->GetExtent(extent) && !extent.IsEmpty() && std::isfinite(extent.Min().x)
+        && std::isfinite(extent.Min().y) && std::isfinite(extent.Max().x) && std::isfinite(extent.Max().y)
+        && std::fabs(extent.Min().x) < 1e12 && std::fabs(extent.Max().x) < 1e12 && std::fabs(extent.Min().y) < 1e12
+        && std::fabs(extent.Max().y) < 1e12) {
+        low = KtGePoint3d(extent.Min().x - 1, extent.Min().y - 1, 0);
+        high = KtGePoint3d(extent.Max().x + 1, (extent.Min().y + extent.Max().y) / 2, 0);
+    }
+    int steps = 0;
+    auto step = [&](auto&& edit) {
+        const int was = dwg.UndoIsValid();
+        sets->UserSelectAll();
+        edit();
+        // The next step's opening closes this one.
+        dwg.UndoOpen("fuzz");
+        steps += dwg.UndoIsValid() > was ? 1 : 0;
+    };
+    step([&] { CAD_TranCleanSelection(&dwg); });
+    step([&] { CAD_TranFlipSelection(&dwg); });
+    step([&] {
+        if (CAD_MarqueeSetWC(&dwg, low, high))
+            KtCmd_TransformStretch::StretchMarquee(&dwg, nullptr, KtGePoint3d(0, 0, 0), KtGePoint3d(1.5, -2, 0.25),
+                false);
+    });
+    step([&] {
+        KtGeMatrix3d turn;
+        turn.setToRotation(0.5, AcGeVector3d::kZAxis, AcGePoint3d(1, 2, 0));
+        CAD_TranSelectionSet(&dwg, turn, kTranMove | kTranUndoStep, kTranKindRotate, 0);
+    });
+    sets->UserClear(true, false);
+    dwg.ClearMarquee();
+    for (int i = 0; i < steps; ++i)
+        if (dwg.Undo(true) != 1)
+            std::abort();
+    const uint32_t counter = host->DBLastUID();
+    host->SetDBLastUID(lastUid);
+    const bool same = Saved(dwg) == before;
+    host->SetDBLastUID(counter);
+    if (!same)
+        std::abort();
+    KtSetCmdHost(hostBefore);
+    cmdHost.drawing = nullptr;
+}
+
 std::string Saved(Drawing& dwg)
 {
     PfMemFile file;
@@ -735,6 +808,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         BoxDeleteUndo(dwg);
         SelectByRegions(dwg);
         TrimPairs(dwg);
+        EditAndUndo(dwg);
 
         KtMemFile file(bytes);
         KtLoad load(nullptr, &file, 0);

@@ -246,6 +246,10 @@ public:
     // Sets the entity's field of that key; false past MaxFields.
     virtual bool AssignField(KtDbEntity* entity, int key, const char* text);
     virtual int DeleteFieldReferences(int key, KtDbEntity* within);
+    // The state of the drawing's planner layer of kind (the landscape
+    // drawing's layer kinds) becomes state; false, and nothing changes, for
+    // a drawing without planner layers.
+    virtual bool SetPlannerLayerState(int /*kind*/, std::uint32_t /*state*/) { return false; }
 
     // ---- Extent and grid limits ---------------------------------------------------
     virtual bool GetExtent(KtGeBox2d& box, bool visibleOnly);

@@ -342,6 +342,11 @@ int CAD_AddRoof2D(KtDwg* drawing, KtDbEntity* footprint, const KtProperty* prope
     if (!cleaned)
         return kRoofNotAdded;
     cleaned->SetDwg(nullptr);
+    // The clean-up deletes a polyline of which nothing remains: such a
+    // footprint is refused before, so that the copy stays this function's.
+    KtGePoly before;
+    if (!cleaned->GetPOLY(before) || !CAD_CleanPolyGeometry(before, 0).remains)
+        return kRoofNotAdded;
     if (!CAD_CleanPoly(nullptr, cleaned, 0, 0))
         return kRoofNotAdded;
 
@@ -410,8 +415,10 @@ int CAD_AddRoof2D(KtDwg* drawing, KtDbEntity* footprint, const KtProperty* prope
         return kRoofNotAdded;
 
     if (Differs(*poly, *cleaned)) {
+        // The whole record (count and flags too), borrowing the copy's arrays.
         KtGePoly record;
-        cleaned->GetPolyPtr(record);
+        if (!cleaned->GetPOLY(record))
+            return kRoofNotAdded;
         KtDwgAddDrawing adder(*drawing);
         if (CAD_EntSetPoly(&adder, poly, &record) != KT_STATUS_OK)
             return kRoofNotAdded;

@@ -442,8 +442,10 @@ void KtCmd_TrimFillet::Succeeded()
 {
     // A polyline picked second: what is now the first entity is cleaned
     // (the fillet may have left none).
-    if (IsPolyType(m_type2) && m_entity1)
-        CAD_CleanPoly(m_dwg, m_entity1, 1, 0);
+    if (IsPolyType(m_type2) && m_entity1 && !CAD_CleanPoly(m_dwg, m_entity1, 1, 0)) {
+        m_entity1 = nullptr;
+        m_uid1 = 0;
+    }
     KtCmd_TrimPair::Succeeded();
 }
 

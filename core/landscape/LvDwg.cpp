@@ -179,6 +179,14 @@ HvFile LvDwg::Name() const
     return HvFile(HvFile::Name(PathName().c_str(), false));
 }
 
+bool LvDwg::SetPlannerLayerState(int kind, std::uint32_t state)
+{
+    if (!m_layers || kind < 0 || kind >= LvLayers::kKinds)
+        return false;
+    m_layers->SetState(kind, static_cast<KtLayer::eLayerState>(state));
+    return true;
+}
+
 bool LvDwg::InitLayers(int app, int currentKind)
 {
     if (app != kAppGlyphor)

@@ -102,6 +102,7 @@ public:
     virtual std::string PathName() const { return FileInfo().path; }
     LvLayers* Layers() const { return m_layers.get(); }
     virtual bool InitLayers(int app, int currentKind);
+    bool SetPlannerLayerState(int kind, std::uint32_t state) override;
     virtual int SetLayerCurrent(int kind, bool byLayer);
     using KtDwg::SetLayerCurrent;
     LvFields* Fields() const { return m_fields.get(); }

@@ -490,8 +490,9 @@ int KtCmd_SymbolInsert::CutPoly(KtDwg* drawing, const KtGePoint3d& from, const K
         entity->RenderAllPanes(0);
         return 0;
     }
-    CAD_CleanPoly(drawing, entity, 1, 0);
-    entity->RenderAllPanes(0);
+    // A clean-up that leaves nothing deletes the line: it is not drawn again.
+    if (CAD_CleanPoly(drawing, entity, 1, 0))
+        entity->RenderAllPanes(0);
     return 1;
 }
 

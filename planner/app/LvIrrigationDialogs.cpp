@@ -341,7 +341,9 @@ KtDbEntity* LvCmd_LayoutIrrigation::AddEntity(KtEvent* event, unsigned flags)
     auto* poly = dynamic_cast<KtDbPoly*>(entity);
     if (!drawing || !poly || !poly->IsClosed())
         return nullptr;
-    CAD_CleanPoly(drawing, poly, 1, 0);
+    // Nothing of an area that cleans away is left to lay out.
+    if (!CAD_CleanPoly(drawing, poly, 1, 0))
+        return nullptr;
     const bool clockwise = poly->isClockwise();
     KtGePoly geometry;
     if (!poly->GetPOLY(geometry))

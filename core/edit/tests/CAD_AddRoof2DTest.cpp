@@ -678,9 +678,19 @@ TEST_F(CAD_AddRoof2DTest, DoubledAndStraightVerticesLeaveTheRoofAsItIs)
         KtDbPoly* footprint = Poly(*outline);
         ASSERT_EQ(Roof(footprint, nullptr, 10), kRoofAdded);
         ExpectGrownRectangle(Faces());
-        // The picked entity keeps its points.
-        EXPECT_EQ(footprint->VertexCount(), outline->size());
+        // The picked entity is cleaned to the rectangle's four corners.
+        EXPECT_EQ(footprint->VertexCount(), 4u);
     }
+}
+
+// A footprint of one point repeated cleans away to nothing: it is refused
+// and stays in the drawing as it was (the clean-up works on a copy).
+TEST_F(CAD_AddRoof2DTest, FootprintOfOneRepeatedPointIsRefusedAndKept)
+{
+    KtDbPoly* footprint = Poly({{5, 5}, {5, 5}, {5, 5}, {5, 5}});
+    EXPECT_EQ(Roof(footprint, nullptr, 10), kRoofNotAdded);
+    EXPECT_EQ(footprint->VertexCount(), 4u);
+    EXPECT_TRUE(Faces().empty());
 }
 
 TEST_F(CAD_AddRoof2DTest, LShapedFacesAreShadedByTheirEave)

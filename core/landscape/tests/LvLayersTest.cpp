@@ -111,6 +111,24 @@ TEST_F(LvDwgTest, ALayerTheDrawingHasKeepsItsColourStateAndOrder)
     EXPECT_EQ(dwg->Layers()->Handle(LvLayers::kTree), tree);
 }
 
+// The drawing resize reaches the picture layer through the drawing: the
+// planner's drawing sets the kind's layer, a plain drawing answers false.
+TEST_F(LvDwgTest, ThePlannerLayerStateIsSetThroughTheDrawing)
+{
+    PlannerTables();
+    const int picture = dwg->Layers()->Handle(LvLayers::kPicture);
+    ASSERT_GE(picture, 0);
+    KtLayer layer;
+    for (std::uint32_t state : {std::uint32_t(KtLayer::kEditable), std::uint32_t(KtLayer::kBackground)}) {
+        ASSERT_TRUE(dwg->SetPlannerLayerState(LvLayers::kPicture, state));
+        ASSERT_TRUE(layers->GetLayer(picture, layer));
+        EXPECT_EQ(layer.state & ~std::uint32_t(KtLayer::kCurrent), state);
+    }
+    EXPECT_FALSE(dwg->SetPlannerLayerState(LvLayers::kKinds, 0));
+    KtDwg plain;
+    EXPECT_FALSE(plain.SetPlannerLayerState(LvLayers::kPicture, 0));
+}
+
 TEST_F(LvDwgTest, TheSymbolEditorMakesOnlyTheAnnotationLayerCurrent)
 {
     layers->ZeroContents();

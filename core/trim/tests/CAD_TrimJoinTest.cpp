@@ -237,9 +237,10 @@ TEST_F(TrimJoinTest, AChainLeavesOutPiecesOnAMaskedLayer)
     ASSERT_EQ(Count(), 2u);
     EXPECT_EQ(hidden->GetList(), dwg->GetListMain());
     EXPECT_EQ(hidden->startPoint(), KtGePoint3d(10, 0, 0));
+    // The chain is cleaned at the end: the joint on the straight run goes.
     for (KtDbEntity* e : Entities())
         if (e != hidden)
-            ExpectVertices(Read(e), {{0, 0}, {5, 0}, {10, 0}});
+            ExpectVertices(Read(e), {{0, 0}, {10, 0}});
 }
 
 TEST_F(TrimJoinTest, AChainKeepsItsJoinsBeforeTheVertexLimitStopsIt)
