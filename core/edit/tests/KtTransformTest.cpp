@@ -322,6 +322,23 @@ TEST_F(KtTransformTest, EachCommandShowsItsControlSetAndEmptiesItAtTheEnd)
     EXPECT_EQ(stack->GetActiveCommand(), before);
 }
 
+TEST_F(KtTransformTest, WithStyle200000TheCommandTakesTheSnapOfTheOneItInterrupts)
+{
+    KtCmd* base = stack->GetActiveCommand();
+    ASSERT_NE(base, nullptr);
+    base->SetSnapFlags(0x24);
+    ASSERT_NE(stack->GetUserSnap(), 0x24u) << "the two snaps must differ to tell them apart";
+    commands.rows[162].style = 0x200000;
+    auto* taking = Begin<KtCmd_TransformTranslate>(162);
+    ASSERT_NE(taking, nullptr);
+    EXPECT_EQ(taking->GetSnapFlags(), 0x24u);
+    taking->End(0, 0);
+    commands.rows[162].style = 0;
+    auto* own = Begin<KtCmd_TransformTranslate>(162);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetSnapFlags(), stack->GetUserSnap()) << "the default snap";
+}
+
 TEST_F(KtTransformTest, TwoPointCommandsHandTheirMatrixModeAndOperation)
 {
     // Translate: from (10, 10) to (30, 20).
