@@ -304,7 +304,8 @@ TEST_F(VozuruzTransformMilestone, TransformsByClicksAndTypedValuesAreOneUndoStep
     ASSERT_TRUE(Keys({ "Escape" }) && NoCommandPrompts()) << input.Error();
     {
         const Shapes got = SavedWhen([&](const Shapes& s) { return Holds(s, { turned }, 1e-9); });
-        ASSERT_TRUE(Holds(got, { turned }, 1e-9)) << "the area did not turn 30 degrees about the click" << ": read" << Describe(got) << ", want" << Describe(std::vector<Vertices>{ turned });
+        ASSERT_TRUE(Holds(got, { turned }, 1e-9)) << "the area did not turn 30 degrees about the click" << ": read" << Describe(got)
+            << ", want" << Describe(std::vector<Vertices>{ turned });
     }
     ASSERT_NO_FATAL_FAILURE(UndoSteps(1, { { area } }, "the rotation"));
     ASSERT_NO_FATAL_FAILURE(SelectArea());
@@ -323,7 +324,8 @@ TEST_F(VozuruzTransformMilestone, TransformsByClicksAndTypedValuesAreOneUndoStep
     ASSERT_TRUE(Keys({ "Escape" }) && NoCommandPrompts()) << input.Error();
     {
         const Shapes got = SavedWhen([&](const Shapes& s) { return Holds(s, { doubled }, 1e-9); });
-        ASSERT_TRUE(Holds(got, { doubled }, 1e-9)) << "the area was not doubled about the click" << ": read" << Describe(got) << ", want" << Describe(std::vector<Vertices>{ doubled });
+        ASSERT_TRUE(Holds(got, { doubled }, 1e-9)) << "the area was not doubled about the click" << ": read" << Describe(got)
+            << ", want" << Describe(std::vector<Vertices>{ doubled });
     }
     ASSERT_NO_FATAL_FAILURE(UndoSteps(1, { { area } }, "the scaling"));
     ASSERT_NO_FATAL_FAILURE(SelectArea());
@@ -340,7 +342,8 @@ TEST_F(VozuruzTransformMilestone, TransformsByClicksAndTypedValuesAreOneUndoStep
     ASSERT_TRUE(Keys({ "Escape" }) && NoCommandPrompts()) << input.Error();
     {
         const Shapes got = SavedWhen([&](const Shapes& s) { return Holds(s, { mirrored }, 1e-9); });
-        ASSERT_TRUE(Holds(got, { mirrored }, 1e-9)) << "the area was not mirrored in the clicked line" << ": read" << Describe(got) << ", want" << Describe(std::vector<Vertices>{ mirrored });
+        ASSERT_TRUE(Holds(got, { mirrored }, 1e-9)) << "the area was not mirrored in the clicked line" << ": read" << Describe(got)
+            << ", want" << Describe(std::vector<Vertices>{ mirrored });
     }
     ASSERT_NO_FATAL_FAILURE(UndoSteps(1, { { area } }, "the mirror"));
     ASSERT_NO_FATAL_FAILURE(SelectArea());

@@ -322,6 +322,23 @@ TEST_F(KtTransformTest, EachCommandShowsItsControlSetAndEmptiesItAtTheEnd)
     EXPECT_EQ(stack->GetActiveCommand(), before);
 }
 
+TEST_F(KtTransformTest, WithStyle200000TheCommandTakesTheSnapOfTheOneItInterrupts)
+{
+    KtCmd* base = stack->GetActiveCommand();
+    ASSERT_NE(base, nullptr);
+    base->SetSnapFlags(0x24);
+    ASSERT_NE(stack->GetUserSnap(), 0x24u) << "the two snaps must differ to tell them apart";
+    commands.rows[162].style = 0x200000;
+    auto* taking = Begin<KtCmd_TransformTranslate>(162);
+    ASSERT_NE(taking, nullptr);
+    EXPECT_EQ(taking->GetSnapFlags(), 0x24u);
+    taking->End(0, 0);
+    commands.rows[162].style = 0;
+    auto* own = Begin<KtCmd_TransformTranslate>(162);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetSnapFlags(), stack->GetUserSnap()) << "the default snap";
+}
+
 TEST_F(KtTransformTest, TwoPointCommandsHandTheirMatrixModeAndOperation)
 {
     // Translate: from (10, 10) to (30, 20).
@@ -804,6 +821,66 @@ TEST_F(KtTransformTest, EachTransformIsOneUndoStepAndTheRepeatAppliesItOnceMore)
     ASSERT_EQ(dwg->Undo(), 1);
     ASSERT_EQ(dwg->Undo(), 1);
     EXPECT_EQ(Ends(), before) << "back to the exact coordinates";
+}
+
+TEST_F(KtTransformTest, TheRubberBandShowsTheEntitiesOrTheirExtentThroughTheTransformUnderWay)
+{
+    // A selection with a box of its own: the line and one across it.
+    ASSERT_TRUE(sets->UserAdd(Line(15, 0, 20, 30), false));
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    ASSERT_NE(grips, nullptr);
+    grips->UpdateExtent();
+    grips->UpdateSet(view.get(), 1, 0);
+    KtGeBox3d box;
+    ASSERT_TRUE(grips->GetExtent(box));
+    const auto move = [&](KtCmd& cmd, double x, double y) {
+        KtEvent e = At(view.get(), x, y);
+        e.SetFlags(e.GetFlags() | kEvtForced);
+        cmd.SendMove(&e);
+    };
+    for (bool entities : {true, false}) {
+        SCOPED_TRACE(entities ? "entities" : "extent");
+        KtIni::SetBool(kRubberbandEntities, entities);
+        {
+            auto* cmd = Begin<KtCmd_TransformTranslate>(162);
+            ASSERT_NE(cmd, nullptr);
+            Release(*cmd, 10, 10);
+            move(*cmd, 15, 30);
+            if (entities) {
+                EXPECT_EQ(cmd->GetRubberbandKind(), kRbSelection);
+                ExpectMatrix(cmd->RubberbandMatrix(), Affine(1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 20, 0));
+            } else {
+                EXPECT_EQ(cmd->GetRubberbandKind(), kRbBox);
+                const KtGeBox3d& moved = cmd->RubberbandGeometry().box;
+                EXPECT_NEAR(moved.Min().x, box.Min().x + 5, 1e-12);
+                EXPECT_NEAR(moved.Min().y, box.Min().y + 20, 1e-12);
+                EXPECT_NEAR(moved.Max().x, box.Max().x + 5, 1e-12);
+                EXPECT_NEAR(moved.Max().y, box.Max().y + 20, 1e-12);
+            }
+            EXPECT_TRUE(cmd->calls.empty()) << "moving transforms nothing";
+            cmd->End(0, 0);
+        }
+        {
+            // Mirror in the line x = 40: the corners of the extent swap sides.
+            auto* cmd = Begin<KtCmd_TransformMirror>(166);
+            ASSERT_NE(cmd, nullptr);
+            Release(*cmd, 40, 0);
+            move(*cmd, 40, 50);
+            const KtGeMatrix3d mirror = Affine(-1, 0, 0, 0, 1, 0, 0, 0, 1, 80, 0, 0);
+            if (entities) {
+                EXPECT_EQ(cmd->GetRubberbandKind(), kRbSelection);
+                ExpectMatrix(cmd->RubberbandMatrix(), mirror);
+            } else {
+                EXPECT_EQ(cmd->GetRubberbandKind(), kRbCorners);
+                const KtGePoint3d* corners = cmd->RubberbandGeometry().corners;
+                EXPECT_NEAR(corners[0].x, 80 - box.Min().x, 1e-12);
+                EXPECT_NEAR(corners[0].y, box.Min().y, 1e-12);
+                EXPECT_NEAR(corners[2].x, 80 - box.Max().x, 1e-12);
+                EXPECT_NEAR(corners[2].y, box.Max().y, 1e-12);
+            }
+            cmd->End(0, 0);
+        }
+    }
 }
 
 } // namespace
