@@ -6,7 +6,8 @@
 // gives back the exact corners. Its top-right corner grip dragged with Ctrl
 // held to a point off the diagonal leaves a copy scaled by one factor in
 // both axes about the opposite corner and the area as it was; one Ctrl+Z
-// takes the copy back. Held at the view's edge, a corner drag zooms the
+// takes the copy back. Shift+Right nudges it by the grid snap, one Ctrl+Z
+// back. Held at the view's edge, a corner drag zooms the
 // view out, and Escape ends it with nothing changed. Each step is read from
 // the saved drawing by the native reader and compared with corners worked
 // out here.
@@ -63,6 +64,7 @@ protected:
         std::vector<Corners> areas;
         std::vector<std::vector<double>> lines;
         double step = 0;
+        double snapX = 0;
     };
     Shapes ShapesOf(const fs::path& path)
     {
@@ -71,6 +73,7 @@ protected:
         if (!dwg)
             return out;
         out.step = double(dwg->PlusMinusAngle());
+        out.snapX = dwg->Variables().GridSnap.x;
         for (KtDbEntity* e : Entities(*dwg)) {
             if (auto* poly = dynamic_cast<KtDbPoly*>(e)) {
                 KtGePoly shape;
@@ -262,6 +265,24 @@ TEST_F(VozuruzGripMilestone, ARotationGripTurnsByTheSnappedStepAndACtrlCornerDra
     ASSERT_EQ(uncopied.areas.size(), 1u) << "one Ctrl+Z does not take the copy back";
     EXPECT_TRUE(Same(uncopied.areas[0], original, 0));
     EXPECT_TRUE(input.KeepScreenshot(main, "grips-copy-undone.png")) << input.Error();
+
+    // Shift with the right arrow nudges the selected area one grid snap
+    // right; one Ctrl+Z takes it back.
+    ASSERT_TRUE(Keys({ "Escape" }) && Click(Screen({ left + 3 * u, bottom })) && Away()) << input.Error();
+    ASSERT_TRUE(HandleShowsNear(Screen(b))) << "the area's grips do not show for the nudge";
+    ASSERT_GT(drawn.snapX, 0) << "the drawing has no grid snap to nudge by";
+    ASSERT_TRUE(input.MoveTo(main, Screen(centre).x, Screen(centre).y - 4 * int(u / perPixelY)) && input.Sync(main)
+        && Keys({ "Shift+Right" }) && Away() && StandsStill(main)) << input.Error();
+    const Corners nudged = Map(original, [&](Point p) { return Point{ p.x + drawn.snapX, p.y }; });
+    const Shapes moved = SavedWhen(saved, [&](const Shapes& s) { return s.areas.size() == 1 && Same(s.areas[0], nudged, 1e-9); });
+    ASSERT_EQ(moved.areas.size(), 1u);
+    EXPECT_TRUE(Same(moved.areas[0], nudged, 1e-9)) << "Shift+Right does not move the area by the grid snap of "
+                                                    << drawn.snapX;
+    EXPECT_TRUE(input.KeepScreenshot(main, "grips-nudged.png")) << input.Error();
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away() && StandsStill(main)) << input.Error();
+    const Shapes unnudged = SavedWhen(saved, [&](const Shapes& s) { return s.areas.size() == 1 && Same(s.areas[0], original, 0); });
+    ASSERT_EQ(unnudged.areas.size(), 1u);
+    EXPECT_TRUE(Same(unnudged.areas[0], original, 0)) << "one Ctrl+Z does not take the nudge back";
 
     // The corner grip held at the view's right edge: the view zooms out a
     // step each AutoScrollDelay, and the sheet's white shrinks. Escape ends
