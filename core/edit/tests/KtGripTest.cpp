@@ -9,6 +9,7 @@
 // with no change; Shift with an arrow nudges by the grid's snap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,6 +35,7 @@
 #include "core/util/CAD_Buf.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
+#include "tests/support/render/KtRenderFakes.h"
 
 namespace {
 
@@ -529,6 +531,40 @@ TEST_F(KtGripTest, TheDragShowsTheTurnOrTheFactorsInTheBarsMessageControl)
     // Each axis by itself with Shift: x 2, y 3.
     EXPECT_EQ(bar.messages.back(), "Scale X  2 Scale Y  3") << bar.messages.back();
     corner.reset();
+    gripHost.activeCommand = nullptr;
+}
+
+TEST_F(KtGripTest, TheRotationFeedbackDrawsTheSelectionOnlyBelowMaxRubberBandEntities)
+{
+    DrawBox();
+    KtIni::SetBool(kRubberbandEntities, true);
+    const KtGrip grip = Handle([](const KtGrip& g) { return g.id() == KtGrip::kIdRotateZ; });
+    auto cmd = Press(grip);
+    KtEvent turn = At(20 + 30 * std::cos(100 * kDeg), 15 + 30 * std::sin(100 * kDeg), kEvtKeyLeft);
+    cmd->SendLBDrag(&turn);
+    ASSERT_EQ(cmd->IsConstrained(), 1);
+    KtPlanFixture plan(100, 100, KtGeBox2d(0, 0, 100, 100));
+    ASSERT_TRUE(plan.Attach());
+    KtRecordingRenderer* recorder = plan.Record();
+    const auto drawn = [&](int limit) {
+        KtIni::SetIndex(kMaxRubberBandEntities, limit);
+        recorder->calls.clear();
+        EXPECT_EQ(cmd->DrawRubberbandUser(plan.dc.get(), 0, nullptr), 1);
+        return recorder->PathPoints();
+    };
+    const std::vector<KtGePoint3d> with = drawn(200), without = drawn(2);
+    // Two selected lines are not fewer than 2: only the lines of the turn
+    // and its arc; with room for them, the two lines as well.
+    EXPECT_GE(with.size(), without.size() + 4);
+    const KtGePoint3d about(20, 15, 0);
+    const double r = grip.point().distanceTo(about);
+    const KtGePoint3d end(20 + r * std::cos(105 * kDeg), 15 + r * std::sin(105 * kDeg), 0);
+    for (const KtGePoint3d& want : {about, grip.point(), end}) {
+        const bool found = std::any_of(without.begin(), without.end(),
+            [&](const KtGePoint3d& g) { return g.isEqualTo(want, AcGeTol(1e-9, 1e-9)); });
+        EXPECT_TRUE(found) << "(" << want.x << ", " << want.y << ") is not drawn";
+    }
+    cmd.reset();
     gripHost.activeCommand = nullptr;
 }
 
