@@ -491,6 +491,37 @@ TEST_F(KtGripTest, ACornerGripScalesAlikeOnTheDiagonalAndEachAxisWithShift)
     }
 }
 
+TEST_F(KtGripTest, WithScaleAboutAboutPointTheCornerScalesAboutThePivot)
+{
+    KtIni::SetBool(kScaleAboutAboutPoint, true);
+    DrawBox();
+    // Fixed at the pivot (20, 15): (50, 22) pulled onto the diagonal of the
+    // press (30, 20) at (50, 30), three times in both axes.
+    Drag(Corner(30, 20, 10, 10), 50, 22);
+    ExpectEnds(Lines(), {{-10, 0, 50, 0}, {-10, 30, 50, 30}});
+    KtIni::SetBool(kScaleAboutAboutPoint, false);
+}
+
+TEST_F(KtGripTest, TheEndOfALoneLineTurnsAndStretchesItAboutTheOtherEnd)
+{
+    for (KtDbEntity* e : InDrawing())
+        CAD_DrawDelete(dwg.get(), e);
+    KtSets* sets = KtDwgGetSets(dwg.get());
+    sets->UserClear(true, false);
+    ASSERT_TRUE(sets->UserAdd(Line(10, 10, 30, 10), false));
+    gripHost.activeCommand = nullptr;
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    grips->UpdateExtent();
+    grips->UpdateSet(view.get(), 1, 0);
+    ASSERT_EQ(grips->isDegenerate(), 1) << "a line has no breadth";
+    const KtGrip end = Handle([](const KtGrip& g) { return g.id() == KtGrip::kIdLineEnd && Near(g.point(), 30, 10); });
+    ASSERT_TRUE(Near(end.reference(), 10, 10));
+    // A quarter turn up, half as long again.
+    Drag(end, 10, 40);
+    ExpectEnds(Lines(), {{10, 10, 10, 40}});
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
 TEST_F(KtGripTest, AnEdgeGripScalesAlongItsAxisAndRefusesToFlattenTheSelection)
 {
     DrawBox();
