@@ -6,7 +6,9 @@
 // gives back the exact corners. Its top-right corner grip dragged with Ctrl
 // held to a point off the diagonal leaves a copy scaled by one factor in
 // both axes about the opposite corner and the area as it was; one Ctrl+Z
-// takes the copy back. Held at the view's edge, a corner drag zooms the
+// takes the copy back. Shift+Right nudges it by the grid snap, one Ctrl+Z
+// back. A middle-button pan hides the grips until it ends. Held at the
+// view's edge, a corner drag zooms the
 // view out, and Escape ends it with nothing changed. Each step is read from
 // the saved drawing by the native reader and compared with corners worked
 // out here.
@@ -63,6 +65,7 @@ protected:
         std::vector<Corners> areas;
         std::vector<std::vector<double>> lines;
         double step = 0;
+        double snapX = 0;
     };
     Shapes ShapesOf(const fs::path& path)
     {
@@ -71,6 +74,7 @@ protected:
         if (!dwg)
             return out;
         out.step = double(dwg->PlusMinusAngle());
+        out.snapX = dwg->Variables().GridSnap.x;
         for (KtDbEntity* e : Entities(*dwg)) {
             if (auto* poly = dynamic_cast<KtDbPoly*>(e)) {
                 KtGePoly shape;
@@ -262,6 +266,56 @@ TEST_F(VozuruzGripMilestone, ARotationGripTurnsByTheSnappedStepAndACtrlCornerDra
     ASSERT_EQ(uncopied.areas.size(), 1u) << "one Ctrl+Z does not take the copy back";
     EXPECT_TRUE(Same(uncopied.areas[0], original, 0));
     EXPECT_TRUE(input.KeepScreenshot(main, "grips-copy-undone.png")) << input.Error();
+
+    // Shift with the right arrow nudges the selected area one grid snap
+    // right; one Ctrl+Z takes it back.
+    ASSERT_TRUE(Keys({ "Escape" }) && Click(Screen({ left + 3 * u, bottom })) && Away()) << input.Error();
+    ASSERT_TRUE(HandleShowsNear(Screen(b))) << "the area's grips do not show for the nudge";
+    ASSERT_GT(drawn.snapX, 0) << "the drawing has no grid snap to nudge by";
+    ASSERT_TRUE(input.MoveTo(main, Screen(centre).x, Screen(centre).y - 4 * int(u / perPixelY)) && input.Sync(main)
+        && Keys({ "Shift+Right" }) && Away() && StandsStill(main)) << input.Error();
+    const Corners nudged = Map(original, [&](Point p) { return Point{ p.x + drawn.snapX, p.y }; });
+    const Shapes moved = SavedWhen(saved, [&](const Shapes& s) { return s.areas.size() == 1 && Same(s.areas[0], nudged, 1e-9); });
+    ASSERT_EQ(moved.areas.size(), 1u);
+    EXPECT_TRUE(Same(moved.areas[0], nudged, 1e-9)) << "Shift+Right does not move the area by the grid snap of "
+                                                    << drawn.snapX;
+    EXPECT_TRUE(input.KeepScreenshot(main, "grips-nudged.png")) << input.Error();
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && Away() && StandsStill(main)) << input.Error();
+    const Shapes unnudged = SavedWhen(saved, [&](const Shapes& s) { return s.areas.size() == 1 && Same(s.areas[0], original, 0); });
+    ASSERT_EQ(unnudged.areas.size(), 1u);
+    EXPECT_TRUE(Same(unnudged.areas[0], original, 0)) << "one Ctrl+Z does not take the nudge back";
+
+    // A middle-button pan hides the grips while it moves the view and shows
+    // them again where the area went: the pressed point stays under the
+    // pointer, so the area moves with it.
+    ASSERT_TRUE(Keys({ "Escape" }) && Click(Screen({ left + 3 * u, bottom })) && Away()) << input.Error();
+    ASSERT_TRUE(HandleShowsNear(Screen(b))) << "the area's grips do not show for the pan";
+    const Pixel grab = Screen({ left + 10 * u, bottom + 8 * u });
+    const int dx = 60, dy = -40;
+    const Pixel panned{ Screen(b).x + dx, Screen(b).y + dy };
+    const auto greenNear = [&](Pixel p) {
+        const PfImage shot = input.Capture(main);
+        int green = 0;
+        for (int y = p.y - 6; y <= p.y + 6; ++y)
+            for (int x = p.x - 6; x <= p.x + 6; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                green += c.g > 150 && c.r < 100 && c.b < 100;
+            }
+        return green;
+    };
+    ASSERT_TRUE(input.MoveTo(main, grab.x, grab.y) && input.Sync(main) && input.Press(2) && input.Sync(main)) << input.Error();
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_TRUE(input.MoveTo(main, grab.x + dx * i / 10, grab.y + dy * i / 10) && input.Sync(main)) << input.Error();
+    const bool hidden = input.WaitFor([&] { return greenNear(panned) == 0 && greenNear(Screen(b)) == 0; }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "grips-panning.png")) << input.Error();
+    ASSERT_TRUE(input.Release(2) && input.Sync(main) && Away()) << input.Error();
+    EXPECT_TRUE(hidden) << "the grips show while the middle button pans";
+    EXPECT_TRUE(HandleShowsNear(panned)) << "the grips do not show again after the pan";
+    EXPECT_TRUE(input.KeepScreenshot(main, "grips-panned.png")) << input.Error();
+    // The sheet moved with the pointer: the screen is mapped anew.
+    sheet.inside.x += dx;
+    sheet.inside.y += dy;
+    MapSheet(paper);
 
     // The corner grip held at the view's right edge: the view zooms out a
     // step each AutoScrollDelay, and the sheet's white shrinks. Escape ends

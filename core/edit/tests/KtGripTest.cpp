@@ -9,6 +9,7 @@
 // with no change; Shift with an arrow nudges by the grid's snap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,6 +35,7 @@
 #include "core/util/CAD_Buf.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
+#include "tests/support/render/KtRenderFakes.h"
 
 namespace {
 
@@ -489,6 +491,37 @@ TEST_F(KtGripTest, ACornerGripScalesAlikeOnTheDiagonalAndEachAxisWithShift)
     }
 }
 
+TEST_F(KtGripTest, WithScaleAboutAboutPointTheCornerScalesAboutThePivot)
+{
+    KtIni::SetBool(kScaleAboutAboutPoint, true);
+    DrawBox();
+    // Fixed at the pivot (20, 15): (50, 22) pulled onto the diagonal of the
+    // press (30, 20) at (50, 30), three times in both axes.
+    Drag(Corner(30, 20, 10, 10), 50, 22);
+    ExpectEnds(Lines(), {{-10, 0, 50, 0}, {-10, 30, 50, 30}});
+    KtIni::SetBool(kScaleAboutAboutPoint, false);
+}
+
+TEST_F(KtGripTest, TheEndOfALoneLineTurnsAndStretchesItAboutTheOtherEnd)
+{
+    for (KtDbEntity* e : InDrawing())
+        CAD_DrawDelete(dwg.get(), e);
+    KtSets* sets = KtDwgGetSets(dwg.get());
+    sets->UserClear(true, false);
+    ASSERT_TRUE(sets->UserAdd(Line(10, 10, 30, 10), false));
+    gripHost.activeCommand = nullptr;
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    grips->UpdateExtent();
+    grips->UpdateSet(view.get(), 1, 0);
+    ASSERT_EQ(grips->isDegenerate(), 1) << "a line has no breadth";
+    const KtGrip end = Handle([](const KtGrip& g) { return g.id() == KtGrip::kIdLineEnd && Near(g.point(), 30, 10); });
+    ASSERT_TRUE(Near(end.reference(), 10, 10));
+    // A quarter turn up, half as long again.
+    Drag(end, 10, 40);
+    ExpectEnds(Lines(), {{10, 10, 10, 40}});
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
 TEST_F(KtGripTest, AnEdgeGripScalesAlongItsAxisAndRefusesToFlattenTheSelection)
 {
     DrawBox();
@@ -529,6 +562,40 @@ TEST_F(KtGripTest, TheDragShowsTheTurnOrTheFactorsInTheBarsMessageControl)
     // Each axis by itself with Shift: x 2, y 3.
     EXPECT_EQ(bar.messages.back(), "Scale X  2 Scale Y  3") << bar.messages.back();
     corner.reset();
+    gripHost.activeCommand = nullptr;
+}
+
+TEST_F(KtGripTest, TheRotationFeedbackDrawsTheSelectionOnlyBelowMaxRubberBandEntities)
+{
+    DrawBox();
+    KtIni::SetBool(kRubberbandEntities, true);
+    const KtGrip grip = Handle([](const KtGrip& g) { return g.id() == KtGrip::kIdRotateZ; });
+    auto cmd = Press(grip);
+    KtEvent turn = At(20 + 30 * std::cos(100 * kDeg), 15 + 30 * std::sin(100 * kDeg), kEvtKeyLeft);
+    cmd->SendLBDrag(&turn);
+    ASSERT_EQ(cmd->IsConstrained(), 1);
+    KtPlanFixture plan(100, 100, KtGeBox2d(0, 0, 100, 100));
+    ASSERT_TRUE(plan.Attach());
+    KtRecordingRenderer* recorder = plan.Record();
+    const auto drawn = [&](int limit) {
+        KtIni::SetIndex(kMaxRubberBandEntities, limit);
+        recorder->calls.clear();
+        EXPECT_EQ(cmd->DrawRubberbandUser(plan.dc.get(), 0, nullptr), 1);
+        return recorder->PathPoints();
+    };
+    const std::vector<KtGePoint3d> with = drawn(200), without = drawn(2);
+    // Two selected lines are not fewer than 2: only the lines of the turn
+    // and its arc; with room for them, the two lines as well.
+    EXPECT_GE(with.size(), without.size() + 4);
+    const KtGePoint3d about(20, 15, 0);
+    const double r = grip.point().distanceTo(about);
+    const KtGePoint3d end(20 + r * std::cos(105 * kDeg), 15 + r * std::sin(105 * kDeg), 0);
+    for (const KtGePoint3d& want : {about, grip.point(), end}) {
+        const bool found = std::any_of(without.begin(), without.end(),
+            [&](const KtGePoint3d& g) { return g.isEqualTo(want, AcGeTol(1e-9, 1e-9)); });
+        EXPECT_TRUE(found) << "(" << want.x << ", " << want.y << ") is not drawn";
+    }
+    cmd.reset();
     gripHost.activeCommand = nullptr;
 }
 
