@@ -24,6 +24,7 @@
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/entities/KtCtlSimple.h"
 #include "core/entities/KtDbLine.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
@@ -340,6 +341,46 @@ TEST_F(KtCmdTransformStretchTest, UndoBetweenTheTwoPointsLeavesNothingHeld)
     ASSERT_EQ(InDrawing().size(), 1u);
     Click(*cmd, 13, 4);
     ExpectLine(kept, 12, 5, 14, 5);
+}
+
+// The edit bar showing the copy box, as the bar finds its check boxes.
+class CopyBoxBar : public KtEditControlsBar {
+public:
+    CopyBoxBar() : KtEditControlsBar(NoControls::Make) {}
+    KtCtl* FindCheckBox(int id) override { return id == 2440 ? &box : nullptr; }
+    KtCtlCheckBox box{2440};
+};
+
+// Ctrl going down sets the copy box, going up gives it the drawing's
+// TranCopy again; the stretch then copies by the box.
+TEST_F(KtCmdTransformStretchTest, CtrlKeepsTheCopyBoxInStepAndTheBoxDecidesTheCopy)
+{
+    CopyBoxBar copyBar;
+    KtControlBarFace* before = KtSetEditBarFace(&copyBar);
+    KtDbLine* oneEnd = Line(0, 0, 10, 0);
+    Box(8, -2, 12, 2);
+    KtCmd* cmd = BeginId(kCmdTransformStretch);
+    ASSERT_NE(cmd, nullptr);
+    KtEvent ctrl(view.get(), 0);
+    ctrl.SetKey(0x11, 1, 0, 0);
+    cmd->KeyDown(&ctrl);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 1);
+    cmd->KeyUp(&ctrl);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 0);
+    dwg->SetTranCopy(1);
+    cmd->KeyDown(&ctrl);
+    cmd->KeyUp(&ctrl);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 1);
+    // Another key leaves the box alone.
+    KtEvent other(view.get(), 0);
+    other.SetKey('A', 1, 0, 0);
+    dwg->SetTranCopy(0);
+    cmd->KeyUp(&other);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 1);
+    Stretch(*cmd, 10, 0, 13, 4);
+    ExpectLine(oneEnd, 0, 0, 10, 0);
+    EXPECT_EQ(InDrawing().size(), 2u);
+    KtSetEditBarFace(before);
 }
 
 class EscapeUi : public PfTestUi {
