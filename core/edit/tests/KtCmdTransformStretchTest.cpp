@@ -12,6 +12,7 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCommandTable.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/edit/CAD_Marquee.h"
@@ -531,6 +532,27 @@ TEST_F(KtCmdTransformStretchTest, IsoTopProjectsTheSelectionAboutTheClickedOrigi
     EXPECT_NE(stack->GetActiveCommand(), cmd);
     ASSERT_EQ(dwg->Undo(true), 1);
     ExpectPoint(Points(square)[1], 11, 10);
+}
+
+// With EffectIsoDefaultOrigin on, IsoLeft needs no click: it projects about
+// the lower right corner of the selection's extent, (11, 10) here.
+TEST_F(KtCmdTransformStretchTest, IsoLeftWithTheDefaultOriginProjectsAboutTheLowerRightCorner)
+{
+    KtDbPoly* square = Poly({{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {10, 11, 0}}, true);
+    ASSERT_TRUE(sets->UserAdd(square, false));
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    ASSERT_NE(grips, nullptr);
+    grips->Update(0, 0);
+    const bool before = KtIni::GetBool(kEffectIsoDefaultOrigin);
+    KtIni::SetBool(kEffectIsoDefaultOrigin, true);
+    EXPECT_EQ(BeginId(kCmdTransformIsoLeft), nullptr); // done and ended in its start
+    KtIni::SetBool(kEffectIsoDefaultOrigin, before);
+    const std::vector<KtGePoint3d> p = Points(square);
+    ASSERT_EQ(p.size(), 4u);
+    ExpectPoint(p[0], 11 - kC, 10.5);
+    ExpectPoint(p[1], 11, 10);
+    ExpectPoint(p[2], 11, 11);
+    ExpectPoint(p[3], 11 - kC, 11.5);
 }
 
 // ---- Resize -----------------------------------------------------------------------------
