@@ -5,6 +5,7 @@
 
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/edit/CAD_Tran.h"
 #include "core/document/KtDwg.h"
@@ -229,6 +230,10 @@ std::size_t KtCmd_TransformStretch::StretchMarquee(KtDwg* drawing, KtView* view,
     for (KtDbEntity* e : touched)
         entities.Render(e);
     host->SetDrawingModifiedFlag(true);
+    // The grips of a selection that was stretched stand where it is now.
+    if (filter)
+        if (KtGrips* grips = KtDwgGrips(drawing))
+            grips->Update(0, 0);
     if (!threeD)
         MoveMarquee(*drawing, record.displacement);
     return stretched;

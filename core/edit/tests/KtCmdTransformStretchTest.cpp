@@ -12,6 +12,7 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCommandTable.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/edit/CAD_Marquee.h"
@@ -24,6 +25,7 @@
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/entities/KtCtlSimple.h"
 #include "core/entities/KtDbLine.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
@@ -342,6 +344,46 @@ TEST_F(KtCmdTransformStretchTest, UndoBetweenTheTwoPointsLeavesNothingHeld)
     ExpectLine(kept, 12, 5, 14, 5);
 }
 
+// The edit bar showing the copy box, as the bar finds its check boxes.
+class CopyBoxBar : public KtEditControlsBar {
+public:
+    CopyBoxBar() : KtEditControlsBar(NoControls::Make) {}
+    KtCtl* FindCheckBox(int id) override { return id == 2440 ? &box : nullptr; }
+    KtCtlCheckBox box{2440};
+};
+
+// Ctrl going down sets the copy box, going up gives it the drawing's
+// TranCopy again; the stretch then copies by the box.
+TEST_F(KtCmdTransformStretchTest, CtrlKeepsTheCopyBoxInStepAndTheBoxDecidesTheCopy)
+{
+    CopyBoxBar copyBar;
+    KtControlBarFace* before = KtSetEditBarFace(&copyBar);
+    KtDbLine* oneEnd = Line(0, 0, 10, 0);
+    Box(8, -2, 12, 2);
+    KtCmd* cmd = BeginId(kCmdTransformStretch);
+    ASSERT_NE(cmd, nullptr);
+    KtEvent ctrl(view.get(), 0);
+    ctrl.SetKey(0x11, 1, 0, 0);
+    cmd->KeyDown(&ctrl);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 1);
+    cmd->KeyUp(&ctrl);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 0);
+    dwg->SetTranCopy(1);
+    cmd->KeyDown(&ctrl);
+    cmd->KeyUp(&ctrl);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 1);
+    // Another key leaves the box alone.
+    KtEvent other(view.get(), 0);
+    other.SetKey('A', 1, 0, 0);
+    dwg->SetTranCopy(0);
+    cmd->KeyUp(&other);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 1);
+    Stretch(*cmd, 10, 0, 13, 4);
+    ExpectLine(oneEnd, 0, 0, 10, 0);
+    EXPECT_EQ(InDrawing().size(), 2u);
+    KtSetEditBarFace(before);
+}
+
 class EscapeUi : public PfTestUi {
 public:
     bool IsEscapeDown() override { return true; }
@@ -490,6 +532,27 @@ TEST_F(KtCmdTransformStretchTest, IsoTopProjectsTheSelectionAboutTheClickedOrigi
     EXPECT_NE(stack->GetActiveCommand(), cmd);
     ASSERT_EQ(dwg->Undo(true), 1);
     ExpectPoint(Points(square)[1], 11, 10);
+}
+
+// With EffectIsoDefaultOrigin on, IsoLeft needs no click: it projects about
+// the lower right corner of the selection's extent, (11, 10) here.
+TEST_F(KtCmdTransformStretchTest, IsoLeftWithTheDefaultOriginProjectsAboutTheLowerRightCorner)
+{
+    KtDbPoly* square = Poly({{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {10, 11, 0}}, true);
+    ASSERT_TRUE(sets->UserAdd(square, false));
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    ASSERT_NE(grips, nullptr);
+    grips->Update(0, 0);
+    const bool before = KtIni::GetBool(kEffectIsoDefaultOrigin);
+    KtIni::SetBool(kEffectIsoDefaultOrigin, true);
+    EXPECT_EQ(BeginId(kCmdTransformIsoLeft), nullptr); // done and ended in its start
+    KtIni::SetBool(kEffectIsoDefaultOrigin, before);
+    const std::vector<KtGePoint3d> p = Points(square);
+    ASSERT_EQ(p.size(), 4u);
+    ExpectPoint(p[0], 11 - kC, 10.5);
+    ExpectPoint(p[1], 11, 10);
+    ExpectPoint(p[2], 11, 11);
+    ExpectPoint(p[3], 11 - kC, 11.5);
 }
 
 // ---- Resize -----------------------------------------------------------------------------
