@@ -214,6 +214,24 @@ TEST_F(KtCmdArcTest, AnArcAngleThatMakesNoArcIsSaidAtTheClickOnly)
     }
 }
 
+TEST_F(KtCmdArcTest, AnArcAngleOutsideATurnFromAFileMakesNoArc)
+{
+    for (double bad : {-1.0, 3 * kPi, 1e300, -1e300}) {
+        SCOPED_TRACE(bad);
+        ASSERT_TRUE(FreshDrawing());
+        dwg->SetArcAngle(bad);
+        auto cmd = Begin<KtCmd_Arc2PointsAngle>(kCmdArc2PointsAngle);
+        LeftClick(*cmd, 0, 0);
+        MoveTo(*cmd, 2, 0, false);
+        EXPECT_EQ(cmd->IsRubberbandShown(), 0);
+        const size_t before = Beeps();
+        LeftClick(*cmd, 2, 0);
+        EXPECT_TRUE(Entities().empty());
+        EXPECT_EQ(Beeps(), before + 1);
+        EXPECT_EQ(cmd->NumPointsEntered(), 1u);
+    }
+}
+
 TEST_F(KtCmdArcTest, TheAngleArcInThePlaneOfTwoPoints)
 {
     // 90 degrees from (0,0) to (2,0): the same centre as the drawn arc.

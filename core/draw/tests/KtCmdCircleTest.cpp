@@ -11,6 +11,8 @@
 #include "core/draw/KtCmd_CircleTangent.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtDbCircle.h"
+#include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeMatrix.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -181,6 +183,22 @@ TEST_F(KtCmdCircleTest, ANewCircleTakesTheCurrentPropertiesAndThickness)
     EXPECT_EQ(circle->thickness(), 2);
     EXPECT_NEAR(circle->radius(), 3, 1e-12);
     EXPECT_EQ(circle->Layer(), dwg->LayerNumber());
+}
+
+TEST_F(KtCmdCircleTest, ANestedCirclesArcIsTakenThroughThePicksMatrix)
+{
+    // A pick inside an insert moved by (10, 20) and scaled by 2.
+    dwg->PickRecord().matrix = KtGeMatrix3d::scaling(2.0, AcGePoint3d(-10, -20, 0));
+    KtGeCircArc2d arc(KtGePoint2d(1, 1), 3);
+    CAD_DimArcToDrawing(dwg.get(), &arc);
+    EXPECT_NEAR(arc.Center().x, 12, 1e-12);
+    EXPECT_NEAR(arc.Center().y, 22, 1e-12);
+    EXPECT_NEAR(arc.Radius(), 6, 1e-12);
+    // No nesting recorded: the arc stays.
+    dwg->PickRecord().matrix = KtGeMatrix3d();
+    CAD_DimArcToDrawing(dwg.get(), &arc);
+    EXPECT_NEAR(arc.Center().x, 12, 1e-12);
+    EXPECT_NEAR(arc.Radius(), 6, 1e-12);
 }
 
 } // namespace
