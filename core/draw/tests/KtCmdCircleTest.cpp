@@ -201,4 +201,23 @@ TEST_F(KtCmdCircleTest, ANestedCirclesArcIsTakenThroughThePicksMatrix)
     EXPECT_NEAR(arc.Radius(), 6, 1e-12);
 }
 
+TEST_F(KtCmdCircleTest, ACircleInATiltedUcsFacesItsNormal)
+{
+    // The front UCS: its plane is y = 0, its normal -Y.
+    ASSERT_TRUE(
+        dwg->SetUCS(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, -1, 0)));
+    auto cmd = Begin<KtCmd_CircleCenterSide>(kCmdCircleCenterSide);
+    KtEvent first = Click(0, 0, 0);
+    cmd->LBUp(&first);
+    KtEvent second = Click(3, 0, 4);
+    cmd->Move(&second);
+    cmd->LBUp(&second);
+    KtDbCircle* circle = Only();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->radius(), 5, 1e-12);
+    EXPECT_NEAR(circle->normal().x, 0, 1e-12);
+    EXPECT_NEAR(circle->normal().y, -1, 1e-12);
+    EXPECT_NEAR(circle->normal().z, 0, 1e-12);
+}
+
 } // namespace
