@@ -452,6 +452,11 @@ int AngleArc(KtView* view, KtDwg* dwg, const KtGePoint3d& a, const KtGePoint3d& 
         Say(quiet, kIdsValueCannotBeZero);
         return 0;
     }
+    // The bar keeps ArcAngle within a turn and positive; a drawing from
+    // elsewhere may hold any number, which makes no arc between two points
+    // (a full turn is said by the construction: its chord factor is zero).
+    if (theta < 0.0 || theta > kTwoPi)
+        return 0;
     return flip ? CAD_Arc2PointsAngle(view, b, a, theta, quiet, arc)
                 : CAD_Arc2PointsAngle(view, a, b, theta, quiet, arc);
 }

@@ -22,9 +22,8 @@ public:
     const AcGeCircArc3d& GetArc() const { return m_rubber.arc3d; }
 
 protected:
-    // The rubber band wiped, the arc added and the command ready for the
-    // next arc; the last point taken back (with the warning sound) when the
-    // arc is not built.
+    // The built arc added and the command ready for the next one; the last
+    // point taken back (with the warning sound) when the arc was not built.
     void Finish(KtEvent* event, bool built);
 };
 

@@ -60,8 +60,12 @@ protected:
         path.insert(path.end(), rows.begin(), rows.end());
         ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+D", path, shot) && MenusClosed() && CommandPrompts())
             << input.Error();
+        // On a busy machine the window manager gives the main window the
+        // keyboard back late after the menu; a click before that only
+        // gives it the focus and enters no point.
+        ASSERT_TRUE(MainHasTheKeys()) << input.Error();
         if (gridSnap) {
-            ASSERT_TRUE(MainHasTheKeys() && Keys({ "g" })) << input.Error();
+            ASSERT_TRUE(Keys({ "g" })) << input.Error();
         }
     }
     // Clicks at the points of the drawing's plane, each once the planner

@@ -214,6 +214,24 @@ TEST_F(KtCmdArcTest, AnArcAngleThatMakesNoArcIsSaidAtTheClickOnly)
     }
 }
 
+TEST_F(KtCmdArcTest, AnArcAngleOutsideATurnFromAFileMakesNoArc)
+{
+    for (double bad : {-1.0, 3 * kPi, 1e300, -1e300}) {
+        SCOPED_TRACE(bad);
+        ASSERT_TRUE(FreshDrawing());
+        dwg->SetArcAngle(bad);
+        auto cmd = Begin<KtCmd_Arc2PointsAngle>(kCmdArc2PointsAngle);
+        LeftClick(*cmd, 0, 0);
+        MoveTo(*cmd, 2, 0, false);
+        EXPECT_EQ(cmd->IsRubberbandShown(), 0);
+        const size_t before = Beeps();
+        LeftClick(*cmd, 2, 0);
+        EXPECT_TRUE(Entities().empty());
+        EXPECT_EQ(Beeps(), before + 1);
+        EXPECT_EQ(cmd->NumPointsEntered(), 1u);
+    }
+}
+
 TEST_F(KtCmdArcTest, TheAngleArcInThePlaneOfTwoPoints)
 {
     // 90 degrees from (0,0) to (2,0): the same centre as the drawn arc.
@@ -271,6 +289,30 @@ TEST_F(KtCmdArcTest, ANewArcTakesTheDrawingsThickness)
     KtDbArc* arc = Only();
     ASSERT_NE(arc, nullptr);
     EXPECT_EQ(arc->thickness(), 3.5);
+}
+
+TEST_F(KtCmdArcTest, TheAngleArcLiesInATiltedUcsAndFacesItsNormal)
+{
+    // The front UCS (normal -Y): 90 degrees from (0,0,0) to (2,0,0) turn
+    // counter-clockwise about -Y, the centre off the chord towards +Z.
+    ASSERT_TRUE(
+        dwg->SetUCS(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, -1, 0)));
+    dwg->SetArcAngle(kPi / 2);
+    auto cmd = Begin<KtCmd_Arc2PointsAngle>(kCmdArc2PointsAngle);
+    LeftClick(*cmd, 0, 0);
+    MoveAndClick(*cmd, 2, 0);
+    KtDbArc* arc = Only();
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->center().x, 1, 1e-12);
+    EXPECT_NEAR(arc->center().y, 0, 1e-12);
+    EXPECT_NEAR(arc->center().z, 1, 1e-12);
+    EXPECT_NEAR(arc->radius(), kRoot2, 1e-12);
+    EXPECT_NEAR(arc->normal().y, -1, 1e-12);
+    AcGeCircArc3d stored;
+    arc->GetARC(stored);
+    // Its ends are the two clicks.
+    const AcGePoint3d s = stored.startPoint(), e = stored.endPoint();
+    EXPECT_NEAR(s.distanceTo(AcGePoint3d(0, 0, 0)) + e.distanceTo(AcGePoint3d(2, 0, 0)), 0, 1e-9);
 }
 
 } // namespace

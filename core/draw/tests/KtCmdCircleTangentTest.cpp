@@ -200,6 +200,29 @@ TEST_F(KtCmdCircleTangentTest, APickThatIsGoneStartsTheCircleOver)
     EXPECT_EQ(cmd->NumPointsEntered(), 1u) << "the click starts the new circle";
 }
 
+TEST_F(KtCmdCircleTangentTest, PicksAreHighlightedUntilTheCircleIsSolvedOrTheCommandEnds)
+{
+    KtDbEntity* bottom = AddLine(0, 0, 40, 0);
+    KtDbEntity* side = AddLine(40, 0, 0, 30);
+    KtDbEntity* left = AddLine(0, 30, 0, 0);
+    dwg->UndoClear();
+    auto cmd = Begin<KtCmd_CircleTangent3>(kCmdCircleTangent3);
+    Pick(*cmd, 20, 0);
+    Pick(*cmd, 20, 15);
+    EXPECT_NE(bottom->IsHighlighted(), 0u);
+    EXPECT_NE(side->IsHighlighted(), 0u);
+    Pick(*cmd, 0, 15);
+    for (KtDbEntity* e : {bottom, side, left})
+        EXPECT_EQ(e->IsHighlighted(), 0u) << "solved: no highlight stays";
+    // The right button after a first pick ends the command and takes the
+    // pick's highlight away.
+    Pick(*cmd, 20, 0);
+    EXPECT_NE(bottom->IsHighlighted(), 0u);
+    KtEvent right = At(50, 50);
+    cmd->RBUp(&right);
+    EXPECT_EQ(bottom->IsHighlighted(), 0u);
+}
+
 TEST_F(KtCmdCircleTangentTest, APickOnNothingIsWithdrawnSilently)
 {
     auto cmd = Begin<KtCmd_CircleTangent3>(kCmdCircleTangent3);
@@ -278,6 +301,20 @@ TEST_F(KtCmdCircleTangentTest, APolylineSegmentIsDrawnAsItsArcWhicheverWayItBulg
             EXPECT_NEAR(dc.arcs[0].Radius(), 10, 1e-9);
             EXPECT_NEAR(dc.arcs[0].Center().x, r.centreX, 1e-9);
         }
+    }
+}
+
+TEST_F(KtCmdCircleTangentTest, WithoutAHighlightColourTheCandidateTakesTheBandsColour)
+{
+    KtDbEntity* line = AddLine(0, 0, 40, 0);
+    for (int setting : {-1, 6}) {
+        SCOPED_TRACE(setting);
+        KtIni::SetIndex(kHighlightColor, setting);
+        CandidateDC dc;
+        CAD_DrawTangentCandidate(&dc, line, kCmdNone);
+        ASSERT_EQ(dc.lines.size(), 1u);
+        EXPECT_EQ(dc.lines[0].second, KtGePoint3d(40, 0, 0));
+        EXPECT_EQ(dc.IsGlobalColor() != 0, setting != -1);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "core/draw/KtCmd_CircleTangent.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtDbCircle.h"
+#include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeMatrix.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -181,6 +183,41 @@ TEST_F(KtCmdCircleTest, ANewCircleTakesTheCurrentPropertiesAndThickness)
     EXPECT_EQ(circle->thickness(), 2);
     EXPECT_NEAR(circle->radius(), 3, 1e-12);
     EXPECT_EQ(circle->Layer(), dwg->LayerNumber());
+}
+
+TEST_F(KtCmdCircleTest, ANestedCirclesArcIsTakenThroughThePicksMatrix)
+{
+    // A pick inside an insert moved by (10, 20) and scaled by 2.
+    dwg->PickRecord().matrix = KtGeMatrix3d::scaling(2.0, AcGePoint3d(-10, -20, 0));
+    KtGeCircArc2d arc(KtGePoint2d(1, 1), 3);
+    CAD_DimArcToDrawing(dwg.get(), &arc);
+    EXPECT_NEAR(arc.Center().x, 12, 1e-12);
+    EXPECT_NEAR(arc.Center().y, 22, 1e-12);
+    EXPECT_NEAR(arc.Radius(), 6, 1e-12);
+    // No nesting recorded: the arc stays.
+    dwg->PickRecord().matrix = KtGeMatrix3d();
+    CAD_DimArcToDrawing(dwg.get(), &arc);
+    EXPECT_NEAR(arc.Center().x, 12, 1e-12);
+    EXPECT_NEAR(arc.Radius(), 6, 1e-12);
+}
+
+TEST_F(KtCmdCircleTest, ACircleInATiltedUcsFacesItsNormal)
+{
+    // The front UCS: its plane is y = 0, its normal -Y.
+    ASSERT_TRUE(
+        dwg->SetUCS(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, -1, 0)));
+    auto cmd = Begin<KtCmd_CircleCenterSide>(kCmdCircleCenterSide);
+    KtEvent first = Click(0, 0, 0);
+    cmd->LBUp(&first);
+    KtEvent second = Click(3, 0, 4);
+    cmd->Move(&second);
+    cmd->LBUp(&second);
+    KtDbCircle* circle = Only();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->radius(), 5, 1e-12);
+    EXPECT_NEAR(circle->normal().x, 0, 1e-12);
+    EXPECT_NEAR(circle->normal().y, -1, 1e-12);
+    EXPECT_NEAR(circle->normal().z, 0, 1e-12);
 }
 
 } // namespace
