@@ -9,6 +9,7 @@
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
+#include "core/draw/CAD_EntAddByCommand.h"
 #include "core/draw/KtCmd_Line.h"
 #include "core/draw/KtCmd_Poly.h"
 #include "core/draw/KtCtl_DrawOffset.h"
@@ -254,51 +255,6 @@ bool OffsetEllipse(const KtDwg& dwg, const KtGeEllipArc3d& e, const KtGePoint3d&
     return true;
 }
 
-// ---- The copies, each added as the drawing command of its kind adds its
-// own entity: the command's properties, one undo step each.
-
-KtDbEntity* AddCopyLine(KtCmd& source, KtEvent* event)
-{
-    KtCmd_Line line;
-    line.SetCommandID(source.GetCommandID());
-    line.SetView(source.GetView());
-    line.SetDwg(source.GetDwg());
-    line.RubberbandGeometry() = source.RubberbandGeometry();
-    return line.AddEntity(event, 0);
-}
-
-KtDbEntity* AddCopyPoly(KtCmd& source, KtEvent* event)
-{
-    KtCmd_Poly poly;
-    poly.SetCommandID(source.GetCommandID());
-    poly.SetView(source.GetView());
-    poly.SetDwg(source.GetDwg());
-    poly.RubberbandGeometry() = source.RubberbandGeometry();
-    return poly.AddEntity(event, 0);
-}
-
-KtDbEntity* AddCopyArc(KtCmd& source, KtEvent* event, bool circle)
-{
-    KtDwg* dwg = DrawingOf(event, source.GetDwg());
-    if (!dwg)
-        return nullptr;
-    const KtGeCircArc2d& arc = source.RubberbandGeometry().arc;
-    KtDwgAddDrawing add(*dwg);
-    dwg->UndoOpen(source.GetCommandID());
-    KtDbEntity* entity = nullptr;
-    const KtStatus status = circle ? CAD_EntAddCircle(&add, &arc, nullptr, nullptr, &entity)
-                                   : CAD_EntAddArc(&add, &arc, nullptr, nullptr, &entity);
-    if (CAD_MsgIsErr(kAddErrors, status))
-        entity = nullptr;
-    const double thickness = std::isfinite(dwg->disExtrude()) ? dwg->disExtrude() : 0.0;
-    if (auto* a = dynamic_cast<KtDbArc*>(entity))
-        a->setThickness(thickness);
-    else if (auto* c = dynamic_cast<KtDbCircle*>(entity))
-        c->setThickness(thickness);
-    KtPolyEntityAdded(*dwg, add, entity);
-    return entity;
-}
-
 template <class C> void Register(const char* name)
 {
     KtRegisterCommandClass(name, [] { return static_cast<KtCmd*>(new C); });
@@ -434,7 +390,7 @@ int KtCmd_DrawOffset::OffsetPicked(KtEvent* event, bool preview)
         if (preview)
             SetRubberband(kRbLine, 0);
         else
-            AddCopyLine(*this, event);
+            CAD_EntAddByLineCommand(this, event);
         return type;
     }
     if (type == KtDbArc::kType || type == KtDbCircle::kType) {
@@ -462,7 +418,7 @@ int KtCmd_DrawOffset::OffsetPicked(KtEvent* event, bool preview)
         if (preview)
             SetRubberband(circle ? kRbCircle : kRbArc, 0);
         else
-            AddCopyArc(*this, event, circle);
+            (circle ? CAD_EntAddByCircleCommand(this, event) : CAD_EntAddByArcCommand(this, event));
         return type;
     }
     if (IsPolyType(type)) {
@@ -485,7 +441,7 @@ int KtCmd_DrawOffset::OffsetPicked(KtEvent* event, bool preview)
         if (preview)
             SetRubberband(kRbPoly, 0);
         else
-            AddCopyPoly(*this, event);
+            CAD_EntAddByPolyCommand(this, event);
         return type;
     }
     if (type == KtDbPoly::kTypeCurve) {
@@ -504,7 +460,7 @@ int KtCmd_DrawOffset::OffsetPicked(KtEvent* event, bool preview)
         if (preview)
             SetRubberband(kRbPoly, m_picked.poly.isFittedCurve() ? kRbFittedCopy : kRbSplineCopy);
         else
-            AddCopyPoly(*this, event);
+            CAD_EntAddByPolyCommand(this, event);
         return type;
     }
     if (type == KtDbEllipse::kType) {
@@ -518,7 +474,7 @@ int KtCmd_DrawOffset::OffsetPicked(KtEvent* event, bool preview)
         if (preview)
             SetRubberband(kRbPoly, 0);
         else
-            AddCopyPoly(*this, event);
+            CAD_EntAddByPolyCommand(this, event);
         return type;
     }
     return kOffsetNone;
@@ -775,12 +731,12 @@ void KtCmd_DrawParallel::LBUp(KtEvent* event)
         return;
     }
     if (m_type == KtDbLine::kType)
-        AddCopyLine(*this, event);
+        CAD_EntAddByLineCommand(this, event);
     else if (m_type == KtDbArc::kType)
-        AddCopyArc(*this, event, false);
+        CAD_EntAddByArcCommand(this, event);
     else if (m_type == KtDbCircle::kType)
-        AddCopyArc(*this, event, true);
+        CAD_EntAddByCircleCommand(this, event);
     else
-        AddCopyPoly(*this, event);
+        CAD_EntAddByPolyCommand(this, event);
     Restart();
 }

@@ -369,8 +369,8 @@ TEST_F(VozuruzLegendMilestone, TheLegendCountsTheTreesAndShrubsCopiesBothFormsAn
 
 // The Legend's button on a tool box the settings give the planner (a user's
 // own tool box, docked at the top): clicked with Ctrl held, it copies the
-// legend in both forms and opens no dialog, as its menu row does; clicked
-// alone it opens "Format Legend".
+// legend in both forms and opens no dialog; clicked alone it opens "Format
+// Legend". Its menu row chosen with Ctrl held copies as well.
 TEST_F(VozuruzLegendMilestone, CtrlOnTheLegendsToolButtonCopiesTheLegendWithoutTheDialog)
 {
     ASSERT_EQ(std::system("command -v xclip >/dev/null"), 0) << "xclip, the clipboard reader, is not installed";
@@ -462,7 +462,20 @@ TEST_F(VozuruzLegendMilestone, CtrlOnTheLegendsToolButtonCopiesTheLegendWithoutT
     ASSERT_TRUE(input.Sync(dialog) && input.WaitUncovered(dialog, 20000) && StandsStill(dialog)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(dialog, "vozuruz-legend-tool-dialog.png")) << input.Error();
     ASSERT_TRUE(ClickButton(dialog, "Cancel", "legend-tool-dialog.png"));
-    EXPECT_TRUE(input.WaitForWindowGone("Format Legend", 20000)) << "Cancel leaves Format Legend open";
+    ASSERT_TRUE(input.WaitForWindowGone("Format Legend", 20000)) << "Cancel leaves Format Legend open";
+
+    // Its menu row chosen with Ctrl held copies in the same way.
+    ASSERT_EQ(std::system("printf before | xclip -selection clipboard -i >/dev/null 2>&1"), 0);
+    ASSERT_TRUE(input.WaitFor([] {
+        return PfTestCommandOutput("xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null") == "before";
+    }, 20000));
+    ASSERT_TRUE(Away());
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kAnnotationRow, kLegendRow }, "vozuruz-legend-ctrl-menu.png", "Ctrl"));
+    EXPECT_TRUE(input.WaitFor([&] {
+        table = PfTestCommandOutput("xclip -selection clipboard -t text/csv -o 2>/dev/null");
+        return table == wantCsv;
+    }, 30000)) << "after Ctrl + the menu row the clipboard's CSV reads:\n" << table;
+    EXPECT_TRUE(input.FindWindows("Format Legend").empty()) << "Ctrl + the menu row opened Format Legend";
 }
 
 // Edit > Copy in the planner: the drawing in the planner's own clipboard

@@ -356,6 +356,18 @@ protected:
             }
         return false;
     }
+    // Whether area of a window's picture holds a pixel of the selection's
+    // highlight, magenta.
+    static bool HasHighlight(const PfImage& shot, const PfXRect& area)
+    {
+        for (int y = std::max(0, area.y); y < std::min(shot.Height(), area.y + area.height); ++y)
+            for (int x = std::max(0, area.x); x < std::min(shot.Width(), area.x + area.width); ++x) {
+                const PfRgba p = shot.Pixel(x, y);
+                if (p.r > 200 && p.g < 80 && p.b > 200)
+                    return true;
+            }
+        return false;
+    }
     PfImage preview;
     PfImage doorPreview;
     double shrubWidth = 0;
@@ -450,7 +462,13 @@ TEST_F(VozuruzSymbolArrayMilestone, AStarterDoorSetIntoALineSplitsItAndOneUndoGi
     }
     ASSERT_TRUE(StandsStill(main)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-door-preview.png")) << input.Error();
-    ASSERT_TRUE(Click(above) && Away() && StandsStill(main)) << input.Error();
+    // The click sets the door, which then shows selected in the highlight
+    // colour: the pointer leaves only once it does.
+    const PfXRect around{ on.x - reach, on.y - reach - 2, 2 * reach, 2 * reach + 4 };
+    ASSERT_TRUE(input.MoveTo(main, above.x, above.y) && input.Sync(main) && Click(above)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return HasHighlight(input.Capture(main), around); }, 20000))
+        << "the click on the door's side sets no door";
+    ASSERT_TRUE(StandsStill(main) && Away() && StandsStill(main)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-door-set.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Escape" })) << input.Error();
 
