@@ -372,12 +372,14 @@ TEST_F(KtCmdTransformStretchTest, CtrlKeepsTheCopyBoxInStepAndTheBoxDecidesTheCo
     cmd->KeyDown(&ctrl);
     cmd->KeyUp(&ctrl);
     EXPECT_EQ(copyBar.box.GetCheckState(), 1);
-    // Another key leaves the box alone.
+    // Any other key brings the box in step too: Ctrl up, so TranCopy.
     KtEvent other(view.get(), 0);
     other.SetKey('A', 1, 0, 0);
     dwg->SetTranCopy(0);
     cmd->KeyUp(&other);
-    EXPECT_EQ(copyBar.box.GetCheckState(), 1);
+    EXPECT_EQ(copyBar.box.GetCheckState(), 0);
+    // The box, not TranCopy, decides the stretch: set by hand, it copies.
+    copyBar.box.SetCheckState(1);
     Stretch(*cmd, 10, 0, 13, 4);
     ExpectLine(oneEnd, 0, 0, 10, 0);
     EXPECT_EQ(InDrawing().size(), 2u);

@@ -2015,6 +2015,42 @@ def wall_width(pen):
     width_arrows(pen, 7.5, 1, 14)
 
 
+def x_copy(pen, on):
+    pen.box(1, 1, 9, 9, INK, WHITE)
+    if on:
+        pen.box(6, 6, 14, 14, INK, LIGHT_BLUE)
+        plus_badge(pen, 10, 10)
+    else:
+        dashed_box(pen, 6, 6, 14, 14, GREY)
+
+
+def x_extrude(pen, on):
+    if on:
+        pen.polygon([(1, 6), (6, 1), (14, 1), (14, 9), (9, 14), (1, 14)], INK, STONE)
+        pen.line(1, 6, 9, 6, INK)
+        pen.line(9, 6, 14, 1, INK)
+        pen.line(9, 6, 9, 14, INK)
+    else:
+        pen.box(1, 6, 9, 14, INK, STONE)
+        dashed(pen, 9, 6, 14, 1, GREY)
+
+
+def x_about_base(pen):
+    letter_a(pen, 1, 2, 8, 9)
+    pen.box(8, 8, 14, 14, INK, LIGHT_BLUE)
+    pen.dot(8, 14, RED)
+    arrow_head(pen, 14, 8, 1, -1, BLUE, 2)
+
+
+def wall_method(pen, side):
+    band = {"left": (2, 6), "center": (5, 10), "right": (9, 13), "user": (1, 5)}[side]
+    pen.box(1, band[0], 14, band[1], INK, STONE)
+    drawn = {"left": 6, "center": 7.5, "right": 9, "user": 11}[side]
+    pen.line(0, drawn, 15, drawn, RED)
+    if side == "user":
+        width_arrows(pen, 7.5, 5.5, 10.5)
+
+
 def planner_width(pen):
     pen.line(1, 4, 14, 4, INK)
     pen.line(1, 11, 14, 11, INK)
@@ -2228,6 +2264,11 @@ EDIT_BAR_PICTURES = {
     3200: lambda pen: e_linked(pen, True), 3201: lambda pen: e_linked(pen, False),
     3203: e_position,
     3204: lambda pen: e_line_point(pen, True), 3205: lambda pen: e_line_point(pen, False),
+    3208: lambda pen: x_copy(pen, True), 3220: lambda pen: x_copy(pen, False),
+    3209: lambda pen: x_extrude(pen, True), 3221: lambda pen: x_extrude(pen, False),
+    2437: x_about_base,
+    3320: lambda pen: wall_method(pen, "left"), 3321: lambda pen: wall_method(pen, "center"),
+    3322: lambda pen: wall_method(pen, "right"), 3323: lambda pen: wall_method(pen, "user"),
     3206: e_length, 3207: e_angle, 3210: wall_width, 3212: e_rotate_axis, 3213: e_radius,
     3214: e_centre, 3215: e_height, 3218: e_scale, 3237: e_size, 3239: e_symbol_angle, 3269: e_wrap,
     3279: lambda pen: soldier_course(pen, True),
