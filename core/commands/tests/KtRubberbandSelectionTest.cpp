@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/CAD_Cmd.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtRubberband.h"
 #include "core/commands/KtSets.h"
@@ -104,6 +105,12 @@ std::string Describe(const std::vector<Seg>& segments)
     return out;
 }
 
+// The test host, which also tells the active command.
+class SelectionHost : public KtCmdTestHost {
+public:
+    KtCmd* ActiveCommand() override { return activeCommand; }
+};
+
 class KtRubberbandSelectionTest : public KtCmdDrawingTest {
 protected:
     void SetUp() override
@@ -112,8 +119,9 @@ protected:
         m_gripsBefore = KtSetsSetGripCalls({&KtGripsClear, &KtGripsUpdate, &KtGripsMarkDirty});
         ASSERT_EQ(CAD_BufInit(), KT_STATUS_OK);
         KtCmdDrawingTest::SetUp();
-        host.drawing = dwg.get();
-        host.activeView = plan.view.get();
+        m_hostBefore = KtSetCmdHost(&band);
+        band.drawing = dwg.get();
+        band.activeView = plan.view.get();
         sets = KtDwgGetSets(dwg.get());
         ASSERT_NE(sets, nullptr);
         KtIni::SetIndex(kMaxRubberBandEntities, 200);
@@ -121,7 +129,7 @@ protected:
     void TearDown() override
     {
         KtIni::SetIndex(kMaxRubberBandEntities, 200);
-        host.drawing = nullptr;
+        KtSetCmdHost(m_hostBefore);
         KtCmdDrawingTest::TearDown();
         CAD_BufTerm();
         KtSetsSetGripCalls(m_gripsBefore);
@@ -156,10 +164,12 @@ protected:
         return cmd.DrawRubberband(plan.view.get(), kRbOnlyThisView, -1, nullptr);
     }
 
+    SelectionHost band;
     RecordedView plan;
     KtSets* sets = nullptr;
 
 private:
+    KtCmdHost* m_hostBefore = nullptr;
     KtDwgSelectionFactory m_factoryBefore = nullptr;
     KtSetsGripCalls m_gripsBefore;
 };
@@ -258,7 +268,7 @@ TEST_F(KtRubberbandSelectionTest, NothingSelectedDrawsNothing)
         EXPECT_EQ(Draw(cmd, kind, kRbThroughMatrix), 0);
     }
     // A drawing without selection sets neither.
-    host.drawing = nullptr;
+    band.drawing = nullptr;
     EXPECT_EQ(Draw(cmd, kRbSelection), 0);
     EXPECT_EQ(Draw(cmd, kRbGripCube), 0);
     EXPECT_TRUE(plan.rec->calls.empty());
@@ -297,12 +307,55 @@ TEST_F(KtRubberbandSelectionTest, TheGripCubeDrawsTheEdgesOfTheSelectionsBox)
     EXPECT_EQ(Draw(cmd, kRbGripCube), 0);
 }
 
+// A select-and-move command dragging the selection of source.
+class DragCmd : public KtLogCmd, public KtSelectMoveFace {
+public:
+    KtDwg* SourceDwg() const override { return source; }
+    bool CrossView() const override { return cross; }
+    KtDwg* source = nullptr;
+    bool cross = false;
+};
+
+TEST_F(KtRubberbandSelectionTest, ADragIntoAnotherDrawingsViewShowsTheDraggedSelectionThere)
+{
+    Select({Line(1, 1, 3, 1)});
+    ASSERT_NE(Grips(plan.view.get()), nullptr);
+    // The pointer is over a view of a second drawing, which selects nothing.
+    KtDwg target;
+    ASSERT_TRUE(target.Create());
+    RecordedView over;
+    band.drawing = &target;
+    band.activeView = over.view.get();
+    DragCmd drag;
+    drag.SetCommandID(105);
+    drag.source = dwg.get();
+    band.activeCommand = &drag;
+    KtLogCmd cmd;
+    cmd.RubberbandMatrix() = AcGeMatrix3d::translation(AcGeVector3d(0, 4, 0));
+    for (int kind : {kRbSelection, kRbGripCube}) {
+        SCOPED_TRACE(kind);
+        plan.rec->calls.clear();
+        over.rec->calls.clear();
+        // Within the view it started in: the view's own drawing, which has
+        // no selection.
+        drag.cross = false;
+        EXPECT_EQ(Draw(cmd, kind, kRbThroughMatrix), 0);
+        // Across views: the active view shows the source's selection.
+        drag.cross = true;
+        ASSERT_EQ(Draw(cmd, kind, kRbThroughMatrix), 1);
+        EXPECT_TRUE(plan.rec->calls.empty());
+        const std::vector<Seg> segs = over.Segments();
+        EXPECT_TRUE(Has(segs, {1, 5, 0}, {3, 5, 0})) << Describe(segs);
+    }
+    band.activeCommand = nullptr;
+}
+
 // Each kind drawn and erased over a painted pane: something shows where the
 // figure goes, and the erase gives every pixel back.
 TEST_F(KtRubberbandSelectionTest, EraseLeavesThePictureAsItWas)
 {
     KtDCTestPane<> pane;
-    host.activeView = pane.view.get();
+    band.activeView = pane.view.get();
     Select({Line(2, 2, 8, 2), Line(2, 2, 2, 6)});
     ASSERT_NE(Grips(pane.view.get()), nullptr);
     struct Case {
