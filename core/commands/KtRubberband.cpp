@@ -204,12 +204,12 @@ KtGrips* GripCube(KtDwg* drawing)
 }
 
 // The cube's visible edges and its rotation axes as the grips draw them,
-// in the white pen the context has while it draws in XOR; its pen is given
-// back.
+// in the rubber band's pen (dotted when the band is); the context's pen is
+// given back.
 void DrawGripCube(KtDC* dc, KtView* view, KtGrips& grips)
 {
     const int32_t pen = dc->GetPen();
-    grips.DrawCube(view, dc);
+    grips.DrawCube(view, dc, kXor);
     dc->SetPen(pen, 0, 0);
 }
 

@@ -298,6 +298,16 @@ TEST_F(KtRubberbandSelectionTest, TheGripCubeDrawsTheEdgesOfTheSelectionsBox)
     ASSERT_EQ(moved.size(), here.size()) << Describe(moved);
     for (const Seg& s : here)
         EXPECT_TRUE(Has(moved, {s.a.x + 4, s.a.y + 5, 0}, {s.b.x + 4, s.b.y + 5, 0})) << Describe(moved);
+    // Drawn as the rubber band draws, in its dotted pen when asked.
+    for (const auto& c : plan.rec->calls) {
+        if (c.name == "MoveTo" || c.name == "LineTo" || c.name == "LineStripBegin" || c.name == "LineStripPoint") {
+            EXPECT_EQ(c.flags & 0x80, 0x80u) << c.name << " drawn in exclusive-or";
+        }
+    }
+    const auto pens = plan.rec->Named("CreatePen");
+    ASSERT_FALSE(pens.empty());
+    for (const auto& pen : pens)
+        EXPECT_EQ(pen.pen.lineStyle, 5) << "the dotted band pen";
     EXPECT_TRUE(plan.dc->IsLCtoWCTransformIdentity());
     // The context's pen is its own again.
     EXPECT_EQ(plan.dc->GetPen(), KtDC::kPenBlack);
