@@ -285,6 +285,10 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
     if (CAD_CmdIsSelectMove() && CAD_CmdSelectMoveCrossView()) {
         view = host.ActiveView();
         selectionDwg = CAD_CmdSelectMoveDwg();
+        // The source's windows may have closed while the drag went on
+        // elsewhere: compared with the open drawings, never followed then.
+        if (selectionDwg && host.DrawingViews(selectionDwg).empty())
+            selectionDwg = nullptr;
     }
     if (kind == kRbSymbol && m_rubber.entity) {
         const int32_t limit = KtIni::GetIndex(kMaxRubberBandEntities);

@@ -109,6 +109,14 @@ std::string Describe(const std::vector<Seg>& segments)
 class SelectionHost : public KtCmdTestHost {
 public:
     KtCmd* ActiveCommand() override { return activeCommand; }
+    // Every drawing is open in the active view but the one closed.
+    std::vector<KtView*> DrawingViews(KtDwg* d) override
+    {
+        if (!d || d == closed)
+            return {};
+        return {activeView};
+    }
+    KtDwg* closed = nullptr;
 };
 
 class KtRubberbandSelectionTest : public KtCmdDrawingTest {
@@ -356,6 +364,19 @@ TEST_F(KtRubberbandSelectionTest, ADragIntoAnotherDrawingsViewShowsTheDraggedSel
         EXPECT_TRUE(plan.rec->calls.empty());
         const std::vector<Seg> segs = over.Segments();
         EXPECT_TRUE(Has(segs, {1, 5, 0}, {3, 5, 0})) << Describe(segs);
+    }
+    // The source drawing closed meanwhile: its selection is gone with it,
+    // and the pointer the drag holds is never followed.
+    {
+        auto gone = std::make_unique<KtDwg>();
+        ASSERT_TRUE(gone->Create());
+        KtDwg* stale = gone.get();
+        gone.reset();
+        drag.source = stale;
+        band.closed = stale;
+        for (int kind : {kRbSelection, kRbGripCube})
+            EXPECT_EQ(Draw(cmd, kind, kRbThroughMatrix), 0) << kind;
+        band.closed = nullptr;
     }
     band.activeCommand = nullptr;
 }
