@@ -219,7 +219,7 @@ int KtGeCube::HitFace(KtView* view, const KtGePoint3d& point)
     return kNone;
 }
 
-void KtGeCube::Draw(KtDC* dc) const
+void KtGeCube::Draw(KtDC* dc, unsigned flags) const
 {
     if (!dc || m_dimensions == 0)
         return;
@@ -235,21 +235,21 @@ void KtGeCube::Draw(KtDC* dc) const
     dc->SetPen(pen, 0, 0);
     if (m_dimensions == 1) {
         const int to = m_axis[0] ? 1 : m_axis[1] ? 3 : 4;
-        dc->DrawLine(m_corners[0], m_corners[to], 0);
+        dc->DrawLine(m_corners[0], m_corners[to], flags);
         return;
     }
     if (m_frontFaces == 1 && m_dimensions == 2 && m_flatFace != kNone) {
         const int* c = kFaceCorners[m_flatFace];
-        dc->LineStripBegin(m_corners[c[0]], 0, 0);
+        dc->LineStripBegin(m_corners[c[0]], 0, flags);
         for (int k = 1; k < 4; ++k)
-            dc->LineStripPoint(m_corners[c[k]], 0);
-        dc->LineStripPoint(m_corners[c[0]], 0);
-        dc->LineStripEnd(0);
+            dc->LineStripPoint(m_corners[c[k]], flags);
+        dc->LineStripPoint(m_corners[c[0]], flags);
+        dc->LineStripEnd(flags);
         return;
     }
     for (int e = 0; e < kEdges; ++e)
         if (m_edgeCounts[e] > 0)
-            dc->DrawLine(m_corners[kEdgeCorners[e][0]], m_corners[kEdgeCorners[e][1]], 0);
+            dc->DrawLine(m_corners[kEdgeCorners[e][0]], m_corners[kEdgeCorners[e][1]], flags);
 }
 
 int KtGeCube::CornerGrip(int corner, KtGePoint3d& point, AcGeVector3d& direction, KtGePoint3d& reference) const

@@ -38,7 +38,9 @@ public:
 
     void UpdateView(KtView* view);
     int HitFace(KtView* view, const KtGePoint3d& point);
-    void Draw(KtDC* dc) const;
+    // The visible edges in the context's pen, each primitive with flags
+    // (0x80: as the rubber band draws).
+    void Draw(KtDC* dc, unsigned flags = 0) const;
 
     int CornerGrip(int corner, KtGePoint3d& point, AcGeVector3d& direction, KtGePoint3d& reference) const;
     int EdgeGrip(int edge, KtGePoint3d& point, AcGeVector3d& direction, KtGePoint3d& reference, int& side) const;

@@ -524,16 +524,16 @@ int KtGrips::DrawGrips(KtDC* dc, int erase)
     return 1;
 }
 
-void KtGrips::DrawCube(KtView* view, KtDC* dc)
+void KtGrips::DrawCube(KtView* view, KtDC* dc, unsigned flags)
 {
     if (!dc)
         return;
     m_cube.UpdateView(view);
-    m_cube.Draw(dc);
-    DrawAxes(view, dc);
+    m_cube.Draw(dc, flags);
+    DrawAxes(view, dc, flags);
 }
 
-void KtGrips::DrawAxes(KtView*, KtDC* dc)
+void KtGrips::DrawAxes(KtView*, KtDC* dc, unsigned flags)
 {
     if (!dc)
         return;
@@ -549,7 +549,7 @@ void KtGrips::DrawAxes(KtView*, KtDC* dc)
             pen = tables->MergePen(tables->FindClosestColorRow(rgb), 0, 0);
         }
         dc->SetPen(pen, 0, 0);
-        dc->DrawLine(m_about, g.point(), 0);
+        dc->DrawLine(m_about, g.point(), flags);
     }
 }
 

@@ -82,8 +82,10 @@ public:
     void SetCursor(const KtGrip& handle, KtView* view, KtCmd* command) const;
 
     int DrawGrips(KtDC* dc, int erase);
-    void DrawCube(KtView* view, KtDC* dc);
-    void DrawAxes(KtView* view, KtDC* dc);
+    // The box and the rotation axes, each primitive with flags (0x80: as the
+    // rubber band draws).
+    void DrawCube(KtView* view, KtDC* dc, unsigned flags = 0);
+    void DrawAxes(KtView* view, KtDC* dc, unsigned flags = 0);
     void Unrubberband();
 
     KtGeCube& Cube() { return m_cube; }

@@ -12,6 +12,8 @@
 #include "core/commands/CAD_Cmd.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtGrips.h"
+#include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
@@ -144,14 +146,73 @@ void BoxEdges(const KtGeExtent& extent, const KtGeMatrix3d& matrix, std::vector<
         out.push_back(AcGeLineSeg3d(c[i], c[(i + 1) % 4]));
 }
 
-// Kind 14: the selection of drawing (its selection set 0) drawn through the
-// matrix, or above MaxRubberBandEntities the box around its grips. Until
-// the selection sets and the grips are built there is no figure.
-bool SelectionFigure(KtDwg*) { return false; }
+// Kind 14: the entities of drawing's current selection (set 0), in their
+// order, when there are not more of them than MaxRubberBandEntities (-1:
+// no limit). Above the limit, the box around the selection's grips (the
+// selection's own extent while its grips are not measured) as the four
+// edges of kind 10 through matrix. False when the selection is empty or its
+// box cannot be had.
+bool SelectionFigure(KtDwg* drawing, const KtGeMatrix3d& matrix, std::vector<KtDbEntity*>& entities,
+    std::vector<AcGeLineSeg3d>& box)
+{
+    KtSets* sets = drawing ? KtDwgGetSets(drawing) : nullptr;
+    KtSet* selection = sets ? sets->GetSet(KtSets::kUserSlot) : nullptr;
+    const int count = selection ? selection->GetEntityCount() : 0;
+    if (count <= 0)
+        return false;
+    const int32_t limit = KtIni::GetIndex(kMaxRubberBandEntities);
+    if (limit == -1 || count <= std::max(limit, 0)) {
+        entities = selection->Entities();
+        return !entities.empty();
+    }
+    KtGeExtent extent;
+    KtGrips* grips = KtDwgGrips(drawing);
+    KtGeBox3d gripBox;
+    if (grips && grips->EntityCount() > 0 && grips->GetExtent(gripBox))
+        extent.set(gripBox.Min(), gripBox.Max());
+    else if (!selection->GetExtent(extent))
+        return false;
+    if (extent.IsEmpty() || !Finite(extent.Min()) || !Finite(extent.Max()))
+        return false;
+    BoxEdges(extent, matrix, box);
+    return true;
+}
 
-// Kind 18: the grip cube of drawing (KtGrips::DrawCube), none until the
-// grips are built.
-bool HasGripCube(KtDwg*) { return false; }
+// Each entity rendered through the context's transform in XOR, on its own
+// layer as a repaint draws it; the context's layer is given back.
+void DrawSelection(KtDC* dc, const std::vector<KtDbEntity*>& entities)
+{
+    const int32_t layer = dc->GetLayer();
+    for (KtDbEntity* e : entities) {
+        if (e->Layer() != dc->GetLayer())
+            dc->SetLayer(e->Layer());
+        e->Render(dc, kXor);
+    }
+    dc->SetLayer(layer);
+}
+
+// Kind 18: the grip cube of drawing, when its grips measure the current
+// selection in their box (transform mode); null without one.
+KtGrips* GripCube(KtDwg* drawing)
+{
+    KtSets* sets = drawing ? KtDwgGetSets(drawing) : nullptr;
+    if (!sets || sets->GetEntityCount(KtSets::kUserSlot) == 0)
+        return nullptr;
+    KtGrips* grips = KtDwgGrips(drawing);
+    if (!grips || !grips->isSet() || grips->EntityCount() <= 0 || grips->Cube().GetDimensions() <= 0)
+        return nullptr;
+    return grips;
+}
+
+// The cube's visible edges and its rotation axes as the grips draw them,
+// in the rubber band's pen (dotted when the band is); the context's pen is
+// given back.
+void DrawGripCube(KtDC* dc, KtView* view, KtGrips& grips)
+{
+    const int32_t pen = dc->GetPen();
+    grips.DrawCube(view, dc, kXor);
+    dc->SetPen(pen, 0, 0);
+}
 
 // A label shows the number as the drawing shows its numbers: in its
 // display precision (its decimals, its fraction of an inch), not in every
@@ -263,6 +324,10 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
     if (CAD_CmdIsSelectMove() && CAD_CmdSelectMoveCrossView()) {
         view = host.ActiveView();
         selectionDwg = CAD_CmdSelectMoveDwg();
+        // The source's windows may have closed while the drag went on
+        // elsewhere: compared with the open drawings, never followed then.
+        if (selectionDwg && host.DrawingViews(selectionDwg).empty())
+            selectionDwg = nullptr;
     }
     if (kind == kRbSymbol && m_rubber.entity) {
         const int32_t limit = KtIni::GetIndex(kMaxRubberBandEntities);
@@ -273,6 +338,8 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
 
     // What is built before the views are visited.
     std::vector<AcGeLineSeg3d> segments;
+    std::vector<KtDbEntity*> selected;
+    KtGrips* cube = nullptr;
     switch (kind) {
     case kRbLinearDim:
     case kRbAngularDim:
@@ -281,11 +348,15 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
         // The dimension records give no figure yet.
         return 0;
     case kRbSelection:
-        if (!SelectionFigure(selectionDwg))
+        if (!SelectionFigure(selectionDwg, m_rubberMatrix, selected, segments))
             return 0;
+        // Above the limit the selection is dragged as its box.
+        if (selected.empty())
+            kind = kRbEntityBox;
         break;
     case kRbGripCube:
-        if (!HasGripCube(selectionDwg))
+        cube = GripCube(selectionDwg);
+        if (!cube)
             return 0;
         break;
     case kRbConstruction:
@@ -335,12 +406,18 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
             continue;
         dc->StartRubberband(static_cast<int>(flags & kRbDotted));
         const bool boxOnly = kind == kRbEntityBox;
-        const bool pushed = !boxOnly && ((flags & kRbThroughMatrix) || kind == kRbSymbol);
+        const bool pushed =
+            !boxOnly && ((flags & kRbThroughMatrix) || kind == kRbSymbol || kind == kRbSelection);
         if (pushed)
             dc->push(m_rubberMatrix);
         if (m_labelCount > 1)
             m_labels[0].enabled = m_labels[1].enabled = 0;
-        DrawFigure(dc, each, kind, flags, data, segments);
+        if (kind == kRbSelection)
+            DrawSelection(dc, selected);
+        else if (kind == kRbGripCube)
+            DrawGripCube(dc, each, *cube);
+        else
+            DrawFigure(dc, each, kind, flags, data, segments);
         if (pushed)
             dc->pop();
         for (unsigned i = 0; i < m_labelCount && !boxOnly; ++i)

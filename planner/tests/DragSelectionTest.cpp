@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -210,6 +211,57 @@ TEST_F(VozuruzDragSelection, APressInsideTheGripsDragsTheSelectionCtrlCopiesAndE
     ASSERT_TRUE(StandsStill(main)) << input.Error();
     const Lines back = SavedWhen([&](const Lines& lines) { return lines == original; });
     EXPECT_EQ(back, original) << "Ctrl+Z did not take the copy back";
+}
+
+// While the button is held the two lines show at the pointer's place: each
+// moved line inks the window where nothing was before the press (the part
+// of it past the originals' right ends), and the drop moves them there.
+TEST_F(VozuruzDragSelection, WhileTheButtonIsHeldTheSelectedLinesShowWhereTheyGo)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing());
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDrawing());
+    ASSERT_TRUE(BoxBoth()) << "the box selects nothing: " << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    const PfImage before = input.Capture(main);
+
+    const Pixel p = Screen({ original[0][0] + 0.25 * (original[0][2] - original[0][0]),
+        (original[0][1] + original[1][1]) / 2 });
+    constexpr int kShift = 100;
+    ASSERT_TRUE(input.MoveTo(main, p.x, p.y) && input.Sync(main) && input.Press(1)) << input.Error();
+    for (int step = 1; step <= 25; ++step)
+        ASSERT_TRUE(input.MoveTo(main, p.x + step * kShift / 25, p.y) && input.Sync(main)) << input.Error();
+    // Each line's row past the originals' right ends and short of the moved
+    // ones: the pixels that changed since the press, of those on the row
+    // (one row either side for rounding).
+    const auto changedAlong = [&](const PfImage& shot, const std::vector<double>& line) {
+        const Pixel a = Screen({ line[0], line[1] }), b = Screen({ line[2], line[3] });
+        const int from = std::max(a.x + kShift, b.x) + 6, to = b.x + kShift - 6;
+        int changed = 0, total = 0;
+        for (int x = from; x <= to; ++x) {
+            ++total;
+            bool differs = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const PfRgba c = shot.Pixel(x, a.y + dy), was = before.Pixel(x, a.y + dy);
+                differs = differs || std::abs(int(c.r) - int(was.r)) + std::abs(int(c.g) - int(was.g)) +
+                        std::abs(int(c.b) - int(was.b)) > 60;
+            }
+            changed += differs;
+        }
+        return total > 10 && changed * 10 >= total * 8;
+    };
+    PfImage shot;
+    const bool shown = input.WaitFor([&] {
+        shot = input.Capture(main);
+        return changedAlong(shot, original[0]) && changedAlong(shot, original[1]);
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-drag-while-held.png")) << input.Error();
+    EXPECT_TRUE(shown) << "the dragged lines do not show while the button is held";
+    ASSERT_TRUE(input.Release(1) && input.Sync(main) && Away()) << input.Error();
+    double dx = 0, dy = 0;
+    const Lines moved = SavedWhen([&](const Lines& lines) { return MovedAlike(original, lines, dx, dy); });
+    ASSERT_TRUE(MovedAlike(original, moved, dx, dy)) << "the lines did not move by one displacement";
+    EXPECT_NEAR(dx / perPixelX, kShift, 12);
 }
 
 TEST_F(VozuruzDragSelection, ADragIntoTheTiledWindowOfAnotherDrawingCopiesWithCtrlAndMovesWithout)

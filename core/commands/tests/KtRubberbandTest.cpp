@@ -734,6 +734,8 @@ TEST_F(KtRubberbandTest, HedronUserFigureAndNothing)
 
 TEST_F(KtRubberbandTest, KindsWithoutTheirGeometryYetDrawNothing)
 {
+    // The selection and the grip cube have no drawing here, so nothing to
+    // show; the dimension kinds have no preview.
     KtBandCmd cmd;
     cmd.RubberbandGeometry().line = AcGeLineSeg3d(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0));
     for (int kind : {kRbLinearDim, kRbAngularDim, kRbDiametralDim, kRbOrdinateDim, kRbSelection, kRbGripCube, 21,
@@ -1024,8 +1026,8 @@ TEST_F(KtRubberbandTest, SelectMoveDrawsIntoTheGivenViewUntilItDragsBetweenViews
     move.SetCommandID(105);
     band.activeCommand = &move;
     EXPECT_EQ(CAD_CmdSelectMoveDwg(), &drawing);
-    // The command keeps its drag between views itself; until it is built no
-    // drag crosses views, and a figure goes into the view it is drawn for.
+    // A command that tells nothing of its drag never drags between views:
+    // a figure goes into the view it is drawn for.
     EXPECT_EQ(CAD_CmdSelectMoveCrossView(), 0);
     KtBandView other;
     KtBandCmd cmd;
@@ -1034,7 +1036,7 @@ TEST_F(KtRubberbandTest, SelectMoveDrawsIntoTheGivenViewUntilItDragsBetweenViews
     ASSERT_EQ(cmd.DrawRubberband(other.view.get(), kRbOnlyThisView, -1, nullptr), 1);
     EXPECT_EQ(other.Segments().size(), 1u);
     EXPECT_TRUE(plan.Segments().empty());
-    // The selection and the grip cube of its drawing give no figure yet.
+    // Its drawing selects nothing: no selection and no grip cube to drag.
     EXPECT_EQ(Draw(cmd, kRbSelection), 0);
     EXPECT_EQ(Draw(cmd, kRbGripCube), 0);
     EXPECT_TRUE(plan.rec->calls.empty());
