@@ -225,6 +225,10 @@ KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags)
                     dc->DrawSolid(P(a), P(b), P(c), colour, renderFlags);
             }
         }
+        // A curve drawn as its curve shows its control polygon on request.
+        if (IsCurve(*this) && m_count > 2 && KtIni::GetBool(kShowCurvePoint) && !dc->IsPrinting() &&
+            !(renderFlags & kRenderRubberband))
+            dc->DrawControlPoly(own, static_cast<int>(m_flags & kControlLines), renderFlags);
     } else {
         const bool curve = IsCurve(*this) && m_count > 2;
         if (!curve && own.m_count > 0 && own.m_points) {
