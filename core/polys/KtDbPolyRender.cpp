@@ -140,8 +140,13 @@ KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags)
             if (std::isfinite(scale) && std::fabs(scale) > kt_curves::kZeroTol)
                 tolerance /= scale;
         }
-        if (!KtGe::IsEqualTo(tolerance, m_curveTolerance))
+        if (!KtGe::IsEqualTo(tolerance, m_curveTolerance)) {
             ClearCurvePts();
+            // A fitted curve is cut as finely as the view's pick radius: at
+            // a new zoom its faces are made again.
+            if (m_flags & kFitted)
+                DeleteFaceList();
+        }
         m_curveTolerance = tolerance;
     }
 

@@ -213,6 +213,31 @@ TEST_F(KtGeFacelist2dCurve, TheActiveViewsPickSetsTheFittedTolerance)
     EXPECT_EQ(points(2), c) << "64 x 0.3 in a 3D view";
 }
 
+// Drawn at a new zoom, a fitted curve is cut again at the active view's
+// pick size as it is then: coarser than its pieces, it runs through its
+// own points.
+TEST_F(KtGeFacelist2dCurve, AFittedCurveIsCutAgainAtANewZoom)
+{
+    KtGeBox2d box(0, 0, 100, 100);
+    ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
+    KtIni::SetIndex(kPickRadius, 3);
+    host.activeView = view.get();
+    CurveData d({{0, 0, 0}, {9, 0, 0}, {9, 9, 0}, {18, 9, 0}, {18, 18, 0}}, KtGePoly::kFittedCurve);
+    KtDbPoly curve;
+    ASSERT_EQ(curve.SetPOLY(d.poly), KT_STATUS_OK);
+    auto strip = [&](double pixel) {
+        KtPolyRecordingDC dc(pixel);
+        curve.Render(&dc, 0);
+        const std::vector<std::string> strips = dc.Of("strip");
+        return strips.size() == 1 ? std::count(strips[0].begin(), strips[0].end(), ' ') : 0;
+    };
+    EXPECT_GT(strip(1.0), 5);
+    EXPECT_GT(strip(1.0), 5) << "the same zoom keeps the faces";
+    // A pick of 400 pixels: 40, longer than every piece.
+    KtIni::SetIndex(kPickRadius, 400);
+    EXPECT_EQ(strip(0.5), 5);
+}
+
 // A spline of width 2: one face a pair of samples, every corner on the
 // band's edge, the band covered, the outline's caps at the two ends only,
 // and the curve's points are the sampled centre line.
