@@ -386,6 +386,14 @@ std::uint32_t KtDwgEntityHost::GetRGB(std::int32_t row) const
     return palette ? palette->GetRGB(row) : 0;
 }
 
+int KtDwgEntityHost::SplineSegments() const
+{
+    // A variable read from a file may be out of any int's range; the walk
+    // bounds the points it makes by MaxVertices.
+    const auto segments = m_drawing.SplineSegments();
+    return segments > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(segments);
+}
+
 bool KtDwgEntityHost::FindPaletteRow(const std::string& name, std::int32_t& row) const
 {
     KtTbl* palette = m_drawing.GetPalettePtr();

@@ -65,6 +65,7 @@ public:
     std::int32_t MergeFLD(const std::string& name, const KtField& definition) override;
     std::string PaletteRowName(std::int32_t row) const override;
     std::uint32_t GetRGB(std::int32_t row) const override;
+    int SplineSegments() const override;
     bool FindPaletteRow(const std::string& name, std::int32_t& row) const override;
     std::int32_t FindClosestRow(std::uint32_t rgb) const override;
     std::string StyleName(std::int32_t style) const override;

@@ -183,6 +183,8 @@ public:
     // ---- Drawing variables of the curves -------------------------------------------
     // The segments a curve is sampled with (EllipseSegments).
     virtual int EllipseSegments() const { return 36; }
+    // The points a spline curve is sampled with per control point.
+    virtual int SplineSegments() const { return 8; }
     // Added to each entity's hatch angle, multiplied into its hatch scale.
     virtual double HatchAngle() const { return 0.0; }
     virtual double HatchScale() const { return 1.0; }

@@ -140,8 +140,13 @@ KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags)
             if (std::isfinite(scale) && std::fabs(scale) > kt_curves::kZeroTol)
                 tolerance /= scale;
         }
-        if (!KtGe::IsEqualTo(tolerance, m_curveTolerance))
+        if (!KtGe::IsEqualTo(tolerance, m_curveTolerance)) {
             ClearCurvePts();
+            // A fitted curve is cut as finely as the view's pick radius: at
+            // a new zoom its faces are made again.
+            if (m_flags & kFitted)
+                DeleteFaceList();
+        }
         m_curveTolerance = tolerance;
     }
 
@@ -225,6 +230,10 @@ KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags)
                     dc->DrawSolid(P(a), P(b), P(c), colour, renderFlags);
             }
         }
+        // A curve drawn as its curve shows its control polygon on request.
+        if (IsCurve(*this) && m_count > 2 && KtIni::GetBool(kShowCurvePoint) && !dc->IsPrinting() &&
+            !(renderFlags & kRenderRubberband))
+            dc->DrawControlPoly(own, static_cast<int>(m_flags & kControlLines), renderFlags);
     } else {
         const bool curve = IsCurve(*this) && m_count > 2;
         if (!curve && own.m_count > 0 && own.m_points) {

@@ -212,8 +212,14 @@ unsigned KtGeFacelist2d::CalcSegmentEnd(std::vector<KtGePoint3d>& points, KtGeFa
 
 // ---- Building ---------------------------------------------------------------------
 
+#include "core/commands/KtCmdHost.h"
 #include "core/entities/KtDbDrawing.h"
+#include "core/geomops/CAD_GeoCurveWalk.h"
+#include "core/polys/CAD_GeoCurve.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGePoly.h"
 
@@ -336,11 +342,13 @@ bool KtGeFacelist2d::Build(const KtGePoly& poly, const KtDbDrawing* drawing, uns
         m_points.assign(1, KtGePoint3d());
         return result;
     };
-    // Spline and fitted curves are sampled first; without the samplers no
-    // list is made and the plain polyline is drawn.
-    if (poly.isSpline() || poly.isFittedCurve())
+    const bool curve = poly.isSpline() || poly.isFittedCurve();
+    if (poly.m_count < 2 || !poly.m_points || (!curve && !poly.hasVertexData() && IsZero(poly.m_width)))
         return none(false);
-    if (poly.m_count < 2 || !poly.m_points || (!poly.hasVertexData() && IsZero(poly.m_width)))
+    // A curve through a point that is not finite has no samples to draw.
+    if (curve && !std::all_of(poly.m_points, poly.m_points + poly.m_count, [](const KtGePoint3d& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        }))
         return none(false);
     // A raised or tilted poly is built in its own plane: origin at the first
     // point, x towards the second, y = normal x x, and mapped back after.
@@ -373,6 +381,14 @@ bool KtGeFacelist2d::Build(const KtGePoly& poly, const KtDbDrawing* drawing, uns
             p = KtGePoint3d(o.x + p.x * x.x + p.y * y.x + p.z * z.x, o.y + p.x * x.y + p.y * y.y + p.z * z.y,
                             o.z + p.x * x.z + p.y * y.z + p.z * z.z);
         return built;
+    }
+    if (curve)
+    {
+        if (BuildCurve(poly, drawing, level))
+            return true;
+        Reset();
+        m_level = level;
+        return none(false);
     }
     int resolution = drawing ? drawing->EllipseSegments() : 36;
     if (level == 0)
@@ -670,5 +686,164 @@ bool KtGeFacelist2d::BuildRuns(const KtGePoly& poly, unsigned resolution, unsign
     m_runCounts = std::move(counts);
     m_runSegments = std::move(segments);
     m_count = static_cast<std::uint32_t>(m_runCounts.size());
+    return true;
+}
+
+// ---- Curves -----------------------------------------------------------------------
+
+namespace {
+
+// The spline points per control point a drawing without its own gives.
+constexpr int kSplineSegments = 8;
+// Halvings of a fitted piece.
+constexpr int kFittedDepth = 10;
+
+// The most points a curve is sampled into.
+std::size_t CurvePointLimit()
+{
+    const std::int32_t n = KtIni::GetIndex(kMaxVertices);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+// The shortest piece a fitted curve is cut into: a tenth of the active
+// view's pick radius, coarser for the fast levels and in a 3D view; 1.0
+// without a view to measure it in.
+double FittedTolerance(unsigned level)
+{
+    double tolerance = 1.0;
+    const KtView* view = KtGetCmdHost().ActiveView();
+    if (view) {
+        const double pick = view->GetPick() / 10.0;
+        if (std::isfinite(pick) && pick > 0)
+            tolerance = pick;
+    }
+    if (level == 0)
+        tolerance *= 4;
+    else if (level == 1)
+        tolerance *= 2;
+    if (view && view->Is3D())
+        tolerance *= 64;
+    return tolerance;
+}
+
+} // namespace
+
+bool KtGeFacelist2d::BuildCurve(const KtGePoly& poly, const KtDbDrawing* drawing, unsigned level)
+{
+    const bool closed = poly.isClosed();
+    const std::size_t limit = CurvePointLimit();
+    // The walk hands its points to the shared buffer; one that would grow
+    // past the limit stops it.
+    bool tooMany = false;
+    const KtGeWalkBegin begin = [] { return CAD_GeoCurveReset(); };
+    const KtGeWalkPoint add = [&tooMany, limit](const KtGePoint3d& p) {
+        if (static_cast<std::size_t>(CAD_GeoCurvePoints().GetSize()) >= limit) {
+            tooMany = true;
+            return false;
+        }
+        return CAD_GeoCurveAddPoint(p);
+    };
+    if (poly.isSpline()) {
+        int factor = drawing ? drawing->SplineSegments() : kSplineSegments;
+        if (level == 0)
+            factor /= 4;
+        else if (level == 1)
+            factor /= 2;
+        CAD_GeoWalkSplineCurve(poly, begin, add, KtGeWalkEnd(), closed, std::max(factor, 0));
+    } else {
+        CAD_GeoWalkFittedCurve(poly, begin, add, KtGeWalkEnd(), closed, kFittedDepth, FittedTolerance(level));
+    }
+    const KtGePoint3dArray& walked = CAD_GeoCurvePoints();
+    std::vector<KtGePoint3d> samples;
+    const std::size_t own = poly.m_count;
+    if (tooMany || static_cast<std::size_t>(walked.GetSize()) < own) {
+        // A curve the walk cannot sample within the limit, or more coarsely
+        // than its own points, is drawn through its own points.
+        if (own > limit)
+            return false;
+        samples.assign(poly.m_points, poly.m_points + own);
+    } else {
+        samples.reserve(static_cast<std::size_t>(walked.GetSize()) + 1);
+        for (int i = 0; i < walked.GetSize(); ++i)
+            samples.push_back(walked[i]);
+    }
+    CAD_GeoCurveReset();
+    if (samples.size() < 2)
+        return false;
+    for (const KtGePoint3d& p : samples)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+
+    if (IsZero(poly.m_width)) {
+        if (closed)
+            samples.push_back(samples.front());
+        m_runCounts.assign(1, static_cast<std::int32_t>(samples.size()));
+        m_points = std::move(samples);
+        m_count = 1;
+        return true;
+    }
+    return BuildCurveFaces(samples, closed, poly.m_width);
+}
+
+bool KtGeFacelist2d::BuildCurveFaces(const std::vector<KtGePoint3d>& samples, bool closed, double width)
+{
+    const std::size_t n = samples.size();
+    // Two corners a face and the first face's start: a curve sampled finer
+    // than 16-bit indices reach has no list.
+    if (2 * n + 2 > kMaxPoints)
+        return false;
+    std::vector<KtGePoint3d> points;
+    points.reserve(2 * n + 2);
+    std::vector<KtGeFace2d> faces;
+    faces.reserve(n);
+    const std::size_t open = closed ? n : n - 1;
+    bool reversed = false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const KtGePoint3d& a = samples[i];
+        const KtGePoint3d& b = samples[i + 1];
+        const KtGePoint3d* prev = i > 0 ? &samples[i - 1] : (closed ? &samples[n - 1] : nullptr);
+        const KtGePoint3d* next = i + 2 < n ? &samples[i + 2] : (closed ? &samples[(i + 2) % n] : nullptr);
+        Widths w;
+        w.start = w.end = width;
+        if (prev)
+            w.prevStart = w.prevEnd = width;
+        if (next)
+            w.nextStart = w.nextEnd = width;
+        KtGeFace2d face;
+        if (faces.empty()) {
+            if (CalcSegmentStart(points, face, prev, a, b, next, w) == 0)
+                return false;
+        } else {
+            CopySegmentStartFromEnd(face, faces.back(), reversed);
+        }
+        reversed = false;
+        if (CalcSegmentEnd(points, face, reversed, prev, a, b, next, w) == 0)
+            return false;
+        face.Classify();
+        face.segment = 0;
+        std::uint16_t edges = 5;
+        if (!closed && i == 0)
+            edges = 13;
+        if (!closed && i + 2 == n)
+            edges |= 2;
+        face.SetEdges(edges);
+        faces.push_back(face);
+    }
+    if (closed && open == n) {
+        // The closing face from the last point to the first ends where the
+        // first face began.
+        KtGeFace2d face;
+        CopySegmentStartFromEnd(face, faces.back(), reversed);
+        CopySegmentEndFromStart(face, faces.front());
+        face.Classify();
+        face.segment = 0;
+        face.SetEdges(5);
+        faces.push_back(face);
+    }
+    for (KtGeFace2d& face : faces)
+        face.FoldEndApex();
+    m_faces = std::move(faces);
+    m_points = std::move(points);
+    m_count = static_cast<std::uint32_t>(m_faces.size());
     return true;
 }

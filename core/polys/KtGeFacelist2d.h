@@ -138,6 +138,10 @@ protected:
 private:
     bool BuildFaces(const KtGePoly& poly, unsigned faceCount, unsigned resolution);
     bool BuildRuns(const KtGePoly& poly, unsigned resolution, unsigned runs, unsigned points);
+    // A spline or fitted curve: its sampled points as one run, or faces of
+    // its constant width along them. False when no list can be made.
+    bool BuildCurve(const KtGePoly& poly, const KtDbDrawing* drawing, unsigned level);
+    bool BuildCurveFaces(const std::vector<KtGePoint3d>& samples, bool closed, double width);
 
     const KtDbPoly* m_owner = nullptr;
     std::uint32_t m_level = 0;

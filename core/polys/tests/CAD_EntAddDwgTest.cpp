@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbList.h"
+#include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/KtGeFacelist2d.h"
+#include "geometry/primitives/KtGePoly.h"
 #include "core/polys/tests/KtPolysDwgFixture.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
@@ -88,6 +92,33 @@ TEST_F(CAD_EntAddDwg, APolyIsNamedByTheRowOfItsTypeCode)
         KtDbPoly poly;
         poly.SetPolyFlags(row.flags);
         EXPECT_EQ(poly.GetEntityName(), row.name) << row.flags;
+    }
+}
+
+// A spline in a drawing is sampled with the drawing's SplineSegments a
+// control point: 12 here, halved and quartered for the fast levels.
+TEST_F(CAD_EntAddDwg, ASplineIsSampledWithItsDrawingsSplineSegments)
+{
+    m_dwg->Variables().SplineSegments = 12;
+    KtDwgAddDrawing dwg(*m_dwg);
+    std::vector<KtGePoint3d> points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, 10, 0}, {30, 0, 0}};
+    KtGePoly curve;
+    curve.m_flags = KtGePoly::kSpline;
+    curve.m_count = static_cast<std::uint32_t>(points.size());
+    curve.m_points = points.data();
+    KtDbEntity* added = nullptr;
+    ASSERT_EQ(CAD_EntAddPoly(&dwg, &curve, nullptr, nullptr, &added), KT_STATUS_OK);
+    auto* poly = dynamic_cast<KtDbPoly*>(added);
+    ASSERT_NE(poly, nullptr);
+    const struct {
+        unsigned level;
+        std::int32_t points;
+    } levels[] = {{2, 1 + 12 * 4}, {1, 1 + 6 * 4}, {0, 1 + 3 * 4}};
+    for (const auto& l : levels) {
+        const KtGeFacelist2d* list = poly->GetFaceList(l.level);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->RunCounts().size(), 1u) << l.level;
+        EXPECT_EQ(list->RunCounts()[0], l.points) << l.level;
     }
 }
 

@@ -304,14 +304,15 @@ TEST_F(KtDbPolyRender, AThickPolyDrawsItsFacesAndNothingElse)
 
 // ---- Curves ------------------------------------------------------------------------------------
 
-TEST_F(KtDbPolyRender, ACurvesToleranceFollowsTheViewsPixelAndItsControlPolygonIsDrawn)
+TEST_F(KtDbPolyRender, ACurvesToleranceFollowsTheViewsPixelAndItIsDrawnAsItsCurve)
 {
     KtDbPoly curve = MakePoly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, KtDbPoly::kSpline);
     KtPolyRecordingDC dc(1.0);
     curve.Render(&dc, 0);
     EXPECT_DOUBLE_EQ(curve.curveTolerance(), 0.1);
-    // Drawn with its lines, for a fitted curve too, while it has no points.
-    EXPECT_EQ(dc.Of("control"), std::vector<std::string>{"control 4 1"});
+    // One strip of its sampled points; the control polygon only on request.
+    EXPECT_EQ(dc.Of("strip").size(), 1u);
+    EXPECT_TRUE(dc.Of("control").empty());
     EXPECT_TRUE(dc.Of("poly").empty());
 
     // A new zoom: a pixel of 0.5 world units.
@@ -428,11 +429,14 @@ TEST_F(KtDbPolyRender, ExtentCases)
     EXPECT_DOUBLE_EQ(e.Max().x, 3);
     EXPECT_DOUBLE_EQ(e.Max().y, 4);
 
-    // A curve's points cannot be generated yet: its control polygon holds it.
+    // A curve measures by its curve: an open spline ends on its end points
+    // and turns inside its polygon.
     KtDbPoly curve = MakePoly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, KtDbPoly::kSpline);
     ASSERT_TRUE(curve.GetExtent(e));
-    EXPECT_DOUBLE_EQ(e.Max().x, 10);
-    EXPECT_DOUBLE_EQ(e.Max().y, 10);
+    EXPECT_LT(e.Max().x, 10);
+    EXPECT_GT(e.Max().x, 55.0 / 6);
+    EXPECT_NEAR(e.Max().y, 10, 1e-6);
+    EXPECT_NEAR(e.Min().x, 0, 1e-6);
 }
 
 // ---- Reference points ----------------------------------------------------------------------------
