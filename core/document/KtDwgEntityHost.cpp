@@ -394,6 +394,16 @@ int KtDwgEntityHost::SplineSegments() const
     return segments > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(segments);
 }
 
+int KtDwgEntityHost::EllipseSegments() const
+{
+    // The arcs of face lists and hits are cut into this many pieces a full
+    // turn: at least one, and no more than an int holds.
+    const auto segments = m_drawing.EllipseSegments();
+    if (segments < 1)
+        return 1;
+    return segments > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(segments);
+}
+
 bool KtDwgEntityHost::FindPaletteRow(const std::string& name, std::int32_t& row) const
 {
     KtTbl* palette = m_drawing.GetPalettePtr();

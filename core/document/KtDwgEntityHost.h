@@ -66,6 +66,7 @@ public:
     std::string PaletteRowName(std::int32_t row) const override;
     std::uint32_t GetRGB(std::int32_t row) const override;
     int SplineSegments() const override;
+    int EllipseSegments() const override;
     bool FindPaletteRow(const std::string& name, std::int32_t& row) const override;
     std::int32_t FindClosestRow(std::uint32_t rgb) const override;
     std::string StyleName(std::int32_t style) const override;

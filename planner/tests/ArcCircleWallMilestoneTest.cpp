@@ -33,12 +33,6 @@
 #include "util/db/HvDbSchema.h"
 #include "util/sql/CSql.h"
 
-// The font cache the toolkit fills for the screenshots is not the test's.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 // Arcs and circles drawn in the built planner by real input only, over a new
 // user's empty home and the starter catalogue, with grid snap on the new
 // drawing's grid of a foot (g): Arc 3 Points through (0, 0), (g, g), (2g, 0)

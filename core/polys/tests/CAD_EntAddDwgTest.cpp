@@ -6,16 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "core/document/KtDwg.h"
+#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbList.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtGeFacelist2d.h"
+#include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "core/polys/tests/KtPolysDwgFixture.h"
 #include "core/tables/KtTableClasses.h"
@@ -119,6 +122,39 @@ TEST_F(CAD_EntAddDwg, ASplineIsSampledWithItsDrawingsSplineSegments)
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->RunCounts().size(), 1u) << l.level;
         EXPECT_EQ(list->RunCounts()[0], l.points) << l.level;
+    }
+}
+
+// An arc of a polyline in a drawing is cut by the drawing's EllipseSegments
+// a full turn (a half circle in at least 72 pieces at 144); a count below 1
+// is taken as 1.
+TEST_F(CAD_EntAddDwg, AnArcIsCutByItsDrawingsEllipseSegments)
+{
+    const struct {
+        std::uint32_t stored;
+        int taken;
+    } rows[] = {{144, 144}, {36, 36}, {0, 1}};
+    for (const auto& row : rows) {
+        m_dwg->Variables().EllipseSegments = row.stored;
+        KtDbDrawing* host = m_dwg->EntityHost();
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->EllipseSegments(), row.taken) << row.stored;
+        std::vector<KtGePoint3d> points = {{0, 0, 0}, {2, 0, 0}};
+        std::vector<KtGeVertex> vertices = {KtGeVertex(1.0, 0), KtGeVertex()};
+        KtGePoly half;
+        half.m_flags = KtGePoly::kHasVertexData;
+        half.m_count = 2;
+        half.m_points = points.data();
+        half.m_vertices = vertices.data();
+        KtGeFacelist2d list;
+        ASSERT_TRUE(list.Build(half, host, 2)) << row.stored;
+        ASSERT_EQ(list.RunCounts().size(), 1u);
+        // The start, the arc's inner points, the end.
+        const unsigned pieces = KtGePoly::CalcSegsInBulge(KtGeAngle(std::acos(-1.0)), row.taken) + 1;
+        EXPECT_EQ(list.RunCounts()[0], static_cast<std::int32_t>(pieces + 1)) << row.stored;
+        if (row.taken == 144) {
+            EXPECT_GE(pieces, 72u) << "a half turn at 144 a turn";
+        }
     }
 }
 
