@@ -6,6 +6,7 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_Poly.h"
+#include "core/draw/KtDrawAids.h"
 #include "core/draw/KtPolyControls.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbEntityAids.h"
@@ -43,26 +44,7 @@ constexpr int kCtlArcRadius = 2337;
 constexpr int kCtlArcAngleStart = 2333;
 constexpr int kCtlArcAngleDelta = 2332;
 
-bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-bool Finite(const AcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool CtrlOf(const KtEvent* event) { return event && (event->GetMouseFlags() & kEvtKeyCtrl); }
-
-KtDwg* DrawingOf(KtView* view, KtDwg* fallback)
-{
-    KtDwg* dwg = view ? KtGetCmdHost().DrawingOf(view) : nullptr;
-    return dwg ? dwg : fallback;
-}
-
-AcGeVector3d UcsNormal(const KtDwg* dwg)
-{
-    if (dwg) {
-        const AcGeVector3d n = dwg->UCSNormal();
-        if (Finite(n) && n.length() > kTiny)
-            return n.normal();
-    }
-    return AcGeVector3d::kZAxis;
-}
+using namespace KtDrawAids;
 
 bool UsableArc(const AcGeCircArc3d& arc)
 {

@@ -6,6 +6,7 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_Poly.h"
+#include "core/draw/KtDrawAids.h"
 #include "core/draw/KtPolyControls.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntityAids.h"
@@ -33,26 +34,7 @@ constexpr int kKeyCtrl = 1;
 constexpr int kCtlCirCenter = 2343;
 constexpr int kCtlCirRadius = 2346;
 
-bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-bool Finite(const AcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool CtrlOf(const KtEvent* event) { return event && (event->GetMouseFlags() & kEvtKeyCtrl); }
-
-KtDwg* DrawingOf(KtView* view, KtDwg* fallback)
-{
-    KtDwg* dwg = view ? KtGetCmdHost().DrawingOf(view) : nullptr;
-    return dwg ? dwg : fallback;
-}
-
-AcGeVector3d UcsNormal(const KtDwg* dwg)
-{
-    if (dwg) {
-        const AcGeVector3d n = dwg->UCSNormal();
-        if (Finite(n) && n.length() > kTiny)
-            return n.normal();
-    }
-    return AcGeVector3d::kZAxis;
-}
+using namespace KtDrawAids;
 
 bool UsableRadius(double r) { return std::isfinite(r) && r >= kZero; }
 

@@ -46,8 +46,6 @@
 namespace {
 
 constexpr double kZero = 1e-6;
-// Statuses that stop the adding: warnings and error boxes.
-constexpr uint32_t kAddErrors = 48;
 // The pick: the hit request's flags; the search of a build and of a
 // preview (which never cycles with Alt).
 constexpr unsigned kPickHitFlags = 0x2000;

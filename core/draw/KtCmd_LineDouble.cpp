@@ -5,6 +5,7 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/draw/KtDrawAids.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
@@ -46,7 +47,7 @@ void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
 
 bool CtrlHeld(const KtEvent* event) { return event && (event->GetMouseFlags() & kEvtKeyCtrl); }
 
-bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+using KtDrawAids::Finite;
 
 bool Finite(const AcGeLineSeg3d& s) { return Finite(s.startPoint()) && Finite(s.endPoint()); }
 

@@ -7,6 +7,7 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_Poly.h"
+#include "core/draw/KtDrawAids.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEllipse.h"
@@ -52,7 +53,7 @@ bool IsPoly(int type)
     return type == KtDbPoly::kTypeOpen || type == KtDbPoly::kTypeRegular || type == KtDbPoly::kTypeClosed;
 }
 
-bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+using KtDrawAids::Finite;
 
 // The pick went through a transformed symbol or group: the member's own
 // coordinates are not the drawing's.

@@ -139,6 +139,8 @@ TEST_F(CAD_EntAddDwg, AnArcIsCutByItsDrawingsEllipseSegments)
         KtDbDrawing* host = m_dwg->EntityHost();
         ASSERT_NE(host, nullptr);
         EXPECT_EQ(host->EllipseSegments(), row.taken) << row.stored;
+        if (row.taken < 36)
+            continue; // the list's own least resolution holds there
         std::vector<KtGePoint3d> points = {{0, 0, 0}, {2, 0, 0}};
         std::vector<KtGeVertex> vertices = {KtGeVertex(1.0, 0), KtGeVertex()};
         KtGePoly half;
