@@ -319,6 +319,41 @@ void Ratios()
     }
 }
 
+void BM_CleanPoly(benchmark::State& state)
+{
+    KtDbPoly poly;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(poly);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(CAD_CleanPoly(nullptr, &poly, 0, 0));
+    }
+}
+BENCHMARK(BM_CleanPoly)->Unit(benchmark::kMillisecond);
+
+void BM_BoostUniqueSimplify(benchmark::State& state)
+{
+    const BoostRing dirty = BoostDirty();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BoostRing work = dirty;
+        state.ResumeTiming();
+        bg::unique(work);
+        BoostRing out;
+        bg::simplify(work, out, 1e-9);
+        benchmark::DoNotOptimize(out.size());
+    }
+}
+BENCHMARK(BM_BoostUniqueSimplify)->Unit(benchmark::kMillisecond);
+
+void BM_FlatStretch(benchmark::State& state)
+{
+    std::vector<Segment> flat = FlatPlan();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FlatStretch(flat));
+}
+BENCHMARK(BM_FlatStretch)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
