@@ -37,12 +37,56 @@ wxFont FaceFont(const std::string& face, int points, bool bold)
 
 } // namespace
 
+// The open list: its rows drawn and measured by the box while there is one.
+class FontPopup : public wxVListBoxComboPopup {
+public:
+    explicit FontPopup(const LvFontComboBox& box) : m_box(&box) {}
+    void Detach() { m_box = nullptr; }
+    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override
+    {
+        if (m_box)
+            m_box->DrawRow(dc, rect, item, flags);
+    }
+    wxCoord OnMeasureItem(size_t item) const override { return m_box ? m_box->MeasureRow(item) : 1; }
+    wxCoord OnMeasureItemWidth(size_t) const override { return -1; }
+    // DrawRow fills each row's background.
+    void OnDrawBg(wxDC&, const wxRect&, int, int) const override {}
+
+private:
+    const LvFontComboBox* m_box;
+};
+
+LvFontComboBox::~LvFontComboBox()
+{
+    if (m_popup)
+        m_popup->Detach();
+}
+
+void LvFontComboBox::DoSetPopupControl(wxComboPopup* popup)
+{
+    if (!popup) {
+        m_popup = new FontPopup(*this);
+        popup = m_popup;
+    }
+    wxOwnerDrawnComboBox::DoSetPopupControl(popup);
+}
+
 long LvFontComboBox::RowsDrawn()
 {
     return g_rowsDrawn.load();
 }
 
 void LvFontComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const
+{
+    DrawRow(dc, rect, item, flags);
+}
+
+wxCoord LvFontComboBox::OnMeasureItem(size_t item) const
+{
+    return MeasureRow(item);
+}
+
+void LvFontComboBox::DrawRow(wxDC& dc, const wxRect& rect, int item, int flags) const
 {
     if (item < 0 || unsigned(item) >= GetCount())
         return;
@@ -70,10 +114,10 @@ void LvFontComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flag
         ++g_rowsDrawn;
 }
 
-wxCoord LvFontComboBox::OnMeasureItem(size_t item) const
+wxCoord LvFontComboBox::MeasureRow(size_t item) const
 {
     // Tall enough for the row's own face.
-    wxCoord height = wxOwnerDrawnComboBox::OnMeasureItem(item);
+    wxCoord height = GetCharHeight() + 2;
     if (item < GetCount()) {
         const wxFont font = FaceFont(GetString(unsigned(item)).utf8_string(), LvComboFont::kItemPoints, false);
         int w = 0, h = 0;

@@ -28,7 +28,8 @@ constexpr MenuRow kDefaults{ 4, 0 };
 
 bool IsInk(const PfRgba& p)
 {
-    return p.r + p.g + p.b < 3 * 110;
+    // Dark text; the highlight's blue and the white on it are no ink.
+    return std::max({ p.r, p.g, p.b }) < 120;
 }
 
 class VozuruzFontList : public VozuruzPlanner {
@@ -82,15 +83,20 @@ TEST_F(VozuruzFontList, TheOpenListDrawsEachRowFiveInFromItsLeftEdge)
         int top, bottom, left;
     };
     std::vector<Row> rows;
+    // The list as the screen shows it: its own window keeps no pixels of
+    // its own under the server.
+    const PfXRect at = input.Geometry(popup);
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "fontlist-opened.png")) << input.Error();
     PfImage shot;
     ASSERT_TRUE(input.WaitFor([&] {
-        shot = input.Capture(popup);
+        shot = input.Capture(input.Root());
         rows.clear();
-        int top = -1, left = shot.Width();
-        for (int y = 0; y <= shot.Height(); ++y) {
+        int top = -1, left = at.width;
+        // Inside the list's one-pixel frame.
+        for (int y = 2; y <= at.height - 2; ++y) {
             int first = -1;
-            for (int x = 0; y < shot.Height() && x < shot.Width() - 20 && first < 0; ++x)
-                if (IsInk(shot.Pixel(x, y)))
+            for (int x = 2; y < at.height - 2 && x < at.width - 20 && first < 0; ++x)
+                if (IsInk(shot.Pixel(at.x + x, at.y + y)))
                     first = x;
             if (first >= 0) {
                 if (top < 0)
@@ -102,19 +108,26 @@ TEST_F(VozuruzFontList, TheOpenListDrawsEachRowFiveInFromItsLeftEdge)
             }
         }
         return rows.size() >= 3;
-    }, 30000)) << "the open list shows " << rows.size() << " rows of ink";
-    EXPECT_TRUE(input.KeepScreenshot(popup, "fontlist-open.png")) << input.Error();
+    }, 30000)) << "the open list at " << at.x << ", " << at.y << " (" << at.width << " x " << at.height << ") shows "
+                << rows.size() << " rows of ink";
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "fontlist-open.png")) << input.Error();
 
     // Each name's ink starts a pixel or two after the 5 pixel gap (the
     // list's frame and the letters' own side bearing), never in the
     // toolkit's wider gutter.
     for (const Row& row : rows) {
+        // A dot or a descender cut off from its letters is no row.
+        if (row.bottom - row.top < 4)
+            continue;
         EXPECT_GE(row.left, 5) << "row " << row.top << "-" << row.bottom;
         EXPECT_LE(row.left, 9) << "row " << row.top << "-" << row.bottom;
     }
-    ASSERT_TRUE(input.Key("Escape") && input.Sync(dialog)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(popup); }, 30000)) << "Escape leaves the list open";
     ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(popup); }, 30000)) << "Escape leaves the list open";
+    // The dialog may take the same Escape; else a second closes it.
+    if (!input.WaitForWindowGone("Defaults", 5000)) {
+        ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    }
     ASSERT_TRUE(input.WaitForWindowGone("Defaults", 60000)) << "Escape leaves the Defaults open";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
