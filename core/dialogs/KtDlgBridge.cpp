@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/odcombo.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
@@ -222,6 +223,8 @@ std::string KtDlgBridge::GetWindowText(PfWindow* window)
         return toUtf8(combo->GetValue());
     if (auto* choice = dynamic_cast<wxChoice*>(w))
         return toUtf8(choice->GetStringSelection());
+    if (auto* drawn = dynamic_cast<wxOwnerDrawnComboBox*>(w))
+        return toUtf8(static_cast<wxItemContainer*>(drawn)->GetStringSelection());
     return toUtf8(w->GetLabel());
 }
 
@@ -245,7 +248,7 @@ std::string KtDlgBridge::GetWindowClass(PfWindow* window)
         return {};
     if (dynamic_cast<wxTextCtrl*>(w))
         return "edit";
-    if (dynamic_cast<wxComboBox*>(w) || dynamic_cast<wxChoice*>(w))
+    if (dynamic_cast<wxComboBox*>(w) || dynamic_cast<wxChoice*>(w) || dynamic_cast<wxOwnerDrawnComboBox*>(w))
         return "combobox";
     if (dynamic_cast<wxListBox*>(w))
         return "listbox";
@@ -361,27 +364,29 @@ std::optional<std::vector<int>> KtDlgBridge::GetListSelection(PfWindow* window)
     return std::vector<int>(selections.begin(), selections.end());
 }
 
+// The item lists: choices, list boxes and the owner-drawn drop-downs, which
+// hold their items without being item controls.
 void KtDlgBridge::ClearList(PfWindow* window)
 {
-    if (auto* list = dynamic_cast<wxControlWithItems*>(wx(window)))
+    if (auto* list = dynamic_cast<wxItemContainer*>(wx(window)))
         list->Clear();
 }
 
 int KtDlgBridge::AddListEntry(PfWindow* window, const std::string& text)
 {
-    auto* list = dynamic_cast<wxControlWithItems*>(wx(window));
+    auto* list = dynamic_cast<wxItemContainer*>(wx(window));
     return list ? list->Append(fromUtf8(text)) : -1;
 }
 
 int KtDlgBridge::GetListIndex(PfWindow* window)
 {
-    auto* list = dynamic_cast<wxControlWithItems*>(wx(window));
+    auto* list = dynamic_cast<wxItemContainer*>(wx(window));
     return list ? list->GetSelection() : -1;
 }
 
 void KtDlgBridge::SetListIndex(PfWindow* window, int index)
 {
-    auto* list = dynamic_cast<wxControlWithItems*>(wx(window));
+    auto* list = dynamic_cast<wxItemContainer*>(wx(window));
     if (!list)
         return;
     if (index >= 0 && unsigned(index) < list->GetCount())

@@ -113,6 +113,23 @@ bool SetsPolyType(const TextField& t)
 
 // ---- LvComboFont ---------------------------------------------------------------------
 
+LvFontItemLook LvComboFont::DrawItem(int index, bool selected, const std::string& name,
+    const LvFontItemColours& colours, int left, int top, int itemHeight, int textHeight)
+{
+    LvFontItemLook look;
+    if (index < 0)
+        return look;
+    look.draw = true;
+    look.background = selected ? colours.highlight : colours.background;
+    look.text = selected ? colours.highlightText : colours.buttonText;
+    look.face = name;
+    look.points = kItemPoints;
+    look.bold = false;
+    look.x = left + kItemIndent;
+    look.y = top + (itemHeight - textHeight) / 2;
+    return look;
+}
+
 void LvComboFont::Clear()
 {
     m_items.clear();

@@ -17,10 +17,41 @@ class LvApp;
 class LvPlannerApp;
 class KtDwg;
 
+// The colours an owner-drawn font list draws with, 0xRRGGBB.
+struct LvFontItemColours {
+    uint32_t highlight = 0;
+    uint32_t highlightText = 0;
+    uint32_t buttonText = 0;
+    uint32_t background = 0;
+};
+
+// What a font list draws for one item: nothing when draw is false, else the
+// background filled with background, the name in its own face (points, not
+// bold) in text colour with its top left at (x, y).
+struct LvFontItemLook {
+    bool draw = false;
+    uint32_t background = 0;
+    uint32_t text = 0;
+    std::string face;
+    int points = 0;
+    bool bold = false;
+    int x = 0;
+    int y = 0;
+};
+
 // A font drop-down: the font table's row names, each item's data its row.
 // The items are kept here so that the choice reads without a window.
 class LvComboFont {
 public:
+    // The points every font name is drawn at and the gap left of it.
+    static constexpr int kItemPoints = 9;
+    static constexpr int kItemIndent = 5;
+    // What the list draws for the item index named name, selected or not,
+    // in the item rectangle (left, top, itemHeight) when the name's text in
+    // its face is textHeight high: the name centred vertically.
+    static LvFontItemLook DrawItem(int index, bool selected, const std::string& name,
+        const LvFontItemColours& colours, int left, int top, int itemHeight, int textHeight);
+
     void Attach(PfWindow* list) { m_list = list; }
     void Clear();
     void Add(const std::string& name, int data);

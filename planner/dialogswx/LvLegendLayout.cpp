@@ -13,6 +13,7 @@
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlg.h"
 #include "core/dialogs/KtDlgWindow.h"
+#include "planner/dialogswx/LvFontCombo.h"
 #include "planner/app/LvDlg_Legend.h"
 
 extern const unsigned char g_vozuruzLegendXrc[];
@@ -26,6 +27,7 @@ bool EnsureTemplate()
     if (loaded)
         return true;
     wxXmlResource::Get()->InitAllHandlers();
+    LvRegisterFontCombo();
     wxMemoryInputStream in(g_vozuruzLegendXrc, g_vozuruzLegendXrc_size);
     auto doc = std::make_unique<wxXmlDocument>();
     if (!doc->Load(in))

@@ -17,6 +17,7 @@
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlg.h"
 #include "core/dialogs/KtDlgWindow.h"
+#include "planner/dialogswx/LvFontCombo.h"
 #include "planner/app/LvDlg_Annotate.h"
 #include "planner/app/LvKitLayout.h"
 
@@ -35,6 +36,7 @@ bool EnsureTemplates()
     if (loaded)
         return true;
     wxXmlResource::Get()->InitAllHandlers();
+    LvRegisterFontCombo();
     const auto load = [](const unsigned char* bytes, unsigned long size, const char* name) {
         wxMemoryInputStream in(bytes, size);
         auto doc = std::make_unique<wxXmlDocument>();

@@ -174,3 +174,43 @@ TEST_P(DefaultsReset, LeavesNoStoredDefaultAndTheFactoryValues)
 INSTANTIATE_TEST_SUITE_P(Engines, DefaultsReset, testing::Values(TestEngine::Sqlite), TestEngineName);
 
 } // namespace
+
+// The font list's rows: nothing for a negative index; the highlight pair for
+// the selected row, the background and button text for the others; the
+// name's own face at 9 points, not bold; 5 pixels in and centred in rows of
+// 16, 20 and 25 pixels.
+TEST(FontList, DrawsEachRowInItsOwnFace)
+{
+    LvFontItemColours colours;
+    colours.highlight = 0x3366CC;
+    colours.highlightText = 0xFFFFFF;
+    colours.buttonText = 0x101010;
+    colours.background = 0xF0F0F0;
+    for (int index : { -1, -7 })
+        EXPECT_FALSE(LvComboFont::DrawItem(index, true, "Arial", colours, 0, 0, 16, 12).draw) << index;
+
+    struct Row {
+        bool selected;
+        uint32_t background, text;
+    };
+    for (const Row& r : { Row{ true, 0x3366CC, 0xFFFFFF }, Row{ false, 0xF0F0F0, 0x101010 } }) {
+        const LvFontItemLook look = LvComboFont::DrawItem(2, r.selected, "Liberation Serif", colours, 0, 0, 16, 12);
+        ASSERT_TRUE(look.draw);
+        EXPECT_EQ(look.background, r.background) << r.selected;
+        EXPECT_EQ(look.text, r.text) << r.selected;
+        EXPECT_EQ(look.face, "Liberation Serif");
+        EXPECT_EQ(look.points, 9);
+        EXPECT_FALSE(look.bold);
+    }
+
+    // (item left, top, height, text height) -> (x, y), worked out by hand.
+    struct Place {
+        int left, top, height, textHeight, x, y;
+    };
+    for (const Place& p : { Place{ 0, 0, 16, 12, 5, 2 }, Place{ 0, 0, 20, 12, 5, 4 }, Place{ 0, 0, 25, 12, 5, 6 },
+             Place{ 3, 40, 16, 16, 8, 40 }, Place{ 10, 100, 25, 15, 15, 105 }, Place{ 0, 20, 20, 9, 5, 25 } }) {
+        const LvFontItemLook look = LvComboFont::DrawItem(0, false, "Courier", colours, p.left, p.top, p.height, p.textHeight);
+        EXPECT_EQ(look.x, p.x) << p.height;
+        EXPECT_EQ(look.y, p.y) << p.height << " " << p.textHeight;
+    }
+}
