@@ -147,6 +147,34 @@ bool KtCmd_Circle::SetTwoPointCircle(const KtGePoint3d& a, const KtGePoint3d& b,
 
 // ---- KtCmd_CircleCenterSide ----
 
+bool KtCmd_Circle::TakeTwoPointClick(KtEvent* event, unsigned promptAfterFirst)
+{
+    if (!event || !SnapXYZ(event, kSnapClick, 0))
+        return false;
+    if (IsZeroDistance(event, kZeroAnySaved))
+        return false; // it beeped
+    if (m_savedCount == 0)
+        SetMsgPrompt(promptAfterFirst);
+    SaveXYZ(event, 1, nullptr);
+    if (m_savedCount == 1)
+        EnableMove(1);
+    if (m_savedCount < 2)
+        return false;
+    Unrubberband(event->GetView(), 0);
+    return true;
+}
+
+void KtCmd_Circle::AddTwoPointCircle(KtEvent* event, const KtGePoint3d& centre, double radius)
+{
+    const KtGePoint3d p1 = m_saves[0].world, p2 = m_saves[1].world;
+    if (!UsableRadius(radius) || !SetTwoPointCircle(p1, p2, centre, radius)) {
+        UnsaveXYZ(0);
+        return;
+    }
+    AddEntity(event, 0);
+    KtRestartShape(*this);
+}
+
 void KtCmd_CircleCenterSide::Start()
 {
     EnableMove(0);
@@ -178,27 +206,11 @@ void KtCmd_CircleCenterSide::Move(KtEvent* event)
 
 void KtCmd_CircleCenterSide::LBUp(KtEvent* event)
 {
-    if (!event || !SnapXYZ(event, kSnapClick, 0))
+    if (!TakeTwoPointClick(event, kIdsEnterSidePointCTRLEnterCenterpoint))
         return;
-    if (IsZeroDistance(event, kZeroAnySaved))
-        return; // it beeped
-    if (m_savedCount == 0)
-        SetMsgPrompt(kIdsEnterSidePointCTRLEnterCenterpoint);
-    SaveXYZ(event, 1, nullptr);
-    if (m_savedCount == 1)
-        EnableMove(1);
-    if (m_savedCount < 2)
-        return;
-    Unrubberband(event->GetView(), 0);
     const KtGePoint3d p1 = m_saves[0].world, p2 = m_saves[1].world;
-    const double radius = p1.distanceTo(p2);
     // The Ctrl of the last move counts: the prompt told what this click is.
-    if (!UsableRadius(radius) || !SetTwoPointCircle(p1, p2, m_keyFlags[kKeyCtrl] ? p2 : p1, radius)) {
-        UnsaveXYZ(0);
-        return;
-    }
-    AddEntity(event, 0);
-    KtRestartShape(*this);
+    AddTwoPointCircle(event, m_keyFlags[kKeyCtrl] ? p2 : p1, p1.distanceTo(p2));
 }
 
 // ---- KtCmd_CircleSideSide ----
@@ -234,26 +246,10 @@ void KtCmd_CircleSideSide::Move(KtEvent* event)
 
 void KtCmd_CircleSideSide::LBUp(KtEvent* event)
 {
-    if (!event || !SnapXYZ(event, kSnapClick, 0))
+    if (!TakeTwoPointClick(event, kIdsEnterSecondPoint))
         return;
-    if (IsZeroDistance(event, kZeroAnySaved))
-        return; // it beeped
-    if (m_savedCount == 0)
-        SetMsgPrompt(kIdsEnterSecondPoint);
-    SaveXYZ(event, 1, nullptr);
-    if (m_savedCount == 1)
-        EnableMove(1);
-    if (m_savedCount < 2)
-        return;
-    Unrubberband(event->GetView(), 0);
     const KtGePoint3d p1 = m_saves[0].world, p2 = m_saves[1].world;
-    const double radius = p1.distanceTo(p2) / 2;
-    if (!UsableRadius(radius) || !SetTwoPointCircle(p1, p2, Mid(p1, p2), radius)) {
-        UnsaveXYZ(0);
-        return;
-    }
-    AddEntity(event, 0);
-    KtRestartShape(*this);
+    AddTwoPointCircle(event, Mid(p1, p2), p1.distanceTo(p2) / 2);
 }
 
 // ---- KtCmd_Circle3Points ----

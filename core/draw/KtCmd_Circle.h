@@ -27,6 +27,14 @@ protected:
     // and b (normal and reference vector as the two-point commands set
     // them); false when the points coincide.
     bool SetTwoPointCircle(const KtGePoint3d& a, const KtGePoint3d& b, const KtGePoint3d& centre, double radius);
+    // A click of a two-point command snapped and saved (promptAfterFirst
+    // shown once the first point is in): true at the second point, the
+    // rubber band then erased.
+    bool TakeTwoPointClick(KtEvent* event, unsigned promptAfterFirst);
+    // The circle of centre and radius in the plane of the two saved points
+    // added and the command started again; a radius that is no usable
+    // number gives the second point back instead.
+    void AddTwoPointCircle(KtEvent* event, const KtGePoint3d& centre, double radius);
 };
 
 class KtCmd_CircleCenterSide : public KtCmd_Circle {
