@@ -34,7 +34,15 @@ done
 
 cd "$BUILD"
 status=$clang_status
-verdigo_phase tests ctest --output-on-failure -j "$(verdigo_jobs)" -LE gui --timeout 600 || status=$?
+tests_status=0
+verdigo_phase tests ctest --output-on-failure -j "$(verdigo_jobs)" -LE gui --timeout 600 || tests_status=$?
+# The failures' own output scrolls away under the window tests: their names
+# come again at the end.
+failed_tests=""
+if [ "$tests_status" -ne 0 ]; then
+    status=$tests_status
+    failed_tests="$(cat "$BUILD/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true)"
+fi
 if ctest -N -L gui | grep -q 'Total Tests: [1-9]'; then
     window_status=0
     verdigo_phase window-tests ctest --output-on-failure -j "$(verdigo_jobs)" -L gui --timeout 600 || window_status=$?
@@ -53,5 +61,9 @@ if ctest -N -L gui | grep -q 'Total Tests: [1-9]'; then
         fi
     fi
     [ "$window_status" -eq 0 ] || status=$window_status
+fi
+if [ -n "$failed_tests" ]; then
+    echo "tests that failed (not window tests):"
+    printf '%s\n' "$failed_tests" | sed 's/^/  /'
 fi
 exit $status
