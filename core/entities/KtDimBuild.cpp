@@ -7,6 +7,8 @@
 #include "core/entities/KtDbDimension.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDimAngleFrame.h"
+#include "geometry/primitives/KtGeCircArc.h"
 
 namespace {
 KtDimBuild g_state;
@@ -81,4 +83,14 @@ KtDbEntity* CAD_DimAddPart(KtDbDrawing*, std::unique_ptr<KtDbEntity>, const KtPr
 
 void CAD_DimSnapQuarterAngle(double&) {}
 void CAD_DimSnapQuarterAngle(KtGeAngle&) {}
-int CAD_DimAngleArc(const KtGePoint3d*, KtGeCircArc2d&) { return 0; }
+int CAD_DimAngleArc(const KtGePoint3d points[5], KtGeCircArc2d& arc)
+{
+    // The angular dimension's own frame, so that its parts, grips and
+    // measures and the angle command's rubber band all draw the same arc.
+    KtDimAngleFrame frame;
+    if (!KtDimAngleSolve(points, frame))
+        return 0;
+    arc.Set(AcGePoint2d(frame.vertex.x, frame.vertex.y), frame.radius);
+    arc.SetAngles(KtGeAngle(frame.start), KtGeAngle(frame.start + frame.sweep));
+    return 1;
+}
