@@ -140,17 +140,23 @@ KtStatus KtDbDimDia::SetDIMDIA(const KtGeDMD& record)
     return KT_STATUS_OK;
 }
 
+bool KtDbDimDia::IsValidRecord(const KtGeDMD& record)
+{
+    for (const KtGePoint3d& p : record.m_points)
+        if (!IsFinite(p) || std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate ||
+            std::fabs(p.z) > kMaxCoordinate)
+            return false;
+    return std::isfinite(record.m_value) && record.m_value >= 0.0 && record.m_value <= kMaxRadius &&
+           std::isfinite(double(record.m_angle));
+}
+
 bool KtDbDimDia::IsGeometryValid()
 {
-    // Checked on the record itself: a dimension whose parts cannot be built
-    // (no drawing yet) still has to hold usable numbers.
-    if (!IsFinite(m_center) || !IsFinite(m_textPosition) || !IsFinite(m_reserved) || !std::isfinite(m_radius) ||
-        m_radius < 0.0 || !std::isfinite(double(m_rotation)))
-        return false;
-    for (const KtGePoint3d& p : {m_center, m_textPosition, m_reserved})
-        if (std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate || std::fabs(p.z) > kMaxCoordinate)
-            return false;
-    return m_radius <= kMaxRadius;
+    // Judged on the record itself: the parts of a dimension read into a
+    // drawing are laid out only when it is first drawn.
+    KtGeDMD record;
+    GetDIMDIA(record);
+    return IsValidRecord(record);
 }
 
 // ---- Selection, menus, bars ------------------------------------------------------------------------

@@ -52,6 +52,9 @@ public:
     // From the chord point to the text position.
     double LeaderLength() const;
 
+    // Finite points and a finite radius of at least 0, inside what a drawing
+    // holds; the record of a new dimension and of one read is held to it.
+    static bool IsValidRecord(const KtGeDMD& record);
     void GetDIMDIA(KtGeDMD& record) const;
     // As one recorded change, then the parts are rebuilt; 0x0FFFFF0F.
     KtStatus SetDIMDIA(const KtGeDMD& record);

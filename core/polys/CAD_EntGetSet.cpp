@@ -4,6 +4,7 @@
 
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
@@ -110,7 +111,15 @@ KtStatus CAD_EntSetPoly(KtAddDrawing*, KtDbEntity* entity, KtGePoly* poly)
 }
 
 KtStatus CAD_EntSetDimAng(KtAddDrawing*, KtDbEntity*, const KtGeDMA*) { return kEntStatusWrongEntity; }
-KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity*, const KtGeDMD*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity* entity, const KtGeDMD* dim)
+{
+    auto* target = As<KtDbDimDia>(entity);
+    if (!target)
+        return kEntStatusWrongEntity;
+    if (!dim || !KtDbDimDia::IsValidRecord(*dim))
+        return kEntStatusZeroRadiusCircle;
+    return target->SetDIMDIA(*dim);
+}
 KtStatus CAD_EntSetDimLin(KtAddDrawing*, KtDbEntity*, const KtGeDML*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntSetDimOrd(KtAddDrawing*, KtDbEntity*, const KtGeDMO*) { return kEntStatusWrongEntity; }
 
@@ -170,6 +179,13 @@ KtStatus CAD_EntGetMarker(KtAddDrawing*, const KtDbEntity* entity, KtGeMarker* m
 }
 
 KtStatus CAD_EntGetDimAng(KtAddDrawing*, const KtDbEntity*, KtGeDMA*) { return kEntStatusWrongEntity; }
-KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity*, KtGeDMD*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity* entity, KtGeDMD* dim)
+{
+    const auto* source = As<KtDbDimDia>(entity);
+    if (!source || !dim)
+        return kEntStatusWrongEntity;
+    source->GetDIMDIA(*dim);
+    return KT_STATUS_OK;
+}
 KtStatus CAD_EntGetDimLin(KtAddDrawing*, const KtDbEntity*, KtGeDML*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntGetDimOrd(KtAddDrawing*, const KtDbEntity*, KtGeDMO*) { return kEntStatusWrongEntity; }
