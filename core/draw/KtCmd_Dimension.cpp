@@ -42,6 +42,7 @@ constexpr unsigned long kSnapHoverFirst = 0x200000;
 constexpr unsigned long kSnapClick = 0x20002;
 constexpr unsigned long kSnapPlain = 0x1A0000;
 constexpr unsigned kZeroAnySaved = 0x2;
+constexpr unsigned kUnsaveQuiet = 0x2;
 constexpr uint32_t kAddErrors = 0x30;
 constexpr uint32_t kSeriesFlag = 0x10000;
 constexpr uint32_t kTextByHand = 0x1800;
@@ -486,8 +487,7 @@ void KtCmd_DimensionLinear::LBUp(KtEvent* event)
     KtGeDML& dim = m_rubber.linear;
     FillFormat(dim);
     if (PlaceDimensionLine(view, dim, m_flip, m_type) != KT_STATUS_OK) {
-        UnsaveXYZ(0);
-        Beep();
+        UnsaveXYZ(0); // with the beep
         return;
     }
     m_previousRotation = dim.m_rotation;
@@ -727,7 +727,7 @@ void KtCmd_DimensionAngular::Unhighlight(const Pick& pick)
 void KtCmd_DimensionAngular::Reject()
 {
     if (m_savedCount > 0)
-        UnsaveXYZ(0);
+        UnsaveXYZ(kUnsaveQuiet);
     SetMsgPrompt(m_savedCount ? kIdsSelect2ndLine : kIdsSelect1stLine);
     Beep();
 }
@@ -938,7 +938,7 @@ void KtCmd_DimensionDiametral::LBDown(KtEvent* event)
     const CPoint device(event->GetMouseX(), event->GetMouseY());
     int type = view ? CAD_FindEntity(view, &device, &entity, m_commandId, 0, 16, nullptr, 1) : kFindNoEntity;
     if (type == kFindNoEntity || !entity || !m_dwg) {
-        UnsaveXYZ(0);
+        UnsaveXYZ(kUnsaveQuiet);
         return;
     }
     KtDbEntity* geometry = entity;
@@ -993,8 +993,7 @@ void KtCmd_DimensionDiametral::LBDown(KtEvent* event)
     FillFormatFor(m_dwg, dim.m_format, dmt);
     if (!taken
         || !KtDimDiametralRecord(dmt, centre, radius, picked, CtrlOf(event), m_dwg->DimLeaderLength(), dim)) {
-        UnsaveXYZ(0);
-        Beep();
+        UnsaveXYZ(0); // with the beep
         return;
     }
     if (m_savedCount < GetMaxSave())
