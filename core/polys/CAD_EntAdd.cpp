@@ -7,6 +7,8 @@
 
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDimLin.h"
+#include "core/entities/KtDbDimOrd.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbFields.h"
@@ -223,14 +225,18 @@ KtStatus CAD_EntAddDimDia(KtAddDrawing* dwg, const KtGeDMD* dim, const KtPropert
 
 KtStatus CAD_EntAddDimLin(KtAddDrawing* dwg, const KtGeDML* dim, const KtProperty* property, KtDbEntity** out)
 {
-    (void)dwg, (void)dim, (void)property;
-    return Refuse(out, kEntStatusNoMemory);
+    // The dimension judges its own record: a point or rotation no drawing
+    // can hold is refused by SetDIMLIN before anything is added.
+    return AddOne<KtDbDimLin>(dwg, dim, KtDimStatusUnusable(), [](const KtGeDML&) { return true; },
+        KtEntPropertyRule::PenLayerModeFlags, nullptr, property, out,
+        [](KtDbDimLin& e, const KtGeDML& r) { return e.SetDIMLIN(r); });
 }
 
 KtStatus CAD_EntAddDimOrd(KtAddDrawing* dwg, const KtGeDMO* dim, const KtProperty* property, KtDbEntity** out)
 {
-    (void)dwg, (void)dim, (void)property;
-    return Refuse(out, kEntStatusNoMemory);
+    return AddOne<KtDbDimOrd>(dwg, dim, KtDimStatusUnusable(), [](const KtGeDMO&) { return true; },
+        KtEntPropertyRule::PenLayerModeFlags, nullptr, property, out,
+        [](KtDbDimOrd& e, const KtGeDMO& r) { return e.SetDIMORD(r); });
 }
 
 KtStatus CAD_EntAddPicture(KtAddDrawing* dwg, const char* file, int embed, int flipV, int flipH,

@@ -4,12 +4,15 @@
 
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDimLin.h"
+#include "core/entities/KtDbDimOrd.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/geomops/CAD_Geo.h"
 #include "core/polys/KtDbPoly.h"
+#include "geometry/records/KtGeDimension.h"
 #include "geometry/ge/AcGeEllipArc.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGeCircArc.h"
@@ -111,8 +114,25 @@ KtStatus CAD_EntSetPoly(KtAddDrawing*, KtDbEntity* entity, KtGePoly* poly)
 
 KtStatus CAD_EntSetDimAng(KtAddDrawing*, KtDbEntity*, const KtGeDMA*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity*, const KtGeDMD*) { return kEntStatusWrongEntity; }
-KtStatus CAD_EntSetDimLin(KtAddDrawing*, KtDbEntity*, const KtGeDML*) { return kEntStatusWrongEntity; }
-KtStatus CAD_EntSetDimOrd(KtAddDrawing*, KtDbEntity*, const KtGeDMO*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntSetDimLin(KtAddDrawing*, KtDbEntity* entity, const KtGeDML* dim)
+{
+    auto* target = As<KtDbDimLin>(entity);
+    if (!target)
+        return kEntStatusWrongEntity;
+    if (!dim)
+        return KtDimStatusUnusable();
+    return target->SetDIMLIN(*dim);
+}
+
+KtStatus CAD_EntSetDimOrd(KtAddDrawing*, KtDbEntity* entity, const KtGeDMO* dim)
+{
+    auto* target = As<KtDbDimOrd>(entity);
+    if (!target)
+        return kEntStatusWrongEntity;
+    if (!dim)
+        return KtDimStatusUnusable();
+    return target->SetDIMORD(*dim);
+}
 
 // ---- Get ---------------------------------------------------------------------------------
 
@@ -171,5 +191,20 @@ KtStatus CAD_EntGetMarker(KtAddDrawing*, const KtDbEntity* entity, KtGeMarker* m
 
 KtStatus CAD_EntGetDimAng(KtAddDrawing*, const KtDbEntity*, KtGeDMA*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity*, KtGeDMD*) { return kEntStatusWrongEntity; }
-KtStatus CAD_EntGetDimLin(KtAddDrawing*, const KtDbEntity*, KtGeDML*) { return kEntStatusWrongEntity; }
-KtStatus CAD_EntGetDimOrd(KtAddDrawing*, const KtDbEntity*, KtGeDMO*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntGetDimLin(KtAddDrawing*, const KtDbEntity* entity, KtGeDML* dim)
+{
+    const auto* source = As<KtDbDimLin>(entity);
+    if (!source || !dim)
+        return kEntStatusWrongEntity;
+    source->GetDIMLIN(*dim);
+    return KT_STATUS_OK;
+}
+
+KtStatus CAD_EntGetDimOrd(KtAddDrawing*, const KtDbEntity* entity, KtGeDMO* dim)
+{
+    const auto* source = As<KtDbDimOrd>(entity);
+    if (!source || !dim)
+        return kEntStatusWrongEntity;
+    source->GetDIMORD(*dim);
+    return KT_STATUS_OK;
+}
