@@ -9,6 +9,7 @@
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbDimOrd.h"
+#include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbFields.h"
@@ -219,8 +220,9 @@ KtStatus CAD_EntAddDimAng(KtAddDrawing* dwg, const KtGeDMA* dim, const KtPropert
 
 KtStatus CAD_EntAddDimDia(KtAddDrawing* dwg, const KtGeDMD* dim, const KtProperty* property, KtDbEntity** out)
 {
-    (void)dwg, (void)dim, (void)property;
-    return Refuse(out, kEntStatusNoMemory);
+    return AddOne<KtDbDimDia>(dwg, dim, kEntStatusZeroRadiusCircle, [](const KtGeDMD& r) { return KtDbDimDia::IsValidRecord(r); },
+        KtEntPropertyRule::PenLayerModeFlags, nullptr, property, out,
+        [](KtDbDimDia& e, const KtGeDMD& r) { return e.SetDIMDIA(r); });
 }
 
 KtStatus CAD_EntAddDimLin(KtAddDrawing* dwg, const KtGeDML* dim, const KtProperty* property, KtDbEntity** out)

@@ -141,6 +141,9 @@ KtStatus CAD_EntAddPoly(KtAddDrawing* dwg, const KtGePoly* poly, const KtDbField
 // The dimension entities do not exist yet: after the angular test each
 // answers kEntStatusNoMemory (the entity cannot be made) and adds nothing.
 KtStatus CAD_EntAddDimAng(KtAddDrawing* dwg, const KtGeDMA* dim, const KtProperty* property, KtDbEntity** out);
+// A diameter, radius or centre-mark dimension of the record, taking the pen,
+// layer, mode and flags (the dimension type) of a given property; a record
+// KtDbDimDia::IsValidRecord refuses answers kEntStatusZeroRadiusCircle.
 KtStatus CAD_EntAddDimDia(KtAddDrawing* dwg, const KtGeDMD* dim, const KtProperty* property, KtDbEntity** out);
 KtStatus CAD_EntAddDimLin(KtAddDrawing* dwg, const KtGeDML* dim, const KtProperty* property, KtDbEntity** out);
 KtStatus CAD_EntAddDimOrd(KtAddDrawing* dwg, const KtGeDMO* dim, const KtProperty* property, KtDbEntity** out);
@@ -179,6 +182,7 @@ KtStatus CAD_EntSetMarker(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeMarke
 KtStatus CAD_EntSetPoly(KtAddDrawing* dwg, KtDbEntity* entity, KtGePoly* poly);
 // No dimension entity exists yet: kEntStatusWrongEntity.
 KtStatus CAD_EntSetDimAng(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeDMA* dim);
+// The diameter kind's record as one recorded change (refused as by the Add).
 KtStatus CAD_EntSetDimDia(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeDMD* dim);
 KtStatus CAD_EntSetDimLin(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeDML* dim);
 KtStatus CAD_EntSetDimOrd(KtAddDrawing* dwg, KtDbEntity* entity, const KtGeDMO* dim);

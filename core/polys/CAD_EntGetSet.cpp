@@ -4,6 +4,7 @@
 
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbDimOrd.h"
 #include "core/entities/KtDbEllipse.h"
@@ -113,7 +114,15 @@ KtStatus CAD_EntSetPoly(KtAddDrawing*, KtDbEntity* entity, KtGePoly* poly)
 }
 
 KtStatus CAD_EntSetDimAng(KtAddDrawing*, KtDbEntity*, const KtGeDMA*) { return kEntStatusWrongEntity; }
-KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity*, const KtGeDMD*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity* entity, const KtGeDMD* dim)
+{
+    auto* target = As<KtDbDimDia>(entity);
+    if (!target)
+        return kEntStatusWrongEntity;
+    if (!dim || !KtDbDimDia::IsValidRecord(*dim))
+        return kEntStatusZeroRadiusCircle;
+    return target->SetDIMDIA(*dim);
+}
 KtStatus CAD_EntSetDimLin(KtAddDrawing*, KtDbEntity* entity, const KtGeDML* dim)
 {
     auto* target = As<KtDbDimLin>(entity);
@@ -190,7 +199,14 @@ KtStatus CAD_EntGetMarker(KtAddDrawing*, const KtDbEntity* entity, KtGeMarker* m
 }
 
 KtStatus CAD_EntGetDimAng(KtAddDrawing*, const KtDbEntity*, KtGeDMA*) { return kEntStatusWrongEntity; }
-KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity*, KtGeDMD*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity* entity, KtGeDMD* dim)
+{
+    const auto* source = As<KtDbDimDia>(entity);
+    if (!source || !dim)
+        return kEntStatusWrongEntity;
+    source->GetDIMDIA(*dim);
+    return KT_STATUS_OK;
+}
 KtStatus CAD_EntGetDimLin(KtAddDrawing*, const KtDbEntity* entity, KtGeDML* dim)
 {
     const auto* source = As<KtDbDimLin>(entity);

@@ -15,6 +15,7 @@
 
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbFields.h"
 #include "core/entities/KtDbGroup.h"
@@ -327,11 +328,35 @@ const RefusalCase kRefusals[] = {
         }},
     {"NullLinearDimension", 0x4D131610,
         [](AddDrawing& d, KtDbEntity** o) { return CAD_EntAddDimLin(&d, nullptr, nullptr, o); }},
-    {"DiameterDimensionNotBuilt", 0x21D69820,
+    // A diameter record the drawing cannot hold.
+    {"DiameterDimensionOfNegativeRadius", 0x21C41610,
         [](AddDrawing& d, KtDbEntity** o) {
             KtGeDMD m;
+            m.m_value = -1.0;
             return CAD_EntAddDimDia(&d, &m, nullptr, o);
         }},
+    {"DiameterDimensionOfRadiusNaN", 0x21C41610,
+        [](AddDrawing& d, KtDbEntity** o) {
+            KtGeDMD m;
+            m.m_value = std::nan("");
+            return CAD_EntAddDimDia(&d, &m, nullptr, o);
+        }},
+    {"DiameterDimensionWithACentreAt1e300", 0x21C41610,
+        [](AddDrawing& d, KtDbEntity** o) {
+            KtGeDMD m;
+            m.m_value = 1.0;
+            m.m_points[0] = KtGePoint3d(1e300, 0, 0);
+            return CAD_EntAddDimDia(&d, &m, nullptr, o);
+        }},
+    {"DiameterDimensionWithATextPositionNaN", 0x21C41610,
+        [](AddDrawing& d, KtDbEntity** o) {
+            KtGeDMD m;
+            m.m_value = 1.0;
+            m.m_points[1] = KtGePoint3d(0, std::nan(""), 0);
+            return CAD_EntAddDimDia(&d, &m, nullptr, o);
+        }},
+    {"NullDiameterDimension", 0x21C41610,
+        [](AddDrawing& d, KtDbEntity** o) { return CAD_EntAddDimDia(&d, nullptr, nullptr, o); }},
     {"OrdinateDimensionWithAnInfiniteOrigin", 0x4D131610,
         [](AddDrawing& d, KtDbEntity** o) {
             KtGeDMO m;
@@ -691,6 +716,54 @@ TEST(CAD_EntSetPoly, AnInvalidRecordLeavesThePolyAsItWas)
     // Another kind is left alone too.
     EXPECT_EQ(CAD_EntSetPoly(&dwg, keep, &single), kEntStatusWrongEntity);
     EXPECT_EQ(dwg.Entities(&dwg.main), (std::vector<KtDbEntity*>{poly, keep}));
+}
+
+TEST(CAD_EntAdd, DiameterDimensionLandsWithItsRecordTypeAndUndoRecord)
+{
+    AddDrawing dwg;
+    KtGeDMD record;
+    record.m_points[0] = KtGePoint3d(360, 240, 0);
+    record.m_points[1] = KtGePoint3d(500, 240, 0);
+    record.m_points[2] = KtGePoint3d(1, 2, 3);
+    record.m_value = 72;
+    record.m_angle = KtGeAngle(0.5);
+    record.m_format.m_flags = 0x1800;
+    record.m_format.m_label = "R <>";
+    KtProperty given;
+    given.SetPen(3), given.SetLayer(1), given.SetMode(0x8), given.SetFlags(5);
+    KtDbEntity* out = nullptr;
+    ASSERT_EQ(CAD_EntAddDimDia(&dwg, &record, &given, &out), KT_STATUS_OK);
+    auto* dim = dynamic_cast<KtDbDimDia*>(out);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dwg.Entities(&dwg.main), (std::vector<KtDbEntity*>{dim}));
+    EXPECT_EQ(dim->DMT(), 5u) << "the flags word carries the type";
+    EXPECT_EQ(dim->Pen(), 3);
+    EXPECT_EQ(dim->Layer(), 1);
+    ASSERT_EQ(dwg.journal.size(), 1u);
+    EXPECT_EQ(dwg.journal[0].first, KtFakeDrawing::Undo::Add);
+
+    KtGeDMD back;
+    ASSERT_EQ(CAD_EntGetDimDia(&dwg, dim, &back), KT_STATUS_OK);
+    EXPECT_EQ(back.m_points[0], KtGePoint3d(360, 240, 0));
+    EXPECT_EQ(back.m_points[1], KtGePoint3d(500, 240, 0));
+    EXPECT_EQ(back.m_points[2], KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(back.m_value, 72.0);
+    EXPECT_EQ(double(back.m_angle), 0.5);
+    EXPECT_EQ(back.m_format.m_flags, 0x1800u);
+    EXPECT_EQ(back.m_format.m_label, "R <>");
+
+    // Set is one recorded change; a refused record changes nothing.
+    back.m_value = 36;
+    ASSERT_EQ(CAD_EntSetDimDia(&dwg, dim, &back), KT_STATUS_OK);
+    EXPECT_EQ(dim->Radius(), 36.0);
+    ASSERT_EQ(dwg.journal.size(), 2u);
+    EXPECT_EQ(dwg.journal[1].first, KtFakeDrawing::Undo::Change);
+    back.m_value = -1;
+    EXPECT_EQ(CAD_EntSetDimDia(&dwg, dim, &back), kEntStatusZeroRadiusCircle);
+    EXPECT_EQ(CAD_EntSetDimDia(&dwg, dim, nullptr), kEntStatusZeroRadiusCircle);
+    EXPECT_EQ(dim->Radius(), 36.0);
+    EXPECT_EQ(dwg.journal.size(), 2u);
+    EXPECT_EQ(CAD_EntGetDimDia(&dwg, dim, nullptr), kEntStatusWrongEntity);
 }
 
 TEST(CAD_EntSetGet, DimensionCallsAnswerThatNoDimensionExists)
