@@ -85,13 +85,11 @@ KtDbEntity* KtDimAddText(KtDbDrawing* dwg, const KtGeDMF& format, const KtProper
     run.SetColor(colour);
     text->SetTextString(line, run);
     text->setAlignment(kDimTextAlignment);
-    text->SetProperty(property);
-    text->SetMode(KtDbDimension::kRoleText);
     text->setRotation(KtGeAngle(rotation));
     text->setPosition(position);
-    KtDbText* added = text.release();
-    added->AddToDwg(dwg, nullptr, 1);
-    return added;
+    KtProperty role = property;
+    role.SetMode(KtDbDimension::kRoleText);
+    return CAD_DimAddPart(dwg, std::move(text), role);
 }
 
 KtStatus CAD_DimLinBuild(KtDbDrawing* dwg, KtDbDimLin* dim, const KtProperty&)

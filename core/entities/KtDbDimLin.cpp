@@ -158,7 +158,14 @@ void KtDbDimLin::SetTextPosition(const KtGePoint3d& p)
 void KtDbDimLin::SetRotation(const KtGeAngle& a)
 {
     m_rotation = a;
-    SetDMT(kDmtRotated);
+    BecomeRotated();
+}
+
+void KtDbDimLin::BecomeRotated()
+{
+    // Inside the caller's change, or none: the type alone, no bracket of its own.
+    m_property.SetFlags(static_cast<std::int32_t>((static_cast<std::uint32_t>(m_property.Flags()) & ~kDmtMask) |
+                                                  kDmtRotated));
 }
 
 void KtDbDimLin::GetDIMLIN(KtGeDML& record) const
@@ -357,7 +364,7 @@ int KtDbDimLin::TransformBy(const KtGeMatrix3d& m)
     m_rotation = KtGeAngle(r);
     const unsigned dmt = DMT();
     if (m.getRotation() != 0.0 && (dmt == kDmtHorizontal || dmt == kDmtVertical))
-        SetDMT(kDmtRotated);
+        BecomeRotated();
     if (DMT() == kDmtAligned || DMT() == kDmtRotated) {
         if (r > kQuarter && r <= kPi)
             SetTextRotation(KtGeAngle(r + kPi));

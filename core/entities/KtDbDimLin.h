@@ -109,6 +109,8 @@ protected:
     bool Build(KtDbDrawing* drawing) override;
 
 private:
+    // The low seven bits of the property flags become 3, without a change bracket.
+    void BecomeRotated();
     // The defining points that lie in the region move; 0 when none did.
     int StretchPoints(const KtStretch& stretch, KtSet& set, KtView* view);
 

@@ -8,6 +8,7 @@
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtDimBuild.h"
 #include "core/entities/KtDimEditDlg.h"
@@ -364,9 +365,17 @@ KtStatus CAD_DwgRegenAll(KtDbDrawing* drawing)
     if (!drawing)
         return 0;
     RegenList(drawing->GetListMain(), 0);
-    // The symbol definitions draw in every insert of them.
-    for (KtDbEntity* symbol : drawing->SymbolDefinitions())
-        if (symbol)
-            RegenEntity(symbol, 0);
+    // The symbol definitions draw in every insert of them: their plan and
+    // their 3D lists.
+    for (KtDbEntity* symbol : drawing->SymbolDefinitions()) {
+        if (!symbol)
+            continue;
+        symbol->Regen();
+        KtDbList* plan = symbol->GetEntList(kSymList2D);
+        KtDbList* solid = symbol->GetEntList(kSymList3D);
+        RegenList(plan, 1);
+        if (solid != plan)
+            RegenList(solid, 1);
+    }
     return KT_STATUS_OK;
 }

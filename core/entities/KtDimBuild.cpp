@@ -156,7 +156,7 @@ KtDimBuildFrame::KtDimBuildFrame(KtDbDimension& dimension, KtDbDrawing* drawing,
     std::int32_t width = 0;
     if (drawing->GetActuals(dimension.Pen(), &colour, &width, nullptr)) {
         const std::int32_t pen = drawing->Merge(colour, width, penStyle);
-        if (pen >= 0)
+        if (pen != KtDbDrawing::kNoRow)
             m_property.SetPen(pen);
     }
     m_property.SetLayer(dimension.Layer());

@@ -4,9 +4,9 @@
 
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbDimOrd.h"
-#include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
@@ -114,6 +114,15 @@ KtStatus CAD_EntSetPoly(KtAddDrawing*, KtDbEntity* entity, KtGePoly* poly)
 }
 
 KtStatus CAD_EntSetDimAng(KtAddDrawing*, KtDbEntity*, const KtGeDMA*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity* entity, const KtGeDMD* dim)
+{
+    auto* target = As<KtDbDimDia>(entity);
+    if (!target)
+        return kEntStatusWrongEntity;
+    if (!dim || !KtDbDimDia::IsValidRecord(*dim))
+        return kEntStatusZeroRadiusCircle;
+    return target->SetDIMDIA(*dim);
+}
 KtStatus CAD_EntSetDimLin(KtAddDrawing*, KtDbEntity* entity, const KtGeDML* dim)
 {
     auto* target = As<KtDbDimLin>(entity);
@@ -132,16 +141,6 @@ KtStatus CAD_EntSetDimOrd(KtAddDrawing*, KtDbEntity* entity, const KtGeDMO* dim)
     if (!dim)
         return KtDimStatusUnusable();
     return target->SetDIMORD(*dim);
-}
-
-KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity* entity, const KtGeDMD* dim)
-{
-    auto* target = As<KtDbDimDia>(entity);
-    if (!target)
-        return kEntStatusWrongEntity;
-    if (!dim || !KtDbDimDia::IsValidRecord(*dim))
-        return kEntStatusZeroRadiusCircle;
-    return target->SetDIMDIA(*dim);
 }
 
 // ---- Get ---------------------------------------------------------------------------------
@@ -200,6 +199,14 @@ KtStatus CAD_EntGetMarker(KtAddDrawing*, const KtDbEntity* entity, KtGeMarker* m
 }
 
 KtStatus CAD_EntGetDimAng(KtAddDrawing*, const KtDbEntity*, KtGeDMA*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity* entity, KtGeDMD* dim)
+{
+    const auto* source = As<KtDbDimDia>(entity);
+    if (!source || !dim)
+        return kEntStatusWrongEntity;
+    source->GetDIMDIA(*dim);
+    return KT_STATUS_OK;
+}
 KtStatus CAD_EntGetDimLin(KtAddDrawing*, const KtDbEntity* entity, KtGeDML* dim)
 {
     const auto* source = As<KtDbDimLin>(entity);
@@ -215,14 +222,5 @@ KtStatus CAD_EntGetDimOrd(KtAddDrawing*, const KtDbEntity* entity, KtGeDMO* dim)
     if (!source || !dim)
         return kEntStatusWrongEntity;
     source->GetDIMORD(*dim);
-    return KT_STATUS_OK;
-}
-
-KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity* entity, KtGeDMD* dim)
-{
-    const auto* source = As<KtDbDimDia>(entity);
-    if (!source || !dim)
-        return kEntStatusWrongEntity;
-    source->GetDIMDIA(*dim);
     return KT_STATUS_OK;
 }

@@ -306,11 +306,28 @@ const RefusalCase kRefusals[] = {
             a.m_points[4] = KtGePoint3d(2, 2, 0);
             return CAD_EntAddDimAng(&d, &a, nullptr, o);
         }},
-    {"LinearDimensionNotBuilt", 0x21D69820,
+    // A linear or ordinate record with a point no drawing holds: the
+    // dimension's own refusal, a warning.
+    {"LinearDimensionWithANaNPoint", 0x4D131610,
         [](AddDrawing& d, KtDbEntity** o) {
             KtGeDML l;
+            l.m_points[1] = KtGePoint3d(std::nan(""), 0, 0);
             return CAD_EntAddDimLin(&d, &l, nullptr, o);
         }},
+    {"LinearDimensionWithAPointAt1e300", 0x4D131610,
+        [](AddDrawing& d, KtDbEntity** o) {
+            KtGeDML l;
+            l.m_points[2] = KtGePoint3d(0, 1e300, 0);
+            return CAD_EntAddDimLin(&d, &l, nullptr, o);
+        }},
+    {"LinearDimensionWithANaNRotation", 0x4D131610,
+        [](AddDrawing& d, KtDbEntity** o) {
+            KtGeDML l;
+            l.m_rotation = KtGeAngle(std::nan(""));
+            return CAD_EntAddDimLin(&d, &l, nullptr, o);
+        }},
+    {"NullLinearDimension", 0x4D131610,
+        [](AddDrawing& d, KtDbEntity** o) { return CAD_EntAddDimLin(&d, nullptr, nullptr, o); }},
     // A diameter record the drawing cannot hold.
     {"DiameterDimensionOfNegativeRadius", 0x21C41610,
         [](AddDrawing& d, KtDbEntity** o) {
@@ -340,9 +357,10 @@ const RefusalCase kRefusals[] = {
         }},
     {"NullDiameterDimension", 0x21C41610,
         [](AddDrawing& d, KtDbEntity** o) { return CAD_EntAddDimDia(&d, nullptr, nullptr, o); }},
-    {"OrdinateDimensionNotBuilt", 0x21D69820,
+    {"OrdinateDimensionWithAnInfiniteOrigin", 0x4D131610,
         [](AddDrawing& d, KtDbEntity** o) {
             KtGeDMO m;
+            m.m_points[0] = KtGePoint3d(HUGE_VAL, 0, 0);
             return CAD_EntAddDimOrd(&d, &m, nullptr, o);
         }},
 };
@@ -765,6 +783,62 @@ TEST(CAD_EntSetGet, DimensionCallsAnswerThatNoDimensionExists)
     EXPECT_EQ(CAD_EntGetDimDia(&dwg, line, &d), kEntStatusWrongEntity);
     EXPECT_EQ(CAD_EntGetDimLin(&dwg, line, &l), kEntStatusWrongEntity);
     EXPECT_EQ(CAD_EntGetDimOrd(&dwg, line, &o), kEntStatusWrongEntity);
+}
+
+TEST(CAD_EntSetGet, LinearAndOrdinateDimensionsAreAddedReadAndReplaced)
+{
+    AddDrawing dwg;
+    KtProperty given;
+    given.SetLayer(2);
+    given.SetFlags(0x40000 | 2); // a vertical dimension, another flag kept
+    KtGeDML l;
+    l.m_points[0] = KtGePoint3d(0, 0, 0), l.m_points[1] = KtGePoint3d(0, 10, 0);
+    l.m_points[2] = KtGePoint3d(-3, 5, 0), l.m_points[3] = KtGePoint3d(-3, 5, 0);
+    l.m_rotation = KtGeAngle(KtGeAngle::kDirectionHalfPi);
+    l.m_format.m_label = "<> ft";
+    KtDbEntity* lin = nullptr;
+    ASSERT_EQ(CAD_EntAddDimLin(&dwg, &l, &given, &lin), KT_STATUS_OK);
+    ASSERT_NE(lin, nullptr);
+    EXPECT_EQ(lin->Type(), 10);
+    EXPECT_EQ(lin->Layer(), 2);
+    EXPECT_EQ(lin->Flags(), 0x40000 | 2);
+    EXPECT_EQ(dwg.Entities(&dwg.main), (std::vector<KtDbEntity*>{lin}));
+
+    KtGeDML back;
+    ASSERT_EQ(CAD_EntGetDimLin(&dwg, lin, &back), KT_STATUS_OK);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(back.m_points[i], l.m_points[i]) << i;
+    EXPECT_EQ(double(back.m_rotation), KtGeAngle::kDirectionHalfPi);
+    EXPECT_EQ(back.m_format.m_label, "<> ft");
+
+    // A replacement is one recorded change; a refused one changes nothing.
+    const std::size_t journal = dwg.journal.size();
+    back.m_points[1] = KtGePoint3d(0, 12, 0);
+    EXPECT_EQ(CAD_EntSetDimLin(&dwg, lin, &back), KT_STATUS_OK);
+    EXPECT_EQ(dwg.journal.size(), journal + 1);
+    KtGeDML bad = back;
+    bad.m_points[0] = KtGePoint3d(1e300, 0, 0);
+    EXPECT_EQ(CAD_EntSetDimLin(&dwg, lin, &bad), 0x4D131610);
+    EXPECT_EQ(dwg.journal.size(), journal + 1);
+    ASSERT_EQ(CAD_EntGetDimLin(&dwg, lin, &back), KT_STATUS_OK);
+    EXPECT_EQ(back.m_points[1], KtGePoint3d(0, 12, 0));
+    EXPECT_EQ(back.m_points[0], KtGePoint3d(0, 0, 0));
+
+    KtGeDMO o;
+    o.m_points[1] = KtGePoint3d(3, 2, 0), o.m_points[2] = KtGePoint3d(3, 6, 0);
+    KtDbEntity* ord = nullptr;
+    ASSERT_EQ(CAD_EntAddDimOrd(&dwg, &o, &given, &ord), KT_STATUS_OK);
+    EXPECT_EQ(ord->Type(), 13);
+    KtGeDMO ordBack;
+    EXPECT_EQ(CAD_EntGetDimLin(&dwg, ord, &back), kEntStatusWrongEntity) << "an ordinate is not linear";
+    ASSERT_EQ(CAD_EntGetDimOrd(&dwg, ord, &ordBack), KT_STATUS_OK);
+    EXPECT_EQ(ordBack.m_points[2], KtGePoint3d(3, 6, 0));
+    ordBack.m_points[0] = KtGePoint3d(1, 1, 0);
+    EXPECT_EQ(CAD_EntSetDimOrd(&dwg, ord, &ordBack), KT_STATUS_OK);
+    ASSERT_EQ(CAD_EntGetDimOrd(&dwg, ord, &o), KT_STATUS_OK);
+    EXPECT_EQ(o.m_points[0], KtGePoint3d(1, 1, 0));
+    EXPECT_EQ(CAD_EntSetDimOrd(&dwg, lin, &o), kEntStatusWrongEntity);
+    EXPECT_EQ(dwg.Entities(&dwg.main), (std::vector<KtDbEntity*>{lin, ord}));
 }
 
 // ---- Groups and symbol definitions ------------------------------------------------------
