@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/app/KtControlIds.h"
 #include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
@@ -35,9 +36,6 @@
 
 namespace {
 
-// The edit bar's divider and dimension format button.
-constexpr int kCtlDivider = 2345;
-constexpr int kCtlDimFormat = 2348;
 // The text buffer: 255 characters and the terminator.
 constexpr int kTextSize = 256;
 // The search for the symbol under the first click: as the pick of command
@@ -81,8 +79,8 @@ int KtCmd_DimensionLeader::Init(unsigned wParam, long lParam)
     // The dimensions' draw-method menu comes with the draw-method menus; the
     // bar shows the divider and the format button.
     if (KtControlBarFace* bar = KtEditBarFace(); bar && bar->BeginControlSet(m_commandId)) {
-        bar->AddControl(kCtlDivider, 0, false);
-        bar->AddControl(kCtlDimFormat, 0, false);
+        bar->AddControl(kCtl_Divider, 0, false);
+        bar->AddControl(kCtl_DimFormat, 0, false);
         bar->EndControlSet();
     }
     m_polyOptions = kPolyOptWidthsQuiet;

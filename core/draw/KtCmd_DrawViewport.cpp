@@ -116,11 +116,11 @@ int KtCmd_DrawViewport::Init(unsigned wParam, long lParam)
     KtControlBarFace* bar = KtEditBarFace();
     if (!bar || !bar->BeginControlSet(m_commandId))
         return 0;
-    bar->AddControl(kCtlVportDraw, 0, false);
-    bar->AddControl(kCtlScene, 0, false);
-    bar->AddControl(kCtlViewportPageScale, kFirstField, false);
-    bar->AddControl(kCtlViewportWorldScale, 0, false);
-    bar->AddMessage(kCtlDrawingScaleMessage, 0, false);
+    bar->AddControl(kCtl_VportDraw, 0, false);
+    bar->AddControl(kCtl_Scene, 0, false);
+    bar->AddControl(kCtl_ViewportPageScale, kFirstField, false);
+    bar->AddControl(kCtl_ViewportWorldScale, 0, false);
+    bar->AddMessage(kCtl_DrawingScaleMessage, 0, false);
     bar->EndControlSet();
     return KtCmd::Init(wParam, lParam);
 }

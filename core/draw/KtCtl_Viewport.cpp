@@ -68,13 +68,13 @@ template <class F> void ChangeViewport(const KtCtl& control, KtDbEntity& viewpor
 KtCtl* KtViewportControlObject(int id)
 {
     switch (id) {
-    case kCtlVportDraw: return new KtCtl_VportDraw;
-    case kCtlScene: return new KtCtl_Scene;
-    case kCtlViewportPageScale: return new KtCtl_ViewportPageScale;
-    case kCtlViewportWorldScale: return new KtCtl_ViewportWorldScale;
-    case kCtlDrawingScaleMessage: return new KtCtl_DrawingScaleMessage;
-    case kCtlViewportTransparent: return new KtCtl_ViewportTransparent;
-    case kCtlViewportFixedScale: return new KtCtl_ViewportFixedScale;
+    case kCtl_VportDraw: return new KtCtl_VportDraw;
+    case kCtl_Scene: return new KtCtl_Scene;
+    case kCtl_ViewportPageScale: return new KtCtl_ViewportPageScale;
+    case kCtl_ViewportWorldScale: return new KtCtl_ViewportWorldScale;
+    case kCtl_DrawingScaleMessage: return new KtCtl_DrawingScaleMessage;
+    case kCtl_ViewportTransparent: return new KtCtl_ViewportTransparent;
+    case kCtl_ViewportFixedScale: return new KtCtl_ViewportFixedScale;
     default: return nullptr;
     }
 }
@@ -175,8 +175,8 @@ void KtCtl_ViewportScale::ApplyNumber(std::uint32_t, double value)
             return x;
         return 1.0;
     };
-    const double paper = m_page ? (std::isfinite(value) && value > 0 ? value : 1.0) : read(kCtlViewportPageScale);
-    const double world = m_page ? read(kCtlViewportWorldScale) : (std::isfinite(value) && value > 0 ? value : 1.0);
+    const double paper = m_page ? (std::isfinite(value) && value > 0 ? value : 1.0) : read(kCtl_ViewportPageScale);
+    const double world = m_page ? read(kCtl_ViewportWorldScale) : (std::isfinite(value) && value > 0 ? value : 1.0);
     command->SetScale(paper / world);
     command->Unrubberband(command->GetView(), 0);
     command->Start();
@@ -219,8 +219,8 @@ void KtCtl_ViewportFlag::EnableScaleFields(bool on)
     if (!m_fixedScale)
         return;
     if (KtControlBarFace* bar = GetBar()) {
-        bar->EnableControl(kCtlViewportPageScale, on);
-        bar->EnableControl(kCtlViewportWorldScale, on);
+        bar->EnableControl(kCtl_ViewportPageScale, on);
+        bar->EnableControl(kCtl_ViewportWorldScale, on);
     }
 }
 

@@ -5,17 +5,11 @@
 // transparent and fixed-scale boxes. A change of the bar's viewport is
 // bracketed by the bar's transaction; without one the controls act on the
 // active command when it is the viewport command.
+#include "core/app/KtControlIds.h"
 #include "core/entities/KtCtlData.h"
 #include "core/entities/KtCtlSimple.h"
 #include "core/entities/KtCtlTable.h"
 
-inline constexpr int kCtlVportDraw = 3096;
-inline constexpr int kCtlScene = 3095;
-inline constexpr int kCtlViewportPageScale = 2443;
-inline constexpr int kCtlViewportWorldScale = 2444;
-inline constexpr int kCtlDrawingScaleMessage = 3099;
-inline constexpr int kCtlViewportTransparent = 3624;
-inline constexpr int kCtlViewportFixedScale = 3625;
 
 // The classes by name, as the control-id table names them.
 inline constexpr const char* kViewportControlClasses[] = {"KtCtl_VportDraw", "KtCtl_Scene",
@@ -27,7 +21,7 @@ KtCtl* KtViewportControlObject(int id);
 // The draw methods of table 106; a row restarts the viewport command.
 class KtCtl_VportDraw : public KtCtlTable {
 public:
-    KtCtl_VportDraw() : KtCtlTable(kCtlVportDraw) {}
+    KtCtl_VportDraw() : KtCtlTable(kCtl_VportDraw) {}
     bool Init() override;
     void ApplyRow(int row) override;
 };
@@ -35,7 +29,7 @@ public:
 // The scenes of table 4.
 class KtCtl_Scene : public KtCtlTable {
 public:
-    KtCtl_Scene() : KtCtlTable(kCtlScene) {}
+    KtCtl_Scene() : KtCtlTable(kCtl_Scene) {}
     bool Init() override;
     void ApplyRow(int row) override;
     void UpdateOnChange() override;
@@ -60,18 +54,18 @@ private:
 
 class KtCtl_ViewportPageScale : public KtCtl_ViewportScale {
 public:
-    KtCtl_ViewportPageScale() : KtCtl_ViewportScale(kCtlViewportPageScale, true) {}
+    KtCtl_ViewportPageScale() : KtCtl_ViewportScale(kCtl_ViewportPageScale, true) {}
 };
 
 class KtCtl_ViewportWorldScale : public KtCtl_ViewportScale {
 public:
-    KtCtl_ViewportWorldScale() : KtCtl_ViewportScale(kCtlViewportWorldScale, false) {}
+    KtCtl_ViewportWorldScale() : KtCtl_ViewportScale(kCtl_ViewportWorldScale, false) {}
 };
 
 // "<table 37's name>: <paper> = <world>".
 class KtCtl_DrawingScaleMessage : public KtCtlMessage {
 public:
-    KtCtl_DrawingScaleMessage() : KtCtlMessage(kCtlDrawingScaleMessage) {}
+    KtCtl_DrawingScaleMessage() : KtCtlMessage(kCtl_DrawingScaleMessage) {}
     bool Init() override;
     // The text Init showed.
     const std::string& Text() const { return m_text; }
@@ -98,10 +92,10 @@ private:
 
 class KtCtl_ViewportTransparent : public KtCtl_ViewportFlag {
 public:
-    KtCtl_ViewportTransparent() : KtCtl_ViewportFlag(kCtlViewportTransparent, false) {}
+    KtCtl_ViewportTransparent() : KtCtl_ViewportFlag(kCtl_ViewportTransparent, false) {}
 };
 
 class KtCtl_ViewportFixedScale : public KtCtl_ViewportFlag {
 public:
-    KtCtl_ViewportFixedScale() : KtCtl_ViewportFlag(kCtlViewportFixedScale, true) {}
+    KtCtl_ViewportFixedScale() : KtCtl_ViewportFlag(kCtl_ViewportFixedScale, true) {}
 };

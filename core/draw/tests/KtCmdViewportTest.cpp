@@ -337,7 +337,7 @@ TEST_F(KtCmdViewportTest, TheDrawMethodRowRestartsTheCommandWithoutItsPoint)
 {
     AddScene("Front", KtGeBox2d(0, 0, 40, 20));
     auto cmd = Viewport();
-    auto method = Control<KtCtl_VportDraw>(kCtlVportDraw);
+    auto method = Control<KtCtl_VportDraw>(kCtl_VportDraw);
     ASSERT_TRUE(method);
     EXPECT_EQ(method->GetRow(), 0);
     MoveAndClick(*cmd, 10, 20);
@@ -371,7 +371,7 @@ TEST_F(KtCmdViewportTest, TheSceneGoesToTheBarsViewportOrElseToTheCommand)
     AddScene("A", KtGeBox2d(0, 0, 40, 20));
     const int b = AddScene("B", KtGeBox2d(0, 0, 40, 20));
     auto cmd = Viewport();
-    auto scene = Control<KtCtl_Scene>(kCtlScene);
+    auto scene = Control<KtCtl_Scene>(kCtl_Scene);
     ASSERT_TRUE(scene);
     scene->ApplyRow(b);
     EXPECT_EQ(cmd->Scene(), b);
@@ -396,8 +396,8 @@ TEST_F(KtCmdViewportTest, TheScaleFieldsShowTheDrawingScaleSplit)
     } cases[] = {{0.5, 1, 2}, {0.25, 1, 4}, {4, 4, 1}, {1, 1, 1}};
     for (const Case& c : cases) {
         dwg->SetDrawingScale(c.scale);
-        auto page = Control<KtCtl_ViewportPageScale>(kCtlViewportPageScale);
-        auto world = Control<KtCtl_ViewportWorldScale>(kCtlViewportWorldScale);
+        auto page = Control<KtCtl_ViewportPageScale>(kCtl_ViewportPageScale);
+        auto world = Control<KtCtl_ViewportWorldScale>(kCtl_ViewportWorldScale);
         ASSERT_TRUE(page && world);
         double x = 0, y = 0, z = 0;
         page->GetNumber(&x, &y, &z);
@@ -411,7 +411,7 @@ TEST_F(KtCmdViewportTest, TheScaleFieldsShowTheDrawingScaleSplit)
         *world = 7;
         return 1;
     });
-    auto page = Control<KtCtl_ViewportPageScale>(kCtlViewportPageScale);
+    auto page = Control<KtCtl_ViewportPageScale>(kCtl_ViewportPageScale);
     double x = 0, y = 0, z = 0;
     page->GetNumber(&x, &y, &z);
     EXPECT_DOUBLE_EQ(x, 3);
@@ -421,8 +421,8 @@ TEST_F(KtCmdViewportTest, ALengthEnteredGivesTheCommandPaperOverWorld)
 {
     AddScene("Front", KtGeBox2d(0, 0, 40, 20));
     auto cmd = Viewport();
-    auto page = Control<KtCtl_ViewportPageScale>(kCtlViewportPageScale);
-    auto world = Control<KtCtl_ViewportWorldScale>(kCtlViewportWorldScale);
+    auto page = Control<KtCtl_ViewportPageScale>(kCtl_ViewportPageScale);
+    auto world = Control<KtCtl_ViewportWorldScale>(kCtl_ViewportWorldScale);
     ASSERT_TRUE(page && world);
     vbar.fields = {page.get(), world.get()};
     MoveAndClick(*cmd, 10, 20);
@@ -453,7 +453,7 @@ TEST_F(KtCmdViewportTest, TheMessageShowsTheScaleTablesNameAndBothLengths)
     KtDwgUnitValues units;
     KtSetCurrentDrawingUnits(&units);
     dwg->SetDrawingScale(0.25);
-    auto message = Control<KtCtl_DrawingScaleMessage>(kCtlDrawingScaleMessage);
+    auto message = Control<KtCtl_DrawingScaleMessage>(kCtl_DrawingScaleMessage);
     char one[64] = {}, four[64] = {};
     const bool formatted = CAD_FmtNumber(0x4020103, 0, 1, one, sizeof one)
         && CAD_FmtNumber(0x4020103, 0, 4, four, sizeof four);
@@ -469,8 +469,8 @@ TEST_F(KtCmdViewportTest, TheFlagBoxesFollowTheSelectedViewport)
     AddScene("Front", KtGeBox2d(0, 0, 40, 20));
     // Without a selected viewport: transparent on, fixed scale off, and the
     // fixed-scale box turns the length fields off.
-    auto transparent = Control<KtCtl_ViewportTransparent>(kCtlViewportTransparent);
-    auto fixed = Control<KtCtl_ViewportFixedScale>(kCtlViewportFixedScale);
+    auto transparent = Control<KtCtl_ViewportTransparent>(kCtl_ViewportTransparent);
+    auto fixed = Control<KtCtl_ViewportFixedScale>(kCtl_ViewportFixedScale);
     ASSERT_TRUE(transparent && fixed);
     EXPECT_EQ(transparent->GetCheckState(), 1);
     EXPECT_EQ(fixed->GetCheckState(), 0);
@@ -483,14 +483,14 @@ TEST_F(KtCmdViewportTest, TheFlagBoxesFollowTheSelectedViewport)
     face.made[0].fixed = true;
     selection.selected = {face.made[0].entity};
     vbar.enabled.clear();
-    auto t2 = Control<KtCtl_ViewportTransparent>(kCtlViewportTransparent);
-    auto f2 = Control<KtCtl_ViewportFixedScale>(kCtlViewportFixedScale);
+    auto t2 = Control<KtCtl_ViewportTransparent>(kCtl_ViewportTransparent);
+    auto f2 = Control<KtCtl_ViewportFixedScale>(kCtl_ViewportFixedScale);
     EXPECT_EQ(t2->GetCheckState(), 0);
     EXPECT_EQ(f2->GetCheckState(), 1);
     EXPECT_EQ(vbar.enabled, (std::vector<std::string>{"2443 on", "2444 on"}));
     // Two selected: the defaults again.
     selection.selected.push_back(face.made[0].entity);
-    auto t3 = Control<KtCtl_ViewportTransparent>(kCtlViewportTransparent);
+    auto t3 = Control<KtCtl_ViewportTransparent>(kCtl_ViewportTransparent);
     EXPECT_EQ(t3->GetCheckState(), 1);
     // A change goes to the bar's viewport in one transaction.
     vbar.entity = face.made[0].entity;
