@@ -21,6 +21,9 @@
 #include "core/tables/KtTblScene.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/KtDwgUnits.h"
+#include "core/render/KtDC.h"
+#include "platform/PfDrawTarget.h"
+#include "tests/support/render/KtRenderFakes.h"
 
 namespace {
 
@@ -504,6 +507,44 @@ TEST_F(KtCmdViewportTest, TheFlagBoxesFollowTheSelectedViewport)
     face.made[0].fixed = true;
     f2->UpdateState();
     EXPECT_EQ(f2->GetCheckState(), 1);
+}
+
+TEST_F(KtCmdViewportTest, TheRubberBandIsTheFrameAndItsDiagonalsInXor)
+{
+    AddScene("Front", KtGeBox2d(0, 0, 40, 20));
+    auto cmd = Viewport();
+    MoveAndClick(*cmd, 2, 1);
+    MoveTo(*cmd, 12, 3);
+    ExpectBox(cmd->Frame(), 2, 1, 12, 6, "frame");
+    KtGeBox2d box(0, 0, 20, 10);
+    ASSERT_NE(view->SetView2d(CRect(0, 0, 200, 100), box, nullptr), 0);
+    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(200, 100, 96);
+    KtDC dc;
+    dc.SetView(view.get());
+    ASSERT_EQ(dc.Attach(image.get(), 0, 0), 1);
+    auto recording = std::make_unique<KtRecordingRenderer>();
+    KtRecordingRenderer* rec = recording.get();
+    ASSERT_TRUE(dc.InstallRenderer(std::move(recording)));
+    rec->calls.clear();
+    EXPECT_EQ(cmd->DrawRubberbandUser(&dc, 0, nullptr), 1);
+    const std::vector<KtRecordingRenderer::Call> calls = rec->calls;
+    const size_t begins = rec->Named("LineStripBegin").size();
+    const int closed = begins ? rec->Named("LineStripBegin")[0].arg : 0;
+    const size_t points = rec->Named("LineStripPoint").size();
+    const size_t lines = rec->Named("MoveTo").size() + rec->Named("LineTo").size();
+    dc.Detach(0);
+    // Every piece in XOR; the strip is closed through the four corners, then
+    // the two diagonals.
+    ASSERT_FALSE(calls.empty());
+    for (const auto& c : calls) {
+        if (c.name == "MoveTo" || c.name == "LineTo" || c.name == "LineStripBegin" || c.name == "LineStripPoint") {
+            EXPECT_TRUE(c.flags & 0x80) << c.name;
+        }
+    }
+    EXPECT_EQ(begins, 1u);
+    EXPECT_NE(closed, 0);
+    EXPECT_EQ(points, 3u);
+    EXPECT_EQ(lines, 4u);
 }
 
 TEST_F(KtCmdViewportTest, TheCommandAndControlsExistOnlyWithAViewportEntity)
