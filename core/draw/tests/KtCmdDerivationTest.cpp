@@ -197,6 +197,8 @@ TEST_F(KtCmdDerivationTest, DerivedShapeAndSelectionCommandsStartAndEndThroughTh
     auto path = Begin<DerivedPoly<KtCmd_PolyPath>>(757);
     auto cloud = Begin<DerivedPoly<KtCmd_CloudIrregular>>(349);
     auto roof = Begin<Derived<KtCmd_AecRoof>>(286);
+    auto select = Begin<Derived<KtCmd_SelectDirect>>(101);
+    ExpectLifeCycle(select->reached, "selection");
     ExpectLifeCycle(rectangle->reached, "rectangle");
     ExpectLifeCycle(rotated->reached, "rotated rectangle");
     ExpectLifeCycle(ellipse->reached, "ellipse");
@@ -211,11 +213,15 @@ TEST_F(KtCmdDerivationTest, DerivedShapeAndSelectionCommandsStartAndEndThroughTh
     key.SetKey(0x41, 1, 0, 0);
     line->KeyUp(&key);
     EXPECT_EQ(line->reached.keyUp, 1);
+    // So does a press.
+    KtEvent press = Click(1, 1);
+    line->LBDown(&press);
+    EXPECT_EQ(line->reached.lbDown, 1);
     // The destructor runs through the command base.
     std::unique_ptr<KtCmd> owned(std::move(rectangle));
     owned.reset();
     for (KtCmd* cmd : std::initializer_list<KtCmd*>{rotated.get(), ellipse.get(), line.get(), path.get(), cloud.get(),
-             roof.get()})
+             roof.get(), select.get()})
         cmd->End(0, 0);
     EXPECT_EQ(line->reached.end, 1);
     EXPECT_EQ(roof->reached.end, 1);
