@@ -38,6 +38,33 @@ constexpr int kTitleBlockLibrary = 37;
 // Ids with a state test of their own.
 constexpr int kCmdSetUpDrawing = 23;
 constexpr int kCmdSetUpBlocked = 422;
+
+// Commands that wait for a class of a later folder: greyed "not built yet"
+// until both the command's own class and the class it needs are registered.
+// The viewport command is registered with the viewport entity; the polyline
+// segment move runs the segment move.
+struct KtWaitingCommand {
+    int id;
+    int needs;
+};
+constexpr KtWaitingCommand kWaitingCommands[] = {
+    {kCmdDrawViewport, kCmdDrawViewport},
+    {kCmdPolylineSegmentMove, kCmdSegmentMove},
+};
+
+bool ClassRegistered(int id)
+{
+    const KtCommandRow* row = KtCommandTableRow(id);
+    return row && row->className && KtFindCommandClass(row->className);
+}
+
+bool IsCommandWaiting(int id)
+{
+    for (const KtWaitingCommand& w : kWaitingCommands)
+        if (w.id == id)
+            return !ClassRegistered(w.id) || !ClassRegistered(w.needs);
+    return false;
+}
 // The library file of title blocks when the librarian names none.
 constexpr const char* kTitleBlockFile = "ttlblock.SLB";
 // A user command's name is read into this many bytes.
@@ -187,7 +214,7 @@ void KtApp::SetReason(unsigned messageId)
 int KtApp::IsCommandDisabled(int id, int context)
 {
     m_reason[0] = '\0';
-    if (IsControlNotBuilt(id)) {
+    if (IsControlNotBuilt(id) || IsCommandWaiting(id)) {
         CAD_MsgLoadString(Kt2_Module(), kKt2IdsNotBuiltYet, m_reason, sizeof m_reason);
         return 1;
     }

@@ -28,7 +28,8 @@ bool KtApp::IsControlNotBuilt(int id)
 {
     // The bar controls whose classes come later; until a folder registers
     // one, its bars show the greyed button.
-    static constexpr int kWaiting[] = {kCtl_ZoomLevel};
+    static constexpr int kWaiting[] = {kCtl_ZoomLevel, kCtl_VportDraw, kCtl_Scene, kCtl_ViewportPageScale,
+        kCtl_ViewportWorldScale, kCtl_DrawingScaleMessage, kCtl_ViewportTransparent, kCtl_ViewportFixedScale};
     for (int waiting : kWaiting)
         if (id == waiting)
             return !KtFindControlClass(id) && !KtCommandTableRow(id);

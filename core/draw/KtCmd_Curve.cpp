@@ -37,8 +37,6 @@ constexpr unsigned kRubberSlots = 3;
 constexpr unsigned kZeroLast = 0x1;
 constexpr int kPolyKindCurve = 7;
 
-int gLastCurveMethod = 0;
-
 void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
 
 bool OpenCloseSet(const KtDwg* dwg) { return dwg && dwg->OpenClose() != 0; }
@@ -58,10 +56,6 @@ struct Registrations {
 const Registrations kRegistrations;
 
 } // namespace
-
-void CAD_SetLastCurveMethod(int commandId) { gLastCurveMethod = commandId; }
-
-int CAD_GetLastCurveMethod() { return gLastCurveMethod; }
 
 // ---- KtCmd_Curve ----
 

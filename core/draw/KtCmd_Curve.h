@@ -8,12 +8,8 @@
 // built as one poly entity, one undo step, when it has more than two
 // vertices. The edit bar's closed box (OpenClose) chooses open or closed
 // curves.
+#include "core/commands/CAD_LastMethod.h"
 #include "core/draw/KtCmd_Poly.h"
-
-// The curve tool's last used method (249 or 250; 0 before any): the
-// tool's draw-method menu reopens it.
-void CAD_SetLastCurveMethod(int commandId);
-int CAD_GetLastCurveMethod();
 
 class KtCmd_Curve : public KtCmd_Poly {
 public:

@@ -3,6 +3,7 @@
 
 #include "core/controls/KtCtl_DrawingScale.h"
 #include "core/document/KtDwgPrintValues.h"
+#include "core/draw/KtViewportFace.h"
 #include "core/print/CAD_PrintValues.h"
 #include "core/print/CAD_Scale.h"
 #include "core/print/CAD_Sheet.h"
@@ -65,6 +66,7 @@ void KtPrintInstall()
     sheet.findPaper = &CAD_PaperSizeFind;
     sheet.updateSheet = &CAD_UpdateSheetView;
     KtCtlSetSheetCalls(sheet);
+    KtDrawSetScaleSplit(&CAD_ScaleSplit);
     ReadDevice();
 }
 
@@ -75,4 +77,5 @@ void KtPrintUninstall()
     KtFrameSetPrintCalls(KtFramePrintCalls());
     KtViewsSetScaleNamer(nullptr);
     KtCtlSetSheetCalls(KtCtlSheetCalls());
+    KtDrawSetScaleSplit(nullptr);
 }

@@ -219,6 +219,26 @@ TEST_F(KtAppDisabledTest, WithoutSourcesAsForNoDrawing)
     EXPECT_EQ(bare.IsCommandDisabled(kCmdUndo, 5), 1);
 }
 
+TEST_F(KtAppDisabledTest, CommandsWaitingForALaterClassAreNotBuiltYet)
+{
+    const std::string notBuiltYet = "it is not built yet";
+    const KtCmdCreator make = [] { return static_cast<KtCmd*>(nullptr); };
+    // The viewport command waits for its own class, which comes with the
+    // viewport entity.
+    EXPECT_EQ(ask(kCmdDrawViewport), (Disabled{1, notBuiltYet}));
+    KtRegisterCommandClass("KtCmd_DrawViewport", make);
+    EXPECT_NE(ask(kCmdDrawViewport).reason, notBuiltYet);
+    KtRegisterCommandClass("KtCmd_DrawViewport", nullptr);
+    // The polyline segment move waits for the segment move as well.
+    EXPECT_EQ(ask(kCmdPolylineSegmentMove), (Disabled{1, notBuiltYet}));
+    KtRegisterCommandClass("KtCmd_PolylineSegmentMove", make);
+    EXPECT_EQ(ask(kCmdPolylineSegmentMove), (Disabled{1, notBuiltYet}));
+    KtRegisterCommandClass("KtCmd_SegmentMove", make);
+    EXPECT_NE(ask(kCmdPolylineSegmentMove).reason, notBuiltYet);
+    KtRegisterCommandClass("KtCmd_SegmentMove", nullptr);
+    KtRegisterCommandClass("KtCmd_PolylineSegmentMove", nullptr);
+}
+
 TEST_F(KtAppDisabledTest, DocumentTests)
 {
     app.drawing.drawing = false;

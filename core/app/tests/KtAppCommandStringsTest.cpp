@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/app/KtCommandTable.h"
@@ -220,8 +221,10 @@ TEST_F(KtAppStringsTest, EveryControlOfTheTableHasItsCaptionAndTip)
         }
         EXPECT_NE(text(row.id, 1), "");
         EXPECT_EQ(text(row.id, 1), row.text);
-        // The zoom level, whose class comes later, says so in its tip.
-        EXPECT_EQ(text(row.id, 3), row.id == 3538 ? "Zoom Level (not built yet)" : std::string(row.text));
+        // The zoom level and the viewport controls, whose classes come
+        // later, say so in their tips.
+        const std::set<int> waiting{3538, 3095, 3096, 2443, 2444, 3099, 3624, 3625};
+        EXPECT_EQ(text(row.id, 3), waiting.count(row.id) ? std::string(row.text) + " (not built yet)" : std::string(row.text));
     }
     // Typed by hand: the controls the landscape programs' bars add.
     const std::pair<int, const char*> rows[] = {{2361, "Offset Distance"}, {2854, "Open Poly Type"},
