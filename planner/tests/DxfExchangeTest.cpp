@@ -50,12 +50,9 @@ constexpr Pixel kOpenName{ 263, 285 };
 constexpr Pixel kOpenType{ 263, 328 };
 constexpr Pixel kOpenOptions{ 579, 305 };
 constexpr int kOpenDxfRowsUp = 3;
-// The save box (700 x 398): the same three; "Devovodu RealDWG 2000 DXF"
-// lies nine rows above the native type.
-constexpr Pixel kSaveName{ 264, 277 };
-constexpr Pixel kSaveType{ 264, 319 };
+// The save box's Options button (its name field, type list and the rows to
+// "Devovodu RealDWG 2000 DXF" are the test support's).
 constexpr Pixel kSaveOptions{ 580, 51 };
-constexpr int kSaveDxf2000RowsUp = 9;
 // Import Options: the unit list, the custom factor field, "Ask when
 // opening" and OK. Export Options: its box and OK. Import Errors: its log
 // field's middle and OK from the box's bottom right.
@@ -205,53 +202,6 @@ protected:
     std::filesystem::path Documents() const { return folder.Path() / "home" / "Documents"; }
     std::filesystem::path Settings() const { return folder.Path() / "config" / "Halvern" / "vozuruz.settings"; }
 
-    bool ClickIn(PfXWindow window, Pixel at) { return input.Click(window, at.x, at.y) && input.Sync(window); }
-    // Opens the type list of a file box by a click and walks up rows by keys.
-    // The keys go to the list once it has come up over the box, each once
-    // the planner has taken the one before; Return closes it, and the box
-    // shows the chosen type once it stands still.
-    bool ChooseType(PfXWindow box, Pixel list, int rowsUp)
-    {
-        const std::vector<PfXWindow> before = input.TopLevels();
-        if (!ClickIn(box, list))
-            return false;
-        PfXWindow popup = 0;
-        if (!input.WaitFor([&] {
-                for (PfXWindow w : input.TopLevels())
-                    if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                        popup = w;
-                return popup != 0;
-            }, 20000)) {
-            std::cerr << "the type list did not open" << std::endl;
-            return false;
-        }
-        if (StillGeometry(popup).width == 0 || !StandsStill(popup))
-            return false;
-        for (int i = 0; i < rowsUp; ++i)
-            if (!input.Key("Up") || !input.Sync(box))
-                return false;
-        if (!input.Key("Return") || !input.Sync(box))
-            return false;
-        if (!input.WaitFor([&] { return !input.IsMapped(popup); }, 20000)) {
-            std::cerr << "the type list stays open after Return" << std::endl;
-            return false;
-        }
-        return StandsStill(box);
-    }
-    // Types text into a field after selecting what it holds.
-    bool TypeInto(PfXWindow window, Pixel field, const std::string& text)
-    {
-        return ClickIn(window, field) && input.Key("Ctrl+A") && input.Type(text) && input.Sync(window);
-    }
-    // A dialog of the planner by its caption, settled.
-    PfXWindow Dialog(const char* title)
-    {
-        const PfXWindow w = input.WaitForWindow(title, 20000);
-        // Settled: in its place, uncovered and painted.
-        if (w && !(input.Sync(w) && input.WaitUncovered(w) && StillGeometry(w).width > 0 && StandsStill(w)))
-            std::cerr << "the dialog " << title << " does not settle: " << input.Error() << std::endl;
-        return w;
-    }
     // File > Open, its box settled.
     PfXWindow OpenBox()
     {

@@ -176,32 +176,7 @@ protected:
         EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-print-plan-open.png")) << input.Error();
     }
 
-    // The shown top-level window other than the main one titled title; 0
-    // when none shows within timeoutMs.
-    PfXWindow WaitForTitled(const std::string& title, int timeoutMs)
-    {
-        PfXWindow found = 0;
-        input.WaitFor([&] {
-            for (PfXWindow w : input.TopLevels())
-                if (w != main && input.IsMapped(w) && input.Title(w) == title)
-                    found = w;
-            return found != 0;
-        }, timeoutMs);
-        return found;
-    }
 
-    // Keeps each shown top-level window as prefix-N.png; their titles.
-    std::string KeepShown(const std::string& prefix)
-    {
-        std::string titles = "; shown:";
-        int n = 0;
-        for (PfXWindow w : input.TopLevels())
-            if (input.IsMapped(w)) {
-                titles += " [" + input.Title(w) + "]";
-                input.KeepScreenshot(w, prefix + "-" + std::to_string(n++) + ".png");
-            }
-        return titles;
-    }
 
     // The text tesseract reads in shot, scaled up 3 times.
     std::string Read(const PfImage& shot, const char* name)

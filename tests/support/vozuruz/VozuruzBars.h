@@ -123,6 +123,7 @@ inline void ExpectOnTurnedGrid(const KtDbLine& line, const KtGePoint2d& origin, 
 class VozuruzBarsPlanner : public VozuruzPlanner {
 protected:
     using VozuruzPlanner::VozuruzPlanner;
+    using VozuruzPlanner::TypeInto;
 
     // text typed over the whole of field, and Enter, once the window has
     // settled after it.

@@ -136,6 +136,12 @@ std::vector<Box> ColourPatches(const PfImage& shot, const Box& area);
 struct Pixel {
     int x = 0, y = 0;
 };
+// The save box (700 x 398 under the tests' X server): its name field and its
+// type list; "Devovodu RealDWG 2000 DXF" lies nine rows above the native
+// type it opens on.
+inline constexpr Pixel kSaveName{ 264, 277 };
+inline constexpr Pixel kSaveType{ 264, 319 };
+inline constexpr int kSaveDxf2000RowsUp = 9;
 
 // A point of the drawing's plane.
 struct Point {
@@ -967,6 +973,78 @@ protected:
     // gives it back once a box or the save's progress window has gone; it
     // is given the keyboard as a click would where it has not in a while.
     // A key sent while the manager is still moving the focus goes nowhere.
+    // The shown top-level window other than the main one titled title; 0
+    // when none shows within timeoutMs.
+    PfXWindow WaitForTitled(const std::string& title, int timeoutMs)
+    {
+        PfXWindow found = 0;
+        input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (w != main && input.IsMapped(w) && input.Title(w) == title)
+                    found = w;
+            return found != 0;
+        }, timeoutMs);
+        return found;
+    }
+    // Keeps each shown top-level window as prefix-N.png; their titles.
+    std::string KeepShown(const std::string& prefix)
+    {
+        std::string titles = "; shown:";
+        int n = 0;
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w)) {
+                titles += " [" + input.Title(w) + "]";
+                input.KeepScreenshot(w, prefix + "-" + std::to_string(n++) + ".png");
+            }
+        return titles;
+    }
+    bool ClickIn(PfXWindow window, Pixel at) { return input.Click(window, at.x, at.y) && input.Sync(window); }
+    // Opens the type list of a file box by a click and walks up rows by keys.
+    // The keys go to the list once it has come up over the box, each once
+    // the planner has taken the one before; Return closes it, and the box
+    // shows the chosen type once it stands still.
+    bool ChooseType(PfXWindow box, Pixel list, int rowsUp)
+    {
+        const std::vector<PfXWindow> before = input.TopLevels();
+        if (!ClickIn(box, list))
+            return false;
+        PfXWindow popup = 0;
+        if (!input.WaitFor([&] {
+                for (PfXWindow w : input.TopLevels())
+                    if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                        popup = w;
+                return popup != 0;
+            }, 20000)) {
+            std::cerr << "the type list did not open" << std::endl;
+            return false;
+        }
+        if (StillGeometry(popup).width == 0 || !StandsStill(popup))
+            return false;
+        for (int i = 0; i < rowsUp; ++i)
+            if (!input.Key("Up") || !input.Sync(box))
+                return false;
+        if (!input.Key("Return") || !input.Sync(box))
+            return false;
+        if (!input.WaitFor([&] { return !input.IsMapped(popup); }, 20000)) {
+            std::cerr << "the type list stays open after Return" << std::endl;
+            return false;
+        }
+        return StandsStill(box);
+    }
+    // Types text into a field after selecting what it holds.
+    bool TypeInto(PfXWindow window, Pixel field, const std::string& text)
+    {
+        return ClickIn(window, field) && input.Key("Ctrl+A") && input.Type(text) && input.Sync(window);
+    }
+    // A dialog of the planner by its caption, settled.
+    PfXWindow Dialog(const char* title)
+    {
+        const PfXWindow w = input.WaitForWindow(title, 20000);
+        // Settled: in its place, uncovered and painted.
+        if (w && !(input.Sync(w) && input.WaitUncovered(w) && StillGeometry(w).width > 0 && StandsStill(w)))
+            std::cerr << "the dialog " << title << " does not settle: " << input.Error() << std::endl;
+        return w;
+    }
     bool MainHasTheKeys()
     {
         if (input.WaitFor([&] { return input.HasFocus(main); }, 5000))
