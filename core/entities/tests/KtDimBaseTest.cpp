@@ -34,6 +34,7 @@
 #include "tests/support/entities/KtFakeDrawing.h"
 #include "core/entities/tests/KtDbTextTestAids.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/render/KtDC.h"
 
 namespace {
 
@@ -814,6 +815,56 @@ TEST_F(KtDimBaseTest, MatchPropertiesTakesTheFontWhenTheDrawingAllowsIt)
     EXPECT_EQ(target->DMF().m_font.FaceRow(), 1);
     EXPECT_EQ(target->DimensionText(), "<>") << "only the font part";
     EXPECT_EQ(target->GetEntList(0)->GetCount(), 0u) << "laid out again";
+}
+
+// A part that notes the colour the context draws it in.
+class ProbePart : public KtDbEntity {
+public:
+    KtStatus Render(KtDC* dc, unsigned flags) override
+    {
+        seen.push_back({dc->IsGlobalColor() != 0, dc->GlobalColor(), flags});
+        return KT_STATUS_OK;
+    }
+    struct Seen {
+        bool global;
+        COLORREF colour;
+        unsigned flags;
+    };
+    static inline std::vector<Seen> seen;
+};
+
+class ProbeDimension : public TestDimension {
+protected:
+    bool Build(KtDbDrawing* drawing) override
+    {
+        KtDimBuildFrame frame(*this, drawing);
+        if (!frame.ok())
+            return false;
+        CAD_DimAddPart(drawing, std::make_unique<ProbePart>(), frame.property());
+        CAD_DimAddPart(drawing, std::make_unique<ProbePart>(), frame.property());
+        return true;
+    }
+};
+
+TEST_F(KtDimBaseTest, PartsDrawInOneColourAsPartsAndTheColourIsClearedAfter)
+{
+    auto* d = Add(new ProbeDimension);
+    KtDC dc;
+    ProbePart::seen.clear();
+    // Highlighted: the highlight colour over every part.
+    EXPECT_EQ(d->Render(&dc, 0x4), KT_STATUS_OK);
+    ASSERT_EQ(ProbePart::seen.size(), 2u);
+    for (const ProbePart::Seen& s : ProbePart::seen) {
+        EXPECT_TRUE(s.global);
+        EXPECT_EQ(s.flags & 0x20u, 0x20u) << "drawn as parts";
+    }
+    EXPECT_FALSE(dc.IsGlobalColor()) << "cleared after the parts";
+    // Not highlighted, and no pen table to resolve the pen: the parts' own.
+    ProbePart::seen.clear();
+    d->Render(&dc, 0);
+    ASSERT_EQ(ProbePart::seen.size(), 2u);
+    EXPECT_FALSE(ProbePart::seen[0].global);
+    EXPECT_FALSE(dc.IsGlobalColor());
 }
 
 // ---- Angles ------------------------------------------------------------------------------------------------
