@@ -7,6 +7,7 @@
 // quarter-turn and angle-arc helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -865,6 +866,47 @@ TEST_F(KtDimBaseTest, PartsDrawInOneColourAsPartsAndTheColourIsClearedAfter)
     ASSERT_EQ(ProbePart::seen.size(), 2u);
     EXPECT_FALSE(ProbePart::seen[0].global);
     EXPECT_FALSE(dc.IsGlobalColor());
+}
+
+TEST_F(KtDimBaseTest, ADamagedRecordIsSkippedWithTheReadersWarning)
+{
+    TestDimension* d = NewDimension();
+    KtGeDMF f = Format("<>");
+    f.m_breakLength = 0.5;
+    d->SetDMF(f);
+    Bytes bytes = Write(*d);
+    // The break length's double, 0.5, becomes a NaN.
+    const double half = 0.5;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto at = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(&half),
+                          reinterpret_cast<const std::uint8_t*>(&half) + sizeof half);
+    ASSERT_NE(at, bytes.end());
+    std::memcpy(&*at, &nan, sizeof nan);
+    EXPECT_EQ(ReadAs<TestDimension>(bytes), nullptr) << "passed over to its end";
+    // In a list: the records around it read, the drawing hears of one skipped.
+    TestDimension* after = NewDimension();
+    after->length = 7.0;
+    const Bytes good = Write(*after);
+    PfMemFile file;
+    {
+        KtSaveContext ctx(&dwg, &file);
+        ctx.SetVersion(415);
+        ctx.WriteULong(3);
+        ctx.Flush();
+    }
+    Bytes list = file.GetData();
+    list.insert(list.end(), good.begin(), good.end());
+    list.insert(list.end(), bytes.begin(), bytes.end());
+    list.insert(list.end(), good.begin(), good.end());
+    PfMemFile in(list);
+    KtLoad load(&reader, &in);
+    load.SetVersion(415);
+    KtDbList read(&reader, KtDbList::kKindScratch);
+    EXPECT_FALSE(read.Load_CAD3D(load));
+    EXPECT_EQ(read.GetCount(), 2u);
+    EXPECT_EQ(load.SkippedRecords(), 1u);
+    EXPECT_EQ(reader.skipReports, (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(load.BytesLeft(), 0u);
 }
 
 // ---- Angles ------------------------------------------------------------------------------------------------
