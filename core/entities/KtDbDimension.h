@@ -132,6 +132,9 @@ public:
     int EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item) override;
     void EditDlgApply() override;
     void SpellCheck(CSpeller*) override {}
+    // A dimension whose record holds a value that is no number is left out
+    // with the reader's warning; the rest of the drawing reads.
+    bool SkipWhenDamaged() const override { return true; }
 
 protected:
     // A new parts list (no drawing, index -1, this dimension as its owner),

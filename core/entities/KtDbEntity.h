@@ -299,6 +299,10 @@ public:
     virtual int EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item);
     virtual void EditDlgApply() {}
     virtual void SpellCheck(CSpeller* speller);
+    // A record of this class whose frame is whole but whose values cannot be
+    // used (a number that is no number) is passed over to its end and
+    // counted as skipped, and reading goes on; false: it is a damaged file.
+    virtual bool SkipWhenDamaged() const { return false; }
 
     // ---- Nested lists and records of the entity walks ---------------------------
     // The kinds that hold entities of their own answer them; the base holds

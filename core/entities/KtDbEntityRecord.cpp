@@ -453,8 +453,10 @@ std::unique_ptr<KtDbEntity> KtDbEntity::ReadEntity(KtLoad& load, const KtDbClass
     }
     try {
         entity->Load_CAD3D(load);
-    } catch (const PfArchiveError&) {
+    } catch (const PfArchiveError& e) {
         load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
+        if (e.GetCause() == PfArchiveCause::BadValue && entity->SkipWhenDamaged())
+            return nullptr;
         ThrowDamaged(load, kCauseBadSeek);
     } catch (const KtFileException&) {
         load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
