@@ -135,6 +135,16 @@ TEST(KtDbDimLin, IdentityAndCopy)
     EXPECT_TRUE(raised->Is3D());
 }
 
+TEST(KtDbDimLin, ItsCoordinateSystemStandsOnThePointAndTheRotation)
+{
+    auto dim = MakeDim(3, P(1, 2), P(1, 12), P(-3, 5), kQuarter);
+    KtGePoint3d alongX(1, 0, 0), alongY(0, 1, 0);
+    alongX.transformBy(dim->ECSMatrix());
+    alongY.transformBy(dim->ECSMatrix());
+    ExpectNear(alongX, P(1, 3), "X along the rotation");
+    ExpectNear(alongY, P(0, 2), "Y the normal crossed with X");
+}
+
 // ---- Parts --------------------------------------------------------------------------------
 
 class LinearParts : public ::testing::Test {
@@ -619,6 +629,22 @@ TEST_F(LinearRecords, PointsNoDrawingHoldsAreRefusedOrLeftOut)
     ASSERT_TRUE(far) << "read whole";
     EXPECT_FALSE(far->IsGeometryValid()) << "left out of the drawing";
     EXPECT_EQ(far->XLine2Point().y, 1e300);
+}
+
+TEST_F(LinearRecords, OldFilesComeInWithPenWidthZero)
+{
+    reader.pens = {{0, 0, 0}, {4, 7, 1}};
+    dwg.pens = reader.pens;
+    KtDbDimLin* d = Made(P(0, 0), P(10, 3), P(5, 8), P(6, 9), 0.75, 1);
+    d->SetPen(1, false);
+    for (std::uint16_t version : {412, 413}) {
+        auto back = ReadAs<KtDbDimLin, true>(Write(*d, version), version);
+        ASSERT_TRUE(back);
+        std::int32_t colour = -1, width = -1, style = -1;
+        ASSERT_TRUE(reader.GetActuals(back->Pen(), &colour, &width, &style));
+        EXPECT_EQ(width, version == 412 ? 0 : 7) << version;
+        EXPECT_EQ(back->XLine2Point(), P(10, 3)) << "the body after the base record is read whole";
+    }
 }
 
 TEST_F(LinearRecords, ReadByTheListTheDimensionJoinsTheDrawing)

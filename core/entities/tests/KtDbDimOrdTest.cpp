@@ -291,6 +291,17 @@ TEST(KtDbDimOrd, IdentityAndCopy)
     EXPECT_EQ(c->Normal(), AcGeVector3d::kZAxis);
 }
 
+TEST(KtDbDimOrd, ItsCoordinateSystemStandsOnTheFeaturePoint)
+{
+    KtDbDimOrd dim;
+    dim.SetDIMORD(Record(P(0, 0), P(3, 2), P(3, 6)));
+    KtGePoint3d origin(0, 0, 0), alongZ(0, 0, 1);
+    origin.transformBy(dim.ECSMatrix());
+    alongZ.transformBy(dim.ECSMatrix());
+    ExpectNear(origin, P(3, 2), "origin");
+    ExpectNear(alongZ, P(3, 2, 1), "Z the normal");
+}
+
 // ---- Records ---------------------------------------------------------------------------------
 
 class OrdinateRecords : public KtEntityRecordFixture {
