@@ -22,6 +22,7 @@
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
 #include "core/entities/tests/KtCurveFakes.h"
+#include "core/render/KtView.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/records/KtGeDimension.h"
@@ -444,6 +445,32 @@ TEST(KtDbDimLin, AStretchMovesThePointsInItsWindow)
     EXPECT_EQ(copy->XLine1Point(), P(0, 5));
     EXPECT_EQ(copy->XLine2Point(), P(840, 0));
     delete copy;
+}
+
+// A side view sees a raised extension point where the plan does not: the
+// 3D stretch decides by the view's normalised coordinates.
+TEST(KtDbDimLin, Stretch3DTakesThePointsTheViewShowsInItsBox)
+{
+    KtView view(nullptr, KtView::k3D, nullptr, nullptr, nullptr);
+    view.SetView(KtGePoint3d(0, -100, 5), KtGePoint3d(0, 0, 5));
+    view.SetParallel();
+    auto dim = MakeDim(2, P(0, 0, 0), P(0, 0, 10), P(3, 0, 5), kQuarter);
+    KtGePoint3d low, high;
+    view.MapXYZ_WCtoNC(dim->XLine1Point(), low);
+    view.MapXYZ_WCtoNC(dim->XLine2Point(), high);
+    ASSERT_GT(std::fabs(high.y - low.y), 1e-9);
+    const double half = std::fabs(high.y - low.y) / 4;
+    KtStretch s;
+    s.displacement = AcGeVector3d(0, 0, 4);
+    s.regionKind = 1;
+    s.box3d = KtGeBox3d(high.x - half, high.y - half, -1e9, high.x + half, high.y + half, 1e9);
+    KtSet out;
+    ASSERT_EQ(dim->Stretch3D(&view, s, out), 1);
+    EXPECT_EQ(dim->XLine1Point(), P(0, 0, 0));
+    EXPECT_EQ(dim->XLine2Point(), P(0, 0, 14));
+    EXPECT_EQ(dim->Stretch3D(nullptr, s, out), 0) << "no view";
+    s.box3d = KtGeBox3d(1e6, 1e6, -1e9, 1e6 + 1, 1e6 + 1, 1e9);
+    EXPECT_EQ(dim->Stretch3D(&view, s, out), 0);
 }
 
 // ---- Undo brackets ---------------------------------------------------------------------------

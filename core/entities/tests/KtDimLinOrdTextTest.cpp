@@ -4,6 +4,7 @@
 // and with the label text as the drawing's units give it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -160,6 +161,27 @@ TEST_F(DimensionText, AStackedToleranceStandsBesideTheValue)
     // The line's gap is the whole block.
     EXPECT_NEAR(b.textGap, w + column, 1e-9);
     EXPECT_NEAR(LineOf(parts[5]).endPoint().x, (20 - w - column) / 2, 1e-9);
+}
+
+// A label placed by hand over one end: the line runs from the label's edge
+// to the other end, never under the label.
+TEST_F(DimensionText, AHandPlacedLabelOverAnEndLeavesTheRestOfTheLine)
+{
+    for (const double x : {0.0, 20.0}) {
+        KtDbDimLin* dim = Linear(0);
+        dim->SetTextPosition(P(x, 5));
+        dim->Regen();
+        const auto parts = PartsOf(*dim);
+        const double w = KtDimBuildState().textWidth;
+        ASSERT_GT(w, 0.0);
+        ASSERT_EQ(parts.size(), 6u) << "one piece of line at " << x;
+        EXPECT_EQ(parts[3].role, 0x3000u);
+        const KtDbLine& line = LineOf(parts[3]);
+        const double lo = std::min(line.startPoint().x, line.endPoint().x);
+        const double hi = std::max(line.startPoint().x, line.endPoint().x);
+        EXPECT_NEAR(lo, x == 0.0 ? w / 2 : 0.0, 1e-9) << x;
+        EXPECT_NEAR(hi, x == 0.0 ? 20.0 : 20.0 - w / 2, 1e-9) << x;
+    }
 }
 
 class OrdinateText : public DimensionText {
