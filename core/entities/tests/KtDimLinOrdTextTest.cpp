@@ -16,8 +16,11 @@
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtDimBuild.h"
 #include "core/entities/KtDimServices.h"
+#include "core/entities/KtSet.h"
+#include "core/entities/KtStretch.h"
 #include "core/text/tests/KtFakeTextServices.h"
 #include "core/util/KtDwgUnits.h"
+#include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/records/KtGeDimension.h"
 #include "tests/support/entities/KtFakeDrawing.h"
@@ -182,6 +185,48 @@ TEST_F(DimensionText, AHandPlacedLabelOverAnEndLeavesTheRestOfTheLine)
         EXPECT_NEAR(lo, x == 0.0 ? w / 2 : 0.0, 1e-9) << x;
         EXPECT_NEAR(hi, x == 0.0 ? 20.0 : 20.0 - w / 2, 1e-9) << x;
     }
+}
+
+// The plan's first dimension: 60' across the bottom of a rectangle, picked
+// right to left, then stretched 10' to the right.
+TEST_F(DimensionText, ThePlansHorizontalDimensionAndItsStretch)
+{
+    services.units.linearType = 8; // feet and inches, fractions
+    services.units.linearFracPrec = 3; // 1/4"
+    auto* dim = new KtDbDimLin;
+    KtGeDML r;
+    r.m_points[0] = P(720, 0), r.m_points[1] = P(0, 0), r.m_points[2] = P(720, -192), r.m_points[3] = P(720, -192);
+    r.m_format = Format(KtGeDMF::kShowUnits);
+    r.m_format.m_breakLength = 24;
+    r.m_format.m_overrun = 48;
+    r.m_format.m_leaderLength = 24;
+    r.m_format.m_font.SetHeight(12);
+    dim->SetDIMLIN(r);
+    dim->SetDMT(1);
+    dim->AddToDwg(&dwg, nullptr, KtDbEntity::kAddNoUndo);
+    auto parts = PartsOf(*dim);
+    ASSERT_EQ(parts.size(), 7u);
+    EXPECT_EQ(TextOf(parts[0]).textString(), "60' 0\"");
+    EXPECT_EQ(TextOf(parts[0]).position(), P(360, -192));
+    EXPECT_EQ(LineOf(parts[1]).startPoint(), P(720, -24));
+    EXPECT_EQ(LineOf(parts[1]).endPoint(), P(720, -240));
+    EXPECT_EQ(LineOf(parts[2]).startPoint(), P(0, -24));
+    EXPECT_EQ(LineOf(parts[2]).endPoint(), P(0, -240));
+    for (int i : {3, 4}) {
+        EXPECT_NEAR(LineOf(parts[i]).startPoint().y, -192, 1e-9) << i;
+        EXPECT_NEAR(LineOf(parts[i]).endPoint().y, -192, 1e-9) << i;
+    }
+    EXPECT_EQ(parts[5].entity->Mode(), 0x6000u);
+
+    KtStretch s;
+    s.displacement = AcGeVector3d(120, 0, 0);
+    s.box2d = KtGeBox2d(700, -300, 740, 10);
+    KtSet out;
+    ASSERT_EQ(dim->Stretch2D(s, out), 1);
+    parts = PartsOf(*dim);
+    ASSERT_EQ(parts.size(), 7u);
+    EXPECT_EQ(TextOf(parts[0]).textString(), "70' 0\"");
+    EXPECT_EQ(TextOf(parts[0]).position(), P(420, -192));
 }
 
 class OrdinateText : public DimensionText {
