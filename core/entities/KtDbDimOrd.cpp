@@ -33,14 +33,6 @@ const KtDbClassRegistration registration(KtDbDimOrd::classKtDbDimOrd);
 
 constexpr int kCmdDimFormatMenu = 266;
 
-std::string LoadedString(unsigned id)
-{
-    char text[256] = {};
-    if (CAD_MsgLoadString(nullptr, id, text, sizeof text) != KT_STATUS_OK)
-        return std::string();
-    return text;
-}
-
 } // namespace
 
 // ---- Lifecycle ----------------------------------------------------------------------------
@@ -98,9 +90,7 @@ void KtDbDimOrd::SetTextPosition(const KtGePoint3d& p)
 int KtDbDimOrd::IsUsingXAxis() const
 {
     double s = 0.0, c = 1.0;
-    const double a =
-        KtGeAngle::Angle(AcGePoint2d(m_defining.x, m_defining.y), AcGePoint2d(m_leaderEnd.x, m_leaderEnd.y));
-    CAD_MthSinCos(a, &s, &c);
+    CAD_MthSinCos(KtDimDirection(m_defining, m_leaderEnd), &s, &c);
     return std::fabs(s) > std::fabs(c) ? 1 : 0;
 }
 
@@ -257,7 +247,7 @@ void KtDbDimOrd::Inquire(KtDlg_InquireProperties* d)
     KtGeDMO record;
     GetDIMORD(record);
     int row = 0;
-    row = d->AddLabelRow(kIdsType8948, LoadedString(kIdsOrdinate), row);
+    row = d->AddLabelRow(kIdsType8948, KtDimString(kIdsOrdinate), row);
     row = d->AddPointRow(kIdsOrdinateOriginPoint, record.m_points[0], kFmtLength, row);
     row = d->AddPointRow(kIdsOrdinateFeaturePoint, record.m_points[1], kFmtLength, row);
     row = d->AddPointRow(kIdsTextLocation, record.m_points[2], kFmtLength, row);
@@ -273,25 +263,15 @@ void KtDbDimOrd::Inquire(KtDlg_InquireProperties* d)
 void KtDbDimOrd::Save_CAD3D(KtSaveContext& ctx)
 {
     KtDbDimension::Save_CAD3D(ctx);
-    const bool in3D = (ctx.GetEntityFlags() & kRec3d) != 0;
-    for (const KtGePoint3d* p : {&m_origin, &m_defining, &m_leaderEnd, &m_textPosition}) {
-        if (in3D)
-            ctx.WritePoint3d(*p);
-        else
-            ctx.WritePoint2d(AcGePoint2d(p->x, p->y));
-    }
+    const KtGePoint3d* points[4] = {&m_origin, &m_defining, &m_leaderEnd, &m_textPosition};
+    KtDimWritePoints(ctx, points, 4, (ctx.GetEntityFlags() & kRec3d) != 0);
 }
 
 void KtDbDimOrd::Load_CAD3D(KtLoad& load)
 {
     KtDbDimension::Load_CAD3D(load);
-    const bool in3D = (load.GetEntityFlags() & kRec3d) != 0;
-    for (KtGePoint3d* p : {&m_origin, &m_defining, &m_leaderEnd, &m_textPosition}) {
-        if (in3D)
-            load.ReadPoint3d(*p);
-        else
-            load.ReadPoint2d(*p);
-    }
+    KtGePoint3d* points[4] = {&m_origin, &m_defining, &m_leaderEnd, &m_textPosition};
+    KtDimReadPoints(load, points, 4, (load.GetEntityFlags() & kRec3d) != 0);
     if (load.GetLoadFlags() & KtLoad::kLoadMerge)
         TransformBy(load.GetTransform());
     else
