@@ -72,7 +72,9 @@ KtDbEntity* KtDimAddText(KtDbDrawing* dwg, const KtGeDMF& format, const KtProper
         colour = 0;
     KtTextFragment run;
     run.SetFont(static_cast<std::uint32_t>(format.m_font.FaceRow()));
-    run.SetHeight(format.m_font.Height() * heightFactor);
+    // Drawn at the height it was measured at, so that the gap the layout
+    // leaves in the line fits the label and it prints at the plan's size.
+    run.SetHeight(kDimTextMeasureScale * format.m_font.Height() * heightFactor);
     run.SetColor(colour);
     text->SetTextString(line, run);
     text->setAlignment(kDimTextAlignment);
