@@ -25,17 +25,8 @@ constexpr double kZero = 1e-6;
 
 bool IsZero(double v) { return std::fabs(v) <= kZero; }
 
-double Direction(const KtGePoint3d& a, const KtGePoint3d& b)
-{
-    return KtGeAngle::Angle(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
-}
-
-KtGePoint3d Polar(const KtGePoint3d& p, double d, double a)
-{
-    KtGePoint3d q = p;
-    q.SetPolar(p, d, KtGeAngle(a));
-    return q;
-}
+double Direction(const KtGePoint3d& a, const KtGePoint3d& b) { return KtDimDirection(a, b); }
+KtGePoint3d Polar(const KtGePoint3d& p, double d, double a) { return KtDimPolar(p, d, a); }
 
 KtGePoint3d Mid(const KtGePoint3d& a, const KtGePoint3d& b)
 {
@@ -81,7 +72,9 @@ KtDbEntity* KtDimAddText(KtDbDrawing* dwg, const KtGeDMF& format, const KtProper
         colour = 0;
     KtTextFragment run;
     run.SetFont(static_cast<std::uint32_t>(format.m_font.FaceRow()));
-    run.SetHeight(format.m_font.Height() * heightFactor);
+    // Drawn at the height it was measured at, so that the gap the layout
+    // leaves in the line fits the label and it prints at the plan's size.
+    run.SetHeight(kDimTextMeasureScale * format.m_font.Height() * heightFactor);
     run.SetColor(colour);
     text->SetTextString(line, run);
     text->setAlignment(kDimTextAlignment);

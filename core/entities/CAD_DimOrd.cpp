@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/entities/CAD_DimLin.h"
+#include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbDimOrd.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtDimBuild.h"
@@ -46,7 +47,7 @@ KtStatus CAD_DimOrdPrepare(KtDbDimOrd* dim)
     KtDimBuild& b = KtDimBuildState();
     const KtGePoint3d& f = dim->DefiningPoint();
     const KtGePoint3d& l = dim->LeaderEndPoint();
-    b.direction = KtGeAngle(KtGeAngle::Angle(AcGePoint2d(f.x, f.y), AcGePoint2d(l.x, l.y)));
+    b.direction = KtGeAngle(KtDimDirection(f, l));
     CAD_MthSinCos(double(b.direction), &b.sinDirection, &b.cosDirection);
     // A vertical leader labels the distance across it, the X distance.
     b.value = Vertical(b) ? f.x - dim->Origin().x : f.y - dim->Origin().y;

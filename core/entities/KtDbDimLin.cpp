@@ -44,18 +44,8 @@ constexpr double kCosineClamp = 1e-6;
 constexpr double kMaxCoordinate = 1073741823.5;
 constexpr int kCmdDimFormatMenu = 266;
 
-// The direction from a to b in the XY plane, in [0, 2pi).
-double Direction(const KtGePoint3d& a, const KtGePoint3d& b)
-{
-    return KtGeAngle::Angle(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
-}
-
-KtGePoint3d Polar(const KtGePoint3d& p, double d, double a)
-{
-    KtGePoint3d q = p;
-    q.SetPolar(p, d, KtGeAngle(a));
-    return q;
-}
+double Direction(const KtGePoint3d& a, const KtGePoint3d& b) { return KtDimDirection(a, b); }
+KtGePoint3d Polar(const KtGePoint3d& p, double d, double a) { return KtDimPolar(p, d, a); }
 
 double ClampedCosine(double a)
 {
@@ -71,14 +61,6 @@ double DistanceToSegment(const KtGePoint3d& p, const KtGePoint3d& a, const KtGeP
     double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
     t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-std::string LoadedString(unsigned id)
-{
-    char text[256] = {};
-    if (CAD_MsgLoadString(nullptr, id, text, sizeof text) != KT_STATUS_OK)
-        return std::string();
-    return text;
 }
 
 } // namespace
@@ -107,6 +89,46 @@ bool KtDimPointInStretch(const KtGePoint3d& p, const KtStretch& stretch, KtView*
     KtGePoint3d nc;
     view->MapXYZ_WCtoNC(p, nc);
     return CAD_PointInRegion3D(nc, stretch.regionKind, stretch.box3d, stretch.polygon, 0x11);
+}
+
+double KtDimDirection(const KtGePoint3d& a, const KtGePoint3d& b)
+{
+    return KtGeAngle::Angle(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
+}
+
+KtGePoint3d KtDimPolar(const KtGePoint3d& p, double d, double a)
+{
+    KtGePoint3d q = p;
+    q.SetPolar(p, d, KtGeAngle(a));
+    return q;
+}
+
+std::string KtDimString(unsigned id)
+{
+    char text[256] = {};
+    if (CAD_MsgLoadString(nullptr, id, text, sizeof text) != KT_STATUS_OK)
+        return std::string();
+    return text;
+}
+
+void KtDimWritePoints(KtSaveContext& ctx, const KtGePoint3d* const* points, int count, bool in3D)
+{
+    for (int i = 0; i < count; ++i) {
+        if (in3D)
+            ctx.WritePoint3d(*points[i]);
+        else
+            ctx.WritePoint2d(AcGePoint2d(points[i]->x, points[i]->y));
+    }
+}
+
+void KtDimReadPoints(KtLoad& load, KtGePoint3d* const* points, int count, bool in3D)
+{
+    for (int i = 0; i < count; ++i) {
+        if (in3D)
+            load.ReadPoint3d(*points[i]);
+        else
+            load.ReadPoint2d(*points[i]);
+    }
 }
 
 KtStatus KtDimStatusUnusable() { return KtStatusMake(kKt2IdsDimensionPointOutOfRange, kMsgWarning); }
@@ -401,6 +423,13 @@ int KtDbDimLin::Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set)
     return StretchPoints(stretch, set, view);
 }
 
+KtGeMatrix3d KtDbDimLin::ECSMatrix() const
+{
+    const AcGeVector3d z = m_normal;
+    const AcGeVector3d x(std::cos(double(m_rotation)), std::sin(double(m_rotation)), 0.0);
+    return ECSFrame(m_xLine1, x, z.crossProduct(x), z);
+}
+
 // ---- Inquiry ----------------------------------------------------------------------------------
 
 void KtDbDimLin::Inquire(KtDlg_InquireProperties* d)
@@ -418,7 +447,7 @@ void KtDbDimLin::Inquire(KtDlg_InquireProperties* d)
     default: break;
     }
     int row = 0;
-    row = d->AddLabelRow(kIdsType8948, typeName ? LoadedString(typeName) : std::string(), row);
+    row = d->AddLabelRow(kIdsType8948, typeName ? KtDimString(typeName) : std::string(), row);
     row = d->AddPointRow(kIdsExtension1StartPoint, record.m_points[0], kFmtLength, row);
     row = d->AddPointRow(kIdsExtension2StartPoint, record.m_points[1], kFmtLength, row);
     row = d->AddPointRow(kIdsDimensionLineMidPoint, record.m_points[2], kFmtLength, row);
@@ -436,26 +465,16 @@ void KtDbDimLin::Inquire(KtDlg_InquireProperties* d)
 void KtDbDimLin::Save_CAD3D(KtSaveContext& ctx)
 {
     KtDbDimension::Save_CAD3D(ctx);
-    const bool in3D = (ctx.GetEntityFlags() & kRec3d) != 0;
-    for (const KtGePoint3d* p : {&m_xLine1, &m_xLine2, &m_dimLine, &m_textPosition}) {
-        if (in3D)
-            ctx.WritePoint3d(*p);
-        else
-            ctx.WritePoint2d(AcGePoint2d(p->x, p->y));
-    }
+    const KtGePoint3d* points[4] = {&m_xLine1, &m_xLine2, &m_dimLine, &m_textPosition};
+    KtDimWritePoints(ctx, points, 4, (ctx.GetEntityFlags() & kRec3d) != 0);
     ctx.WriteAngle(m_rotation);
 }
 
 void KtDbDimLin::Load_CAD3D(KtLoad& load)
 {
     KtDbDimension::Load_CAD3D(load);
-    const bool in3D = (load.GetEntityFlags() & kRec3d) != 0;
-    for (KtGePoint3d* p : {&m_xLine1, &m_xLine2, &m_dimLine, &m_textPosition}) {
-        if (in3D)
-            load.ReadPoint3d(*p);
-        else
-            load.ReadPoint2d(*p);
-    }
+    KtGePoint3d* points[4] = {&m_xLine1, &m_xLine2, &m_dimLine, &m_textPosition};
+    KtDimReadPoints(load, points, 4, (load.GetEntityFlags() & kRec3d) != 0);
     load.ReadAngle(m_rotation);
     if (load.GetLoadFlags() & KtLoad::kLoadMerge)
         TransformBy(load.GetTransform());

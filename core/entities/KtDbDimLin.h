@@ -7,6 +7,7 @@
 // built on demand by the CAD_DimLin builder.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/entities/KtDbDimension.h"
 #include "geometry/primitives/KtGeAngle.h"
@@ -93,6 +94,8 @@ public:
     int TransformBy(const KtGeMatrix3d& m) override;
     int Stretch2D(const KtStretch& stretch, KtSet& set) override;
     int Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set) override;
+    // Origin at extension point 1, X along the rotation, Z the normal.
+    KtGeMatrix3d ECSMatrix() const override;
     void AddControls(KtControlBarFace* bar, int how) override;
     bool GetExtent(KtGeExtent& extent) override;
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbDimLin>(*this); }
@@ -134,3 +137,13 @@ bool KtDimUsablePoints(const KtGePoint3d* points, int count);
 bool KtDimPointInStretch(const KtGePoint3d& point, const KtStretch& stretch, KtView* view);
 // The inquiry's property rows of a dimension.
 inline constexpr std::uint32_t kDimInquireSelection = 0x5B;
+// The direction from a to b in the XY plane, in [0, 2pi).
+double KtDimDirection(const KtGePoint3d& a, const KtGePoint3d& b);
+// p moved by d in the direction a of the XY plane, z kept.
+KtGePoint3d KtDimPolar(const KtGePoint3d& p, double d, double a);
+// A text of the string table; empty when it has none.
+std::string KtDimString(unsigned id);
+// The points of a record body: three doubles each when in3D, else x and y
+// (read back with z 0).
+void KtDimWritePoints(KtSaveContext& ctx, const KtGePoint3d* const* points, int count, bool in3D);
+void KtDimReadPoints(KtLoad& load, KtGePoint3d* const* points, int count, bool in3D);

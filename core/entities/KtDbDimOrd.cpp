@@ -19,6 +19,7 @@
 #include "core/stream/KtSaveContext.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Mth.h"
+#include "geometry/primitives/KtGe.h"
 #include "geometry/records/KtGeDimension.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -31,14 +32,6 @@ namespace {
 const KtDbClassRegistration registration(KtDbDimOrd::classKtDbDimOrd);
 
 constexpr int kCmdDimFormatMenu = 266;
-
-std::string LoadedString(unsigned id)
-{
-    char text[256] = {};
-    if (CAD_MsgLoadString(nullptr, id, text, sizeof text) != KT_STATUS_OK)
-        return std::string();
-    return text;
-}
 
 } // namespace
 
@@ -97,9 +90,7 @@ void KtDbDimOrd::SetTextPosition(const KtGePoint3d& p)
 int KtDbDimOrd::IsUsingXAxis() const
 {
     double s = 0.0, c = 1.0;
-    const double a =
-        KtGeAngle::Angle(AcGePoint2d(m_defining.x, m_defining.y), AcGePoint2d(m_leaderEnd.x, m_leaderEnd.y));
-    CAD_MthSinCos(a, &s, &c);
+    CAD_MthSinCos(KtDimDirection(m_defining, m_leaderEnd), &s, &c);
     return std::fabs(s) > std::fabs(c) ? 1 : 0;
 }
 
@@ -240,6 +231,13 @@ int KtDbDimOrd::Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set)
     return StretchPoints(stretch, set, view);
 }
 
+KtGeMatrix3d KtDbDimOrd::ECSMatrix() const
+{
+    AcGeVector3d x, y;
+    KtGe::ArbitraryAxes(m_normal, x, y);
+    return ECSFrame(m_defining, x, y, m_normal);
+}
+
 // ---- Inquiry ----------------------------------------------------------------------------------
 
 void KtDbDimOrd::Inquire(KtDlg_InquireProperties* d)
@@ -249,7 +247,7 @@ void KtDbDimOrd::Inquire(KtDlg_InquireProperties* d)
     KtGeDMO record;
     GetDIMORD(record);
     int row = 0;
-    row = d->AddLabelRow(kIdsType8948, LoadedString(kIdsOrdinate), row);
+    row = d->AddLabelRow(kIdsType8948, KtDimString(kIdsOrdinate), row);
     row = d->AddPointRow(kIdsOrdinateOriginPoint, record.m_points[0], kFmtLength, row);
     row = d->AddPointRow(kIdsOrdinateFeaturePoint, record.m_points[1], kFmtLength, row);
     row = d->AddPointRow(kIdsTextLocation, record.m_points[2], kFmtLength, row);
@@ -265,25 +263,15 @@ void KtDbDimOrd::Inquire(KtDlg_InquireProperties* d)
 void KtDbDimOrd::Save_CAD3D(KtSaveContext& ctx)
 {
     KtDbDimension::Save_CAD3D(ctx);
-    const bool in3D = (ctx.GetEntityFlags() & kRec3d) != 0;
-    for (const KtGePoint3d* p : {&m_origin, &m_defining, &m_leaderEnd, &m_textPosition}) {
-        if (in3D)
-            ctx.WritePoint3d(*p);
-        else
-            ctx.WritePoint2d(AcGePoint2d(p->x, p->y));
-    }
+    const KtGePoint3d* points[4] = {&m_origin, &m_defining, &m_leaderEnd, &m_textPosition};
+    KtDimWritePoints(ctx, points, 4, (ctx.GetEntityFlags() & kRec3d) != 0);
 }
 
 void KtDbDimOrd::Load_CAD3D(KtLoad& load)
 {
     KtDbDimension::Load_CAD3D(load);
-    const bool in3D = (load.GetEntityFlags() & kRec3d) != 0;
-    for (KtGePoint3d* p : {&m_origin, &m_defining, &m_leaderEnd, &m_textPosition}) {
-        if (in3D)
-            load.ReadPoint3d(*p);
-        else
-            load.ReadPoint2d(*p);
-    }
+    KtGePoint3d* points[4] = {&m_origin, &m_defining, &m_leaderEnd, &m_textPosition};
+    KtDimReadPoints(load, points, 4, (load.GetEntityFlags() & kRec3d) != 0);
     if (load.GetLoadFlags() & KtLoad::kLoadMerge)
         TransformBy(load.GetTransform());
     else

@@ -16,6 +16,8 @@
 #include "core/document/KtDwgHost.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDimLin.h"
+#include "core/entities/KtDbDimOrd.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
@@ -31,6 +33,7 @@
 #include "core/tables/KtVar.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtNumberSettings.h"
+#include "geometry/records/KtGeDimension.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/kt2/KtTestRecords.h"
 
@@ -492,6 +495,49 @@ TEST_F(KtUndoTest, OneUndoOfAChangeRestoresTheDrawingByteForByte)
     EXPECT_TRUE(m_host.viewCommands.empty());
     EXPECT_TRUE(m_host.destroyedSlots.empty());
     EXPECT_EQ(line->endPoint(), KtGePoint3d(30, 40, 0));
+}
+
+TEST_F(KtUndoTest, DimensionsComeBackWithTheirPointsAndTypeInOneStep)
+{
+    auto* lin = new KtDbDimLin;
+    KtGeDML l;
+    l.m_points[0] = KtGePoint3d(0, 0, 0), l.m_points[1] = KtGePoint3d(720, 0, 0);
+    l.m_points[2] = KtGePoint3d(360, -192, 0), l.m_points[3] = KtGePoint3d(360, -192, 0);
+    l.m_format.m_label = "<>"; // an empty label would come back as this
+    lin->SetDIMLIN(l);
+    lin->SetDMT(1);
+    lin->AddToDwg(Host(), nullptr, 0);
+    auto* ord = new KtDbDimOrd;
+    KtGeDMO o;
+    o.m_points[1] = KtGePoint3d(3, 2, 0), o.m_points[2] = KtGePoint3d(3, 6, 0);
+    o.m_format.m_label = "X = <>";
+    ord->SetDIMORD(o);
+    ord->SetDMT(8);
+    ord->AddToDwg(Host(), nullptr, 0);
+    const Bytes before = DrawingBytes();
+
+    // A stretch of the linear one, a turn of both, a grip of the ordinate.
+    m_dwg->UndoOpen(500);
+    l.m_points[1] = KtGePoint3d(840, 0, 0);
+    lin->SetDIMLIN(l);
+    AcGeMatrix3d turn;
+    turn.setToRotation(KtGeAngle::kPi / 2, AcGeVector3d::kZAxis, AcGePoint3d(0, 0, 0));
+    lin->TransformBy(KtGeMatrix3d(turn));
+    ord->TransformBy(KtGeMatrix3d(turn));
+    ord->SetOrigin(KtGePoint3d(1, 1, 0));
+    ASSERT_EQ(lin->DMT(), 3u);
+    ASSERT_NE(DrawingBytes(), before);
+
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(DrawingBytes(), before);
+    EXPECT_EQ(lin->XLine2Point(), KtGePoint3d(720, 0, 0));
+    EXPECT_EQ(lin->DMT(), 1u);
+    EXPECT_EQ(double(lin->Rotation()), 0.0);
+    EXPECT_EQ(ord->Origin(), KtGePoint3d(0, 0, 0));
+    EXPECT_EQ(ord->LeaderEndPoint(), KtGePoint3d(3, 6, 0));
+    EXPECT_EQ(m_dwg->Redo(true), 1);
+    EXPECT_EQ(lin->DMT(), 3u);
+    EXPECT_EQ(ord->Origin(), KtGePoint3d(1, 1, 0));
 }
 
 TEST_F(KtUndoTest, UndoingAGroupTakesItsMembersAlong)
