@@ -4,6 +4,7 @@
 
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDimAng.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
@@ -109,7 +110,13 @@ KtStatus CAD_EntSetPoly(KtAddDrawing*, KtDbEntity* entity, KtGePoly* poly)
     return target->SetPOLY(*poly);
 }
 
-KtStatus CAD_EntSetDimAng(KtAddDrawing*, KtDbEntity*, const KtGeDMA*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntSetDimAng(KtAddDrawing*, KtDbEntity* entity, const KtGeDMA* dim)
+{
+    auto* target = As<KtDbDimAng>(entity);
+    if (!target || !dim)
+        return kEntStatusWrongEntity;
+    return target->SetDIMANG(*dim);
+}
 KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity*, const KtGeDMD*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntSetDimLin(KtAddDrawing*, KtDbEntity*, const KtGeDML*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntSetDimOrd(KtAddDrawing*, KtDbEntity*, const KtGeDMO*) { return kEntStatusWrongEntity; }
@@ -169,7 +176,14 @@ KtStatus CAD_EntGetMarker(KtAddDrawing*, const KtDbEntity* entity, KtGeMarker* m
     return KT_STATUS_OK;
 }
 
-KtStatus CAD_EntGetDimAng(KtAddDrawing*, const KtDbEntity*, KtGeDMA*) { return kEntStatusWrongEntity; }
+KtStatus CAD_EntGetDimAng(KtAddDrawing*, const KtDbEntity* entity, KtGeDMA* dim)
+{
+    const auto* source = As<KtDbDimAng>(entity);
+    if (!source || !dim)
+        return kEntStatusWrongEntity;
+    source->GetDIMANG(*dim);
+    return KT_STATUS_OK;
+}
 KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity*, KtGeDMD*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntGetDimLin(KtAddDrawing*, const KtDbEntity*, KtGeDML*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntGetDimOrd(KtAddDrawing*, const KtDbEntity*, KtGeDMO*) { return kEntStatusWrongEntity; }
