@@ -29,6 +29,21 @@ public:
     static constexpr int kEditDlg = 2189;
     static constexpr int kEditRows = 22;
 
+    // Dimension types (DMT).
+    static constexpr unsigned kDmtHorizontal = 1;
+    static constexpr unsigned kDmtVertical = 2;
+    static constexpr unsigned kDmtRotated = 3;
+    static constexpr unsigned kDmtAngular = 4;
+    static constexpr unsigned kDmtRadius = 5;
+    static constexpr unsigned kDmtDiameter = 6;
+    static constexpr unsigned kDmtCenterMark = 7;
+    static constexpr unsigned kDmtOrdinate = 8;
+    static constexpr unsigned kDmtAligned = 9;
+    static constexpr unsigned kDmtLeader = 10;
+    // The first linear unit type shown with a fraction: its precision is a
+    // row of the fraction table.
+    static constexpr std::int32_t kFirstFractionUnits = 6;
+
     // Roles of the parts, in their property mode.
     static constexpr std::uint32_t kRoleExtension1 = 0x1000;
     static constexpr std::uint32_t kRoleExtension2 = 0x2000;

@@ -66,6 +66,7 @@ KtGeDMA Record(const KtGePoint3d& l1s, const KtGePoint3d& l1e, const KtGePoint3d
     r.m_points[0] = l1s, r.m_points[1] = l1e, r.m_points[2] = l2s, r.m_points[3] = l2e;
     r.m_points[4] = arcPoint, r.m_points[5] = text;
     r.m_format.m_font.SetHeight(0.5);
+    r.m_format.m_label = "<>"; // an empty label would read back as this
     return r;
 }
 
