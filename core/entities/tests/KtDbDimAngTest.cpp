@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbDimAng.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbText.h"
+#include "core/entities/KtDimServices.h"
+#include "core/util/KtDwgUnits.h"
+#include "geometry/records/KtGeInsert.h"
 #include "core/entities/KtDimAngleFrame.h"
 #include "core/entities/KtDimBuild.h"
 #include "core/entities/KtEvent.h"
@@ -19,6 +26,7 @@
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
 #include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "tests/support/entities/KtEntityRecordFixture.h"
 #include "tests/support/entities/KtFakeDrawing.h"
@@ -474,6 +482,268 @@ TEST_F(KtDbDimAngRecord, HugeAndParallelRecordsLoadAndLayOutNothingBroken)
         for (int i = 0; i < grips.GetSize(); ++i) {
             EXPECT_TRUE(std::isfinite(grips[i].point().x));
             EXPECT_TRUE(std::isfinite(grips[i].point().y));
+        }
+    }
+}
+
+// ---- Layout ----------------------------------------------------------------------------------------
+
+// Inches and degrees with two decimals; every terminator shape one unit wide.
+class LayoutServices : public KtDimServices {
+public:
+    LayoutServices()
+    {
+        units.linearType = 0;
+        units.linearDecPrec = 2;
+        units.angularType = 0;
+        units.angularDecPrec = 2;
+    }
+    const KtDwgUnits* Units(KtDbDrawing*) override { return &units; }
+    double TerminatorWidth(int) override { return 1.0; }
+    KtDwgUnitValues units;
+};
+
+struct Part {
+    std::uint32_t role;
+    KtDbEntity* entity;
+};
+
+class KtDbDimAngLayout : public KtDbDimAngDrawing {
+protected:
+    KtDbDimAngLayout() : m_before(KtSetDimServices(&services)) {}
+    ~KtDbDimAngLayout() override { KtSetDimServices(m_before); }
+
+    // Terminator 1 of size 0.25 (0.25 long), leader 0.1, break 0.1,
+    // overrun 0.2, text 0.5 high, with the flags.
+    static KtGeDMA Formatted(KtGeDMA r, std::uint32_t flags)
+    {
+        r.m_format.m_flags = flags | 1;
+        r.m_format.m_terminatorSize = 0.25;
+        r.m_format.m_leaderLength = 0.1;
+        r.m_format.m_breakLength = 0.1;
+        r.m_format.m_overrun = 0.2;
+        return r;
+    }
+    std::vector<Part> Parts(KtDbDimAng* d)
+    {
+        std::vector<Part> out;
+        if (KtDbList* list = d->GetEntList(1))
+            for (KtDbEntity* e : list->Entities())
+                out.push_back({static_cast<std::uint32_t>(e->Mode()), e});
+        return out;
+    }
+    static std::vector<std::uint32_t> Roles(const std::vector<Part>& parts)
+    {
+        std::vector<std::uint32_t> roles;
+        for (const Part& p : parts)
+            roles.push_back(p.role);
+        return roles;
+    }
+    static void ExpectLine(const Part& p, const KtGePoint3d& a, const KtGePoint3d& b)
+    {
+        auto* line = dynamic_cast<KtDbLine*>(p.entity);
+        ASSERT_NE(line, nullptr);
+        AcGeLineSeg3d seg;
+        line->GetLINE(seg);
+        ExpectPoint(seg.startPoint(), a);
+        ExpectPoint(seg.endPoint(), b);
+    }
+    static void ExpectMarker(const Part& p, const KtGePoint3d& at, double rotation)
+    {
+        auto* marker = dynamic_cast<KtDbMarker*>(p.entity);
+        ASSERT_NE(marker, nullptr);
+        KtGeMarker m;
+        marker->GetMKR(m);
+        ExpectPoint(m.Position(), at);
+        EXPECT_NEAR(Turn(double(m.Rotation())), Turn(rotation), 1e-9);
+        EXPECT_EQ(m.m_type, 1);
+        EXPECT_NEAR(m.ScaleFactors().sx, 0.25, 1e-12);
+    }
+    static KtGeCircArc2d ArcOf(const Part& p)
+    {
+        KtGeCircArc2d arc;
+        if (auto* a = dynamic_cast<KtDbArc*>(p.entity))
+            a->GetARC(arc);
+        else
+            ADD_FAILURE() << "not an arc";
+        return arc;
+    }
+
+    LayoutServices services;
+
+private:
+    KtDimServices* m_before;
+};
+
+// Short lines through the origin along the axes, the arc point at radius 5
+// in each quarter; aligned text above the arc.
+TEST_F(KtDbDimAngLayout, EveryQuarterLaysOutItsArcLinesTextAndTerminators)
+{
+    const double turn = kPi / 2 + 0.25 / (2 * 5);
+    for (const Quarter& q : kQuarters) {
+        SCOPED_TRACE(q.name);
+        const KtGeDMA r = Formatted(Record(P(-2, 0), P(2, 0), P(0, -2), P(0, 2), q.arcPoint),
+            KtDbDimension::kTextAligned | KtDbDimension::kTextAbove | KtDbDimension::kShowUnits);
+        KtDbDimAng* d = Add(r);
+        d->SetDMT(4);
+        const std::vector<Part> parts = Parts(d);
+        ASSERT_EQ(Roles(parts), (std::vector<std::uint32_t>{0x1000, 0x2000, 0x8000, 0x3000, 0x6000, 0x7000}));
+        const double s = q.start, e = q.start + kPi / 2;
+        const KtGePoint3d u1(std::cos(s), std::sin(s), 0), u2(std::cos(e), std::sin(e), 0);
+        // From the end of each short line nearer the arc, past the break,
+        // to the overrun beyond the arc.
+        ExpectLine(parts[0], P(2.1 * u1.x, 2.1 * u1.y), P(5.2 * u1.x, 5.2 * u1.y));
+        ExpectLine(parts[1], P(2.1 * u2.x, 2.1 * u2.y), P(5.2 * u2.x, 5.2 * u2.y));
+
+        auto* text = dynamic_cast<KtDbText*>(parts[2].entity);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->textString(), "90.00\xC2\xB0");
+        // Above the middle of the arc, along its tangent.
+        const double mid = s + kPi / 4;
+        const double f = text->position().distanceTo(AcGePoint3d(0, 0, 0));
+        EXPECT_GT(f, 5.0);
+        EXPECT_NEAR(std::atan2(text->position().y, text->position().x), std::atan2(std::sin(mid), std::cos(mid)),
+            1e-9);
+        const double upright = std::sin(mid) < 0 ? mid + kPi / 2 : mid - kPi / 2;
+        EXPECT_NEAR(Turn(double(text->rotation())), Turn(upright), 1e-9);
+
+        // One arc over the whole quarter.
+        const KtGeCircArc2d arc = ArcOf(parts[3]);
+        EXPECT_NEAR(arc.Radius(), 5, 1e-9);
+        EXPECT_NEAR(Turn(double(arc.StartAng())), s, 1e-9);
+        EXPECT_NEAR(double(arc.IncludedAng()), kPi / 2, 1e-9);
+
+        ExpectMarker(parts[4], P(5 * u1.x, 5 * u1.y), s + turn);
+        ExpectMarker(parts[5], P(5 * u2.x, 5 * u2.y), e - turn);
+        for (const Part& p : parts)
+            EXPECT_EQ(p.entity->Flags() & 0x7F, 4);
+    }
+}
+
+TEST_F(KtDbDimAngLayout, HorizontalTextBreaksTheArcWithinItsQuarter)
+{
+    for (const Quarter& q : kQuarters) {
+        SCOPED_TRACE(q.name);
+        // The text stands at radius 5, as far out as the arc point.
+        KtDbDimAng* d = Add(Formatted(Record(P(-2, 0), P(2, 0), P(0, -2), P(0, 2), q.arcPoint, q.arcPoint), 0));
+        const std::vector<Part> parts = Parts(d);
+        ASSERT_EQ(Roles(parts), (std::vector<std::uint32_t>{0x1000, 0x2000, 0x8000, 0x3000, 0x4000, 0x6000, 0x7000}));
+        auto* text = dynamic_cast<KtDbText*>(parts[2].entity);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->textString(), "90.00");
+        EXPECT_NEAR(double(text->rotation()), 0.0, 1e-12);
+        const double mid = q.start + kPi / 4;
+        ExpectPoint(text->position(), P(5 * std::cos(mid), 5 * std::sin(mid)));
+        // The first piece runs from the start towards the text, the second
+        // from the text to the end; both stay inside the quarter and leave
+        // the same gap on each side of the middle.
+        const KtGeCircArc2d first = ArcOf(parts[3]), second = ArcOf(parts[4]);
+        EXPECT_NEAR(Turn(double(first.StartAng())), q.start, 1e-9);
+        EXPECT_NEAR(Turn(double(second.EndAng())), Turn(q.start + kPi / 2), 1e-9);
+        const double gap1 = kPi / 4 - double(first.IncludedAng());
+        const double gap2 = kPi / 4 - double(second.IncludedAng());
+        EXPECT_GT(gap1, 0.0);
+        EXPECT_NEAR(gap1, gap2, 1e-9);
+    }
+}
+
+TEST_F(KtDbDimAngLayout, ANarrowAngleTurnsTheTerminatorsOutAndPutsTheTextBeyondTheStart)
+{
+    // Five degrees at radius 2, lines long enough to reach the arc: no
+    // extension lines; the room of 0.5 each side does not fit.
+    const double five = 5 * kPi / 180;
+    KtGeDMA r = Record(P(0, 0), P(10, 0), P(0, 0), P(10 * std::cos(five), 10 * std::sin(five)),
+        P(2 * std::cos(five / 2), 2 * std::sin(five / 2)), P(2, 0));
+    r = Formatted(r, 0);
+    r.m_format.m_leaderLength = 0.5;
+    KtDbDimAng* d = Add(r);
+    const std::vector<Part> parts = Parts(d);
+    ASSERT_EQ(Roles(parts), (std::vector<std::uint32_t>{0x8000, 0x3000, 0x4000, 0x6000, 0x7000}));
+    const double room = 0.5 / 2;
+    // Stubs of the room angle outside both ends.
+    const KtGeCircArc2d first = ArcOf(parts[1]), second = ArcOf(parts[2]);
+    EXPECT_NEAR(Turn(double(first.StartAng())), Turn(-room), 1e-9);
+    EXPECT_NEAR(double(first.IncludedAng()), room, 1e-9);
+    EXPECT_NEAR(Turn(double(second.StartAng())), five, 1e-9);
+    EXPECT_NEAR(double(second.IncludedAng()), room, 1e-9);
+    // The terminators turned the other way.
+    const double turn = kPi / 2 + 0.25 / (2 * 2);
+    ExpectMarker(parts[3], P(2, 0), -turn);
+    ExpectMarker(parts[4], P(2 * std::cos(five), 2 * std::sin(five)), five + turn);
+    // The text past the first stub, at its distance of 2.
+    auto* text = dynamic_cast<KtDbText*>(parts[0].entity);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->position().distanceTo(AcGePoint3d(0, 0, 0)), 2, 1e-9);
+    const double at = std::atan2(text->position().y, text->position().x);
+    EXPECT_LT(at, -room);
+    EXPECT_GT(at, -kPi / 2);
+}
+
+TEST_F(KtDbDimAngLayout, SuppressedAndTouchingExtensionLines)
+{
+    const std::uint32_t aligned = KtDbDimension::kTextAligned | KtDbDimension::kTextAbove;
+    // Suppressing extension line 1 leaves the one at the arc's end, also
+    // when the stored lines were exchanged (second quarter).
+    KtDbDimAng* first = Add(Formatted(Record(P(-2, 0), P(2, 0), P(0, -2), P(0, 2), P(3, 4)), aligned | 0x10000));
+    std::vector<Part> parts = Parts(first);
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts[0].role, 0x2000u);
+    ExpectLine(parts[0], P(0, 2.1), P(0, 5.2));
+    KtDbDimAng* second = Add(Formatted(Record(P(-2, 0), P(2, 0), P(0, -2), P(0, 2), P(-3, 4)), aligned | 0x10000));
+    parts = Parts(second);
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts[0].role, 0x2000u);
+    ExpectLine(parts[0], P(-2.1, 0), P(-5.2, 0));
+    KtDbDimAng* neither = Add(Formatted(Record(P(-2, 0), P(2, 0), P(0, -2), P(0, 2), P(3, 4)), aligned | 0x30000));
+    EXPECT_EQ(Roles(Parts(neither)), (std::vector<std::uint32_t>{0x8000, 0x3000, 0x6000, 0x7000}));
+    // The arc point on line 1's own segment: no extension line 1.
+    KtDbDimAng* onLine = Add(Formatted(Record(P(-10, 0), P(10, 0), P(0, -2), P(0, 2), P(5, 0)), aligned));
+    parts = Parts(onLine);
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts[0].role, 0x2000u);
+    ExpectLine(parts[0], P(0, 2.1), P(0, 5.2));
+}
+
+TEST_F(KtDbDimAngLayout, UserPlacedTextWiderThanTheAngleLeavesNoArcAndNoTerminator)
+{
+    // Aligned with the arc, the long label covers more than the quarter.
+    KtGeDMA r = Formatted(Record(P(-2, 0), P(2, 0), P(0, -2), P(0, 2), P(3, 4), P(3, 4)),
+        KtDbDimension::kTextUserPlaced | KtDbDimension::kTextAligned);
+    r.m_format.m_label = "<> measured between the two long walls of the terrace";
+    KtDbDimAng* d = Add(r);
+    EXPECT_EQ(Roles(Parts(d)), (std::vector<std::uint32_t>{0x1000, 0x2000, 0x8000}));
+    // Placed away from the arc, the whole arc is drawn.
+    r.m_points[5] = P(30, 30);
+    KtDbDimAng* away = Add(r);
+    const std::vector<Part> parts = Parts(away);
+    ASSERT_EQ(Roles(parts), (std::vector<std::uint32_t>{0x1000, 0x2000, 0x8000, 0x3000, 0x6000, 0x7000}));
+    EXPECT_NEAR(double(ArcOf(parts[3]).IncludedAng()), kPi / 2, 1e-9);
+    auto* text = dynamic_cast<KtDbText*>(parts[2].entity);
+    ASSERT_NE(text, nullptr);
+    ExpectPoint(text->position(), P(30, 30));
+}
+
+TEST_F(KtDbDimAngLayout, ParallelLinesAndNoNumbersLayOutNothing)
+{
+    const KtGeDMA rows[] = {
+        Formatted(Record(P(0, 0), P(10, 0), P(0, 2), P(10, 2), P(3, 1)), 0),
+        Formatted(Axes(P(kNaN, 1)), 0),
+        Formatted(Axes(P(0, 0)), 0),
+    };
+    for (const KtGeDMA& r : rows) {
+        KtDbDimAng* d = Add(r);
+        EXPECT_TRUE(Parts(d).empty());
+        KtGeExtent extent;
+        d->GetExtent(extent);
+        EXPECT_TRUE(extent.IsEmpty());
+    }
+    // Huge points lay out parts of numbers only.
+    KtDbDimAng* huge = Add(Formatted(Record(P(0, 0), P(1e300, 0), P(0, 0), P(0, 1e300), P(1e300, 1e300)), 0));
+    for (const Part& p : Parts(huge)) {
+        KtGeExtent e;
+        if (p.entity->GetExtent(e) && !e.IsEmpty()) {
+            EXPECT_FALSE(std::isnan(e.Min().x));
+            EXPECT_FALSE(std::isnan(e.Max().y));
         }
     }
 }
