@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/entities/KtDbArc.h"
+#include "core/entities/tests/KtAidsFakes.h"
+#include "core/entities/tests/KtCurveFakes.h"
 #include "core/entities/KtDbDimAng.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbMarker.h"
@@ -746,6 +748,88 @@ TEST_F(KtDbDimAngLayout, ParallelLinesAndNoNumbersLayOutNothing)
             EXPECT_FALSE(std::isnan(e.Max().y));
         }
     }
+}
+
+// ---- Inquiry, bars, menus; parts that follow ---------------------------------------------
+
+TEST_F(KtDbDimAngDrawing, InquiryListsThePointsTheAngleAndTheFormat)
+{
+    // Lines (2,-1)-(2,5) and (-4,3)-(8,3) cross at (2, 3); the arc point in
+    // the quarter above and right: a right angle.
+    KtGeDMA r = Record(P(2, -1), P(2, 5), P(-4, 3), P(8, 3), P(5, 7));
+    r.m_format.m_tolerancePlus = 0.25;
+    r.m_format.m_toleranceMinus = 0.125;
+    KtDbDimAng* d = Add(r);
+    KtRecordingInquiry inquiry;
+    d->Inquire(&inquiry);
+    const std::vector<std::vector<double>> want = {
+        {8948},
+        {8907, 2, -1, 0},
+        {8906, 2, 5, 0},
+        {8909, -4, 3, 0},
+        {8908, 8, 3, 0},
+        {8856, kPi / 2},
+        {8899},
+        {8929, 0.25},
+        {8916, 0.125},
+        {8898},
+    };
+    ASSERT_EQ(inquiry.rows.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        ASSERT_EQ(inquiry.rows[i].size(), want[i].size()) << i;
+        for (std::size_t k = 0; k < want[i].size(); ++k)
+            EXPECT_NEAR(inquiry.rows[i][k], want[i][k], 1e-12) << i << " " << k;
+    }
+    EXPECT_EQ(inquiry.types, (std::vector<std::uint32_t>{0x4030103, 0x4030103, 0x4030103}));
+    EXPECT_EQ(inquiry.propertySelection, 91u);
+}
+
+TEST_F(KtDbDimAngDrawing, BarMenuAndSelection)
+{
+    KtDbDimAng* d = Add(Axes(P(3, 4)));
+    KtRecordingBar bar;
+    d->AddControls(&bar, 0);
+    ASSERT_GE(bar.calls.size(), 3u);
+    EXPECT_EQ(bar.calls[0], "control 2348 0 f");
+    EXPECT_EQ(bar.calls[1], "control 2349 0 f");
+    EXPECT_EQ(bar.calls[2], "command 157 128 f");
+    KtFakeCurveServices services;
+    d->AppendContextMenu_Edit(7, nullptr);
+    EXPECT_EQ(services.menu, (std::vector<std::pair<int, unsigned>>{{266, 0}, {157, 0}}));
+    EXPECT_EQ(d->IsSelectable(418, 0), 1);
+    EXPECT_EQ(d->IsSelectable(157, 0), 1);
+    EXPECT_EQ(d->DoubleClick(), 157);
+}
+
+TEST_F(KtDbDimAngDrawing, PartsFollowAStretchAndATransform)
+{
+    LayoutServices units;
+    KtDimServices* before = KtSetDimServices(&units);
+    KtGeDMA r = Record(P(-2, 0), P(2, 0), P(0, -2), P(0, 2), P(3, 4));
+    r.m_format.m_flags = KtDbDimension::kTextAligned | KtDbDimension::kTextAbove;
+    KtDbDimAng* d = Add(r);
+    auto firstLine = [&]() {
+        AcGeLineSeg3d seg;
+        KtDbList* parts = d->GetEntList(1);
+        if (!parts || parts->IsEmpty() || !dynamic_cast<KtDbLine*>(parts->Head()))
+            return seg;
+        static_cast<KtDbLine*>(parts->Head())->GetLINE(seg);
+        return seg;
+    };
+    ExpectPoint(firstLine().endPoint(), P(5, 0));
+    // The whole dimension stretched 10 across: its parts are laid out there.
+    KtStretch s;
+    s.displacement = AcGeVector3d(10, 0, 0);
+    s.box2d = KtGeBox2d(-20, -20, 20, 20);
+    KtSet out;
+    ASSERT_EQ(d->Stretch2D(s, out), 1);
+    ExpectPoint(firstLine().startPoint(), P(12, 0));
+    ExpectPoint(firstLine().endPoint(), P(15, 0));
+    // Moved back by a transform.
+    const KtGeMatrix3d back(1, 0, 0, -10, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    ASSERT_EQ(d->TransformBy(back), 1);
+    ExpectPoint(firstLine().endPoint(), P(5, 0));
+    KtSetDimServices(before);
 }
 
 } // namespace
