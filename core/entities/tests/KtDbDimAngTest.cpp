@@ -27,6 +27,7 @@
 #include "core/entities/KtGrip.h"
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
+#include "core/render/KtView.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGeMatrix.h"
@@ -830,6 +831,36 @@ TEST_F(KtDbDimAngDrawing, PartsFollowAStretchAndATransform)
     ASSERT_EQ(d->TransformBy(back), 1);
     ExpectPoint(firstLine().endPoint(), P(5, 0));
     KtSetDimServices(before);
+}
+
+// The 3D stretch decides by where the view shows each point: a side view
+// tells apart the points the plan shows on top of one another.
+TEST(KtDbDimAng, Stretch3DTakesThePointsTheViewShowsInItsBox)
+{
+    KtView view(nullptr, KtView::k3D, nullptr, nullptr, nullptr);
+    view.SetView(KtGePoint3d(0, -100, 5), KtGePoint3d(0, 0, 5)); // from the front, looking along +y
+    view.SetParallel();
+    // Line 2 stands up from (0, 0, 0) to (0, 0, 10) in the side view: its
+    // end is above the origin, where line 1 starts in the plan.
+    KtGeDMA r = Record(P(0, 0, 0), P(10, 0, 0), P(0, 5, 0), P(0, 5, 10), P(3, 0, 2), P(3, 0, 2));
+    auto d = Dim(r);
+    KtGePoint3d top;
+    view.MapXYZ_WCtoNC(r.m_points[3], top);
+    const double half = 0.01;
+    KtStretch s;
+    s.displacement = AcGeVector3d(0, 0, 4);
+    s.box3d = KtGeBox3d(top.x - half, top.y - half, -1e9, top.x + half, top.y + half, 1e9);
+    KtSet out;
+    ASSERT_EQ(d->Stretch3D(&view, s, out), 1);
+    ExpectPoint(d->XLine2End(), P(0, 5, 14));
+    ExpectPoint(d->XLine2Start(), P(0, 5, 0));
+    ExpectPoint(d->XLine1Start(), P(0, 0, 0));
+    EXPECT_FALSE(out.IsAny());
+    // Nothing in the box, or no view: nothing moves.
+    s.box3d = KtGeBox3d(1e6, 1e6, -1e9, 1e6 + 1, 1e6 + 1, 1e9);
+    EXPECT_EQ(d->Stretch3D(&view, s, out), 0);
+    EXPECT_EQ(d->Stretch3D(nullptr, s, out), 0);
+    ExpectPoint(d->XLine2End(), P(0, 5, 14));
 }
 
 } // namespace
