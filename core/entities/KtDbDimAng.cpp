@@ -25,6 +25,7 @@
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/records/KtGeInsert.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 using kt_curves::IsUsableMatrix;
 using kt_curves::kFmtLength;
@@ -46,17 +47,13 @@ constexpr double kMinRadius = 1e-9;
 
 constexpr int kCmdDimEdit = 157;
 constexpr int kCmdDimFormatMenu = 266;
-constexpr int kCtlDimFormat = 2348;
+constexpr int kCtlDimFormat = 2348; // the edit bar's format button
 constexpr int kCtlDmaLabelText = 2349;
 constexpr std::uint32_t kCmdButtonStyle = 128;
 constexpr int kCmdSelectAny = 418;
 constexpr std::uint32_t kSelectionCommonRows = 91;
 constexpr unsigned kGripFlags = 16;
 
-// Inquiry labels.
-constexpr int kIdsType = 8948, kIdsAngular = 8608, kIdsLine1Start = 8907, kIdsLine1End = 8906,
-              kIdsLine2Start = 8909, kIdsLine2End = 8908, kIdsAngle = 8856, kIdsFormatString = 8899,
-              kIdsPlusTolerance = 8929, kIdsMinusTolerance = 8916, kIdsFont = 8898;
 
 std::string IdsText(unsigned id, const char* english)
 {
@@ -584,12 +581,12 @@ void KtDbDimAng::Inquire(KtDlg_InquireProperties* d)
     KtDimAngleFrame frame;
     const double angle = KtDimAngleSolve(m_points, frame) ? frame.sweep : 0.0;
     int row = 0;
-    row = d->AddLabelRow(kIdsType, IdsText(kIdsAngular, "Angular"), row);
-    row = d->AddPointRow(kIdsLine1Start, m_points[0], kFmtLength, row);
-    row = d->AddPointRow(kIdsLine1End, m_points[1], kFmtLength, row);
-    row = d->AddPointRow(kIdsLine2Start, m_points[2], kFmtLength, row);
-    row = d->AddPointRow(kIdsLine2End, m_points[3], kFmtLength, row);
-    row = d->AddNumberRow(kIdsAngle, angle, kFmtSpan, row);
+    row = d->AddLabelRow(kIdsType8948, IdsText(kIdsAngular, "Angular"), row);
+    row = d->AddPointRow(kIdsLine1StartPoint, m_points[0], kFmtLength, row);
+    row = d->AddPointRow(kIdsLine1EndPoint, m_points[1], kFmtLength, row);
+    row = d->AddPointRow(kIdsLine2StartPoint, m_points[2], kFmtLength, row);
+    row = d->AddPointRow(kIdsLine2EndPoint, m_points[3], kFmtLength, row);
+    row = d->AddNumberRow(kIdsAngle8856, angle, kFmtSpan, row);
     row = d->AddLabelRow(kIdsFormatString, m_format.m_label, row);
     row = d->AddNumberRow(kIdsPlusTolerance, m_format.m_tolerancePlus, kFmtSpan, row);
     row = d->AddNumberRow(kIdsMinusTolerance, m_format.m_toleranceMinus, kFmtSpan, row);

@@ -13,6 +13,7 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDimAngleFrame.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtDimServices.h"
@@ -422,7 +423,7 @@ int CAD_DimAngleArc(const KtGePoint3d points[5], KtGeCircArc2d& arc)
     KtDimAngleFrame frame;
     if (!KtDimAngleSolve(points, frame))
         return 0;
-    arc.Set(AcGePoint2d(frame.vertex.x, frame.vertex.y), frame.radius);
+    arc.Set(KtGePoint2d(frame.vertex.x, frame.vertex.y), frame.radius);
     arc.SetAngles(KtGeAngle(frame.start), KtGeAngle(frame.start + frame.sweep));
     return 1;
 }
