@@ -755,9 +755,14 @@ TEST_F(KtDbDimDiaTest, BadRecordsAreRefusedOrLeftOut)
         std::memcpy(&b[at], &v, sizeof v);
         return b;
     };
-    // Not a number: the record is damaged.
-    ExpectRefused(patched(radiusAt, std::nan("")));
-    ExpectRefused(patched(centreAt, std::nan("")));
+    // Not a number: the record is damaged and passed over to its end.
+    for (const Bytes& b : {patched(radiusAt, std::nan("")), patched(centreAt, std::nan(""))}) {
+        PfMemFile file(b);
+        KtLoad load(&reader, &file);
+        load.SetVersion(415);
+        EXPECT_EQ(KtDbEntity::ReadEntity(load), nullptr);
+        EXPECT_EQ(load.BytesLeft(), 0u);
+    }
     // Numbers no drawing holds: read, but not usable.
     for (const Bytes& b : {patched(radiusAt, -1.0), patched(centreAt, 1e300)}) {
         auto back = ReadAs<KtDbDimDia, true>(b);
