@@ -23,6 +23,8 @@
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
 #include "core/entities/KtCurveServices.h"
+#include "core/entities/tests/KtAidsFakes.h"
+#include "core/entities/tests/KtCurveFakes.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/util/KtDwgUnits.h"
@@ -197,6 +199,57 @@ TEST_F(KtDbDimDiaTest, TheCentreMarkIsFourLinesFromInnerToOuterAndOneMarker)
         EXPECT_NEAR(parts[4].rotation, rotation, kTol);
         EXPECT_TRUE(Only(parts, "text").empty());
     }
+}
+
+TEST_F(KtDbDimDiaTest, TheCentreMarkIsDrawnInLineStyle3AndTheOthersInStyle0)
+{
+    dwg.pens.push_back({5, 2, 0});
+    struct Case {
+        unsigned dmt;
+        std::int32_t style;
+    };
+    for (const Case c : {Case{KtDbDimDia::kDmtCenterMark, 3}, Case{KtDbDimDia::kDmtDiameter, 0},
+                         Case{KtDbDimDia::kDmtRadius, 0}}) {
+        SCOPED_TRACE(c.dmt);
+        KtDbDimDia* dim = Make(c.dmt, KtGePoint3d(0, 0, 0), 2.0, 0.0, KtGePoint3d(0, 0, 0));
+        dim->SetPen(1, false);
+        KtDbList* list = dim->GetEntList(1);
+        ASSERT_FALSE(list->IsEmpty());
+        for (KtDbEntity* e : *list) {
+            const KtFakeDrawing::Pen& pen = dwg.pens.at(static_cast<std::size_t>(e->Pen()));
+            EXPECT_EQ(pen.colour, 5);
+            EXPECT_EQ(pen.width, 2);
+            EXPECT_EQ(pen.style, c.style);
+            EXPECT_EQ(e->Flags() & 0x7F, static_cast<std::int32_t>(c.dmt)) << "every part carries the type";
+        }
+    }
+}
+
+TEST_F(KtDbDimDiaTest, BarAndMenuLeaveTheLabelAndVertexEditingOutOfTheCentreMark)
+{
+    KtFakeCurveServices curves;
+    KtDbDimDia* dia = Make(KtDbDimDia::kDmtDiameter, KtGePoint3d(0, 0, 0), 1.0, 0.0, KtGePoint3d(0, 0, 0));
+    KtRecordingBar bar;
+    dia->AddControls(&bar, 0);
+    ASSERT_GE(bar.calls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(bar.calls.begin(), bar.calls.begin() + 4),
+              (std::vector<std::string>{"control 2348 0 f", "control 2350 0 f", "control 2351 0 f",
+                                        "command 157 128 f"}));
+    dia->AppendContextMenu_Edit(0, nullptr);
+    EXPECT_EQ(curves.menu, (std::vector<std::pair<int, unsigned>>{{266, 0}, {157, 0}}));
+
+    KtDbDimDia* mark = Make(KtDbDimDia::kDmtCenterMark, KtGePoint3d(0, 0, 0), 1.0, 0.0, KtGePoint3d(0, 0, 0));
+    KtRecordingBar markBar;
+    mark->AddControls(&markBar, 0);
+    ASSERT_GE(markBar.calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(markBar.calls.begin(), markBar.calls.begin() + 3),
+              (std::vector<std::string>{"control 2348 0 f", "control 2350 0 f", "command 157 128 f"}));
+    curves.menu.clear();
+    mark->AppendContextMenu_Edit(0, nullptr);
+    EXPECT_EQ(curves.menu, (std::vector<std::pair<int, unsigned>>{{266, 0}}));
+    // The snaps to an end and to a centre take every one of them.
+    EXPECT_EQ(mark->IsSelectable(418, 0), 1);
+    EXPECT_EQ(mark->IsSelectable(424, 0), 1);
 }
 
 TEST_F(KtDbDimDiaTest, ATypeOfAnotherKindLaysOutNothing)
