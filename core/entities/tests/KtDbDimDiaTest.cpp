@@ -449,6 +449,14 @@ TEST_F(KtDbDimDiaTest, AMoveAndATurnKeepTheRadius)
     EXPECT_NEAR(double(dim->Rotation()), kPi / 2, kTol);
     ExpectPoint(dim->Center(), KtGePoint3d(0, 1, 0), "centre");
     ExpectPoint(dim->ChordPoint(), KtGePoint3d(0, 3, 0), "chord");
+    // A centre mark of no size has no chord; its direction turns all the same.
+    KtDbDimDia* point = Make(KtDbDimDia::kDmtCenterMark, KtGePoint3d(1, 0, 0), 0.0, 0.25, KtGePoint3d(1, 0, 0));
+    EXPECT_EQ(point->TransformBy(turn), 1);
+    EXPECT_NEAR(double(point->Rotation()), 0.25 + kPi / 2, kTol);
+    EXPECT_EQ(point->Radius(), 0.0);
+    // A matrix that flattens everything is refused and changes nothing.
+    EXPECT_EQ(dim->TransformBy(KtGeMatrix3d::scaling(0.0, AcGePoint3d(0, 0, 0))), 0);
+    EXPECT_NEAR(dim->Radius(), 2.0, kTol);
 }
 
 // ---- Stretch -------------------------------------------------------------------------------------------
