@@ -22,6 +22,7 @@
 #include "core/entities/KtGrip.h"
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
+#include "core/render/KtView.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/tests/KtAidsFakes.h"
 #include "core/entities/tests/KtCurveFakes.h"
@@ -502,6 +503,36 @@ TEST_F(KtDbDimDiaTest, AStretchWindowOverTheTextAloneMovesTheWholeDimension)
     delete copy;
 }
 
+// The 3D stretch finds the points where the view shows them: from the
+// front, a text above the centre stands apart from it.
+TEST_F(KtDbDimDiaTest, AStretch3DTestsThePointsTheViewShows)
+{
+    KtView view(nullptr, KtView::k3D, nullptr, nullptr, nullptr);
+    view.SetView(KtGePoint3d(0, -100, 5), KtGePoint3d(0, 0, 5));
+    view.SetParallel();
+    KtDbDimDia* dim = Make(KtDbDimDia::kDmtDiameter, KtGePoint3d(0, 0, 0), 2.0, 0.0, KtGePoint3d(0, 0, 10));
+    KtGePoint3d centre, text;
+    view.MapXYZ_WCtoNC(dim->Center(), centre);
+    view.MapXYZ_WCtoNC(dim->TextPosition(), text);
+    ASSERT_GT(std::fabs(text.y - centre.y), 1e-9);
+    const double half = std::fabs(text.y - centre.y) / 4;
+    KtStretch s;
+    s.displacement = AcGeVector3d(0, 0, 4);
+    s.regionKind = 1;
+    s.mode = KtStretch::kModeInPlace;
+    KtSet out;
+    // Round the text only: the whole dimension moves.
+    s.box3d = KtGeBox3d(text.x - half, text.y - half, -1e9, text.x + half, text.y + half, 1e9);
+    ASSERT_EQ(dim->Stretch3D(&view, s, out), 1);
+    ExpectPoint(dim->Center(), KtGePoint3d(0, 0, 4), "centre");
+    ExpectPoint(dim->TextPosition(), KtGePoint3d(0, 0, 14), "text");
+    // Round neither, or no view: nothing.
+    s.box3d = KtGeBox3d(1e6, 1e6, -1e9, 1e6 + 1, 1e6 + 1, 1e9);
+    EXPECT_EQ(dim->Stretch3D(&view, s, out), 0);
+    EXPECT_EQ(dim->Stretch3D(nullptr, s, out), 0);
+    ExpectPoint(dim->Center(), KtGePoint3d(0, 0, 4), "unchanged");
+}
+
 // ---- Inquiry ----------------------------------------------------------------------------------------------
 
 class RowsInquiry : public KtDlg_InquireProperties {
@@ -669,6 +700,33 @@ TEST_F(KtDbDimDiaTest, ARadiusWithHorizontalTextOutsideHasItsShoulderOnTheRight)
     // The terminator room (0.125) exceeds the radius: it points outward.
     EXPECT_NEAR(Turn(parts[2].rotation), 0.0, kTol);
     ExpectPoint(parts[3].a, KtGePoint3d(r + 2 * leader + W / 2, 0, 0), "text right of the shoulder");
+}
+
+TEST_F(KtDbDimDiaTest, ARadiusWithItsTextInsideStandsBehindTheCentre)
+{
+    const double leader = 0.0625;
+    struct Case {
+        double theta;
+        double side; // where the shoulder goes: away from the circle point
+    };
+    for (const Case c : {Case{0.0, -1.0}, Case{kPi, 1.0}}) {
+        SCOPED_TRACE(c.theta);
+        KtDbDimDia* dim = Make(KtDbDimDia::kDmtRadius, KtGePoint3d(0, 0, 0), 5.0, c.theta, KtGePoint3d(0, 0, 0),
+                               0x1800);
+        const std::vector<Part> parts = PartsOf(*dim);
+        const KtDimBuild& s = KtDimBuildState();
+        EXPECT_FALSE(s.outside);
+        const double W = s.textWidth;
+        ASSERT_EQ(parts.size(), 4u);
+        EXPECT_EQ(parts[0].mode, 0x3000u);
+        ExpectPoint(parts[0].a, KtGePoint3d(0, 0, 0), "the line from the centre");
+        ExpectPoint(parts[0].b, At(KtGePoint3d(0, 0, 0), 5, c.theta), "to the circle");
+        EXPECT_EQ(parts[1].mode, 0x4000u);
+        ExpectPoint(parts[1].b, KtGePoint3d(leader * c.side, 0, 0), "the shoulder");
+        EXPECT_EQ(parts[2].mode, 0x6000u);
+        EXPECT_NEAR(Turn(parts[2].rotation), Turn(c.theta + kPi), kTol) << "pointing at the circle";
+        ExpectPoint(parts[3].a, KtGePoint3d((leader + W / 2) * c.side, 0, 0), "the text past the shoulder");
+    }
 }
 
 TEST_F(KtDbDimDiaTest, ARadiusPointingDownHasItsAlignedTextUpright)
