@@ -253,6 +253,23 @@ TEST_F(KtDbDimDiaTest, BarAndMenuLeaveTheLabelAndVertexEditingOutOfTheCentreMark
     EXPECT_EQ(mark->IsSelectable(424, 0), 1);
 }
 
+TEST_F(KtDbDimDiaTest, ExplodingACentreMarkGivesItsLinesAndMarker)
+{
+    KtDbDimDia* mark = Make(KtDbDimDia::kDmtCenterMark, KtGePoint3d(0, 0, 0), 1.0, 0.0, KtGePoint3d(0, 0, 0), 0x3);
+    std::unique_ptr<KtSet> parts(mark->Explode(0));
+    ASSERT_TRUE(parts);
+    int lines = 0, markers = 0;
+    parts->GetReset();
+    while (KtDbEntity* e = parts->GetNext()) {
+        lines += dynamic_cast<KtDbLine*>(e) ? 1 : 0;
+        markers += dynamic_cast<KtDbMarker*>(e) ? 1 : 0;
+        EXPECT_EQ(e->GetUID(), 0u) << "a copy takes a fresh UID when it is added";
+    }
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(markers, 1);
+    parts->DeleteEntities(0);
+}
+
 TEST_F(KtDbDimDiaTest, ATypeOfAnotherKindLaysOutNothing)
 {
     for (const unsigned dmt : {0u, 1u, 4u, 11u, 127u}) {
