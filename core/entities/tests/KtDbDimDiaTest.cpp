@@ -776,6 +776,32 @@ TEST_F(KtDbDimDiaTest, ARadiusLeaderFromTheCircleKeepsTheTextWhereItWasPut)
     EXPECT_NEAR(Turn(parts[2].rotation), kPi, kTol);
 }
 
+TEST_F(KtDbDimDiaTest, ARadiusLeaderFromTheCircleRunsOutToATextBeyondIt)
+{
+    const double r = 5.0, leader = 0.0625;
+    KtDbDimDia* dim = Make(KtDbDimDia::kDmtRadius, KtGePoint3d(0, 0, 0), r, 0.0, KtGePoint3d(8, 0, 0), 0x2000);
+    const std::vector<Part> parts = PartsOf(*dim);
+    const KtDimBuild& s = KtDimBuildState();
+    EXPECT_TRUE(s.outside) << "the text position lies beyond the circle";
+    const double W = s.textWidth;
+    ASSERT_EQ(parts.size(), 4u);
+    // From the circle point, d - r = 3 long; the shoulder to the right.
+    EXPECT_EQ(parts[0].mode, 0x3000u);
+    ExpectPoint(parts[0].a, KtGePoint3d(r, 0, 0), "from the circle");
+    ExpectPoint(parts[0].b, KtGePoint3d(8, 0, 0), "to the text's distance");
+    EXPECT_EQ(parts[1].mode, 0x4000u);
+    ExpectPoint(parts[1].b, KtGePoint3d(8 + leader, 0, 0), "shoulder");
+    EXPECT_EQ(parts[2].mode, 0x6000u);
+    EXPECT_NEAR(Turn(parts[2].rotation), 0.0, kTol) << "outside from the circle: pointing along the leader";
+    ExpectPoint(parts[3].a, KtGePoint3d(8 + leader + W / 2, 0, 0), "text");
+    // Without the flag the same leader starts at the centre.
+    KtDbDimDia* plain = Make(KtDbDimDia::kDmtRadius, KtGePoint3d(0, 0, 0), r, 0.0, KtGePoint3d(8, 0, 0));
+    const std::vector<Part> plainParts = PartsOf(*plain);
+    ASSERT_FALSE(plainParts.empty());
+    ExpectPoint(plainParts[0].a, KtGePoint3d(0, 0, 0), "from the centre");
+    ExpectPoint(plainParts[0].b, KtGePoint3d(8, 0, 0), "max(r + leader, d)");
+}
+
 TEST_F(KtDbDimDiaTest, LabelsOfTheUsDrawing)
 {
     // 72 in radius and its diameter, in feet and inches at 1/4", with units.
