@@ -2,7 +2,8 @@
 // The edit bar's dimension format button (control 2348): a command button
 // with the picture of the dimension format command (266) that opens the
 // dimension format sheet. Without a dimension on the edit bar it opens the
-// drawing's defaults of the dimension type of the running command; the
+// drawing's defaults of the dimension type of the running command (as
+// KtApp::DimCmdToDMT maps it); the
 // dimensions' own formats are edited through it once the dimension kinds
 // are there. Command 266 applies the edit bar's button when the bar holds
 // one, else opens the linear defaults.
@@ -11,10 +12,6 @@
 inline constexpr int kCtlDimFormat = 2348;
 // The picture shown.
 inline constexpr std::uint32_t kCtlDimFormatStyle = 0x2000;
-
-// The dimension type of a dimension command (256 horizontal to 265 leader);
-// 0 for any other command.
-unsigned KtDimCmdToDMT(int command);
 
 class KtCtl_DimFormat : public KtCtlCommand {
 public:
