@@ -3,7 +3,6 @@
 // skips the record or throws the file error, nothing else. A dimension it
 // gives answers its grips, transforms, stretches and inquiry without
 // failing, and writes and reads back to the same bytes.
-#include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtEvent.h"
 #include "core/entities/KtGrip.h"
@@ -11,23 +10,13 @@
 #include "core/entities/KtStretch.h"
 #include "core/stream/KtLoad.h"
 #include "fuzz/support/FuzzEntityRecords.h"
+#include "fuzz/support/FuzzInquiry.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/records/KtGeDimension.h"
 
 namespace {
-
-// An inquiry that takes every row and keeps nothing.
-class NoInquiry : public KtDlg_InquireProperties {
-public:
-    int AddPointRow(int, const KtGePoint3d&, std::uint32_t, int row) override { return row + 1; }
-    int AddNumberRow(int, double, std::uint32_t, int row) override { return row + 1; }
-    int AddIntegerRow(int, std::int32_t, int row) override { return row + 1; }
-    int AddLabelRow(int, const std::string&, int row) override { return row + 1; }
-    int AddBlankRow(int row) override { return row + 1; }
-    int AddPropertyRows(KtDbEntity*, int row, std::uint32_t) override { return row + 1; }
-};
 
 std::string Seed(KtDbDimDia& e)
 {
@@ -75,7 +64,7 @@ void Exercise(KtDbDimDia& e)
     stretch.box2d = KtGeBox2d(-1e9, -1e9, 1e9, 1e9);
     KtSet set;
     copy->Stretch2D(stretch, set);
-    NoInquiry inquiry;
+    FuzzNoInquiry inquiry;
     copy->Inquire(&inquiry);
 }
 

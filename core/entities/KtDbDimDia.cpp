@@ -542,10 +542,14 @@ void AddTerminator(KtDimBuildFrame& frame, std::uint32_t role, const KtGeDMF& fo
     CAD_DimAddMarker(frame.drawing(), Terminator(format, at, rotation), frame.property());
 }
 
-double TerminatorRoom(const KtGeDMF& format)
+// The direction of the dimension line and the room per terminator, which
+// both layouts begin with.
+void StartLayout(KtDimBuild& s, const KtGeDMF& format, double theta)
 {
+    s.direction = KtGeAngle(theta);
+    CAD_MthSinCos(theta, &s.sinDirection, &s.cosDirection);
     const double width = CAD_DimTermWidth(static_cast<int>(format.m_flags & KtGeDMF::kTerminatorMask));
-    return std::max(format.m_leaderLength, width * format.m_terminatorSize);
+    s.terminatorRoom = std::max(format.m_leaderLength, width * format.m_terminatorSize);
 }
 
 } // namespace
@@ -595,11 +599,9 @@ void KtDbDimDia::BuildDiameter(KtDbDrawing* drawing)
     const double pi = KtGeAngle::kPi;
     const double leader = format.m_leaderLength;
 
-    s.direction = m_rotation;
-    CAD_MthSinCos(theta, &s.sinDirection, &s.cosDirection);
+    StartLayout(s, format, theta);
     s.end1 = Polar(m_center, m_radius, theta);
     s.end2 = Polar(m_center, -m_radius, theta);
-    s.terminatorRoom = TerminatorRoom(format);
     const Label label = FormatLabel(drawing, format, 2 * m_radius, kDmtDiameter, s);
 
     s.outside = false;
@@ -658,12 +660,10 @@ void KtDbDimDia::BuildRadius(KtDbDrawing* drawing)
     const double pi = KtGeAngle::kPi;
     const double leader = format.m_leaderLength;
 
-    s.direction = m_rotation;
-    CAD_MthSinCos(theta, &s.sinDirection, &s.cosDirection);
+    StartLayout(s, format, theta);
     const KtGePoint3d p = Polar(m_center, m_radius, theta);
     s.end1 = m_center;
     s.end2 = p;
-    s.terminatorRoom = TerminatorRoom(format);
     const Label label = FormatLabel(drawing, format, m_radius, kDmtRadius, s);
 
     const double d = m_center.DistanceTo(m_textPosition);
