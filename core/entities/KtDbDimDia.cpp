@@ -466,6 +466,8 @@ double TextLength(double width, double height, double theta, bool aligned)
     double t = 0.0;
     CAD_MthArcTan(height / width, &t);
     const double pi = KtGeAngle::kPi;
+    // A rotation read from elsewhere may lie outside one turn.
+    theta = double(KtGeAngle::Normal(theta));
     const bool steep = (theta > t && theta < pi - t) || (theta > pi + t && theta < 2 * pi - t);
     double sine = 0.0, cosine = 1.0;
     CAD_MthSinCos(theta, &sine, &cosine);

@@ -688,6 +688,23 @@ TEST_F(KtDbDimDiaTest, ADiameterWithItsTextBeyondTheCircleGoesOutsideOnALeader)
     EXPECT_EQ(Only(fewer, "marker").size(), 1u);
 }
 
+TEST_F(KtDbDimDiaTest, ASteepRotationOutsideOneTurnMeasuresTheTextAsWithinIt)
+{
+    // Pointing down, stored as -pi/2 or as 3 pi/2: the same layout.
+    std::vector<std::vector<Part>> layouts;
+    for (const double theta : {-kPi / 2, 3 * kPi / 2}) {
+        KtDbDimDia* dim = Make(KtDbDimDia::kDmtDiameter, KtGePoint3d(0, 0, 0), 1.0, theta, KtGePoint3d(0, 0, 0),
+                               0x1800);
+        layouts.push_back(PartsOf(*dim));
+        EXPECT_FALSE(KtDimBuildState().outside) << theta;
+    }
+    ASSERT_EQ(layouts[0].size(), layouts[1].size());
+    for (std::size_t i = 0; i < layouts[0].size(); ++i) {
+        ExpectPoint(layouts[0][i].a, layouts[1][i].a, "start");
+        ExpectPoint(layouts[0][i].b, layouts[1][i].b, "end");
+    }
+}
+
 TEST_F(KtDbDimDiaTest, ADiameterAtPiKeepsItsAlignedTextTurnedInside)
 {
     KtDbDimDia* dim = Make(KtDbDimDia::kDmtDiameter, KtGePoint3d(0, 0, 0), 5.0, kPi, KtGePoint3d(0, 0, 0), 0x80);
