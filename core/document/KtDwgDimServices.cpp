@@ -7,12 +7,12 @@
 #include "core/document/KtDwgTextHost.h"
 #include "core/entities/KtDbDimension.h"
 #include "core/tables/CAD_Dim.h"
+#include "core/tables/CAD_Marker.h"
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
-#include "core/tables/KtTblFonts.h"
 #include "core/tables/KtVar.h"
-#include "geometry/primitives/KtGeExtent.h"
+#include "geometry/primitives/KtGeBox.h"
 
 namespace {
 
@@ -50,31 +50,15 @@ double KtDwgDimServices::TerminatorWidth(int row)
     KtTbl* markers = AppTable(kTblIdMarkerTypes);
     if (!markers || !KtDwgTextHost::HasRow(*markers, row))
         return 0.0;
+    // Markers are measured by their type's box, as the marker entity is.
     const auto* geometry = dynamic_cast<const KtMkrGeometry*>(markers->GetRowObjectPtr(row));
-    KtGeExtent extent;
-    if (!geometry || !geometry->GetExtent(extent) || extent.IsEmpty())
-        return 0.0;
-    const double w = extent.Max().x - extent.Min().x;
+    KtGeBox2d box;
+    if (geometry)
+        box = geometry->GetBox();
+    else
+        CAD_MarkerBox(row, box);
+    const double w = box.Max().x - box.Min().x;
     return std::isfinite(w) && w > 0.0 ? w : 0.0;
-}
-
-bool KtDwgDimServices::ChangeFont(KtDbDrawing* drawing)
-{
-    KtDwg* dwg = DrawingOf(drawing);
-    return dwg && dwg->ChangeFont() != 0;
-}
-
-std::int32_t KtDwgDimServices::MapVectorFont(KtDbDrawing*, const std::string& faceName, std::int32_t faceRow,
-                                             const std::string& label, std::uint32_t& flags, double& scale)
-{
-    auto* fonts = dynamic_cast<KtTbl_FONT*>(AppTable(kTblIdFont));
-    if (!fonts)
-        return faceRow;
-    int f = static_cast<int>(flags);
-    const int row = faceName.empty() ? fonts->MapVectorFonts(faceRow, label.c_str(), f, scale)
-                                     : fonts->MapVectorFonts(faceName.c_str(), label.c_str(), f, scale);
-    flags = static_cast<std::uint32_t>(f);
-    return row;
 }
 
 std::string KtDwgDimServices::LabelTemplate(KtDbDrawing* drawing, unsigned dmt)

@@ -1,6 +1,6 @@
 #pragma once
 // What the dimensions read of a drawing: its unit settings and dimension
-// variables, the marker table's shapes and the font table. Installed at the
+// variables and the marker table's shapes. Installed at the
 // program's start.
 #include "core/entities/KtDimServices.h"
 #include "core/util/KtDwgUnits.h"
@@ -16,9 +16,6 @@ public:
     bool InitDMF(KtDbDrawing* drawing, KtGeDMF& format, unsigned dmt) override;
     // The width of the shape's extent in the application's marker table.
     double TerminatorWidth(int row) override;
-    bool ChangeFont(KtDbDrawing* drawing) override;
-    std::int32_t MapVectorFont(KtDbDrawing* drawing, const std::string& faceName, std::int32_t faceRow,
-                               const std::string& label, std::uint32_t& flags, double& scale) override;
     std::string LabelTemplate(KtDbDrawing* drawing, unsigned dmt) override;
 
     // The drawing behind an entity host, or null.

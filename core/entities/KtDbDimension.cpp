@@ -279,12 +279,14 @@ void KtDbDimension::Load_CAD3D(KtLoad& load)
     m_format.Load_CAD3D(load, face, sizeof face);
     KtDbDrawing* dwg = load.GetDrawing();
     if (load.Version() <= kVersionVectorFonts) {
-        std::uint32_t fontFlags = m_format.m_font.Flags();
+        // Old files name their vector fonts; the font table maps them.
+        int fontFlags = static_cast<int>(m_format.m_font.Flags());
         double scale = 1.0;
-        const std::int32_t row = KtGetDimServices().MapVectorFont(dwg, face, m_format.m_font.FaceRow(),
-                                                                  m_format.m_label, fontFlags, scale);
-        m_format.m_font.SetFaceRow(row);
-        m_format.m_font.SetFlags(fontFlags);
+        const std::int32_t row = KtGetTextEntityHost().MapVectorFonts(
+            dwg, face[0] ? face : nullptr, m_format.m_font.FaceRow(), m_format.m_label.c_str(), fontFlags, scale);
+        if (row >= 0)
+            m_format.m_font.SetFaceRow(row);
+        m_format.m_font.SetFlags(static_cast<std::uint32_t>(fontFlags));
     }
     if (load.Version() <= kVersionNoPenWidth && dwg) {
         std::int32_t colour = 0;

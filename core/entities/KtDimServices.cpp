@@ -12,12 +12,6 @@ KtDimServices* g_installed = nullptr;
 const KtDwgUnits* KtDimServices::Units(KtDbDrawing*) { return KtCurrentDrawingUnits(); }
 bool KtDimServices::InitDMF(KtDbDrawing*, KtGeDMF&, unsigned) { return false; }
 double KtDimServices::TerminatorWidth(int) { return 0.0; }
-bool KtDimServices::ChangeFont(KtDbDrawing*) { return false; }
-std::int32_t KtDimServices::MapVectorFont(KtDbDrawing*, const std::string&, std::int32_t faceRow, const std::string&,
-                                          std::uint32_t&, double&)
-{
-    return faceRow;
-}
 std::string KtDimServices::LabelTemplate(KtDbDrawing*, unsigned) { return "<>"; }
 
 KtDimServices* KtSetDimServices(KtDimServices* services)

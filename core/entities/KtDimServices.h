@@ -1,7 +1,7 @@
 #pragma once
 // What the dimensions read of their drawing above the entity database: its
-// unit settings, its dimension variables, the marker shape table and the
-// font table. The drawing library installs the real services at start-up;
+// unit settings, its dimension variables and the marker shape table (fonts
+// come through the text entities' host). The drawing library installs the real services at start-up;
 // until then each call gives the answer written beside it.
 #include <cstdint>
 #include <string>
@@ -22,13 +22,6 @@ public:
     virtual bool InitDMF(KtDbDrawing* drawing, KtGeDMF& format, unsigned dmt);
     // The width of a marker table row's shape: 0.
     virtual double TerminatorWidth(int row);
-    // The drawing's ChangeFont variable: false.
-    virtual bool ChangeFont(KtDbDrawing* drawing);
-    // The font row of an old file's font (a face name, else the face row)
-    // through the drawing's font table; flags and scale in and out: the row
-    // as given.
-    virtual std::int32_t MapVectorFont(KtDbDrawing* drawing, const std::string& faceName, std::int32_t faceRow,
-                                       const std::string& label, std::uint32_t& flags, double& scale);
     // The drawing's label templates by type (1 linear, 4 angular, 5 radial,
     // 6 diameter, 8 ordinate): "<>".
     virtual std::string LabelTemplate(KtDbDrawing* drawing, unsigned dmt);

@@ -32,6 +32,9 @@
 #include "platform/PfTextCodec.h"
 #include "tests/support/entities/KtEntityRecordFixture.h"
 #include "tests/support/entities/KtFakeDrawing.h"
+#include "core/entities/tests/KtDbTextTestAids.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/render/KtDC.h"
 
 namespace {
 
@@ -688,6 +691,180 @@ TEST_F(KtDimBaseTest, AccessorsChangeOnlyTheRecord)
     // The pen width change does.
     d->SetPenWidth(0);
     EXPECT_EQ(d->GetEntList(0)->GetCount(), 0u);
+}
+
+// ---- Measuring and the text part ----------------------------------------------------------------------------
+
+// Lines of the label as the layout gives them.
+void SetLines(KtDimTextLines& lines, const char* main, const char* plus = "", const char* minus = "")
+{
+    std::strcpy(lines[0], main);
+    std::strcpy(lines[1], plus);
+    std::strcpy(lines[2], minus);
+}
+
+TEST(CAD_DimMeasureText, LinesAreMeasuredAtOneAndAHalfTimesTheFontHeight)
+{
+    KtFakeTextServices services;
+    KtFakeTextHost host;
+    KtFakeDrawing drawing;
+    KtGeDMF f = Format("<>");
+    f.m_font.SetHeight(0.5).SetWidthFactor(1.0).SetFaceRow(KtFakeTextHost::kOutlineFont);
+    KtDimTextLines lines;
+    SetLines(lines, "12345", "+0.1", "-0.25");
+    double h = 0, w = 0, pw = -1, mw = -1;
+    // One em a character: 5 characters at a run height of 0.75.
+    ASSERT_EQ(CAD_DimMeasureText(&drawing, f, 0.5, lines, 1, h, w, pw, mw), KT_STATUS_OK);
+    EXPECT_NEAR(w, 5 * 0.75, 1e-9);
+    EXPECT_GT(h, 0.0);
+    EXPECT_EQ(pw, 0.0);
+    EXPECT_EQ(mw, 0.0);
+    // The tolerance lines at half that height; a wider font is wider.
+    ASSERT_EQ(CAD_DimMeasureText(&drawing, f, 0.5, lines, 3, h, w, pw, mw), KT_STATUS_OK);
+    EXPECT_NEAR(pw, 4 * 0.375, 1e-9);
+    EXPECT_NEAR(mw, 5 * 0.375, 1e-9);
+    const double height = h;
+    f.m_font.SetHeight(1.0);
+    ASSERT_EQ(CAD_DimMeasureText(&drawing, f, 0.5, lines, 1, h, w, pw, mw), KT_STATUS_OK);
+    EXPECT_NEAR(h, 2 * height, 1e-9);
+    // A height factor of no use measures the tolerance lines at full height.
+    for (double factor : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        ASSERT_EQ(CAD_DimMeasureText(&drawing, f, factor, lines, 3, h, w, pw, mw), KT_STATUS_OK);
+        EXPECT_NEAR(pw, 4 * 1.5, 1e-9) << factor;
+    }
+    // A font of no height, or one past any drawing, measures nothing.
+    for (double fontHeight : {0.0, -1.0, 1e300, std::numeric_limits<double>::infinity()}) {
+        f.m_font.SetHeight(fontHeight);
+        EXPECT_NE(CAD_DimMeasureText(&drawing, f, 0.5, lines, 3, h, w, pw, mw), KT_STATUS_OK) << fontHeight;
+        EXPECT_EQ(h, 0.0);
+        EXPECT_EQ(w, 0.0);
+        EXPECT_EQ(pw, 0.0);
+    }
+}
+
+TEST_F(KtDimBaseTest, TheTextPartIsSetUpAsItIsMeasured)
+{
+    KtFakeTextServices services;
+    KtFakeTextHost host;
+    TestDimension* d = NewDimension();
+    KtGeDMF f = Format("<>");
+    f.m_font.SetHeight(0.25).SetWidthFactor(0.8).SetFaceRow(KtFakeTextHost::kOutlineFont);
+    KtDimTextLines lines;
+    SetLines(lines, "60' 0\"");
+    double h = 0, w = 0, pw = 0, mw = 0;
+    ASSERT_EQ(CAD_DimMeasureText(&dwg, f, 1.0, lines, 1, h, w, pw, mw), KT_STATUS_OK);
+    KtDbEntity* added = nullptr;
+    {
+        KtDimBuildFrame frame(*d, &dwg);
+        ASSERT_TRUE(frame.ok());
+        frame.SetRole(D::kRoleText);
+        added = CAD_DimAddText(&dwg, f, lines[0], KtGePoint3d(360, -192, 0), KtGeAngle(0.0), 1.0, frame.property());
+    }
+    auto* text = dynamic_cast<KtDbText*>(added);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetList(), d->Parts());
+    EXPECT_EQ(text->Mode(), D::kRoleText);
+    EXPECT_EQ(text->textString(), "60' 0\"");
+    EXPECT_EQ(text->alignment(), 4);
+    EXPECT_DOUBLE_EQ(text->widthFactor(), 0.8);
+    EXPECT_DOUBLE_EQ(text->fragments()[0].Height(), 0.375);
+    EXPECT_EQ(text->position(), KtGePoint3d(360, -192, 0));
+    KtGePoint3d corners[4];
+    text->GetBoundingBox(corners, &dwg);
+    EXPECT_NEAR(corners[0].distanceTo(corners[1]), w, 1e-9) << "drawn as wide as measured";
+}
+
+// A marker table of two shapes.
+class MarkerServices : public KtDimServices {
+public:
+    double TerminatorWidth(int row) override { return row == 3 ? 0.5 : row == 4 ? std::nan("") : 0.0; }
+};
+
+TEST(CAD_DimTermWidth, TheShapesWidthOrNothing)
+{
+    MarkerServices services;
+    ServicesInstalled installed(&services);
+    EXPECT_EQ(CAD_DimTermWidth(3), 0.5);
+    EXPECT_EQ(CAD_DimTermWidth(4), 0.0);
+    EXPECT_EQ(CAD_DimTermWidth(31), 0.0);
+    KtSetDimServices(nullptr);
+    EXPECT_EQ(CAD_DimTermWidth(3), 0.0) << "no marker table";
+}
+
+TEST_F(KtDimBaseTest, MatchPropertiesTakesTheFontWhenTheDrawingAllowsIt)
+{
+    KtFakeTextHost host;
+    TestDimension* source = NewDimension();
+    TestDimension* target = NewDimension();
+    KtGeDMF f = Format("<> ft");
+    f.m_font.SetHeight(0.5).SetWidthFactor(0.7).SetFaceRow(1);
+    source->SetDMF(f);
+    target->SetDMF(Format("<>"));
+    target->GetEntList(1);
+    KtMatchProperty match;
+    match.which = KtMatchProperty::kFont;
+    source->GetMatchProperty(match);
+    EXPECT_DOUBLE_EQ(match.textFont.Height(), 0.5);
+    EXPECT_EQ(match.textFont.FaceRow(), 1);
+    target->MatchProperty(match);
+    EXPECT_DOUBLE_EQ(target->DMF().m_font.Height(), 1.0) << "ChangeFont is off";
+    EXPECT_EQ(target->GetEntList(0)->GetCount(), 2u);
+    host.changeFont = true;
+    target->MatchProperty(match);
+    EXPECT_DOUBLE_EQ(target->DMF().m_font.Height(), 0.5);
+    EXPECT_EQ(target->DMF().m_font.FaceRow(), 1);
+    EXPECT_EQ(target->DimensionText(), "<>") << "only the font part";
+    EXPECT_EQ(target->GetEntList(0)->GetCount(), 0u) << "laid out again";
+}
+
+// A part that notes the colour the context draws it in.
+class ProbePart : public KtDbEntity {
+public:
+    KtStatus Render(KtDC* dc, unsigned flags) override
+    {
+        seen.push_back({dc->IsGlobalColor() != 0, dc->GlobalColor(), flags});
+        return KT_STATUS_OK;
+    }
+    struct Seen {
+        bool global;
+        COLORREF colour;
+        unsigned flags;
+    };
+    static inline std::vector<Seen> seen;
+};
+
+class ProbeDimension : public TestDimension {
+protected:
+    bool Build(KtDbDrawing* drawing) override
+    {
+        KtDimBuildFrame frame(*this, drawing);
+        if (!frame.ok())
+            return false;
+        CAD_DimAddPart(drawing, std::make_unique<ProbePart>(), frame.property());
+        CAD_DimAddPart(drawing, std::make_unique<ProbePart>(), frame.property());
+        return true;
+    }
+};
+
+TEST_F(KtDimBaseTest, PartsDrawInOneColourAsPartsAndTheColourIsClearedAfter)
+{
+    auto* d = Add(new ProbeDimension);
+    KtDC dc;
+    ProbePart::seen.clear();
+    // Highlighted: the highlight colour over every part.
+    EXPECT_EQ(d->Render(&dc, 0x4), KT_STATUS_OK);
+    ASSERT_EQ(ProbePart::seen.size(), 2u);
+    for (const ProbePart::Seen& s : ProbePart::seen) {
+        EXPECT_TRUE(s.global);
+        EXPECT_EQ(s.flags & 0x20u, 0x20u) << "drawn as parts";
+    }
+    EXPECT_FALSE(dc.IsGlobalColor()) << "cleared after the parts";
+    // Not highlighted, and no pen table to resolve the pen: the parts' own.
+    ProbePart::seen.clear();
+    d->Render(&dc, 0);
+    ASSERT_EQ(ProbePart::seen.size(), 2u);
+    EXPECT_FALSE(ProbePart::seen[0].global);
+    EXPECT_FALSE(dc.IsGlobalColor());
 }
 
 // ---- Angles ------------------------------------------------------------------------------------------------
