@@ -13,6 +13,7 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "fuzz/support/FuzzEntityRecords.h"
+#include "fuzz/support/FuzzInquiry.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
@@ -43,16 +44,6 @@ std::vector<std::uint8_t> Dib(int width, int height, int bits)
     return b;
 }
 
-class NoInquiry : public KtDlg_InquireProperties {
-public:
-    int AddPointRow(int, const KtGePoint3d&, std::uint32_t, int row) override { return row + 1; }
-    int AddNumberRow(int, double, std::uint32_t, int row) override { return row + 1; }
-    int AddIntegerRow(int, std::int32_t, int row) override { return row + 1; }
-    int AddLabelRow(int, const std::string&, int row) override { return row + 1; }
-    int AddBlankRow(int row) override { return row + 1; }
-    int AddPropertyRows(KtDbEntity*, int row, std::uint32_t) override { return row + 1; }
-};
-
 void Exercise(KtDbPicture& p)
 {
     KtGeExtent extent;
@@ -67,7 +58,7 @@ void Exercise(KtDbPicture& p)
             dc.BitmapEnd();
         }
     }
-    NoInquiry inquiry;
+    FuzzNoInquiry inquiry;
     p.Inquire(&inquiry);
     std::unique_ptr<KtDbEntity> copy = p.Copy();
     auto* c = static_cast<KtDbPicture*>(copy.get());
