@@ -172,6 +172,13 @@ public:
     // interactive command, or the action of a one-shot command. Ids of
     // other kinds are always built here.
     virtual bool IsCommandBuilt(int id);
+    // The dimension type (DMT) a dimension command draws: 256 horizontal 1,
+    // 257 vertical 2, 258 aligned 9, 259 rotated 3, 260 angular 4, 261
+    // radius 5, 262 diameter 6, 263 centre mark 7, 264 ordinate 8, 265
+    // leader 10; 0 for any other id. Programs add their own commands.
+    virtual int DimCmdToDMT(int id) const { return CoreDimCmdToDMT(id); }
+    // The core's table of those, also where no application runs.
+    static int CoreDimCmdToDMT(int id);
     // Tells the user that the command id is not built yet, in a box:
     // "Can't execute the '<name>' command because it is not built yet".
     void ReportNotBuilt(int id);

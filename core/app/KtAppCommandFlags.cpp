@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/hv/HvFile.h"
@@ -160,6 +161,15 @@ int KtApp::GetCommandHelpFile(int /*id*/, char* buffer, unsigned size)
         name += "_1";
     CAD_FileProgramPath(name.c_str(), buffer, size);
     return 1;
+}
+
+int KtApp::CoreDimCmdToDMT(int id)
+{
+    // By command id from 256 on.
+    static constexpr int kFirst = 256;
+    static constexpr int kTypes[] = {1, 2, 9, 3, 4, 5, 6, 7, 8, 10};
+    const int k = id - kFirst;
+    return k >= 0 && k < int(std::size(kTypes)) ? kTypes[k] : 0;
 }
 
 bool KtApp::IsCommandBuilt(int id)

@@ -19,11 +19,6 @@ const char* const kClasses[] = {"KtCtl_DimFormat"};
 const KtCtlClassRegistrar kRegistration(kClasses, [](int) { return static_cast<KtCtl*>(new KtCtl_DimFormat); });
 const KtCmdActionRegistrar kCommand(kCmdDimensionFormat, &KtDimFormatCommand);
 
-// The dimension commands, in the order of their types.
-constexpr int kFirstDimensionCommand = 256;
-constexpr unsigned kTypes[] = {kDmtHorizontal, kDmtVertical, kDmtAligned, kDmtRotated, kDmtAngular,
-    kDmtRadius, kDmtDiameter, kDmtCenterMark, kDmtOrdinate, kDmtLeader};
-
 KtCtl_DimFormat* editBarButton()
 {
     KtApp* app = KtGetApp();
@@ -33,12 +28,6 @@ KtCtl_DimFormat* editBarButton()
 }
 
 } // namespace
-
-unsigned KtDimCmdToDMT(int command)
-{
-    const int k = command - kFirstDimensionCommand;
-    return k >= 0 && k < int(std::size(kTypes)) ? kTypes[k] : 0;
-}
 
 int KtCtl_DimFormat::Init(unsigned /*arg*/, long /*value*/)
 {
@@ -73,8 +62,12 @@ void KtCtl_DimFormat::Apply()
             bar->EndTransaction(dim, nullptr);
         return;
     }
+    // The running command's dimension type, as the program maps its ids.
     KtCmd* active = KtGetCmdHost().ActiveCommand();
-    CAD_DlgDimFormat(nullptr, KtDimCmdToDMT(active ? active->GetCommandID() : 0));
+    KtApp* app = KtGetApp();
+    const int id = active ? active->GetCommandID() : 0;
+    const int type = app ? app->DimCmdToDMT(id) : KtApp::CoreDimCmdToDMT(id);
+    CAD_DlgDimFormat(nullptr, static_cast<unsigned>(type > 0 ? type : 0));
 }
 
 long KtDimFormatCommand(int /*id*/, int /*code*/, long /*value*/)

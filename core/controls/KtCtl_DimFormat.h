@@ -3,7 +3,8 @@
 // with the picture of the dimension format command (266) that opens the
 // dimension format sheet. On the edit bar of a selected dimension it edits
 // that dimension's format (one undoable step on OK); otherwise it opens the
-// drawing's defaults of the dimension type of the running command. Command 266 applies the edit bar's button when the bar holds
+// drawing's defaults of the dimension type of the running command (as
+// KtApp::DimCmdToDMT maps it). Command 266 applies the edit bar's button when the bar holds
 // one, else opens the linear defaults.
 #include "core/entities/KtCtlSimple.h"
 
@@ -12,10 +13,6 @@ class KtDbDimension;
 inline constexpr int kCtlDimFormat = 2348;
 // The picture shown.
 inline constexpr std::uint32_t kCtlDimFormatStyle = 0x2000;
-
-// The dimension type of a dimension command (256 horizontal to 265 leader);
-// 0 for any other command.
-unsigned KtDimCmdToDMT(int command);
 
 class KtCtl_DimFormat : public KtCtlCommand {
 public:

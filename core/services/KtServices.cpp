@@ -24,6 +24,7 @@
 #include "core/dialogs/KtDlgPictureName.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
+#include "core/document/KtDwgDimServices.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/document/KtDwgTextServices.h"
 #include "core/document/KtFilterHost.h"
@@ -181,6 +182,8 @@ void KtInstallServices()
     }
     KtTextSetServices(&g_textServices);
     KtSetEntityAidsHost(&g_aidsHost);
+    // Dimensions read their drawing's units, variables, markers and fonts.
+    KtSetDimServices(&KtTheDwgDimServices());
     // The text controls reach the in-place editor and the text defaults.
     KtSetTextEditHost(&KtTheDrawTextEditHost());
     KtAppSetCurrentTarget(&g_currentTarget);
@@ -267,6 +270,7 @@ void KtRemoveServices()
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);
+    TakeOut<KtDimServices>(&KtSetDimServices, &KtTheDwgDimServices());
     TakeOut<KtTextEditHost>(&KtSetTextEditHost, &KtTheDrawTextEditHost());
     TakeOut<KtAppCurrentTarget>(&KtAppSetCurrentTarget, &g_currentTarget);
     TakeOut<KtSnapEngine>(&KtSetSnapEngine, &g_snapEngine);

@@ -141,8 +141,8 @@ public:
     // A new drawing of the planner, owned by the caller.
     std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* parent, uint32_t flags);
     // The dimension type of a dimension command: the call-out's is the
-    // planner's own; the core has no other.
-    int DimCmdToDMT(int id) const;
+    // planner's own (a leader), every other the core's.
+    int DimCmdToDMT(int id) const override;
     // The dialog commands: the set-up wizards are the planner's, every
     // other id the core's. 1 when the dialog ran.
     int DialogCommandExec(int id, KtDialog& request, uint32_t param);

@@ -72,7 +72,7 @@ std::unique_ptr<KtDwg> LvPlannerApp::GetDrawingObject(KtDwg* parent, uint32_t fl
 
 int LvPlannerApp::DimCmdToDMT(int id) const
 {
-    return id == kLvCmdCallout ? kLvCalloutDimensionType : -1;
+    return id == kLvCmdCallout ? kLvCalloutDimensionType : KtApp::DimCmdToDMT(id);
 }
 
 int LvPlannerApp::DialogCommandExec(int id, KtDialog& request, uint32_t param)

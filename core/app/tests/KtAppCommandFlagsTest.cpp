@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -463,6 +464,14 @@ TEST_F(KtAppDisabledTest, BadIdsAreEnabledWithoutReason)
         std::strcpy(app.m_reason, "left over");
         EXPECT_EQ(ask(id), (Disabled{0, ""}));
     }
+}
+
+TEST_F(KtAppFlagsTest, TheDimensionCommandsGiveTheirTypes)
+{
+    const std::pair<int, int> cases[] = {{256, 1}, {257, 2}, {258, 9}, {259, 3}, {260, 4}, {261, 5},
+        {262, 6}, {263, 7}, {264, 8}, {265, 10}, {255, 0}, {266, 0}, {0, 0}, {-1, 0}, {1831, 0}};
+    for (const auto& [command, type] : cases)
+        EXPECT_EQ(app.DimCmdToDMT(command), type) << command;
 }
 
 } // namespace

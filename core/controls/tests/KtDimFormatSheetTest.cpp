@@ -20,6 +20,7 @@
 #include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbDimension.h"
 #include "core/entities/KtDimEditDlg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -668,27 +669,12 @@ TEST_F(KtDimFormatSheet, TheButtonEditsTheSelectedDimensionsFormat)
     button.SetBar(nullptr);
 }
 
-TEST(KtDimCmdToDMT, TheDimensionCommandsGiveTheirTypes)
-{
-    const std::pair<int, unsigned> cases[] = {{256, 1}, {257, 2}, {258, 9}, {259, 3}, {260, 4}, {261, 5},
-        {262, 6}, {263, 7}, {264, 8}, {265, 10}, {255, 0}, {266, 0}, {0, 0}, {-1, 0}};
-    for (const auto& [command, type] : cases)
-        EXPECT_EQ(KtDimCmdToDMT(command), type) << command;
-}
-
-// The dimensions' edit dialog over a test dimension: typed sizes its items
+// The dimensions' edit dialog over the dimension base: typed sizes its items
 // refuse, with the toolkit's messages, and those they take.
-class EditDimension : public KtDbEntity {
+class EditDimension : public KtDbDimension {
 public:
     std::int32_t Type() const override { return KtDimEdit::kTypeLinear; }
-    EDITDLGDATA* EditDlgDataPtr() override { return KtDimEdit::DataPtr(Type()); }
-    int EditDlgDataCount() override { return KtDimEdit::kItemCount; }
-    void EditDlgSetData() override { KtDimEdit::SetData(format, Type()); }
-    int EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item) override
-    {
-        return KtDimEdit::DataValidate(*this, dialog, item);
-    }
-    KtGeDMF format;
+    KtGeDMF& format = m_format;
 };
 
 TEST_F(KtDimFormatSheet, TheEditDialogRefusesBadSizes)

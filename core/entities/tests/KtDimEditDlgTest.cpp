@@ -1,4 +1,4 @@
-// The dimensions' edit dialog over a test dimension: its item table, the
+// The dimensions' edit dialog over the dimension base: its item table, the
 // merge of several selected dimensions, the write-back of changed items only
 // (aspect alone, a mixed angular and linear selection), one coding of the
 // list items so that every choice left as shown comes back unchanged, and
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entities/KtDbDimension.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDimEditDlg.h"
 #include "geometry/records/KtGeDimension.h"
@@ -18,27 +19,19 @@ namespace {
 
 namespace E = KtDimEdit;
 
-// A dimension as the dimension kinds will be: its format record and its
-// type code, answering the edit dialog with the shared block.
-class TestDimension : public KtDbEntity {
+// A dimension of a given type code over the dimension base: the base
+// answers the edit dialog with the shared block; laying out again is counted.
+class TestDimension : public KtDbDimension {
 public:
-    TestDimension(std::int32_t type, const KtGeDMF& format) : format(format), m_type(type) {}
+    TestDimension(std::int32_t type, const KtGeDMF& record) : m_type(type) { SetDMF(record); }
     std::int32_t Type() const override { return m_type; }
-    int EditDlgID() override { return E::kDialogId; }
-    EDITDLGDATA* EditDlgDataPtr() override { return E::DataPtr(m_type); }
-    int EditDlgDataCount() override { return E::kItemCount; }
-    void EditDlgSetData() override { E::SetData(format, m_type); }
-    int EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item) override
+    void Regen() override
     {
-        return E::DataValidate(*this, dialog, item);
-    }
-    void EditDlgApply() override
-    {
-        if (E::Apply(format, m_type))
-            ++regens;
+        KtDbDimension::Regen();
+        ++regens;
     }
 
-    KtGeDMF format;
+    KtGeDMF& format = m_format;
     int regens = 0;
 
 private:

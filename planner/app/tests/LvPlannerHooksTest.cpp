@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/hv/Hv.h"
@@ -177,8 +178,13 @@ TEST_F(LvPlannerHooksTest, TheCalloutIsADimensionOfTypeTen)
 {
     const LvPlannerApp planner;
     EXPECT_EQ(planner.DimCmdToDMT(1831), 10);
-    for (int id : { 0, 1830, 1832, 201 })
-        EXPECT_EQ(planner.DimCmdToDMT(id), -1) << id;
+    // Every other id is the core's: its dimension commands, else 0.
+    const std::pair<int, int> core[] = {{256, 1}, {258, 9}, {260, 4}, {265, 10}, {0, 0}, {1830, 0}, {1832, 0},
+                                        {201, 0}};
+    for (const auto& [id, type] : core)
+        EXPECT_EQ(planner.DimCmdToDMT(id), type) << id;
+    const KtApp& asCore = planner;
+    EXPECT_EQ(asCore.DimCmdToDMT(1831), 10) << "the planner's answer through the core's call";
 }
 
 TEST_F(LvPlannerHooksTest, DrawingsEntitiesAndControlsAreThePlanners)
