@@ -401,6 +401,13 @@ int KtDbDimLin::Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set)
     return StretchPoints(stretch, set, view);
 }
 
+KtGeMatrix3d KtDbDimLin::ECSMatrix() const
+{
+    const AcGeVector3d z = m_normal;
+    const AcGeVector3d x(std::cos(double(m_rotation)), std::sin(double(m_rotation)), 0.0);
+    return ECSFrame(m_xLine1, x, z.crossProduct(x), z);
+}
+
 // ---- Inquiry ----------------------------------------------------------------------------------
 
 void KtDbDimLin::Inquire(KtDlg_InquireProperties* d)

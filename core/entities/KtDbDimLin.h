@@ -93,6 +93,8 @@ public:
     int TransformBy(const KtGeMatrix3d& m) override;
     int Stretch2D(const KtStretch& stretch, KtSet& set) override;
     int Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set) override;
+    // Origin at extension point 1, X along the rotation, Z the normal.
+    KtGeMatrix3d ECSMatrix() const override;
     void AddControls(KtControlBarFace* bar, int how) override;
     bool GetExtent(KtGeExtent& extent) override;
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbDimLin>(*this); }

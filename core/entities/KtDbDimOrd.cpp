@@ -19,6 +19,7 @@
 #include "core/stream/KtSaveContext.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Mth.h"
+#include "geometry/primitives/KtGe.h"
 #include "geometry/records/KtGeDimension.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -238,6 +239,13 @@ int KtDbDimOrd::Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set)
     if (!view)
         return 0;
     return StretchPoints(stretch, set, view);
+}
+
+KtGeMatrix3d KtDbDimOrd::ECSMatrix() const
+{
+    AcGeVector3d x, y;
+    KtGe::ArbitraryAxes(m_normal, x, y);
+    return ECSFrame(m_defining, x, y, m_normal);
 }
 
 // ---- Inquiry ----------------------------------------------------------------------------------

@@ -67,6 +67,8 @@ public:
     int TransformBy(const KtGeMatrix3d& m) override;
     int Stretch2D(const KtStretch& stretch, KtSet& set) override;
     int Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set) override;
+    // Origin at the defining point, the axes of the normal.
+    KtGeMatrix3d ECSMatrix() const override;
     void AddControls(KtControlBarFace* bar, int how) override;
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbDimOrd>(*this); }
     bool Is3D() const override;
