@@ -10,13 +10,13 @@
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbText.h"
+#include "core/entities/KtDimBuild.h"
 #include "core/entities/KtEvent.h"
 #include "core/entities/KtGrip.h"
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
 #include "core/render/KtView.h"
 #include "core/stream/KtLoad.h"
-#include "core/entities/KtDimBuild.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Mth.h"
@@ -53,7 +53,10 @@ constexpr std::uint32_t kInquirePropertyRows = 91;
 constexpr double kHalfPi = KtGeAngle::kPi / 2;
 
 // The direction from a to b in the XY plane, 0 .. 2 pi.
-KtGeAngle Direction(const AcGePoint3d& a, const AcGePoint3d& b) { return KtGeAngle(KtGeAngle::Angle(b.y - a.y, b.x - a.x)); }
+KtGeAngle Direction(const AcGePoint3d& a, const AcGePoint3d& b)
+{
+    return KtGeAngle(KtGeAngle::Angle(b.y - a.y, b.x - a.x));
+}
 
 // The point at distance r from the centre in direction a, at the centre's z.
 KtGePoint3d Polar(const KtGePoint3d& centre, double r, double a)
@@ -302,14 +305,21 @@ int KtDbDimDia::TransformBy(const KtGeMatrix3d& m)
     const double radius = centre.DistanceTo(chord);
     if (!IsFinite(centre) || !IsFinite(text) || !IsFinite(reserved) || !std::isfinite(radius))
         return 0;
+    KtGePoint3d ahead = Polar(m_center, 1.0, m_rotation);
+    ahead.transformBy(m);
     BeginChange(nullptr);
     m_center = centre;
     m_textPosition = text;
     m_reserved = reserved;
     m_radius = radius;
-    // A radius of zero keeps its direction: there is no chord to turn.
-    if (radius > kZeroTol)
+    if (radius > kZeroTol) {
         m_rotation = Direction(centre, chord);
+    } else {
+        // No chord to follow: the direction itself is turned (a centre mark
+        // of no size still points somewhere).
+        if (IsFinite(ahead) && !ahead.IsEqualTo(centre, KtGe::m_tol))
+            m_rotation = Direction(centre, ahead);
+    }
     KtDbEntity::TransformBy(m);
     EndChange();
     Regen();
@@ -421,7 +431,10 @@ constexpr double kZeroWidth = 1e-6;
 constexpr double kOffsetOneLine = 0.75;
 constexpr double kOffsetThreeLines = 1.25;
 
-AcGeVector3d Along(double length, double angle) { return AcGeVector3d(length * std::cos(angle), length * std::sin(angle), 0.0); }
+AcGeVector3d Along(double length, double angle)
+{
+    return AcGeVector3d(length * std::cos(angle), length * std::sin(angle), 0.0);
+}
 
 AcGeVector3d AlongX(double length) { return AcGeVector3d(length, 0.0, 0.0); }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/entities/KtDbDimension.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbList.h"
 #include "core/stream/CAD_File.h"
@@ -104,6 +105,15 @@ void WritePaletteRow(KtSaveContext& ctx, KtDbDrawing* dwg, std::int32_t row)
 bool IsSymbolClass(const KtDbEntity& e)
 {
     return std::string(e.GetRuntimeClass().name) == "KtDbSymbol";
+}
+
+// The kinds whose damaged record (a body cut short, a value that is not a
+// number, a body its length disagrees with) is passed over to its end and
+// counted with the records of unknown kinds, so that one bad dimension or
+// face list does not cost the rest of the file.
+bool SkipsDamagedBody(const KtDbEntity& entity)
+{
+    return dynamic_cast<const KtDbDimension*>(&entity) != nullptr || entity.GetTYPE() == KtDbEntity::kTypeHedron;
 }
 
 } // namespace
@@ -455,6 +465,8 @@ std::unique_ptr<KtDbEntity> KtDbEntity::ReadEntity(KtLoad& load, const KtDbClass
         entity->Load_CAD3D(load);
     } catch (const PfArchiveError&) {
         load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
+        if (SkipsDamagedBody(*entity))
+            return nullptr;
         ThrowDamaged(load, kCauseBadSeek);
     } catch (const KtFileException&) {
         load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
@@ -464,6 +476,8 @@ std::unique_ptr<KtDbEntity> KtDbEntity::ReadEntity(KtLoad& load, const KtDbClass
         // The body and its length disagree: the record is damaged. The
         // reader stands at the record's end, where the next one begins.
         load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
+        if (SkipsDamagedBody(*entity))
+            return nullptr;
         ThrowDamaged(load, kCauseBadSeek);
     }
     if ((load.GetLoadFlags() & KtLoad::kLoadRecordUndo) && dwg)

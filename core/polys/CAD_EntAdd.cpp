@@ -220,7 +220,8 @@ KtStatus CAD_EntAddDimAng(KtAddDrawing* dwg, const KtGeDMA* dim, const KtPropert
 
 KtStatus CAD_EntAddDimDia(KtAddDrawing* dwg, const KtGeDMD* dim, const KtProperty* property, KtDbEntity** out)
 {
-    return AddOne<KtDbDimDia>(dwg, dim, kEntStatusZeroRadiusCircle, [](const KtGeDMD& r) { return KtDbDimDia::IsValidRecord(r); },
+    return AddOne<KtDbDimDia>(dwg, dim, kEntStatusZeroRadiusCircle,
+        [](const KtGeDMD& r) { return KtDbDimDia::IsValidRecord(r); },
         KtEntPropertyRule::PenLayerModeFlags, nullptr, property, out,
         [](KtDbDimDia& e, const KtGeDMD& r) { return e.SetDIMDIA(r); });
 }

@@ -22,7 +22,10 @@
 #include "core/entities/KtGrip.h"
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
+#include "core/render/KtView.h"
 #include "core/entities/KtCurveServices.h"
+#include "core/entities/tests/KtAidsFakes.h"
+#include "core/entities/tests/KtCurveFakes.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/util/KtDwgUnits.h"
@@ -197,6 +200,74 @@ TEST_F(KtDbDimDiaTest, TheCentreMarkIsFourLinesFromInnerToOuterAndOneMarker)
         EXPECT_NEAR(parts[4].rotation, rotation, kTol);
         EXPECT_TRUE(Only(parts, "text").empty());
     }
+}
+
+TEST_F(KtDbDimDiaTest, TheCentreMarkIsDrawnInLineStyle3AndTheOthersInStyle0)
+{
+    dwg.pens.push_back({5, 2, 0});
+    struct Case {
+        unsigned dmt;
+        std::int32_t style;
+    };
+    for (const Case c : {Case{KtDbDimDia::kDmtCenterMark, 3}, Case{KtDbDimDia::kDmtDiameter, 0},
+                         Case{KtDbDimDia::kDmtRadius, 0}}) {
+        SCOPED_TRACE(c.dmt);
+        KtDbDimDia* dim = Make(c.dmt, KtGePoint3d(0, 0, 0), 2.0, 0.0, KtGePoint3d(0, 0, 0));
+        dim->SetPen(1, false);
+        KtDbList* list = dim->GetEntList(1);
+        ASSERT_FALSE(list->IsEmpty());
+        for (KtDbEntity* e : *list) {
+            const KtFakeDrawing::Pen& pen = dwg.pens.at(static_cast<std::size_t>(e->Pen()));
+            EXPECT_EQ(pen.colour, 5);
+            EXPECT_EQ(pen.width, 2);
+            EXPECT_EQ(pen.style, c.style);
+            EXPECT_EQ(e->Flags() & 0x7F, static_cast<std::int32_t>(c.dmt)) << "every part carries the type";
+        }
+    }
+}
+
+TEST_F(KtDbDimDiaTest, BarAndMenuLeaveTheLabelAndVertexEditingOutOfTheCentreMark)
+{
+    KtFakeCurveServices curves;
+    KtDbDimDia* dia = Make(KtDbDimDia::kDmtDiameter, KtGePoint3d(0, 0, 0), 1.0, 0.0, KtGePoint3d(0, 0, 0));
+    KtRecordingBar bar;
+    dia->AddControls(&bar, 0);
+    ASSERT_GE(bar.calls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(bar.calls.begin(), bar.calls.begin() + 4),
+              (std::vector<std::string>{"control 2348 0 f", "control 2350 0 f", "control 2351 0 f",
+                                        "command 157 128 f"}));
+    dia->AppendContextMenu_Edit(0, nullptr);
+    EXPECT_EQ(curves.menu, (std::vector<std::pair<int, unsigned>>{{266, 0}, {157, 0}}));
+
+    KtDbDimDia* mark = Make(KtDbDimDia::kDmtCenterMark, KtGePoint3d(0, 0, 0), 1.0, 0.0, KtGePoint3d(0, 0, 0));
+    KtRecordingBar markBar;
+    mark->AddControls(&markBar, 0);
+    ASSERT_GE(markBar.calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(markBar.calls.begin(), markBar.calls.begin() + 3),
+              (std::vector<std::string>{"control 2348 0 f", "control 2350 0 f", "command 157 128 f"}));
+    curves.menu.clear();
+    mark->AppendContextMenu_Edit(0, nullptr);
+    EXPECT_EQ(curves.menu, (std::vector<std::pair<int, unsigned>>{{266, 0}}));
+    // The snaps to an end and to a centre take every one of them.
+    EXPECT_EQ(mark->IsSelectable(418, 0), 1);
+    EXPECT_EQ(mark->IsSelectable(424, 0), 1);
+}
+
+TEST_F(KtDbDimDiaTest, ExplodingACentreMarkGivesItsLinesAndMarker)
+{
+    KtDbDimDia* mark = Make(KtDbDimDia::kDmtCenterMark, KtGePoint3d(0, 0, 0), 1.0, 0.0, KtGePoint3d(0, 0, 0), 0x3);
+    std::unique_ptr<KtSet> parts(mark->Explode(0));
+    ASSERT_TRUE(parts);
+    int lines = 0, markers = 0;
+    parts->GetReset();
+    while (KtDbEntity* e = parts->GetNext()) {
+        lines += dynamic_cast<KtDbLine*>(e) ? 1 : 0;
+        markers += dynamic_cast<KtDbMarker*>(e) ? 1 : 0;
+        EXPECT_EQ(e->GetUID(), 0u) << "a copy takes a fresh UID when it is added";
+    }
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(markers, 1);
+    parts->DeleteEntities(0);
 }
 
 TEST_F(KtDbDimDiaTest, ATypeOfAnotherKindLaysOutNothing)
@@ -396,6 +467,14 @@ TEST_F(KtDbDimDiaTest, AMoveAndATurnKeepTheRadius)
     EXPECT_NEAR(double(dim->Rotation()), kPi / 2, kTol);
     ExpectPoint(dim->Center(), KtGePoint3d(0, 1, 0), "centre");
     ExpectPoint(dim->ChordPoint(), KtGePoint3d(0, 3, 0), "chord");
+    // A centre mark of no size has no chord; its direction turns all the same.
+    KtDbDimDia* point = Make(KtDbDimDia::kDmtCenterMark, KtGePoint3d(1, 0, 0), 0.0, 0.25, KtGePoint3d(1, 0, 0));
+    EXPECT_EQ(point->TransformBy(turn), 1);
+    EXPECT_NEAR(double(point->Rotation()), 0.25 + kPi / 2, kTol);
+    EXPECT_EQ(point->Radius(), 0.0);
+    // A matrix that flattens everything is refused and changes nothing.
+    EXPECT_EQ(dim->TransformBy(KtGeMatrix3d::scaling(0.0, AcGePoint3d(0, 0, 0))), 0);
+    EXPECT_NEAR(dim->Radius(), 2.0, kTol);
 }
 
 // ---- Stretch -------------------------------------------------------------------------------------------
@@ -439,6 +518,36 @@ TEST_F(KtDbDimDiaTest, AStretchWindowOverTheTextAloneMovesTheWholeDimension)
     ExpectPoint(copy->Center(), KtGePoint3d(20, 0, 0), "the copy moved");
     EXPECT_EQ(copy->DMT(), KtDbDimDia::kDmtRadius);
     delete copy;
+}
+
+// The 3D stretch finds the points where the view shows them: from the
+// front, a text above the centre stands apart from it.
+TEST_F(KtDbDimDiaTest, AStretch3DTestsThePointsTheViewShows)
+{
+    KtView view(nullptr, KtView::k3D, nullptr, nullptr, nullptr);
+    view.SetView(KtGePoint3d(0, -100, 5), KtGePoint3d(0, 0, 5));
+    view.SetParallel();
+    KtDbDimDia* dim = Make(KtDbDimDia::kDmtDiameter, KtGePoint3d(0, 0, 0), 2.0, 0.0, KtGePoint3d(0, 0, 10));
+    KtGePoint3d centre, text;
+    view.MapXYZ_WCtoNC(dim->Center(), centre);
+    view.MapXYZ_WCtoNC(dim->TextPosition(), text);
+    ASSERT_GT(std::fabs(text.y - centre.y), 1e-9);
+    const double half = std::fabs(text.y - centre.y) / 4;
+    KtStretch s;
+    s.displacement = AcGeVector3d(0, 0, 4);
+    s.regionKind = 1;
+    s.mode = KtStretch::kModeInPlace;
+    KtSet out;
+    // Round the text only: the whole dimension moves.
+    s.box3d = KtGeBox3d(text.x - half, text.y - half, -1e9, text.x + half, text.y + half, 1e9);
+    ASSERT_EQ(dim->Stretch3D(&view, s, out), 1);
+    ExpectPoint(dim->Center(), KtGePoint3d(0, 0, 4), "centre");
+    ExpectPoint(dim->TextPosition(), KtGePoint3d(0, 0, 14), "text");
+    // Round neither, or no view: nothing.
+    s.box3d = KtGeBox3d(1e6, 1e6, -1e9, 1e6 + 1, 1e6 + 1, 1e9);
+    EXPECT_EQ(dim->Stretch3D(&view, s, out), 0);
+    EXPECT_EQ(dim->Stretch3D(nullptr, s, out), 0);
+    ExpectPoint(dim->Center(), KtGePoint3d(0, 0, 4), "unchanged");
 }
 
 // ---- Inquiry ----------------------------------------------------------------------------------------------
@@ -610,6 +719,33 @@ TEST_F(KtDbDimDiaTest, ARadiusWithHorizontalTextOutsideHasItsShoulderOnTheRight)
     ExpectPoint(parts[3].a, KtGePoint3d(r + 2 * leader + W / 2, 0, 0), "text right of the shoulder");
 }
 
+TEST_F(KtDbDimDiaTest, ARadiusWithItsTextInsideStandsBehindTheCentre)
+{
+    const double leader = 0.0625;
+    struct Case {
+        double theta;
+        double side; // where the shoulder goes: away from the circle point
+    };
+    for (const Case c : {Case{0.0, -1.0}, Case{kPi, 1.0}}) {
+        SCOPED_TRACE(c.theta);
+        KtDbDimDia* dim = Make(KtDbDimDia::kDmtRadius, KtGePoint3d(0, 0, 0), 5.0, c.theta, KtGePoint3d(0, 0, 0),
+                               0x1800);
+        const std::vector<Part> parts = PartsOf(*dim);
+        const KtDimBuild& s = KtDimBuildState();
+        EXPECT_FALSE(s.outside);
+        const double W = s.textWidth;
+        ASSERT_EQ(parts.size(), 4u);
+        EXPECT_EQ(parts[0].mode, 0x3000u);
+        ExpectPoint(parts[0].a, KtGePoint3d(0, 0, 0), "the line from the centre");
+        ExpectPoint(parts[0].b, At(KtGePoint3d(0, 0, 0), 5, c.theta), "to the circle");
+        EXPECT_EQ(parts[1].mode, 0x4000u);
+        ExpectPoint(parts[1].b, KtGePoint3d(leader * c.side, 0, 0), "the shoulder");
+        EXPECT_EQ(parts[2].mode, 0x6000u);
+        EXPECT_NEAR(Turn(parts[2].rotation), Turn(c.theta + kPi), kTol) << "pointing at the circle";
+        ExpectPoint(parts[3].a, KtGePoint3d((leader + W / 2) * c.side, 0, 0), "the text past the shoulder");
+    }
+}
+
 TEST_F(KtDbDimDiaTest, ARadiusPointingDownHasItsAlignedTextUpright)
 {
     KtDbDimDia* dim = Make(KtDbDimDia::kDmtRadius, KtGePoint3d(0, 0, 0), 5.0, 3 * kPi / 2, KtGePoint3d(0, 0, 0), 0x80);
@@ -638,6 +774,32 @@ TEST_F(KtDbDimDiaTest, ARadiusLeaderFromTheCircleKeepsTheTextWhereItWasPut)
     ExpectPoint(parts[1].b, KtGePoint3d(2.5 + L / 2, 0, 0), "to the text");
     // Inside, with the room below the radius: the terminator points inward.
     EXPECT_NEAR(Turn(parts[2].rotation), kPi, kTol);
+}
+
+TEST_F(KtDbDimDiaTest, ARadiusLeaderFromTheCircleRunsOutToATextBeyondIt)
+{
+    const double r = 5.0, leader = 0.0625;
+    KtDbDimDia* dim = Make(KtDbDimDia::kDmtRadius, KtGePoint3d(0, 0, 0), r, 0.0, KtGePoint3d(8, 0, 0), 0x2000);
+    const std::vector<Part> parts = PartsOf(*dim);
+    const KtDimBuild& s = KtDimBuildState();
+    EXPECT_TRUE(s.outside) << "the text position lies beyond the circle";
+    const double W = s.textWidth;
+    ASSERT_EQ(parts.size(), 4u);
+    // From the circle point, d - r = 3 long; the shoulder to the right.
+    EXPECT_EQ(parts[0].mode, 0x3000u);
+    ExpectPoint(parts[0].a, KtGePoint3d(r, 0, 0), "from the circle");
+    ExpectPoint(parts[0].b, KtGePoint3d(8, 0, 0), "to the text's distance");
+    EXPECT_EQ(parts[1].mode, 0x4000u);
+    ExpectPoint(parts[1].b, KtGePoint3d(8 + leader, 0, 0), "shoulder");
+    EXPECT_EQ(parts[2].mode, 0x6000u);
+    EXPECT_NEAR(Turn(parts[2].rotation), 0.0, kTol) << "outside from the circle: pointing along the leader";
+    ExpectPoint(parts[3].a, KtGePoint3d(8 + leader + W / 2, 0, 0), "text");
+    // Without the flag the same leader starts at the centre.
+    KtDbDimDia* plain = Make(KtDbDimDia::kDmtRadius, KtGePoint3d(0, 0, 0), r, 0.0, KtGePoint3d(8, 0, 0));
+    const std::vector<Part> plainParts = PartsOf(*plain);
+    ASSERT_FALSE(plainParts.empty());
+    ExpectPoint(plainParts[0].a, KtGePoint3d(0, 0, 0), "from the centre");
+    ExpectPoint(plainParts[0].b, KtGePoint3d(8, 0, 0), "max(r + leader, d)");
 }
 
 TEST_F(KtDbDimDiaTest, LabelsOfTheUsDrawing)
@@ -755,9 +917,14 @@ TEST_F(KtDbDimDiaTest, BadRecordsAreRefusedOrLeftOut)
         std::memcpy(&b[at], &v, sizeof v);
         return b;
     };
-    // Not a number: the record is damaged.
-    ExpectRefused(patched(radiusAt, std::nan("")));
-    ExpectRefused(patched(centreAt, std::nan("")));
+    // Not a number: the record is damaged and passed over to its end.
+    for (const Bytes& b : {patched(radiusAt, std::nan("")), patched(centreAt, std::nan(""))}) {
+        PfMemFile file(b);
+        KtLoad load(&reader, &file);
+        load.SetVersion(415);
+        EXPECT_EQ(KtDbEntity::ReadEntity(load), nullptr);
+        EXPECT_EQ(load.BytesLeft(), 0u);
+    }
     // Numbers no drawing holds: read, but not usable.
     for (const Bytes& b : {patched(radiusAt, -1.0), patched(centreAt, 1e300)}) {
         auto back = ReadAs<KtDbDimDia, true>(b);
