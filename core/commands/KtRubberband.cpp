@@ -17,6 +17,7 @@
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDimBuild.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -214,6 +215,82 @@ void DrawGripCube(KtDC* dc, KtView* view, KtGrips& grips)
     dc->SetPen(pen, 0, 0);
 }
 
+// The pieces of a dimension preview that have length: those whose ends
+// coincide are left out.
+void AddPiece(const KtGePoint3d& a, const KtGePoint3d& b, std::vector<AcGeLineSeg3d>& out)
+{
+    if (!a.isEqualTo(b))
+        out.push_back(AcGeLineSeg3d(a, b));
+}
+
+// Kind 6: the extension lines P1-E1, P2-E2 and the dimension line E1-E2 of a
+// linear dimension record (P1, P2, the dimension-line point L, the
+// direction a). Horizontal and vertical put E1 and E2 on the level of L; any
+// other has the dimension line through L along a, E1 square from P1 and E2
+// as far along a as P2 is from P1. False for no figure: points that are no
+// numbers, or an aligned record of two coinciding points.
+bool LinearDimFigure(const KtGeDML& dim, uint32_t flags, std::vector<AcGeLineSeg3d>& out)
+{
+    const KtGePoint3d& p1 = dim.m_points[0];
+    const KtGePoint3d& p2 = dim.m_points[1];
+    const KtGePoint3d& l = dim.m_points[2];
+    const double a = double(dim.m_rotation);
+    if (!Finite(p1) || !Finite(p2) || !Finite(l) || !std::isfinite(a))
+        return false;
+    KtGePoint3d e1, e2;
+    if (flags & kRbHorizontal) {
+        e1 = KtGePoint3d(p1.x, l.y, p1.z);
+        e2 = KtGePoint3d(p2.x, l.y, p2.z);
+    } else if (flags & kRbVertical) {
+        e1 = KtGePoint3d(l.x, p1.y, p1.z);
+        e2 = KtGePoint3d(l.x, p2.y, p2.z);
+    } else {
+        if (p1.distanceTo(p2) <= 1e-6)
+            return false;
+        const double c = std::cos(a), s = std::sin(a);
+        const double across = (l.x - p1.x) * -s + (l.y - p1.y) * c;
+        e1 = KtGePoint3d(p1.x - across * s, p1.y + across * c, p1.z);
+        const double along = (p2.x - p1.x) * c + (p2.y - p1.y) * s;
+        e2 = KtGePoint3d(e1.x + along * c, e1.y + along * s, p1.z);
+    }
+    if (!Finite(e1) || !Finite(e2))
+        return false;
+    AddPiece(p1, e1, out);
+    AddPiece(p2, e2, out);
+    AddPiece(e1, e2, out);
+    return !out.empty();
+}
+
+// Kind 12: the jogged leader of an ordinate record from the defining point D
+// to the leader end T, turning halfway across the larger of the two spans.
+bool OrdinateDimFigure(const KtGeDMO& dim, std::vector<AcGeLineSeg3d>& out)
+{
+    const KtGePoint3d& d = dim.m_points[1];
+    const KtGePoint3d& t = dim.m_points[2];
+    if (!Finite(d) || !Finite(t))
+        return false;
+    KtGePoint3d j1, j2;
+    if (std::fabs(t.y - d.y) > std::fabs(t.x - d.x)) {
+        j1 = KtGePoint3d(d.x, (d.y + t.y) / 2.0, d.z);
+        j2 = KtGePoint3d(t.x, j1.y, t.z);
+    } else {
+        j1 = KtGePoint3d((d.x + t.x) / 2.0, d.y, d.z);
+        j2 = KtGePoint3d(j1.x, t.y, t.z);
+    }
+    if (!Finite(j1) || !Finite(j2))
+        return false;
+    AddPiece(d, j1, out);
+    AddPiece(j1, j2, out);
+    AddPiece(j2, t, out);
+    return !out.empty();
+}
+
+// Kind 7: the arc of an angular record, as the dimension itself draws it.
+bool AngularDimFigure(const KtGeDMA& dim, KtGeCircArc2d& arc)
+{
+    return CAD_DimAngleArc(dim.m_points, arc) != 0 && std::isfinite(arc.Radius()) && arc.Radius() > 1e-9;
+}
+
 // A label shows the number as the drawing shows its numbers: in its
 // display precision (its decimals, its fraction of an inch), not in every
 // digit the value has.
@@ -340,12 +417,22 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
     std::vector<AcGeLineSeg3d> segments;
     std::vector<KtDbEntity*> selected;
     KtGrips* cube = nullptr;
+    KtGeCircArc2d angularArc;
     switch (kind) {
     case kRbLinearDim:
-    case kRbAngularDim:
-    case kRbDiametralDim:
+        if (!LinearDimFigure(m_rubber.linear, flags, segments))
+            return 0;
+        break;
     case kRbOrdinateDim:
-        // The dimension records give no figure yet.
+        if (!OrdinateDimFigure(m_rubber.ordinate, segments))
+            return 0;
+        break;
+    case kRbAngularDim:
+        if (!AngularDimFigure(m_rubber.angular, angularArc))
+            return 0;
+        break;
+    case kRbDiametralDim:
+        // The diametral record gives no figure yet.
         return 0;
     case kRbSelection:
         if (!SelectionFigure(selectionDwg, m_rubberMatrix, selected, segments))
@@ -416,6 +503,8 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
             DrawSelection(dc, selected);
         else if (kind == kRbGripCube)
             DrawGripCube(dc, each, *cube);
+        else if (kind == kRbAngularDim)
+            dc->DrawArc(angularArc, kXor);
         else
             DrawFigure(dc, each, kind, flags, data, segments);
         if (pushed)
@@ -446,6 +535,8 @@ void KtCmd::DrawFigure(KtDC* dc, KtView* view, int kind, uint32_t flags, void* d
         break;
     case kRbConstruction:
     case kRbEntityBox:
+    case kRbLinearDim:
+    case kRbOrdinateDim:
         for (const AcGeLineSeg3d& s : segments)
             dc->DrawLine(s.startPoint(), s.endPoint(), kXor);
         break;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/app/KtApp.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
@@ -133,9 +134,8 @@ const Registrations kRegistrations;
 
 unsigned KtDimCommandType(int commandId)
 {
-    static constexpr unsigned kTypes[] = {1, 2, 9, 3, 4, 5, 6, 7, 8, 10};
-    const int k = commandId - kCmdDimensionHorizontal;
-    return k >= 0 && k < int(std::size(kTypes)) ? kTypes[k] : 0;
+    const int type = KtApp::CoreDimCmdToDMT(commandId);
+    return type > 0 ? unsigned(type) : 0u;
 }
 
 void KtDimFillControlSet(int id, bool underDefault)

@@ -13,6 +13,7 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDimAngleFrame.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtDimServices.h"
@@ -395,18 +396,6 @@ namespace {
 // The program's quarter turns (not the nearest doubles of pi/2 and 3pi/2).
 constexpr double kQuarterTurns[] = {1.5707963267948977, 3.141592653589793, 4.712388980384691};
 
-double DirectionOf(const AcGePoint3d& a, const AcGePoint3d& b) { return KtGeAngle::Angle(b.y - a.y, b.x - a.x); }
-
-bool Finite2(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// Where the parallel to the other line (direction o) through the arc point
-// meets the line p->q.
-bool TowardsArcPoint(const KtGePoint3d& p, const KtGePoint3d& q, const AcGeVector3d& o, const KtGePoint3d& arcPoint,
-                     AcGePoint3d& meet)
-{
-    return KtGe::Intersect(arcPoint, arcPoint + o, p, q, &meet) != 0 && Finite2(meet);
-}
-
 } // namespace
 
 void CAD_DimSnapQuarterAngle(double& angle)
@@ -427,44 +416,12 @@ void CAD_DimSnapQuarterAngle(KtGeAngle& angle)
 
 int CAD_DimAngleArc(const KtGePoint3d points[5], KtGeCircArc2d& arc)
 {
-    const KtGePoint3d& p0 = points[0];
-    const KtGePoint3d& p1 = points[1];
-    const KtGePoint3d& p2 = points[2];
-    const KtGePoint3d& p3 = points[3];
-    const KtGePoint3d& q = points[4];
-    if (!Finite2(q))
+    // The angular dimension's own frame, so that its parts, grips and
+    // measures and the angle command's rubber band all draw the same arc.
+    KtDimAngleFrame frame;
+    if (!KtDimAngleSolve(points, frame))
         return 0;
-    AcGePoint3d centre;
-    if (!KtGe::Intersect(p0, p1, p2, p3, &centre) || !Finite2(centre))
-        return 0;
-    centre.z = 0.0;
-    const double radius = std::hypot(q.x - centre.x, q.y - centre.y);
-    if (!std::isfinite(radius))
-        return 0;
-    const AcGeVector3d along1(p1.x - p0.x, p1.y - p0.y, 0.0);
-    const AcGeVector3d along2(p3.x - p2.x, p3.y - p2.y, 0.0);
-    double start = DirectionOf(p0, p1);
-    if (std::fabs(KtGe::DotProduct(q, p2, p3)) >= 1e-6) {
-        AcGePoint3d x1;
-        if (!TowardsArcPoint(p0, p1, along2, q, x1))
-            return 0;
-        start = DirectionOf(centre, x1);
-    }
-    double end = DirectionOf(p2, p3);
-    if (std::fabs(KtGe::DotProduct(q, p0, p1)) >= 1e-6) {
-        AcGePoint3d x2;
-        if (!TowardsArcPoint(p2, p3, along1, q, x2))
-            return 0;
-        if (!(x2.x == centre.x && x2.y == centre.y))
-            end = DirectionOf(centre, x2);
-    }
-    double sweep = 0.0;
-    KtGeAngle::Compare(end, start, sweep);
-    if (sweep < 0.0) {
-        sweep = -sweep;
-        start = end;
-    }
-    arc.Set(KtGePoint2d(centre.x, centre.y), radius);
-    arc.SetAngles(KtGeAngle(start), KtGeAngle(start + sweep));
+    arc.Set(KtGePoint2d(frame.vertex.x, frame.vertex.y), frame.radius);
+    arc.SetAngles(KtGeAngle(frame.start), KtGeAngle(frame.start + frame.sweep));
     return 1;
 }

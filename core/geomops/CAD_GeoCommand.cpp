@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/entities/KtDimAngleFrame.h"
 #include "core/geomops/CAD_Geo.h"
 #include "core/geomops/CAD_GeoNumbers.h"
 #include "core/util/CAD_Msg.h"
@@ -29,18 +30,6 @@ int refuse(unsigned id)
 {
     CAD_MsgDispatch(kMsgWarning, int(id));
     return 0;
-}
-
-// Where the parallel to the other line (direction o) through the arc point
-// meets the line p->q.
-bool towardsArcPoint(const KtGePoint3d& p, const KtGePoint3d& q, const AcGeVector3d& o, const KtGePoint3d& arcPoint,
-    KtGePoint3d* meet)
-{
-    AcGePoint3d got;
-    if (!KtGe::Intersect(arcPoint, arcPoint + o, p, q, &got) || !finite2(got))
-        return false;
-    *meet = KtGePoint3d(got.x, got.y, 0.0);
-    return true;
 }
 
 } // namespace
@@ -108,36 +97,12 @@ int CAD_GeoArcCenterOnBisector(const KtGePoint3d& a, const KtGePoint3d& b, const
 
 int CAD_GeoDimAngle(const KtGePoint3d* points, double* angle)
 {
-    const KtGePoint3d& p0 = points[0];
-    const KtGePoint3d& p1 = points[1];
-    const KtGePoint3d& p2 = points[2];
-    const KtGePoint3d& p3 = points[3];
-    const KtGePoint3d& q = points[4];
-    if (!finite2(q))
+    // The angular dimension's own frame: its parts, grips and inquiry show
+    // this same angle.
+    KtDimAngleFrame frame;
+    if (!KtDimAngleSolve(points, frame))
         return 0;
-    KtGePoint3d crossing;
-    if (!CAD_GeoIntersectSegs(AcGeLineSeg3d(p0, p1), AcGeLineSeg3d(p2, p3), &crossing))
-        return 0;
-    const AcGeVector3d along1(p1.x - p0.x, p1.y - p0.y, 0.0);
-    const AcGeVector3d along2(p3.x - p2.x, p3.y - p2.y, 0.0);
-    double d1 = dirOf(p0, p1);
-    if (std::fabs(KtGe::DotProduct(q, p2, p3)) >= kGeoZero) {
-        KtGePoint3d x1;
-        if (!towardsArcPoint(p0, p1, along2, q, &x1))
-            return 0;
-        d1 = dirOf(crossing, x1);
-    }
-    double d2 = dirOf(p2, p3);
-    if (std::fabs(KtGe::DotProduct(q, p0, p1)) >= kGeoZero) {
-        KtGePoint3d x2;
-        if (!towardsArcPoint(p2, p3, along1, q, &x2))
-            return 0;
-        if (x2 != crossing)
-            d2 = dirOf(crossing, x2);
-    }
-    double d = 0.0;
-    KtGeAngle::Compare(d1, d2, d);
     if (angle)
-        *angle = std::fabs(d);
+        *angle = frame.sweep;
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbDimOrd.h"
 #include "core/entities/KtDbDimDia.h"
+#include "core/entities/KtDbDimAng.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbFields.h"
@@ -212,10 +213,16 @@ KtStatus CAD_EntAddPoly(KtAddDrawing* dwg, const KtGePoly* poly, const KtDbField
 
 KtStatus CAD_EntAddDimAng(KtAddDrawing* dwg, const KtGeDMA* dim, const KtProperty* property, KtDbEntity** out)
 {
-    (void)dwg, (void)property;
     if (!dim || !CAD_GeoIsValidDimAng(*dim))
         return Refuse(out, kEntStatusZeroRadiusArc);
-    return Refuse(out, kEntStatusNoMemory);
+    if (!dwg)
+        return Refuse(out, kEntStatusNoMemory);
+    // An angular dimension always measures an angle, whatever type the
+    // given property names.
+    KtProperty made = CAD_EntNewProperty(*dwg, property, KtEntPropertyRule::PenLayerModeFlags);
+    made.SetFlags(static_cast<std::int32_t>((static_cast<std::uint32_t>(made.Flags()) & ~KtDbDimension::kDmtMask) |
+                                            KtDbDimAng::kDmt));
+    return Create<KtDbDimAng>(*dwg, made, nullptr, out, [&](KtDbDimAng& e) { return e.SetDIMANG(*dim); });
 }
 
 KtStatus CAD_EntAddDimDia(KtAddDrawing* dwg, const KtGeDMD* dim, const KtProperty* property, KtDbEntity** out)

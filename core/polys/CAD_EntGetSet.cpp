@@ -7,6 +7,7 @@
 #include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbDimOrd.h"
+#include "core/entities/KtDbDimAng.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
@@ -113,7 +114,6 @@ KtStatus CAD_EntSetPoly(KtAddDrawing*, KtDbEntity* entity, KtGePoly* poly)
     return target->SetPOLY(*poly);
 }
 
-KtStatus CAD_EntSetDimAng(KtAddDrawing*, KtDbEntity*, const KtGeDMA*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntSetDimDia(KtAddDrawing*, KtDbEntity* entity, const KtGeDMD* dim)
 {
     auto* target = As<KtDbDimDia>(entity);
@@ -141,6 +141,13 @@ KtStatus CAD_EntSetDimOrd(KtAddDrawing*, KtDbEntity* entity, const KtGeDMO* dim)
     if (!dim)
         return KtDimStatusUnusable();
     return target->SetDIMORD(*dim);
+}
+KtStatus CAD_EntSetDimAng(KtAddDrawing*, KtDbEntity* entity, const KtGeDMA* dim)
+{
+    auto* target = As<KtDbDimAng>(entity);
+    if (!target || !dim)
+        return kEntStatusWrongEntity;
+    return target->SetDIMANG(*dim);
 }
 
 // ---- Get ---------------------------------------------------------------------------------
@@ -198,7 +205,6 @@ KtStatus CAD_EntGetMarker(KtAddDrawing*, const KtDbEntity* entity, KtGeMarker* m
     return KT_STATUS_OK;
 }
 
-KtStatus CAD_EntGetDimAng(KtAddDrawing*, const KtDbEntity*, KtGeDMA*) { return kEntStatusWrongEntity; }
 KtStatus CAD_EntGetDimDia(KtAddDrawing*, const KtDbEntity* entity, KtGeDMD* dim)
 {
     const auto* source = As<KtDbDimDia>(entity);
@@ -222,5 +228,13 @@ KtStatus CAD_EntGetDimOrd(KtAddDrawing*, const KtDbEntity* entity, KtGeDMO* dim)
     if (!source || !dim)
         return kEntStatusWrongEntity;
     source->GetDIMORD(*dim);
+    return KT_STATUS_OK;
+}
+KtStatus CAD_EntGetDimAng(KtAddDrawing*, const KtDbEntity* entity, KtGeDMA* dim)
+{
+    const auto* source = As<KtDbDimAng>(entity);
+    if (!source || !dim)
+        return kEntStatusWrongEntity;
+    source->GetDIMANG(*dim);
     return KT_STATUS_OK;
 }

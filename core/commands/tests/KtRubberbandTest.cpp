@@ -735,7 +735,8 @@ TEST_F(KtRubberbandTest, HedronUserFigureAndNothing)
 TEST_F(KtRubberbandTest, KindsWithoutTheirGeometryYetDrawNothing)
 {
     // The selection and the grip cube have no drawing here, so nothing to
-    // show; the dimension kinds have no preview.
+    // show; the empty dimension records are all one point (the diametral
+    // one has no preview yet).
     KtBandCmd cmd;
     cmd.RubberbandGeometry().line = AcGeLineSeg3d(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0));
     for (int kind : {kRbLinearDim, kRbAngularDim, kRbDiametralDim, kRbOrdinateDim, kRbSelection, kRbGripCube, 21,
@@ -745,6 +746,139 @@ TEST_F(KtRubberbandTest, KindsWithoutTheirGeometryYetDrawNothing)
     }
     EXPECT_TRUE(plan.rec->calls.empty());
     EXPECT_EQ(plan.dc->ends, 0);
+}
+
+TEST_F(KtRubberbandTest, LinearDimensionPreviewsItsExtensionAndDimensionLines)
+{
+    const double a = std::atan2(3.0, 4.0); // along (0.8, 0.6)
+    struct Case {
+        const char* name;
+        KtGePoint3d p1, p2, l;
+        double angle;
+        uint32_t flags;
+        std::vector<Seg> want;
+    };
+    const Case cases[] = {
+        {"horizontal", {1, 1, 0}, {5, 2, 0}, {3, 6, 0}, 0.0, kRbHorizontal,
+            {{{1, 1, 0}, {1, 6, 0}}, {{5, 2, 0}, {5, 6, 0}}, {{1, 6, 0}, {5, 6, 0}}}},
+        {"vertical", {1, 1, 0}, {2, 5, 0}, {8, 3, 0}, 0.0, kRbVertical,
+            {{{1, 1, 0}, {8, 1, 0}}, {{2, 5, 0}, {8, 5, 0}}, {{8, 1, 0}, {8, 5, 0}}}},
+        {"rotated to zero", {1, 1, 0}, {5, 4, 0}, {0, 7, 0}, 0.0, 0,
+            {{{1, 1, 0}, {1, 7, 0}}, {{5, 4, 0}, {5, 7, 0}}, {{1, 7, 0}, {5, 7, 0}}}},
+        // Two units off P1 square to the direction, five along it.
+        {"aligned", {1, 1, 0}, {5, 4, 0}, {-0.2, 2.6, 0}, a, 0,
+            {{{1, 1, 0}, {-0.2, 2.6, 0}}, {{5, 4, 0}, {3.8, 5.6, 0}}, {{-0.2, 2.6, 0}, {3.8, 5.6, 0}}}},
+        // P1 on the dimension line: its extension line has no length.
+        {"first point on the line", {1, 6, 0}, {5, 2, 0}, {3, 6, 0}, 0.0, kRbHorizontal,
+            {{{5, 2, 0}, {5, 6, 0}}, {{1, 6, 0}, {5, 6, 0}}}},
+    };
+    KtBandCmd cmd;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGeDML& dim = cmd.RubberbandGeometry().linear;
+        dim.m_points[0] = c.p1, dim.m_points[1] = c.p2, dim.m_points[2] = c.l;
+        dim.m_rotation = KtGeAngle(c.angle);
+        plan.rec->calls.clear();
+        cmd.SetRubberband(kRbLinearDim, c.flags);
+        ASSERT_EQ(cmd.DrawRubberband(plan.view.get(), kRbOnlyThisView, -1, nullptr), 1);
+        ExpectSegments(plan.Segments(), c.want);
+        EXPECT_TRUE(plan.AllXor());
+    }
+    // Aligned with its two points on one another, or points of no number:
+    // no figure.
+    KtGeDML& dim = cmd.RubberbandGeometry().linear;
+    dim.m_points[0] = dim.m_points[1] = KtGePoint3d(2, 2, 0);
+    dim.m_points[2] = KtGePoint3d(2, 5, 0);
+    plan.rec->calls.clear();
+    EXPECT_EQ(Draw(cmd, kRbLinearDim), 0);
+    dim.m_points[1] = KtGePoint3d(std::nan(""), 2, 0);
+    EXPECT_EQ(Draw(cmd, kRbLinearDim, kRbHorizontal), 0);
+    EXPECT_TRUE(plan.rec->calls.empty());
+}
+
+TEST_F(KtRubberbandTest, OrdinateDimensionPreviewsItsJoggedLeader)
+{
+    struct Case {
+        const char* name;
+        KtGePoint3d d, t;
+        std::vector<Seg> want;
+    };
+    const Case cases[] = {
+        {"more vertical", {2, 1, 0}, {3, 9, 0},
+            {{{2, 1, 0}, {2, 5, 0}}, {{2, 5, 0}, {3, 5, 0}}, {{3, 5, 0}, {3, 9, 0}}}},
+        {"more horizontal", {1, 1, 0}, {9, 3, 0},
+            {{{1, 1, 0}, {5, 1, 0}}, {{5, 1, 0}, {5, 3, 0}}, {{5, 3, 0}, {9, 3, 0}}}},
+        {"straight up: no jog", {2, 1, 0}, {2, 9, 0}, {{{2, 1, 0}, {2, 5, 0}}, {{2, 5, 0}, {2, 9, 0}}}},
+    };
+    KtBandCmd cmd;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGeDMO& dim = cmd.RubberbandGeometry().ordinate;
+        dim.m_points[0] = KtGePoint3d(0, 0, 0); // the origin plays no part
+        dim.m_points[1] = c.d, dim.m_points[2] = c.t;
+        plan.rec->calls.clear();
+        ASSERT_EQ(Draw(cmd, kRbOrdinateDim), 1);
+        ExpectSegments(plan.Segments(), c.want);
+    }
+    KtGeDMO& dim = cmd.RubberbandGeometry().ordinate;
+    dim.m_points[2] = dim.m_points[1];
+    plan.rec->calls.clear();
+    EXPECT_EQ(Draw(cmd, kRbOrdinateDim), 0);
+    dim.m_points[2].x = HUGE_VAL;
+    EXPECT_EQ(Draw(cmd, kRbOrdinateDim), 0);
+    EXPECT_TRUE(plan.rec->calls.empty());
+}
+
+TEST_F(KtRubberbandTest, AngularDimensionPreviewsTheArcOfTheQuarterOfItsArcPoint)
+{
+    // Lines crossing at (5, 5); the arc point at radius 2.
+    struct Case {
+        const char* name;
+        KtGePoint3d arcPoint;
+        KtGePoint3d start, end;
+    };
+    const Case cases[] = {
+        {"first quarter", {6.2, 6.6, 0}, {7, 5, 0}, {5, 7, 0}},
+        {"second quarter", {3.8, 6.6, 0}, {5, 7, 0}, {3, 5, 0}},
+        {"fourth quarter", {6.2, 3.4, 0}, {5, 3, 0}, {7, 5, 0}},
+    };
+    KtBandCmd cmd;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGeDMA& dim = cmd.RubberbandGeometry().angular;
+        dim.m_points[0] = KtGePoint3d(0, 5, 0), dim.m_points[1] = KtGePoint3d(10, 5, 0);
+        dim.m_points[2] = KtGePoint3d(5, 0, 0), dim.m_points[3] = KtGePoint3d(5, 10, 0);
+        dim.m_points[4] = c.arcPoint;
+        plan.rec->calls.clear();
+        ASSERT_EQ(Draw(cmd, kRbAngularDim), 1);
+        const std::vector<Seg> segs = plan.Segments();
+        ASSERT_GT(segs.size(), 3u);
+        double turned = 0;
+        for (const Seg& s : segs) {
+            EXPECT_NEAR(std::hypot(s.a.x - 5, s.a.y - 5), 2, 1e-9);
+            EXPECT_NEAR(std::hypot(s.b.x - 5, s.b.y - 5), 2, 1e-9);
+            double d = std::atan2(s.b.y - 5, s.b.x - 5) - std::atan2(s.a.y - 5, s.a.x - 5);
+            if (d < -kPi)
+                d += 2 * kPi;
+            turned += d;
+        }
+        EXPECT_NEAR(turned, kPi / 2, 1e-9);
+        ExpectPoint(segs.front().a, c.start);
+        ExpectPoint(segs.back().b, c.end);
+        EXPECT_TRUE(plan.AllXor());
+    }
+    // Parallel lines, the arc point on the crossing, or no number: no arc.
+    KtGeDMA& dim = cmd.RubberbandGeometry().angular;
+    dim.m_points[4] = KtGePoint3d(5, 5, 0);
+    plan.rec->calls.clear();
+    EXPECT_EQ(Draw(cmd, kRbAngularDim), 0);
+    dim.m_points[4] = KtGePoint3d(std::nan(""), 6, 0);
+    EXPECT_EQ(Draw(cmd, kRbAngularDim), 0);
+    dim.m_points[4] = KtGePoint3d(6, 6, 0);
+    dim.m_points[3] = KtGePoint3d(10, 0, 0);
+    dim.m_points[2] = KtGePoint3d(0, 0, 0);
+    EXPECT_EQ(Draw(cmd, kRbAngularDim), 0);
+    EXPECT_TRUE(plan.rec->calls.empty());
 }
 
 TEST_F(KtRubberbandTest, TheStackErasesAndRedrawsShownFiguresAroundARepaint)

@@ -296,16 +296,10 @@ const RefusalCase kRefusals[] = {
             a.m_points[4] = KtGePoint3d(0, 0, 0);
             return CAD_EntAddDimAng(&d, &a, nullptr, o);
         }},
+    {"NullAngularDimension", 0x21C31610,
+        [](AddDrawing& d, KtDbEntity** o) { return CAD_EntAddDimAng(&d, nullptr, nullptr, o); }},
     // The dimension and picture entities do not exist yet: the status of
     // an entity that cannot be made.
-    {"AngularDimensionNotBuilt", 0x21D69820,
-        [](AddDrawing& d, KtDbEntity** o) {
-            KtGeDMA a;
-            a.m_points[0] = KtGePoint3d(0, 0, 0), a.m_points[1] = KtGePoint3d(4, 0, 0);
-            a.m_points[2] = KtGePoint3d(0, 0, 0), a.m_points[3] = KtGePoint3d(0, 4, 0);
-            a.m_points[4] = KtGePoint3d(2, 2, 0);
-            return CAD_EntAddDimAng(&d, &a, nullptr, o);
-        }},
     // A linear or ordinate record with a point no drawing holds: the
     // dimension's own refusal, a warning.
     {"LinearDimensionWithANaNPoint", 0x4D131610,
@@ -1133,6 +1127,51 @@ TEST(CAD_EntGroup, DeeplyNestedGroupsOpenAndCloseInOrder)
     KtDbSymbol* old = static_cast<KtDbInsert*>(deepest)->GetDefinition();
     ASSERT_EQ(CAD_EntReplaceSymbol(&dwg, nullptr, fresh, old), KT_STATUS_OK);
     EXPECT_EQ(static_cast<KtDbInsert*>(deepest)->GetDefinition(), fresh);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CAD_EntAddDimAng, AddsAnAngularDimensionOfTypeFourThatGetAndSetReach)
+{
+    AddDrawing dwg;
+    KtGeDMA a;
+    a.m_points[0] = KtGePoint3d(0, 0, 0), a.m_points[1] = KtGePoint3d(4, 0, 0);
+    a.m_points[2] = KtGePoint3d(0, 0, 0), a.m_points[3] = KtGePoint3d(0, 4, 0);
+    a.m_points[4] = KtGePoint3d(2, 2, 0), a.m_points[5] = KtGePoint3d(3, 3, 0);
+    a.m_format.m_label = "<> angle";
+    KtProperty given;
+    given.SetFlags(0x100 | 9); // another type in the low bits is replaced
+    KtDbEntity* made = nullptr;
+    ASSERT_EQ(CAD_EntAddDimAng(&dwg, &a, &given, &made), KT_STATUS_OK);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(dwg.Entities(&dwg.main), (std::vector<KtDbEntity*>{made}));
+    EXPECT_EQ(made->GetTYPE(), 11);
+    EXPECT_EQ(made->Flags() & 0x7F, 4);
+    EXPECT_EQ(made->Flags() & 0x100, 0x100);
+
+    KtGeDMA got;
+    ASSERT_EQ(CAD_EntGetDimAng(&dwg, made, &got), KT_STATUS_OK);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(got.m_points[i].isEqualTo(a.m_points[i])) << i;
+    EXPECT_EQ(got.m_format.m_label, "<> angle");
+
+    got.m_points[4] = KtGePoint3d(-2, 2, 0);
+    ASSERT_EQ(CAD_EntSetDimAng(&dwg, made, &got), KT_STATUS_OK);
+    KtGeDMA again;
+    ASSERT_EQ(CAD_EntGetDimAng(&dwg, made, &again), KT_STATUS_OK);
+    EXPECT_TRUE(again.m_points[4].isEqualTo(KtGePoint3d(-2, 2, 0)));
+
+    // A null record, and a line that is no angular dimension, are refused.
+    EXPECT_EQ(CAD_EntSetDimAng(&dwg, made, nullptr), kEntStatusWrongEntity);
+    EXPECT_EQ(CAD_EntGetDimAng(&dwg, made, nullptr), kEntStatusWrongEntity);
+    KtDbEntity* line = nullptr;
+    ASSERT_EQ(AddLineAt(dwg, 0, &line), KT_STATUS_OK);
+    EXPECT_EQ(CAD_EntGetDimAng(&dwg, line, &again), kEntStatusWrongEntity);
+    // Nothing is added without a drawing.
+    EXPECT_EQ(CAD_EntAddDimAng(nullptr, &a, nullptr, &made), kEntStatusNoMemory);
+    EXPECT_EQ(made, nullptr);
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+verdigo_fuzz_target(dimension_angular_records SOURCES ${PROJECT_SOURCE_DIR}/fuzz/dimension_angular_records.cpp LIBS kt2_entities)
