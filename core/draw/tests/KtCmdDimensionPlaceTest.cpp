@@ -10,6 +10,7 @@
 #include "core/draw/KtCmd_Dimension.h"
 #include "core/draw/KtCtl_Dimension.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
+#include "core/entities/KtDbDimAng.h"
 #include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbDimOrd.h"
@@ -494,6 +495,76 @@ TEST_F(KtCmdDimensionPlaceTest, TheRadiusRotationMovesTheTextAboutTheCentre)
     EXPECT_NEAR(dim->TextPosition().y, 50 + distance, 1e-9);
     EXPECT_EQ(entityBar.begins, 1);
     angle.SetBar(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class KtCmdDimensionAngularTest : public KtCmdDimensionPlaceTest {};
+
+TEST_F(KtCmdDimensionAngularTest, TwoLinesAndTheArcGiveOneAngularDimension)
+{
+    AddLine(10, 10, 60, 10);
+    AddLine(60, 10, 60, 60);
+    dwg->UndoClear();
+    auto cmd = Begin<KtCmd_DimensionAngular>(kCmdDimensionAngular);
+    Up(*cmd, 35, 10);
+    EXPECT_NE(cmd->FirstLine(), nullptr);
+    EXPECT_EQ(cmd->GetPrompt(), kIdsSelect2ndLine);
+    Up(*cmd, 60, 35);
+    EXPECT_TRUE(cmd->Placing());
+    EXPECT_EQ(cmd->GetPrompt(), kIdsSelectAngleToDimension);
+    Up(*cmd, 50, 20);
+    KtDbDimAng* dim = Only<KtDbDimAng>();
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->DMT(), 4u);
+    EXPECT_NEAR(dim->XLine1Start().x, 10, 1e-9);
+    EXPECT_NEAR(dim->XLine2End().y, 60, 1e-9);
+    EXPECT_NEAR(dim->ArcPoint().x, 50, 1e-9);
+    EXPECT_NEAR(dim->TextPosition().y, 20, 1e-9);
+    EXPECT_FALSE(cmd->Placing()) << "ready for the next first line";
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    dwg->Undo(true);
+    EXPECT_EQ(Entities().size(), 2u) << "one undo step: only the lines are left";
+}
+
+TEST_F(KtCmdDimensionAngularTest, TheSameLineTwiceOrAParallelOneIsTakenBack)
+{
+    AddLine(10, 10, 60, 10);
+    AddLine(10, 30, 60, 30);
+    dwg->UndoClear();
+    auto cmd = Begin<KtCmd_DimensionAngular>(kCmdDimensionAngular);
+    Up(*cmd, 35, 10);
+    size_t beeps = Beeps();
+    Up(*cmd, 40, 10);
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u) << "the same line again";
+    EXPECT_GT(Beeps(), beeps);
+    beeps = Beeps();
+    Up(*cmd, 35, 30);
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u) << "a parallel line";
+    EXPECT_GT(Beeps(), beeps);
+    EXPECT_FALSE(cmd->Placing());
+    EXPECT_EQ(cmd->SecondLine(), nullptr);
+    EXPECT_EQ(cmd->GetPrompt(), kIdsSelect2ndLine);
+}
+
+TEST_F(KtCmdDimensionAngularTest, APickedLineThatIsUndoneDropsThePick)
+{
+    AddLine(10, 10, 60, 10);
+    dwg->UndoOpen("Second");
+    AddLine(60, 10, 60, 60);
+    auto cmd = Begin<KtCmd_DimensionAngular>(kCmdDimensionAngular);
+    Up(*cmd, 60, 35);
+    ASSERT_NE(cmd->FirstLine(), nullptr);
+    // The picked line goes with an undo before the second pick.
+    dwg->Undo(true);
+    EXPECT_EQ(cmd->FirstLine(), nullptr);
+    Up(*cmd, 35, 10);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u) << "the picks begin again";
+    EXPECT_EQ(cmd->GetPrompt(), kIdsSelect1stLine);
+    EXPECT_TRUE(Linear().empty());
 }
 
 } // namespace
