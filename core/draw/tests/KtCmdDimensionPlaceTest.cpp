@@ -7,9 +7,13 @@
 #include <limits>
 #include <memory>
 
+#include "core/commands/KtCmdStack.h"
+#include "core/commands/KtGrips.h"
 #include "core/draw/KtCmd_Dimension.h"
 #include "core/draw/KtCtl_Dimension.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
+#include "core/edit/KtEditHost.h"
+#include "core/entities/KtGrip.h"
 #include "core/entities/KtDbDimAng.h"
 #include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbDimLin.h"
@@ -565,6 +569,125 @@ TEST_F(KtCmdDimensionAngularTest, APickedLineThatIsUndoneDropsThePick)
     EXPECT_EQ(cmd->NumPointsEntered(), 0u) << "the picks begin again";
     EXPECT_EQ(cmd->GetPrompt(), kIdsSelect1stLine);
     EXPECT_TRUE(Linear().empty());
+}
+
+} // namespace
+
+namespace {
+
+class DimEditHost : public KtEditHost {
+public:
+    KtCmdStack* CommandStack() override { return stack; }
+    KtCmdStack* stack = nullptr;
+};
+
+// The grips of the last dimension under a running linear command: a press
+// on one nests the grip editing under command 157, the release moves the
+// dimension as one undo step, and the linear command resumes.
+class KtCmdDimEditTest : public KtCmdDimensionPlaceTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdDimensionPlaceTest::SetUp();
+        m_before = KtSetEditHost(&edit);
+        stack = std::make_unique<KtCmdStack>();
+        ASSERT_TRUE(stack->Create(1, 1, new KtCmd, 1, 0, 0));
+        edit.stack = stack.get();
+    }
+    void TearDown() override
+    {
+        stack.reset();
+        edit.stack = nullptr;
+        KtSetEditHost(m_before);
+        KtCmdDimensionPlaceTest::TearDown();
+    }
+    // A world point whose pixel lies on the handle (a direction handle's
+    // arrow stands beside its point).
+    KtGePoint3d OnHandle(const KtGrip& handle)
+    {
+        for (int dy = -30; dy <= 30; ++dy)
+            for (int dx = -30; dx <= 30; ++dx) {
+                const KtGePoint3d p = handle.point();
+                const CPoint device(int(std::lround(p.x)) + dx, int(std::lround(100 - p.y)) + dy);
+                if (handle.HitTest(view.get(), device))
+                    return KtGePoint3d(device.x, 100 - device.y, 0);
+            }
+        ADD_FAILURE() << "no pixel on the handle";
+        return handle.point();
+    }
+    DimEditHost edit;
+    std::unique_ptr<KtCmdStack> stack;
+
+private:
+    KtEditHost* m_before = nullptr;
+};
+
+TEST_F(KtCmdDimEditTest, DraggingAGripOfTheLastDimensionMovesItInOneStep)
+{
+    auto* linear = new KtCmd_DimensionHorizontal;
+    linear->SetView(view.get());
+    linear->SetDwg(dwg.get());
+    ASSERT_TRUE(stack->Create(kCmdDimensionHorizontal, kCmdDimensionHorizontal, linear, 0, 0, 0));
+    ASSERT_EQ(stack->GetActiveCommand(), linear);
+    Up(*linear, 10, 10);
+    Up(*linear, 20, 10);
+    KtDbDimLin* dim = Only<KtDbDimLin>();
+    ASSERT_NE(dim, nullptr);
+    ASSERT_TRUE(linear->GripsShown());
+    // The last dimension shows the grip of its dimension line.
+    ASSERT_NE(linear->Grips(), nullptr);
+    ASSERT_EQ(linear->Grips()->GetHandleCount(), 1u);
+    EXPECT_NEAR((*linear->Grips())[0].point().y, 11, 1e-9);
+    const KtGePoint3d grip = OnHandle((*linear->Grips())[0]);
+    KtEvent over = At(grip.x, grip.y);
+    linear->Move(&over);
+    EXPECT_EQ(linear->GetPrompt(), kIdsDragVertex);
+    ASSERT_NE(linear->GripUnderCursor(), nullptr);
+    KtEvent press = At(grip.x, grip.y);
+    linear->LBDown(&press);
+    auto* editing = dynamic_cast<KtCmd_DimEdit*>(stack->GetActiveCommand());
+    ASSERT_NE(editing, nullptr);
+    EXPECT_EQ(editing->GetCommandID(), 157);
+    EXPECT_EQ(editing->Edited(), dim);
+    KtEvent drag = At(grip.x, 15);
+    editing->LBDrag(&drag);
+    ASSERT_NE(editing->DragCopy(), nullptr);
+    EXPECT_NEAR(dim->DimLinePoint().y, 11, 1e-12) << "only the copy follows the drag";
+    KtEvent release = At(grip.x, 15);
+    editing->LBUp(&release);
+    EXPECT_EQ(stack->GetActiveCommand(), linear) << "the linear command resumes";
+    EXPECT_NEAR(dim->DimLinePoint().y, 15, 1e-9);
+    EXPECT_NEAR(dim->XLine1Point().x, 10, 1e-12);
+    dwg->Undo(true);
+    KtDbDimLin* back = Only<KtDbDimLin>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(back->DimLinePoint().y, 11, 1e-9) << "the move is one undo step";
+}
+
+TEST_F(KtCmdDimEditTest, ADimensionUndoneUnderTheDragEndsTheEditing)
+{
+    auto* linear = new KtCmd_DimensionHorizontal;
+    linear->SetView(view.get());
+    linear->SetDwg(dwg.get());
+    ASSERT_TRUE(stack->Create(kCmdDimensionHorizontal, kCmdDimensionHorizontal, linear, 0, 0, 0));
+    Up(*linear, 10, 10);
+    Up(*linear, 20, 10);
+    ASSERT_NE(linear->Grips(), nullptr);
+    ASSERT_EQ(linear->Grips()->GetHandleCount(), 1u);
+    const KtGePoint3d grip = OnHandle((*linear->Grips())[0]);
+    KtEvent over = At(grip.x, grip.y);
+    linear->Move(&over);
+    KtEvent press = At(grip.x, grip.y);
+    linear->LBDown(&press);
+    auto* editing = dynamic_cast<KtCmd_DimEdit*>(stack->GetActiveCommand());
+    ASSERT_NE(editing, nullptr);
+    dwg->Undo(true);
+    EXPECT_EQ(editing->Edited(), nullptr);
+    KtEvent drag = At(5, 10);
+    editing->LBDrag(&drag);
+    EXPECT_EQ(stack->GetActiveCommand(), linear) << "nothing left to edit";
+    EXPECT_TRUE(Linear().empty());
+    EXPECT_EQ(linear->GripUnderCursor(), nullptr);
 }
 
 } // namespace
