@@ -24,6 +24,7 @@
 #include "core/polys/CAD_Find.h"
 #include "core/polys/CAD_PickPolySeg.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/render/KtView.h"
 #include "core/tables/CAD_Dim.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtStatus.h"
@@ -1109,8 +1110,9 @@ void KtCmd_DimensionOrdinate::LBUp(KtEvent* event)
     const unsigned k = m_originMode ? 2 : 1;
     KtView* view = event->GetView();
     if (m_savedCount >= k && view) {
-        const double pixel = GetZeroDistance(event);
-        if (event->WorldPoint().distanceTo(m_saves[k - 1].world) < pixel)
+        // Closer than one pixel of the view to the point before: ignored.
+        const double pixel = view->onePixel();
+        if (std::isfinite(pixel) && event->WorldPoint().distanceTo(m_saves[k - 1].world) < pixel)
             return;
     }
     SetMsgPrompt(m_originMode && m_savedCount == 0 ? kIdsEnterOrdinatePoint : kIdsEnterBasepoint);

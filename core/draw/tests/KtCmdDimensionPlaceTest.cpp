@@ -691,3 +691,47 @@ TEST_F(KtCmdDimEditTest, ADimensionUndoneUnderTheDragEndsTheEditing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtCmdDimensionPlaceTest, OrdinateDimensionsFromTheGridOriginOrADefinedOne)
+{
+    dwg->SetGridOrigin(KtGePoint2d(2, 3));
+    auto cmd = Begin<KtCmd_DimensionOrdinate>(kCmdDimensionOrdinate);
+    Up(*cmd, 10, 10);
+    Up(*cmd, 14, 20);
+    KtDbDimOrd* dim = Only<KtDbDimOrd>();
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->DMT(), 8u);
+    EXPECT_NEAR(dim->Origin().x, 2, 1e-12);
+    EXPECT_NEAR(dim->Origin().y, 3, 1e-12);
+    EXPECT_NEAR(dim->DefiningPoint().x, 10, 1e-12);
+    EXPECT_NEAR(dim->LeaderEndPoint().y, 20, 1e-12);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    dwg->Undo(true);
+    EXPECT_TRUE(Entities().empty());
+    // Ctrl at the first click defines the origin, which the next dimension
+    // takes again: two clicks each.
+    Up(*cmd, -5, -5, true);
+    Up(*cmd, 30, 30);
+    Up(*cmd, 30, 40);
+    Up(*cmd, 50, 30);
+    Up(*cmd, 60, 30);
+    std::vector<KtDbDimOrd*> dims;
+    for (KtDbEntity* e : Entities())
+        if (auto* d = dynamic_cast<KtDbDimOrd*>(e))
+            dims.push_back(d);
+    ASSERT_EQ(dims.size(), 2u);
+    for (KtDbDimOrd* d : dims) {
+        EXPECT_NEAR(d->Origin().x, -5, 1e-12);
+        EXPECT_NEAR(d->Origin().y, -5, 1e-12);
+    }
+    EXPECT_NEAR(dims[1]->DefiningPoint().x, 50, 1e-12);
+    EXPECT_NEAR(dims[1]->LeaderEndPoint().x, 60, 1e-12);
+    // A click within a pixel of the defining point is ignored.
+    Up(*cmd, 70, 70);
+    Up(*cmd, 70.2, 70);
+    EXPECT_EQ(cmd->NumPointsEntered(), 2u) << "the origin and the defining point";
+}
+
+} // namespace
