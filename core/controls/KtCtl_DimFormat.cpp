@@ -8,6 +8,9 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/controls/CAD_DlgDimFormat.h"
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbDimension.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/tables/CAD_Dim.h"
 
 namespace {
@@ -31,8 +34,34 @@ int KtCtl_DimFormat::Init(unsigned /*arg*/, long /*value*/)
     return CreateCommand(kCtlDimFormatStyle, kCmdDimensionFormat, kCmdDimensionFormat) ? 1 : 0;
 }
 
+KtDbDimension* KtCtl_DimFormat::EditedDimension() const
+{
+    KtControlBarFace* bar = GetBar();
+    if (auto* dim = dynamic_cast<KtDbDimension*>(bar ? bar->GetEntity() : nullptr))
+        return dim;
+    KtCmdHost& host = KtGetCmdHost();
+    KtDwg* dwg = host.DrawingOf(host.ActiveView());
+    KtDbEntities* entities = dwg ? dwg->Entities() : nullptr;
+    return entities ? dynamic_cast<KtDbDimension*>(entities->GetEditBarEntity()) : nullptr;
+}
+
 void KtCtl_DimFormat::Apply()
 {
+    // A selected dimension's own format: the sheet edits a copy, and OK
+    // sets it back as one undoable step.
+    if (KtDbDimension* dim = EditedDimension()) {
+        KtGeDMF format = dim->DMF();
+        if (!CAD_DlgDimFormat(&format, dim->DMT()))
+            return;
+        KtControlBarFace* bar = GetBar();
+        if (bar)
+            bar->BeginTransaction(dim, nullptr);
+        dim->SetDMF(format);
+        dim->Regen();
+        if (bar)
+            bar->EndTransaction(dim, nullptr);
+        return;
+    }
     // The running command's dimension type, as the program maps its ids.
     KtCmd* active = KtGetCmdHost().ActiveCommand();
     KtApp* app = KtGetApp();

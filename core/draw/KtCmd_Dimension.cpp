@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/app/KtApp.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
@@ -23,6 +24,7 @@
 #include "core/polys/CAD_Find.h"
 #include "core/polys/CAD_PickPolySeg.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/render/KtView.h"
 #include "core/tables/CAD_Dim.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtStatus.h"
@@ -133,9 +135,8 @@ const Registrations kRegistrations;
 
 unsigned KtDimCommandType(int commandId)
 {
-    static constexpr unsigned kTypes[] = {1, 2, 9, 3, 4, 5, 6, 7, 8, 10};
-    const int k = commandId - kCmdDimensionHorizontal;
-    return k >= 0 && k < int(std::size(kTypes)) ? kTypes[k] : 0;
+    const int type = KtApp::CoreDimCmdToDMT(commandId);
+    return type > 0 ? unsigned(type) : 0u;
 }
 
 void KtDimFillControlSet(int id, bool underDefault)
@@ -1109,8 +1110,9 @@ void KtCmd_DimensionOrdinate::LBUp(KtEvent* event)
     const unsigned k = m_originMode ? 2 : 1;
     KtView* view = event->GetView();
     if (m_savedCount >= k && view) {
-        const double pixel = GetZeroDistance(event);
-        if (event->WorldPoint().distanceTo(m_saves[k - 1].world) < pixel)
+        // Closer than one pixel of the view to the point before: ignored.
+        const double pixel = view->onePixel();
+        if (std::isfinite(pixel) && event->WorldPoint().distanceTo(m_saves[k - 1].world) < pixel)
             return;
     }
     SetMsgPrompt(m_originMode && m_savedCount == 0 ? kIdsEnterOrdinatePoint : kIdsEnterBasepoint);

@@ -17,6 +17,8 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/controls/KtCtl_DimFormat.h"
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbDimension.h"
 #include "core/entities/KtDimEditDlg.h"
@@ -623,6 +625,48 @@ TEST_F(KtDimFormatSheet, TheButtonOpensTheRunningCommandsTypeAnd266TheLinearDefa
     m_player->script = [](SheetPlayer& p) { p.Ok(); };
     EXPECT_EQ(perform(kCmdDimensionFormat, 0, 0), 1);
     EXPECT_EQ(m_player->caption, "Linear Dimension Format");
+}
+
+// On the edit bar of a selected dimension the button edits that
+// dimension's own format: OK sets it back between the bar's transaction
+// brackets, Cancel leaves it.
+class DimensionBar : public KtControlBarFace {
+public:
+    KtDbEntity* GetEntity() const override { return entity; }
+    void BeginTransaction(KtDbEntity*, KtDbDrawing*) override { ++begins; }
+    void EndTransaction(KtDbEntity*, KtDbDrawing*) override { ++endings; }
+    KtDbEntity* entity = nullptr;
+    int begins = 0;
+    int endings = 0;
+};
+
+TEST_F(KtDimFormatSheet, TheButtonEditsTheSelectedDimensionsFormat)
+{
+    KtDbDimLin dim;
+    dim.SetDMT(1);
+    KtGeDMF format;
+    CAD_DimInitDMF(Vars(), format, 1);
+    format.m_terminatorSize = 0.125;
+    dim.SetDMF(format);
+    DimensionBar bar;
+    bar.entity = &dim;
+    KtCtl_DimFormat button;
+    button.SetBar(&bar);
+    // Cancelled: nothing changes and no step is made.
+    m_player->script = nullptr;
+    button.Apply();
+    EXPECT_EQ(m_player->caption, "Linear Dimension Format");
+    EXPECT_EQ(dim.DMF().m_terminatorSize, 0.125);
+    EXPECT_EQ(bar.begins, 0);
+    m_player->script = [](SheetPlayer& p) {
+        p.Type(2101, kDimTerminatorSize, "0.25");
+        p.Ok();
+    };
+    button.Apply();
+    EXPECT_EQ(dim.DMF().m_terminatorSize, 0.25);
+    EXPECT_EQ(bar.begins, 1);
+    EXPECT_EQ(bar.endings, 1);
+    button.SetBar(nullptr);
 }
 
 // The dimensions' edit dialog over the dimension base: typed sizes its items
