@@ -65,24 +65,9 @@ double AlignedTextAngle(double d, double sine, double cosine, bool drawingTolera
 KtDbEntity* KtDimAddText(KtDbDrawing* dwg, const KtGeDMF& format, const KtProperty& property, const char* line,
     double heightFactor, double rotation, const KtGePoint3d& position)
 {
-    auto text = std::make_unique<KtDbText>();
-    text->setWidthFactor(format.m_font.WidthFactor());
-    std::int32_t colour = 0, width = 0, style = 0;
-    if (!dwg || !dwg->GetActuals(property.Pen(), &colour, &width, &style))
-        colour = 0;
-    KtTextFragment run;
-    run.SetFont(static_cast<std::uint32_t>(format.m_font.FaceRow()));
-    // Drawn at the height it was measured at, so that the gap the layout
-    // leaves in the line fits the label and it prints at the plan's size.
-    run.SetHeight(kDimTextMeasureScale * format.m_font.Height() * heightFactor);
-    run.SetColor(colour);
-    text->SetTextString(line, run);
-    text->setAlignment(kDimTextAlignment);
-    text->setRotation(KtGeAngle(rotation));
-    text->setPosition(position);
     KtProperty role = property;
     role.SetMode(KtDbDimension::kRoleText);
-    return CAD_DimAddPart(dwg, std::move(text), role);
+    return CAD_DimAddText(dwg, format, line, position, KtGeAngle(rotation), heightFactor, role);
 }
 
 KtStatus CAD_DimLinBuild(KtDbDrawing* dwg, KtDbDimLin* dim, const KtProperty&)

@@ -17,16 +17,10 @@ class KtProperty;
 // A layout that could not run (no dimension, no drawing or parts list, or
 // another layout running): nothing was added.
 inline constexpr KtStatus kDimBuildRefused = 0x00009820;
-// The text parts stand centred on their point (alignment row 4).
-inline constexpr int kDimTextAlignment = 4;
-// Run height per font height, as CAD_DimMeasureText measures a label.
-inline constexpr double kDimTextMeasureScale = 1.5;
 
 // A text part of the linear and ordinate kinds: the line in the format's
-// font (its face row, 1.5 times its height times heightFactor, the colour
-// of the property's pen, no font flags), centred, with the property and the text
-// role, turned by rotation and standing at position; added to the drawing's
-// current list. The added text.
+// font (CAD_DimAddText), with the property and the text role, turned by
+// rotation and standing at position. The added text.
 KtDbEntity* KtDimAddText(KtDbDrawing* dwg, const KtGeDMF& format, const KtProperty& property, const char* line,
     double heightFactor, double rotation, const KtGePoint3d& position);
 

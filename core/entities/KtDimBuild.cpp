@@ -288,12 +288,21 @@ namespace {
 
 // A text entity set up as the label draws: one run with the font's flags and
 // face row, 1.5 times the font height times scale, centred.
-void SetUpText(KtDbText& text, const KtGeDMF& format, const char* line, double scale)
+// A label line as a text: measured, its run is 1.5 times the font height
+// with the font's flags, which leaves room round the glyphs; drawn, it is
+// the font height itself, without the flags.
+enum class TextUse { Measured, Drawn };
+
+void SetUpText(KtDbText& text, const KtGeDMF& format, const char* line, double scale, TextUse use,
+               std::int32_t colour = 0)
 {
     KtTextFragment run;
-    run.SetFlags(format.m_font.Flags());
+    run.SetColor(colour);
+    const bool measured = use == TextUse::Measured;
+    if (measured)
+        run.SetFlags(format.m_font.Flags());
     run.SetFont(static_cast<std::uint32_t>(format.m_font.FaceRow()));
-    run.SetHeight(1.5 * format.m_font.Height() * scale);
+    run.SetHeight((measured ? 1.5 : 1.0) * format.m_font.Height() * scale);
     const double factor = format.m_font.WidthFactor();
     text.setWidthFactor(std::isfinite(factor) && factor > 0.0 ? factor : 1.0);
     text.setAlignment(kTextCentred);
@@ -305,7 +314,7 @@ void Measure(KtDbDrawing* drawing, const KtGeDMF& format, const char* line, doub
              double* height)
 {
     KtDbText text;
-    SetUpText(text, format, line, scale);
+    SetUpText(text, format, line, scale, TextUse::Measured);
     KtGePoint3d corners[4];
     text.GetBoundingBox(corners, drawing);
     width = corners[0].distanceTo(corners[1]);
@@ -384,8 +393,12 @@ KtDbEntity* CAD_DimAddText(KtDbDrawing* drawing, const KtGeDMF& format, const ch
                            const KtGePoint3d& position, const KtGeAngle& rotation, double heightScale,
                            const KtProperty& property)
 {
+    // The run takes the colour of the part's pen.
+    std::int32_t colour = 0, width = 0, style = 0;
+    if (!drawing || !drawing->GetActuals(property.Pen(), &colour, &width, &style))
+        colour = 0;
     auto part = std::make_unique<KtDbText>();
-    SetUpText(*part, format, text ? text : "", heightScale);
+    SetUpText(*part, format, text ? text : "", heightScale, TextUse::Drawn, colour);
     part->setPosition(position);
     part->setRotation(rotation);
     return CAD_DimAddPart(drawing, std::move(part), property);

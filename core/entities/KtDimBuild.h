@@ -141,10 +141,10 @@ double CAD_DimTermWidth(int terminator);
 KtDbEntity* CAD_DimAddLine(KtDbDrawing* drawing, const AcGeLineSeg3d& segment, const KtProperty& property);
 KtDbEntity* CAD_DimAddArc(KtDbDrawing* drawing, const KtGeCircArc2d& arc, const KtProperty& property);
 KtDbEntity* CAD_DimAddMarker(KtDbDrawing* drawing, const KtGeMarker& marker, const KtProperty& property);
-// A text part: one line of the label set up as CAD_DimMeasureText measures
-// it (the format's font flags and face row, run height 1.5 times the font
-// height times heightScale, the font's width factor, alignment 4) at the
-// position with the rotation.
+// A text part: one line of the label in the format's face row at the font
+// height times heightScale (without the font's flags), the font's width
+// factor and alignment 4, at the position with the rotation. It is drawn
+// smaller than CAD_DimMeasureText measures it, which leaves room round it.
 KtDbEntity* CAD_DimAddText(KtDbDrawing* drawing, const KtGeDMF& format, const char* text,
                            const KtGePoint3d& position, const KtGeAngle& rotation, double heightScale,
                            const KtProperty& property);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <cstdio>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgDimServices.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbDimAng.h"
 #include "core/entities/KtDbDimDia.h"
@@ -28,10 +31,13 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
+#include "core/entities/KtDimServices.h"
 #include "core/polys/KtDbPoly.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
+#include "tests/support/vozuruz/VozuruzBarPictures.h"
 #include "tests/support/vozuruz/VozuruzBars.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -64,6 +70,7 @@ constexpr MenuRow kCirclePopup{ 2, 0 };
 constexpr MenuRow kCircleCenterSide{ 0, 0 };
 constexpr MenuRow kSelectPopup{ 8, 3 };
 constexpr MenuRow kSelectWindow{ 5, 1 };
+constexpr MenuRow kStartSelection{ 7, 1 };
 constexpr MenuRow kTransformPopup{ 9, 4 };
 constexpr MenuRow kStretch{ 7, 2 };
 
@@ -121,7 +128,16 @@ protected:
         if (HasFatalFailure())
             return;
         UseTheUsualHome();
+        // The saved drawings lay their dimensions out here as the planner
+        // does: labels in the drawing's units, measured by its fonts.
+        servicesBefore = KtSetDimServices(&KtTheDwgDimServices());
     }
+    void TearDown() override
+    {
+        KtSetDimServices(servicesBefore);
+        VozuruzPlanner::TearDown();
+    }
+    KtDimServices* servicesBefore = nullptr;
 
     // Starts a command from a menu once the one before has ended.
     void Start(const char* key, const std::vector<MenuRow>& path, const char* shot)
@@ -249,6 +265,21 @@ protected:
         ASSERT_TRUE(input.WaitFor([&] { return WaitForTitled("Print File", 0) == 0; }, 20000));
         ASSERT_TRUE(input.Sync(main, kStartAnswerMs)) << input.Error();
     }
+    static constexpr int kPpi = 300;
+    // The page of the PDF rendered at kPpi pixels an inch.
+    bool RenderPage(const fs::path& pdf, PfImage& page)
+    {
+        const std::string stem = (folder.Path() / "page").string();
+        const std::string out = PfTestCommandOutput("pdftoppm -r " + std::to_string(kPpi) + " -png -singlefile '"
+            + pdf.string() + "' '" + stem + "' 2>&1 && echo rendered");
+        if (out.find("rendered") == std::string::npos) {
+            ADD_FAILURE() << "pdftoppm: " << out;
+            return false;
+        }
+        std::ifstream file(stem + ".png", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return PfDecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), page) == PfCodecStatus::Ok;
+    }
     // The words pdftotext finds on the page, with their boxes in points.
     struct Word {
         std::string text;
@@ -294,7 +325,7 @@ for e in doc.modelspace():
     else:
         print(t)
 )";
-        return PfTestCommandOutput("python3 '" + script.string() + "' '" + dxf.string() + "' 2>&1");
+        return PfTestCommandOutput("/usr/bin/python3 '" + script.string() + "' '" + dxf.string() + "' 2>&1");
     }
 
     fs::path saved;
@@ -399,8 +430,13 @@ TEST_F(VozuruzDimensionMilestone, TheRectanglesDimensionsAreSavedWithTheirPartsA
         EXPECT_TRUE(Labelled(dims, 5, "R 6' 0\"")) << Describe(dims);
     }
 
-    // The right side selected by a window round it, and stretched by two
-    // clicks 10' apart to the right.
+    // The right side in a window round it, and stretched by two clicks 10'
+    // apart to the right. The radius dimension, the last one added, stands
+    // selected: a click on the empty sheet first, so that the stretch takes
+    // whatever the window holds.
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { -10 * g, kH + 10 * g } }));
+    ASSERT_TRUE(Away() && StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "dimension-nothing-selected.png")) << input.Error();
     ASSERT_NO_FATAL_FAILURE(Start("Alt+E", { kSelectPopup, kSelectWindow }, "dimension-menu-window.png"));
     ASSERT_TRUE(DragBy(Screen({ c0.x + kW - 2 * g, c0.y + kH + 3 * g }),
                     Screen({ c0.x + kW + kOffset + 6 * g, c0.y - 3 * g }))
@@ -423,24 +459,53 @@ TEST_F(VozuruzDimensionMilestone, TheRectanglesDimensionsAreSavedWithTheirPartsA
         EXPECT_TRUE(Near(h->points[0], kW + 10 * g, 0)) << Describe(stretched);
     }
 
-    // Printed to PDF at the new drawing's 1/16" to the foot: the labels
-    // stand on the page at their text height, a quarter inch of paper.
+    // Start Selection clears the window's marquee, which the print would
+    // otherwise take for the part to print. Printed to PDF at the new
+    // drawing's 1/16" to the foot: the labels stand on the page at their
+    // text height, a quarter inch of paper.
+    ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+E", { kSelectPopup, kStartSelection }, "dimension-menu-start-selection.png")
+        && MenusClosed())
+        << input.Error();
     ASSERT_NO_FATAL_FAILURE(PrintToPdf("dimensions-printed"));
     {
         const fs::path pdf = SavedDocument("dimensions-printed");
         ASSERT_FALSE(pdf.empty()) << "no PDF was written";
+        if (const char* kept = std::getenv("VERDIGO_TEST_OUTPUT")) {
+            std::error_code ignored;
+            fs::copy_file(pdf, fs::path(kept) / "vozuruz-dimensions-printed.pdf", fs::copy_options::overwrite_existing,
+                ignored);
+        }
         const std::string check = PfTestCommandOutput("qpdf --check '" + pdf.string() + "' 2>&1; echo status=$?");
         EXPECT_NE(check.find("status=0"), std::string::npos) << check;
-        const std::vector<Word> words = PdfWords(pdf);
+        // The text height of a word: the height of its glyphs' ink on the
+        // page rendered at 300 pixels an inch, within the box pdftotext gives
+        // it (digits and quotes reach from the base line to the cap height).
+        PfImage page;
+        ASSERT_TRUE(RenderPage(pdf, page));
+        auto inkHeight = [&](const Word& w) {
+            int first = -1, last = -1;
+            for (int y = int(w.yMin * kPpi / 72); y <= int(w.yMax * kPpi / 72) && y < page.Height(); ++y)
+                for (int x = std::max(0, int(w.xMin * kPpi / 72)); x <= int(w.xMax * kPpi / 72) && x < page.Width(); ++x) {
+                    const PfRgba c = page.Pixel(x, std::max(0, y));
+                    if (c.r < 128 && c.g < 128 && c.b < 128) {
+                        first = first < 0 ? y : first;
+                        last = y;
+                        break;
+                    }
+                }
+            return first < 0 ? 0.0 : double(last - first + 1) / kPpi;
+        };
         bool seventy = false, zero = false;
-        for (const Word& w : words) {
-            const double heightIn = (w.yMax - w.yMin) / 72;
-            const bool tall = heightIn > 0.25 * 0.75 && heightIn < 0.25 * 1.25;
+        std::string heights;
+        for (const Word& w : PdfWords(pdf)) {
+            const double h = inkHeight(w);
+            heights += " \"" + w.text + "\" " + std::to_string(h);
+            const bool tall = h > 0.25 * 0.75 && h < 0.25 * 1.25;
             seventy = seventy || (w.text == "70'" && tall);
             zero = zero || (w.text == "0\"" && tall);
         }
-        EXPECT_TRUE(seventy && zero) << "pdftotext finds no \"70'\" and \"0\"\" a quarter inch high:"
-                                     << PfTestCommandOutput("pdftotext -bbox '" + pdf.string() + "' - 2>&1");
+        EXPECT_TRUE(seventy && zero) << "no \"70'\" and \"0\"\" a quarter inch high; words and heights in inches:"
+                                     << heights;
     }
 
     // Saved as DXF 2000: ezdxf finds the stretched dimension's extension
@@ -453,8 +518,8 @@ TEST_F(VozuruzDimensionMilestone, TheRectanglesDimensionsAreSavedWithTheirPartsA
     ASSERT_TRUE(TypeInto(save, kSaveName, "dimensions") && input.Key("Return")) << input.Error();
     fs::path dxf;
     ASSERT_TRUE(input.WaitFor([&] {
-        dxf = Documents() / "dimensions.dxf";
-        return fs::exists(dxf) && input.FindWindows("Save Drawing File").empty();
+        dxf = SavedDocument("dimensions");
+        return !dxf.empty() && input.FindWindows("Save Drawing File").empty();
     }, 30000)) << "no dimensions.dxf was written" << KeepShown("dimension-no-dxf");
     ASSERT_TRUE(StandsStill(main)) << input.Error();
     const std::string listed = DxfEntities(dxf);
@@ -479,9 +544,11 @@ TEST_F(VozuruzDimensionMilestone, TheRectanglesDimensionsAreSavedWithTheirPartsA
             ++pieces;
     }
     EXPECT_EQ(pieces, 2) << "the dimension line is not two pieces at its stretched length:\n" << listed;
-    for (const char* label : { "TEXT 70' 0\"", "TEXT 40' 0\"", "TEXT 90.00°" })
+    // The aligned dimension keeps its direction, (720, 480) / 865.33, so its
+    // moved second point (840, 480) measures (840 * 720 + 480 * 480) / 865.33
+    // = 965.18 inches along it.
+    for (const char* label : { "TEXT 70' 0\"", "TEXT 40' 0\"", "TEXT 90.00°", "TEXT R 6' 0\"", "TEXT 80' 5-1/4\"" })
         EXPECT_TRUE(has(label)) << label << " not found:\n" << listed;
-    EXPECT_NE(listed.find("TEXT 72' "), std::string::npos) << "no aligned label:\n" << listed;
     EXPECT_TRUE(input.KeepScreenshot(main, "dimension-saved-as-dxf.png")) << input.Error();
 }
 

@@ -443,10 +443,10 @@ TEST_F(KtDbDimAngRecord, APointThatIsNoNumberOrACutBodyIsSkippedToTheRecordsEnd)
     Bytes nan = good;
     const double bad = kNaN;
     std::memcpy(nan.data() + nan.size() - sizeof bad, &bad, sizeof bad);
-    ExpectRefused(nan);
+    ExpectSkipped(nan);
 
     // The body cut by one double, its length cut to match: the reader runs
-    // past the record's end, refuses it and stands where the next begins.
+    // past the record's end, passes over it and stands where the next begins.
     Bytes cut(good.begin(), good.end() - sizeof(double));
     std::uint32_t length = 0;
     std::memcpy(&length, cut.data() + 4, sizeof length);
@@ -458,7 +458,7 @@ TEST_F(KtDbDimAngRecord, APointThatIsNoNumberOrACutBodyIsSkippedToTheRecordsEnd)
     PfMemFile file(both);
     KtLoad load(&reader, &file);
     load.SetVersion(415);
-    EXPECT_THROW(KtDbEntity::ReadEntity(load), KtFileException);
+    EXPECT_EQ(KtDbEntity::ReadEntity(load), nullptr);
     EXPECT_EQ(load.GetPosition(), cut.size());
     std::unique_ptr<KtDbEntity> after = KtDbEntity::ReadEntity(load);
     ASSERT_NE(after, nullptr);

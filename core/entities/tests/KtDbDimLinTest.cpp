@@ -649,9 +649,10 @@ TEST_F(LinearRecords, PointsNoDrawingHoldsAreRefusedOrLeftOut)
         std::memcpy(&b[at], &v, sizeof v);
         return b;
     };
-    ExpectRefused(put(points + 2 * sizeof(double), std::nan(""))); // a NaN point
-    ExpectRefused(put(points + 8 * sizeof(double), std::nan(""))); // a NaN rotation
-    ExpectRefused(put(points, HUGE_VAL));                          // an infinite point
+    // Passed over to their ends, as every damaged dimension record.
+    ExpectSkipped(put(points + 2 * sizeof(double), std::nan(""))); // a NaN point
+    ExpectSkipped(put(points + 8 * sizeof(double), std::nan(""))); // a NaN rotation
+    ExpectSkipped(put(points, HUGE_VAL));                          // an infinite point
     auto far = ReadAs<KtDbDimLin, true>(put(points + 3 * sizeof(double), 1e300));
     ASSERT_TRUE(far) << "read whole";
     EXPECT_FALSE(far->IsGeometryValid()) << "left out of the drawing";

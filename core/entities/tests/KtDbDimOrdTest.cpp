@@ -380,7 +380,7 @@ TEST_F(OrdinateRecords, PointsNoDrawingHoldsAreRefusedOrLeftOut)
         std::memcpy(&b[at], &v, sizeof v);
         return b;
     };
-    ExpectRefused(put(points + sizeof(double), std::nan("")));
+    ExpectSkipped(put(points + sizeof(double), std::nan("")));
     auto far = ReadAs<KtDbDimOrd, true>(put(points + 4 * sizeof(double), -1e300));
     ASSERT_TRUE(far);
     EXPECT_FALSE(far->IsGeometryValid());

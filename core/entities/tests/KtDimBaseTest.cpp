@@ -768,11 +768,13 @@ TEST_F(KtDimBaseTest, TheTextPartIsSetUpAsItIsMeasured)
     EXPECT_EQ(text->textString(), "60' 0\"");
     EXPECT_EQ(text->alignment(), 4);
     EXPECT_DOUBLE_EQ(text->widthFactor(), 0.8);
-    EXPECT_DOUBLE_EQ(text->fragments()[0].Height(), 0.375);
+    // Drawn at the font height; measured at 1.5 times it, which leaves room
+    // round the label.
+    EXPECT_DOUBLE_EQ(text->fragments()[0].Height(), 0.25);
     EXPECT_EQ(text->position(), KtGePoint3d(360, -192, 0));
     KtGePoint3d corners[4];
     text->GetBoundingBox(corners, &dwg);
-    EXPECT_NEAR(corners[0].distanceTo(corners[1]), w, 1e-9) << "drawn as wide as measured";
+    EXPECT_NEAR(corners[0].distanceTo(corners[1]), w / 1.5, 1e-9) << "drawn two thirds as wide as measured";
 }
 
 // A marker table of two shapes.

@@ -117,11 +117,12 @@ TEST_F(DimensionText, AHorizontalLabelBreaksTheLineAtItsMiddle)
     EXPECT_EQ(double(TextOf(parts[0]).rotation()), 0.0);
     EXPECT_EQ(TextOf(parts[0]).alignment(), 4);
     ASSERT_EQ(TextOf(parts[0]).fragments().GetSize(), 1);
-    EXPECT_DOUBLE_EQ(TextOf(parts[0]).fragments()[0].Height(), 0.75) << "drawn as measured: 1.5 font heights";
-    // The label is as wide as the layout measured it.
+    EXPECT_DOUBLE_EQ(TextOf(parts[0]).fragments()[0].Height(), 0.5) << "drawn at the font height";
+    // The layout measured the label at 1.5 font heights: the gap leaves room
+    // round it.
     KtGePoint3d box[4];
     TextOf(parts[0]).GetBoundingBox(box, &dwg);
-    EXPECT_NEAR(box[0].DistanceTo(box[1]), w, 1e-9);
+    EXPECT_NEAR(box[0].DistanceTo(box[1]), w / 1.5, 1e-9);
     EXPECT_EQ(b.textGap, w);
     EXPECT_EQ(parts[3].role, 0x3000u);
     EXPECT_NEAR(LineOf(parts[3]).endPoint().x, (20 - w) / 2, 1e-9);
@@ -157,7 +158,7 @@ TEST_F(DimensionText, AStackedToleranceStandsBesideTheValue)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(parts[i].role, 0x8000u) << i;
     EXPECT_EQ(TextOf(parts[1]).textString(), std::string(b.lines[1]));
-    EXPECT_DOUBLE_EQ(TextOf(parts[1]).fragments()[0].Height(), 0.75) << "the tolerance factor 1";
+    EXPECT_DOUBLE_EQ(TextOf(parts[1]).fragments()[0].Height(), 0.5) << "the tolerance factor 1";
     EXPECT_EQ(b.lines[1][0], '+');
     EXPECT_EQ(b.lines[2][0], '-');
     const KtGePoint3d main = TextOf(parts[0]).position();

@@ -65,6 +65,18 @@ protected:
         load.SetVersion(version);
         EXPECT_THROW(KtDbEntity::ReadEntity(load), KtFileException);
     }
+    // A damaged record that the reader passes over: no entity, no error,
+    // and the reader at the record's end, where the next one begins.
+    void ExpectSkipped(const Bytes& bytes, std::uint16_t version = 415)
+    {
+        PfMemFile file(bytes);
+        KtLoad load(&reader, &file);
+        load.SetVersion(version);
+        std::unique_ptr<KtDbEntity> read;
+        EXPECT_NO_THROW(read = KtDbEntity::ReadEntity(load));
+        EXPECT_EQ(read, nullptr);
+        EXPECT_EQ(load.BytesLeft(), 0u);
+    }
 
     KtFakeDrawing dwg;
     KtFakeDrawing reader;
