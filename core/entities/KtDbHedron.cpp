@@ -102,6 +102,9 @@ bool FitPlane(const KtGeFace3d& face, AcGePlane& plane)
 // vertex moved into their new plane. False when no vertex moved.
 bool StretchVertices(KtGeHedron& h, const KtStretch& stretch, const KtView& view)
 {
+    // m_index marks the moved vertices; a copy brings whatever it last held.
+    for (KtGeVertex3d* v : h.Vertices())
+        v->m_index = 0;
     bool moved = false;
     for (KtGeVertex3d* v : h.Vertices()) {
         KtGePoint3d nc;
@@ -263,6 +266,7 @@ int KtDbHedron::TransformBy(const KtGeMatrix3d& m)
         AbortChange(state);
         return 0;
     }
+    KtDbEntity::TransformBy(m); // an entity material follows
     EndChange();
     return 1;
 }
