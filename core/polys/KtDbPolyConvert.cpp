@@ -13,6 +13,7 @@
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbHedron.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtPolyEntities.h"
 #include "core/entities/KtSet.h"
@@ -23,6 +24,7 @@
 #include "core/render/KtDCHosts.h"
 #include "core/render/KtViewHosts.h"
 #include "geometry/ge/AcGeLinear.h"
+#include "geometry/hedron/KtGeHedron.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGePoly.h"
 
@@ -167,8 +169,17 @@ KtSet* KtDbPoly::ConvertTo(const KtDbClass* cls, std::uint32_t)
             return nullptr;
         return KtConvertCurvePoints(*this, points, cls);
     }
-    // The face-list entity is not built yet: no class answers its target,
-    // and a poly converts only to lines and arcs.
+    if (cls == &KtDbHedron::GetThisClass()) {
+        // The extruded or filled faces, as a face list of their own.
+        const KtGeHedron* faces = GetHedron();
+        if (!faces)
+            return nullptr;
+        auto hedron = std::make_unique<KtDbHedron>(new KtGeHedron(*faces));
+        hedron->SetProperty(Property());
+        auto set = std::make_unique<KtSet>(nullptr, 0, 0);
+        set->Add(hedron.release());
+        return Result(std::move(set));
+    }
     if (cls != &KtDbLine::GetThisClass() || m_count < 2)
         return nullptr;
 
@@ -238,10 +249,9 @@ int KtDbPoly::CanExplode()
 
 KtSet* KtDbPoly::Explode(std::uint32_t flags)
 {
-    // A thick poly explodes into its face list, not into lines; the
-    // face-list entity is not built yet, so it does not explode.
+    // A thick poly explodes into its face list, not into lines.
     if (std::fabs(m_thickness) > kZeroThickness && GetHedron())
-        return nullptr;
+        return ConvertTo(&KtDbHedron::GetThisClass(), flags);
     if (IsCurve(*this))
         return nullptr;
     return ConvertTo(&KtDbLine::GetThisClass(), flags);

@@ -11,6 +11,8 @@
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/polys/KtDwgPolyEmitter.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtCmdFlags.h"
 #include "geometry/hedron/KtGeHedron.h"
 #include "geometry/primitives/KtGePoly.h"
 
@@ -141,4 +143,10 @@ void KtPolyServices::AppendMenuText(KtCmd* command, int id, unsigned flags, cons
 {
     if (command)
         command->AppendContextMenu(id, flags, text);
+}
+
+bool KtPolyServices::InLandscape()
+{
+    const KtAppCommands* app = KtGetAppCommands();
+    return app && (app->AppFlags2() & kAppFlags2Planner) != 0;
 }

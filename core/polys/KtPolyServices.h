@@ -39,4 +39,6 @@ public:
     // without a command.
     void AppendMenu(KtCmd* command, int id, unsigned flags) override;
     void AppendMenuText(KtCmd* command, int id, unsigned flags, const std::string& text) override;
+    // The landscape bit of the program's second flag word.
+    bool InLandscape() override;
 };

@@ -1,6 +1,7 @@
 #include "geometry/ge/AcGePlane.h"
 
 #include <cmath>
+#include <limits>
 
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/ge/AcGeMatrix.h"
@@ -56,7 +57,16 @@ bool AcGePlanarEnt::isCoplanarTo(const AcGePlanarEnt& other, const AcGeTol& tol)
 void AcGePlanarEnt::setOriginNormal(const AcGePoint3d& origin, const AcGeVector3d& normal)
 {
     m_origin = origin;
-    m_normal = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
+    // A normal already of unit length (within the rounding of a division by
+    // its length) is kept as given: dividing it again would move its last
+    // bits, so a plane written and read back would not be the same plane.
+    const double length = normal.length();
+    if (normal.isZeroLength())
+        m_normal = AcGeVector3d::kZAxis;
+    else if (std::fabs(length - 1.0) <= 4.0 * std::numeric_limits<double>::epsilon())
+        m_normal = normal;
+    else
+        m_normal = normal.normal();
     m_uAxis = m_normal.perpVector();
     m_vAxis = m_normal.crossProduct(m_uAxis).normal();
 }

@@ -12,7 +12,9 @@
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEllipse.h"
+#include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbHedron.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbMarker.h"
@@ -28,6 +30,8 @@
 #include "geometry/primitives/KtGePoly.h"
 #include "tests/support/entities/KtFakeDrawing.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
+#include "geometry/hedron/KtGeHedron.h"
 
 namespace {
 
@@ -391,16 +395,109 @@ TEST_F(KtDbConvertTest, OpenPolyGivesNoClosingLineAndNoRedraw)
     EXPECT_EQ(poly.CanExplode(), 1);
 }
 
-TEST_F(KtDbConvertTest, AThickPolyDoesNotExplodeIntoLines)
+TEST_F(KtDbConvertTest, AThickPolyExplodesIntoAFaceListOfItsOwn)
 {
     KtDbPoly poly;
     ASSERT_EQ(SetFrom(poly, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, KtGePoly::kClosed), KT_STATUS_OK);
     poly.setThickness(1.0);
-    ASSERT_NE(poly.GetHedron(), nullptr) << "a wall of faces";
-    // Its parts would be one face-list entity, a kind not built yet.
-    EXPECT_EQ(poly.Explode(0), nullptr);
+    poly.SetLayer(5);
+    const KtGeHedron* walls = poly.GetHedron();
+    ASSERT_NE(walls, nullptr) << "a wall of faces";
+    Result out(poly.Explode(0));
+    ASSERT_EQ(out.Count(), 1);
+    auto* faces = out.At<KtDbHedron>(0);
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->Layer(), 5) << "the poly's property";
+    ASSERT_NE(faces->GetHedron(), nullptr);
+    EXPECT_NE(faces->GetHedron(), walls) << "a copy, not the poly's own";
+    EXPECT_EQ(faces->GetHedron()->Faces().GetCount(), walls->Faces().GetCount());
+    ASSERT_EQ(faces->GetHedron()->Vertices().GetCount(), walls->Vertices().GetCount());
+    // The walls of the 2 x 2 square one unit high: z is 0 or 1, x and y 0 or 2.
+    for (const KtGeVertex3d* v : faces->GetHedron()->Vertices()) {
+        EXPECT_TRUE(v->x == 0.0 || v->x == 2.0);
+        EXPECT_TRUE(v->y == 0.0 || v->y == 2.0);
+        EXPECT_TRUE(v->z == 0.0 || v->z == 1.0);
+    }
+    Result direct(poly.ConvertTo(&KtDbHedron::GetThisClass(), 2));
+    EXPECT_EQ(direct.Count(), 1);
     Result lines(poly.Convert(kConvertPolyToLines, 2));
     EXPECT_EQ(lines.Count(), 4) << "asked for lines, it still gives them";
+
+    KtDbPoly flat;
+    ASSERT_EQ(SetFrom(flat, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}, KtGePoly::kClosed), KT_STATUS_OK);
+    EXPECT_EQ(flat.ConvertTo(&KtDbHedron::GetThisClass(), 2), nullptr) << "no faces, no face list";
+}
+
+// A 3D program, where polys carry materials.
+class ThreeD : public KtEntityAidsHost {
+public:
+    ThreeD() : m_before(KtSetEntityAidsHost(this)) {}
+    ~ThreeD() override { KtSetEntityAidsHost(m_before); }
+    ThreeD(const ThreeD&) = delete;
+    ThreeD& operator=(const ThreeD&) = delete;
+    bool Is3D() override { return true; }
+
+private:
+    KtEntityAidsHost* m_before;
+};
+
+// The face list explodes into one closed poly per face through the face's
+// corners, filled solid in the palette entry of the pen colour, each face's
+// material on its poly.
+TEST_F(KtDbConvertTest, AFaceListExplodesIntoOneFilledPolyPerFace)
+{
+    ThreeD program;
+    auto* h = new KtGeHedron;
+    KtGeVertex3d* v[5];
+    const AcGePoint3d p[5] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 3}};
+    for (int i = 0; i < 5; ++i)
+        v[i] = h->InsertVertex(p[i]);
+    ASSERT_NE(h->InsertFace({v[0], v[1], v[2], v[3]}, nullptr, new KtFakeMaterial(4)), nullptr);
+    ASSERT_NE(h->InsertFace({v[0], v[1], v[4]}, nullptr, nullptr), nullptr);
+    KtDbHedron faces(h);
+    faces.SetLayer(2);
+    EXPECT_EQ(faces.CanExplode(), 1);
+    Result out(faces.Explode(0));
+    ASSERT_EQ(out.Count(), 2);
+    auto* square = out.At<KtDbPoly>(0);
+    auto* triangle = out.At<KtDbPoly>(1);
+    ASSERT_NE(square, nullptr);
+    ASSERT_NE(triangle, nullptr);
+    KtGePoly record;
+    ASSERT_TRUE(square->GetPOLY(record));
+    EXPECT_TRUE(record.isClosed());
+    ASSERT_EQ(record.m_count, 4u);
+    ExpectPoint(record.m_points[2], 2, 2);
+    ASSERT_TRUE(triangle->GetPOLY(record));
+    ASSERT_EQ(record.m_count, 3u);
+    ExpectPoint(record.m_points[2], 1, 1, 3);
+    std::int32_t method = -1, index = -1;
+    square->Pattern(method, index);
+    EXPECT_EQ(method, 1) << "filled solid";
+    EXPECT_EQ(index, 0) << "a pen colour of no drawing is colour 0";
+    EXPECT_EQ(square->Layer(), 2);
+    auto* material = dynamic_cast<const KtFakeMaterial*>(square->GetMaterialPtr());
+    ASSERT_NE(material, nullptr) << "the face's material";
+    EXPECT_EQ(material->value, 4);
+    EXPECT_EQ(triangle->GetMaterialPtr(), nullptr) << "no face material, no entity material";
+}
+
+// The landscape bit of the program's second flag word, read by the polyline
+// library's services, keeps polys and face lists whole.
+TEST_F(KtDbConvertTest, TheLandscapeBitOfTheProgramKeepsPolysAndFaceListsWhole)
+{
+    KtTestAppFlags app;
+    KtAppCommands* before = KtSetAppCommands(&app);
+    KtDbPoly poly;
+    ASSERT_EQ(SetFrom(poly, {{0, 0, 0}, {1, 0, 0}}, 0), KT_STATUS_OK);
+    KtDbHedron faces(new KtGeHedron);
+    app.flags2 = 0x400;
+    EXPECT_EQ(poly.CanExplode(), 1);
+    EXPECT_EQ(faces.CanExplode(), 1);
+    app.flags2 = 0x2000000;
+    EXPECT_EQ(poly.CanExplode(), 0);
+    EXPECT_EQ(faces.CanExplode(), 0);
+    KtSetAppCommands(before);
 }
 
 TEST_F(KtDbConvertTest, HatchedPolyConvertsAndAsksForARedraw)

@@ -123,6 +123,29 @@ TEST(AcGeMatrix, CoordinateSystems)
     EXPECT_TRUE((back * a).isEqualTo(AcGeMatrix3d::kIdentity));
 }
 
+// A plane made again from its own normal is the same plane to the last bit,
+// so a plane written and read back writes the same bytes again. A plain
+// division by the length would move the last bits of many unit normals.
+TEST(AcGePlane, ANormalOfUnitLengthIsKeptAsItIs)
+{
+    int moved = 0;
+    for (int i = 1; i <= 2000; ++i) {
+        const AcGeVector3d raw(std::sin(i * 0.7), std::cos(i * 1.3), std::sin(i * 0.11) + 0.2);
+        const AcGePlane once(AcGePoint3d(1, 2, 3), raw);
+        const AcGePlane twice(once.pointOnPlane(), once.normal());
+        EXPECT_EQ(once.normal().x, twice.normal().x) << i;
+        EXPECT_EQ(once.normal().y, twice.normal().y) << i;
+        EXPECT_EQ(once.normal().z, twice.normal().z) << i;
+        AcGeVector3d divided = once.normal();
+        divided.normalize();
+        moved += divided.x != once.normal().x || divided.y != once.normal().y || divided.z != once.normal().z;
+        EXPECT_NEAR(once.normal().length(), 1.0, 1e-15) << i;
+    }
+    EXPECT_GT(moved, 0) << "the case the rule is for occurs among these normals";
+    const AcGePlane scaled(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 5));
+    EXPECT_EQ(scaled.normal().z, 1.0) << "any other normal is divided by its length";
+}
+
 TEST(AcGePlane, ConstructionAndQueries)
 {
     AcGePlane p(0, 0, 2, -4); // 2z - 4 = 0: z = 2
