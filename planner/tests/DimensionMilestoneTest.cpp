@@ -15,6 +15,7 @@
 #include <iterator>
 #include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -37,7 +38,6 @@
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestCommandOutput.h"
-#include "tests/support/vozuruz/VozuruzBarPictures.h"
 #include "tests/support/vozuruz/VozuruzBars.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
