@@ -540,7 +540,9 @@ TEST_F(KtHedronRecords, HostileCountsAndPositionsAreRefusedAtTheRecordsEnd)
         PfMemFile file(r.bytes);
         KtLoad load(&reader, &file);
         load.SetVersion(415);
-        EXPECT_THROW(KtDbEntity::ReadEntity(load), KtFileException) << r.name;
+        std::unique_ptr<KtDbEntity> read;
+        EXPECT_NO_THROW(read = KtDbEntity::ReadEntity(load)) << r.name;
+        EXPECT_EQ(read, nullptr) << r.name << ": passed over";
         EXPECT_EQ(load.BytesLeft(), 0u) << r.name << ": the reader stands at the record's end";
     }
     // A cut body, its length word still claiming the whole.
@@ -561,7 +563,7 @@ TEST_F(KtHedronRecords, ADamagedRecordInAListIsSkippedToItsEnd)
     PfMemFile file(both);
     KtLoad load(&reader, &file);
     load.SetVersion(415);
-    EXPECT_THROW(KtDbEntity::ReadEntity(load), KtFileException);
+    EXPECT_EQ(KtDbEntity::ReadEntity(load), nullptr);
     EXPECT_EQ(load.GetPosition(), bad.size());
     std::unique_ptr<KtDbEntity> next = KtDbEntity::ReadEntity(load);
     ASSERT_NE(dynamic_cast<KtDbHedron*>(next.get()), nullptr);
