@@ -162,8 +162,7 @@ void KtCmd_PolylineSegment::LBUp(KtEvent* event)
         const KtGePoint3d& a = m_saves[0].world;
         const KtGePoint3d& b = m_saves[1].world;
         if (a.x == b.x && a.y == b.y) {
-            UnsaveXYZ(0);
-            Beep();
+            UnsaveXYZ(0); // with the warning beep
             return;
         }
         angle = std::atan2(b.y - a.y, b.x - a.x);
