@@ -1,0 +1,128 @@
+#include "core/draw/KtCtl_PolyReg.h"
+
+#include <cmath>
+
+#include "core/app/KtCtlRegistry.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/document/KtDwg.h"
+#include "core/draw/KtCmd_PolyReg.h"
+#include "core/util/CAD_Msg.h"
+#include "geometry/primitives/KtGeAngle.h"
+
+namespace {
+
+constexpr std::uint32_t kFieldStyle = 0x2800;
+constexpr std::uint32_t kFieldFlags = 8;
+
+void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
+
+KtDwg* ActiveDrawing()
+{
+    KtCmdHost& host = KtGetCmdHost();
+    return host.DrawingOf(host.ActiveView());
+}
+
+double Shown(double value) { return std::isfinite(value) ? value : 0.0; }
+
+const KtCtlClassRegistrar kSides("KtCtl_PrgNSides", KtPolyRegControlObject);
+const KtCtlClassRegistrar kRadius("KtCtl_PrgRadius", KtPolyRegControlObject);
+const KtCtlClassRegistrar kCorner1("KtCtl_CornerLength1", KtPolyRegControlObject);
+const KtCtlClassRegistrar kCorner2("KtCtl_CornerLength2", KtPolyRegControlObject);
+const KtCtlClassRegistrar kMarkerAngle("KtCtl_MkrAngleZ", KtPolyRegControlObject);
+
+} // namespace
+
+KtCtl* KtPolyRegControlObject(int id)
+{
+    switch (id) {
+    case KtCtl_PrgNSides::kId: return new KtCtl_PrgNSides;
+    case KtCtl_PrgRadius::kId: return new KtCtl_PrgRadius;
+    case KtCtl_CornerLength1::kId: return new KtCtl_CornerLength1;
+    case KtCtl_CornerLength2::kId: return new KtCtl_CornerLength2;
+    case KtCtl_MkrAngleZ::kId: return new KtCtl_MkrAngleZ;
+    default: return nullptr;
+    }
+}
+
+bool KtCtl_DrawingNumber::Init()
+{
+    return CreateNumber(kFieldStyle, kFieldFlags, Kind(), Icon(), Shown(Load()), 0, 0, false);
+}
+
+void KtCtl_DrawingNumber::UpdateOnChange()
+{
+    if (ActiveDrawing())
+        SetNumber(Shown(Load()), 0, 0, true);
+}
+
+void KtCtl_DrawingNumber::ApplyNumber(std::uint32_t, double value)
+{
+    if (!std::isfinite(value) || !ActiveDrawing() || !Store(value))
+        Beep();
+    UpdateOnChange();
+}
+
+double KtCtl_PrgNSides::Load() const
+{
+    const KtDwg* dwg = ActiveDrawing();
+    return dwg ? double(dwg->PolygonSides()) : double(kPolygonSidesLeast);
+}
+
+bool KtCtl_PrgNSides::Store(double value)
+{
+    // Whole numbers of sides from 3 to 32.
+    if (value != std::floor(value) || value < kPolygonSidesLeast || value > kPolygonSidesMost)
+        return false;
+    ActiveDrawing()->SetPolygonSides(static_cast<unsigned>(value));
+    return true;
+}
+
+double KtCtl_PrgRadius::Load() const
+{
+    const KtDwg* dwg = ActiveDrawing();
+    return dwg ? dwg->PolygonRadius() : 0.0;
+}
+
+bool KtCtl_PrgRadius::Store(double value)
+{
+    if (!(value > 0.0))
+        return false;
+    ActiveDrawing()->SetPolygonRadius(value);
+    return true;
+}
+
+double KtCtl_CornerLength1::Load() const
+{
+    const KtDwg* dwg = ActiveDrawing();
+    return dwg ? dwg->CornerLength1() : 0.0;
+}
+
+bool KtCtl_CornerLength1::Store(double value)
+{
+    ActiveDrawing()->SetCornerLength1(std::fabs(value));
+    return true;
+}
+
+double KtCtl_CornerLength2::Load() const
+{
+    const KtDwg* dwg = ActiveDrawing();
+    return dwg ? dwg->CornerLength2() : 0.0;
+}
+
+bool KtCtl_CornerLength2::Store(double value)
+{
+    ActiveDrawing()->SetCornerLength2(std::fabs(value));
+    return true;
+}
+
+double KtCtl_MkrAngleZ::Load() const
+{
+    const KtDwg* dwg = ActiveDrawing();
+    return dwg ? double(dwg->MarkerAngle()) : 0.0;
+}
+
+bool KtCtl_MkrAngleZ::Store(double value)
+{
+    ActiveDrawing()->SetMarkerAngle(KtGeAngle::Normal(value));
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The edit-bar fields of the regular polygon, corner rectangle and marker
+// commands that set the drawing's defaults: the polygon's sides and radius,
+// the two corner lengths, the marker's size and rotation. A typed value
+// that is no number, or out of the field's range, is refused with the
+// warning sound and the field shows the drawing's value again.
+#include "core/entities/KtCtlData.h"
+
+// A number field bound to one drawing variable.
+class KtCtl_DrawingNumber : public KtCtlData {
+public:
+    explicit KtCtl_DrawingNumber(int id) : KtCtlData(id) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyNumber(std::uint32_t dataClass, double value) override;
+
+protected:
+    // The variable's value, its number kind and label, and the change; a
+    // false Store refuses the value.
+    virtual double Load() const = 0;
+    virtual bool Store(double value) = 0;
+    virtual std::uint32_t Kind() const = 0;
+    virtual int Icon() const { return 0; }
+};
+
+class KtCtl_PrgNSides : public KtCtl_DrawingNumber {
+public:
+    static constexpr int kId = 2391;
+    KtCtl_PrgNSides() : KtCtl_DrawingNumber(kId) {}
+
+protected:
+    double Load() const override;
+    bool Store(double value) override;
+    std::uint32_t Kind() const override { return 0x101; }
+};
+
+class KtCtl_PrgRadius : public KtCtl_DrawingNumber {
+public:
+    static constexpr int kId = 2392;
+    KtCtl_PrgRadius() : KtCtl_DrawingNumber(kId) {}
+
+protected:
+    double Load() const override;
+    bool Store(double value) override;
+    std::uint32_t Kind() const override { return 0x4020103; }
+};
+
+class KtCtl_CornerLength1 : public KtCtl_DrawingNumber {
+public:
+    static constexpr int kId = 3519;
+    KtCtl_CornerLength1() : KtCtl_DrawingNumber(kId) {}
+
+protected:
+    double Load() const override;
+    bool Store(double value) override;
+    std::uint32_t Kind() const override { return 0x4020103; }
+};
+
+class KtCtl_CornerLength2 : public KtCtl_DrawingNumber {
+public:
+    static constexpr int kId = 3520;
+    KtCtl_CornerLength2() : KtCtl_DrawingNumber(kId) {}
+
+protected:
+    double Load() const override;
+    bool Store(double value) override;
+    std::uint32_t Kind() const override { return 0x4020103; }
+};
+
+class KtCtl_MkrAngleZ : public KtCtl_DrawingNumber {
+public:
+    static constexpr int kId = 2375;
+    KtCtl_MkrAngleZ() : KtCtl_DrawingNumber(kId) {}
+
+protected:
+    double Load() const override;
+    bool Store(double value) override;
+    std::uint32_t Kind() const override { return 0x30103; }
+    int Icon() const override { return 3207; }
+};
+
+// The control of id, or null for another id.
+KtCtl* KtPolyRegControlObject(int id);

@@ -1,0 +1,104 @@
+// The default fields of the polygon, corner and marker commands: found by
+// id, showing the drawing's value, taking a typed one into it and refusing
+// values that are no numbers or out of range with the warning sound.
+#include "core/draw/KtCtl_PolyReg.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/app/KtCtlRegistry.h"
+#include "core/draw/tests/KtDrawTestSupport.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+constexpr double kDeg = M_PI / 180;
+
+class KtCtlPolyRegTest : public KtDrawTest {
+protected:
+    std::unique_ptr<KtCtlData> Make(int id)
+    {
+        const KtCtlCreator create = KtFindControlClass(id);
+        EXPECT_NE(create, nullptr) << id;
+        if (!create)
+            return nullptr;
+        std::unique_ptr<KtCtl> made(create(id));
+        auto* data = dynamic_cast<KtCtlData*>(made.get());
+        EXPECT_NE(data, nullptr) << id;
+        if (!data)
+            return nullptr;
+        made.release();
+        std::unique_ptr<KtCtlData> control(data);
+        EXPECT_TRUE(control->Init());
+        return control;
+    }
+};
+
+TEST_F(KtCtlPolyRegTest, TheNumberOfSidesTakesWholeNumbersFromThreeToThirtyTwo)
+{
+    dwg->SetPolygonSides(6);
+    auto control = Make(2391);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetField().values[0], 6);
+    struct Case {
+        double typed;
+        unsigned after; // the drawing's sides afterwards
+        bool beep;
+    } cases[] = {{3, 3, false}, {32, 32, false}, {2, 32, true}, {33, 32, true}, {0, 32, true},
+        {2147483648.0, 32, true}, {4.5, 32, true}, {kNaN, 32, true}, {kInf, 32, true}, {12, 12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_out.sounds.clear();
+        control->ApplyNumber(0, c.typed);
+        EXPECT_EQ(dwg->PolygonSides(), c.after);
+        EXPECT_EQ(Beeps(), c.beep ? 1u : 0u);
+        EXPECT_EQ(control->GetField().values[0], double(c.after));
+    }
+}
+
+TEST_F(KtCtlPolyRegTest, CornerLengthsStoreTheSizeAndRefuseNonNumbers)
+{
+    for (int id : {3519, 3520}) {
+        SCOPED_TRACE(id);
+        dwg->SetCornerLength1(1);
+        dwg->SetCornerLength2(1);
+        auto control = Make(id);
+        ASSERT_NE(control, nullptr);
+        auto value = [&] { return id == 3519 ? dwg->CornerLength1() : dwg->CornerLength2(); };
+        control->ApplyNumber(0, -5);
+        EXPECT_EQ(value(), 5.0);
+        m_out.sounds.clear();
+        control->ApplyNumber(0, kNaN);
+        EXPECT_EQ(value(), 5.0);
+        EXPECT_EQ(Beeps(), 1u);
+        control->ApplyNumber(0, kInf);
+        EXPECT_EQ(value(), 5.0);
+    }
+}
+
+TEST_F(KtCtlPolyRegTest, ThePolygonRadiusMustBeAboveZero)
+{
+    dwg->SetPolygonRadius(2);
+    auto control = Make(2392);
+    ASSERT_NE(control, nullptr);
+    control->ApplyNumber(0, 7.5);
+    EXPECT_EQ(dwg->PolygonRadius(), 7.5);
+    for (double bad : {0.0, -1.0, kNaN, kInf}) {
+        control->ApplyNumber(0, bad);
+        EXPECT_EQ(dwg->PolygonRadius(), 7.5) << bad;
+    }
+}
+
+TEST_F(KtCtlPolyRegTest, TheMarkerAngleIsNormalised)
+{
+    auto control = Make(2375);
+    ASSERT_NE(control, nullptr);
+    control->ApplyNumber(0, -90 * kDeg);
+    EXPECT_NEAR(double(dwg->MarkerAngle()), 270 * kDeg, 1e-12);
+    control->ApplyNumber(0, kNaN);
+    EXPECT_NEAR(double(dwg->MarkerAngle()), 270 * kDeg, 1e-12);
+}
+
+} // namespace
