@@ -3,6 +3,21 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/edit/CAD_SnapPoints.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtPickRecord.h"
+#include "core/entities/KtSnap.h"
+#include "core/geomops/CAD_Geo.h"
+#include "core/polys/CAD_Find.h"
+#include "core/polys/CAD_PickPolySeg.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_Poly.h"
 #include "core/draw/KtPolyControls.h"
@@ -24,11 +39,29 @@ constexpr unsigned kVkSubtract = 0x6D;
 constexpr unsigned kVkF5 = 0x74;
 constexpr int kMarkerAddErrors = 48;
 
+constexpr unsigned long kSnapPlain = 0x120000;
+constexpr unsigned long kSnapPlainSave = 0x1A0000;
+constexpr unsigned kHoverSearch = 0x410;
+constexpr unsigned kPressSearch = 0x10;
+constexpr int kPickCursor = 4;
+constexpr double kZeroBulge = 1e-6;
+
+KtStatus NotAligned() { return KtStatusMake(kIdsErrorFindingSnapPoint, 0x1610); }
+
+bool IsPoly(int type)
+{
+    return type == KtDbPoly::kTypeOpen || type == KtDbPoly::kTypeRegular || type == KtDbPoly::kTypeClosed;
+}
+
 bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 } // namespace
 
 const KtCmdClassRegistrar kMarkerPoint("KtCmd_MarkerPoint", [] { return static_cast<KtCmd*>(new KtCmd_MarkerPoint); });
+const KtCmdClassRegistrar kMarkerAlignEntity(
+    "KtCmd_MarkerAlignEntity", [] { return static_cast<KtCmd*>(new KtCmd_MarkerAlignEntity); });
+const KtCmdClassRegistrar kMarkerAlignEnd(
+    "KtCmd_MarkerAlignEnd", [] { return static_cast<KtCmd*>(new KtCmd_MarkerAlignEnd); });
 
 KtDbEntity* KtAddMarker(KtDwg* dwg, const KtGeMarker& marker, int undoId)
 {
@@ -168,4 +201,203 @@ int KtCmd_MarkerPoint::KeyUp(KtEvent* event)
         m_dwg->SetMarkerAngle(KtGeAngle::Normal(double(m_dwg->MarkerAngle()) + step));
     ForceMove(event->GetView());
     return 1;
+}
+
+// ---- KtCmd_MarkerAlign ----
+
+void KtCmd_MarkerAlign::Start()
+{
+    EnableMove(1);
+    EnableLBDown(1);
+    SetMaxSave(1);
+    InitSave(0);
+    InitKeyFlags();
+    SetRubberband(kRbMarker, 0);
+    SetMsgPrompt(kIdsSelectEntity);
+    SetCursor(kPickCursor, 0);
+    KtCmd::Start();
+}
+
+KtDbEntity* KtCmd_MarkerAlign::EntityUnder(KtEvent* event, unsigned search, int& type)
+{
+    KtView* view = event ? event->GetView() : nullptr;
+    KtDwg* dwg = view ? KtGetCmdHost().DrawingOf(view) : nullptr;
+    if (!dwg)
+        return nullptr;
+    const CPoint device(event->GetMouseX(), event->GetMouseY());
+    KtDbEntity* entity = nullptr;
+    type = CAD_FindEntity(view, &device, &entity, m_commandId, 0, search, nullptr, 1);
+    if (type == kFindNoEntity || !entity)
+        return nullptr;
+    if (type == KtDbGroup::kType) {
+        const KtPickRecord& record = dwg->PickRecord();
+        entity = record.entity;
+        type = record.type;
+    }
+    return entity;
+}
+
+void KtCmd_MarkerAlign::Fill(KtGeMarker& marker, const KtGePoint3d& position, double rotation) const
+{
+    const KtGePoint2d scale = m_dwg ? m_dwg->MarkerScale() : KtGePoint2d(1, 1);
+    marker.Set(position.x, position.y, scale.x, scale.y, KtGeAngle::Normal(std::isfinite(rotation) ? rotation : 0));
+    marker.m_type = m_dwg ? m_dwg->MarkerType() : 0;
+}
+
+int KtCmd_MarkerAlign::PolySegment(KtDbEntity* entity, const KtGePoint3d& point, AcGeLineSeg3d* line,
+    KtGeCircArc2d* arc) const
+{
+    double bulge = 0;
+    if (!m_dwg || !CAD_EntPickPolySegLine(m_dwg, &point, entity, nullptr, line, &bulge, kPolySegNone))
+        return 0;
+    if (std::fabs(bulge) <= kZeroBulge)
+        return 1;
+    return CAD_GeoBulgeToArc(line->startPoint(), line->endPoint(), bulge, arc) == KT_STATUS_OK ? 2 : 0;
+}
+
+void KtCmd_MarkerAlign::Move(KtEvent* event)
+{
+    if (!event || !SnapXYZ(event, kSnapPlain, 0))
+        return;
+    int type = 0;
+    KtDbEntity* entity = EntityUnder(event, kHoverSearch, type);
+    Unrubberband(event->GetView(), 0);
+    if (!entity)
+        return;
+    m_saves[0].world = event->WorldPoint();
+    m_saves[0].x = event->GetMouseX();
+    m_saves[0].y = event->GetMouseY();
+    if (AlignToEntity(event, event->GetView(), entity, type, m_rubber.marker) == KT_STATUS_OK) {
+        m_rubber.markerType = m_rubber.marker.m_type;
+        Rubberband(event->GetView(), 0);
+    }
+}
+
+void KtCmd_MarkerAlign::LBDown(KtEvent* event)
+{
+    if (!event || !SnapXYZ(event, kSnapPlainSave, 0))
+        return;
+    int type = 0;
+    KtDbEntity* entity = EntityUnder(event, kPressSearch, type);
+    if (!entity) {
+        UnsaveXYZ(0x2);
+        return;
+    }
+    Unrubberband(event->GetView(), 0);
+    if (m_savedCount != m_maxSaves)
+        return;
+    KtGeMarker marker;
+    if (AlignToEntity(event, event->GetView(), entity, type, marker) == KT_STATUS_OK) {
+        KtAddMarker(m_dwg, marker, m_commandId);
+        Restart();
+    } else {
+        UnsaveXYZ(0x2);
+    }
+}
+
+// ---- KtCmd_MarkerAlignEnd ----
+
+KtStatus KtCmd_MarkerAlignEnd::AlignToEntity(KtEvent*, KtView* view, KtDbEntity* entity, int entityType,
+    KtGeMarker& marker)
+{
+    const KtGePoint3d ref = Reference();
+    const double tolerance = KtIni::GetIndex(kPickRadius) * (view ? view->onePixel() : 1.0);
+    AcGeLineSeg3d line;
+    KtGeCircArc2d arc;
+    int kind = 0;
+    if (entityType == KtDbLine::kType) {
+        auto* l = dynamic_cast<KtDbLine*>(entity);
+        if (!l)
+            return NotAligned();
+        line.set(l->startPoint(), l->endPoint());
+        kind = 1;
+    } else if (entityType == KtDbArc::kType) {
+        auto* a = dynamic_cast<KtDbArc*>(entity);
+        if (!a)
+            return NotAligned();
+        a->GetARC(arc);
+        kind = 2;
+    } else if (IsPoly(entityType)) {
+        kind = PolySegment(entity, ref, &line, &arc);
+    }
+    KtGePoint3d at;
+    KtGeAngle angle;
+    if (kind == 1) {
+        // The point must lie within the tolerance of the segment.
+        const KtGePoint3d s = line.startPoint();
+        const KtGePoint3d e = line.endPoint();
+        const double dx = e.x - s.x, dy = e.y - s.y;
+        const double len2 = dx * dx + dy * dy;
+        if (!(len2 > 0) || !std::isfinite(tolerance))
+            return NotAligned();
+        const double t = ((ref.x - s.x) * dx + (ref.y - s.y) * dy) / len2;
+        const double tc = std::fmin(std::fmax(t, 0.0), 1.0);
+        const KtGePoint3d near(s.x + tc * dx, s.y + tc * dy, 0);
+        if (std::hypot(ref.x - near.x, ref.y - near.y) > tolerance)
+            return NotAligned();
+        if (CAD_GeoSegAngleAtPoint(line, near, &at, &angle) != KT_STATUS_OK)
+            return NotAligned();
+        at = near;
+    } else if (kind == 2) {
+        KtGePoint3d end;
+        if (!CAD_GeoPickArcEnd(arc, ref, &end, tolerance))
+            return NotAligned();
+        if (CAD_GeoArcAngleAtPoint(arc, ref, &at, &angle) != KT_STATUS_OK)
+            return NotAligned();
+    } else {
+        // A circle has no end; other kinds are not aligned.
+        return NotAligned();
+    }
+    Fill(marker, at, angle);
+    return KT_STATUS_OK;
+}
+
+// ---- KtCmd_MarkerAlignEntity ----
+
+KtStatus KtCmd_MarkerAlignEntity::AlignToEntity(KtEvent* event, KtView* view, KtDbEntity* entity, int entityType,
+    KtGeMarker& marker)
+{
+    if (!event || !view)
+        return NotAligned();
+    KtSnap snap(m_saves[0].x, m_saves[0].y, m_saves[0].world);
+    if (!CAD_SnapToEntity(&snap, view, entity, event->GetFlags()) || !Finite(snap.snapped))
+        return NotAligned();
+    const KtGePoint3d p = snap.snapped;
+    KtGePoint3d at;
+    KtGeAngle angle;
+    AcGeLineSeg3d line;
+    KtGeCircArc2d arc;
+    int kind = 0;
+    if (entityType == KtDbLine::kType) {
+        auto* l = dynamic_cast<KtDbLine*>(entity);
+        if (!l)
+            return NotAligned();
+        line.set(l->startPoint(), l->endPoint());
+        kind = 1;
+    } else if (entityType == KtDbArc::kType) {
+        auto* a = dynamic_cast<KtDbArc*>(entity);
+        if (!a)
+            return NotAligned();
+        a->GetARC(arc);
+        kind = 2;
+    } else if (entityType == KtDbCircle::kType) {
+        auto* c = dynamic_cast<KtDbCircle*>(entity);
+        if (!c)
+            return NotAligned();
+        c->GetCIRCLE(arc);
+        kind = 2;
+    } else if (IsPoly(entityType)) {
+        kind = PolySegment(entity, p, &line, &arc);
+    }
+    if (kind == 1) {
+        if (CAD_GeoSegAngleAtPoint(line, p, &at, &angle) != KT_STATUS_OK)
+            return NotAligned();
+    } else if (kind == 2) {
+        if (CAD_GeoArcAngleAtPoint(arc, p, &at, &angle) != KT_STATUS_OK)
+            return NotAligned();
+    } else {
+        return NotAligned();
+    }
+    Fill(marker, at, angle);
+    return KT_STATUS_OK;
 }

@@ -9,6 +9,10 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtDbMarker.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "resources/lexifile/LexifileStringIds.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
@@ -145,6 +149,86 @@ TEST_F(KtCmdMarkerTest, ANonFinitePointAddsNothing)
     LeftClick(*cmd, 1, std::numeric_limits<double>::infinity());
     EXPECT_TRUE(Markers().empty());
     EXPECT_EQ(dwg->UndoIsValid(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The aligned markers on picked entities. The view shows world 0..100 on
+// 100 x 100 pixels, y up, pick radius 4 pixels.
+class KtCmdMarkerAlignTest : public KtCmdMarkerTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdMarkerTest::SetUp();
+        KtGeBox2d box(0, 0, 100, 100);
+        ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
+        KtIni::SetIndex(kPickRadius, 4);
+        KtDwgAddDrawing add(*dwg);
+        AcGeLineSeg3d seg(KtGePoint3d(10, 50, 0), KtGePoint3d(90, 50, 0));
+        KtDbEntity* out = nullptr;
+        ASSERT_EQ(CAD_EntAddLine(&add, &seg, nullptr, nullptr, &out), KT_STATUS_OK);
+        KtGeCircArc2d circle(KtGePoint2d(50, 20), 10);
+        ASSERT_EQ(CAD_EntAddCircle(&add, &circle, nullptr, nullptr, &out), KT_STATUS_OK);
+        dwg->UndoClear();
+    }
+    KtEvent At(double x, double y)
+    {
+        KtEvent event(view.get(), kEvtWorldPoint);
+        event.SetMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100 - y)), 0);
+        event.SetWorldPoint(KtGePoint3d(x, y, 0));
+        return event;
+    }
+    void Press(KtCmd& cmd, double x, double y)
+    {
+        KtEvent move = At(x, y);
+        cmd.Move(&move);
+        KtEvent down = At(x, y);
+        cmd.LBDown(&down);
+    }
+};
+
+TEST_F(KtCmdMarkerAlignTest, AtTheEndOfALinePointingIntoIt)
+{
+    ASSERT_NE(KtFindCommandClass("KtCmd_MarkerAlignEnd"), nullptr);
+    auto cmd = Begin<KtCmd_MarkerAlignEnd>(kCmdMarkerAlignEnd);
+    EXPECT_EQ(cmd->GetPrompt(), kIdsSelectEntity);
+    Press(*cmd, 70, 50);
+    const std::vector<KtDbMarker*> markers = Markers();
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_NEAR(markers[0]->position().x, 70, 1e-9);
+    EXPECT_NEAR(markers[0]->position().y, 50, 1e-9);
+    EXPECT_NEAR(double(markers[0]->rotation()), M_PI, 1e-9); // seen from the nearer end (90, 50)
+    EXPECT_EQ(markers[0]->MarkerType(), 3);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
+TEST_F(KtCmdMarkerAlignTest, AtTheEndOfACircleNothing)
+{
+    auto cmd = Begin<KtCmd_MarkerAlignEnd>(kCmdMarkerAlignEnd);
+    Press(*cmd, 60, 20);
+    EXPECT_TRUE(Markers().empty());
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+}
+
+TEST_F(KtCmdMarkerAlignTest, AlongTheEntityAtThePick)
+{
+    ASSERT_NE(KtFindCommandClass("KtCmd_MarkerAlignEntity"), nullptr);
+    auto cmd = Begin<KtCmd_MarkerAlignEntity>(kCmdMarkerAlignEntity);
+    Press(*cmd, 30, 50);
+    Press(*cmd, 50, 30); // the top of the circle
+    const std::vector<KtDbMarker*> markers = Markers();
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_NEAR(markers[0]->position().x, 30, 1e-9);
+    EXPECT_NEAR(markers[0]->position().y, 50, 1e-9);
+    EXPECT_NEAR(double(markers[0]->rotation()), 0, 1e-9); // away from the nearer end (10, 50)
+    EXPECT_NEAR(markers[1]->position().x, 50, 1e-6);
+    EXPECT_NEAR(markers[1]->position().y, 30, 1e-6);
+    EXPECT_EQ(dwg->UndoIsValid(), 2);
+    Press(*cmd, 80, 80); // nothing there
+    EXPECT_EQ(Markers().size(), 2u);
 }
 
 } // namespace
