@@ -14,6 +14,7 @@
 #include "geometry/primitives/KtGe.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtCtlData.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtEvent.h"
@@ -188,6 +189,15 @@ int GetRegularPolygonFrame(KtDwg*, KtDbEntity* entity, KtGePoint3d* centre, doub
 }
 
 // ---- KtCmd_PolyReg ----
+
+void KtCmd_PolyReg::SetAngle(const KtGeAngle& angle)
+{
+    if (!std::isfinite(double(angle)))
+        return;
+    m_angle = angle;
+    if (m_view)
+        ForceMove(m_view);
+}
 
 int KtCmd_PolyReg::Init(unsigned wParam, long lParam)
 {
@@ -425,6 +435,9 @@ int KtCmd_PolygonRegCenterRadius::KeyUp(KtEvent* event)
     if (!std::isfinite(step))
         return 1;
     m_angle = KtGeAngle::Normal(double(m_angle) + step);
+    if (KtControlBarFace* bar = KtEditBarFace())
+        if (auto* field = dynamic_cast<KtCtlData*>(bar->FindData(kCtlPolygonAngle)))
+            field->SetNumber(double(m_angle), 0, 0, true);
     ForceMove(event->GetView());
     return 1;
 }

@@ -48,6 +48,8 @@ public:
 
     bool CtrlFlag() const { return m_ctrl; }
     const KtGeAngle& Angle() const { return m_angle; }
+    // The rotation the angle field gives; the rubber band follows.
+    void SetAngle(const KtGeAngle& angle);
 
 protected:
     // Starts the shape: the events, maximum points, buffers and prompt.

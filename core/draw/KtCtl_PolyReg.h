@@ -79,5 +79,29 @@ protected:
     int Icon() const override { return 3207; }
 };
 
+// The rotation of the centre-and-radius polygon: the running command's
+// angle, which the keypad keys change too.
+class KtCtl_PrgAngleZ : public KtCtl_DrawingNumber {
+public:
+    static constexpr int kId = 2387;
+    KtCtl_PrgAngleZ() : KtCtl_DrawingNumber(kId) {}
+
+protected:
+    double Load() const override;
+    bool Store(double value) override;
+    std::uint32_t Kind() const override { return 0x30103; }
+};
+
+// The marker size: MarkerScale's two values; a zero or non-number size is
+// refused.
+class KtCtl_MkrSize : public KtCtlData {
+public:
+    static constexpr int kId = 2379;
+    KtCtl_MkrSize() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
+};
+
 // The control of id, or null for another id.
 KtCtl* KtPolyRegControlObject(int id);

@@ -303,3 +303,21 @@ TEST_F(KtCmdPolyRegTest, FrameRefusesOtherEntities)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtCmdPolyRegTest, TheAngleFieldTurnsTheCentreRadiusPolygon)
+{
+    dwg->SetPolygonSides(4);
+    dwg->SetPolygonRegMethod(1);
+    dwg->SetPolygonRadius(3);
+    auto cmd = Begin<KtCmd_PolygonRegCenterRadius>(kCmdPolygonRegCenterRadius);
+    cmd->SetAngle(KtGeAngle(90 * kDeg));
+    cmd->SetAngle(KtGeAngle(std::numeric_limits<double>::quiet_NaN())); // ignored
+    MoveTo(*cmd, 10, 10);
+    ASSERT_EQ(cmd->GetPoly().m_count, 4u);
+    EXPECT_NEAR(cmd->GetPoly().m_points[0].x, 10, 1e-9);
+    EXPECT_NEAR(cmd->GetPoly().m_points[0].y, 13, 1e-9);
+}
+
+} // namespace

@@ -102,3 +102,25 @@ TEST_F(KtCtlPolyRegTest, TheMarkerAngleIsNormalised)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtCtlPolyRegTest, TheMarkerSizeRefusesZeroAndNonNumbers)
+{
+    dwg->SetMarkerScale(KtGePoint2d(2, 3));
+    auto control = Make(2379);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetField().values[0], 2);
+    EXPECT_EQ(control->GetField().values[1], 3);
+    control->ApplyXYZ(0, KtGePoint3d(4, 5, 0));
+    EXPECT_EQ(dwg->MarkerScale(), KtGePoint2d(4, 5));
+    for (const KtGePoint3d& bad : {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0), KtGePoint3d(kNaN, 1, 0),
+             KtGePoint3d(1, kInf, 0)}) {
+        m_out.sounds.clear();
+        control->ApplyXYZ(0, bad);
+        EXPECT_EQ(dwg->MarkerScale(), KtGePoint2d(4, 5));
+        EXPECT_EQ(Beeps(), 1u);
+    }
+}
+
+} // namespace
