@@ -28,21 +28,13 @@ const KtCtlClassRegistrar kSides("KtCtl_PrgNSides", KtPolyRegControlObject);
 const KtCtlClassRegistrar kRadius("KtCtl_PrgRadius", KtPolyRegControlObject);
 const KtCtlClassRegistrar kCorner1("KtCtl_CornerLength1", KtPolyRegControlObject);
 const KtCtlClassRegistrar kCorner2("KtCtl_CornerLength2", KtPolyRegControlObject);
-const KtCtlClassRegistrar kMarkerAngle("KtCtl_MkrAngleZ", KtPolyRegControlObject);
 const KtCtlClassRegistrar kPolygonAngle("KtCtl_PrgAngleZ", KtPolyRegControlObject);
-const KtCtlClassRegistrar kMarkerSize("KtCtl_MkrSize", KtPolyRegControlObject);
 
 KtCmd_PolygonRegCenterRadius* RunningPolygon()
 {
     return dynamic_cast<KtCmd_PolygonRegCenterRadius*>(KtGetCmdHost().ActiveCommand());
 }
 
-// The marker size field's make-up: two values, a length each.
-constexpr std::uint32_t kSizeStyle = 0x6800;
-constexpr std::uint32_t kSizeFlags = 0x711;
-constexpr std::uint32_t kSizeKind = 0x24020103;
-constexpr int kSizeIcon = 3216;
-constexpr double kLeastScale = 1e-6;
 
 } // namespace
 
@@ -53,9 +45,7 @@ KtCtl* KtPolyRegControlObject(int id)
     case KtCtl_PrgRadius::kId: return new KtCtl_PrgRadius;
     case KtCtl_CornerLength1::kId: return new KtCtl_CornerLength1;
     case KtCtl_CornerLength2::kId: return new KtCtl_CornerLength2;
-    case KtCtl_MkrAngleZ::kId: return new KtCtl_MkrAngleZ;
     case KtCtl_PrgAngleZ::kId: return new KtCtl_PrgAngleZ;
-    case KtCtl_MkrSize::kId: return new KtCtl_MkrSize;
     default: return nullptr;
     }
 }
@@ -131,18 +121,6 @@ bool KtCtl_CornerLength2::Store(double value)
     return true;
 }
 
-double KtCtl_MkrAngleZ::Load() const
-{
-    const KtDwg* dwg = ActiveDrawing();
-    return dwg ? double(dwg->MarkerAngle()) : 0.0;
-}
-
-bool KtCtl_MkrAngleZ::Store(double value)
-{
-    ActiveDrawing()->SetMarkerAngle(KtGeAngle::Normal(value));
-    return true;
-}
-
 double KtCtl_PrgAngleZ::Load() const
 {
     const KtCmd_PolygonRegCenterRadius* polygon = RunningPolygon();
@@ -158,33 +136,3 @@ bool KtCtl_PrgAngleZ::Store(double value)
     return true;
 }
 
-bool KtCtl_MkrSize::Init()
-{
-    const KtDwg* dwg = ActiveDrawing();
-    const KtGePoint2d scale = dwg ? dwg->MarkerScale() : KtGePoint2d(1, 1);
-    if (!CreateNumber(kSizeStyle, kSizeFlags, kSizeKind, kSizeIcon, Shown(scale.x), Shown(scale.y), 0, false))
-        return false;
-    SetConstrainIcons(3224, 3225);
-    return true;
-}
-
-void KtCtl_MkrSize::UpdateOnChange()
-{
-    if (const KtDwg* dwg = ActiveDrawing()) {
-        const KtGePoint2d scale = dwg->MarkerScale();
-        SetNumber(Shown(scale.x), Shown(scale.y), 0, true);
-    }
-}
-
-void KtCtl_MkrSize::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
-{
-    KtDwg* dwg = ActiveDrawing();
-    // A marker of no size is never drawn nor saved: refused.
-    if (!dwg || !std::isfinite(point.x) || !std::isfinite(point.y) || std::fabs(point.x) < kLeastScale
-        || std::fabs(point.y) < kLeastScale) {
-        Beep();
-    } else {
-        dwg->SetMarkerScale(KtGePoint2d(point.x, point.y));
-    }
-    UpdateOnChange();
-}

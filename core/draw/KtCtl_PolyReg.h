@@ -1,7 +1,7 @@
 #pragma once
-// The edit-bar fields of the regular polygon, corner rectangle and marker
-// commands that set the drawing's defaults: the polygon's sides and radius,
-// the two corner lengths, the marker's size and rotation. A typed value
+// The edit-bar fields of the regular polygon and corner rectangle commands
+// that set the drawing's defaults: the polygon's sides, radius and
+// rotation, the two corner lengths. A typed value
 // that is no number, or out of the field's range, is refused with the
 // warning sound and the field shows the drawing's value again.
 #include "core/entities/KtCtlData.h"
@@ -67,18 +67,6 @@ protected:
     std::uint32_t Kind() const override { return 0x4020103; }
 };
 
-class KtCtl_MkrAngleZ : public KtCtl_DrawingNumber {
-public:
-    static constexpr int kId = 2375;
-    KtCtl_MkrAngleZ() : KtCtl_DrawingNumber(kId) {}
-
-protected:
-    double Load() const override;
-    bool Store(double value) override;
-    std::uint32_t Kind() const override { return 0x30103; }
-    int Icon() const override { return 3207; }
-};
-
 // The rotation of the centre-and-radius polygon: the running command's
 // angle, which the keypad keys change too.
 class KtCtl_PrgAngleZ : public KtCtl_DrawingNumber {
@@ -90,17 +78,6 @@ protected:
     double Load() const override;
     bool Store(double value) override;
     std::uint32_t Kind() const override { return 0x30103; }
-};
-
-// The marker size: MarkerScale's two values; a zero or non-number size is
-// refused.
-class KtCtl_MkrSize : public KtCtlData {
-public:
-    static constexpr int kId = 2379;
-    KtCtl_MkrSize() : KtCtlData(kId) {}
-    bool Init() override;
-    void UpdateOnChange() override;
-    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 // The control of id, or null for another id.

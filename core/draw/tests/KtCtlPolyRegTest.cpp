@@ -1,4 +1,4 @@
-// The default fields of the polygon, corner and marker commands: found by
+// The default fields of the polygon and corner commands: found by
 // id, showing the drawing's value, taking a typed one into it and refusing
 // values that are no numbers or out of range with the warning sound.
 #include "core/draw/KtCtl_PolyReg.h"
@@ -91,36 +91,5 @@ TEST_F(KtCtlPolyRegTest, ThePolygonRadiusMustBeAboveZero)
     }
 }
 
-TEST_F(KtCtlPolyRegTest, TheMarkerAngleIsNormalised)
-{
-    auto control = Make(2375);
-    ASSERT_NE(control, nullptr);
-    control->ApplyNumber(0, -90 * kDeg);
-    EXPECT_NEAR(double(dwg->MarkerAngle()), 270 * kDeg, 1e-12);
-    control->ApplyNumber(0, kNaN);
-    EXPECT_NEAR(double(dwg->MarkerAngle()), 270 * kDeg, 1e-12);
-}
-
 } // namespace
 
-namespace {
-
-TEST_F(KtCtlPolyRegTest, TheMarkerSizeRefusesZeroAndNonNumbers)
-{
-    dwg->SetMarkerScale(KtGePoint2d(2, 3));
-    auto control = Make(2379);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->GetField().values[0], 2);
-    EXPECT_EQ(control->GetField().values[1], 3);
-    control->ApplyXYZ(0, KtGePoint3d(4, 5, 0));
-    EXPECT_EQ(dwg->MarkerScale(), KtGePoint2d(4, 5));
-    for (const KtGePoint3d& bad : {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0), KtGePoint3d(kNaN, 1, 0),
-             KtGePoint3d(1, kInf, 0)}) {
-        m_out.sounds.clear();
-        control->ApplyXYZ(0, bad);
-        EXPECT_EQ(dwg->MarkerScale(), KtGePoint2d(4, 5));
-        EXPECT_EQ(Beeps(), 1u);
-    }
-}
-
-} // namespace
