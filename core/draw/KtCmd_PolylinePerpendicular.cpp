@@ -46,6 +46,12 @@ bool IsPoly(int type)
     return type == KtDbPoly::kTypeOpen || type == KtDbPoly::kTypeRegular || type == KtDbPoly::kTypeClosed;
 }
 
+// Of a and b the one nearer p in the plan (a when both are as near).
+KtGePoint3d Nearer(const KtGePoint3d& a, const KtGePoint3d& b, const KtGePoint3d& p)
+{
+    return std::hypot(a.x - p.x, a.y - p.y) <= std::hypot(b.x - p.x, b.y - p.y) ? a : b;
+}
+
 KtStatus Invalid() { return KtStatusMake(kIdsSelectedEntityTypeIsInvalidForThis, kMsgWarning); }
 KtStatus NotFound() { return KtStatusMake(kIdsSomethingNotFound, kMsgWarning); }
 
@@ -166,9 +172,7 @@ KtStatus MakePerpendicularSegment(KtView* view, const void* curve, int kind, con
             return NotFound();
         const KtGePoint3d t1(c2.x + r2 * lx / len, c2.y + r2 * ly / len, 0);
         const KtGePoint3d t2(c2.x - r2 * lx / len, c2.y - r2 * ly / len, 0);
-        const KtGePoint3d t = std::hypot(t1.x - second.x, t1.y - second.y) <= std::hypot(t2.x - second.x, t2.y - second.y)
-            ? t1
-            : t2;
+        const KtGePoint3d t = Nearer(t1, t2, second);
         AcGeLineSeg3d toFoot;
         if (CAD_GeoPerpendicularLine(view, curve, kGeoPerpLine, first, t, &toFoot, nullptr) != KT_STATUS_OK)
             return NotFound();
@@ -190,9 +194,7 @@ KtStatus MakePerpendicularSegment(KtView* view, const void* curve, int kind, con
         const double beta = std::acos(r2 / d);
         const KtGePoint3d t1(c2.x + r2 * std::cos(base + beta), c2.y + r2 * std::sin(base + beta), 0);
         const KtGePoint3d t2(c2.x + r2 * std::cos(base - beta), c2.y + r2 * std::sin(base - beta), 0);
-        const KtGePoint3d t = std::hypot(t1.x - second.x, t1.y - second.y) <= std::hypot(t2.x - second.x, t2.y - second.y)
-            ? t1
-            : t2;
+        const KtGePoint3d t = Nearer(t1, t2, second);
         const double ux = t.x - c1.x;
         const double uy = t.y - c1.y;
         const double ul = std::hypot(ux, uy);
@@ -200,9 +202,7 @@ KtStatus MakePerpendicularSegment(KtView* view, const void* curve, int kind, con
             return NotFound();
         const KtGePoint3d p1(c1.x + r1 * ux / ul, c1.y + r1 * uy / ul, 0);
         const KtGePoint3d p2(c1.x - r1 * ux / ul, c1.y - r1 * uy / ul, 0);
-        const KtGePoint3d start = std::hypot(p1.x - first.x, p1.y - first.y) <= std::hypot(p2.x - first.x, p2.y - first.y)
-            ? p1
-            : p2;
+        const KtGePoint3d start = Nearer(p1, p2, first);
         out->set(start, t);
         return KT_STATUS_OK;
     }

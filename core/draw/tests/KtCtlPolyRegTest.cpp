@@ -14,7 +14,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-constexpr double kDeg = M_PI / 180;
 
 class KtCtlPolyRegTest : public KtDrawTest {
 protected:
