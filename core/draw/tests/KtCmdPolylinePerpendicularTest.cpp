@@ -167,3 +167,35 @@ TEST_F(KtCmdPolylinePerpendicularTest, APickOfNothingOrAPickTakenAwayAddsNothing
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtCmdPolylinePerpendicularTest, FromACircleWithTheTangentSnapTheSegmentRunsAlongTheTangentFromItsCentre)
+{
+    AddCircle(20, 50, 5);
+    AddCircle(70, 50, 10);
+    dwg->UndoClear();
+    auto cmd = Begin<KtCmd_PolylinePerpendicular>(kCmdPolylinePerpendicular);
+    Click(*cmd, 25, 50);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    EXPECT_EQ(cmd->Kind(), 3);
+    dwg->SetSnapMode(0x100);
+    // The pointer on the upper half of the second circle: the upper
+    // tangent from (20, 50), touching at angle acos(10 / 50) from the
+    // direction back to the first centre.
+    Hover(*cmd, 68, 59.8);
+    Click(*cmd, 68, 59.8);
+    const std::vector<KtDbPoly*> polys = Polys();
+    ASSERT_EQ(polys.size(), 1u);
+    const double beta = std::acos(10.0 / 50.0);
+    const KtGePoint3d t(70 + 10 * std::cos(M_PI - beta), 50 + 10 * std::sin(M_PI - beta), 0);
+    ExpectPoint(polys[0]->Points()[1], t.x, t.y);
+    // The start: on the first circle, on the line from its centre to t.
+    const double len = std::hypot(t.x - 20, t.y - 50);
+    ExpectPoint(polys[0]->Points()[0], 20 + 5 * (t.x - 20) / len, 50 + 5 * (t.y - 50) / len);
+    // Tangent indeed: the radius at t is at right angles to the segment.
+    const double dot = (t.x - 70) * (t.x - 20) + (t.y - 50) * (t.y - 50);
+    EXPECT_NEAR(dot, 0.0, 1e-9);
+}
+
+} // namespace
