@@ -188,6 +188,43 @@ int GetRegularPolygonFrame(KtDwg*, KtDbEntity* entity, KtGePoint3d* centre, doub
     return 1;
 }
 
+int KtRebuildRegularPolygon(KtControlBarFace* bar, KtDwg* dwg, KtDbPoly* poly, const KtGePoint3d& centre,
+    double radius, double angle, int method, unsigned sides)
+{
+    if (!poly || !std::isfinite(radius) || !(radius > 0) || !std::isfinite(angle))
+        return 0;
+    const uint32_t old = poly->VertexCount();
+    std::vector<KtGePoint3d> oldPoints(old ? old : 1);
+    std::vector<KtGeVertex> oldVertices(old ? old : 1);
+    KtGePoly record;
+    record.m_points = oldPoints.data();
+    record.m_vertices = oldVertices.data();
+    record.m_count = old;
+    if (!poly->GetPOLY(record))
+        return 0;
+    const unsigned room = sides > kPolygonSidesMost ? sides : kPolygonSidesMost;
+    std::vector<KtGePoint3d> points(room);
+    KtGePoly built;
+    built.m_points = points.data();
+    const KtGePoint3d ref(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), 0);
+    if (!KtBuildRegularPolygon(centre, ref, method, sides, built, room))
+        return 0;
+    std::vector<KtGeVertex> vertices(built.m_count);
+    const bool withData = (record.m_flags & KtGePoly::kHasVertexData) && record.m_count > 0;
+    for (uint32_t i = 0; i < built.m_count; ++i)
+        vertices[i] = withData ? oldVertices[i < record.m_count ? i : record.m_count - 1] : KtGeVertex();
+    KtGePoly next = record;
+    next.m_points = points.data();
+    next.m_vertices = withData ? vertices.data() : nullptr;
+    next.m_count = built.m_count;
+    if (bar)
+        bar->BeginTransaction(poly, dwg ? dwg->EntityHost() : nullptr);
+    const KtStatus status = poly->SetPOLY(next);
+    if (bar)
+        bar->EndTransaction(poly, dwg ? dwg->EntityHost() : nullptr);
+    return status == KT_STATUS_OK ? 1 : 0;
+}
+
 // ---- KtCmd_PolyReg ----
 
 void KtCmd_PolyReg::SetAngle(const KtGeAngle& angle)

@@ -41,6 +41,17 @@ int AddRegularPolygon(KtView* view, KtDwg* dwg, KtGePoly& poly, int undoId);
 // polyline cannot be read. radius and angle may be null.
 int GetRegularPolygonFrame(KtDwg* dwg, KtDbEntity* entity, KtGePoint3d* centre, double* radius, KtGeAngle* angle);
 
+class KtControlBarFace;
+class KtDbPoly;
+
+// Rebuilds the regular polygon entity poly about centre with its reference
+// point at radius and angle, method and sides, writing the new points
+// between bar's transaction brackets; everything else of the polyline
+// stays. Added vertices copy the vertex record before them. 1 when
+// rebuilt; nothing changes otherwise.
+int KtRebuildRegularPolygon(KtControlBarFace* bar, KtDwg* dwg, KtDbPoly* poly, const KtGePoint3d& centre,
+    double radius, double angle, int method, unsigned sides);
+
 class KtCmd_PolyReg : public KtCmd_Poly {
 public:
     int Init(unsigned wParam, long lParam) override;

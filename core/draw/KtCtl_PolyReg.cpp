@@ -6,6 +6,8 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_PolyReg.h"
+#include "core/entities/KtControlBarFace.h"
+#include "core/polys/KtDbPoly.h"
 #include "core/util/CAD_Msg.h"
 #include "geometry/primitives/KtGeAngle.h"
 
@@ -21,6 +23,18 @@ KtDwg* ActiveDrawing()
     KtCmdHost& host = KtGetCmdHost();
     return host.DrawingOf(host.ActiveView());
 }
+
+// The regular polygon the edit bar edits, with its frame; null for none.
+KtDbPoly* EditedPolygon(const KtCtl& control, KtGePoint3d* centre, double* radius, KtGeAngle* angle)
+{
+    KtControlBarFace* bar = control.GetBar();
+    auto* poly = bar ? dynamic_cast<KtDbPoly*>(bar->GetEntity()) : nullptr;
+    if (!poly || !GetRegularPolygonFrame(ActiveDrawing(), poly, centre, radius, angle))
+        return nullptr;
+    return poly;
+}
+
+int MethodOf(const KtDbPoly& poly) { return (poly.PolyFlags() & kPolyFlagRegEdgeMid) ? kPolygonRegCircumscribe : 1; }
 
 double Shown(double value) { return std::isfinite(value) ? value : 0.0; }
 
@@ -70,6 +84,9 @@ void KtCtl_DrawingNumber::ApplyNumber(std::uint32_t, double value)
 
 double KtCtl_PrgNSides::Load() const
 {
+    KtGePoint3d centre;
+    if (KtDbPoly* poly = EditedPolygon(*this, &centre, nullptr, nullptr))
+        return double(poly->VertexCount());
     const KtDwg* dwg = ActiveDrawing();
     return dwg ? double(dwg->PolygonSides()) : double(kPolygonSidesLeast);
 }
@@ -79,12 +96,23 @@ bool KtCtl_PrgNSides::Store(double value)
     // Whole numbers of sides from 3 to 32.
     if (value != std::floor(value) || value < kPolygonSidesLeast || value > kPolygonSidesMost)
         return false;
-    ActiveDrawing()->SetPolygonSides(static_cast<unsigned>(value));
+    const unsigned sides = static_cast<unsigned>(value);
+    ActiveDrawing()->SetPolygonSides(sides);
+    KtGePoint3d centre;
+    double radius = 0;
+    KtGeAngle angle;
+    if (KtDbPoly* poly = EditedPolygon(*this, &centre, &radius, &angle))
+        KtRebuildRegularPolygon(GetBar(), ActiveDrawing(), poly, centre, radius, angle, MethodOf(*poly), sides);
     return true;
 }
 
 double KtCtl_PrgRadius::Load() const
 {
+    KtGePoint3d centre;
+    double radius = 0;
+    KtGeAngle angle;
+    if (EditedPolygon(*this, &centre, &radius, &angle))
+        return radius;
     const KtDwg* dwg = ActiveDrawing();
     return dwg ? dwg->PolygonRadius() : 0.0;
 }
@@ -93,6 +121,15 @@ bool KtCtl_PrgRadius::Store(double value)
 {
     if (!(value > 0.0))
         return false;
+    KtGePoint3d centre;
+    double radius = 0;
+    KtGeAngle angle;
+    // A selected polygon takes the radius; else it is the default.
+    if (KtDbPoly* poly = EditedPolygon(*this, &centre, &radius, &angle)) {
+        KtRebuildRegularPolygon(
+            GetBar(), ActiveDrawing(), poly, centre, value, angle, MethodOf(*poly), poly->VertexCount());
+        return true;
+    }
     ActiveDrawing()->SetPolygonRadius(value);
     return true;
 }
@@ -123,12 +160,25 @@ bool KtCtl_CornerLength2::Store(double value)
 
 double KtCtl_PrgAngleZ::Load() const
 {
+    KtGePoint3d centre;
+    double radius = 0;
+    KtGeAngle angle;
+    if (EditedPolygon(*this, &centre, &radius, &angle))
+        return double(angle);
     const KtCmd_PolygonRegCenterRadius* polygon = RunningPolygon();
     return polygon ? double(polygon->Angle()) : 0.0;
 }
 
 bool KtCtl_PrgAngleZ::Store(double value)
 {
+    KtGePoint3d centre;
+    double radius = 0;
+    KtGeAngle angle;
+    if (KtDbPoly* poly = EditedPolygon(*this, &centre, &radius, &angle)) {
+        KtRebuildRegularPolygon(
+            GetBar(), ActiveDrawing(), poly, centre, radius, value, MethodOf(*poly), poly->VertexCount());
+        return true;
+    }
     KtCmd_PolygonRegCenterRadius* polygon = RunningPolygon();
     if (!polygon)
         return true;

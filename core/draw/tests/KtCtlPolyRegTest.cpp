@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "core/app/KtCtlRegistry.h"
+#include "core/draw/KtCmd_PolyReg.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
+#include "core/polys/KtDbPoly.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
 
@@ -92,3 +95,67 @@ TEST_F(KtCtlPolyRegTest, ThePolygonRadiusMustBeAboveZero)
 
 } // namespace
 
+
+namespace {
+
+// An edit bar that edits one entity, counting its transaction brackets.
+class PolygonBar : public KtControlBarFace {
+public:
+    KtDbEntity* GetEntity() const override { return entity; }
+    void BeginTransaction(KtDbEntity*, KtDbDrawing*) override { ++begins; }
+    void EndTransaction(KtDbEntity*, KtDbDrawing*) override { ++endings; }
+    KtDbEntity* entity = nullptr;
+    int begins = 0;
+    int endings = 0;
+};
+
+TEST_F(KtCtlPolyRegTest, ASelectedPolygonIsRebuiltKeepingItsCentreRadiusAndAngle)
+{
+    dwg->SetPolygonSides(6);
+    dwg->SetPolygonRegMethod(2);
+    auto cmd = Begin<KtCmd_PolygonRegCenterEdge>(kCmdPolygonRegCenterEdge);
+    LeftClick(*cmd, 5, 5);
+    LeftClick(*cmd, 6, 5);
+    ASSERT_EQ(Entities().size(), 1u);
+    auto* poly = dynamic_cast<KtDbPoly*>(Entities()[0]);
+    ASSERT_NE(poly, nullptr);
+    PolygonBar polygonBar;
+    polygonBar.entity = poly;
+    // The circumscribed polygon's vertices lie at 1 / cos(pi / n).
+    auto expectRegular = [&](unsigned n, double r, double a0) {
+        ASSERT_EQ(poly->VertexCount(), n);
+        const double rv = r / std::cos(M_PI / n);
+        for (unsigned k = 0; k < n; ++k) {
+            const double a = a0 + M_PI / n + k * 2 * M_PI / n;
+            EXPECT_NEAR(poly->Points()[k].x, 5 + rv * std::cos(a), 1e-9) << k;
+            EXPECT_NEAR(poly->Points()[k].y, 5 + rv * std::sin(a), 1e-9) << k;
+        }
+        EXPECT_TRUE(poly->PolyFlags() & 0x100u);
+    };
+    auto sides = Make(2391);
+    ASSERT_NE(sides, nullptr);
+    sides->SetBar(&polygonBar);
+    sides->ApplyNumber(0, 8);
+    expectRegular(8, 1, 0);
+    EXPECT_EQ(polygonBar.begins, 1);
+    EXPECT_EQ(polygonBar.endings, 1);
+    auto radius = Make(2392);
+    ASSERT_NE(radius, nullptr);
+    radius->SetBar(&polygonBar);
+    const double before = dwg->PolygonRadius();
+    radius->ApplyNumber(0, 2);
+    expectRegular(8, 2, 0);
+    EXPECT_EQ(dwg->PolygonRadius(), before); // the default stays
+    auto angle = Make(2387);
+    ASSERT_NE(angle, nullptr);
+    angle->SetBar(&polygonBar);
+    angle->ApplyNumber(0, M_PI / 2);
+    expectRegular(8, 2, M_PI / 2);
+    EXPECT_EQ(polygonBar.begins, 3);
+    EXPECT_EQ(polygonBar.endings, 3);
+    // A refused value leaves the polygon.
+    sides->ApplyNumber(0, 2);
+    expectRegular(8, 2, M_PI / 2);
+}
+
+} // namespace
