@@ -217,6 +217,8 @@ int KtRebuildRegularPolygon(KtControlBarFace* bar, KtDwg* dwg, KtDbPoly* poly, c
     next.m_points = points.data();
     next.m_vertices = withData ? vertices.data() : nullptr;
     next.m_count = built.m_count;
+    next.m_flags = (record.m_flags & ~(kPolyFlagRegEdgeMid | kPolyFlagRegVertex))
+        | (method == kPolygonRegCircumscribe ? kPolyFlagRegEdgeMid : kPolyFlagRegVertex);
     if (bar)
         bar->BeginTransaction(poly, dwg ? dwg->EntityHost() : nullptr);
     const KtStatus status = poly->SetPOLY(next);

@@ -47,8 +47,8 @@ class KtDbPoly;
 // Rebuilds the regular polygon entity poly about centre with its reference
 // point at radius and angle, method and sides, writing the new points
 // between bar's transaction brackets; everything else of the polyline
-// stays. Added vertices copy the vertex record before them. 1 when
-// rebuilt; nothing changes otherwise.
+// stays, but the method's flag (0x100 or 0x200). Added vertices copy the
+// vertex record before them. 1 when rebuilt; nothing changes otherwise.
 int KtRebuildRegularPolygon(KtControlBarFace* bar, KtDwg* dwg, KtDbPoly* poly, const KtGePoint3d& centre,
     double radius, double angle, int method, unsigned sides);
 

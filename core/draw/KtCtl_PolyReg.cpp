@@ -43,6 +43,15 @@ const KtCtlClassRegistrar kRadius("KtCtl_PrgRadius", KtPolyRegControlObject);
 const KtCtlClassRegistrar kCorner1("KtCtl_CornerLength1", KtPolyRegControlObject);
 const KtCtlClassRegistrar kCorner2("KtCtl_CornerLength2", KtPolyRegControlObject);
 const KtCtlClassRegistrar kPolygonAngle("KtCtl_PrgAngleZ", KtPolyRegControlObject);
+const KtCtlClassRegistrar kCircInsc("KtCtl_PrgCircInsc", KtPolyRegControlObject);
+const KtCtlClassRegistrar kCentre("KtCtl_PrgCenter", KtPolyRegControlObject);
+
+constexpr int kTableCircInsc = 83;
+constexpr int kRowCircumscribe = 0;
+constexpr int kRowInscribe = 1;
+constexpr std::uint32_t kCentreStyle = 0x2802;
+constexpr std::uint32_t kCentreFlags = 0x40;
+constexpr std::uint32_t kCentreKind = 0x20508;
 
 KtCmd_PolygonRegCenterRadius* RunningPolygon()
 {
@@ -60,6 +69,8 @@ KtCtl* KtPolyRegControlObject(int id)
     case KtCtl_CornerLength1::kId: return new KtCtl_CornerLength1;
     case KtCtl_CornerLength2::kId: return new KtCtl_CornerLength2;
     case KtCtl_PrgAngleZ::kId: return new KtCtl_PrgAngleZ;
+    case KtCtl_PrgCircInsc::kId: return new KtCtl_PrgCircInsc;
+    case KtCtl_PrgCenter::kId: return new KtCtl_PrgCenter;
     default: return nullptr;
     }
 }
@@ -186,3 +197,65 @@ bool KtCtl_PrgAngleZ::Store(double value)
     return true;
 }
 
+
+bool KtCtl_PrgCircInsc::Init()
+{
+    const KtDwg* dwg = ActiveDrawing();
+    const int row = dwg && dwg->PolygonRegMethod() == kPolygonRegCircumscribe ? kRowCircumscribe : kRowInscribe;
+    if (!CreateTable(0, kTableCircInsc, row))
+        return false;
+    UpdateOnChange();
+    return true;
+}
+
+void KtCtl_PrgCircInsc::UpdateOnChange()
+{
+    KtGePoint3d centre;
+    if (KtDbPoly* poly = EditedPolygon(*this, &centre, nullptr, nullptr))
+        SetRow(MethodOf(*poly) == kPolygonRegCircumscribe ? kRowCircumscribe : kRowInscribe);
+}
+
+void KtCtl_PrgCircInsc::ApplyRow(int row)
+{
+    KtDwg* dwg = ActiveDrawing();
+    if (!dwg || (row != kRowCircumscribe && row != kRowInscribe)) {
+        UpdateOnChange();
+        return;
+    }
+    const int method = row == kRowCircumscribe ? kPolygonRegCircumscribe : 1;
+    dwg->SetPolygonRegMethod(method);
+    KtGePoint3d centre;
+    double radius = 0;
+    KtGeAngle angle;
+    if (KtDbPoly* poly = EditedPolygon(*this, &centre, &radius, &angle))
+        KtRebuildRegularPolygon(GetBar(), dwg, poly, centre, radius, angle, method, poly->VertexCount());
+    SetRow(row);
+}
+
+bool KtCtl_PrgCenter::Init()
+{
+    return CreateXYZ(kCentreStyle, kCentreFlags, kCentreKind, kId, KtGePoint3d());
+}
+
+void KtCtl_PrgCenter::UpdateOnChange()
+{
+    KtGePoint3d centre;
+    if (EditedPolygon(*this, &centre, nullptr, nullptr))
+        SetXYZ(centre);
+}
+
+void KtCtl_PrgCenter::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
+{
+    KtGePoint3d centre;
+    double radius = 0;
+    KtGeAngle angle;
+    KtDbPoly* poly = EditedPolygon(*this, &centre, &radius, &angle);
+    if (!poly || !std::isfinite(point.x) || !std::isfinite(point.y)) {
+        Beep();
+        UpdateOnChange();
+        return;
+    }
+    KtRebuildRegularPolygon(GetBar(), ActiveDrawing(), poly, KtGePoint3d(point.x, point.y, 0), radius, angle,
+        MethodOf(*poly), poly->VertexCount());
+    UpdateOnChange();
+}

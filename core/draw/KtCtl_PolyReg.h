@@ -5,6 +5,7 @@
 // that is no number, or out of the field's range, is refused with the
 // warning sound and the field shows the drawing's value again.
 #include "core/entities/KtCtlData.h"
+#include "core/entities/KtCtlTable.h"
 
 // A number field bound to one drawing variable.
 class KtCtl_DrawingNumber : public KtCtlData {
@@ -78,6 +79,27 @@ protected:
     double Load() const override;
     bool Store(double value) override;
     std::uint32_t Kind() const override { return 0x30103; }
+};
+
+// Circumscribe (row 0) or inscribe (row 1): PolygonRegMethod 2 or 1; a
+// selected polygon keeps its centre, radius and angle and changes method.
+class KtCtl_PrgCircInsc : public KtCtlTable {
+public:
+    static constexpr int kId = 2390;
+    KtCtl_PrgCircInsc() : KtCtlTable(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyRow(int row) override;
+};
+
+// The centre of the selected regular polygon; a typed point moves it there.
+class KtCtl_PrgCenter : public KtCtlData {
+public:
+    static constexpr int kId = 2388;
+    KtCtl_PrgCenter() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyXYZ(std::uint32_t dataClass, const KtGePoint3d& point) override;
 };
 
 // The control of id, or null for another id.

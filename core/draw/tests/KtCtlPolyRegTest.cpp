@@ -159,3 +159,61 @@ TEST_F(KtCtlPolyRegTest, ASelectedPolygonIsRebuiltKeepingItsCentreRadiusAndAngle
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtCtlPolyRegTest, InscribeToCircumscribeKeepsCentreAndRadiusAndGrowsByTheSecant)
+{
+    dwg->SetPolygonSides(6);
+    dwg->SetPolygonRegMethod(1);
+    auto cmd = Begin<KtCmd_PolygonRegCenterEdge>(kCmdPolygonRegCenterEdge);
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 2, 0);
+    ASSERT_EQ(Entities().size(), 1u);
+    auto* poly = dynamic_cast<KtDbPoly*>(Entities()[0]);
+    ASSERT_NE(poly, nullptr);
+    PolygonBar polygonBar;
+    polygonBar.entity = poly;
+    const KtCtlCreator create = KtFindControlClass(2390);
+    ASSERT_NE(create, nullptr);
+    std::unique_ptr<KtCtl> made(create(2390));
+    auto* table = dynamic_cast<KtCtl_PrgCircInsc*>(made.get());
+    ASSERT_NE(table, nullptr);
+    table->SetBar(&polygonBar);
+    ASSERT_TRUE(table->Init());
+    EXPECT_EQ(table->GetRow(), 1); // inscribed
+    table->ApplyRow(0);
+    EXPECT_EQ(dwg->PolygonRegMethod(), 2);
+    ASSERT_EQ(poly->VertexCount(), 6u);
+    EXPECT_EQ(poly->PolyFlags() & 0x300u, 0x100u);
+    EXPECT_EQ(polygonBar.begins, 1);
+    const double grown = 2 / std::cos(M_PI / 6);
+    for (unsigned k = 0; k < 6; ++k) {
+        EXPECT_NEAR(std::hypot(poly->Points()[k].x, poly->Points()[k].y), grown, 1e-9) << k;
+    }
+    // The middle of the closing edge is the old reference point.
+    EXPECT_NEAR((poly->Points()[0].x + poly->Points()[5].x) / 2, 2, 1e-9);
+    EXPECT_NEAR((poly->Points()[0].y + poly->Points()[5].y) / 2, 0, 1e-9);
+    table->UpdateOnChange();
+    EXPECT_EQ(table->GetRow(), 0);
+    table->ApplyRow(5); // no such row
+    EXPECT_EQ(dwg->PolygonRegMethod(), 2);
+
+    // The centre field moves it.
+    const KtCtlCreator makeCentre = KtFindControlClass(2388);
+    ASSERT_NE(makeCentre, nullptr);
+    std::unique_ptr<KtCtl> centreMade(makeCentre(2388));
+    auto* centre = dynamic_cast<KtCtlData*>(centreMade.get());
+    ASSERT_NE(centre, nullptr);
+    centre->SetBar(&polygonBar);
+    ASSERT_TRUE(centre->Init());
+    centre->ApplyXYZ(0, KtGePoint3d(10, 20, 0));
+    EXPECT_NEAR((poly->Points()[0].x + poly->Points()[5].x) / 2, 12, 1e-9);
+    EXPECT_NEAR((poly->Points()[0].y + poly->Points()[5].y) / 2, 20, 1e-9);
+    m_out.sounds.clear();
+    centre->ApplyXYZ(0, KtGePoint3d(kNaN, 0, 0));
+    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_NEAR((poly->Points()[0].x + poly->Points()[5].x) / 2, 12, 1e-9);
+}
+
+} // namespace
