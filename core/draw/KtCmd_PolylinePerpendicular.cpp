@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_Snap.h"
+#include "core/entities/KtSnap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSave.h"
 #include "core/document/KtDwg.h"
@@ -34,6 +36,9 @@ constexpr unsigned kPickSearch = 0x10;
 constexpr unsigned kTangentSearch = 0x2000;
 constexpr int kTangentCommand = 221;
 constexpr unsigned kSnapModeTangent = 0x100;
+// The entity snap of the press point, told the caller hovers so that it
+// starts no pick of its own.
+constexpr unsigned long kSnapEngineHover = 0x200000;
 constexpr double kZero = 1e-6;
 constexpr int kPickCursor = 4;
 constexpr int kCtlSegWidths = 2394;
@@ -352,6 +357,10 @@ void KtCmd_PolylinePerpendicular::LBUp(KtEvent* event)
             CAD_MsgDispatchText(CADMSG_BEEP, "");
             return;
         }
+        // The press point is placed on the entity.
+        KtSnap snap(click.x, click.y);
+        if (CAD_SnapFind(view, &snap, entity, event->GetFlags() | kSnapEngineHover) && Finite(snap.snapped))
+            click.world = snap.snapped;
         m_pickedUid = held->GetUID();
         m_first = click.world;
         m_last = click.world;
