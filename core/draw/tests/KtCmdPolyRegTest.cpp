@@ -321,3 +321,21 @@ TEST_F(KtCmdPolyRegTest, TheAngleFieldTurnsTheCentreRadiusPolygon)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtCmdPolyRegTest, EscapeAfterTheFirstPointLeavesThePlacedPolygonsOneStepEach)
+{
+    auto cmd = Begin<KtCmd_PolygonRegCenterEdge>(kCmdPolygonRegCenterEdge);
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 1, 0);
+    LeftClick(*cmd, 5, 5); // a second polygon begun
+    cmd->End(0, 0);
+    EXPECT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+}
+
+} // namespace
