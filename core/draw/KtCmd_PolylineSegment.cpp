@@ -11,6 +11,7 @@
 #include "core/draw/PolylineNormal.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtCtlData.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtEvent.h"
@@ -237,6 +238,9 @@ int KtCmd_PolylineSegment::KeyUp(KtEvent* event)
     }
     if (std::isfinite(step))
         m_dwg->SetSegmentAngle(KtGeAngle::Normal(double(m_dwg->SegmentAngle()) + step));
+    if (KtControlBarFace* bar = KtEditBarFace())
+        if (auto* field = dynamic_cast<KtCtlData*>(bar->FindData(kCtlSegmentAngle)))
+            field->SetNumber(double(m_dwg->SegmentAngle()), 0, 0, true);
     ForceMove(event->GetView());
     return 1;
 }

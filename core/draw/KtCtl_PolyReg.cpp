@@ -45,6 +45,8 @@ const KtCtlClassRegistrar kCorner2("KtCtl_CornerLength2", KtPolyRegControlObject
 const KtCtlClassRegistrar kPolygonAngle("KtCtl_PrgAngleZ", KtPolyRegControlObject);
 const KtCtlClassRegistrar kCircInsc("KtCtl_PrgCircInsc", KtPolyRegControlObject);
 const KtCtlClassRegistrar kCentre("KtCtl_PrgCenter", KtPolyRegControlObject);
+const KtCtlClassRegistrar kSegmentLength("KtCtl_SegmentLength", KtPolyRegControlObject);
+const KtCtlClassRegistrar kSegmentAngle("KtCtl_SegmentAngle", KtPolyRegControlObject);
 
 constexpr int kTableCircInsc = 83;
 constexpr int kRowCircumscribe = 0;
@@ -71,6 +73,8 @@ KtCtl* KtPolyRegControlObject(int id)
     case KtCtl_PrgAngleZ::kId: return new KtCtl_PrgAngleZ;
     case KtCtl_PrgCircInsc::kId: return new KtCtl_PrgCircInsc;
     case KtCtl_PrgCenter::kId: return new KtCtl_PrgCenter;
+    case KtCtl_SegmentLength::kId: return new KtCtl_SegmentLength;
+    case KtCtl_SegmentAngle::kId: return new KtCtl_SegmentAngle;
     default: return nullptr;
     }
 }
@@ -258,4 +262,30 @@ void KtCtl_PrgCenter::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
     KtRebuildRegularPolygon(GetBar(), ActiveDrawing(), poly, KtGePoint3d(point.x, point.y, 0), radius, angle,
         MethodOf(*poly), poly->VertexCount());
     UpdateOnChange();
+}
+
+double KtCtl_SegmentLength::Load() const
+{
+    const KtDwg* dwg = ActiveDrawing();
+    return dwg ? dwg->SegmentLength() : 0.0;
+}
+
+bool KtCtl_SegmentLength::Store(double value)
+{
+    if (value == 0.0)
+        return false;
+    ActiveDrawing()->SetSegmentLength(value);
+    return true;
+}
+
+double KtCtl_SegmentAngle::Load() const
+{
+    const KtDwg* dwg = ActiveDrawing();
+    return dwg ? double(dwg->SegmentAngle()) : 0.0;
+}
+
+bool KtCtl_SegmentAngle::Store(double value)
+{
+    ActiveDrawing()->SetSegmentAngle(KtGeAngle::Normal(value));
+    return true;
 }

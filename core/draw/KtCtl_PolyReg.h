@@ -1,7 +1,8 @@
 #pragma once
-// The edit-bar fields of the regular polygon and corner rectangle commands
-// that set the drawing's defaults: the polygon's sides, radius and
-// rotation, the two corner lengths. A typed value
+// The edit-bar fields of the regular polygon, corner rectangle and fixed
+// segment commands that set the drawing's defaults: the polygon's sides,
+// radius and rotation, the two corner lengths, the segment's length and
+// angle. A typed value
 // that is no number, or out of the field's range, is refused with the
 // warning sound and the field shows the drawing's value again.
 #include "core/entities/KtCtlData.h"
@@ -74,6 +75,30 @@ class KtCtl_PrgAngleZ : public KtCtl_DrawingNumber {
 public:
     static constexpr int kId = 2387;
     KtCtl_PrgAngleZ() : KtCtl_DrawingNumber(kId) {}
+
+protected:
+    double Load() const override;
+    bool Store(double value) override;
+    std::uint32_t Kind() const override { return 0x30103; }
+};
+
+// The fixed segment's length (as typed; zero makes no segment and is
+// refused) and angle.
+class KtCtl_SegmentLength : public KtCtl_DrawingNumber {
+public:
+    static constexpr int kId = 2335;
+    KtCtl_SegmentLength() : KtCtl_DrawingNumber(kId) {}
+
+protected:
+    double Load() const override;
+    bool Store(double value) override;
+    std::uint32_t Kind() const override { return 0x4020103; }
+};
+
+class KtCtl_SegmentAngle : public KtCtl_DrawingNumber {
+public:
+    static constexpr int kId = 2336;
+    KtCtl_SegmentAngle() : KtCtl_DrawingNumber(kId) {}
 
 protected:
     double Load() const override;

@@ -217,3 +217,31 @@ TEST_F(KtCtlPolyRegTest, InscribeToCircumscribeKeepsCentreAndRadiusAndGrowsByThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtCtlPolyRegTest, TheSegmentLengthAndAngleFields)
+{
+    dwg->SetSegmentLength(10);
+    auto length = Make(2335);
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length->GetField().values[0], 10);
+    length->ApplyNumber(0, -4); // kept as typed
+    EXPECT_EQ(dwg->SegmentLength(), -4);
+    length->ApplyNumber(0, 1e300);
+    EXPECT_EQ(dwg->SegmentLength(), 1e300);
+    for (double bad : {0.0, kNaN, kInf}) {
+        m_out.sounds.clear();
+        length->ApplyNumber(0, bad);
+        EXPECT_EQ(dwg->SegmentLength(), 1e300) << bad;
+        EXPECT_EQ(Beeps(), 1u) << bad;
+    }
+    auto angle = Make(2336);
+    ASSERT_NE(angle, nullptr);
+    angle->ApplyNumber(0, -M_PI / 2);
+    EXPECT_NEAR(double(dwg->SegmentAngle()), 1.5 * M_PI, 1e-12);
+    angle->ApplyNumber(0, kNaN);
+    EXPECT_NEAR(double(dwg->SegmentAngle()), 1.5 * M_PI, 1e-12);
+}
+
+} // namespace
