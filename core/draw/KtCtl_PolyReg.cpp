@@ -54,6 +54,7 @@ constexpr int kRowInscribe = 1;
 constexpr std::uint32_t kCentreStyle = 0x2802;
 constexpr std::uint32_t kCentreFlags = 0x40;
 constexpr std::uint32_t kCentreKind = 0x20508;
+constexpr int kCentreIcon = 3214;
 
 KtCmd_PolygonRegCenterRadius* RunningPolygon()
 {
@@ -238,7 +239,7 @@ void KtCtl_PrgCircInsc::ApplyRow(int row)
 
 bool KtCtl_PrgCenter::Init()
 {
-    return CreateXYZ(kCentreStyle, kCentreFlags, kCentreKind, kId, KtGePoint3d());
+    return CreateXYZ(kCentreStyle, kCentreFlags, kCentreKind, kCentreIcon, KtGePoint3d());
 }
 
 void KtCtl_PrgCenter::UpdateOnChange()
