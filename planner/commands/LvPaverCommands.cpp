@@ -97,14 +97,14 @@ KtCmd* LvPaverCommandObject(int id)
     case kLvCmdPaverClosed: return new LvCmd_PaverClosed;
     case kLvCmdPaverSpline: return new LvCmd_PaverSpline;
     case kLvCmdPaverFitted: return new LvCmd_PaverFitted;
+    case kLvCmdPaverSteppingStone: return new LvCmd_PaverSteppingStone;
     default: return nullptr;
     }
 }
 
 void LvInstallPaverCommands()
 {
-    // By the names the planner's executor pushes them by; the
-    // stepping-stone class comes with its core base.
+    // By the names the planner's executor pushes them by.
     KtRegisterCommandClass("LvCmd_PaverRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRectangle); });
     KtRegisterCommandClass(
         "LvCmd_PaverRotatedRectangle", [] { return static_cast<KtCmd*>(new LvCmd_PaverRotatedRectangle); });
@@ -112,6 +112,8 @@ void LvInstallPaverCommands()
     KtRegisterCommandClass("LvCmd_PaverClosed", [] { return static_cast<KtCmd*>(new LvCmd_PaverClosed); });
     KtRegisterCommandClass("LvCmd_PaverSpline", [] { return static_cast<KtCmd*>(new LvCmd_PaverSpline); });
     KtRegisterCommandClass("LvCmd_PaverFitted", [] { return static_cast<KtCmd*>(new LvCmd_PaverFitted); });
+    KtRegisterCommandClass(
+        "LvCmd_PaverSteppingStone", [] { return static_cast<KtCmd*>(new LvCmd_PaverSteppingStone); });
     LvInstallPaverFromEdges();
     LvInstallEdgingCommands();
 }

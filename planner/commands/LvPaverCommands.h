@@ -16,6 +16,7 @@
 #include "core/draw/KtCmd_Ellipse.h"
 #include "core/draw/KtCmd_PolygonIrregular.h"
 #include "core/draw/KtCmd_PolygonRectangle.h"
+#include "core/draw/KtCmd_PolyReg.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/landscape/LvApp.h"
 #include "planner/commands/LvPlannerBarBuilders.h"
@@ -173,12 +174,12 @@ using LvCmd_PaverElliptical = LvCmd_PaverArea<KtCmd_EllipseRectangle>;
 using LvCmd_PaverClosed = LvCmd_PaverArea<KtCmd_PolygonIrregular>;
 using LvCmd_PaverSpline = LvCmd_PaverSplineOver<KtCmd_CurveSpline>;
 using LvCmd_PaverFitted = LvCmd_PaverCurve<KtCmd_CurveFitted>;
+using LvCmd_PaverSteppingStone = LvCmd_PaverSteppingStoneOver<KtCmd_PolygonRegCenterRadius>;
 
 // Registers the paver classes with the command factory by their class
 // names, which the planner's command rows name; the program does it at
 // start-up.
 void LvInstallPaverCommands();
 
-// A new paver command of id, owned by the caller; null for another id and
-// for the stepping-stone command, whose core base is not built yet.
+// A new paver command of id, owned by the caller; null for another id.
 KtCmd* LvPaverCommandObject(int id);

@@ -3,6 +3,7 @@
 // soldier course of each area in the one undo step its addition opened, the
 // segment widths back at the end; the closed curves and the stepping stones
 // over stand-in bases.
+#include <cmath>
 #include "planner/commands/LvPaverCommands.h"
 
 #include <algorithm>
@@ -138,7 +139,7 @@ TEST_F(LvPaverCommandsTest, TheFactoryMakesTheFourCommandsWhoseCoreBasesAreBuilt
         bool made;
     } named[] = {{"LvCmd_PaverRectangle", true}, {"LvCmd_PaverRotatedRectangle", true},
         {"LvCmd_PaverElliptical", true}, {"LvCmd_PaverClosed", true}, {"LvCmd_PaverSpline", true},
-        {"LvCmd_PaverFitted", true}, {"LvCmd_PaverSteppingStone", false}, {"LvCmd_PaverFromEdges", true}};
+        {"LvCmd_PaverFitted", true}, {"LvCmd_PaverSteppingStone", true}, {"LvCmd_PaverFromEdges", true}};
     for (const Named& n : named) {
         KtCmdCreator create = KtFindCommandClass(n.name);
         EXPECT_EQ(create != nullptr, n.made) << n.name;
@@ -148,13 +149,16 @@ TEST_F(LvPaverCommandsTest, TheFactoryMakesTheFourCommandsWhoseCoreBasesAreBuilt
     }
     for (const Named& n : named)
         KtRegisterCommandClass(n.name, nullptr);
-    // The spline and fitted areas are the core's curves; the stepping-stone
-    // command waits for its base.
+    // The spline and fitted areas are the core's curves, the stepping stones
+    // its centre-and-radius polygon.
     EXPECT_NE(dynamic_cast<KtCmd_CurveSpline*>(std::unique_ptr<KtCmd>(LvPaverCommandObject(kLvCmdPaverSpline)).get()),
         nullptr);
     EXPECT_NE(dynamic_cast<KtCmd_CurveFitted*>(std::unique_ptr<KtCmd>(LvPaverCommandObject(kLvCmdPaverFitted)).get()),
         nullptr);
-    for (int id : {kLvCmdPaverSteppingStone, 245, 0})
+    EXPECT_NE(dynamic_cast<KtCmd_PolygonRegCenterRadius*>(
+                  std::unique_ptr<KtCmd>(LvPaverCommandObject(kLvCmdPaverSteppingStone)).get()),
+        nullptr);
+    for (int id : {245, 0})
         EXPECT_EQ(std::unique_ptr<KtCmd>(LvPaverCommandObject(id)), nullptr) << id;
 }
 
@@ -446,6 +450,34 @@ TEST_F(LvPaverCommandsTest, StonesOfOneRunCarryTheFirstStonesLinkEvenAfterATypeC
     EXPECT_EQ(Groups(), 0u);
     cmd->End(0, 0);
     EXPECT_DOUBLE_EQ(dwg->SegmentStartWidth(), 3.0);
+}
+
+// The planner's own stepping stones over the core's centre-and-radius
+// polygon: each press places one regular polygon of PolygonRadius, linked.
+TEST_F(LvPaverCommandsTest, SteppingStonesAreRegularPolygonsPlacedOnPress)
+{
+    AddType(LvApp::kPaver, "Flagstone", 4303);
+    dwg->SetPolygonSides(6);
+    dwg->SetPolygonRegMethod(1);
+    dwg->SetPolygonRadius(12);
+    auto cmd = Begin<LvCmd_PaverSteppingStone>(kLvCmdPaverSteppingStone);
+    EXPECT_EQ(cmd->GetCommandID(), kLvCmdPaverSteppingStone);
+    KtEvent first = Click(0, 0);
+    cmd->LBDown(&first);
+    KtEvent second = Click(100, 0);
+    cmd->LBDown(&second);
+    const std::vector<KtDbPoly*> stones = Polys();
+    ASSERT_EQ(stones.size(), 2u);
+    for (size_t s = 0; s < stones.size(); ++s) {
+        ASSERT_EQ(stones[s]->VertexCount(), 6u) << s;
+        EXPECT_EQ(stones[s]->GetTYPE(), 5) << s;
+        EXPECT_EQ(stones[s]->ObjectID(), kPaverObject) << s;
+        for (uint32_t k = 0; k < 6; ++k) {
+            const KtGePoint3d& p = stones[s]->Points()[k];
+            EXPECT_NEAR(std::hypot(p.x - 100.0 * s, p.y), 12.0, 1e-9) << s << " " << k;
+        }
+    }
+    cmd->End(0, 0);
 }
 
 // A run whose first stone names no catalogue object keeps that: the later

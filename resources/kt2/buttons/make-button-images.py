@@ -14,6 +14,7 @@ cursor marks are written beside the sheets, one small file each:
 
     python3 resources/kt2/buttons/make-button-images.py
 """
+import math
 import os
 import struct
 import zlib
@@ -2401,6 +2402,21 @@ def poly_kind(pen, kind):
             vertices(pen, [(2, 4), (10, 2), (14, 10), (5, 13)])
 
 
+def circ_insc(pen, circumscribe):
+    """A hexagon about a circle (circumscribe) or inside it (inscribe)."""
+    r = 6.5
+    if circumscribe:
+        pts = [(7.5 + r * math.cos(math.radians(30 + 60 * k)), 7.5 + r * math.sin(math.radians(30 + 60 * k)))
+               for k in range(6)]
+        pen.polygon(pts, INK, LIGHT_BLUE)
+        pen.ellipse(7.5, 7.5, 5.5, 5.5, BLUE, None)
+    else:
+        pen.ellipse(7.5, 7.5, r, r, BLUE, None)
+        pts = [(7.5 + r * math.cos(math.radians(60 * k)), 7.5 + r * math.sin(math.radians(60 * k)))
+               for k in range(6)]
+        pen.polygon(pts, INK, LIGHT_BLUE)
+
+
 def grid_kind(pen, kind):
     if kind == "rectangular":
         grid(pen, 1, 1, 14, 14, 4, INK)
@@ -2470,6 +2486,7 @@ TABLE_ROW_PICTURES = {
     3391: lambda pen: grid_minor(pen, "offset"), 3392: lambda pen: grid_minor(pen, "double offset"),
     3419: lambda pen: layer_state(pen, "masked"), 3420: lambda pen: layer_state(pen, "editable"),
     3421: lambda pen: layer_state(pen, "background"), 3422: lambda pen: layer_state(pen, "current"),
+    3310: lambda pen: circ_insc(pen, True), 3311: lambda pen: circ_insc(pen, False),
     1706: lambda pen: iso_view(pen, "SW"), 1707: lambda pen: iso_view(pen, "SE"),
     1708: lambda pen: iso_view(pen, "NE"), 1709: lambda pen: iso_view(pen, "NW"),
 }
