@@ -2052,6 +2052,44 @@ def wall_method(pen, side):
         width_arrows(pen, 7.5, 5.5, 10.5)
 
 
+def dim_method(pen, kind):
+    # Extension lines standing on a base line, and the dimension lines of
+    # one, of a chain in one line, or of a stack from one base.
+    pen.line(0, 14, 15, 14, GREY)
+    if kind == "single":
+        for x in (2, 13):
+            pen.line(x, 5, x, 14, INK)
+        dim_between(pen, 2, 8, 13, 8)
+    elif kind == "chained":
+        for x in (1, 7, 14):
+            pen.line(x, 5, x, 14, INK)
+        dim_between(pen, 1, 8, 7, 8)
+        dim_between(pen, 7, 8, 14, 8)
+    else:
+        for x, top in ((1, 2), (7, 7), (14, 2)):
+            pen.line(x, top, x, 14, INK)
+        dim_between(pen, 1, 10, 7, 10)
+        dim_between(pen, 1, 4, 14, 4)
+
+
+def dim_ordinate(pen):
+    # The origin's axes and two ordinate leaders off a point to their values.
+    pen.line(1, 1, 1, 14, GREY)
+    pen.line(1, 14, 14, 14, GREY)
+    pen.dot(9, 8, INK)
+    pen.line(9, 8, 9, 3, BLUE)
+    pen.line(9, 8, 14, 8, BLUE)
+    pen.line(7, 3, 11, 3, INK)
+    pen.line(14, 6, 14, 10, INK)
+
+
+def origin_plain(pen):
+    # The origin of the ordinates: a cross in a circle.
+    pen.ellipse(7.5, 7.5, 5, 5, INK, None, 0, 360)
+    pen.line(7.5, 1, 7.5, 14, BLUE)
+    pen.line(1, 7.5, 14, 7.5, BLUE)
+
+
 def planner_width(pen):
     pen.line(1, 4, 14, 4, INK)
     pen.line(1, 11, 14, 11, INK)
@@ -2270,6 +2308,8 @@ EDIT_BAR_PICTURES = {
     2437: x_about_base,
     3320: lambda pen: wall_method(pen, "left"), 3321: lambda pen: wall_method(pen, "center"),
     3322: lambda pen: wall_method(pen, "right"), 3323: lambda pen: wall_method(pen, "user"),
+    3307: lambda pen: dim_method(pen, "single"), 3308: lambda pen: dim_method(pen, "chained"),
+    3309: lambda pen: dim_method(pen, "baseline"), 264: dim_ordinate, 620: origin_plain,
     3206: e_length, 3207: e_angle, 3210: wall_width, 3212: e_rotate_axis, 3213: e_radius,
     3214: e_centre, 3215: e_height, 3218: e_scale, 3237: e_size, 3239: e_symbol_angle, 3269: e_wrap,
     3279: lambda pen: soldier_course(pen, True),
