@@ -98,6 +98,7 @@ TEST_F(KtDwgDimServicesTest, TerminatorsAreAsWideAsTheirShapes)
     }
     EXPECT_TRUE(any);
     EXPECT_EQ(KtTheDwgDimServices().TerminatorWidth(-1), 0.0);
+    EXPECT_EQ(KtTheDwgDimServices().TerminatorWidth(31), 0.0) << "a row without a shape";
     EXPECT_EQ(KtTheDwgDimServices().TerminatorWidth(4000), 0.0);
 }
 
