@@ -1,3 +1,4 @@
+#include "core/commands/CAD_LastMethod.h"
 #include "core/draw/KtCmd_Dimension.h"
 
 #include <cmath>
@@ -141,6 +142,7 @@ unsigned KtDimCommandType(int commandId)
 
 void KtDimFillControlSet(int id, bool underDefault)
 {
+    CAD_SetLastDimensionMethod(id);
     // The draw-method menu and its divider belong to the bars' draw-method
     // store, which this program does not have yet.
     KtControlBarFace* bar = KtEditBarFace();

@@ -1,3 +1,4 @@
+#include "core/commands/CAD_LastMethod.h"
 #include "core/draw/KtCmd_Marker.h"
 
 #include <cmath>
@@ -84,6 +85,7 @@ KtDbEntity* KtAddMarker(KtDwg* dwg, const KtGeMarker& marker, int undoId)
 
 int KtCmd_Marker::Init(unsigned wParam, long lParam)
 {
+    CAD_SetLastMarkerMethod(m_commandId);
     if (KtControlBarFace* bar = KtEditBarFace()) {
         if (bar->BeginControlSet(m_commandId)) {
             for (int id : {kCtlMarkerMethodMenu, kCtlPolyDivider, kCtlMarkerType, kCtlMarkerOrigin, kCtlMarkerSize,

@@ -1,3 +1,4 @@
+#include "core/commands/CAD_LastMethod.h"
 #include "core/draw/KtCmd_PolyReg.h"
 
 #include <cmath>
@@ -240,6 +241,7 @@ void KtCmd_PolyReg::SetAngle(const KtGeAngle& angle)
 
 int KtCmd_PolyReg::Init(unsigned wParam, long lParam)
 {
+    CAD_SetLastPolygonMethod(m_commandId);
     m_polyOptions = kPolyOptStartWidth;
     InitRegularPolygonControls(m_commandId);
     m_radius = m_dwg ? m_dwg->PolygonRadius() : 0.0;

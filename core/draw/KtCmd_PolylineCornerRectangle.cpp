@@ -1,3 +1,4 @@
+#include "core/commands/CAD_LastMethod.h"
 #include "core/draw/KtCmd_PolylineCornerRectangle.h"
 
 #include <cmath>
@@ -104,6 +105,7 @@ bool KtCmd_PolylineCornerRectangle::CornerPoints(const AcGeLineSeg3d& first, con
 
 int KtCmd_PolylineCornerRectangle::Init(unsigned wParam, long lParam)
 {
+    CAD_SetLastPolylineMethod(m_commandId);
     if (KtControlBarFace* bar = KtEditBarFace()) {
         if (bar->BeginControlSet(m_commandId)) {
             for (int id : {kCtlPolylineMethodMenu, kCtlPolyDivider, kCtlPolyWidth, kCtlCornerLength1,

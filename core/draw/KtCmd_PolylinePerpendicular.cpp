@@ -1,3 +1,4 @@
+#include "core/commands/CAD_LastMethod.h"
 #include "core/draw/KtCmd_PolylinePerpendicular.h"
 
 #include <cmath>
@@ -216,6 +217,7 @@ KtStatus MakePerpendicularSegment(KtView* view, const void* curve, int kind, con
 
 int KtCmd_PolylinePerpendicular::Init(unsigned wParam, long lParam)
 {
+    CAD_SetLastPolylineMethod(m_commandId);
     if (KtControlBarFace* bar = KtEditBarFace()) {
         if (bar->BeginControlSet(m_commandId)) {
             for (int id : {kCtlPolylineMethodMenu, kCtlPolyDivider, kCtlSegWidths})

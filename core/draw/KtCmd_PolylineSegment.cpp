@@ -1,3 +1,4 @@
+#include "core/commands/CAD_LastMethod.h"
 #include "core/draw/KtCmd_PolylineSegment.h"
 
 #include <cmath>
@@ -78,6 +79,10 @@ bool KtCmd_PolylineSegment::MakeFixedSegment(int commandId, const KtGePoint3d& b
 
 int KtCmd_PolylineSegment::Init(unsigned wParam, long lParam)
 {
+    if (IsPolyline())
+        CAD_SetLastPolylineMethod(m_commandId);
+    else
+        CAD_SetLastLineMethod(m_commandId);
     if (KtControlBarFace* bar = KtEditBarFace()) {
         if (bar->BeginControlSet(m_commandId)) {
             KtAppCommands* commands = KtGetAppCommands();

@@ -18,6 +18,7 @@
 #include "core/draw/KtCmd_Line.h"
 #include "core/draw/KtCmd_Poly.h"
 #include "core/draw/KtCmd_PolyPath.h"
+#include "core/draw/KtCmd_PolyReg.h"
 #include "core/draw/KtCmd_PolygonIrregular.h"
 #include "core/draw/KtCmd_PolygonRectangle.h"
 #include "core/draw/KtCmd_PolylineSingle.h"
@@ -49,6 +50,12 @@ static_assert(kOpenToDerivation<KtCmd_CloudIrregular, KtCmd_RubberbandPoly>);
 static_assert(kOpenToDerivation<KtCmd_PolyPath, KtCmd_RubberbandPoly>);
 static_assert(kOpenToDerivation<KtCmd_DimensionLeader, KtCmd_RubberbandPoly>);
 static_assert(kOpenToDerivation<KtCmd_PolygonRectangular, KtCmd_Poly>);
+// The regular polygon base, which no command id makes itself.
+static_assert(std::is_base_of_v<KtCmd_Poly, KtCmd_PolyReg> && std::has_virtual_destructor_v<KtCmd_PolyReg>);
+static_assert(kOpenToDerivation<KtCmd_PolygonRegCenterEdge, KtCmd_PolyReg>);
+static_assert(kOpenToDerivation<KtCmd_PolygonRegEdgeOpposite, KtCmd_PolyReg>);
+static_assert(kOpenToDerivation<KtCmd_PolygonRegEdgeAdjacent, KtCmd_PolyReg>);
+static_assert(kOpenToDerivation<KtCmd_PolygonRegCenterRadius, KtCmd_PolyReg>);
 static_assert(kOpenToDerivation<KtCmd_PolygonRectangle, KtCmd_PolygonRectangular>);
 static_assert(kOpenToDerivation<KtCmd_PolygonRotatedRectangle, KtCmd_PolygonRectangular>);
 static_assert(kOpenToDerivation<KtCmd_Curve, KtCmd_Poly>);
