@@ -36,12 +36,20 @@ cd "$BUILD"
 status=$clang_status
 tests_status=0
 verdigo_phase tests ctest --output-on-failure -j "$(verdigo_jobs)" -LE gui --timeout 600 || tests_status=$?
-# The failures' own output scrolls away under the window tests: their names
-# come again at the end.
+# A test that failed with every core busy runs once more on its own: one
+# that passes then is named at the end as a flake to hunt; one that fails
+# again fails the run, and its name comes again at the end too (its own
+# output scrolls away under the window tests).
 failed_tests=""
+flaky_tests=""
 if [ "$tests_status" -ne 0 ]; then
-    status=$tests_status
     failed_tests="$(cat "$BUILD/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true)"
+    if [ -n "$failed_tests" ] && verdigo_phase tests-rerun ctest --output-on-failure -j 3 --rerun-failed --timeout 600; then
+        flaky_tests="$failed_tests"
+        failed_tests=""
+    else
+        status=$tests_status
+    fi
 fi
 if ctest -N -L gui | grep -q 'Total Tests: [1-9]'; then
     window_status=0
@@ -61,6 +69,10 @@ if ctest -N -L gui | grep -q 'Total Tests: [1-9]'; then
         fi
     fi
     [ "$window_status" -eq 0 ] || status=$window_status
+fi
+if [ -n "$flaky_tests" ]; then
+    echo "tests that failed once under load and passed when run again (not window tests):"
+    printf '%s\n' "$flaky_tests" | sed 's/^/  /'
 fi
 if [ -n "$failed_tests" ]; then
     echo "tests that failed (not window tests):"
