@@ -35,9 +35,6 @@ namespace {
 
 constexpr unsigned long kSnapClick = 0x20002;
 constexpr unsigned long kSnapHover = 0x8200000;
-constexpr unsigned kVkAdd = 0x6B;
-constexpr unsigned kVkSubtract = 0x6D;
-constexpr unsigned kVkF5 = 0x74;
 constexpr int kMarkerAddErrors = 48;
 
 constexpr unsigned long kSnapPlain = 0x120000;
@@ -185,20 +182,11 @@ int KtCmd_MarkerPoint::KeyUp(KtEvent* event)
 {
     if (!event || !m_dwg)
         return KtCmd::KeyUp(event);
-    const unsigned key = event->GetKey();
-    const bool ctrl = KtPolyCtrlHeld(event);
-    double step = m_dwg->PlusMinusAngle();
-    if (key == kVkAdd || key == kVkSubtract) {
-        if (ctrl)
-            return 1;
-        if (key == kVkSubtract)
-            step = -step;
-    } else if (key == kVkF5 && !ctrl) {
-        if (KtPolyShiftHeld(event))
-            step = -step;
-    } else {
+    double step = 0;
+    if (!KtPolyTurnKey(event, m_dwg->PlusMinusAngle(), step))
         return KtCmd::KeyUp(event);
-    }
+    if (step == 0)
+        return 1;
     if (std::isfinite(step))
         m_dwg->SetMarkerAngle(KtGeAngle::Normal(double(m_dwg->MarkerAngle()) + step));
     ForceMove(event->GetView());
@@ -257,6 +245,33 @@ int KtCmd_MarkerAlign::PolySegment(KtDbEntity* entity, const KtGePoint3d& point,
     return CAD_GeoBulgeToArc(line->startPoint(), line->endPoint(), bulge, arc) == KT_STATUS_OK ? 2 : 0;
 }
 
+int KtCmd_MarkerAlign::Geometry(KtDbEntity* entity, int entityType, const KtGePoint3d& point, bool circles,
+    AcGeLineSeg3d& line, KtGeCircArc2d& arc) const
+{
+    if (entityType == KtDbLine::kType) {
+        auto* l = dynamic_cast<KtDbLine*>(entity);
+        if (!l)
+            return -1;
+        line.set(l->startPoint(), l->endPoint());
+        return 1;
+    }
+    if (entityType == KtDbArc::kType) {
+        auto* a = dynamic_cast<KtDbArc*>(entity);
+        if (!a)
+            return -1;
+        a->GetARC(arc);
+        return 2;
+    }
+    if (circles && entityType == KtDbCircle::kType) {
+        auto* c = dynamic_cast<KtDbCircle*>(entity);
+        if (!c)
+            return -1;
+        c->GetCIRCLE(arc);
+        return 2;
+    }
+    return IsPoly(entityType) ? PolySegment(entity, point, &line, &arc) : 0;
+}
+
 void KtCmd_MarkerAlign::Move(KtEvent* event)
 {
     if (!event || !SnapXYZ(event, kSnapPlain, 0))
@@ -306,22 +321,9 @@ KtStatus KtCmd_MarkerAlignEnd::AlignToEntity(KtEvent*, KtView* view, KtDbEntity*
     const double tolerance = KtIni::GetIndex(kPickRadius) * (view ? view->onePixel() : 1.0);
     AcGeLineSeg3d line;
     KtGeCircArc2d arc;
-    int kind = 0;
-    if (entityType == KtDbLine::kType) {
-        auto* l = dynamic_cast<KtDbLine*>(entity);
-        if (!l)
-            return NotAligned();
-        line.set(l->startPoint(), l->endPoint());
-        kind = 1;
-    } else if (entityType == KtDbArc::kType) {
-        auto* a = dynamic_cast<KtDbArc*>(entity);
-        if (!a)
-            return NotAligned();
-        a->GetARC(arc);
-        kind = 2;
-    } else if (IsPoly(entityType)) {
-        kind = PolySegment(entity, ref, &line, &arc);
-    }
+    const int kind = Geometry(entity, entityType, ref, false, line, arc);
+    if (kind < 0)
+        return NotAligned();
     KtGePoint3d at;
     KtGeAngle angle;
     if (kind == 1) {
@@ -369,28 +371,9 @@ KtStatus KtCmd_MarkerAlignEntity::AlignToEntity(KtEvent* event, KtView* view, Kt
     KtGeAngle angle;
     AcGeLineSeg3d line;
     KtGeCircArc2d arc;
-    int kind = 0;
-    if (entityType == KtDbLine::kType) {
-        auto* l = dynamic_cast<KtDbLine*>(entity);
-        if (!l)
-            return NotAligned();
-        line.set(l->startPoint(), l->endPoint());
-        kind = 1;
-    } else if (entityType == KtDbArc::kType) {
-        auto* a = dynamic_cast<KtDbArc*>(entity);
-        if (!a)
-            return NotAligned();
-        a->GetARC(arc);
-        kind = 2;
-    } else if (entityType == KtDbCircle::kType) {
-        auto* c = dynamic_cast<KtDbCircle*>(entity);
-        if (!c)
-            return NotAligned();
-        c->GetCIRCLE(arc);
-        kind = 2;
-    } else if (IsPoly(entityType)) {
-        kind = PolySegment(entity, p, &line, &arc);
-    }
+    const int kind = Geometry(entity, entityType, p, true, line, arc);
+    if (kind < 0)
+        return NotAligned();
     if (kind == 1) {
         if (CAD_GeoSegAngleAtPoint(line, p, &at, &angle) != KT_STATUS_OK)
             return NotAligned();

@@ -67,6 +67,11 @@ protected:
     // The picked poly segment of entity near point, as a line or (bulge
     // not zero) the arc it makes; 1 line, 2 arc, 0 none.
     int PolySegment(KtDbEntity* entity, const KtGePoint3d& point, AcGeLineSeg3d* line, KtGeCircArc2d* arc) const;
+    // The straight (1) or round (2) geometry of a picked line, arc, circle
+    // (when circles) or poly segment near point; 0 for another kind, -1 for
+    // an entity that is not what its type says.
+    int Geometry(KtDbEntity* entity, int entityType, const KtGePoint3d& point, bool circles, AcGeLineSeg3d& line,
+        KtGeCircArc2d& arc) const;
 };
 
 class KtCmd_MarkerAlignEnd : public KtCmd_MarkerAlign {

@@ -71,6 +71,28 @@ bool KtPolyCtrlHeld(const KtEvent* event)
     return (event && (event->GetMouseFlags() & kEvtKeyCtrl)) || KtGetCmdHost().IsCtrlDown();
 }
 
+bool KtPolyTurnKey(const KtEvent* event, double step, double& turn)
+{
+    constexpr unsigned kVkAdd = 0x6B;
+    constexpr unsigned kVkSubtract = 0x6D;
+    constexpr unsigned kVkF5 = 0x74;
+    turn = 0;
+    if (!event)
+        return false;
+    const unsigned key = event->GetKey();
+    const bool ctrl = KtPolyCtrlHeld(event);
+    if (key == kVkAdd || key == kVkSubtract) {
+        if (!ctrl)
+            turn = key == kVkSubtract ? -step : step;
+        return true;
+    }
+    if (key == kVkF5 && !ctrl) {
+        turn = KtPolyShiftHeld(event) ? -step : step;
+        return true;
+    }
+    return false;
+}
+
 void KtPolyEntityAdded(KtDwg& dwg, KtDwgAddDrawing& add, KtDbEntity* entity)
 {
     if (entity) {

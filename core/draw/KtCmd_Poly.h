@@ -51,6 +51,12 @@ bool KtPolyStartDragReached(const KtEvent& event, int pressX, int pressY);
 bool KtPolyShiftHeld(const KtEvent* event);
 bool KtPolyCtrlHeld(const KtEvent* event);
 
+// The turn keys of the fixed segment and the marker: + and - on the keypad
+// turn by step one way and the other, F5 by step (Shift: back); with Ctrl,
+// + and - are taken and turn nothing. Whether the key is one of them; turn
+// is the signed step, 0 when nothing turns.
+bool KtPolyTurnKey(const KtEvent* event, double step, double& turn);
+
 // What follows a shape command's add through add: with an entity added the
 // drawing is marked changed and the entity joins the automatic selection;
 // either way the entity host remembers entity (null: none) as the last added.

@@ -29,9 +29,6 @@ namespace {
 
 constexpr unsigned long kSnapClick = 0x20002;
 constexpr unsigned long kSnapHover = 0x8200000;
-constexpr unsigned kVkAdd = 0x6B;
-constexpr unsigned kVkSubtract = 0x6D;
-constexpr unsigned kVkF5 = 0x74;
 constexpr int kAddErrors = 48;
 constexpr double kZeroLength = 1e-6;
 constexpr int kCtlLineMethodMenu = 3687;
@@ -227,20 +224,11 @@ int KtCmd_PolylineSegment::KeyUp(KtEvent* event)
 {
     if (!event || !m_dwg)
         return KtCmd::KeyUp(event);
-    const unsigned key = event->GetKey();
-    const bool ctrl = KtPolyCtrlHeld(event);
-    double step = m_dwg->PlusMinusAngle();
-    if (key == kVkAdd || key == kVkSubtract) {
-        if (ctrl)
-            return 1;
-        if (key == kVkSubtract)
-            step = -step;
-    } else if (key == kVkF5 && !ctrl) {
-        if (KtPolyShiftHeld(event))
-            step = -step;
-    } else {
+    double step = 0;
+    if (!KtPolyTurnKey(event, m_dwg->PlusMinusAngle(), step))
         return KtCmd::KeyUp(event);
-    }
+    if (step == 0)
+        return 1;
     if (std::isfinite(step))
         m_dwg->SetSegmentAngle(KtGeAngle::Normal(double(m_dwg->SegmentAngle()) + step));
     if (KtControlBarFace* bar = KtEditBarFace())
