@@ -23,18 +23,9 @@ protected:
     void SetUp() override
     {
         KtDrawTest::SetUp();
-        KtGeBox2d box(0, 0, 100, 100);
-        ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
-        KtIni::SetIndex(kPickRadius, 4);
+        UsePixelView();
         dwg->SetCornerLength1(2);
         dwg->SetCornerLength2(3);
-    }
-    KtEvent At(double x, double y)
-    {
-        KtEvent event(view.get(), kEvtWorldPoint);
-        event.SetMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100 - y)), 0);
-        event.SetWorldPoint(KtGePoint3d(x, y, 0));
-        return event;
     }
     void Pick(KtCmd& cmd, double x, double y)
     {

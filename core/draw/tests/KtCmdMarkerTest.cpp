@@ -162,9 +162,7 @@ protected:
     void SetUp() override
     {
         KtCmdMarkerTest::SetUp();
-        KtGeBox2d box(0, 0, 100, 100);
-        ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
-        KtIni::SetIndex(kPickRadius, 4);
+        UsePixelView();
         KtDwgAddDrawing add(*dwg);
         AcGeLineSeg3d seg(KtGePoint3d(10, 50, 0), KtGePoint3d(90, 50, 0));
         KtDbEntity* out = nullptr;
@@ -172,13 +170,6 @@ protected:
         KtGeCircArc2d circle(KtGePoint2d(50, 20), 10);
         ASSERT_EQ(CAD_EntAddCircle(&add, &circle, nullptr, nullptr, &out), KT_STATUS_OK);
         dwg->UndoClear();
-    }
-    KtEvent At(double x, double y)
-    {
-        KtEvent event(view.get(), kEvtWorldPoint);
-        event.SetMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100 - y)), 0);
-        event.SetWorldPoint(KtGePoint3d(x, y, 0));
-        return event;
     }
     void Press(KtCmd& cmd, double x, double y)
     {

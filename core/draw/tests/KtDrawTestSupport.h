@@ -3,6 +3,7 @@
 // host's view, the application's work buffers sized by MaxVertices, an edit
 // bar that records the sets it is given, and clicks that carry their world
 // point.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,23 @@ protected:
         cmd->Init(0, 0);
         cmd->Start();
         return cmd;
+    }
+    // A plan view of the world's (0, 0) to (100, 100), one pixel a unit,
+    // and a pick radius of 4 pixels: picks find what lies under the event's
+    // pixel as on the screen.
+    void UsePixelView()
+    {
+        KtGeBox2d box(0, 0, 100, 100);
+        ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
+        KtIni::SetIndex(kPickRadius, 4);
+    }
+    // The event of the world point (x, y) over its pixel of UsePixelView.
+    KtEvent At(double x, double y)
+    {
+        KtEvent event(view.get(), kEvtWorldPoint);
+        event.SetMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100 - y)), 0);
+        event.SetWorldPoint(KtGePoint3d(x, y, 0));
+        return event;
     }
     KtEvent Click(double x, double y, double z = 0)
     {
