@@ -48,7 +48,6 @@ constexpr unsigned kZeroAnySaved = 0x2;
 constexpr unsigned kUnsaveQuiet = 0x2;
 constexpr uint32_t kAddErrors = 0x30;
 constexpr uint32_t kSeriesFlag = 0x10000;
-constexpr uint32_t kTextByHand = 0x1800;
 constexpr uint32_t kShortStyle = 0x2000;
 constexpr uint32_t kOneLeader = 0x4000;
 constexpr int kKeyCtrl = 1;
