@@ -20,20 +20,6 @@
 
 namespace {
 
-std::string Seed(char version, KtDbEntity& e)
-{
-    const std::vector<std::uint8_t> bytes = FuzzWrittenEntity(e);
-    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-    return std::string(1, version) + std::string(bytes.begin(), bytes.end());
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-}
-
 // Asks the entity what the program asks of an entity it has read.
 void Exercise(KtDbEntity& e)
 {
@@ -71,9 +57,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
     std::vector<std::string> seeds;
     for (KtDbEntity* e : std::initializer_list<KtDbEntity*>{&line, &wall, &arc, &upper, &circle, &drum, &ellipse,
                                                              &tilted, &group}) {
-        seeds.push_back(Seed('\x9f', *e));
+        seeds.push_back(FuzzVersionedSeed('\x9f', *e));
         // Version 409: one more 32-bit value after an arc, circle or ellipse.
-        std::string old = Seed('\x01', *e);
+        std::string old = FuzzVersionedSeed('\x01', *e);
         seeds.push_back(old + std::string(4, '\0'));
     }
     return seeds;

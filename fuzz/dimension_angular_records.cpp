@@ -26,14 +26,6 @@
 
 namespace {
 
-std::string Seed(char version, KtDbEntity& e)
-{
-    const std::vector<std::uint8_t> bytes = FuzzWrittenEntity(e);
-    std::string out(1, version);
-    out.append(bytes.begin(), bytes.end());
-    return out;
-}
-
 void Exercise(KtDbDimAng& d)
 {
     KtGeDMA record;
@@ -95,8 +87,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
         0x10000 | 0x600);
     std::vector<std::string> seeds;
     for (KtDbDimAng* d : {&plan, &raised, &parallel, &huge}) {
-        seeds.push_back(Seed('\x9f', *d));
-        seeds.push_back(Seed('\x01', *d));
+        seeds.push_back(FuzzVersionedSeed('\x9f', *d));
+        seeds.push_back(FuzzVersionedSeed('\x01', *d));
     }
     return seeds;
 }

@@ -39,14 +39,6 @@ const KtDbClass FuzzDimension::classFuzzDimension{"KtFuzzDimension", FuzzDimensi
                                                   &FuzzDimension::CreateObject};
 const KtDbClassRegistration registration(FuzzDimension::classFuzzDimension);
 
-std::string Seed(char version, KtDbEntity& e)
-{
-    const std::vector<std::uint8_t> bytes = FuzzWrittenEntity(e);
-    std::string out(1, version);
-    out.append(bytes.begin(), bytes.end());
-    return out;
-}
-
 void Exercise(KtDbDimension& d)
 {
     KtGeExtent extent;
@@ -74,7 +66,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
     f.m_font.SetHeight(0.125).SetWidthFactor(0.8);
     labelled.SetDMF(f);
     labelled.SetDMT(KtDbDimension::kDmtRadius);
-    return {Seed('\x9f', plain), Seed('\x9f', labelled), Seed('\x01', labelled)};
+    return {FuzzVersionedSeed('\x9f', plain), FuzzVersionedSeed('\x9f', labelled), FuzzVersionedSeed('\x01', labelled)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -20,20 +20,6 @@
 
 namespace {
 
-std::string Seed(char version, KtDbEntity& e)
-{
-    const std::vector<std::uint8_t> bytes = FuzzWrittenEntity(e);
-    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-    return std::string(1, version) + std::string(bytes.begin(), bytes.end());
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-}
-
 void Exercise(KtDbText& t)
 {
     if (!(t.widthFactor() > 0.0 && t.widthFactor() <= 4.0))
@@ -90,8 +76,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
     formula.SetFlags(formula.Flags() | KtDbText::kFlagFormula);
     std::vector<std::string> seeds;
     for (KtDbText* t : {&plain, &wrapped, &empty, &formula}) {
-        seeds.push_back(Seed('\xf0', *t));
-        seeds.push_back(Seed('\xc0', *t));
+        seeds.push_back(FuzzVersionedSeed('\xf0', *t));
+        seeds.push_back(FuzzVersionedSeed('\xc0', *t));
     }
     // An old single-run record of version 402 (class name first, every part
     // of the old frame present), and one of version 401 of revision 0 with

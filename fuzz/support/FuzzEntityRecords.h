@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/entities/KtDbEntity.h"
@@ -25,6 +26,22 @@ inline std::vector<std::uint8_t> FuzzWrittenEntity(KtDbEntity& e)
     e.WriteEntity(ctx);
     ctx.Flush();
     return file.GetData();
+}
+
+// A seed of a record target: the version byte the target reads first, then
+// the entity's framed record.
+inline std::string FuzzVersionedSeed(char version, KtDbEntity& e)
+{
+    const std::vector<std::uint8_t> bytes = FuzzWrittenEntity(e);
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+    return std::string(1, version) + std::string(bytes.begin(), bytes.end());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 // The next record of load, which reads an input of bytes bytes, into e;

@@ -4,8 +4,10 @@
 // the inquiry list as rows, and context menu entries.
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/stream/KtSaveContext.h"
 #include "geometry/hedron/KtGeHedron.h"
@@ -117,4 +119,21 @@ private:
         rows.push_back(std::move(values));
         return row + 1;
     }
+};
+
+// An edit bar that keeps what an entity adds to it: (control id, style),
+// and (-command id, style) for a command button.
+class KtAddedControlsBar : public KtControlBarFace {
+public:
+    bool AddControl(int id, unsigned style, bool) override
+    {
+        added.push_back({id, style});
+        return true;
+    }
+    bool AddCommand(int id, unsigned style, bool) override
+    {
+        added.push_back({-id, style});
+        return true;
+    }
+    std::vector<std::pair<int, unsigned>> added;
 };

@@ -509,32 +509,17 @@ TEST(KtDbDimLin, TheRotationControlsChangeIsOneUndoStep)
 
 // ---- Bars, menus, inquiry ---------------------------------------------------------------------
 
-class RecordingBar : public KtControlBarFace {
-public:
-    bool AddControl(int id, unsigned style, bool) override
-    {
-        added.push_back({id, style});
-        return true;
-    }
-    bool AddCommand(int id, unsigned style, bool) override
-    {
-        added.push_back({-id, style});
-        return true;
-    }
-    std::vector<std::pair<int, unsigned>> added;
-};
-
 TEST(KtDbDimLin, EditBarControlsTheRotationOnlyForARotatedDimension)
 {
     auto dim = MakeDim(1, P(0, 0), P(10, 0), P(5, 3), 0.0);
-    RecordingBar bar;
+    KtAddedControlsBar bar;
     dim->AddControls(&bar, 0);
     ASSERT_GE(bar.added.size(), 3u);
     EXPECT_EQ(bar.added[0], (std::pair<int, unsigned>{2348, 0}));
     EXPECT_EQ(bar.added[1], (std::pair<int, unsigned>{2356, 0}));
     EXPECT_EQ(bar.added[2], (std::pair<int, unsigned>{-157, 128}));
     dim->SetDMT(3);
-    RecordingBar rotated;
+    KtAddedControlsBar rotated;
     dim->AddControls(&rotated, 0);
     ASSERT_GE(rotated.added.size(), 4u);
     EXPECT_EQ(rotated.added[2], (std::pair<int, unsigned>{2352, 0}));

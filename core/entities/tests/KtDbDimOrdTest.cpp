@@ -231,25 +231,10 @@ TEST_F(Ordinate, GripsAndTheirMoves)
     EXPECT_EQ(dim->Origin(), P(-1, -1));
 }
 
-class RecordingBar : public KtControlBarFace {
-public:
-    bool AddControl(int id, unsigned style, bool) override
-    {
-        added.push_back({id, style});
-        return true;
-    }
-    bool AddCommand(int id, unsigned style, bool) override
-    {
-        added.push_back({-id, style});
-        return true;
-    }
-    std::vector<std::pair<int, unsigned>> added;
-};
-
 TEST_F(Ordinate, BarMenuAndInquiry)
 {
     KtDbDimOrd* dim = Add(P(0, 0), P(3, 2), P(3, 6));
-    RecordingBar bar;
+    KtAddedControlsBar bar;
     dim->AddControls(&bar, 0);
     const std::vector<std::pair<int, unsigned>> controls = {
         {2348, 0}, {2357, 0}, {2359, 0}, {2358, 0}, {2360, 0}, {-157, 128}};
