@@ -733,6 +733,8 @@ std::string dmsText(double radians)
     std::string out(radians < 0 ? "-" : "");
     radians = std::fabs(radians);
     const double degrees = radians * 180.0 / kPi + 1.0 / 7200.0;
+    if (!std::isfinite(degrees))
+        return kNotANumber; // a relative angle too large to turn into degrees
     const double d = std::trunc(degrees);
     const long seconds = long((degrees - d) * 3600.0);
     if (d == 0.0 && seconds == 0)

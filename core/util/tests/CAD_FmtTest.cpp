@@ -156,6 +156,9 @@ TEST_F(CAD_FmtTest, AnglesByUnit)
         m_dwg.anglesCompass = c.compass;
         EXPECT_EQ(Fmt(c.type, c.flags, Deg(c.degrees)), c.text);
     }
+    m_dwg.angularType = 1; // radians whose degrees pass the largest number
+    m_dwg.anglesCompass = false;
+    EXPECT_EQ(Fmt(kTypeRelativeAngle, 0, 1e307), "#NOTANUM");
 }
 
 TEST_F(CAD_FmtTest, AreasVolumesPercentagesAndScalars)
