@@ -9,6 +9,7 @@
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
+#include "core/editwx/KtEditWxInstall.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/entities/KtCtlData.h"
@@ -145,6 +146,7 @@ const Entry kSlots[] = {
     {"DXF import", [] { return Call(static_cast<bool>(Peek<KtExchangeImport>(&KtFilterSetImport).import)); }},
     {"DXF export", [] { return Call(KtFilterGetExport().exportDrawing && KtFilterGetExport().options); }},
     {"dialogs of the layers below the toolkit", [] { return Call(KtDlgGetRunner() != nullptr); }},
+    {"editing and inquiry windows", [] { return Call(KtEditWxInstalled()); }},
     {"drawing database library start",
      [] {
          const KtApp::LibrarySteps steps = Peek<KtApp::LibrarySteps>(&KtApp::SetDrawingLibrarySteps);

@@ -22,6 +22,7 @@
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgPictureName.h"
+#include "core/editwx/KtEditWxInstall.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
 #include "core/document/KtDwgDimServices.h"
@@ -171,6 +172,8 @@ void KtInstallServices()
     KtExchangeInstall();
     // The exchange dialogs' windows, which the exchange runs through the dialog runner.
     KtDwgRegisterDialogLayouts();
+    // The editing and inquiry windows the commands open by dialog id.
+    KtEditWxInstall();
     if (KtTables* tables = KtTables::Active()) {
         KtTbl* types = tables->GetTablePtr(kTblIdFilterType, nullptr);
         KtTbl* classes = tables->GetTablePtr(kTblIdFilterClass, nullptr);

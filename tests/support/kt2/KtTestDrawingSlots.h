@@ -64,6 +64,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"DXF import", "call"},
         {"DXF export", "call"},
         {"dialogs of the layers below the toolkit", "call"},
+        {"editing and inquiry windows", "call"},
         {"drawing database library start", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
