@@ -56,7 +56,11 @@ void KtCtl_DimFormat::Apply()
         KtControlBarFace* bar = GetBar();
         if (bar)
             bar->BeginTransaction(dim, nullptr);
-        dim->SetDMF(format);
+        {
+            // Journalled, so that Undo gives the old format back.
+            KtEntityChange change(*dim);
+            dim->SetDMF(format);
+        }
         dim->Regen();
         if (bar)
             bar->EndTransaction(dim, nullptr);

@@ -10,6 +10,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
 #include "core/editwx/KtEditWxInstall.h"
+#include "core/controls/CAD_DlgDimFormat.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/entities/KtCtlData.h"
@@ -147,6 +148,8 @@ const Entry kSlots[] = {
     {"DXF export", [] { return Call(KtFilterGetExport().exportDrawing && KtFilterGetExport().options); }},
     {"dialogs of the layers below the toolkit", [] { return Call(KtDlgGetRunner() != nullptr); }},
     {"editing and inquiry windows", [] { return Call(KtEditWxInstalled()); }},
+    {"pages of the dimension format sheet",
+     [] { return Call(KtDlgFindLayout(nullptr, kDimPageText) != nullptr && KtDlgFindLayout(nullptr, kDimPageTerminators) != nullptr); }},
     {"drawing database library start",
      [] {
          const KtApp::LibrarySteps steps = Peek<KtApp::LibrarySteps>(&KtApp::SetDrawingLibrarySteps);

@@ -15,6 +15,7 @@
 #include "core/controls/KtCtlTableRows.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/controls/KtCtlEdit.h"
+#include "core/controls/CAD_DlgDimFormat.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
@@ -174,6 +175,8 @@ void KtInstallServices()
     KtDwgRegisterDialogLayouts();
     // The editing and inquiry windows the commands open by dialog id.
     KtEditWxInstall();
+    // The pages of the dimension format sheet.
+    KtDimFormatInstallLayouts();
     if (KtTables* tables = KtTables::Active()) {
         KtTbl* types = tables->GetTablePtr(kTblIdFilterType, nullptr);
         KtTbl* classes = tables->GetTablePtr(kTblIdFilterClass, nullptr);

@@ -94,6 +94,7 @@ struct Dim {
     std::vector<Seg> extensions, lines;
     std::vector<KtGePoint3d> terminators, texts;
     std::vector<std::string> labels;
+    int units = 0, precision = 0; // the dimension's own format
 };
 
 bool Near(double a, double b, double tol = 1e-6) { return std::fabs(a - b) <= tol; }
@@ -113,6 +114,7 @@ std::string Describe(const std::vector<Dim>& dims)
             out += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
         for (const std::string& l : d.labels)
             out += " \"" + l + "\"";
+        out += " units " + std::to_string(d.units) + " precision " + std::to_string(d.precision);
         out += " ext " + std::to_string(d.extensions.size()) + " lines " + std::to_string(d.lines.size());
     }
     return out;
@@ -173,6 +175,8 @@ protected:
                 continue;
             Dim d;
             d.dmt = dim->DMT();
+            d.units = dim->DMF().m_units;
+            d.precision = dim->DMF().m_precision;
             if (auto* lin = dynamic_cast<KtDbDimLin*>(dim))
                 d.points = { rel(lin->XLine1Point()), rel(lin->XLine2Point()), rel(lin->DimLinePoint()) };
             else if (auto* ang = dynamic_cast<KtDbDimAng*>(dim))
@@ -550,6 +554,245 @@ TEST_F(VozuruzDimensionMilestone, TheRectanglesDimensionsAreSavedWithTheirPartsA
     for (const char* label : { "TEXT 70' 0\"", "TEXT 40' 0\"", "TEXT 90.00°", "TEXT R 6' 0\"", "TEXT 80' 5-1/4\"" })
         EXPECT_TRUE(has(label)) << label << " not found:\n" << listed;
     EXPECT_TRUE(input.KeepScreenshot(main, "dimension-saved-as-dxf.png")) << input.Error();
+}
+
+
+// A second first start, under a German measurement locale: the new drawing
+// is metric. An 18 m by 12 m rectangle on its 10 cm grid and the horizontal
+// dimension of its bottom edge labelled in millimetres; the format sheet of
+// the selected dimension switches it to metres with two decimals, and Undo
+// takes that back.
+class VozuruzMetricDimensionMilestone : public VozuruzDimensionMilestone {
+protected:
+    void SetUp() override
+    {
+        // The measurement category alone is German; texts stay English.
+        if (const char* all = std::getenv("LC_ALL")) {
+            ::setenv("LANG", all, 1);
+            ::unsetenv("LC_ALL");
+        }
+        ::setenv("LC_MEASUREMENT", "de_DE.UTF-8", 1);
+        VozuruzDimensionMilestone::SetUp();
+    }
+    void TearDown() override
+    {
+        VozuruzDimensionMilestone::TearDown();
+        ::unsetenv("LC_MEASUREMENT");
+    }
+    // The screen pixel of a drawing point, once zoomed: from the sheet's
+    // lower left corner at pixel (left, bottom), perPixel inches a pixel.
+    Pixel Zoomed(double x, double y) const
+    {
+        return { left + int(std::lround((x - paper.Min().x) / perPixel)),
+            bottom - int(std::lround((y - paper.Min().y) / perPixel)) };
+    }
+    void ClickZoomed(const std::vector<Point>& points)
+    {
+        for (const Point& p : points)
+            ASSERT_TRUE(Click(Zoomed(c0.x + p.x, c0.y + p.y))) << input.Error();
+    }
+    // The sheet's outline: its black column left of x0 within a few pixels
+    // on row y, its black row below y0 within a few pixels on column x.
+    static int BlackColumn(const PfImage& shot, int x0, int y)
+    {
+        for (int x = x0 - 6; x <= x0 + 6; ++x)
+            if (x >= 0 && x < shot.Width() && shot.Pixel(x, y) == PfRgba::Opaque(0, 0, 0))
+                return x;
+        return -1;
+    }
+    static int BlackRow(const PfImage& shot, int x, int y0)
+    {
+        for (int y = y0 - 6; y <= y0 + 6; ++y)
+            if (y >= 0 && y < shot.Height() && shot.Pixel(x, y) == PfRgba::Opaque(0, 0, 0))
+                return y;
+        return -1;
+    }
+    // The middle of the last blue picture of band left of x: columns
+    // with blue pixels, apart by more than two columns without.
+    static Pixel LastBluePicture(const PfImage& shot, const Box& band, int x)
+    {
+        int first = -1, last = -1, top = band.y + band.height, low = band.y;
+        for (int col = band.x; col < x && col < shot.Width(); ++col) {
+            bool blue = false;
+            for (int y = band.y; y < band.y + band.height; ++y) {
+                const PfRgba c = shot.Pixel(col, y);
+                if (c.b > 150 && c.r < 100 && c.g < 170) {
+                    blue = true;
+                    if (first < 0 || col > last + 3)
+                        top = y, low = y;
+                    top = std::min(top, y);
+                    low = std::max(low, y);
+                }
+            }
+            if (blue) {
+                if (first < 0 || col > last + 3)
+                    first = col;
+                last = col;
+            }
+        }
+        return first < 0 ? Pixel{ -1, -1 } : Pixel{ (first + last) / 2, (top + low) / 2 };
+    }
+    // Space opens the focused list of box; rows Down from the chosen row and
+    // Return choose one; shot keeps the open list.
+    bool ChooseRowBelow(PfXWindow box, int rows, const char* shot)
+    {
+        const std::vector<PfXWindow> before = input.TopLevels();
+        if (!input.Key("space"))
+            return false;
+        PfXWindow list = 0;
+        if (!input.WaitFor([&] {
+                for (PfXWindow w : input.TopLevels())
+                    if (w != box && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                        list = w;
+                return list != 0;
+            }, 20000))
+            return false;
+        if (StillGeometry(list).width == 0 || !StandsStill(list))
+            return false;
+        input.KeepScreenshot(input.Root(), shot);
+        for (int i = 0; i < rows; ++i)
+            if (!input.Key("Down") || !input.Sync(box))
+                return false;
+        if (!input.Key("Return") || !input.WaitFor([&] { return !input.IsMapped(list); }, 20000))
+            return false;
+        return input.Sync(box) && StandsStill(box);
+    }
+    int left = 0, bottom = 0;
+    double perPixel = 0;
+};
+
+TEST_F(VozuruzMetricDimensionMilestone, AnEighteenMetreSideIsLabelledInMillimetresThenInMetresByTheFormatSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing" << KeepShown("metric-no-sheet");
+    EXPECT_TRUE(input.KeepScreenshot(main, "metric-first-start.png")) << input.Error();
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Metric", saved));
+    double step = 0;
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
+        MapSheet(dwg->Variables().DrawingSheet);
+        // Millimetres with two decimals, on a grid of a tenth of a metre.
+        EXPECT_EQ(dwg->Variables().UnitLinearType, 5);
+        EXPECT_EQ(dwg->Variables().UnitLinearDecPrec, 2);
+        step = dwg->Variables().GridSnap.x;
+        EXPECT_NEAR(step, 100 / 25.4, 1e-9);
+        EXPECT_NEAR(dwg->Variables().GridSnap.y, 100 / 25.4, 1e-9);
+    }
+    ASSERT_GT(step, 0);
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+
+    // Grid snap, and the wheel about the sheet's lower left corner until a
+    // grid step is three pixels or more wide; the corner stays under it.
+    ASSERT_NO_FATAL_FAILURE(Start("Alt+D", { kEntityPopup, kRectanglePopup, kRectangle }, "metric-menu-rectangle.png"));
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "g" })) << input.Error();
+    const Pixel corner = Screen({ paper.Min().x, paper.Min().y });
+    perPixel = std::max(perPixelX, perPixelY);
+    while (perPixel > step / 3) {
+        ASSERT_TRUE(input.Wheel(main, corner.x, corner.y, 1) && input.Sync(main)) << input.Error();
+        perPixel /= 1.2;
+    }
+    ASSERT_TRUE(Away()) << input.Error();
+    PfImage shot;
+    ASSERT_TRUE(input.WaitFor([&] {
+        if (!input.Sync(main))
+            return false;
+        shot = input.Capture(main);
+        left = BlackColumn(shot, corner.x, corner.y - 40);
+        bottom = BlackRow(shot, corner.x + 40, corner.y);
+        return left >= 0 && bottom >= 0 && StandsStill(main, 2000);
+    }, 20000)) << "the sheet's corner is not where the wheel zoomed" << KeepShown("metric-zoomed");
+    EXPECT_TRUE(input.KeepScreenshot(main, "metric-zoomed.png")) << input.Error();
+
+    // The rectangle 10 m right of and 7 m above the sheet's corner, so that
+    // its dimension below it and the label beside it show.
+    const double m = 1000 / 25.4, w = 18 * m, h = 12 * m;
+    c0 = { std::ceil((paper.Min().x + 10 * m) / step) * step, std::ceil((paper.Min().y + 7 * m) / step) * step };
+    {
+        const Pixel far = Zoomed(c0.x + w, c0.y + h);
+        ASSERT_TRUE(far.x < sheet.inside.x + sheet.inside.width && far.y > sheet.inside.y)
+            << "the rectangle does not fit the view";
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickZoomed({ { 0, 0 }, { w, h } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    ASSERT_NO_FATAL_FAILURE(Dimension(kHorizontal, "metric-menu-horizontal.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickZoomed({ { w, 0 }, { 0, 0 } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "metric-dimensioned.png")) << input.Error();
+    {
+        const std::vector<Dim> dims = SavedWhen([](const std::vector<Dim>& d) { return d.size() == 1; });
+        ASSERT_EQ(dims.size(), 1u) << Describe(dims);
+        ASSERT_EQ(dims[0].points.size(), 3u) << Describe(dims);
+        EXPECT_TRUE(Near(dims[0].points[0], w, 0, 1e-6) && Near(dims[0].points[1], 0, 0, 1e-6)) << Describe(dims);
+        EXPECT_TRUE(Labelled(dims, 1, "18000.00 mm")) << Describe(dims);
+    }
+
+    // The dimension, the last one added, stands selected: the format
+    // sheet's button is the last blue picture before its bar's label field.
+    Band bar;
+    std::vector<Box> fields;
+    ASSERT_TRUE(SettledEditBar(sheet.inside.y, bar, fields, 1)) << "the dimension's bar shows no field";
+    EXPECT_TRUE(input.KeepScreenshot(main, "metric-dimension-bar.png")) << input.Error();
+    const Pixel format = LastBluePicture(input.Capture(main), bar.box, fields[0].x);
+    ASSERT_GT(format.x, 0) << "no picture button before the label field";
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(Click(format)) << input.Error();
+    PfXWindow sheetBox = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                sheetBox = w;
+        return sheetBox != 0;
+    }, 20000)) << "the format button opens nothing" << KeepShown("metric-no-format-sheet");
+    ASSERT_TRUE(input.Sync(sheetBox) && input.WaitUncovered(sheetBox) && StillGeometry(sheetBox).width > 0
+        && StandsStill(sheetBox)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(sheetBox, "metric-format-sheet.png")) << input.Error();
+    EXPECT_EQ(input.Title(sheetBox), "Linear Dimension Format");
+    // To the Text page, two tabs on; its fifth field is the units list.
+    // A click on the first tab, at the sheet's top left, gives the tabs the
+    // keyboard; Right twice is the Text page.
+    ASSERT_TRUE(input.Click(sheetBox, 30, 24) && input.Sync(sheetBox)) << input.Error();
+    for (const char* key : { "Right", "Right" })
+        ASSERT_TRUE(input.Key(key) && input.Sync(sheetBox)) << input.Error();
+    ASSERT_TRUE(StandsStill(sheetBox)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(sheetBox, "metric-format-text-page.png")) << input.Error();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(input.Key("Tab") && input.Sync(sheetBox)) << input.Error();
+    ASSERT_TRUE(StandsStill(sheetBox)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(sheetBox, "metric-format-units-focused.png")) << input.Error();
+    // The units list's rows: the drawing's units, then the linear unit
+    // types from inches; Meters is type 3. Then the precisions: the
+    // drawing's, then 0 decimals on; two decimals is the fourth row.
+    ASSERT_TRUE(ChooseRowBelow(sheetBox, 4, "metric-format-units-list.png")) << input.Error();
+    ASSERT_TRUE(input.Key("Tab") && input.Sync(sheetBox)) << input.Error();
+    ASSERT_TRUE(ChooseRowBelow(sheetBox, 3, "metric-format-precision-list.png")) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(sheetBox, "metric-format-metres.png")) << input.Error();
+    // OK, the last button at the sheet's lower right.
+    {
+        const PfXRect box = input.Geometry(sheetBox);
+        ASSERT_TRUE(input.Click(sheetBox, box.width - 50, box.height - 24)) << input.Error();
+    }
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(sheetBox); }, 20000))
+        << "OK leaves the format sheet open" << KeepShown("metric-format-after-ok");
+    ASSERT_TRUE(input.Sync(main) && StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "metric-in-metres.png")) << input.Error();
+    {
+        const std::vector<Dim> dims = SavedWhen([](const std::vector<Dim>& d) { return Labelled(d, 1, "18.00 m"); });
+        EXPECT_TRUE(Labelled(dims, 1, "18.00 m")) << Describe(dims);
+        ASSERT_EQ(dims.size(), 1u) << Describe(dims);
+        EXPECT_EQ(dims[0].units, 3);
+        EXPECT_EQ(dims[0].precision, 2);
+    }
+    // Undo takes the format back in one step.
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" }) && StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "metric-undone.png")) << input.Error();
+    {
+        const std::vector<Dim> dims = SavedWhen([](const std::vector<Dim>& d) { return Labelled(d, 1, "18000.00 mm"); });
+        EXPECT_TRUE(Labelled(dims, 1, "18000.00 mm")) << Describe(dims);
+        ASSERT_EQ(dims.size(), 1u) << Describe(dims);
+    }
 }
 
 } // namespace

@@ -61,10 +61,10 @@ Sheet FindSheet(const PfImage& shot)
             return {};
         int paper = 0;
         for (int below = y + 2; below <= y + 4; ++below) {
-            int white = 0;
+            int light = 0;
             for (int x = left + 1; x < bestEnd; ++x)
-                white += shot.Pixel(x, below) == PfRgba::Opaque(255, 255, 255);
-            paper = std::max(paper, white);
+                light += IsPaper(shot.Pixel(x, below));
+            paper = std::max(paper, light);
         }
         if (paper * 2 < bestRun)
             continue;

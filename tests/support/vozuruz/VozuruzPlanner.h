@@ -151,6 +151,9 @@ struct Point {
 // The edit bar's green caption, RGB(0, 128, 0), and its blended edges.
 inline bool IsCaptionGreen(const PfRgba& p) { return p.g >= 100 && p.r <= 60 && p.b <= 60; }
 inline bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+// The paper or a grid line on it: a fine grid (a metric drawing's tenths
+// of a metre) greys the sheet a little; the desk around it is darker.
+inline bool IsPaper(const PfRgba& p) { return p.r >= 0xD0 && p.g >= 0xD0 && p.b >= 0xD0; }
 
 // The box of the pixels of shot within in that take says, in shot's pixels;
 // width 0 for none.
