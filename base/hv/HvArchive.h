@@ -36,7 +36,8 @@ public:
     bool IsLoading() const { return !m_storing; }
 
     // The font lookup records use for font names; borrowed, may be null.
-    const HvFontNames* FontNames() const { return m_fontNames; }
+    // Without one of its own a stream takes the program's (HvSetProgramFontNames).
+    const HvFontNames* FontNames() const;
     void SetFontNames(const HvFontNames* names) { m_fontNames = names; }
 
 protected:
@@ -54,3 +55,7 @@ protected:
 private:
     bool m_storing;
 };
+
+// The font table of the program's drawings, which every stream without a
+// lookup of its own names fonts by; borrowed, null to take it away.
+void HvSetProgramFontNames(const HvFontNames* names);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/hv/HvArchive.h"
+#include "base/hv/HvFontNames.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/text/KtTextFragmentArray.h"
@@ -21,9 +23,47 @@ constexpr double kTinyTab = 1e-6;
 // The code page the native stream writes single-byte texts in.
 constexpr int kFileCodePage = 1252;
 
+// The font rows of the text services as the streams name fonts: the font
+// records of dimensions and other styles store the name, as text runs do.
+class ServiceFontNames : public HvFontNames {
+public:
+    std::string GetRowName(std::int32_t row) const override
+    {
+        return g_services && row >= 0 ? g_services->FontName(static_cast<std::uint32_t>(row)) : std::string();
+    }
+    bool ParseName(const std::string& name, std::int32_t& row) const override
+    {
+        std::uint32_t found = 0;
+        if (!g_services || name.empty() || !g_services->FindFont(name, found))
+            return false;
+        row = static_cast<std::int32_t>(found);
+        return true;
+    }
+    // The rows up to the first without a name.
+    std::int32_t GetCount() const override
+    {
+        constexpr std::int32_t kMostRows = 1 << 16;
+        std::int32_t n = 0;
+        while (n < kMostRows && !GetRowName(n).empty())
+            ++n;
+        return n;
+    }
+    std::int32_t GetDefaultFont() const override
+    {
+        return g_services ? static_cast<std::int32_t>(g_services->DefaultFont()) : 0;
+    }
+};
+
+ServiceFontNames g_fontNames;
+
 } // namespace
 
-void KtTextSetServices(KtTextServices* services) { g_services = services; }
+void KtTextSetServices(KtTextServices* services)
+{
+    g_services = services;
+    HvSetProgramFontNames(services ? &g_fontNames : nullptr);
+}
+
 KtTextServices* KtTextGetServices() { return g_services; }
 
 const std::u16string& KtTextFragment::WText() const

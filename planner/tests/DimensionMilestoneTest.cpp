@@ -729,8 +729,14 @@ TEST_F(VozuruzMetricDimensionMilestone, AnEighteenMetreSideIsLabelledInMillimetr
         EXPECT_TRUE(Labelled(dims, 1, "18000.00 mm")) << Describe(dims);
     }
 
-    // The dimension, the last one added, stands selected: the format
-    // sheet's button is the last blue picture before its bar's label field.
+    // A click on the empty sheet, then one on the dimension's right
+    // extension line selects it: the format sheet's button is the last
+    // blue picture before its bar's label field.
+    ASSERT_NO_FATAL_FAILURE(ClickZoomed({ { -5 * m, h + 3 * m } }));
+    ASSERT_TRUE(Away() && StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "metric-unselected.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(ClickZoomed({ { w, -1 * m } }));
+    ASSERT_TRUE(Away() && StandsStill(main)) << input.Error();
     Band bar;
     std::vector<Box> fields;
     ASSERT_TRUE(SettledEditBar(sheet.inside.y, bar, fields, 1)) << "the dimension's bar shows no field";

@@ -18,6 +18,10 @@
 #include "core/entities/KtDbDimDia.h"
 #include "core/entities/KtDbDimLin.h"
 #include "core/entities/KtDbDimOrd.h"
+#include "core/entities/KtDbText.h"
+#include "core/entities/KtDimServices.h"
+#include "core/document/KtDwgDimServices.h"
+#include "core/document/KtDwgTextServices.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/CAD_Find.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -735,3 +739,81 @@ TEST_F(KtCmdDimensionPlaceTest, OrdinateDimensionsFromTheGridOriginOrADefinedOne
 }
 
 } // namespace
+
+namespace {
+
+struct PartText {
+    std::string text;
+    KtGePoint3d at;
+    std::uint32_t font = 0;
+    double height = 0;
+};
+
+std::vector<PartText> TextParts(KtDbDimension& dim)
+{
+    std::vector<PartText> out;
+    KtDbList* parts = dim.GetEntList(1);
+    for (KtDbEntity* p = parts ? parts->Head() : nullptr; p; p = parts->Next(p))
+        if (auto* t = dynamic_cast<KtDbText*>(p)) {
+            PartText part{t->textString(), t->position()};
+            if (t->fragments().GetSize() > 0) {
+                part.font = t->fragments()[0].Font();
+                part.height = t->fragments()[0].Height();
+            }
+            out.push_back(part);
+        }
+    return out;
+}
+
+} // namespace
+
+TEST_F(KtCmdDimensionPlaceTest, UndoingANewFormatGivesTheOldLabelBack)
+{
+    // Labels measured by the drawing's fonts, as the programs lay them out.
+    // Its font records are named by the drawing's font table.
+    struct Services {
+        Services() : before(KtSetDimServices(&KtTheDwgDimServices())), textBefore(KtTextGetServices())
+        {
+            KtTextSetServices(&text);
+        }
+        ~Services()
+        {
+            KtSetDimServices(before);
+            KtTextSetServices(textBefore);
+        }
+        KtDimServices* before;
+        KtTextServices* textBefore;
+        KtDwgTextServices text;
+    } services;
+    auto cmd = Begin<KtCmd_DimensionHorizontal>(kCmdDimensionHorizontal);
+    Up(*cmd, 10, 10);
+    Up(*cmd, 40, 10);
+    KtDbDimLin* dim = Only<KtDbDimLin>();
+    ASSERT_NE(dim, nullptr);
+    const std::vector<PartText> before = TextParts(*dim);
+    ASSERT_EQ(before.size(), 1u);
+    const std::int32_t face = dim->DMF().m_font.FaceRow();
+    dwg->UndoOpen("Format");
+    KtGeDMF format = dim->DMF();
+    format.m_units = 4;
+    format.m_precision = 1;
+    {
+        KtEntityChange change(*dim);
+        dim->SetDMF(format);
+    }
+    dim->Regen();
+    const std::vector<PartText> changed = TextParts(*dim);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_NE(changed[0].text, before[0].text);
+    dwg->Undo(true);
+    dim = Only<KtDbDimLin>();
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->DMF().m_font.FaceRow(), face);
+    const std::vector<PartText> after = TextParts(*dim);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].text, before[0].text);
+    EXPECT_NEAR(after[0].at.x, before[0].at.x, 1e-9);
+    EXPECT_NEAR(after[0].at.y, before[0].at.y, 1e-9);
+    EXPECT_EQ(after[0].font, before[0].font);
+    EXPECT_NEAR(after[0].height, before[0].height, 1e-12);
+}
