@@ -12,6 +12,7 @@
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_User.h"
 #include "core/edit/KtEditHost.h"
+#include "core/edit/KtInquireProperties.h"
 #include "core/geomops/CAD_PolyMeasure.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Fmt.h"
@@ -52,8 +53,16 @@ constexpr KtStatus kInquireOk = 0x0FFFFF0Fu;
 constexpr int kMostUnits = 64;
 constexpr size_t kEntryRoom = 96;
 
+// The property lists of the entity inquiry.
+int RunPropertyList(int id, KtDbEntity* entity)
+{
+    KtCmdHost& host = KtGetCmdHost();
+    KtDwg* dwg = host.DrawingOf(host.ActiveView());
+    return id == kInqCmdEntity ? KtRunEntityInquiry(dwg, entity) : KtRunPropertyInquiry(dwg, id);
+}
+
 KtDlgProc g_dialogProc = nullptr;
-KtInquirePropertiesRun g_propertiesRun = nullptr;
+KtInquirePropertiesRun g_propertiesRun = &RunPropertyList;
 int g_lastCommand = 0;
 
 void CopyText(char (&to)[64], const char* text)
@@ -220,7 +229,7 @@ int KtInquireRunDialog(int dialogId, KtInquireResult& result)
     return result.endCode;
 }
 
-void KtInquireSetPropertiesRun(KtInquirePropertiesRun run) { g_propertiesRun = run; }
+void KtInquireSetPropertiesRun(KtInquirePropertiesRun run) { g_propertiesRun = run ? run : &RunPropertyList; }
 KtInquirePropertiesRun KtInquirePropertiesRunner() { return g_propertiesRun; }
 
 int KtInquireLastCommand() { return g_lastCommand; }
@@ -422,9 +431,9 @@ int KtCmd_InquireGetEntity::Init(unsigned wParam, long lParam)
 
 int KtCmd_InquireGetEntity::OnInputDone(CADGET* request)
 {
-    if (!g_propertiesRun || !request->entity)
+    if (!request->entity)
         return 0;
-    return g_propertiesRun(kInqCmdEntity, request->entity) != kDlgIdCancel;
+    return g_propertiesRun(kInqCmdEntity, request->entity) != kInquireClose;
 }
 
 // ---- Starting an inquiry ----
@@ -460,10 +469,7 @@ KtStatus CAD_InquireCommand(KtDwg* /*dwg*/, int id, long /*argument*/)
         break;
     case kInqCmdSelection:
     case kInqCmdDrawing:
-    case kInqCmdSymbols:
-        if (g_propertiesRun)
-            g_propertiesRun(id, nullptr);
-        break;
+    case kInqCmdSymbols: g_propertiesRun(id, nullptr); break;
     default: break;
     }
     return kInquireOk;
@@ -472,8 +478,7 @@ KtStatus CAD_InquireCommand(KtDwg* /*dwg*/, int id, long /*argument*/)
 int KtInquireDialogCommand(int id, KtDialog& /*request*/, uint32_t param)
 {
     // Without the windows the commands say they are not built yet.
-    const bool lists = id == kInqCmdEntity || id == kInqCmdSelection || id == kInqCmdDrawing || id == kInqCmdSymbols;
-    if (lists ? !g_propertiesRun : !g_dialogProc)
+    if (!g_dialogProc)
         return kDialogNotBuilt;
     KtCmdHost& host = KtGetCmdHost();
     CAD_InquireCommand(host.DrawingOf(host.ActiveView()), id, long(param));

@@ -102,7 +102,9 @@ KtDlgProc KtInquireDialogProc();
 int KtInquireRunDialog(int dialogId, KtInquireResult& result);
 
 // The property list of an entity (341), the selection (91), the drawing
-// (348) or the symbols (350), run modally by the window layer: its end code.
+// (348) or the symbols (350), run modally: its end code. By default the
+// entity and property inquiries of core/edit; a test installs its own (null:
+// the default again).
 using KtInquirePropertiesRun = int (*)(int id, KtDbEntity* entity);
 void KtInquireSetPropertiesRun(KtInquirePropertiesRun run);
 KtInquirePropertiesRun KtInquirePropertiesRunner();

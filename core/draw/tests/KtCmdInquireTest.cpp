@@ -387,12 +387,14 @@ TEST_F(KtCmdInquireTest, ListInquiriesRunThePropertyListWithoutAnEntity)
 TEST_F(KtCmdInquireTest, WithoutTheWindowsTheDialogCommandsAreNotBuilt)
 {
     KtInquireSetDialogProc(nullptr);
+    KtInquireSetPropertiesRun(&RecordList);
+    g_listIds.clear();
     KtDialog request;
     for (int id : {91, 341, 342, 343, 344, 345, 348, 350, 1001})
         EXPECT_EQ(KtInquireDialogCommand(id, request, 0), kDialogNotBuilt) << id;
+    EXPECT_TRUE(g_listIds.empty());
+    EXPECT_EQ(stack->GetCount(), 1u);
     KtInquireSetDialogProc(&NoProc);
-    KtInquireSetPropertiesRun(&RecordList);
-    g_listIds.clear();
     EXPECT_EQ(KtInquireDialogCommand(348, request, 0), 1);
     EXPECT_EQ(g_listIds, std::vector<int>{348});
 }
