@@ -10,6 +10,8 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
 #include "core/editwx/KtEditWxInstall.h"
+#include "core/draw/KtCmd_Inquire.h"
+#include "core/dialogs/KtDlg.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/entities/KtCtlData.h"
@@ -147,6 +149,9 @@ const Entry kSlots[] = {
     {"DXF export", [] { return Call(KtFilterGetExport().exportDrawing && KtFilterGetExport().options); }},
     {"dialogs of the layers below the toolkit", [] { return Call(KtDlgGetRunner() != nullptr); }},
     {"editing and inquiry windows", [] { return Call(KtEditWxInstalled()); }},
+    {"inquiry result dialogs", [] { return Call(KtInquireDialogProc() != nullptr); }},
+    {"list tool bars of class dialogs",
+     [] { return Call(static_cast<bool>(Peek<KtDlgListActions>(&KtDlgSetListActions).copy)); }},
     {"drawing database library start",
      [] {
          const KtApp::LibrarySteps steps = Peek<KtApp::LibrarySteps>(&KtApp::SetDrawingLibrarySteps);
