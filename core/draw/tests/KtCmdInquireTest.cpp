@@ -14,6 +14,7 @@
 #include "core/app/KtAppRoad.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/edit/KtEditHost.h"
+#include "core/entities/KtDbLine.h"
 #include "core/draw/KtCmd_Inquire.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/tables/KtVar.h"
@@ -51,17 +52,22 @@ intptr_t NoProc(PfWindow*, KtDlgMsg, intptr_t, intptr_t) { return 0; }
 
 std::vector<int> g_listIds;
 KtDbEntity* g_listEntity = nullptr;
+int g_listEnd = 2; // Close
 int RecordList(int id, KtDbEntity* entity)
 {
     g_listIds.push_back(id);
     g_listEntity = entity;
-    return kDlgIdCancel;
+    return g_listEnd;
 }
 
 class StackHost : public KtEditHost {
 public:
     KtCmdStack* CommandStack() override { return stack; }
+    unsigned SelectedCount(KtDwg*) override { return selected ? 1u : 0u; }
+    KtDbEntity* FirstSelected(KtDwg*) override { return selected; }
+    bool IsUserSelected(KtDwg*, KtDbEntity* entity) override { return entity && entity == selected; }
     KtCmdStack* stack = nullptr;
+    KtDbEntity* selected = nullptr;
 };
 
 class KtCmdInquireTest : public KtDrawTest {
@@ -382,6 +388,29 @@ TEST_F(KtCmdInquireTest, ListInquiriesRunThePropertyListWithoutAnEntity)
     EXPECT_EQ(CAD_InquireCommand(dwg.get(), 347, 0), 0x0FFFFF0Fu);
     EXPECT_EQ(KtInquireLastCommand(), 347);
     EXPECT_EQ(g_listIds.size(), 3u);
+}
+
+TEST_F(KtCmdInquireTest, EntityInquiryListsTheSelectedEntityAndAsksAgainOnInquireAgain)
+{
+    KtInquireSetPropertiesRun(&RecordList);
+    auto* line = new KtDbLine(KtGePoint3d(10, 10, 0), KtGePoint3d(40, 10, 0));
+    line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    edit.selected = line;
+    for (int end : {2, 1}) {
+        g_listIds.clear();
+        g_listEntity = nullptr;
+        g_listEnd = end;
+        ASSERT_EQ(CAD_InquireCommand(dwg.get(), kInqCmdEntity, 0), 0x0FFFFF0Fu);
+        EXPECT_EQ(KtInquireLastCommand(), kInqCmdEntity);
+        EXPECT_EQ(g_listIds, std::vector<int>{341}) << end;
+        EXPECT_EQ(g_listEntity, line);
+        // Close ends the inquiry; Inquire Again waits for the next pick.
+        EXPECT_EQ(stack->GetCount(), end == 2 ? 1u : 2u) << end;
+        if (stack->GetCount() == 2u) {
+            EXPECT_EQ(Active()->GetCommandID(), kInqCmdEntity);
+        }
+    }
+    g_listEnd = 2;
 }
 
 TEST_F(KtCmdInquireTest, WithoutTheWindowsTheDialogCommandsAreNotBuilt)

@@ -35,11 +35,16 @@ class ClipboardBridge : public dlg_gui::RecordingBridge {
 public:
     bool SetClipboardText(const std::string& text) override
     {
+        ++copies;
+        if (refuses)
+            return false;
         wxClipboardLocker lock;
         if (!lock)
             return false;
         return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
     }
+    bool refuses = false; // as a clipboard another program holds open
+    int copies = 0;
 };
 
 std::string ClipboardText()
@@ -75,6 +80,35 @@ public:
         return OnInputDone(&request);
     }
 };
+
+// The area command with two corners, as its input hands them over.
+class Area : public KtCmd_InquireGetArea {
+public:
+    int Deliver(KtDwg* dwg, const KtGePoint3d& a, const KtGePoint3d& b)
+    {
+        SetDwg(dwg);
+        CADGET& request = *Request();
+        request.kind = kGetKindArea;
+        request.points[0] = a;
+        request.points[1] = b;
+        request.vertices = request.points;
+        request.vertexCount = 2;
+        return OnInputDone(&request);
+    }
+};
+
+std::string Label(int id)
+{
+    wxWindow* w = wxWindow::FindWindowById(id);
+    return w ? w->GetLabel().utf8_string() : std::string("<none>");
+}
+
+void PutOnClipboard(const char* text)
+{
+    wxClipboardLocker lock;
+    if (!!lock)
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+}
 
 class KtInquireResultDlgGuiTest : public dlg_gui::SheetTest {
 protected:
@@ -117,11 +151,7 @@ TEST_F(KtInquireResultDlgGuiTest, DistanceShowsItsDeltasInEveryUnitAndCopiesWhat
     std::string atStart, dx, dy, inFeet, copied;
     std::vector<std::string> units;
     bool saveEnabled = true;
-    {
-        wxClipboardLocker lock;
-        if (!!lock)
-            wxTheClipboard->SetData(new wxTextDataObject("before"));
-    }
+    PutOnClipboard("before");
     Run("Distance",
         [&] {
             Distance command;
@@ -168,6 +198,46 @@ TEST_F(KtInquireResultDlgGuiTest, DistanceShowsItsDeltasInEveryUnitAndCopiesWhat
     EXPECT_EQ(inFeet, "5.00'");
     EXPECT_EQ(copied, "5.00'\r\n36.00\"\r\n-48.00\"\r\n");
     EXPECT_EQ(m_dwg->Variables().UnitLinearType, 0);
+}
+
+TEST_F(KtInquireResultDlgGuiTest, TwoCornersShowTheirRectangleAndARefusedCopyKeepsTheClipboard)
+{
+    m_dwg->Variables().UnitAreaType = 0; // square inches
+    m_dwg->Variables().UnitAreaDecPrec = 2;
+    m_clipboard.refuses = true;
+    PutOnClipboard("kept");
+    int again = -1;
+    std::string area, perimeter, vertices, afterCopy;
+    bool stillOpen = false;
+    Run("Area and Perimeter",
+        [&] {
+            Area command;
+            // Corners (2, 3) and (14, 8): 12 by 5, 60 square inches, 34 around.
+            again = command.Deliver(m_dwg.get(), KtGePoint3d(2, 3, 0), KtGePoint3d(14, 8, 0));
+        },
+        {
+            {[] { return List(kInqPerimeter) && List(kInqPerimeter)->GetSelection() >= 0; },
+             [&](PfXWindow dialog) {
+                 area = Shown(kInqArea);
+                 perimeter = Shown(kInqPerimeter);
+                 vertices = Label(kInqVertices);
+                 input.KeepScreenshot(dialog, "inquire-area.png");
+                 ClickCentreOf(kInqCopy);
+             }},
+            {[&] { return m_clipboard.copies > 0; },
+             [&](PfXWindow) {
+                 afterCopy = ClipboardText();
+                 stillOpen = dlg_gui::Shown("Area and Perimeter") != nullptr;
+                 ClickCentreOf(kInqAgain);
+             }},
+        });
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(area, "60.00 sq in");
+    EXPECT_EQ(perimeter, "34.00\"");
+    EXPECT_EQ(vertices, "4");
+    EXPECT_EQ(m_clipboard.copies, 1);
+    EXPECT_EQ(afterCopy, "kept");
+    EXPECT_TRUE(stillOpen);
 }
 
 } // namespace
