@@ -62,6 +62,7 @@ int RunPropertyList(int id, KtDbEntity* entity)
 }
 
 KtDlgProc g_dialogProc = nullptr;
+KtInquireLayoutOf g_layoutOf = nullptr;
 KtInquirePropertiesRun g_propertiesRun = &RunPropertyList;
 int g_lastCommand = 0;
 
@@ -215,10 +216,25 @@ std::string KtInquireCopyText(const std::vector<std::string>& values)
 void KtInquireSetDialogProc(KtDlgProc proc) { g_dialogProc = proc; }
 KtDlgProc KtInquireDialogProc() { return g_dialogProc; }
 
+void KtInquireSetLayouts(KtInquireLayoutOf layoutOf) { g_layoutOf = layoutOf; }
+
+int KtInquirePositionKey(int dialogId)
+{
+    if (dialogId == kDlgInquireAngleCompass)
+        return kDlgInquireAngle;
+    if (dialogId == kDlgInquireDistanceDelta)
+        return kDlgInquireDistance;
+    return dialogId;
+}
+
 int KtInquireRunDialog(int dialogId, KtInquireResult& result)
 {
+    result.dialogId = dialogId;
     KtDialog request;
-    request.idTemplate = dialogId;
+    // The toolkit keeps a dialog's place under its template id: the pair's
+    // first id, with the dialog's own layout.
+    request.idTemplate = KtInquirePositionKey(dialogId);
+    request.hTemplate = g_layoutOf ? g_layoutOf(dialogId) : nullptr;
     request.dlgProc = g_dialogProc;
     request.flags = kDlgRememberPosition;
     request.commandId = result.commandId;

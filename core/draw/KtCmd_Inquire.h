@@ -76,6 +76,7 @@ struct KtInquireRow {
 struct KtInquireResult {
     KtInquireRow rows[4];
     KtDwg* dwg = nullptr;
+    int dialogId = 0; // the result dialog that shows it
     int endCode = 0;
     int commandId = 0;
 
@@ -97,8 +98,16 @@ std::string KtInquireCopyText(const std::vector<std::string>& values);
 // a result dialog cannot open (the run answers Close).
 void KtInquireSetDialogProc(KtDlgProc proc);
 KtDlgProc KtInquireDialogProc();
+// The layout of a result dialog, installed by the window layer with the
+// procedure (null: the layout registered for the dialog's own id).
+using KtInquireLayoutOf = KtDlgLayout (*)(int dialogId);
+void KtInquireSetLayouts(KtInquireLayoutOf layoutOf);
+// The dialog whose place on the screen a result dialog shares: the angle
+// dialogs 46's, the distance dialogs 50's, each other its own.
+int KtInquirePositionKey(int dialogId);
 // Runs result dialog dialogId over result (handed to the procedure as the
-// dialog's user data); stores and answers the end code.
+// dialog's user data) at its position key's place; stores and answers the
+// end code.
 int KtInquireRunDialog(int dialogId, KtInquireResult& result);
 
 // The property list of an entity (341), the selection (91), the drawing

@@ -172,6 +172,20 @@ void CopyRows(PfWindow* dialog, const KtInquireResult& result)
     ui.SetClipboardText(KtInquireCopyText(values));
 }
 
+KtDlgLayout LayoutOf(int dialogId)
+{
+    switch (dialogId) {
+    case kDlgInquireAngle: return &AngleLayout;
+    case kDlgInquireAngleCompass: return &AngleCompassLayout;
+    case kDlgInquireArea: return &AreaLayout;
+    case kDlgInquirePoint: return &PointLayout;
+    case kDlgInquireDistance: return &DistanceLayout;
+    case kDlgInquireDistanceDelta: return &DistanceDeltaLayout;
+    case kDlgInquireLength: return &LengthLayout;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 intptr_t CAD_InquireDlgProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
@@ -214,14 +228,11 @@ std::string CAD_DlgToolTipText(int commandId)
 
 void KtInquireResultDlgInstall()
 {
-    KtDlgRegisterLayout(nullptr, kDlgInquireAngle, &AngleLayout);
-    KtDlgRegisterLayout(nullptr, kDlgInquireAngleCompass, &AngleCompassLayout);
-    KtDlgRegisterLayout(nullptr, kDlgInquireArea, &AreaLayout);
-    KtDlgRegisterLayout(nullptr, kDlgInquirePoint, &PointLayout);
-    KtDlgRegisterLayout(nullptr, kDlgInquireDistance, &DistanceLayout);
-    KtDlgRegisterLayout(nullptr, kDlgInquireDistanceDelta, &DistanceDeltaLayout);
-    KtDlgRegisterLayout(nullptr, kDlgInquireLength, &LengthLayout);
+    for (int id : {kDlgInquireAngle, kDlgInquireAngleCompass, kDlgInquireArea, kDlgInquirePoint, kDlgInquireDistance,
+             kDlgInquireDistanceDelta, kDlgInquireLength})
+        KtDlgRegisterLayout(nullptr, id, LayoutOf(id));
     KtInquireSetDialogProc(&CAD_InquireDlgProc);
+    KtInquireSetLayouts(&LayoutOf);
     for (int id : {kInqCmdSelection, kInqCmdEntity, kInqCmdPoint, kInqCmdDistance, kInqCmdAngle, kInqCmdArea,
              kInqCmdDrawing, kInqCmdSymbols, kInqCmdPerimeter})
         KtRegisterDialogCommand(id, &KtInquireDialogCommand);

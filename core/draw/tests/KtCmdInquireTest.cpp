@@ -28,6 +28,8 @@ namespace {
 // What one result dialog was opened with.
 struct Opened {
     int dialogId = 0;
+    int positionKey = 0;
+    bool ownLayout = false;
     int commandId = 0;
     KtInquireResult result;
 };
@@ -38,9 +40,11 @@ public:
     int RunModal(KtDialog& request) override
     {
         Opened o;
-        o.dialogId = request.idTemplate;
+        o.positionKey = request.idTemplate;
+        o.ownLayout = request.hTemplate != nullptr;
         o.commandId = request.commandId;
         o.result = *reinterpret_cast<KtInquireResult*>(request.userData);
+        o.dialogId = o.result.dialogId;
         opened.push_back(o);
         return endCode;
     }
@@ -171,6 +175,35 @@ TEST_F(KtCmdInquireTest, TwoPointDistanceShowsTheDistanceAndTheSignedDeltas)
         // Closed: the command ends.
         EXPECT_EQ(stack->GetCount(), 1u);
     }
+}
+
+bool g_layoutMade = false;
+bool SomeLayout(PfWindow*) { return g_layoutMade = true; }
+std::vector<int> g_layoutsAsked;
+KtDlgLayout LayoutOf(int dialogId)
+{
+    g_layoutsAsked.push_back(dialogId);
+    return &SomeLayout;
+}
+
+TEST_F(KtCmdInquireTest, PairsOfResultDialogsShareTheFirstOnesPlaceWithTheirOwnLayouts)
+{
+    const struct {
+        int dialog, key;
+    } rows[] = {{46, 46}, {47, 46}, {48, 48}, {49, 49}, {50, 50}, {51, 50}, {121, 121}};
+    for (const auto& r : rows)
+        EXPECT_EQ(KtInquirePositionKey(r.dialog), r.key) << r.dialog;
+    KtInquireSetLayouts(&LayoutOf);
+    g_layoutsAsked.clear();
+    KtInquireResult result;
+    KtInquireRunDialog(kDlgInquireDistanceDelta, result);
+    KtInquireSetLayouts(nullptr);
+    ASSERT_EQ(runner.opened.size(), 1u);
+    EXPECT_EQ(runner.opened[0].positionKey, kDlgInquireDistance);
+    EXPECT_EQ(runner.opened[0].dialogId, kDlgInquireDistanceDelta);
+    EXPECT_TRUE(runner.opened[0].ownLayout);
+    EXPECT_EQ(g_layoutsAsked, std::vector<int>{kDlgInquireDistanceDelta});
+    EXPECT_EQ(result.endCode, kDlgIdCancel);
 }
 
 TEST_F(KtCmdInquireTest, InquireAgainAsksForTheNextDistanceAndOpensTheDialogAgain)

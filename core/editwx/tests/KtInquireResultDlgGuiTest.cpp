@@ -129,6 +129,7 @@ protected:
     void TearDown() override
     {
         KtInquireSetDialogProc(nullptr);
+        KtInquireSetLayouts(nullptr);
         KtDlgSetRunner(m_runnerBefore);
         PfSetUi(&m_bridge);
         SheetTest::TearDown();
