@@ -166,10 +166,49 @@ void KtDlg::End(int result)
         CAD_DlgEnd(m_window, result);
 }
 
+namespace {
+
+KtDlgListActions g_listActions;
+
+} // namespace
+
+KtDlgListActions KtDlgSetListActions(KtDlgListActions actions)
+{
+    const KtDlgListActions before = g_listActions;
+    g_listActions = actions;
+    return before;
+}
+
+void KtDlg::InitSavePrintCopy(int toolBarId, int listId)
+{
+    m_idToolBar = toolBarId;
+    m_idList = listId;
+    EnableSavePrintCopy(true);
+}
+
+void KtDlg::EnableSavePrintCopy(bool enable)
+{
+    Enable(kDlgListSave, enable && g_listActions.save);
+    Enable(kDlgListPrint, enable && g_listActions.print);
+    Enable(kDlgListCopy, enable && g_listActions.copy);
+}
+
 bool KtDlg::OnCommand(int id, int code)
 {
     if (auto it = m_hooks.find(id); it != m_hooks.end() && it->second && it->second(code))
         return true;
+    if (m_idList && (id == kDlgListSave || id == kDlgListPrint || id == kDlgListCopy)) {
+        PfWindow* list = Item(m_idList);
+        if (!list)
+            return true;
+        if (id == kDlgListSave && g_listActions.save)
+            g_listActions.save(list);
+        else if (id == kDlgListPrint && g_listActions.print)
+            g_listActions.print(list, m_window ? PfGetUi().GetWindowText(m_window) : std::string());
+        else if (id == kDlgListCopy && g_listActions.copy)
+            g_listActions.copy(list);
+        return true;
+    }
     if (id == kDlgIdOk) {
         OnOK();
         return true;

@@ -39,6 +39,22 @@ KtDlgPlayer* KtDlgSetPlayer(KtDlgPlayer* player);
 // break, invalid bytes replaced, cut at a character to the room left.
 std::string KtDlgPasteRoom(const std::string& pasted, size_t kept, size_t limit);
 
+// What the list tool bar's Save, Print and Copy do to a list of the
+// list-view grid, installed by the layer that holds the grid's export and
+// print; an action not installed leaves its button greyed.
+struct KtDlgListActions {
+    void (*save)(PfWindow* list) = nullptr;
+    void (*print)(PfWindow* list, const std::string& title) = nullptr;
+    void (*copy)(PfWindow* list) = nullptr;
+};
+// Installs actions and answers those installed before.
+KtDlgListActions KtDlgSetListActions(KtDlgListActions actions);
+
+// The list tool bar's buttons.
+inline constexpr int kDlgListSave = 114;
+inline constexpr int kDlgListPrint = 117;
+inline constexpr int kDlgListCopy = 145;
+
 class KtDlg {
 public:
     // A hook of one control's commands (the notification code is the high
@@ -91,8 +107,17 @@ public:
     bool Ended() const { return m_ended; }
     int EndResult() const { return m_endResult; }
 
-    // A command of control id: its hook when it has one, else OK and Cancel
-    // close the dialog; true when handled.
+    // The list tool bar toolBarId (whose buttons are Save, Print and Copy)
+    // acts on list listId; its buttons are then enabled as the installed
+    // actions allow.
+    void InitSavePrintCopy(int toolBarId, int listId);
+    // Enables or disables the three buttons (one without its action stays
+    // greyed).
+    void EnableSavePrintCopy(bool enable);
+
+    // A command of control id: its hook when it has one, then the list tool
+    // bar's Save, Print and Copy, else OK and Cancel close the dialog; true
+    // when handled.
     virtual bool OnCommand(int id, int code);
     virtual void OnOK();
     virtual void OnCancel();
@@ -125,4 +150,6 @@ private:
     bool m_played = false;
     bool m_ended = false;
     int m_endResult = kDlgIdCancel;
+    int m_idToolBar = 0;
+    int m_idList = 0;
 };

@@ -1,5 +1,7 @@
 #include "core/editwx/KtEditWxInstall.h"
 
+#include "core/editwx/KtInquireResultDlg.h"
+
 namespace {
 
 bool g_installed = false;
@@ -8,6 +10,7 @@ bool g_installed = false;
 
 void KtEditWxInstall()
 {
+    KtInquireResultDlgInstall();
     g_installed = true;
 }
 

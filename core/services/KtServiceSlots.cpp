@@ -11,6 +11,8 @@
 #include "core/app/KtAppFront.h"
 #include "core/editwx/KtEditWxInstall.h"
 #include "core/controls/CAD_DlgDimFormat.h"
+#include "core/draw/KtCmd_Inquire.h"
+#include "core/dialogs/KtDlg.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtCtlBody.h"
 #include "core/entities/KtCtlData.h"
@@ -150,6 +152,9 @@ const Entry kSlots[] = {
     {"editing and inquiry windows", [] { return Call(KtEditWxInstalled()); }},
     {"pages of the dimension format sheet",
      [] { return Call(KtDlgFindLayout(nullptr, kDimPageText) != nullptr && KtDlgFindLayout(nullptr, kDimPageTerminators) != nullptr); }},
+    {"inquiry result dialogs", [] { return Call(KtInquireDialogProc() != nullptr); }},
+    {"list tool bars of class dialogs",
+     [] { return Call(static_cast<bool>(Peek<KtDlgListActions>(&KtDlgSetListActions).copy)); }},
     {"drawing database library start",
      [] {
          const KtApp::LibrarySteps steps = Peek<KtApp::LibrarySteps>(&KtApp::SetDrawingLibrarySteps);

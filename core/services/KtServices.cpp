@@ -21,6 +21,8 @@
 #include "core/commands/KtSets.h"
 #include "core/commands/KtSetsTableQuery.h"
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/CAD_Grid.h"
+#include "core/dialogs/KtDlg.h"
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgPictureName.h"
 #include "core/editwx/KtEditWxInstall.h"
@@ -154,6 +156,20 @@ void TakeOut(Set set, T* ours)
 
 } // namespace
 
+namespace {
+
+// The class dialogs' list tool bars over the list-view grid: Print its
+// report, Copy as text and as comma-separated values. Saving a list to a
+// file waits for the report export; its button stays greyed.
+void PrintList(PfWindow* list, const std::string& title) { CAD_GridPrint(list, title.c_str(), ""); }
+void CopyList(PfWindow* list)
+{
+    CAD_GridExport(list, nullptr, kGridExportText, true, false);
+    CAD_GridExport(list, nullptr, kGridExportCsv, false, false);
+}
+
+} // namespace
+
 void KtInstallServices()
 {
     // The marker rows own their shapes from the first table made on.
@@ -211,6 +227,11 @@ void KtInstallServices()
         KtDlgSetRunner(KtDlgToolkitRunner());
     // Dialogs hide the tooltip and switch the grips off as they open.
     KtDlgSetDrawingCalls({&DialogHidesTip, &DialogGripsOff});
+    // Their list tool bars print and copy their lists.
+    KtDlgListActions lists;
+    lists.print = &PrintList;
+    lists.copy = &CopyList;
+    KtDlgSetListActions(lists);
     // Colour controls and the colour list's "Other..." open the palette dialog.
     KtDlgInstallPaletteColor();
     // A picture saved without a name asks for one with the file dialog.

@@ -276,6 +276,10 @@ long LvSymbolApp::CommandExec(int id, int code, long value, unsigned int param)
     case kCmdAbout:
         // The About box is not there yet: nothing was shown.
         return 0;
+    case kCmdInquireDrawing:
+        // The symbol editor lists its drawing in the drawing core's summary,
+        // not in the planner's drawing inquiry.
+        return KtApp::CommandExec(id, code, value, param);
     default: return LvApp::CommandExec(id, code, value, param);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/dialogs/KtDlg.h"
 #include "core/dialogs/tests/DlgTestSupport.h"
@@ -213,6 +214,73 @@ TEST(KtDlgPasteRoom, APasteIsCutToTheRoomLeftAtACharacterAndEndsAtALineBreak)
     };
     for (const auto& c : cases)
         EXPECT_EQ(KtDlgPasteRoom(c.pasted, c.kept, c.limit), c.taken) << c.name;
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kListTemplate = 941;
+constexpr int kListControl = 2508;
+std::vector<std::string> g_listCalls;
+PfWindow* g_listWindow = nullptr;
+void PrintRecorded(PfWindow* list, const std::string& title)
+{
+    g_listWindow = list;
+    g_listCalls.push_back("print " + title);
+}
+void CopyRecorded(PfWindow* list)
+{
+    g_listWindow = list;
+    g_listCalls.push_back("copy");
+}
+
+class ListDlg : public KtDlg {
+public:
+    ListDlg() : KtDlg(kListTemplate, nullptr) {}
+    bool OnInitDialog() override
+    {
+        KtDlg::OnInitDialog();
+        InitSavePrintCopy(2906, kListControl);
+        return true;
+    }
+};
+
+TEST_F(KtDlgItems, ListToolBarPrintsAndCopiesItsListAndGreysWhatIsNotInstalled)
+{
+    fake->Layout(kListTemplate, {{kListControl, Made(Kind::List)}, {kDlgListSave, Made(Kind::Button)},
+                                    {kDlgListPrint, Made(Kind::Button)}, {kDlgListCopy, Made(Kind::Button)},
+                                    {kDlgIdCancel, Made(Kind::Button)}});
+    KtDlgListActions actions;
+    actions.print = &PrintRecorded;
+    actions.copy = &CopyRecorded;
+    const KtDlgListActions before = KtDlgSetListActions(actions);
+    g_listCalls.clear();
+    ListDlg dialog;
+    bool saveLit = true, printLit = false, copyLit = false, saveClicked = true, lit = true;
+    PfWindow* list = nullptr;
+    fake->user = [&](FakeDialogs& f, KtDlg& d) {
+        d.SetCaption("Drawing Info");
+        list = d.Item(kListControl);
+        saveLit = f.Find(kDlgListSave)->enabled;
+        printLit = f.Find(kDlgListPrint)->enabled;
+        copyLit = f.Find(kDlgListCopy)->enabled;
+        saveClicked = f.Click(kDlgListSave);
+        f.Click(kDlgListCopy);
+        f.Click(kDlgListPrint);
+        d.EnableSavePrintCopy(false);
+        lit = f.Find(kDlgListCopy)->enabled || f.Find(kDlgListPrint)->enabled;
+    };
+    dialog.DoModal();
+    KtDlgSetListActions(before);
+    EXPECT_FALSE(saveLit);
+    EXPECT_FALSE(saveClicked);
+    EXPECT_TRUE(printLit);
+    EXPECT_TRUE(copyLit);
+    EXPECT_FALSE(lit);
+    EXPECT_EQ(g_listCalls, (std::vector<std::string>{"copy", "print Drawing Info"}));
+    EXPECT_NE(list, nullptr);
+    EXPECT_EQ(g_listWindow, list);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "core/app/KtAppRoad.h"
+#include "core/app/KtDlgCommandRegistry.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtDwgSelection.h"
@@ -445,6 +446,28 @@ TEST_F(LvSymbolCommandsTest, TheAboutBoxIsGreyedUntilItIsBuilt)
     EXPECT_NE(std::string(app->DisabledReason()), "");
     EXPECT_EQ(app->IsCommandDisabled(LvSymbolApp::kCmdSaveSymbol, 0) != 0,
         app->LvApp::IsCommandDisabled(LvSymbolApp::kCmdSaveSymbol, 0) != 0);
+}
+
+std::vector<int> g_summaries;
+int RecordSummary(int id, KtDialog&, uint32_t)
+{
+    g_summaries.push_back(id);
+    return 1;
+}
+
+TEST_F(LvSymbolCommandsTest, TheDrawingAndSelectionInquiriesOpenTheCoresSummaries)
+{
+    // The drawing core registers its summaries as the dialog commands of the ids.
+    for (int id : {91, 348})
+        KtRegisterDialogCommand(id, &RecordSummary);
+    g_summaries.clear();
+    EXPECT_EQ(app->CommandExec(348, 0, 0, 0), 1);
+    EXPECT_EQ(app->CommandExec(91, 0, 0, 0), 1);
+    for (int id : {91, 348})
+        KtRegisterDialogCommand(id, nullptr);
+    EXPECT_EQ(g_summaries, (std::vector<int>{348, 91}));
+    // Not the planner's drawing inquiry, which is not built.
+    EXPECT_TRUE(m_out.boxes.empty());
 }
 
 // ---- NewSymbol ------------------------------------------------------------------------

@@ -66,6 +66,8 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"dialogs of the layers below the toolkit", "call"},
         {"editing and inquiry windows", "call"},
         {"pages of the dimension format sheet", "call"},
+        {"inquiry result dialogs", "call"},
+        {"list tool bars of class dialogs", "call"},
         {"drawing database library start", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
