@@ -23,6 +23,7 @@
 #include "core/draw/KtCmd_Poly.h"
 #include "core/draw/KtPolyControls.h"
 #include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtCtlSymbols.h"
 #include "core/entities/KtEvent.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -52,6 +53,74 @@ bool IsPoly(int type)
 }
 
 bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// What the marker controls do to the drawing without a marker on the bar:
+// its current shape, size and rotation, which a running marker command
+// previews at once and places next. A size that is no size, or an angle
+// that is no number, is not taken.
+class MarkerControls : public KtSymbolControlLink {
+public:
+    bool InitialValues(int controlId, double values[3], std::string&) override
+    {
+        KtDwg* dwg = ActiveDrawing();
+        if (!dwg)
+            return false;
+        switch (controlId) {
+        case kCtlMarkerType: values[0] = dwg->MarkerType(); return true;
+        case kCtlMarkerSize:
+            values[0] = dwg->MarkerScale().x;
+            values[1] = dwg->MarkerScale().y;
+            return true;
+        case kCtlMarkerAngle: values[0] = double(dwg->MarkerAngle()); return true;
+        default: return false;
+        }
+    }
+    void Applied(int controlId, const double values[3], int row, const std::string&) override
+    {
+        KtDwg* dwg = ActiveDrawing();
+        if (!dwg)
+            return;
+        const auto size = [](double v) { return std::isfinite(v) && v > 0.0; };
+        switch (controlId) {
+        case kCtlMarkerType:
+            if (row < 0)
+                return;
+            dwg->SetMarkerType(row);
+            break;
+        case kCtlMarkerSize:
+            if (!size(values[0]) || !size(values[1]))
+                return;
+            dwg->SetMarkerScale(KtGePoint2d(values[0], values[1]));
+            break;
+        case kCtlMarkerAngle:
+            if (!std::isfinite(values[0]))
+                return;
+            dwg->SetMarkerAngle(KtGeAngle::Normal(values[0]));
+            break;
+        default: return;
+        }
+        if (auto* command = dynamic_cast<KtCmd_Marker*>(KtGetCmdHost().ActiveCommand()))
+            command->ForceMove(command->GetView());
+    }
+    void Constrained(int, const double[3]) override {}
+    void DoubleClicked(int) override {}
+    void AppendContextMenu(int) override {}
+
+private:
+    static KtDwg* ActiveDrawing()
+    {
+        KtCmdHost& host = KtGetCmdHost();
+        KtView* view = host.ActiveView();
+        return view ? host.DrawingOf(view) : nullptr;
+    }
+};
+
+MarkerControls g_markerControls;
+
+struct MarkerControlsInstall {
+    MarkerControlsInstall() { KtSetMarkerControlLink(&g_markerControls); }
+};
+const MarkerControlsInstall kMarkerControlsInstall;
 
 } // namespace
 

@@ -61,6 +61,21 @@ KtSymbolControlLink* KtSetSymbolControlLink(KtSymbolControlLink* link)
 
 KtSymbolControlLink* KtGetSymbolControlLink() { return g_symbolLink; }
 
+namespace {
+
+KtSymbolControlLink* g_markerLink = nullptr;
+
+} // namespace
+
+KtSymbolControlLink* KtSetMarkerControlLink(KtSymbolControlLink* link)
+{
+    KtSymbolControlLink* before = g_markerLink;
+    g_markerLink = link;
+    return before;
+}
+
+KtSymbolControlLink* KtGetMarkerControlLink() { return g_markerLink; }
+
 KtDbInsert* KtBarInsert(const KtControlBarFace* bar)
 {
     KtDbEntity* e = bar ? bar->GetEntity() : nullptr;
@@ -247,14 +262,24 @@ bool KtCtl_MkrType::Init() { return CreateTable(kListStyle, kTableMarkers, -1); 
 void KtCtl_MkrType::UpdateOnChange()
 {
     KtDbMarker* marker = KtBarMarker(GetBar());
-    if (!marker)
+    if (!marker) {
+        // Without a marker the bar shows the drawing's current shape.
+        double v[3] = {};
+        std::string unused;
+        if (g_markerLink && g_markerLink->InitialValues(kId, v, unused))
+            SetRow(static_cast<int>(v[0]));
         return;
+    }
     SetRow(marker->MarkerType());
     SetString(marker->Name());
 }
 
 void KtCtl_MkrType::ApplyChoice(int row, const std::string& text)
 {
+    if (row >= 0 && g_markerLink) {
+        const double v[3] = {double(row), 0.0, 0.0};
+        g_markerLink->Applied(kId, v, row, text);
+    }
     KtDbMarker* marker = KtBarMarker(GetBar());
     if (!marker)
         return;
@@ -288,12 +313,22 @@ bool KtCtl_MkrSize::Init() { return CreateNumber(kFieldStyle, 0x10, kFmtSize, kI
 
 void KtCtl_MkrSize::UpdateOnChange()
 {
-    if (KtDbMarker* marker = KtBarMarker(GetBar()))
+    if (KtDbMarker* marker = KtBarMarker(GetBar())) {
         SetNumber(marker->size().width, marker->size().height, 0.0, true);
+        return;
+    }
+    double v[3] = {};
+    std::string unused;
+    if (g_markerLink && g_markerLink->InitialValues(kId, v, unused))
+        SetNumber(v[0], v[1], 0.0, true);
 }
 
 void KtCtl_MkrSize::ApplyXYZ(std::uint32_t, const KtGePoint3d& point)
 {
+    if (g_markerLink) {
+        const double v[3] = {point.x, point.y, 0.0};
+        g_markerLink->Applied(kId, v, -1, std::string());
+    }
     KtDbMarker* marker = KtBarMarker(GetBar());
     if (!marker)
         return;
@@ -305,12 +340,22 @@ bool KtCtl_MkrAngleZ::Init() { return CreateNumber(kFieldStyle, 8, kFmtAngle, kI
 
 void KtCtl_MkrAngleZ::UpdateOnChange()
 {
-    if (KtDbMarker* marker = KtBarMarker(GetBar()))
+    if (KtDbMarker* marker = KtBarMarker(GetBar())) {
         SetNumber(double(marker->rotation()), 0.0, 0.0, true);
+        return;
+    }
+    double v[3] = {};
+    std::string unused;
+    if (g_markerLink && g_markerLink->InitialValues(kId, v, unused))
+        SetNumber(v[0], 0.0, 0.0, true);
 }
 
 void KtCtl_MkrAngleZ::ApplyNumber(std::uint32_t, double value)
 {
+    if (g_markerLink) {
+        const double v[3] = {value, 0.0, 0.0};
+        g_markerLink->Applied(kId, v, -1, std::string());
+    }
     if (KtDbMarker* marker = KtBarMarker(GetBar()))
         Change(GetBar(), marker, [&](KtDbMarker& m) { m.setRotation(KtGeAngle(value)); });
 }

@@ -35,6 +35,10 @@ public:
 // Installs the link (null: none); answers the one before.
 KtSymbolControlLink* KtSetSymbolControlLink(KtSymbolControlLink* link);
 KtSymbolControlLink* KtGetSymbolControlLink();
+// The link of the marker controls (2380, 2379, 2375): the drawing's current
+// marker shape, size and rotation, which the marker commands place.
+KtSymbolControlLink* KtSetMarkerControlLink(KtSymbolControlLink* link);
+KtSymbolControlLink* KtGetMarkerControlLink();
 
 class KtCtl_SymName : public KtCtlTable {
 public:

@@ -8,6 +8,7 @@
 
 #include "core/app/KtCmdRegistry.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
+#include "core/entities/KtCtlSymbols.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -220,6 +221,49 @@ TEST_F(KtCmdMarkerAlignTest, AlongTheEntityAtThePick)
     EXPECT_EQ(dwg->UndoIsValid(), 2);
     Press(*cmd, 80, 80); // nothing there
     EXPECT_EQ(Markers().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KtCmdMarkerTest, TheBarsFieldsSetTheDrawingsMarkerThatTheNextClickPlaces)
+{
+    auto cmd = Begin<KtCmd_MarkerPoint>(kCmdMarkerPoint);
+    cmd->SetCommandFlags(0);
+    // The command's bar has no marker of its own: its fields are the
+    // drawing's current shape, size and rotation.
+    KtCtl_MkrType type;
+    KtCtl_MkrSize size;
+    KtCtl_MkrAngleZ angle;
+    ASSERT_TRUE(type.Init() && size.Init() && angle.Init());
+    type.UpdateOnChange();
+    size.UpdateOnChange();
+    angle.UpdateOnChange();
+    EXPECT_EQ(type.GetRow(), 3);
+    EXPECT_DOUBLE_EQ(size.GetField().values[0], 2.0);
+    EXPECT_DOUBLE_EQ(size.GetField().values[1], 3.0);
+    EXPECT_NEAR(angle.GetField().values[0], 30 * kDeg, 1e-12);
+    type.ApplyRow(5);
+    size.ApplyXYZ(0, KtGePoint3d(4, 1, 0));
+    angle.ApplyNumber(0, 90 * kDeg);
+    EXPECT_EQ(dwg->MarkerType(), 5);
+    EXPECT_DOUBLE_EQ(dwg->MarkerScale().x, 4.0);
+    EXPECT_DOUBLE_EQ(dwg->MarkerScale().y, 1.0);
+    EXPECT_NEAR(double(dwg->MarkerAngle()), 90 * kDeg, 1e-12);
+    // A size that is no size and an angle that is no number are not taken.
+    size.ApplyXYZ(0, KtGePoint3d(0, 1, 0));
+    size.ApplyXYZ(0, KtGePoint3d(2, std::numeric_limits<double>::quiet_NaN(), 0));
+    angle.ApplyNumber(0, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(dwg->MarkerScale().x, 4.0);
+    EXPECT_NEAR(double(dwg->MarkerAngle()), 90 * kDeg, 1e-12);
+    MoveAndClick(*cmd, 4, 5);
+    const std::vector<KtDbMarker*> markers = Markers();
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0]->MarkerType(), 5);
+    EXPECT_DOUBLE_EQ(markers[0]->Placement().ScaleFactors().sx, 4.0);
+    EXPECT_DOUBLE_EQ(markers[0]->Placement().ScaleFactors().sy, 1.0);
+    EXPECT_NEAR(double(markers[0]->rotation()), 90 * kDeg, 1e-12);
 }
 
 } // namespace
