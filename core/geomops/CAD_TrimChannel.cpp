@@ -389,7 +389,8 @@ int CAD_TrimChannelLine(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* lin
     std::vector<KtDbEntity*> added;
     for (const AcGeLineSeg3d* piece : pieces) {
         KtDbEntity* made = nullptr;
-        if (!Added(CAD_EntAddLine(&add, piece, nullptr, &property, &made), made))
+        const KtStatus status = CAD_EntAddLine(&add, piece, nullptr, &property, &made);
+        if (!Added(status, made))
             return pass.Fail();
         added.push_back(made);
     }
@@ -425,7 +426,8 @@ int CAD_TrimChannelArc(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line
     std::vector<KtDbEntity*> added;
     for (const KtGeCircArc2d* piece : pieces) {
         KtDbEntity* made = nullptr;
-        if (!Added(CAD_EntAddArc(&add, piece, nullptr, &property, &made), made))
+        const KtStatus status = CAD_EntAddArc(&add, piece, nullptr, &property, &made);
+        if (!Added(status, made))
             return pass.Fail();
         added.push_back(made);
     }
@@ -467,7 +469,8 @@ int CAD_TrimChannelCircle(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* l
         arc.Set(circle.Center(), circle.Radius(), KtGeAngle::Normal(cut.to), KtGeAngle::Normal(cut.from),
             AcGeVector2d(1, 0), false);
         arc.SetAngles(KtGeAngle(cut.to), KtGeAngle(cut.from));
-        if (!Added(CAD_EntAddArc(&add, &arc, nullptr, &property, &made), made))
+        const KtStatus status = CAD_EntAddArc(&add, &arc, nullptr, &property, &made);
+        if (!Added(status, made))
             return pass.Fail();
     }
     CAD_TrimErase(dwg, entity);
@@ -502,7 +505,8 @@ int CAD_TrimChannelEllipse(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* 
     std::vector<KtDbEntity*> added;
     for (const KtGeEllipArc3d* piece : pieces) {
         KtDbEntity* made = nullptr;
-        if (!Added(CAD_EntAddEllipse(&add, piece, nullptr, &property, &made), made))
+        const KtStatus status = CAD_EntAddEllipse(&add, piece, nullptr, &property, &made);
+        if (!Added(status, made))
             return pass.Fail();
         added.push_back(made);
     }
@@ -639,7 +643,8 @@ int WriteRuns(KtDwg* dwg, KtDbEntity* entity, ChannelRun& keep, ChannelRun& othe
     if (other.size() >= 2) {
         const KtProperty property = CAD_TrimSourceProperty(entity);
         KtGePoly poly = RecordOf(other, points, records, flags);
-        if (!Added(CAD_EntAddPoly(&add, &poly, nullptr, &property, &made), made))
+        const KtStatus status = CAD_EntAddPoly(&add, &poly, nullptr, &property, &made);
+        if (!Added(status, made))
             return pass.Fail();
     }
     KtGePoly poly = RecordOf(keep, points, records, flags);
