@@ -240,8 +240,11 @@ bool FiniteConic(const Conic& k)
 // The arc of the remaining parameter range (angles of the circle).
 KtGeCircArc2d ArcPiece(const KtGeCircArc2d& arc, double from, double to)
 {
+    // The sweep is set as it is: a normalised end could turn a piece of
+    // a few millionths of a radian into almost the whole circle.
     KtGeCircArc2d piece(arc);
-    piece.SetAngles(KtGeAngle(from), KtGeAngle(to));
+    piece.SetStartAngle(KtGeAngle(from));
+    piece.SetIncludedAngle(KtGeAngle(to - from));
     return piece;
 }
 
@@ -340,6 +343,30 @@ int CAD_GeoChannelArc(const KtGeCircArc2d& arc, const AcGeLineSeg3d& line1, cons
     return cut.code;
 }
 
+int CAD_GeoArcEndsInChannel(const KtGeCircArc2d& arc, const AcGeLineSeg3d& line1, const AcGeLineSeg3d& line2)
+{
+    const Conic k = ConicOfArc(arc);
+    if (!FiniteConic(k) || !FiniteLine(line1) || !FiniteLine(line2))
+        return 0;
+    // -1, 0 or 1 for outside, on a line, strictly inside.
+    auto where = [&](const AcGePoint3d& p) {
+        const KtGePoint3d q(p);
+        const int s1 = CAD_GeoSideOfLine(KtGePoint3d(line1.startPoint()), KtGePoint3d(line1.endPoint()), q);
+        const int s2 = CAD_GeoSideOfLine(KtGePoint3d(line2.startPoint()), KtGePoint3d(line2.endPoint()), q);
+        return s1 * s2 == 0 ? 0 : (s1 * s2 < 0 ? 1 : -1);
+    };
+    auto inside = [&](double end, double inward) {
+        const int w = where(k.At(end));
+        return w == 0 ? where(k.At(inward)) > 0 : w > 0;
+    };
+    int bits = 0;
+    if (inside(k.s, k.s + 0.01))
+        bits |= 1;
+    if (inside(k.e, k.e - 0.01))
+        bits |= 2;
+    return bits;
+}
+
 int CAD_GeoChannelEllipArc(const KtGeEllipArc3d& arc, const AcGeLineSeg3d& line1, const AcGeLineSeg3d& line2,
     const KtGePoint3d& pick, KtGeEllipArc3d* out1, KtGeEllipArc3d* out2)
 {
@@ -351,6 +378,12 @@ int CAD_GeoChannelEllipArc(const KtGeEllipArc3d& arc, const AcGeLineSeg3d& line1
     *out1 = arc;
     *out2 = arc;
     const Cut cut = ChannelConic(k, line1, line2, pick, pick);
+    // A piece left too short to be an elliptical arc of its own (the arc's
+    // angles would read it as a whole turn): nothing is done.
+    const double left1 = k.closed ? k.e - k.s - (cut.to - cut.from) : cut.from - k.s;
+    const double left2 = k.closed ? left1 : k.e - cut.to;
+    if ((cut.code == 1 || cut.code == 2) && ((cut.from > k.s && left1 < kGeoZero) || (cut.to < k.e && left2 < kGeoZero)))
+        return 0;
     if (cut.code == 1) {
         if (k.closed)
             *out1 = EllipsePiece(arc, cut.to, cut.from + kTwoPi);

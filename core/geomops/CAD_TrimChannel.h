@@ -32,6 +32,10 @@ int CAD_GeoChannelSeg(const AcGeLineSeg3d& seg, const AcGeLineSeg3d& line1, cons
 // removed.
 int CAD_GeoChannelArc(const KtGeCircArc2d& arc, const AcGeLineSeg3d& line1, const AcGeLineSeg3d& line2,
     const KtGePoint3d& pick, KtGeCircArc2d* out1, KtGeCircArc2d* out2);
+// Which ends of the arc lie strictly inside the channel: bit 1 the start,
+// bit 2 the end. An end on a channel line is judged by the arc point 0.01
+// radians further into the arc.
+int CAD_GeoArcEndsInChannel(const KtGeCircArc2d& arc, const AcGeLineSeg3d& line1, const AcGeLineSeg3d& line2);
 int CAD_GeoChannelEllipArc(const KtGeEllipArc3d& arc, const AcGeLineSeg3d& line1, const AcGeLineSeg3d& line2,
     const KtGePoint3d& pick, KtGeEllipArc3d* out1, KtGeEllipArc3d* out2);
 

@@ -143,6 +143,30 @@ TEST(ChannelArc, TheTableOfArcs)
     }
 }
 
+TEST(ChannelArc, EndsAreJudgedStrictlyAndOnALineByThePointFurtherIn)
+{
+    const Channel c(-1, 1);
+    struct Case {
+        double start, end;
+        int bits;
+    };
+    // Radius 2 about the origin: pi/3 lies on line 2, 2pi/3 on line 1.
+    const Case cases[] = {
+        {kPi / 2, kTwoPi - 0.1, 1},
+        {kPi / 2, 5 * kPi / 3, 3}, // the end on line 2, the arc coming from inside
+        {0, kPi / 2, 2},
+        {kPi / 3, kPi / 2, 3},     // the start on line 2, the arc going in
+        {kPi / 3, 2 * kPi / 3, 3}, // both on the lines, the arc between them
+        {0, kPi / 3, 0},           // the end on line 2, the arc coming from outside
+        {-0.5, 0.5, 0},
+    };
+    for (const Case& k : cases) {
+        KtGeCircArc2d arc(AcGePoint2d(0, 0), 2.0);
+        arc.SetAngles(KtGeAngle(k.start), KtGeAngle(k.end));
+        EXPECT_EQ(CAD_GeoArcEndsInChannel(arc, c.l1, c.l2), k.bits) << k.start << ".." << k.end;
+    }
+}
+
 // Both ends inside, leaving once across line 2 and coming back: on the
 // circle about (1.5, 0) of radius 1, x <= 1 where cos t <= -1/2, so the
 // crossings are 4pi/3 and 2pi/3 + 2pi; the arc runs from 3.5 to 2.5 + 2pi.
@@ -291,6 +315,34 @@ TEST_F(TrimChannelTest, AnArcAcrossBecomesTwoArcs)
     ExpectAngle(double(a.EndAng()), kPi / 3, "first end");
     ExpectAngle(double(b.StartAng()), 2 * kPi / 3, "second start");
     ExpectAngle(double(b.EndAng()), kPi, "second end");
+}
+
+TEST_F(TrimChannelTest, APieceTooSmallToBeAnArcLeavesTheDrawingAsItWas)
+{
+    // Horizontal channel lines y = 2 sin(5e-7) and y = 3 across the arc of
+    // radius 2 from -0.5 to pi: the piece left at the end spans 5e-7
+    // radians, too little for an arc, so the trim fails after the first
+    // piece was added and that piece goes again.
+    KtDbArc* arc = Arc(0, 0, 2, -0.5, kPi);
+    const double y = 2 * std::sin(5e-7);
+    const AcGeLineSeg3d l1(P(1, y), P(0, y));
+    const AcGeLineSeg3d l2(P(1, 3), P(0, 3));
+    OpenStep();
+    const std::string before = Picture();
+    const KtGePoint3d pick = P(0, 2);
+    EXPECT_EQ(CAD_TrimChannel(dwg.get(), arc, &l1, &l2, &pick), 0);
+    EXPECT_EQ(Picture(), before);
+    // The same on an ellipse with equal radii: nothing is done.
+    KtDbEllipse* ellipse = Add(new KtDbEllipse(KtGeEllipArc3d(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0),
+        AcGeVector3d(0, 1, 0), 2, 2, -0.5, kPi)));
+    const std::string withEllipse = Picture();
+    EXPECT_EQ(CAD_TrimChannel(dwg.get(), ellipse, &l1, &l2, &pick), 0);
+    EXPECT_EQ(Picture(), withEllipse);
+    ellipse->Delete(0);
+    // With the lower line at y = 0.5 both pieces are arcs.
+    const AcGeLineSeg3d low(P(1, 0.5), P(0, 0.5));
+    ASSERT_EQ(CAD_TrimChannel(dwg.get(), Entities()[0], &low, &l2, &pick), 1);
+    EXPECT_EQ(Count(), 2u);
 }
 
 TEST_F(TrimChannelTest, CirclesByHowTheChannelCrossesThem)
