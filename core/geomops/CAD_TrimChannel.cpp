@@ -380,9 +380,10 @@ int CAD_GeoChannelEllipArc(const KtGeEllipArc3d& arc, const AcGeLineSeg3d& line1
     const Cut cut = ChannelConic(k, line1, line2, pick, pick);
     // A piece left too short to be an elliptical arc of its own (the arc's
     // angles would read it as a whole turn): nothing is done.
-    const double left1 = k.closed ? k.e - k.s - (cut.to - cut.from) : cut.from - k.s;
-    const double left2 = k.closed ? left1 : k.e - cut.to;
-    if ((cut.code == 1 || cut.code == 2) && ((cut.from > k.s && left1 < kGeoZero) || (cut.to < k.e && left2 < kGeoZero)))
+    const double before = cut.from - k.s, after = k.e - cut.to;
+    const bool tooShort = k.closed ? before + after < kGeoZero
+                                   : (before > 0 && before < kGeoZero) || (after > 0 && after < kGeoZero);
+    if ((cut.code == 1 || cut.code == 2) && tooShort)
         return 0;
     if (cut.code == 1) {
         if (k.closed)

@@ -14,6 +14,7 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCommandTable.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtRubberband.h"
 #include "core/edit/KtCmd_TrimChannel.h"
 #include "core/edit/KtCtl_Trim.h"
 #include "core/edit/tests/KtEditControlsBar.h"
@@ -152,6 +153,30 @@ TEST_F(KtCmdTrimChannelTest, TwoPointsDefineTheChannelPerpendicularToThem)
     EXPECT_GT(l1.endPoint().y, l1.startPoint().y);
     EXPECT_NEAR(l2.startPoint().x, 60, 1e-12);
     EXPECT_NEAR(l2.endPoint().x, 60, 1e-12);
+}
+
+TEST_F(KtCmdTrimChannelTest, TheRubberBandFollowsTheCursorAfterTheFirstPointAndStaysWhilePicking)
+{
+    KtCmd_TrimChannel* cmd = Begin();
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 40, 50);
+    EXPECT_EQ(cmd->GetRubberbandKind(), kRbConstruction);
+    EXPECT_NE(cmd->IsRubberbandShown(), 0);
+    KtEvent move = ClickAt(view.get(), 70, 60);
+    cmd->Move(&move);
+    EXPECT_NEAR(cmd->RubberbandGeometry().pointA.x, 40, 1e-12);
+    EXPECT_NEAR(cmd->RubberbandGeometry().pointB.x, 70, 1e-12);
+    EXPECT_NEAR(cmd->RubberbandGeometry().pointB.y, 60, 1e-12);
+    Click(*cmd, 60, 50);
+    ASSERT_TRUE(cmd->ChannelDefined());
+    EXPECT_NE(cmd->IsRubberbandShown(), 0) << "the channel stays on screen";
+    EXPECT_NEAR(cmd->RubberbandGeometry().pointB.x, 60, 1e-12);
+    // While picking, moving the cursor changes nothing.
+    KtEvent away = ClickAt(view.get(), 10, 10);
+    cmd->Move(&away);
+    EXPECT_NEAR(cmd->RubberbandGeometry().pointB.x, 60, 1e-12);
+    RightClick(*cmd);
+    EXPECT_EQ(cmd->IsRubberbandShown(), 0);
 }
 
 TEST_F(KtCmdTrimChannelTest, EqualOrNearlyEqualPointsAreDroppedWithABeep)
