@@ -4,6 +4,7 @@
 
 #include "core/document/KtDwgEntityHost.h"
 #include "core/edit/CAD_Grips.h"
+#include "core/geomops/CAD_TrimChannel.h"
 
 namespace {
 
@@ -35,4 +36,21 @@ void KtEditCurveServices::GripsRecenter(KtDbDrawing* drawing, KtDbEntity* entity
 {
     if (auto* host = dynamic_cast<KtDwgEntityHost*>(drawing))
         CAD_GripsRecenter(&host->Drawing(), entity, view);
+}
+
+int KtEditCurveServices::TrimChannel(KtChannelTrim kind, KtDbDrawing* drawing, KtDbEntity* entity,
+                                     const AcGeLineSeg3d& edge1, const AcGeLineSeg3d& edge2, const KtGePoint3d& pick)
+{
+    auto* host = dynamic_cast<KtDwgEntityHost*>(drawing);
+    if (!host || !entity)
+        return 0;
+    KtDwg* dwg = &host->Drawing();
+    switch (kind) {
+    case KtChannelTrim::Line: return CAD_TrimChannelLine(dwg, entity, &edge1, &edge2);
+    case KtChannelTrim::Arc: return CAD_TrimChannelArc(dwg, entity, &edge1, &edge2, &pick);
+    case KtChannelTrim::Circle: return CAD_TrimChannelCircle(dwg, entity, &edge1, &edge2, &pick);
+    case KtChannelTrim::Ellipse: return CAD_TrimChannelEllipse(dwg, entity, &edge1, &edge2, &pick);
+    case KtChannelTrim::Poly: return CAD_TrimChannelPoly(dwg, entity, &edge1, &edge2, &pick);
+    }
+    return 0;
 }

@@ -12,4 +12,8 @@ public:
     // CAD_GripsRecenter on the document drawing behind the entity host;
     // nothing for a drawing that is no document's.
     void GripsRecenter(KtDbDrawing* drawing, KtDbEntity* entity, KtView* view) override;
+    // The channel trim of the entity (CAD_TrimChannel and its kinds) in the
+    // document behind the entity host; 0 for a drawing that is no document's.
+    int TrimChannel(KtChannelTrim kind, KtDbDrawing* drawing, KtDbEntity* entity, const AcGeLineSeg3d& edge1,
+                    const AcGeLineSeg3d& edge2, const KtGePoint3d& pick) override;
 };

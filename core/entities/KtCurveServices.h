@@ -53,7 +53,7 @@ public:
 };
 
 // Which channel trim a curve hands its work to.
-enum class KtChannelTrim { Line, Arc, Circle, Ellipse };
+enum class KtChannelTrim { Line, Arc, Circle, Ellipse, Poly };
 
 class KtCurveServices {
 public:

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/geomops/CAD_Geo.h"
 #include "core/geomops/CAD_GeoRegion.h"
@@ -328,7 +329,8 @@ KtGeMatrix3d KtDbPoly::ECSMatrix() const
 void KtDbPoly::AddControls(KtControlBarFace* control, int how) { KtDbEntity::AddControls(control, how); }
 int KtDbPoly::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, const KtGePoint3d& point)
 {
-    return KtDbEntity::TrimChannelMath(a, b, point);
+    ClearCache();
+    return KtGetCurveServices().TrimChannel(KtChannelTrim::Poly, GetDwg(), this, a, b, point);
 }
 int KtDbPoly::DoubleClick() { return KtDbEntity::DoubleClick(); }
 // What the property painter may take from a polyline: the layer, the pen
