@@ -1,5 +1,7 @@
 #include "core/entities/KtCtlSymbols.h"
 
+#include <utility>
+
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
@@ -49,30 +51,15 @@ int SymbolRow(KtDbDrawing* dwg, const std::string& name)
 }
 
 KtSymbolControlLink* g_symbolLink = nullptr;
-
-} // namespace
-
-KtSymbolControlLink* KtSetSymbolControlLink(KtSymbolControlLink* link)
-{
-    KtSymbolControlLink* before = g_symbolLink;
-    g_symbolLink = link;
-    return before;
-}
-
-KtSymbolControlLink* KtGetSymbolControlLink() { return g_symbolLink; }
-
-namespace {
-
 KtSymbolControlLink* g_markerLink = nullptr;
 
 } // namespace
 
-KtSymbolControlLink* KtSetMarkerControlLink(KtSymbolControlLink* link)
-{
-    KtSymbolControlLink* before = g_markerLink;
-    g_markerLink = link;
-    return before;
-}
+KtSymbolControlLink* KtSetSymbolControlLink(KtSymbolControlLink* link) { return std::exchange(g_symbolLink, link); }
+
+KtSymbolControlLink* KtGetSymbolControlLink() { return g_symbolLink; }
+
+KtSymbolControlLink* KtSetMarkerControlLink(KtSymbolControlLink* link) { return std::exchange(g_markerLink, link); }
 
 KtSymbolControlLink* KtGetMarkerControlLink() { return g_markerLink; }
 

@@ -639,13 +639,8 @@ protected:
         const std::vector<PfXWindow> before = input.TopLevels();
         if (!input.Key("space"))
             return false;
-        PfXWindow list = 0;
-        if (!input.WaitFor([&] {
-                for (PfXWindow w : input.TopLevels())
-                    if (w != box && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                        list = w;
-                return list != 0;
-            }, 20000))
+        const PfXWindow list = NewWindowSince(before);
+        if (!list || list == box)
             return false;
         if (StillGeometry(list).width == 0 || !StandsStill(list))
             return false;
@@ -745,13 +740,8 @@ TEST_F(VozuruzMetricDimensionMilestone, AnEighteenMetreSideIsLabelledInMillimetr
     ASSERT_GT(format.x, 0) << "no picture button before the label field";
     const std::vector<PfXWindow> before = input.TopLevels();
     ASSERT_TRUE(Click(format)) << input.Error();
-    PfXWindow sheetBox = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        for (PfXWindow w : input.TopLevels())
-            if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                sheetBox = w;
-        return sheetBox != 0;
-    }, 20000)) << "the format button opens nothing" << KeepShown("metric-no-format-sheet");
+    const PfXWindow sheetBox = NewWindowSince(before);
+    ASSERT_NE(sheetBox, 0u) << "the format button opens nothing" << KeepShown("metric-no-format-sheet");
     ASSERT_TRUE(input.Sync(sheetBox) && input.WaitUncovered(sheetBox) && StillGeometry(sheetBox).width > 0
         && StandsStill(sheetBox)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(sheetBox, "metric-format-sheet.png")) << input.Error();

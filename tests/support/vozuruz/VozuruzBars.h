@@ -141,13 +141,8 @@ protected:
     {
         const std::vector<PfXWindow> before = input.TopLevels();
         ASSERT_TRUE(Click(arrow)) << input.Error();
-        PfXWindow list = 0;
-        ASSERT_TRUE(input.WaitFor([&] {
-            for (PfXWindow w : input.TopLevels())
-                if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                    list = w;
-            return list != 0;
-        }, 20000)) << "the drop-down opened no list";
+        const PfXWindow list = NewWindowSince(before);
+        ASSERT_NE(list, 0u) << "the drop-down opened no list";
         ASSERT_TRUE(input.Sync(list)) << input.Error();
         ASSERT_TRUE(StillGeometry(list).width > 0 && StandsStill(list)) << "the drop-down's list does not settle";
         EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();

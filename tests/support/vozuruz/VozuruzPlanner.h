@@ -989,6 +989,19 @@ protected:
         }, timeoutMs);
         return found;
     }
+    // A top-level window other than the main one that was not among before
+    // and shows within timeoutMs; 0 when none does.
+    PfXWindow NewWindowSince(const std::vector<PfXWindow>& before, int timeoutMs = 20000)
+    {
+        PfXWindow found = 0;
+        input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (w != main && std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                    found = w;
+            return found != 0;
+        }, timeoutMs);
+        return found;
+    }
     // Keeps each shown top-level window as prefix-N.png; their titles.
     std::string KeepShown(const std::string& prefix)
     {
@@ -1011,13 +1024,8 @@ protected:
         const std::vector<PfXWindow> before = input.TopLevels();
         if (!ClickIn(box, list))
             return false;
-        PfXWindow popup = 0;
-        if (!input.WaitFor([&] {
-                for (PfXWindow w : input.TopLevels())
-                    if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
-                        popup = w;
-                return popup != 0;
-            }, 20000)) {
+        const PfXWindow popup = NewWindowSince(before);
+        if (!popup) {
             std::cerr << "the type list did not open" << std::endl;
             return false;
         }
