@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/lexifile/Lexifile.h"
+#include "core/app/KtCmdRegistry.h"
+#include "core/app/KtCommandTable.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
@@ -495,6 +497,31 @@ TEST_F(KtEditVerticesTest, OtherKeysGoToTheShortcuts)
     ASSERT_NE(Edit(), nullptr);
     Key('E');
     EXPECT_EQ(vhost.shortcuts, std::vector<unsigned>{'E'});
+}
+
+// ---- The command table ----
+
+TEST(KtEditVerticesRules, TheCommandRowsMakeTheEditorsClasses)
+{
+    // A command row is lit when the factory knows its class.
+    struct Case {
+        int id;
+        bool (*is)(KtCmd*);
+    };
+    const Case cases[] = {
+        {kCmdEditVertices, [](KtCmd* c) { return dynamic_cast<KtCmd_EditVertices*>(c) != nullptr; }},
+        {kCmdVertexDragGrip, [](KtCmd* c) { return dynamic_cast<KtCmd_VertexDragGrip*>(c) != nullptr; }},
+        {kCmdVertexDragSelect, [](KtCmd* c) { return dynamic_cast<KtCmd_VertexDragSelect*>(c) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        const KtCommandRow* row = KtCommandTableRow(c.id);
+        ASSERT_NE(row, nullptr) << c.id;
+        ASSERT_NE(row->className, nullptr) << c.id;
+        const KtCmdCreator make = KtFindCommandClass(row->className);
+        ASSERT_TRUE(make) << row->className;
+        std::unique_ptr<KtCmd> made(make());
+        EXPECT_TRUE(c.is(made.get())) << row->className;
+    }
 }
 
 // ---- Double click ----
