@@ -79,8 +79,8 @@ public:
     void ClearCurrentGrip() { m_current.reset(); }
     // The nested commands forget the press once they took it over.
     void ForgetPress() { m_pressed = false; }
-    bool IsPolyClass() const { return m_isPolyClass != 0; }
-    bool SelectOnRelease() const { return m_selectOnRelease != 0; }
+    int isPolyClass() const { return m_isPolyClass; }
+    int selectOnRelease() const { return m_selectOnRelease; }
     // The drawing's grips while the editor runs.
     KtGrips* Grips() const;
 

@@ -230,7 +230,7 @@ TEST_F(KtEditVerticesTest, StartsOnlyOnASelectionOfOneEntity)
     ASSERT_NE(Edit(), nullptr);
     EXPECT_EQ(Grips()->type(), KtGrips::kEntity);
     EXPECT_TRUE(a->Mode() & kModeEditing);
-    EXPECT_TRUE(Editor()->IsPolyClass());
+    EXPECT_TRUE(Editor()->isPolyClass());
 }
 
 TEST_F(KtEditVerticesTest, PromptsAreTheCoreTexts)
@@ -334,6 +334,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, KtEditVerticesDrag,
         DragCase{"ClosingSegmentAddsVertex", {20, 50}, {5, 50}, {{5, 50}, {20, 20}, {80, 20}, {80, 80}, {20, 80}}}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
+TEST_F(KtEditVerticesTest, ACtrlDragOfASegmentBulgesIt)
+{
+    // Through (50, 10) below the chord (20, 20)-(80, 20): sagitta 10 over the
+    // half chord 30, turning counter-clockwise.
+    KtDbPoly* a = Poly(kSquare);
+    Select({a});
+    ASSERT_NE(Edit(), nullptr);
+    Drag({50, 20}, {50, 10}, kEvtKeyCtrl);
+    EXPECT_EQ(Points(*a), kSquare);
+    ASSERT_NE(a->Vertices(), nullptr);
+    EXPECT_NEAR(a->Vertices()[0].bulge, 10.0 / 30.0, 1e-9);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
 TEST_F(KtEditVerticesTest, AFullPolylineRefusesAnInsertWithAMessage)
 {
     // Four points and room for at most four.
@@ -428,6 +442,26 @@ TEST_F(KtEditVerticesTest, ABoxAddsWithShiftAndReplacesWithout)
     Drag({10, 70}, {95, 95});
     EXPECT_EQ(SelectedVertices(), (std::vector<int>{2, 3}));
     EXPECT_EQ(dwg->UndoIsValid(), 0);
+}
+
+// ---- Grip commands ----
+
+TEST_F(KtEditVerticesTest, AGripCommandOpensAtTheCurrentSegmentInOneStep)
+{
+    KtDbPoly* a = Poly(kSquare);
+    Select({a});
+    ASSERT_NE(Edit(), nullptr);
+    Click(50, 20);
+    Active()->Command(static_cast<int>(kVertexCmdOpen), 0, 0);
+    // Cut at the bottom edge: the path runs between that edge's ends.
+    EXPECT_FALSE(a->IsClosed());
+    const Pts got = Points(*a);
+    ASSERT_EQ(got.size(), 4u);
+    const bool ends = (got.front() == Pt{80, 20} && got.back() == Pt{20, 20}) ||
+        (got.front() == Pt{20, 20} && got.back() == Pt{80, 20});
+    EXPECT_TRUE(ends) << got.front() << " " << got.back();
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    EXPECT_NE(Editor(), nullptr);
 }
 
 // ---- The Delete key ----
@@ -540,7 +574,7 @@ TEST_F(KtEditVerticesTest, DoubleClickOnALineMovesTheEditingAndFinishesThePolyli
     EXPECT_FALSE(a->Mode() & kModeEditing);
     EXPECT_EQ(Points(*a), kSquare);
     EXPECT_TRUE(line->Mode() & kModeEditing);
-    EXPECT_FALSE(Editor()->IsPolyClass());
+    EXPECT_FALSE(Editor()->isPolyClass());
     KtSets* sets = KtDwgGetSets(dwg.get());
     EXPECT_EQ(sets->GetEntityCount(KtSets::kUserSlot), 1u);
     EXPECT_EQ(sets->GetOneEntity(KtSets::kUserSlot), line);
