@@ -121,8 +121,8 @@ void OpenVertexStep(KtDwg* dwg)
         dwg->UndoOpen(kCmdEditVertices);
 }
 
-// Undo recording held off for a moving copy's changes, so that no step
-// records the copy in the entity's name.
+// Undo recording held off for a moving copy's changes: a kind that keeps
+// its drawing would otherwise record the copy in the entity's name.
 class KtUndoHeld {
 public:
     explicit KtUndoHeld(KtDwg* dwg) : m_dwg(dwg), m_was(dwg && (dwg->CreationFlags() & kDwgUndoSuspended))
@@ -142,6 +142,23 @@ private:
     KtDwg* m_dwg;
     bool m_was;
 };
+
+bool IsGripCommand(int id)
+{
+    switch (static_cast<unsigned>(id)) {
+    case kVertexCmdSelectAll:
+    case kVertexCmdDivide:
+    case kVertexCmdHide:
+    case kVertexCmdUnhide:
+    case kVertexCmdDelete:
+    case kVertexCmdOpen:
+    case kVertexCmdClose:
+    case kVertexCmdExtend:
+    case kVertexCmdRemoveSegment:
+    case kVertexCmdSegmentMove: return id > 0;
+    default: return false;
+    }
+}
 
 std::string Kt2Text(unsigned id) { return Kt_LoadString(Kt2_Module(), id); }
 
@@ -579,10 +596,16 @@ long KtCmd_EditVertices::SubclassAppCommand(int id, int wParam, long lParam)
     return 1;
 }
 
-void KtCmd_EditVertices::Command(int id, unsigned, long)
+void KtCmd_EditVertices::Command(int id, unsigned wParam, long lParam)
 {
+    // The grip commands of the menu and of the edit bar go to the entity;
+    // the others (the end command among them) are the base command's.
+    if (!IsGripCommand(id)) {
+        KtCmd::Command(id, wParam, lParam);
+        return;
+    }
     KtDbEntity* entity = Entity();
-    if (!entity || id <= 0)
+    if (!entity)
         return;
     KtGripArray selected = SelectedGrips(0);
     if (selected.IsEmpty())

@@ -34,6 +34,7 @@ inline constexpr unsigned kVertexCmdOpen = 82;
 inline constexpr unsigned kVertexCmdClose = 83;
 inline constexpr unsigned kVertexCmdExtend = 84;
 inline constexpr unsigned kVertexCmdRemoveSegment = 599;
+inline constexpr unsigned kVertexCmdSegmentMove = 600;
 
 // The point of a grip drag held to grip's limit: the closest point of an
 // infinite line or of a segment, the projection along the normal onto a

@@ -268,6 +268,26 @@ TEST_F(KtEditVerticesTest, EscapeEndsAndGivesTheGripsBack)
     EXPECT_EQ(dwg->UndoIsValid(), 0);
 }
 
+TEST_F(KtEditVerticesTest, EscapeDuringADragLeavesThePolylineAndKeepsEditing)
+{
+    KtDbPoly* a = Poly(kSquare);
+    Select({a});
+    ASSERT_NE(Edit(), nullptr);
+    Press(80, 80);
+    KtEvent drag = Mouse(95, 95, kEvtKeyLeft);
+    Active()->SendLBDrag(&drag);
+    KtEvent drag2 = Mouse(96, 97, kEvtKeyLeft);
+    Active()->SendLBDrag(&drag2);
+    ASSERT_NE(dynamic_cast<KtCmd_VertexDragGrip*>(Active()), nullptr);
+    KtEvent esc(view.get(), kEvtKey);
+    esc.SetCharacter(kCharEscape, 0);
+    Active()->Character(&esc);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Points(*a), kSquare);
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+    EXPECT_TRUE(a->Mode() & kModeEditing);
+}
+
 TEST_F(KtEditVerticesTest, EndCleansThePolylineOfPointsOnAStraightRun)
 {
     // (50, 20) lies on the bottom edge: the clean-up at the end takes it out.
@@ -462,6 +482,10 @@ TEST_F(KtEditVerticesTest, AGripCommandOpensAtTheCurrentSegmentInOneStep)
     EXPECT_TRUE(ends) << got.front() << " " << got.back();
     EXPECT_EQ(dwg->UndoIsValid(), 1);
     EXPECT_NE(Editor(), nullptr);
+    // The end command is no grip command: it ends the editing.
+    Active()->Command(kCmdCommand28, 0, 0);
+    EXPECT_EQ(Active(), Base());
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
 }
 
 // ---- The Delete key ----
