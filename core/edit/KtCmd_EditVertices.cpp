@@ -80,6 +80,8 @@ constexpr double kLimitReach = 1e6;
 constexpr std::int32_t kWholeEntity = static_cast<std::int32_t>(0x80000000u);
 // The box selection is normalised with this tolerance.
 constexpr double kBoxTolerance = 1e-6;
+// Taking a saved point back without the warning sound.
+constexpr unsigned kUnsaveQuiet = 0x2;
 // The prompt pane.
 constexpr unsigned kPromptFlags = 0x500;
 
@@ -436,7 +438,8 @@ void KtCmd_EditVertices::LBUp(KtEvent* event)
     KtView* view = event->GetView() ? event->GetView() : m_view;
     KtGrip* current = CurrentGrip();
     if (!current) {
-        UnsaveXYZ(2);
+        if (m_savedCount > 0)
+            UnsaveXYZ(kUnsaveQuiet);
     } else if (m_selectOnRelease) {
         const KtGrip keep = *current;
         entity->gripSelect(view, nullptr, *event, 0);
@@ -755,8 +758,8 @@ void KtCmd_VertexDragGrip::Start()
     SetCursor(kCursorDrag, 0);
     SetRubberband(kRbUser, 0);
     if (m_grip && IsVertex(*m_grip) && m_grip->LimitType() != KtGrip::kLimitNone && m_dwg) {
-        InitSave(0);
-        SaveLastXYZ(m_grip->point(), 0);
+        InitSave(1);
+        ResetSaveFirstXYZ(m_grip->point());
         const AcGePoint3d at(m_grip->point());
         if (const AcGeLine3d* line = m_grip->LimitLine())
             m_dwg->SetWorkingPlanes(at, line->direction().perpVector());

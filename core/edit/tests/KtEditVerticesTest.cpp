@@ -508,6 +508,24 @@ TEST_F(KtEditVerticesTest, DeleteRemovesTheSelectedVerticesInOneStep)
     EXPECT_EQ(Points(*back), (Pts{{20, 20}, {50, 10}, {80, 20}, {80, 80}, {20, 80}}));
 }
 
+TEST_F(KtEditVerticesTest, DeleteWithASegmentSelectedRemovesTheSegment)
+{
+    KtDbPoly* a = Poly(kSquare);
+    Select({a});
+    ASSERT_NE(Edit(), nullptr);
+    Click(50, 20);
+    ASSERT_TRUE(SelectedVertices().empty());
+    Key(kVkDelete);
+    // The bottom edge goes: the path runs between its ends.
+    EXPECT_FALSE(a->IsClosed());
+    const Pts got = Points(*a);
+    ASSERT_EQ(got.size(), 4u);
+    const bool ends = (got.front() == Pt{80, 20} && got.back() == Pt{20, 20}) ||
+        (got.front() == Pt{20, 20} && got.back() == Pt{80, 20});
+    EXPECT_TRUE(ends) << got.front() << " " << got.back();
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
 struct MinimumCase {
     const char* name;
     Pts points;
