@@ -717,7 +717,7 @@ bool KtCmd_VertexDragGrip::InsertRefused(const KtEvent& event) const
 {
     if (!m_grip || !IsSegment(*m_grip) || (event.GetMouseFlags() & kEvtKeyCtrl))
         return false;
-    const auto* poly = dynamic_cast<const KtDbPoly*>(const_cast<KtCmd_VertexDragGrip*>(this)->Entity());
+    const auto* poly = dynamic_cast<const KtDbPoly*>(Entity());
     if (!poly || CAD_EntGetType(poly) == KtDbPoly::kTypeCurve)
         return false;
     return static_cast<long>(poly->VertexCount()) + 1 >= KtIni::GetIndex(kMaxVertices);
@@ -747,7 +747,7 @@ void KtCmd_VertexDragGrip::Start()
         if (KtGrips* grips = KtDwgGrips(m_dwg))
             for (unsigned i = 0; i < grips->GetHandleCount(); ++i) {
                 const KtGrip& g = (*grips)[i];
-                if (g.IsSelected() && !(g.entity() == m_grip->entity() && g.type() == m_grip->type() && g.id() == m_grip->id()))
+                if (g.IsSelected() && !SameGrip(g, *m_grip))
                     m_moving.Add(g);
             }
     }
