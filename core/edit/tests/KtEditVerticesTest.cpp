@@ -623,4 +623,32 @@ TEST_F(KtEditVerticesTest, DoubleClickOnALineMovesTheEditingAndFinishesThePolyli
     EXPECT_EQ(Grips()->type(), KtGrips::kEntity);
 }
 
+// A line whose double click asks for another command than the editor.
+class OtherCommandLine : public KtDbLine {
+public:
+    OtherCommandLine(double x0, double y0, double x1, double y1)
+        : KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0))
+    {
+    }
+    int DoubleClick() override { return kCmdEditTextInplace; }
+};
+
+TEST_F(KtEditVerticesTest, DoubleClickOnAnEntityOfAnotherCommandEndsAndStartsItOnTheEntity)
+{
+    KtDbPoly* a = Poly({{20, 20}, {50, 20}, {80, 20}, {80, 80}, {20, 80}});
+    auto* other = Add(new OtherCommandLine(10, 95, 90, 95));
+    Select({a});
+    ASSERT_NE(Edit(), nullptr);
+    vhost.sent.clear();
+    KtEvent twice = Mouse(50, 95, kEvtKeyLeft);
+    Active()->SendLBDoubleClick(&twice);
+    EXPECT_EQ(Active(), Base());
+    EXPECT_FALSE(a->Mode() & kModeEditing);
+    EXPECT_EQ(Points(*a), kSquare) << "the editing's end cleans the polyline";
+    KtSets* sets = KtDwgGetSets(dwg.get());
+    EXPECT_EQ(sets->GetEntityCount(KtSets::kUserSlot), 1u);
+    EXPECT_EQ(sets->GetOneEntity(KtSets::kUserSlot), other);
+    EXPECT_EQ(vhost.sent, std::vector<int>{kCmdEditTextInplace});
+}
+
 } // namespace
