@@ -20,6 +20,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Buf.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppCommands.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGeMatrix.h"
@@ -48,6 +49,14 @@ constexpr int kRegionWalker = 0;
 class KtSetsEntitiesHost : public KtDbEntitiesHost {
 public:
     explicit KtSetsEntitiesHost(KtSets& sets) : m_sets(sets) {}
+
+    // The application's flags: a command whose menu row depends on the
+    // selected entity's kind is one the entities decide.
+    std::uint32_t GetCommandFlags(std::int32_t command) override
+    {
+        KtAppCommands* commands = KtGetAppCommands();
+        return commands ? commands->GetCommandFlags(command) : 0;
+    }
 
     std::vector<KtDbEntity*> UserEntities() override
     {

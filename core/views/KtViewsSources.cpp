@@ -22,6 +22,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgSelection.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtSet.h"
 #include "core/views/CMfcView.h"
@@ -110,6 +111,13 @@ uint32_t KtViewsDrawingSource::SingleSelectedType()
     if (held.size() != 1 || !held.front())
         return 0x80000000u;
     return uint32_t(held.front()->GetTYPE());
+}
+
+bool KtViewsDrawingSource::SelectionSuits(int id)
+{
+    KtDwg* drawing = KtViews().activeDrawing;
+    KtDbEntities* entities = drawing ? drawing->Entities() : nullptr;
+    return entities && entities->IsMenuEnabled(nullptr, id) != 0;
 }
 
 bool KtViewsDrawingSource::UndoIsValid()

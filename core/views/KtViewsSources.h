@@ -26,6 +26,8 @@ public:
     bool HasMarquee() override;
     int SelectionCount() override;
     uint32_t SingleSelectedType() override;
+    // The active drawing's entities' answer for its selection.
+    bool SelectionSuits(int id) override;
     // Whether the active drawing has a step to undo or redo.
     bool UndoIsValid() override;
     bool RedoIsValid() override;

@@ -21,6 +21,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/util/CAD_Buf.h"
+#include "core/util/KtCmdFlags.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
 
@@ -599,6 +600,26 @@ TEST_F(KtSetsTest, MembershipOfALargeSelectionFollowsEveryChange)
     sets->MakeEntityListCurrent(std::vector<KtDbEntity*>(lines.begin() + 100, lines.begin() + 190));
     EXPECT_TRUE(found(100) && found(189));
     EXPECT_FALSE(found(0) || found(190));
+}
+
+} // namespace
+
+namespace {
+
+// The selection host answers the application's command flags, so that the
+// entities decide the commands whose rows depend on the selected kind: the
+// in-place text command (155) suits a text only, the vertex editor (157)
+// the other kinds; a command without the flag suits every kind.
+TEST_F(KtSetsTest, TheEntitiesDecideTheCommandsTheApplicationMarks)
+{
+    Select({Line(0, 0, 10, 0)});
+    KtDbEntities* entities = dwg->Entities();
+    ASSERT_NE(entities, nullptr);
+    EXPECT_EQ(entities->IsMenuEnabled(nullptr, 155), 1) << "unmarked: every kind suits";
+    commands.rows[155].flags = CMF_EXIST | CMF_EVTPROC | CMF_DCE;
+    commands.rows[157].flags = CMF_EXIST | CMF_EVTPROC | CMF_DCE;
+    EXPECT_EQ(entities->IsMenuEnabled(nullptr, 155), 0);
+    EXPECT_EQ(entities->IsMenuEnabled(nullptr, 157), 1);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // Delete, Properties) are enabled exactly while the drawing's selection set
 // holds entities, and a single selected entity answers its kind; the
 // commands that need a marquee (Start Selection) while the drawing keeps
-// one.
+// one. The commands whose rows depend on the selected entity's kind are
+// the entities' to decide.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,8 @@
 #include "core/views/KtDoc.h"
 #include "core/views/KtViewsSources.h"
 #include "core/views/KtViewsState.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtCmdFlags.h"
 
 namespace {
 
@@ -98,6 +101,39 @@ TEST_F(KtViewsDrawingSourceTest, TheMarqueeIsAnsweredWhileTheActiveDrawingKeepsO
     KtViews().activeDrawing = dwg;
     dwg->ClearMarquee();
     EXPECT_FALSE(source.HasMarquee());
+}
+
+// The in-place text command (155) and the vertex editor (157) marked as
+// the entities' to decide, as the drawing core's command table marks them.
+class DecidedCommands : public KtAppCommands {
+public:
+    uint32_t GetCommandFlags(int id) override { return id == 155 || id == 157 ? CMF_EXIST | CMF_EVTPROC | CMF_DCE : 0; }
+    uint32_t GetCommandStyle(int) override { return 0; }
+    uint32_t GetMenuFlags(int) override { return 0; }
+    int GetCommandString(int, int, char*, unsigned, PfInstance, int) override { return 0; }
+    int IsCommandDisabled(int, int) override { return 0; }
+    const char* DisabledReason() const override { return ""; }
+    uint32_t GetHelpContext(int) override { return 0; }
+    uint32_t AppFlags() const override { return 0; }
+    uint32_t AppFlags2() const override { return 0; }
+};
+
+TEST_F(KtViewsDrawingSourceTest, TheSelectedEntitysKindDecidesTheCommandsMarkedForIt)
+{
+    DecidedCommands commands;
+    struct Installed {
+        KtAppCommands* before;
+        ~Installed() { KtSetAppCommands(before); }
+    } installed{ KtSetAppCommands(&commands) };
+    KtDwgSelection* sets = KtDwgSelectionSets(doc->GetDwg());
+    ASSERT_NE(sets, nullptr);
+    ASSERT_TRUE(sets->UserAdd(lines[0], false));
+    // A line: the vertex editor suits it, the text command does not.
+    EXPECT_TRUE(source.SelectionSuits(157));
+    EXPECT_FALSE(source.SelectionSuits(155));
+    EXPECT_TRUE(source.SelectionSuits(33)) << "a command not marked suits every kind";
+    KtViews().activeDrawing = nullptr;
+    EXPECT_FALSE(source.SelectionSuits(157)) << "no drawing, nothing suits";
 }
 
 } // namespace

@@ -398,6 +398,18 @@ TEST_F(LvPlannerExecutorTest, TheFirstStagesAliasesRunTheCoresCommands)
     KtDwgSetHost(before);
 }
 
+TEST_F(LvPlannerExecutorTest, TheVertexEditorRowsAreBuilt)
+{
+    // The edit bar's Edit Vertices button, a polyline's key and the two
+    // commands the editor nests.
+    for (int id : { 157, 38, 56 }) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(m_planner.IsCommandBuilt(id));
+        m_planner.IsCommandDisabled(id, 5);
+        EXPECT_STRNE(m_planner.m_reason, "it is not built yet");
+    }
+}
+
 TEST_F(LvPlannerExecutorTest, TheIrrigationAndDefaultsRowsAreLitOnceInstalled)
 {
     for (int id : { 1019, 1854, 1897 })
