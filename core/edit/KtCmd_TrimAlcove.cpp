@@ -61,12 +61,6 @@ constexpr std::int64_t kAlcoveCorners = 4;
 
 bool IsPolyType(int type) { return type >= KtDbPoly::kTypeOpen && type <= KtDbPoly::kTypeClosed; }
 
-// What the dimension of the rubber band is drawn from.
-struct AlcoveBand {
-    KtGePoint3d a, b;
-    double ox = 0.0, oy = 0.0;
-};
-
 // The display font's height in pixels, measured by Pango.
 double DisplayFontPixels()
 {
@@ -301,7 +295,7 @@ int KtCmd_TrimAlcove::DrawRubberband(KtView* view, uint32_t flags, int, void*)
     if ((saved != 2 && saved != 3) || !view)
         return 0;
     const double h = m_fontPixels * (view->onePixel() > 0 ? view->onePixel() : 1.0);
-    AlcoveBand band;
+    KtAlcoveBand band;
     double a = 0.0;
     if (saved == 2) {
         band.a = KtGePoint3d(m_channel2.startPoint());
@@ -329,7 +323,7 @@ int KtCmd_TrimAlcove::DrawRubberband(KtView* view, uint32_t flags, int, void*)
 
 int KtCmd_TrimAlcove::DrawRubberbandUser(KtDC* dc, uint32_t, void* data)
 {
-    const auto* band = static_cast<const AlcoveBand*>(data);
+    const auto* band = static_cast<const KtAlcoveBand*>(data);
     if (!dc || !band)
         return 0;
     // The base switches the two labels off before each figure; this

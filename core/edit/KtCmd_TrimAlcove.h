@@ -10,6 +10,13 @@
 
 class KtDbPoly;
 
+// What the rubber band's dimension is drawn from: its two points and the
+// offset of the dimension line from them.
+struct KtAlcoveBand {
+    KtGePoint3d a, b;
+    double ox = 0.0, oy = 0.0;
+};
+
 class KtCmd_TrimAlcove : public KtCmd_Trim {
 public:
     int Init(unsigned wParam, long lParam) override;
@@ -17,6 +24,9 @@ public:
     void Move(KtEvent* event) override;
     void LBUp(KtEvent* event) override;
     int DrawRubberband(KtView* view, uint32_t flags, int kind, void* data) override;
+    // With three points saved the alcove's outline F-L-R-T; then the
+    // dimension of data (a KtAlcoveBand): extension lines, the dimension
+    // line and, when that is at least 32 pixels long, arrowheads of 8.
     int DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data) override;
     // The lock mode the drawing had at Init comes back.
     void End(unsigned wParam, long lParam) override;

@@ -29,6 +29,7 @@
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbLine.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/render/KtDC.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/KtCmdFlags.h"
@@ -59,6 +60,21 @@ public:
 
 struct Pt {
     double x, y;
+};
+
+struct Seg {
+    Pt a, b;
+};
+
+class RecordingDC : public KtDC {
+public:
+    void DrawLine(const KtGePoint3d& a, const KtGePoint3d& b, unsigned flags) override
+    {
+        lines.push_back({{a.x, a.y}, {b.x, b.y}});
+        lineFlags = flags;
+    }
+    std::vector<Seg> lines;
+    unsigned lineFlags = 0;
 };
 
 class KtCmdTrimBreakAlcoveTest : public KtEditDrawingTest {
@@ -510,6 +526,74 @@ TEST_F(KtCmdTrimBreakAlcoveTest, EscapeGivesBackTheDrawingsLockModeAndTheHighlig
     EXPECT_EQ(line->IsHighlighted(), 0u);
     ASSERT_EQ(InDrawing().size(), 1u);
     EXPECT_EQ(InDrawing()[0], line);
+}
+
+TEST_F(KtCmdTrimBreakAlcoveTest, TheRubberBandDrawsTheOutlineTheDimensionAndArrowsOnlyWhenLongEnough)
+{
+    dwg->Variables().TrimBoxAngle = KtGeAngle(90 * kDegree);
+    Line(10, 20, 90, 20);
+    auto* cmd = BeginId<KtCmd_TrimAlcove>(196);
+    ASSERT_NE(cmd, nullptr);
+    Click(*cmd, 50, 20);
+    Click(*cmd, 30, 20);
+    Click(*cmd, 60, 20);
+    MoveTo(*cmd, 60, 35);
+    ASSERT_NE(cmd->IsRubberbandShown(), 0);
+    // The dimension of the side T-R lies beside it, along the opening's
+    // direction, its label there at the side's middle.
+    EXPECT_NEAR(cmd->RubberbandLabel(1).point.y, 27.5, 1e-9);
+    EXPECT_GT(cmd->RubberbandLabel(1).point.x, 60);
+    EXPECT_STREQ(cmd->RubberbandLabel(1).text, "15.00\"");
+
+    // One world unit is one pixel here: a dimension of 40 gets arrows of 8,
+    // one of 20 none.
+    struct Case {
+        double length;
+        std::size_t lines;
+    } cases[] = {{40, 10}, {20, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        RecordingDC dc;
+        dc.SetView(view.get());
+        KtAlcoveBand band;
+        band.a = KtGePoint3d(60, 20, 0);
+        band.b = KtGePoint3d(60, 20 + c.length, 0);
+        band.ox = 5;
+        EXPECT_EQ(cmd->DrawRubberbandUser(&dc, 0, &band), 1);
+        EXPECT_EQ(dc.lineFlags, 0x80u) << "drawn in the rubber band's mode";
+        ASSERT_EQ(dc.lines.size(), c.lines);
+        // The outline F-L, L-R, R-T.
+        const Seg outline[] = {{{30, 20}, {30, 35}}, {{30, 35}, {60, 35}}, {{60, 35}, {60, 20}}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(dc.lines[i].a.x, outline[i].a.x, 1e-9) << i;
+            EXPECT_NEAR(dc.lines[i].a.y, outline[i].a.y, 1e-9) << i;
+            EXPECT_NEAR(dc.lines[i].b.x, outline[i].b.x, 1e-9) << i;
+            EXPECT_NEAR(dc.lines[i].b.y, outline[i].b.y, 1e-9) << i;
+        }
+        // The extension lines and the dimension line, 5 to the right.
+        EXPECT_NEAR(dc.lines[3].b.x, 65, 1e-9);
+        EXPECT_NEAR(dc.lines[5].a.x, 65, 1e-9);
+        EXPECT_NEAR(dc.lines[5].a.y, 20, 1e-9);
+        EXPECT_NEAR(dc.lines[5].b.y, 20 + c.length, 1e-9);
+        if (c.lines == 10) {
+            // Arrow strokes at A' = (65,20) point back into the line, at 45
+            // degrees either side: to (65 -+ 8 sin 45, 20 + 8 cos 45).
+            const double d = 8 * std::sqrt(0.5);
+            std::vector<Pt> atA, atB;
+            for (std::size_t i = 6; i < 10; ++i)
+                (std::fabs(dc.lines[i].a.y - 20) < 1e-9 ? atA : atB).push_back(dc.lines[i].b);
+            ASSERT_EQ(atA.size(), 2u);
+            ASSERT_EQ(atB.size(), 2u);
+            for (const Pt& p : atA) {
+                EXPECT_NEAR(std::fabs(p.x - 65), d, 1e-9);
+                EXPECT_NEAR(p.y, 20 + d, 1e-9);
+            }
+            for (const Pt& p : atB) {
+                EXPECT_NEAR(std::fabs(p.x - 65), d, 1e-9);
+                EXPECT_NEAR(p.y, 20 + c.length - d, 1e-9);
+            }
+        }
+    }
 }
 
 } // namespace
