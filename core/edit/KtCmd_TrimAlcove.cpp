@@ -6,6 +6,7 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
+#include "core/edit/CAD_TrimPolyRoom.h"
 #include "core/edit/KtCtl_Trim.h"
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbEntities.h"
@@ -20,8 +21,6 @@
 #include "core/render/KtDC.h"
 #include "core/render/KtView.h"
 #include "core/util/CAD_Fmt.h"
-#include "core/util/CAD_Msg.h"
-#include "core/util/KtAppCommands.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -52,10 +51,6 @@ constexpr double kQuarterTurn = 1.5707963267948977;
 constexpr double kEighthTurn = 0.7853981633974488;
 constexpr double kFullTurn = 6.283185307179586;
 constexpr std::uint32_t kClassLength = 0x4020103;
-// Message 9534's box and the command's name in it.
-constexpr unsigned kPolyFullFlags = 0x9820;
-constexpr unsigned kCommandNameSize = 32;
-constexpr int kCommandNameContext = 5;
 // The corners an alcove may add.
 constexpr std::int64_t kAlcoveCorners = 4;
 
@@ -98,14 +93,7 @@ double KtCmd_TrimAlcove::WallAngle(const KtDwg* dwg)
 
 int KtCmd_TrimAlcove::PolyHasNoRoom(KtDbPoly* poly, int commandId)
 {
-    if (!poly || !CAD_TrimWouldExceed(std::int64_t(poly->VertexCount()) + kAlcoveCorners))
-        return 0;
-    char name[kCommandNameSize] = "";
-    if (KtAppCommands* commands = KtGetAppCommands())
-        if (!commands->GetCommandString(commandId, 0, name, sizeof name, nullptr, kCommandNameContext))
-            name[0] = '\0';
-    CAD_MsgDispatch(kPolyFullFlags, static_cast<int>(kIdsCannotPerformTooManyVertices), name);
-    return 1;
+    return CAD_TrimPolyNoRoom(poly, commandId, kAlcoveCorners);
 }
 
 int KtCmd_TrimAlcove::Init(unsigned wParam, long lParam)

@@ -5,6 +5,7 @@
 
 #include "core/app/KtCmdRegistry.h"
 #include "core/document/KtDwg.h"
+#include "core/edit/CAD_TrimPolyRoom.h"
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
@@ -119,6 +120,14 @@ void KtCmd_TrimBreak::TakeCurve(KtEvent* event)
         auto* poly = dynamic_cast<KtDbPoly*>(entity);
         if (!poly || poly->NumberHoles() > 0 || m_segment1 == kTrimNoSegment) {
             DropLastPoint();
+            return;
+        }
+        // Broken open, a closed polyline gains both ends of the gap; the
+        // pieces of an open one are no longer than it.
+        if (CAD_TrimPolyNoRoom(poly, m_commandId, poly->IsClosed() ? 2 : 0)) {
+            DropLastPoint();
+            m_entity1 = nullptr;
+            m_uid1 = 0;
             return;
         }
         m_workSegment.set(start, end);

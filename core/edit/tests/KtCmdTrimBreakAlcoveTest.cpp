@@ -364,6 +364,44 @@ TEST_F(KtCmdTrimBreakAlcoveTest, BreakIgnoresAPolylineWithAHole)
     EXPECT_EQ(cmd->GetPrompt(), 50096u);
 }
 
+TEST_F(KtCmdTrimBreakAlcoveTest, BreakRefusesAClosedPolylineWithoutRoomForBothEndsOfTheGap)
+{
+    commands.rows[182].name = "Trim Break";
+    dwg->Variables().BreakDistance = 4;
+    KtDbPoly* square = Poly({{10, 10}, {40, 10}, {40, 40}, {10, 40}}, true);
+    KtIni::SetIndex(kMaxVertices, 5);
+    auto* cmd = BeginId<KtCmd_TrimBreak>(182);
+    ASSERT_NE(cmd, nullptr);
+    Ui().boxes.clear();
+    Click(*cmd, 25, 10);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    ASSERT_EQ(Ui().boxes.size(), 1u);
+    EXPECT_NE(Ui().boxes[0].text.find("Trim Break"), std::string::npos) << Ui().boxes[0].text;
+    EXPECT_EQ(square->IsHighlighted(), 0u);
+    // An open polyline at the limit breaks into pieces no longer than it.
+    for (KtDbEntity* e : InDrawing())
+        e->Delete(KtDbEntity::kAddNoUndo);
+    KtIni::SetIndex(kMaxVertices, 3);
+    Poly({{10, 10}, {40, 10}, {40, 40}}, false);
+    Click(*cmd, 25, 10);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    Click(*cmd, 25, 12);
+    const std::vector<KtDbEntity*> now = InDrawing();
+    ASSERT_EQ(now.size(), 2u);
+    ExpectPoints(Points(now[0]), {{27, 10}, {40, 10}, {40, 40}});
+    ExpectPoints(Points(now[1]), {{10, 10}, {23, 10}});
+    // With room for both ends the closed one breaks open.
+    for (KtDbEntity* e : InDrawing())
+        e->Delete(KtDbEntity::kAddNoUndo);
+    KtIni::SetIndex(kMaxVertices, 6);
+    Poly({{10, 10}, {40, 10}, {40, 40}, {10, 40}}, true);
+    Click(*cmd, 25, 10);
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    Click(*cmd, 25, 12);
+    ASSERT_EQ(InDrawing().size(), 1u);
+    ExpectPoints(Points(InDrawing()[0]), {{27, 10}, {40, 10}, {40, 40}, {10, 40}, {10, 10}, {23, 10}});
+}
+
 // ---- Alcove ----
 
 TEST_F(KtCmdTrimBreakAlcoveTest, AlcoveMovesTheOpeningOntoTheLineAndCutsTheRecess)
