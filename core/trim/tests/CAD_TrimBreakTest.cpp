@@ -324,6 +324,19 @@ TEST_F(TrimBreakTest, RefusedPolylinesLeaveTheDrawingAsItWas)
     EXPECT_EQ(Break(holed, 0, 5, 0, 1), 0);
     EXPECT_EQ(Picture(), before);
 
+    // A point whose foot lies off the picked segment, farther than half the
+    // gap: the gap misses the segment.
+    Clear();
+    KtDbPoly* open = Poly({{0, 0}, {10, 0}, {10, 10}}, false);
+    before = Picture();
+    EXPECT_EQ(Break(open, 0, 14, 1, 2), 0);
+    EXPECT_EQ(Break(open, 0, -3, 1, 2), 0);
+    EXPECT_EQ(Picture(), before);
+    // Within half the gap of the segment's start the gap starts there.
+    ASSERT_EQ(Break(open, 0, -0.5, 1, 2), 1);
+    ASSERT_EQ(Count(), 1u);
+    ExpectVertices(Read(Entities()[0]), {{0.5, 0}, {10, 0}, {10, 10}});
+
     // A closed polyline at the vertex limit: broken open it would need two
     // more vertices than it has.
     Clear();
