@@ -18,6 +18,8 @@
 #include "core/app/KtCtlRegistry.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/edit/KtCmd_Trim.h"
+#include "core/edit/KtCmd_TrimAlcove.h"
+#include "core/edit/KtCmd_TrimBreak.h"
 #include "core/edit/KtCmd_TrimChannel.h"
 #include "core/edit/KtCtl_Trim.h"
 #include "core/edit/tests/KtEditControlsBar.h"
@@ -201,10 +203,9 @@ TEST_F(KtCmdTrimTest, TheFactoryMakesEachTrimClassByItsIdAndLeavesTheLaterOnesOu
         {195, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimJoin*>(c) != nullptr; }},
         {197, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimSubdivide*>(c) != nullptr; }},
         {1733, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimSlice*>(c) != nullptr; }},
+        {182, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimBreak*>(c) != nullptr; }},
         {183, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimChannel*>(c) != nullptr; }},
-        // Break and alcove come later: no class, the road refuses them.
-        {182, false, nullptr},
-        {196, false, nullptr},
+        {196, true, [](KtCmd* c) { return dynamic_cast<KtCmd_TrimAlcove*>(c) != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
