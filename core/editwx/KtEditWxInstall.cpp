@@ -1,5 +1,7 @@
 #include "core/editwx/KtEditWxInstall.h"
 
+#include "core/editwx/KtArrayDialogs.h"
+
 namespace {
 
 bool g_installed = false;
@@ -8,6 +10,7 @@ bool g_installed = false;
 
 void KtEditWxInstall()
 {
+    KtArrayDialogsInstall();
     g_installed = true;
 }
 
