@@ -809,6 +809,18 @@ TEST_F(KtSymbolCommandsTest, UniqueNamesTakeTheTimeAndASuffixWhenTaken)
     EXPECT_EQ(record.m_name, "Stamp4294967295");
 }
 
+TEST_F(KtSymbolCommandsTest, AUniqueNameWalksThePrefixesSuffixesPastManyTakenOnes)
+{
+    // Mkr_7 and its suffixes 0 to 1499 taken: the first free one is 1500.
+    DefineSymbol("Mkr_7", {{{0, 0, 0}, {1, 0, 0}}});
+    for (int i = 0; i < 1500; ++i)
+        DefineSymbol(("Mkr_7" + std::to_string(i)).c_str(), {{{0, 0, 0}, {1, 0, 0}}});
+    KtGeSymbol record;
+    ASSERT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &record, "Mkr_", 7), 1);
+    EXPECT_EQ(record.m_name, "Mkr_71500");
+    EXPECT_EQ(record.m_type, "_Mkr_");
+}
+
 // ---- Placement controls -------------------------------------------------------------------
 
 TEST_F(KtSymbolCommandsTest, TheNumberFieldsKeepTheirVariablesAndRefuseZeroAndNegative)
