@@ -492,6 +492,18 @@ TEST_F(CAD_ArrayTest, AlignHorizontallyPutsTheCentreLevelWithTheBasePoint)
     ExpectLines({{10, 0, 12, 0}, {-10, 0, -12, 0}});
 }
 
+TEST_F(CAD_ArrayTest, TheAngularListOpensAsTheWholeTurnInPlusMinusAngleSteps)
+{
+    Select({10, 0, 12, 0});
+    Select({0, 0, 1, 1});
+    // PlusMinusAngle of 45 degrees: 0 to 315 by 45, read back as eight angles.
+    ASSERT_TRUE(CircDialog([](DialogUi& u) { u.Radio(kArraySecondIrregular, kArraySecondRegular); }));
+    const std::vector<double>& angles = CAD_ArraySettings().second;
+    ASSERT_EQ(angles.size(), 8u) << ui->controls[kArraySecondList].text;
+    for (int k = 0; k < 8; ++k)
+        EXPECT_NEAR(angles[size_t(k)], k * kPi / 4, 1e-9) << k;
+}
+
 TEST_F(CAD_ArrayTest, TheAngularRowRefusesNoCopiesWithItsMinimumOfOne)
 {
     Select({10, 0, 12, 0});
