@@ -1,12 +1,22 @@
 // The editing and inquiry commands' benchmarks, one section each.
 //
+// Rectangular array: 100 x 100 offsets of a 10-line selection (99,990 copies,
+// 100,000 entities, one undo step) through CAD_ArrayRectangular, against a
+// plain loop of KtDbEntities::Transform copies with their journal records at
+// the same offsets. Before anything is timed both must leave the same lines,
+// each where its offset puts it (worked out here on its own), and one undo
+// must take the array away. The target is at most 1.3 times the loop's time.
+//
 // The drawing summary (348) of a 100,000-entity plan: its counts by kind
 // against a plain count by run-time class in a hash map, summed by the same
 // kinds. Both must give the same counts before anything is timed; the
 // target is at most one and a half times the hash map's time.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,14 +24,189 @@
 #include "bench/BenchRatio.h"
 #include "bench/Kt2GardenPlan.h"
 #include "bench/Kt2PlanSession.h"
+#include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
+#include "core/edit/CAD_Array.h"
 #include "core/edit/KtDrawingSummary.h"
 #include "core/entities/KtDbClass.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "geometry/primitives/KtGeMatrix.h"
+#include "resources/kt2/Kt2CommandIds.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
+
+// ---- Rectangular array ----------------------------------------------------------------------
+
+constexpr int kArraySide = 100;
+constexpr int kArraySelected = 10;
+constexpr double kArraySpacing = 20.0;
+// The copies' flags of the array: a copy with its undo record, highlight only.
+constexpr unsigned kArrayCopyFlags = KtDbEntities::kTransformCopy | KtDbEntities::kTransformHighlight
+    | KtDbEntities::kTransformRender;
+
+struct ArraySession : bench::Kt2PlanSession {
+    ArraySession() : Kt2PlanSession("kt2-edit-array-bench", 1920, 1080, [](KtDwg&) {}) {}
+};
+
+ArraySession& TheArraySession()
+{
+    static ArraySession s;
+    return s;
+}
+
+std::unique_ptr<KtDwg> g_arrayDrawing;
+
+// Line k of the selection runs from (k, 0) to (k, 5).
+void FreshArray()
+{
+    g_arrayDrawing = std::make_unique<KtDwg>();
+    if (!g_arrayDrawing->Create())
+        std::abort();
+    TheArraySession().host.dwg = g_arrayDrawing.get();
+    KtSets* sets = KtDwgGetSets(g_arrayDrawing.get());
+    if (!sets)
+        std::abort();
+    for (int k = 0; k < kArraySelected; ++k) {
+        auto* line = new KtDbLine(KtGePoint3d(k, 0, 0), KtGePoint3d(k, 5, 0));
+        line->AddToDwg(g_arrayDrawing->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        if (!sets->UserAdd(line, false))
+            std::abort();
+    }
+    g_arrayDrawing->UndoClear();
+    KtArraySettings& s = CAD_ArraySettings();
+    s = KtArraySettings();
+    for (int i = 0; i < kArraySide; ++i) {
+        s.first.push_back(i * kArraySpacing);
+        s.second.push_back(i * kArraySpacing);
+    }
+}
+
+int ArrayOurs()
+{
+    return CAD_ArrayRectangular(g_arrayDrawing.get());
+}
+
+// The plain loop: the same copies, one undo step.
+int ArrayLoop()
+{
+    KtDwg& dwg = *g_arrayDrawing;
+    dwg.UndoOpen(kCmdCommand168);
+    KtDbEntities& ents = *dwg.Entities();
+    const std::vector<KtDbEntity*> selected = KtDwgGetSets(&dwg)->GetSet(0)->Entities();
+    int made = 0;
+    for (int i = 0; i < kArraySide; ++i)
+        for (int j = 0; j < kArraySide; ++j) {
+            if (i == 0 && j == 0)
+                continue;
+            const KtGeMatrix3d m(AcGeMatrix3d::translation(AcGeVector3d(i * kArraySpacing, j * kArraySpacing, 0)));
+            for (KtDbEntity* e : selected)
+                made += ents.Transform(e, m, kArrayCopyFlags) != nullptr;
+        }
+    return made;
+}
+
+struct Ends {
+    double x0, y0, x1, y1;
+};
+
+std::vector<Ends> ArrayLines()
+{
+    std::vector<Ends> out;
+    KtDbList* main = g_arrayDrawing->GetListMain();
+    for (KtDbEntity* e = main ? main->Head() : nullptr; e; e = main->Next(e))
+        if (auto* l = dynamic_cast<KtDbLine*>(e))
+            out.push_back({l->startPoint().x, l->startPoint().y, l->endPoint().x, l->endPoint().y});
+    return out;
+}
+
+// The lines an array of the selection must leave: the selection, then the
+// copies offset by offset (across outer, up inner), each offset's ten lines in
+// the selection's order.
+std::vector<Ends> ArrayExpected()
+{
+    std::vector<Ends> out;
+    for (int i = 0; i < kArraySide; ++i)
+        for (int j = 0; j < kArraySide; ++j)
+            for (int k = 0; k < kArraySelected; ++k)
+                out.push_back({k + i * kArraySpacing, j * kArraySpacing, k + i * kArraySpacing, 5 + j * kArraySpacing});
+    return out;
+}
+
+bool SameEnds(const std::vector<Ends>& a, const std::vector<Ends>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i].x0 - b[i].x0) > 1e-9 || std::fabs(a[i].y0 - b[i].y0) > 1e-9
+            || std::fabs(a[i].x1 - b[i].x1) > 1e-9 || std::fabs(a[i].y1 - b[i].y1) > 1e-9)
+            return false;
+    return true;
+}
+
+bool ArrayAgrees()
+{
+    TheArraySession();
+    const std::vector<Ends> expected = ArrayExpected();
+    FreshArray();
+    if (ArrayOurs() != 1 || !SameEnds(ArrayLines(), expected)) {
+        std::fprintf(stderr, "the array left %zu lines, %zu expected (or elsewhere)\n", ArrayLines().size(),
+            expected.size());
+        return false;
+    }
+    if (g_arrayDrawing->Undo(true) != 1 || ArrayLines().size() != std::size_t(kArraySelected)) {
+        std::fprintf(stderr, "one undo does not take the array away\n");
+        return false;
+    }
+    FreshArray();
+    ArrayLoop();
+    if (!SameEnds(ArrayLines(), expected)) {
+        std::fprintf(stderr, "the loop left other lines\n");
+        return false;
+    }
+    if (g_arrayDrawing->Undo(true) != 1 || ArrayLines().size() != std::size_t(kArraySelected)) {
+        std::fprintf(stderr, "one undo does not take the loop's copies away\n");
+        return false;
+    }
+    std::printf("a %d x %d array of %d lines: %zu lines where the offsets put them, as the loop's\n", kArraySide,
+        kArraySide, kArraySelected, expected.size());
+    return true;
+}
+
+void ArrayRatio()
+{
+    const double oursMs = bench::medianMs(&FreshArray, [] { benchmark::DoNotOptimize(ArrayOurs()); });
+    const double loopMs = bench::medianMs(&FreshArray, [] { benchmark::DoNotOptimize(ArrayLoop()); });
+    bench::reportRatio("CAD_ArrayRectangular 100 x 100 x 10", oursMs, "Transform copy loop", loopMs, 1.3);
+    g_arrayDrawing.reset();
+}
+
+void BM_ArrayRectangular(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshArray();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ArrayOurs());
+    }
+    g_arrayDrawing.reset();
+}
+BENCHMARK(BM_ArrayRectangular)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ArrayLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshArray();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ArrayLoop());
+    }
+    g_arrayDrawing.reset();
+}
+BENCHMARK(BM_ArrayLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- The drawing summary ----
 
@@ -105,12 +290,21 @@ BENCHMARK(BM_CountByClass);
 
 // ---- Every section's ratios ----
 
-void Ratios() { SummaryRatio(); }
+void Ratios()
+{
+    ArrayRatio();
+    SummaryRatio();
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::checkedRun(argc, argv, {{&SummaryAgrees, "the drawing summary and the hash map disagree"}},
+    const int rc = bench::checkedRun(argc, argv,
+        {{&ArrayAgrees, "the array and the plain loop disagree"},
+            {&SummaryAgrees, "the drawing summary and the hash map disagree"}},
         &Ratios);
+    // The array's drawing goes while the session's services are still there.
+    g_arrayDrawing.reset();
+    return rc;
 }

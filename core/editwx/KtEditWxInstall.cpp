@@ -1,6 +1,7 @@
 #include "core/editwx/KtEditWxInstall.h"
 
 #include "core/editwx/KtInquireResultDlg.h"
+#include "core/editwx/KtArrayDialogs.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ bool g_installed = false;
 void KtEditWxInstall()
 {
     KtInquireResultDlgInstall();
+    KtArrayDialogsInstall();
     g_installed = true;
 }
 

@@ -33,6 +33,7 @@
 #include "core/document/KtDwgTextServices.h"
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtFilters.h"
+#include "core/edit/CAD_Array.h"
 #include "core/edit/KtEditCopy.h"
 #include "core/edit/KtEditSnapFinders.h"
 #include "core/exchange/KtExchange.h"
@@ -269,6 +270,7 @@ void KtRemoveServices()
 {
     KtRemoveSelectionCommands();
     KtRemoveEditCopy();
+    KtRemoveArrayCommands();
     if (KtDwgSymbolExplorer run = KtDwgSetSymbolExplorer(nullptr); run != &KtSymExpRunForDrawing)
         KtDwgSetSymbolExplorer(run);
     if (KtSymExpAppCalls calls = KtSymExpSetAppCalls({}); calls.symbolLibraryChanged != &ExplorerLibraryChanged)

@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kNameLength = 64;
 constexpr unsigned kSuffixes = 65536;
 
+// The symbol table finds a name through its index of names, so the many
+// suffixes a busy prefix may need are each one look-up.
 bool Taken(KtWalkDrawing* walks, const std::string& name)
 {
     KtDbEntity* symbol = nullptr;
@@ -35,9 +37,11 @@ int CAD_UniqueSymbolNameFrom(KtDwg* drawing, KtGeSymbol* symbol, const char* pre
     KtWalkDrawing* walks = host ? host->Walks() : nullptr;
     uint32_t n = start;
     for (;;) {
+        // 0 (a start at midnight exactly, or a count that came round) is
+        // never a name's number: 1 is tried instead, so there is always one.
         const uint32_t tried = n++;
         if (tried == 0)
-            return 0;
+            continue;
         std::string name = base + std::to_string(tried);
         if (name.size() > kNameLength)
             name.resize(kNameLength);

@@ -8,9 +8,9 @@
 class KtDwg;
 class KtGeSymbol;
 
-// 1 with the record's name, description and type set; 0 when the number to
-// try is 0 (a start at midnight exactly, or a count that came round), the
-// description and type then left as they were.
+// 1 with the record's name, description and type set. The number 0 (a
+// start at midnight exactly, or a count that came round) is skipped for 1.
+// 0, the record left as it was, when the prefix leaves no room for a number.
 extern "C" int CAD_UniqueSymbolName(KtDwg* drawing, KtGeSymbol* symbol, const char* prefix);
 // The same from a given start number instead of the time of day.
 int CAD_UniqueSymbolNameFrom(KtDwg* drawing, KtGeSymbol* symbol, const char* prefix, uint32_t start);

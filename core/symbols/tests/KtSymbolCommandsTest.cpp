@@ -789,15 +789,36 @@ TEST_F(KtSymbolCommandsTest, UniqueNamesTakeTheTimeAndASuffixWhenTaken)
     }
     ASSERT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &record, "Mkr_", 5), 1);
     EXPECT_EQ(record.m_name, "Mkr_5");
-    // Midnight exactly: no number to try, the texts stay.
+    // Midnight exactly: 0 is no number of a name, 1 is tried, and then the
+    // next free one.
+    KtGeSymbol midnight;
+    ASSERT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &midnight, "Stamp", 0), 1);
+    EXPECT_EQ(midnight.m_name, "Stamp1");
+    EXPECT_EQ(midnight.m_description, "Anonymous Stamp");
+    DefineSymbol("Stamp1", {{{0, 0, 0}, {1, 0, 0}}});
+    ASSERT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &midnight, "Stamp", 0), 1);
+    EXPECT_EQ(midnight.m_name, "Stamp10");
+    // A prefix that leaves no room: the texts stay.
     KtGeSymbol untouched;
     untouched.m_description = "d";
-    EXPECT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &untouched, "Stamp", 0), 0);
+    EXPECT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &untouched, std::string(64, 'x').c_str(), 0), 0);
     EXPECT_EQ(untouched.m_description, "d");
     // A prefix that leaves no room for a number.
     EXPECT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &record, std::string(64, 'x').c_str(), 5), 0);
     ASSERT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &record, "Stamp", 4294967295u), 1);
     EXPECT_EQ(record.m_name, "Stamp4294967295");
+}
+
+TEST_F(KtSymbolCommandsTest, AUniqueNameWalksThePrefixesSuffixesPastManyTakenOnes)
+{
+    // Mkr_7 and its suffixes 0 to 1499 taken: the first free one is 1500.
+    DefineSymbol("Mkr_7", {{{0, 0, 0}, {1, 0, 0}}});
+    for (int i = 0; i < 1500; ++i)
+        DefineSymbol(("Mkr_7" + std::to_string(i)).c_str(), {{{0, 0, 0}, {1, 0, 0}}});
+    KtGeSymbol record;
+    ASSERT_EQ(CAD_UniqueSymbolNameFrom(dwg.get(), &record, "Mkr_", 7), 1);
+    EXPECT_EQ(record.m_name, "Mkr_71500");
+    EXPECT_EQ(record.m_type, "_Mkr_");
 }
 
 // ---- Placement controls -------------------------------------------------------------------
