@@ -25,7 +25,6 @@
 #include "resources/kt2/Kt2CommandIds.h"
 #include "tests/support/dialogs/KtDlgGuiHarness.h"
 #include "tests/support/dialogs/KtDlgGuiScript.h"
-#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "core/tables/KtVar.h"
 #include "core/util/KtDlgRunner.h"
 #include "tests/support/dialogs/KtDlgGuiScript.h"
+// The one source of this program that names the libraries' caches.
 #include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
