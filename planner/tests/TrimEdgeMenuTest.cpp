@@ -314,26 +314,20 @@ TEST_F(VozuruzTrimEdgeMenu, TrimEdgeFilletAndJoinFromTheMenuEachOneUndoStepSaved
 
     // The Trim popup, as resources/vozuruz/menus.txt lists it: corner,
     // fillet, chamfer, edge; intersection, union, difference; break,
-    // channel, divide, subdivide, join, alcove. Break, channel and alcove
-    // are greyed, every other row lit.
+    // channel, divide, subdivide, join, alcove. Every row is lit: none is
+    // as pale as a greyed row's text, which is darkest 40 levels above the
+    // lit text's.
     {
         const std::vector<MenuRow> rows{ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 1 }, { 5, 1 }, { 6, 1 },
             { 7, 2 }, { 8, 2 }, { 9, 2 }, { 10, 2 }, { 11, 2 }, { 12, 2 } };
-        const std::vector<int> greyed{ 7, 8, 12 };
         const std::vector<int> levels = RowLevels(rows, "vozuruz-trim-popup.png");
         ASSERT_EQ(levels.size(), rows.size()) << input.Error();
-        int litDarkest = 0, greyedDarkest = 255;
-        for (int i = 0; i < int(rows.size()); ++i) {
-            const bool grey = std::find(greyed.begin(), greyed.end(), i) != greyed.end();
-            if (grey)
-                greyedDarkest = std::min(greyedDarkest, levels[i]);
-            else
-                litDarkest = std::max(litDarkest, levels[i]);
-        }
+        const int darkest = *std::min_element(levels.begin(), levels.end());
         std::string seen;
         for (int l : levels)
             seen += " " + std::to_string(l);
-        EXPECT_LT(litDarkest + 40, greyedDarkest) << "the rows' darkest levels:" << seen;
+        for (int i = 0; i < int(rows.size()); ++i)
+            EXPECT_LT(levels[i], darkest + 40) << "row " << i << " is greyed; the rows' darkest levels:" << seen;
     }
 
     // Trim Fillet's field refuses a typed 1e400, a number beyond doubles:
