@@ -258,6 +258,27 @@ KtGeEllipArc3d EllipsePiece(const KtGeEllipArc3d& arc, double from, double to)
 // A piece the polyline layer refused: the pass fails, the source stays whole.
 bool Added(KtStatus status, const KtDbEntity* piece) { return status == KT_STATUS_OK && piece; }
 
+// Puts pieces in the entity's place, each added by add with the entity's
+// property: every piece first, the entity deleted once all are in, so that
+// a piece the drawing refuses rolls the pass back with the entity kept.
+template <class Piece, class Add>
+int ReplaceByPieces(KtDwg* dwg, KtDbEntity* entity, KtTrimPass& pass, const std::vector<const Piece*>& pieces, Add add)
+{
+    const KtProperty property = CAD_TrimSourceProperty(entity);
+    std::vector<KtDbEntity*> added;
+    for (const Piece* piece : pieces) {
+        KtDbEntity* made = nullptr;
+        if (!Added(add(piece, property, made), made))
+            return pass.Fail();
+        added.push_back(made);
+    }
+    CAD_TrimErase(dwg, entity);
+    entity->Delete(0);
+    for (KtDbEntity* made : added)
+        CAD_TrimRender(dwg, made);
+    return pass.Commit();
+}
+
 bool GoodLines(const AcGeLineSeg3d* l1, const AcGeLineSeg3d* l2)
 {
     return l1 && l2 && FiniteLine(*l1) && FiniteLine(*l2) && l1->length() > 0 && l2->length() > 0;
@@ -414,25 +435,14 @@ int CAD_TrimChannelLine(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* lin
     const int code = CAD_GeoChannelSeg(line, *line1, *line2, &out1, &out2);
     if (code == 0 || out1.startPoint().isEqualTo(out1.endPoint(), AcGeContext::gTol))
         return 0;
-    const KtProperty property = CAD_TrimSourceProperty(entity);
     std::vector<const AcGeLineSeg3d*> pieces;
     if (code == 1)
         pieces = {&out1};
     else if (code == 2)
         pieces = {&out2, &out1};
-    std::vector<KtDbEntity*> added;
-    for (const AcGeLineSeg3d* piece : pieces) {
-        KtDbEntity* made = nullptr;
-        const KtStatus status = CAD_EntAddLine(&add, piece, nullptr, &property, &made);
-        if (!Added(status, made))
-            return pass.Fail();
-        added.push_back(made);
-    }
-    CAD_TrimErase(dwg, entity);
-    entity->Delete(0);
-    for (KtDbEntity* made : added)
-        CAD_TrimRender(dwg, made);
-    return pass.Commit();
+    return ReplaceByPieces(dwg, entity, pass, pieces, [&](const AcGeLineSeg3d* piece, const KtProperty& property, KtDbEntity*& made) {
+        return CAD_EntAddLine(&add, piece, nullptr, &property, &made);
+    });
 }
 
 int CAD_TrimChannelArc(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line1, const AcGeLineSeg3d* line2,
@@ -451,25 +461,14 @@ int CAD_TrimChannelArc(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line
     const int code = CAD_GeoChannelArc(arc, *line1, *line2, *pick, &out1, &out2);
     if (code == 0)
         return 0;
-    const KtProperty property = CAD_TrimSourceProperty(entity);
     std::vector<const KtGeCircArc2d*> pieces;
     if (code == 1)
         pieces = {&out1};
     else if (code == 2)
         pieces = {&out1, &out2};
-    std::vector<KtDbEntity*> added;
-    for (const KtGeCircArc2d* piece : pieces) {
-        KtDbEntity* made = nullptr;
-        const KtStatus status = CAD_EntAddArc(&add, piece, nullptr, &property, &made);
-        if (!Added(status, made))
-            return pass.Fail();
-        added.push_back(made);
-    }
-    CAD_TrimErase(dwg, entity);
-    entity->Delete(0);
-    for (KtDbEntity* made : added)
-        CAD_TrimRender(dwg, made);
-    return pass.Commit();
+    return ReplaceByPieces(dwg, entity, pass, pieces, [&](const KtGeCircArc2d* piece, const KtProperty& property, KtDbEntity*& made) {
+        return CAD_EntAddArc(&add, piece, nullptr, &property, &made);
+    });
 }
 
 int CAD_TrimChannelCircle(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line1, const AcGeLineSeg3d* line2,
@@ -494,24 +493,19 @@ int CAD_TrimChannelCircle(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* l
     const Cut cut = ChannelConic(k, *line1, *line2, *pick, k.c);
     if (cut.code == 0)
         return 0;
-    const KtProperty property = CAD_TrimSourceProperty(entity);
-    KtDbEntity* made = nullptr;
+    // The rest of the circle, counter-clockwise from the cut's end round to
+    // its start; nothing when the whole circle lies in the channel.
+    KtGeCircArc2d arc;
+    std::vector<const KtGeCircArc2d*> pieces;
     if (cut.code == 1) {
-        // The rest of the circle, counter-clockwise from the cut's end round
-        // to its start.
-        KtGeCircArc2d arc;
         arc.Set(circle.Center(), circle.Radius(), KtGeAngle::Normal(cut.to), KtGeAngle::Normal(cut.from),
             AcGeVector2d(1, 0), false);
         arc.SetAngles(KtGeAngle(cut.to), KtGeAngle(cut.from));
-        const KtStatus status = CAD_EntAddArc(&add, &arc, nullptr, &property, &made);
-        if (!Added(status, made))
-            return pass.Fail();
+        pieces = {&arc};
     }
-    CAD_TrimErase(dwg, entity);
-    entity->Delete(0);
-    if (made)
-        CAD_TrimRender(dwg, made);
-    return pass.Commit();
+    return ReplaceByPieces(dwg, entity, pass, pieces, [&](const KtGeCircArc2d* piece, const KtProperty& property, KtDbEntity*& made) {
+        return CAD_EntAddArc(&add, piece, nullptr, &property, &made);
+    });
 }
 
 int CAD_TrimChannelEllipse(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line1, const AcGeLineSeg3d* line2,
@@ -530,25 +524,14 @@ int CAD_TrimChannelEllipse(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* 
     const int code = CAD_GeoChannelEllipArc(ellipse, *line1, *line2, *pick, &out1, &out2);
     if (code == 0)
         return 0;
-    const KtProperty property = CAD_TrimSourceProperty(entity);
     std::vector<const KtGeEllipArc3d*> pieces;
     if (code == 1)
         pieces = {&out1};
     else if (code == 2)
         pieces = {&out2, &out1};
-    std::vector<KtDbEntity*> added;
-    for (const KtGeEllipArc3d* piece : pieces) {
-        KtDbEntity* made = nullptr;
-        const KtStatus status = CAD_EntAddEllipse(&add, piece, nullptr, &property, &made);
-        if (!Added(status, made))
-            return pass.Fail();
-        added.push_back(made);
-    }
-    CAD_TrimErase(dwg, entity);
-    entity->Delete(0);
-    for (KtDbEntity* made : added)
-        CAD_TrimRender(dwg, made);
-    return pass.Commit();
+    return ReplaceByPieces(dwg, entity, pass, pieces, [&](const KtGeEllipArc3d* piece, const KtProperty& property, KtDbEntity*& made) {
+        return CAD_EntAddEllipse(&add, piece, nullptr, &property, &made);
+    });
 }
 
 // ---- Polylines ----
