@@ -1,5 +1,8 @@
 #include "core/editwx/KtEditWxInstall.h"
 
+#include "core/edit/KtInquireProperties.h"
+#include "core/editwx/KtDlgInquireProperties.h"
+
 namespace {
 
 bool g_installed = false;
@@ -8,6 +11,7 @@ bool g_installed = false;
 
 void KtEditWxInstall()
 {
+    KtSetInquireWindow(&KtInquirePropertiesWindow);
     g_installed = true;
 }
 

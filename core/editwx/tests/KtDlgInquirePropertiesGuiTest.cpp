@@ -1,0 +1,159 @@
+// The entity's " Info" dialog on the display, driven through the real
+// pointer and keys: "Circle Info" lists the circle's centre, radius, area and
+// length, Close ends the inquiry and Enter asks again; an entity's action
+// button shows its text and a click on it reaches the entity.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+
+#include "core/dialogs/CAD_Grid.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/edit/KtInquireList.h"
+#include "core/edit/KtInquireProperties.h"
+#include "core/edit/tests/KtEditDrawingTest.h"
+#include "core/editwx/KtEditWxInstall.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/tables/KtTblDrawing.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
+
+namespace {
+
+constexpr const char* kProgram = "kt2_editwx_tests";
+
+const testing::Environment* const kWx = testing::AddGlobalTestEnvironment(new PfWxTestEnvironment(kProgram));
+
+// A circle whose inquiry offers an action that counts its clicks.
+class ActionCircle : public KtDbCircle {
+public:
+    using KtDbCircle::KtDbCircle;
+    void Inquire(KtDlg_InquireProperties* dialog) override
+    {
+        KtDbCircle::Inquire(dialog);
+        dialog->SetActionButton([](KtDbEntity* e) { static_cast<ActionCircle*>(e)->clicks++; }, "Edit Object");
+    }
+    int clicks = 0;
+};
+
+class KtDlgInquirePropertiesGuiTest : public KtEditDrawingTest, public PfXDialogFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(KtEditDrawingTest::SetUp());
+        dwg->Variables().UnitLinearType = 0; // inches, two decimals
+        dwg->Variables().UnitLinearDecPrec = 2;
+        dwg->Variables().UnitAreaType = 0;
+        dwg->Variables().UnitAreaDecPrec = 2;
+        KtTblDrawing::SetActive(dwg.get());
+        KtEditWxInstall();
+        ASSERT_NO_FATAL_FAILURE(OpenFrame("Inquiry test frame"));
+    }
+    void TearDown() override
+    {
+        CloseFrame();
+        KtSetInquireWindow(nullptr);
+        KtTblDrawing::SetActive(nullptr);
+        KtEditDrawingTest::TearDown();
+    }
+    static wxDialog* Dialog()
+    {
+        return dynamic_cast<wxDialog*>(wxWindow::FindWindowById(kDlgInquireEntity));
+    }
+    // The centre of the open dialog's control id on the screen.
+    static wxPoint Centre(int id)
+    {
+        wxWindow* dialog = Dialog();
+        wxWindow* control = dialog ? dialog->FindWindow(id) : nullptr;
+        const wxRect r = control ? control->GetScreenRect() : wxRect(-1, -1, 0, 0);
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    void Click(int id)
+    {
+        const wxPoint at = Centre(id);
+        input.Click(input.Root(), at.x, at.y);
+    }
+    // What the dialog's list shows, row by row: label and value.
+    static std::vector<std::pair<std::string, std::string>> Shown()
+    {
+        std::vector<std::pair<std::string, std::string>> rows;
+        wxWindow* dialog = Dialog();
+        wxWindow* window = dialog ? dialog->FindWindow(kInquireEntityList) : nullptr;
+        PfWindow* list = window ? KtPf(window) : nullptr;
+        for (int row = 0; list && row < CAD_ListViewRowCount(list); ++row) {
+            char label[512] = {}, value[512] = {};
+            CAD_ListViewGetCellText(list, row, 0, label, sizeof label);
+            CAD_ListViewGetCellText(list, row, 1, value, sizeof value);
+            rows.emplace_back(label, value);
+        }
+        return rows;
+    }
+};
+
+TEST_F(KtDlgInquirePropertiesGuiTest, CircleInfoListsCentreRadiusAreaAndLengthAndCloseEndsTheInquiry)
+{
+    auto* circle = Add(new KtDbCircle(KtGePoint3d(10, 20, 0), 2));
+    int code = -1;
+    std::vector<std::pair<std::string, std::string>> rows;
+    bool actionShown = true;
+    const bool shown = DriveDialog("Circle Info",
+        [&](PfXWindow window) {
+            rows = Shown();
+            wxWindow* action = Dialog() ? Dialog()->FindWindow(kInquireActionButton) : nullptr;
+            actionShown = action && action->IsShown();
+            input.KeepScreenshot(window, "circle-info.png");
+            Click(kInquireClose);
+        },
+        [&] { code = KtRunEntityInquiry(dwg.get(), circle); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(code, kInquireClose);
+    EXPECT_FALSE(actionShown);
+    ASSERT_GE(rows.size(), 4u);
+    // Centre (10, 20), radius 2: area pi r^2 and length 2 pi r are both
+    // 4 pi = 12.566...
+    EXPECT_EQ(rows[0], std::make_pair(std::string("Center"), std::string("10.00\", 20.00\"")));
+    EXPECT_EQ(rows[1], std::make_pair(std::string("Radius"), std::string("2.00\"")));
+    EXPECT_EQ(rows[2], std::make_pair(std::string("Area"), std::string("12.57 sq in")));
+    EXPECT_EQ(rows[3], std::make_pair(std::string("Length"), std::string("12.57\"")));
+    EXPECT_EQ(rows[4].first, "Extent Size");
+    EXPECT_EQ(rows[4].second, "4.00\", 4.00\"");
+}
+
+TEST_F(KtDlgInquirePropertiesGuiTest, EnterTakesInquireAgain)
+{
+    auto* circle = Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1));
+    int code = -1;
+    const bool shown = DriveDialog("Circle Info", [&](PfXWindow) { input.Key("Return"); },
+        [&] { code = KtRunEntityInquiry(dwg.get(), circle); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(code, kInquireAgain);
+}
+
+TEST_F(KtDlgInquirePropertiesGuiTest, TheActionButtonShowsItsTextAndReachesTheEntityEscapeCloses)
+{
+    auto* circle = Add(new ActionCircle(KtGePoint3d(0, 0, 0), 1));
+    int code = -1;
+    std::string text;
+    int clicksBeforeEscape = -1;
+    const bool shown = DriveDialog("Circle Info",
+        [&](PfXWindow) {
+            auto* action = Dialog() ? dynamic_cast<wxButton*>(Dialog()->FindWindow(kInquireActionButton)) : nullptr;
+            if (action && action->IsShown())
+                text = action->GetLabel().utf8_string();
+            Click(kInquireActionButton);
+            input.WaitFor([&] { return circle->clicks > 0; }, 5000);
+            clicksBeforeEscape = circle->clicks;
+            input.Key("Escape");
+        },
+        [&] { code = KtRunEntityInquiry(dwg.get(), circle); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(text, "Edit Object");
+    EXPECT_EQ(clicksBeforeEscape, 1);
+    EXPECT_EQ(code, kInquireClose);
+}
+
+} // namespace
