@@ -1,26 +1,67 @@
 #include "core/editwx/KtDlgInquireProperties.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
-#include <wx/dialog.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/window.h>
 
-#include <algorithm>
 #include <string>
 
+#include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/edit/KtInquireList.h"
 #include "core/edit/KtInquireProperties.h"
+#include "platform/PfUi.h"
 
 namespace {
 
 constexpr int kListWidth = 420;
 constexpr int kListHeight = 320;
 constexpr int kMargin = 8;
+// The dialogs' remembered place and size.
+constexpr uint32_t kInquireDialogFlags = kDlgRememberRectangle;
 
-wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+// The list and buttons of either dialog: the entity's has "Inquire Again"
+// (1, the default) and "Close" (2) with the action button at the left, the
+// summary's only "Close" (1) and headers that take clicks.
+bool Layout(PfWindow* window, bool entity)
+{
+    wxWindow* w = KtWx(window);
+    w->SetLabel(" Info");
+    const int listId = entity ? kInquireEntityList : kInquireSummaryList;
+    const uint32_t styles = kListSingleSelect | kListShowSelAlways | (entity ? 0u : kListSortHeader);
+    PfWindow* list = CAD_GridCreateList(window, listId, tagRECT{kMargin, kMargin, kMargin + kListWidth,
+        kMargin + kListHeight}, styles);
+    if (!list)
+        return false;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    KtWx(list)->SetMinSize(wxSize(kListWidth, kListHeight));
+    sizer->Add(KtWx(list), 1, wxEXPAND | wxALL, kMargin);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    wxButton* defaultButton = nullptr;
+    if (entity) {
+        auto* action = new wxButton(w, kInquireActionButton, wxString());
+        action->Hide();
+        action->Disable();
+        buttons->Add(action, 0, wxRIGHT, kMargin);
+        buttons->AddStretchSpacer();
+        defaultButton = new wxButton(w, kDlgIdOk, "Inquire &Again");
+        buttons->Add(defaultButton, 0, wxRIGHT, kMargin);
+        buttons->Add(new wxButton(w, kDlgIdCancel, "Close"), 0);
+    } else {
+        buttons->AddStretchSpacer();
+        defaultButton = new wxButton(w, kDlgIdOk, "Close");
+        buttons->Add(defaultButton, 0);
+    }
+    defaultButton->SetDefault();
+    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
+    w->SetSizer(sizer);
+    return true;
+}
+
+bool EntityLayout(PfWindow* window) { return Layout(window, true); }
+bool SummaryLayout(PfWindow* window) { return Layout(window, false); }
 
 // Puts the list's rows into the list window, replacing what it showed.
 void ShowRows(PfWindow* list, const KtInquireList& rows)
@@ -57,86 +98,84 @@ int HeaderColumnAt(PfWindow* list, const wxPoint& screen)
 
 } // namespace
 
+KtDlg_InquirePropertiesWindow::KtDlg_InquirePropertiesWindow(KtInquireList& rows)
+    : KtDlg(rows.InquiryId() == kInquireEntity ? kDlgInquireEntity : kDlgInquireSummary, nullptr,
+          kInquireDialogFlags),
+      m_rows(rows)
+{
+}
+
+bool KtDlg_InquirePropertiesWindow::OnInitDialog()
+{
+    const bool entity = m_rows.InquiryId() == kInquireEntity;
+    m_list = Item(entity ? kInquireEntityList : kInquireSummaryList);
+    if (m_list) {
+        // Two columns over the width the vertical scroll bar leaves.
+        wxWindow* list = KtWx(m_list);
+        const int client = list->GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+        const int first = m_rows.FirstColumnWidth(client);
+        const std::string title0 = m_rows.ColumnTitle(0);
+        const std::string title1 = m_rows.ColumnTitle(1);
+        const KtGridColumnDesc column0{0, first, title0.c_str()};
+        const KtGridColumnDesc column1{0, client - first, title1.c_str()};
+        CAD_GridInsertColumn(m_list, 0, &column0, kGridColReadOnly, kGridKindText);
+        CAD_GridInsertColumn(m_list, 1, &column1, kGridColReadOnly, kGridKindText);
+        ShowRows(m_list, m_rows);
+        if (!m_rows.Rows().empty())
+            CAD_ListViewAutoSizeColumn(m_list, 0); // the widest of its header and texts
+        CAD_GridFitLastColumn(m_list);
+        if (m_rows.Sortable()) {
+            PfWindow* handle = m_list;
+            KtInquireList& rows = m_rows;
+            list->Bind(wxEVT_LEFT_DOWN, [&rows, handle](wxMouseEvent& e) {
+                const int column = HeaderColumnAt(handle, KtWx(handle)->ClientToScreen(e.GetPosition()));
+                if (column >= 0) {
+                    rows.SortByColumn(column);
+                    ShowRows(handle, rows);
+                    KtWx(handle)->Refresh();
+                }
+                e.Skip();
+            });
+        }
+    }
+    if (PfWindow* action = Item(kInquireActionButton)) {
+        PfUi& ui = PfGetUi();
+        ui.SetWindowText(action, m_rows.ActionText());
+        ui.EnableWindow(action, m_rows.HasAction());
+        ui.ShowWindow(action, m_rows.HasAction());
+    }
+    SetCaption(m_rows.Caption());
+    if (PfWindow* window = GetWindow()) {
+        wxWindow* w = KtWx(window);
+        w->Layout();
+        w->SetMinSize(w->GetSize());
+    }
+    return KtDlg::OnInitDialog();
+}
+
+bool KtDlg_InquirePropertiesWindow::OnCommand(int id, int code)
+{
+    if (id == kInquireActionButton) {
+        m_rows.RunAction();
+        return true;
+    }
+    return KtDlg::OnCommand(id, code);
+}
+
+void KtInquireRegisterLayouts()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    KtDlgRegisterLayout(nullptr, kDlgInquireEntity, &EntityLayout);
+    KtDlgRegisterLayout(nullptr, kDlgInquireSummary, &SummaryLayout);
+}
+
 int KtInquirePropertiesWindow(KtInquireList& rows)
 {
-    const bool entity = rows.InquiryId() == kInquireEntity;
-    const int listId = entity ? kInquireEntityList : kInquireSummaryList;
-    wxDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, entity ? kDlgInquireEntity : kDlgInquireSummary,
-        FromUtf8(rows.Caption()), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
-    const uint32_t styles = kListSingleSelect | kListShowSelAlways | (rows.Sortable() ? kListSortHeader : 0u);
-    PfWindow* list = CAD_GridCreateList(KtPf(&dialog), listId,
-        tagRECT{kMargin, kMargin, kMargin + kListWidth, kMargin + kListHeight}, styles);
-    if (!list)
-        return kInquireClose;
-
-    // Two columns over the width the vertical scroll bar leaves.
-    const int client = kListWidth - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &dialog);
-    const int first = rows.FirstColumnWidth(client);
-    const std::string title0 = rows.ColumnTitle(0);
-    const std::string title1 = rows.ColumnTitle(1);
-    const KtGridColumnDesc column0{0, first, title0.c_str()};
-    const KtGridColumnDesc column1{0, client - first, title1.c_str()};
-    CAD_GridInsertColumn(list, 0, &column0, kGridColReadOnly, kGridKindText);
-    CAD_GridInsertColumn(list, 1, &column1, kGridColReadOnly, kGridKindText);
-    ShowRows(list, rows);
-    if (!rows.Rows().empty())
-        CAD_ListViewAutoSizeColumn(list, 0); // the widest of its header and texts
-    CAD_GridFitLastColumn(list);
-
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    KtWx(list)->SetMinSize(wxSize(kListWidth, kListHeight));
-    sizer->Add(KtWx(list), 1, wxEXPAND | wxALL, kMargin);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    wxButton* action = nullptr;
-    if (entity) {
-        action = new wxButton(&dialog, kInquireActionButton, FromUtf8(rows.ActionText()));
-        action->Show(rows.HasAction());
-        action->Enable(rows.HasAction());
-        buttons->Add(action, 0, wxRIGHT, kMargin);
-    }
-    buttons->AddStretchSpacer();
-    wxButton* defaultButton = nullptr;
-    if (entity) {
-        defaultButton = new wxButton(&dialog, kInquireAgain, "Inquire &Again");
-        buttons->Add(defaultButton, 0, wxRIGHT, kMargin);
-        buttons->Add(new wxButton(&dialog, kInquireClose, "Close"), 0);
-    } else {
-        // Dialog 55's only button is its first one.
-        defaultButton = new wxButton(&dialog, 1, "Close");
-        buttons->Add(defaultButton, 0);
-    }
-    defaultButton->SetDefault();
-    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
-    dialog.SetSizerAndFit(sizer);
-    dialog.SetMinSize(dialog.GetSize());
-    dialog.CentreOnParent();
-    dialog.SetEscapeId(wxID_NONE);
-
-    dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
-        switch (e.GetId()) {
-        case kInquireActionButton: rows.RunAction(); return;
-        case kInquireAgain: dialog.EndModal(entity ? kInquireAgain : kInquireClose); return;
-        case kInquireClose: dialog.EndModal(kInquireClose); return;
-        default: e.Skip();
-        }
-    });
-    dialog.Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_ESCAPE)
-            dialog.EndModal(kInquireClose);
-        else
-            e.Skip();
-    });
-    dialog.Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent&) { dialog.EndModal(kInquireClose); });
-    if (rows.Sortable())
-        KtWx(list)->Bind(wxEVT_LEFT_DOWN, [&rows, list](wxMouseEvent& e) {
-            const int column = HeaderColumnAt(list, KtWx(list)->ClientToScreen(e.GetPosition()));
-            if (column >= 0) {
-                rows.SortByColumn(column);
-                ShowRows(list, rows);
-                KtWx(list)->Refresh();
-            }
-            e.Skip();
-        });
-    const int code = dialog.ShowModal();
-    return code == kInquireAgain ? kInquireAgain : kInquireClose;
+    KtInquireRegisterLayouts();
+    KtDlg_InquirePropertiesWindow dialog(rows);
+    const int code = dialog.DoModal();
+    return rows.InquiryId() == kInquireEntity && code == kDlgIdOk ? kInquireAgain : kInquireClose;
 }

@@ -11,6 +11,7 @@ bool g_installed = false;
 
 void KtEditWxInstall()
 {
+    KtInquireRegisterLayouts();
     KtSetInquireWindow(&KtInquirePropertiesWindow);
     g_installed = true;
 }

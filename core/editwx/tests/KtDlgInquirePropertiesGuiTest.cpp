@@ -8,9 +8,10 @@
 #include <vector>
 
 #include <wx/button.h>
-#include <wx/dialog.h>
+#include <wx/toplevel.h>
 
 #include "core/dialogs/CAD_Grid.h"
+#include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/edit/KtInquireList.h"
 #include "core/edit/KtInquireProperties.h"
@@ -18,6 +19,7 @@
 #include "core/editwx/KtEditWxInstall.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/tables/KtTblDrawing.h"
+#include "platform/PfUi.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXDialogFixture.h"
@@ -50,6 +52,9 @@ protected:
         dwg->Variables().UnitAreaType = 0;
         dwg->Variables().UnitAreaDecPrec = 2;
         KtTblDrawing::SetActive(dwg.get());
+        // The dialogs' controls are reached through the drawing programs'
+        // window bridge.
+        m_uiBefore = PfSetUi(&m_bridge);
         KtEditWxInstall();
         ASSERT_NO_FATAL_FAILURE(OpenFrame("Inquiry test frame"));
     }
@@ -57,12 +62,17 @@ protected:
     {
         CloseFrame();
         KtSetInquireWindow(nullptr);
+        PfSetUi(m_uiBefore);
         KtTblDrawing::SetActive(nullptr);
         KtEditDrawingTest::TearDown();
     }
-    static wxDialog* Dialog()
+    // The open " Info" dialog of the circle.
+    static wxWindow* Dialog()
     {
-        return dynamic_cast<wxDialog*>(wxWindow::FindWindowById(kDlgInquireEntity));
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsShown() && w->GetLabel() == "Circle Info")
+                return w;
+        return nullptr;
     }
     // The centre of the open dialog's control id on the screen.
     static wxPoint Centre(int id)
@@ -85,13 +95,18 @@ protected:
         wxWindow* window = dialog ? dialog->FindWindow(kInquireEntityList) : nullptr;
         PfWindow* list = window ? KtPf(window) : nullptr;
         for (int row = 0; list && row < CAD_ListViewRowCount(list); ++row) {
-            char label[512] = {}, value[512] = {};
+            char label[512] = {};
+            char value[512] = {};
             CAD_ListViewGetCellText(list, row, 0, label, sizeof label);
             CAD_ListViewGetCellText(list, row, 1, value, sizeof value);
             rows.emplace_back(label, value);
         }
         return rows;
     }
+
+private:
+    KtDlgBridge m_bridge;
+    PfUi* m_uiBefore = nullptr;
 };
 
 TEST_F(KtDlgInquirePropertiesGuiTest, CircleInfoListsCentreRadiusAreaAndLengthAndCloseEndsTheInquiry)
@@ -106,7 +121,7 @@ TEST_F(KtDlgInquirePropertiesGuiTest, CircleInfoListsCentreRadiusAreaAndLengthAn
             wxWindow* action = Dialog() ? Dialog()->FindWindow(kInquireActionButton) : nullptr;
             actionShown = action && action->IsShown();
             input.KeepScreenshot(window, "circle-info.png");
-            Click(kInquireClose);
+            Click(kDlgIdCancel);
         },
         [&] { code = KtRunEntityInquiry(dwg.get(), circle); });
     ASSERT_TRUE(shown);
