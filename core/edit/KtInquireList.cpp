@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtGrips.h"
+#include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbClass.h"
@@ -17,6 +19,7 @@
 #include "core/entities/KtDbFields.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtSet.h"
 #include "core/entities/KtWalkDrawing.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/render/KtView.h"
@@ -403,18 +406,31 @@ void KtInquireList::CountEntities(bool selection, std::vector<std::int64_t>& per
             continue;
         kindOfClass.emplace(cls->name, words[0]);
     }
+    // The kind of each class record met, found by name once.
+    std::unordered_map<const KtDbClass*, std::int32_t> kindOfRecord;
     auto visit = [&](KtDbEntity& entity) {
-        const char* name = entity.GetRuntimeClass().name;
-        auto it = name ? kindOfClass.find(name) : kindOfClass.end();
-        if (it == kindOfClass.end() || it->second < 0)
+        const KtDbClass* record = &entity.GetRuntimeClass();
+        auto known = kindOfRecord.find(record);
+        if (known == kindOfRecord.end()) {
+            auto it = record->name ? kindOfClass.find(record->name) : kindOfClass.end();
+            known = kindOfRecord.emplace(record, it == kindOfClass.end() ? -1 : it->second).first;
+        }
+        const std::int32_t kind = known->second;
+        if (kind < 0)
             return;
-        if (size_t(it->second) >= perKind.size())
-            perKind.resize(size_t(it->second) + 1, 0);
-        ++perKind[size_t(it->second)];
+        if (size_t(kind) >= perKind.size())
+            perKind.resize(size_t(kind) + 1, 0);
+        ++perKind[size_t(kind)];
         ++total;
     };
     if (selection) {
-        m_drawing->ForEachSelected(visit);
+        // The current selection is the drawing's first set.
+        KtSets* sets = KtDwgGetSets(m_drawing);
+        KtSet* current = sets ? sets->GetSet(0) : nullptr;
+        if (current)
+            for (KtDbEntity* entity : current->Entities())
+                if (entity)
+                    visit(*entity);
         return;
     }
     if (KtDbList* main = m_drawing->GetListMain())

@@ -127,7 +127,9 @@ bool KtDlg_InquirePropertiesWindow::OnInitDialog()
         if (m_rows.Sortable()) {
             PfWindow* handle = m_list;
             KtInquireList& rows = m_rows;
-            list->Bind(wxEVT_LEFT_DOWN, [&rows, handle](wxMouseEvent& e) {
+            // Every click on a header sorts, also a second one quick
+            // enough to come as a double click.
+            auto sort = [&rows, handle](wxMouseEvent& e) {
                 const int column = HeaderColumnAt(handle, KtWx(handle)->ClientToScreen(e.GetPosition()));
                 if (column >= 0) {
                     rows.SortByColumn(column);
@@ -135,7 +137,9 @@ bool KtDlg_InquirePropertiesWindow::OnInitDialog()
                     KtWx(handle)->Refresh();
                 }
                 e.Skip();
-            });
+            };
+            list->Bind(wxEVT_LEFT_DOWN, sort);
+            list->Bind(wxEVT_LEFT_DCLICK, sort);
         }
     }
     if (PfWindow* action = Item(kInquireActionButton)) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/KtSets.h"
+#include "core/document/KtDwgSelection.h"
 #include "core/edit/KtInquireList.h"
 #include "core/edit/KtInquireProperties.h"
 #include "core/edit/tests/KtEditDrawingTest.h"
@@ -15,11 +17,13 @@
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbFields.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPen.h"
 #include "core/tables/KtVar.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/util/CAD_Buf.h"
 #include "core/tables/KtTblText.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -355,6 +359,86 @@ TEST_F(KtInquireListTest, TheDrawingSummaryCountsEntitiesByKind)
     EXPECT_EQ(rows[6].value, "3");
     EXPECT_EQ(rows[7].label, "Symbol Definitions");
     EXPECT_EQ(rows[7].value, "0");
+}
+
+// The selection's summary: the drawing with a selection set of its own.
+class KtInquireSelectionSummary : public KtInquireListTest {
+protected:
+    void SetUp() override
+    {
+        m_factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+        ASSERT_EQ(CAD_BufInit(), KT_STATUS_OK);
+        ASSERT_NO_FATAL_FAILURE(KtInquireListTest::SetUp());
+        host.drawing = dwg.get();
+        sets = KtDwgGetSets(dwg.get());
+        ASSERT_NE(sets, nullptr);
+    }
+    void TearDown() override
+    {
+        KtInquireListTest::TearDown();
+        CAD_BufTerm();
+        KtDwgSetSelectionFactory(m_factoryBefore);
+    }
+    KtSets* sets = nullptr;
+
+private:
+    KtDwgSelectionFactory m_factoryBefore = nullptr;
+};
+
+TEST_F(KtInquireSelectionSummary, CountsOnlyTheSelectedEntities)
+{
+    KtDbLine* first = Line(0, 0, 10, 5);
+    Line(2, -3, 4, 4);
+    auto* circle = Add(new KtDbCircle(KtGePoint3d(20, 0, 0), 1));
+    sets->UserClear(true, false);
+    ASSERT_TRUE(sets->UserAdd(first, false));
+    ASSERT_TRUE(sets->UserAdd(circle, false));
+    KtInquireList list(dwg.get(), kInquireSelection, nullptr);
+    list.Fill();
+    EXPECT_EQ(list.Caption(), " Selection Info");
+    const Rows& rows = list.Rows();
+    ASSERT_EQ(rows.size(), 7u); // no symbol definitions row for a selection
+    EXPECT_EQ(rows[3].value, "1");
+    EXPECT_EQ(rows[4].value, "1");
+    EXPECT_EQ(rows[5].label, "------------------------------");
+    EXPECT_EQ(rows[6].label, "Total Entities");
+    EXPECT_EQ(rows[6].value, "2");
+}
+
+// A symbol definition of the drawing, used count times, with a catalogue
+// object id (-1: none).
+KtDbSymbol* Define(KtDwg& drawing, const char* name, int count, int objectId)
+{
+    auto* s = new KtDbSymbol;
+    s->SetName(name);
+    EXPECT_GE(s->AddToDwg(drawing.EntityHost(), nullptr, 0), 0) << name;
+    s->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 0)), true);
+    for (int i = 0; i < count; ++i)
+        s->IncrementRefCount();
+    KtDbFieldsExchange fields;
+    s->GetFields(fields);
+    fields.objectID = objectId;
+    s->SetFields(fields);
+    return s;
+}
+
+TEST_F(KtInquireListTest, TheSymbolCountsListEachDefinitionWithItsUseAndCatalogueLink)
+{
+    Define(*dwg, "Rose", 3, -1);
+    Define(*dwg, "Birch", 0, 12);
+    KtInquireList list(dwg.get(), kInquireSymbolCounts, nullptr);
+    list.Fill();
+    EXPECT_EQ(list.Caption(), "Symbol Count");
+    ASSERT_EQ(list.Rows().size(), 2u);
+    EXPECT_EQ(list.Rows()[0].label, "Rose");
+    EXPECT_EQ(list.Rows()[0].value, "3 (Not Linked to Database)");
+    EXPECT_EQ(list.Rows()[1].label, "Birch");
+    EXPECT_EQ(list.Rows()[1].value, "0");
+
+    KtInquireList summary(dwg.get(), kInquireDrawing, nullptr);
+    summary.Fill();
+    EXPECT_EQ(ValueOf(summary.Rows(), "Symbol Definitions"), "2");
+    EXPECT_EQ(ValueOf(summary.Rows(), "Total Entities"), "0"); // definitions are not drawn entities
 }
 
 struct SortCase {

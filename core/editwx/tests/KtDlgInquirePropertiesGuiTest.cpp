@@ -18,6 +18,7 @@
 #include "core/edit/tests/KtEditDrawingTest.h"
 #include "core/editwx/KtEditWxInstall.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/tables/KtTblDrawing.h"
 #include "platform/PfUi.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -66,33 +67,34 @@ protected:
         KtTblDrawing::SetActive(nullptr);
         KtEditDrawingTest::TearDown();
     }
-    // The open " Info" dialog of the circle.
-    static wxWindow* Dialog()
+    // The open dialog of that caption.
+    static wxWindow* Dialog(const char* caption = "Circle Info")
     {
         for (wxWindow* w : wxTopLevelWindows)
-            if (w->IsShown() && w->GetLabel() == "Circle Info")
+            if (w->IsShown() && w->GetLabel() == caption)
                 return w;
         return nullptr;
     }
     // The centre of the open dialog's control id on the screen.
-    static wxPoint Centre(int id)
+    static wxPoint Centre(int id, const char* caption = "Circle Info")
     {
-        wxWindow* dialog = Dialog();
+        wxWindow* dialog = Dialog(caption);
         wxWindow* control = dialog ? dialog->FindWindow(id) : nullptr;
         const wxRect r = control ? control->GetScreenRect() : wxRect(-1, -1, 0, 0);
         return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
     }
-    void Click(int id)
+    void Click(int id, const char* caption = "Circle Info")
     {
-        const wxPoint at = Centre(id);
+        const wxPoint at = Centre(id, caption);
         input.Click(input.Root(), at.x, at.y);
     }
     // What the dialog's list shows, row by row: label and value.
-    static std::vector<std::pair<std::string, std::string>> Shown()
+    static std::vector<std::pair<std::string, std::string>> Shown(const char* caption = "Circle Info",
+                                                                  int listId = kInquireEntityList)
     {
         std::vector<std::pair<std::string, std::string>> rows;
-        wxWindow* dialog = Dialog();
-        wxWindow* window = dialog ? dialog->FindWindow(kInquireEntityList) : nullptr;
+        wxWindow* dialog = Dialog(caption);
+        wxWindow* window = dialog ? dialog->FindWindow(listId) : nullptr;
         PfWindow* list = window ? KtPf(window) : nullptr;
         for (int row = 0; list && row < CAD_ListViewRowCount(list); ++row) {
             char label[512] = {};
@@ -169,6 +171,64 @@ TEST_F(KtDlgInquirePropertiesGuiTest, TheActionButtonShowsItsTextAndReachesTheEn
     EXPECT_EQ(text, "Edit Object");
     EXPECT_EQ(clicksBeforeEscape, 1);
     EXPECT_EQ(code, kInquireClose);
+}
+
+// A symbol definition of the drawing, used count times.
+void Define(KtDwg& drawing, const char* name, int count)
+{
+    auto* s = new KtDbSymbol;
+    s->SetName(name);
+    ASSERT_GE(s->AddToDwg(drawing.EntityHost(), nullptr, 0), 0) << name;
+    s->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 0)), true);
+    for (int i = 0; i < count; ++i)
+        s->IncrementRefCount();
+}
+
+TEST_F(KtDlgInquirePropertiesGuiTest, HeaderClicksSortTheSymbolCountsAscendingThenDescending)
+{
+    Define(*dwg, "rose", 9);
+    Define(*dwg, "Birch", 10);
+    Define(*dwg, "apple", 2);
+    const char* caption = "Symbol Count";
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : Shown(caption, kInquireSummaryList))
+            out.push_back(r.first);
+        return out;
+    };
+    // A click on the header above a column, by its first row's cell.
+    auto clickHeader = [&](int column) {
+        wxWindow* dialog = Dialog(caption);
+        wxWindow* list = dialog ? dialog->FindWindow(kInquireSummaryList) : nullptr;
+        tagRECT cell{};
+        if (!list || !CAD_GridCellScreenRect(KtPf(list), 0, column, &cell))
+            return;
+        const int y = (list->GetScreenRect().y + cell.top) / 2;
+        input.Click(input.Root(), (cell.left + cell.right) / 2, y);
+    };
+    std::vector<std::string> before, byName, byNameAgain, byCount;
+    const bool shown = DriveDialog(caption,
+        [&](PfXWindow window) {
+            before = names();
+            clickHeader(0);
+            input.WaitFor([&] { return names().front() == "apple"; }, 5000);
+            byName = names();
+            clickHeader(0);
+            input.WaitFor([&] { return names().front() == "rose"; }, 5000);
+            byNameAgain = names();
+            clickHeader(1);
+            input.WaitFor([&] { return names().front() == "apple"; }, 5000);
+            byCount = names();
+            PfWxPump(10, 20); // the list repainted before the picture
+            input.KeepScreenshot(window, "symbol-count-sorted.png");
+            Click(kDlgIdOk, caption);
+        },
+        [&] { KtRunPropertyInquiry(dwg.get(), kInquireSymbolCounts); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(before, (std::vector<std::string>{"rose", "Birch", "apple"}));
+    EXPECT_EQ(byName, (std::vector<std::string>{"apple", "Birch", "rose"}));
+    EXPECT_EQ(byNameAgain, (std::vector<std::string>{"rose", "Birch", "apple"}));
+    EXPECT_EQ(byCount, (std::vector<std::string>{"apple", "rose", "Birch"}));
 }
 
 } // namespace
