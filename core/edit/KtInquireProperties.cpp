@@ -22,6 +22,8 @@ KtInquireWindow KtSetInquireWindow(KtInquireWindow window)
     return before;
 }
 
+KtInquireWindow KtGetInquireWindow() { return g_window; }
+
 int KtRunEntityInquiry(KtDwg* drawing, KtDbEntity* entity)
 {
     if (!drawing || !entity || !g_window)

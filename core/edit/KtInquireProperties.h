@@ -33,6 +33,7 @@ int KtRunPropertyInquiry(KtDwg* drawing, int inquiryId);
 using KtInquireWindow = int (*)(KtInquireList& rows);
 // Installs window (null: none) and answers the one installed before.
 KtInquireWindow KtSetInquireWindow(KtInquireWindow window);
+KtInquireWindow KtGetInquireWindow();
 
 // The dialogs of the lists and their controls.
 inline constexpr int kDlgInquireEntity = 53;     // an entity's list

@@ -10,12 +10,14 @@
 #include <wx/button.h>
 #include <wx/toplevel.h>
 
+#include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/CAD_Grid.h"
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/edit/KtInquireList.h"
 #include "core/edit/KtInquireProperties.h"
 #include "core/edit/tests/KtEditDrawingTest.h"
+#include "core/editwx/KtDlgInquireProperties.h"
 #include "core/editwx/KtEditWxInstall.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbSymbol.h"
@@ -110,6 +112,13 @@ private:
     KtDlgBridge m_bridge;
     PfUi* m_uiBefore = nullptr;
 };
+
+TEST_F(KtDlgInquirePropertiesGuiTest, TheInstallPutsTheWindowAndBothLayoutsInPlace)
+{
+    EXPECT_EQ(KtGetInquireWindow(), &KtInquirePropertiesWindow);
+    EXPECT_NE(KtDlgFindLayout(nullptr, kDlgInquireEntity), nullptr);
+    EXPECT_NE(KtDlgFindLayout(nullptr, kDlgInquireSummary), nullptr);
+}
 
 TEST_F(KtDlgInquirePropertiesGuiTest, CircleInfoListsCentreRadiusAreaAndLengthAndCloseEndsTheInquiry)
 {
