@@ -272,11 +272,10 @@ TEST_F(KtInquireListTest, FieldsShowNameAndTypeWithFormulasAsStoredAndEmptyValue
     KtInquireList list(dwg.get(), kInquireEntity, line);
     list.AddPropertyRows(line, 0, 0x140);
     ASSERT_EQ(list.Rows().size(), 3u); // the blank, two values; the empty note has none
-    const std::string speciesLabel = list.Rows()[1].label;
-    EXPECT_EQ(speciesLabel.rfind("Species (", 0), 0u) << speciesLabel;
-    EXPECT_EQ(speciesLabel.back(), ')');
+    // Field type 0 is the "Undefined" row of the field types.
+    EXPECT_EQ(list.Rows()[1].label, "Species (Undefined)");
     EXPECT_EQ(list.Rows()[1].value, "Rosa canina");
-    EXPECT_EQ(list.Rows()[2].label.rfind("Cost (", 0), 0u);
+    EXPECT_EQ(list.Rows()[2].label, "Cost (Undefined)");
     EXPECT_EQ(list.Rows()[2].value, "=1/0"); // no " [result]", nothing worked out
 }
 
