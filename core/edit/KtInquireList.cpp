@@ -545,11 +545,3 @@ int KtInquireList::FirstColumnWidth(int clientWidth) const
 {
     return m_id == 350 ? clientWidth * 2 / 3 : clientWidth / 2;
 }
-
-std::string KtInquireList::ClipboardText() const
-{
-    std::string text;
-    for (const Row& row : m_rows)
-        text += row.label + "\t" + row.value + "\r\n";
-    return text;
-}

@@ -91,10 +91,6 @@ public:
     const std::string& ActionText() const { return m_actionText; }
     void RunAction() const;
 
-    // The rows as the clipboard takes them: label and value joined by a tab,
-    // each row ended by CR LF.
-    std::string ClipboardText() const;
-
     // The text a point gets: its coordinates formatted with the number type
     // (each on its own axis) joined by ", ", z only when withZ.
     static std::string FormatPoint(const KtGePoint3d& point, std::uint32_t numberType, bool withZ);

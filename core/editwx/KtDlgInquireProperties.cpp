@@ -124,6 +124,11 @@ bool KtDlg_InquirePropertiesWindow::OnInitDialog()
         if (!m_rows.Rows().empty())
             CAD_ListViewAutoSizeColumn(m_list, 0); // the widest of its header and texts
         CAD_GridFitLastColumn(m_list);
+        // A wider list widens its last column.
+        list->Bind(wxEVT_SIZE, [list](wxSizeEvent& e) {
+            CAD_GridFitLastColumn(KtPf(list));
+            e.Skip();
+        });
         if (m_rows.Sortable()) {
             PfWindow* handle = m_list;
             KtInquireList& rows = m_rows;

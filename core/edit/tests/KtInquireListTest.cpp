@@ -493,14 +493,6 @@ TEST_F(KtInquireListTest, ColumnsAreNamedForTheirList)
     EXPECT_EQ(entity.FirstColumnWidth(300), 150);
 }
 
-TEST_F(KtInquireListTest, TheClipboardTakesOneRowALineEndedByCrLf)
-{
-    KtInquireList list(dwg.get(), kInquireDrawing, nullptr);
-    list.AddRow("Radius", "2.00\"", 0);
-    list.AddBlankRow(1);
-    EXPECT_EQ(list.ClipboardText(), "Radius\t2.00\"\r\n\t\r\n");
-}
-
 // ---- Start functions -----------------------------------------------------------------
 
 struct Shown {
