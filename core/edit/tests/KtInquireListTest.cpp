@@ -26,6 +26,7 @@
 #include "core/util/CAD_Buf.h"
 #include "core/tables/KtTblText.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
 #include "resources/lexifile/LexifileStringIds.h"
 #include "tests/support/kt2/KtTestRecords.h"
 
@@ -150,6 +151,19 @@ TEST_F(KtInquireListTest, PointsShowTwoValuesInA2dViewAndThreeIn3d)
     EXPECT_EQ(list.Rows()[3].value, "3.00\", 4.00\""); // two values whatever the view
 }
 
+TEST_F(KtInquireListTest, TheExtentSizeIsMaximumMinusMinimumWithZOnlyIn3d)
+{
+    auto* circle = Add(new KtDbCircle(KtGePoint3d(5, 5, 0), 1.5));
+    KtInquireList list(dwg.get(), kInquireEntity, circle);
+    list.AddExtentRow(circle, 0);
+    list.SetShowsZ(true);
+    list.AddExtentRow(circle, 1);
+    ASSERT_EQ(list.Rows().size(), 2u);
+    EXPECT_EQ(list.Rows()[0].label, "Extent Size");
+    EXPECT_EQ(list.Rows()[0].value, "3.00\", 3.00\"");
+    EXPECT_EQ(list.Rows()[1].value, "3.00\", 3.00\", 0.00\"");
+}
+
 TEST_F(KtInquireListTest, TheActionButtonCallsItsCallbackWithTheListedEntity)
 {
     static KtDbEntity* called = nullptr;
@@ -239,6 +253,64 @@ TEST_F(KtInquireListTest, APolylineListsTheCommonRowsOnly)
     EXPECT_EQ(list.Rows()[0].value, "4.00\", 3.00\"");
     EXPECT_EQ(Labels(list.Rows()),
         (std::vector<std::string>{"Extent Size", "", "Color", "Style", "Width", "Layer", "", "UID", ""}));
+}
+
+struct WidthCase {
+    const char* name;
+    uint32_t flags;
+    double width;
+    std::vector<double> vertexWidths; // start and end of each vertex; empty: no vertex data
+    const char* expected;
+};
+
+class KtInquireWidth : public KtInquireListTest, public testing::WithParamInterface<WidthCase> {};
+
+TEST_P(KtInquireWidth, APolylinesWidthRowFollowsItsWidths)
+{
+    const WidthCase& c = GetParam();
+    std::vector<KtGePoint3d> points{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}};
+    std::vector<KtGeVertex> vertices(points.size());
+    KtGePoly shape;
+    shape.m_count = uint32_t(points.size());
+    shape.m_points = points.data();
+    shape.m_flags = c.flags;
+    shape.m_width = c.width;
+    if (!c.vertexWidths.empty()) {
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            vertices[i].startWidth = c.vertexWidths[2 * i];
+            vertices[i].endWidth = c.vertexWidths[2 * i + 1];
+        }
+        shape.m_vertices = vertices.data();
+        shape.m_flags |= KtGePoly::kHasVertexData;
+    }
+    auto* poly = new KtDbPoly();
+    ASSERT_EQ(poly->SetPOLY(shape), KT_STATUS_OK);
+    Add(poly);
+    KtInquireList list(dwg.get(), kInquireEntity, poly);
+    list.AddPropertyRows(poly, 0, 0x108);
+    EXPECT_EQ(ValueOf(list.Rows(), "Width"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, KtInquireWidth,
+    testing::Values(WidthCase{"Plain", 0, 0.0, {}, "Hairline"},
+        WidthCase{"WideConstant", 0x8, 0.5, {}, "0.50\""},
+        WidthCase{"WideVarying", 0x10, 0.5, {0, 1, 1, 0, 0, 0}, "Hairline"},
+        WidthCase{"VerticesConstant", 0, 0.25, {0.25, 0.25, 0.25, 0.25, 0.25, 0.25}, "0.25\""},
+        WidthCase{"VerticesVarying", 0, 0.0, {0, 1, 1, 0, 0, 0}, "World Size"}),
+    [](const testing::TestParamInfo<WidthCase>& i) { return std::string(i.param.name); });
+
+TEST_F(KtInquireListTest, ASolidFillNamesItsPaletteColourAndAnEmptyOneSaysNone)
+{
+    KtDbLine* line = Line(0, 0, 10, 0);
+    KtInquireList none(dwg.get(), kInquireEntity, line);
+    none.AddPropertyRows(line, 0, 0x120);
+    EXPECT_EQ(ValueOf(none.Rows(), "Pattern"), "None");
+    auto* circle = Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1));
+    circle->SetPattern(1, 1); // solid, palette row 1
+    KtInquireList solid(dwg.get(), kInquireEntity, circle);
+    solid.AddPropertyRows(circle, 0, 0x120);
+    // Palette row 1 is colour 1, red, the CAD palette's 1.
+    EXPECT_EQ(ValueOf(solid.Rows(), "Pattern"), "Solid: 1: Red");
 }
 
 TEST_F(KtInquireListTest, ACircleListsCentreRadiusAreaAndLengthUnderItsName)
