@@ -182,6 +182,30 @@ TEST_F(KtDlgInquirePropertiesGuiTest, TheActionButtonShowsItsTextAndReachesTheEn
     EXPECT_EQ(code, kInquireClose);
 }
 
+TEST_F(KtDlgInquirePropertiesGuiTest, DrawingInfoCountsTheDrawingAndItsCloseEndsIt)
+{
+    Line(0, 0, 10, 5);
+    Line(2, -3, 4, 4);
+    const char* caption = "Drawing Info";
+    std::vector<std::pair<std::string, std::string>> rows;
+    int code = -1;
+    const bool shown = DriveDialog(caption,
+        [&](PfXWindow window) {
+            rows = Shown(caption, kInquireSummaryList);
+            input.KeepScreenshot(window, "drawing-info.png");
+            Click(kDlgIdOk, caption); // the summary's one button, "Close"
+        },
+        [&] { code = KtRunPropertyInquiry(dwg.get(), kInquireDrawing); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(code, kInquireClose);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0], std::make_pair(std::string("Minimum XY"), std::string("0.00\", -3.00\"")));
+    EXPECT_EQ(rows[1], std::make_pair(std::string("Maximum XY"), std::string("10.00\", 5.00\"")));
+    EXPECT_EQ(rows[3].second, "2");
+    EXPECT_EQ(rows[5], std::make_pair(std::string("Total Entities"), std::string("2")));
+    EXPECT_EQ(rows[6], std::make_pair(std::string("Symbol Definitions"), std::string("0")));
+}
+
 // A symbol definition of the drawing, used count times.
 void Define(KtDwg& drawing, const char* name, int count)
 {
