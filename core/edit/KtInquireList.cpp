@@ -7,6 +7,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "core/app/KtCursors.h"
+#include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
@@ -395,6 +397,23 @@ void KtInquireList::Fill()
 
 void KtInquireList::CountEntities(bool selection, std::vector<std::int64_t>& perKind, std::int64_t& total) const
 {
+    // The wait cursor while counting, the command's own after.
+    struct WaitCursor {
+        KtCmd* command = KtGetCmdHost().ActiveCommand();
+        WaitCursor()
+        {
+            if (command)
+                command->SetCursor(kCursorHourglass, 0);
+        }
+        ~WaitCursor()
+        {
+            if (command)
+                command->SetCursor(0, 0);
+        }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    } wait;
+
     // Each class counts for the first type row of its class; the rows give
     // the kind it is summed under.
     std::map<std::string, std::int32_t> kindOfClass;

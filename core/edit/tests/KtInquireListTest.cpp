@@ -512,6 +512,34 @@ TEST_F(KtInquireListTest, TheSymbolCountsListEachDefinitionWithItsUseAndCatalogu
     EXPECT_EQ(ValueOf(summary.Rows(), "Total Entities"), "0"); // definitions are not drawn entities
 }
 
+// A command that keeps the cursors it is given.
+class CursorLog : public KtCmd {
+public:
+    void SetCursor(int id, unsigned) override { ids.push_back(id); }
+    std::vector<int> ids;
+};
+
+class CursorHost : public KtEditDrawingHost {
+public:
+    KtCmd* ActiveCommand() override { return command; }
+    KtCmd* command = nullptr;
+};
+
+TEST_F(KtInquireListTest, CountingShowsTheWaitCursorAndGivesTheCommandsBack)
+{
+    Line(0, 0, 1, 1);
+    CursorLog command;
+    CursorHost cursors;
+    cursors.dwg = dwg.get();
+    cursors.command = &command;
+    KtCmdHost* before = KtSetCmdHost(&cursors);
+    KtInquireList list(dwg.get(), kInquireDrawing, nullptr);
+    list.Fill();
+    KtSetCmdHost(before);
+    EXPECT_EQ(command.ids, (std::vector<int>{1, 0}));
+    EXPECT_EQ(ValueOf(list.Rows(), "Total Entities"), "1");
+}
+
 struct SortCase {
     const char* name;
     std::vector<int> clicks;
