@@ -33,3 +33,12 @@ int KtRunPropertyInquiry(KtDwg* drawing, int inquiryId);
 using KtInquireWindow = int (*)(KtInquireList& rows);
 // Installs window (null: none) and answers the one installed before.
 KtInquireWindow KtSetInquireWindow(KtInquireWindow window);
+KtInquireWindow KtGetInquireWindow();
+
+// The dialogs of the lists and their controls.
+inline constexpr int kDlgInquireEntity = 53;     // an entity's list
+inline constexpr int kDlgInquireSummary = 55;    // the selection, drawing and symbol lists
+inline constexpr int kInquireEntityList = 2507;  // the list of dialog 53
+inline constexpr int kInquireSummaryList = 2508; // the list of dialog 55
+inline constexpr int kInquireActionButton = 2642;
+inline constexpr int kInquireToolBar = 2906;

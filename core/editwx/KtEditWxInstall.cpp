@@ -2,6 +2,8 @@
 
 #include "core/editwx/KtInquireResultDlg.h"
 #include "core/editwx/KtArrayDialogs.h"
+#include "core/edit/KtInquireProperties.h"
+#include "core/editwx/KtDlgInquireProperties.h"
 
 namespace {
 
@@ -13,6 +15,8 @@ void KtEditWxInstall()
 {
     KtInquireResultDlgInstall();
     KtArrayDialogsInstall();
+    KtInquireRegisterLayouts();
+    KtSetInquireWindow(&KtInquirePropertiesWindow);
     g_installed = true;
 }
 

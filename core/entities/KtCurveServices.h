@@ -50,6 +50,23 @@ public:
     virtual int AddPropertyRows(KtDbEntity* entity, int row, std::uint32_t selection) = 0;
     // Whether points are shown with their z value (the display flag 0x4).
     virtual bool ShowsZ() const { return false; }
+    // A row with a label of the caller's own; a list that keeps only rows
+    // labelled by message id adds nothing.
+    virtual int AddRow(const std::string& /*label*/, const std::string& /*value*/, int row) { return row; }
+    // A point of two coordinates, whatever view is active; a list that keeps
+    // none adds nothing.
+    virtual int AddPoint2dRow(int /*labelId*/, const KtGePoint2d& /*point*/, std::uint32_t /*numberType*/, int row)
+    {
+        return row;
+    }
+    // The entity's extent size ("Extent Size"); a list that keeps none adds
+    // nothing.
+    virtual int AddExtentRow(KtDbEntity* /*entity*/, int row) { return row; }
+    // What the dialog's action button does with the listed entity: with a
+    // callback the button shows text and a click calls it, without one the
+    // button is hidden. A list without the button ignores it.
+    using ActionCallback = void (*)(KtDbEntity* entity);
+    virtual void SetActionButton(ActionCallback /*callback*/, const std::string& /*text*/) {}
 };
 
 // Which channel trim a curve hands its work to.

@@ -340,7 +340,13 @@ std::uint32_t KtDbPoly::MPF()
     constexpr std::uint32_t kPolyline = KtMatchProperty::kLayer | KtMatchProperty::kPen | KtMatchProperty::kFlags;
     return IsClosed() ? kPolyline | KtMatchProperty::kPattern : kPolyline;
 }
-void KtDbPoly::Inquire(KtDlg_InquireProperties* dialog) { KtDbEntity::Inquire(dialog); }
+// A polyline lists the common rows (with the pattern when closed); its own
+// rows come with the polyline inquiry.
+void KtDbPoly::Inquire(KtDlg_InquireProperties* dialog)
+{
+    if (dialog)
+        dialog->AddPropertyRows(this, 0, IsClosed() ? 0xFFu : 0xDFu);
+}
 int KtDbPoly::EditDlgID() { return KtDbEntity::EditDlgID(); }
 EDITDLGDATA* KtDbPoly::EditDlgDataPtr()
 {
