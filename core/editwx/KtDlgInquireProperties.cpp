@@ -6,9 +6,11 @@
 #include <wx/window.h>
 
 #include <string>
+#include <utility>
 
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/CAD_Grid.h"
+#include "core/dialogs/KtDlg.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/edit/KtInquireList.h"
 #include "core/edit/KtInquireProperties.h"
@@ -36,6 +38,12 @@ bool Layout(PfWindow* window, bool entity)
     if (!list)
         return false;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    // The list tool bar over the rows: Save, Print and Copy.
+    auto* tools = new wxBoxSizer(wxHORIZONTAL);
+    for (const auto& [id, label] : {std::pair<int, const char*>{kDlgListSave, "Save"}, {kDlgListPrint, "Print"},
+             {kDlgListCopy, "Copy"}})
+        tools->Add(new wxButton(w, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxRIGHT, 2);
+    sizer->Add(tools, 0, wxLEFT | wxRIGHT | wxTOP, kMargin);
     KtWx(list)->SetMinSize(wxSize(kListWidth, kListHeight));
     sizer->Add(KtWx(list), 1, wxEXPAND | wxALL, kMargin);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -147,6 +155,8 @@ bool KtDlg_InquirePropertiesWindow::OnInitDialog()
             list->Bind(wxEVT_LEFT_DCLICK, sort);
         }
     }
+    InitSavePrintCopy(kInquireToolBar, entity ? kInquireEntityList : kInquireSummaryList);
+    EnableSavePrintCopy(!m_rows.Rows().empty());
     if (PfWindow* action = Item(kInquireActionButton)) {
         PfUi& ui = PfGetUi();
         ui.SetWindowText(action, m_rows.ActionText());

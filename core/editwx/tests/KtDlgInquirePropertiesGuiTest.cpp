@@ -12,6 +12,7 @@
 
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/CAD_Grid.h"
+#include "core/dialogs/KtDlg.h"
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/edit/KtInquireList.h"
@@ -146,6 +147,45 @@ TEST_F(KtDlgInquirePropertiesGuiTest, CircleInfoListsCentreRadiusAreaAndLengthAn
     EXPECT_EQ(rows[3], std::make_pair(std::string("Length"), std::string("12.57\"")));
     EXPECT_EQ(rows[4].first, "Extent Size");
     EXPECT_EQ(rows[4].second, "4.00\", 4.00\"");
+}
+
+// The list tool bar's Copy hands the dialog's own list to the installed
+// copy; Save, without an action, stays greyed.
+PfWindow* g_copied = nullptr;
+
+TEST_F(KtDlgInquirePropertiesGuiTest, TheToolBarsCopyTakesTheRowsListAndSaveStaysGreyed)
+{
+    KtDlgListActions actions;
+    actions.copy = [](PfWindow* list) { g_copied = list; };
+    actions.print = [](PfWindow*, const std::string&) {};
+    const KtDlgListActions before = KtDlgSetListActions(actions);
+    g_copied = nullptr;
+    auto* circle = Add(new KtDbCircle(KtGePoint3d(10, 20, 0), 2));
+    bool saveEnabled = true, printEnabled = false, copyEnabled = false;
+    PfWindow* list = nullptr;
+    const bool shown = DriveDialog("Circle Info",
+        [&](PfXWindow) {
+            wxWindow* dialog = Dialog();
+            wxWindow* save = dialog ? dialog->FindWindow(kDlgListSave) : nullptr;
+            wxWindow* print = dialog ? dialog->FindWindow(kDlgListPrint) : nullptr;
+            wxWindow* copy = dialog ? dialog->FindWindow(kDlgListCopy) : nullptr;
+            wxWindow* rows = dialog ? dialog->FindWindow(kInquireEntityList) : nullptr;
+            saveEnabled = save && save->IsEnabled();
+            printEnabled = print && print->IsEnabled();
+            copyEnabled = copy && copy->IsEnabled();
+            list = rows ? KtPf(rows) : nullptr;
+            Click(kDlgListCopy);
+            input.WaitFor([] { return g_copied != nullptr; }, 20000);
+            Click(kDlgIdCancel);
+        },
+        [&] { KtRunEntityInquiry(dwg.get(), circle); });
+    KtDlgSetListActions(before);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(saveEnabled);
+    EXPECT_TRUE(printEnabled);
+    EXPECT_TRUE(copyEnabled);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(g_copied, list);
 }
 
 TEST_F(KtDlgInquirePropertiesGuiTest, EnterTakesInquireAgain)
