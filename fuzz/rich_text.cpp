@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string rtf(reinterpret_cast<const char*>(data), size);
     KtTextFragmentArray runs;
-    if (!CAD_RichEditToFragments(nullptr, rtf, runs, kScale)) {
+    if (!KtRtfToFragments(nullptr, rtf, runs, kScale)) {
         Check(runs.GetSize() == 0);
         return 0;
     }
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string& text = runs[i].TextString();
         Check(PfTextCodec::Utf16ToUtf8(PfTextCodec::Utf8ToUtf16(text)) == text);
     }
-    const std::string written = CAD_RichEditFromFragments(nullptr, 0, runs, kScale);
+    const std::string written = KtRtfFromFragments(nullptr, 0, runs, kScale);
     KtTextFragmentArray again;
-    Check(CAD_RichEditToFragments(nullptr, written, again, kScale));
+    Check(KtRtfToFragments(nullptr, written, again, kScale));
     Check(again.GetText() == runs.GetText());
     return 0;
 }
