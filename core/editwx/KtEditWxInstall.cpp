@@ -1,5 +1,9 @@
 #include "core/editwx/KtEditWxInstall.h"
 
+#include "core/editwx/KtTextEntryDlg.h"
+#include "core/text/KtTextEditor.h"
+#include "core/util/CAD_Text.h"
+
 namespace {
 
 bool g_installed = false;
@@ -8,6 +12,8 @@ bool g_installed = false;
 
 void KtEditWxInstall()
 {
+    KtSetTextEditor(&KtTextEntryDlgRun);
+    KtSetPlainTextEditor(&CAD_TextEditPlain);
     g_installed = true;
 }
 
