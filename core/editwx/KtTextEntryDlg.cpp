@@ -87,7 +87,8 @@ wxRichTextRange TargetRange(wxRichTextCtrl* editor)
     return from < to ? wxRichTextRange(from, to) : wxRichTextRange(caret, caret);
 }
 
-// Changes the format of range run by run (each run keeps what the change
+// Ranges are the control's outside form, the end one past the last
+// character. Changes the format of range run by run (each run keeps what the change
 // does not touch); an empty range changes the typing format.
 template <typename Change>
 void ChangeFormat(wxRichTextCtrl* editor, const wxRichTextRange& range, Change change)
@@ -115,7 +116,7 @@ void ChangeFormat(wxRichTextCtrl* editor, const wxRichTextRange& range, Change c
             change(changed);
             wxRichTextAttr attr;
             KtRichFormatToAttr(changed, attr);
-            editor->SetStyleEx(wxRichTextRange(start, pos - 1), attr, wxRICHTEXT_SETSTYLE_WITH_UNDO);
+            editor->SetStyleEx(wxRichTextRange(start, pos), attr, wxRICHTEXT_SETSTYLE_WITH_UNDO);
             start = pos;
         }
         current = here;
@@ -379,7 +380,10 @@ void KtTextEntryDlg::UpdateState()
         m_fonts->SetSelection(int(face - m_faces.begin()));
     char text[64] = {};
     const double height = double(format.heightTwips) / m_factor;
-    if (CAD_FmtNumber(kDtcPageLength, 0, height, text, sizeof text) && m_height->GetValue() != text)
+    // Without a drawing there are no units to show the height in.
+    const bool shown = m_dwg ? CAD_FmtNumber(kDtcPageLength, 0, height, text, sizeof text)
+                             : CAD_FmtGeneral(height, 0, text, sizeof text) == KT_STATUS_OK;
+    if (shown && m_height->GetValue() != wxString::FromUTF8(text))
         m_height->ChangeValue(wxString::FromUTF8(text));
     for (int i = 0; i < 4; ++i)
         m_effects[i]->SetValue((format.effects & (1u << i)) != 0);
@@ -415,7 +419,10 @@ void KtTextEntryDlg::ApplyHeight()
 {
     const std::string typed(m_height->GetValue().utf8_str());
     double value = 0.0;
-    if (!CAD_ParNumber(kDtcLength, 0, 0, typed.c_str(), &value) || !std::isfinite(value)) {
+    // The parser says itself what it cannot read.
+    if (!CAD_ParNumber(kDtcLength, 0, 0, typed.c_str(), &value))
+        return;
+    if (!std::isfinite(value)) {
         CAD_MsgBox(KtPf(this), 0, kBoxError, int(kIdsTheLengthIsInvalid), typed.c_str());
         return;
     }
@@ -475,7 +482,8 @@ void KtTextEntryDlg::SetTabStops()
 void KtTextEntryDlg::AskTabs()
 {
     char text[128] = {};
-    CAD_FmtNumber(kDtcLength, 0, m_tabWidth, text, sizeof text);
+    if (!m_dwg || !CAD_FmtNumber(kDtcLength, 0, m_tabWidth, text, sizeof text))
+        CAD_FmtGeneral(m_tabWidth, 0, text, sizeof text);
     const std::string title = Lexi(kIdsDistanceInput);
     const std::string prompt = Lexi(kIdsEnterDistanceExpression);
     if (CAD_MsgInput(KtPf(this), title.c_str(), kInputNoEditor, prompt.c_str(), text, sizeof text) != 1 ||

@@ -1,0 +1,231 @@
+// The text editor on the display, driven by real keys and clicks: typed text
+// made bold by Ctrl+B and given a height in the height field comes back as
+// one run; OK on an empty editor gives no runs; Ctrl+S is strikeout; Inplace
+// Edit gives the runs and 155; Cancel gives none; a refused height keeps the
+// old one; the plain editor gives its text back.
+#include <gtest/gtest.h>
+
+#include <wx/richtext/richtextctrl.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/editwx/KtEditWxInstall.h"
+#include "core/editwx/KtTextEntryDlg.h"
+#include "core/text/KtTextEditor.h"
+#include "core/text/KtTextFragmentArray.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Text.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
+
+namespace {
+
+using F = KtTextFragment;
+
+constexpr const char kTitle[] = "Text Editor -(Untitled)";
+
+class KtTextEditorGuiTest : public testing::Test, public PfXDialogFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PfWxTestStart("kt2_editwx_tests")) << "no display: run under xvfb-run -a";
+        m_folder = std::make_unique<PfTestFolder>("editwx");
+        m_app = std::make_unique<KtTestApp>(m_folder->String() + "/Halvern");
+        KtSetAppContext(m_app.get());
+        m_previousUi = PfSetUi(&m_ui);
+        KtEditWxInstall();
+        ASSERT_NO_FATAL_FAILURE(OpenFrame("Text editor harness"));
+        m_default.SetHeight(1.0);
+        m_default.SetColor(0);
+    }
+    void TearDown() override
+    {
+        CloseFrame();
+        KtSetTextEditor(nullptr);
+        KtSetPlainTextEditor(nullptr);
+        PfSetUi(m_previousUi);
+        KtSetAppContext(nullptr);
+        m_app.reset();
+        m_folder.reset();
+    }
+
+    // Runs the editor over runs with steps once it shows; its end code.
+    int Edit(KtTextFragmentArray& runs, const std::function<void()>& steps)
+    {
+        KtTextEditorRequest request;
+        request.runs = &runs;
+        request.title = "Text Editor";
+        request.defaultRun = &m_default;
+        request.tabWidth = 0.5;
+        int result = -1;
+        const bool shown = DriveDialog(
+            kTitle,
+            [&](PfXWindow) {
+                steps();
+                CloseIfOpen();
+            },
+            [&] { result = KtRunTextEditor(request); });
+        EXPECT_TRUE(shown);
+        return result;
+    }
+    // A step that failed leaves the editor open: it goes as on Cancel.
+    void CloseIfOpen()
+    {
+        if (!input.WaitForWindowGone(kTitle, 3000))
+            ClickCentreOf(kTeCancel);
+    }
+    wxRichTextCtrl* Editor() { return dynamic_cast<wxRichTextCtrl*>(wxWindow::FindWindowById(kTextEditorEdit)); }
+    // Waits until the editor holds text characters.
+    bool WaitForText(const std::string& text)
+    {
+        return input.WaitFor([&] { return Editor() && std::string(Editor()->GetValue().utf8_str()) == text; });
+    }
+    void ClickOk() { ClickCentreOf(kTeOk); }
+
+    std::unique_ptr<PfTestFolder> m_folder;
+    std::unique_ptr<KtTestApp> m_app;
+    PfTestUi m_ui;
+    PfUi* m_previousUi = nullptr;
+    F m_default;
+};
+
+TEST_F(KtTextEditorGuiTest, TypedTextMadeBoldAtSixInchesIsOneBoldRun)
+{
+    KtTextFragmentArray runs;
+    const int result = Edit(runs, [&] {
+        ClickCentreOf(kTextEditorEdit);
+        input.Type("Rose");
+        ASSERT_TRUE(WaitForText("Rose"));
+        input.Key("Ctrl+B");
+        ASSERT_TRUE(input.WaitFor([&] {
+            auto* bold = dynamic_cast<wxToggleButton*>(wxWindow::FindWindowById(kTeBold));
+            return bold && bold->GetValue();
+        }));
+        TypeInto(kTextEditorHeight, "6\"");
+        input.Key("Return");
+        ASSERT_TRUE(input.WaitFor([&] {
+            wxRichTextAttr attr;
+            return Editor()->GetStyle(0, attr) && attr.GetFontSize() == 72;
+        })) << "6 inches at 240 twips an inch is 72 points";
+        ClickOk();
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(runs.GetSize(), 1);
+    EXPECT_EQ(runs[0].TextString(), "Rose");
+    EXPECT_EQ(runs[0].Flags() & F::kEffects, F::kBold);
+    EXPECT_DOUBLE_EQ(runs[0].Height(), 6.0);
+}
+
+TEST_F(KtTextEditorGuiTest, OkOnAnEmptyEditorGivesNoRuns)
+{
+    KtTextFragmentArray runs;
+    EXPECT_EQ(Edit(runs, [&] { ClickOk(); }), 1);
+    EXPECT_EQ(runs.GetSize(), 0);
+}
+
+TEST_F(KtTextEditorGuiTest, CtrlSIsStrikeoutOnTheSelection)
+{
+    KtTextFragmentArray runs;
+    F plain(m_default);
+    plain.SetText("moss");
+    runs.Add(plain);
+    const int result = Edit(runs, [&] {
+        ClickCentreOf(kTextEditorEdit);
+        input.Key("Ctrl+A");
+        input.Key("Ctrl+S");
+        ASSERT_TRUE(input.WaitFor([&] {
+            auto* strike = dynamic_cast<wxToggleButton*>(wxWindow::FindWindowById(kTeStrikeout));
+            return strike && strike->GetValue();
+        }));
+        ClickOk();
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(runs.GetSize(), 1);
+    EXPECT_EQ(runs[0].TextString(), "moss");
+    EXPECT_EQ(runs[0].Flags() & F::kEffects, F::kStrikeOut);
+    EXPECT_TRUE(m_ui.files.empty()) << "Ctrl+S opens no save dialog";
+}
+
+TEST_F(KtTextEditorGuiTest, InplaceEditGivesTheRunsAndCancelGivesNone)
+{
+    KtTextFragmentArray runs;
+    F x(m_default), y(m_default);
+    x.SetText("x");
+    x.SetFlags(F::kLineEnd);
+    y.SetText("y");
+    y.SetFlags(F::kItalic);
+    runs.Add(x);
+    runs.Add(y);
+    EXPECT_EQ(Edit(runs, [&] { ClickCentreOf(kTeInplace); }), kTextEditorInplaceEdit);
+    ASSERT_EQ(runs.GetSize(), 2);
+    EXPECT_EQ(runs[0].TextString(), "x");
+    EXPECT_EQ(runs[0].Flags(), F::kLineEnd);
+    EXPECT_EQ(runs[1].TextString(), "y");
+    EXPECT_EQ(runs[1].Flags(), F::kItalic);
+
+    EXPECT_EQ(Edit(runs, [&] { ClickCentreOf(kTeCancel); }), 2);
+    EXPECT_EQ(runs.GetSize(), 0) << "the editor took the runs and Cancel gives none back";
+}
+
+struct BadHeight {
+    const char* name;
+    const char* typed;
+    const char* message;
+};
+
+class KtTextEditorBadHeights : public KtTextEditorGuiTest, public testing::WithParamInterface<BadHeight> {};
+
+TEST_P(KtTextEditorBadHeights, ARefusedHeightSaysWhyAndKeepsTheOldOne)
+{
+    KtTextFragmentArray runs;
+    F plain(m_default);
+    plain.SetText("bed");
+    runs.Add(plain);
+    const int result = Edit(runs, [&] {
+        TypeInto(kTextEditorHeight, GetParam().typed);
+        input.Key("Return");
+        ASSERT_TRUE(input.WaitFor([&] { return !m_ui.boxes.empty(); }));
+        ClickOk();
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(m_ui.boxes.size(), 1u);
+    EXPECT_EQ(m_ui.boxes[0].text, GetParam().message);
+    ASSERT_EQ(runs.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(runs[0].Height(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KtTextEditorBadHeights,
+    testing::Values(BadHeight{"Zero", "0", "Value can't be zero!"},
+                    BadHeight{"Negative", "-1", "Value can't be less than zero (negative)!"},
+                    BadHeight{"NotALength", "abc", "Invalid length expression."}),
+    [](const testing::TestParamInfo<BadHeight>& info) { return std::string(info.param.name); });
+
+TEST_F(KtTextEditorGuiTest, ThePlainEditorGivesItsTextBack)
+{
+    char text[8] = "abc";
+    int result = -1;
+    const bool shown = DriveDialog(
+        "Text Editor -(Untitled)",
+        [&](PfXWindow) {
+            auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(kTextEditorEdit));
+            ASSERT_NE(edit, nullptr);
+            ClickCentreOf(kTextEditorEdit);
+            input.Key("End");
+            input.Type("defghij");
+            ASSERT_TRUE(input.WaitFor([&] { return edit->GetValue() == "abcdefghij"; }));
+            ClickOk();
+            CloseIfOpen();
+        },
+        [&] { result = CAD_TextEditDialog(nullptr, text, sizeof text); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(text, "abcdefg") << "seven characters fit the eight bytes";
+}
+
+} // namespace
