@@ -155,6 +155,7 @@ TEST_F(KtRichEditMapTest, FacesMapToFontRowsAndAnUnknownFaceToTheDefault)
 }
 
 struct HeightCase {
+    const char* name;
     double height;
     double offset;
     long twips;
@@ -178,10 +179,12 @@ TEST_P(KtRichEditHeights, HeightsAndOffsetsGoAtWholeTwips)
 // 0.13 * 960 = 124.8 and 0.0625 * 960 = 60; 1/1920 is half a twip, rounded up;
 // heights that are no text height become 0, a huge one the largest held.
 INSTANTIATE_TEST_SUITE_P(Cases, KtRichEditHeights,
-    testing::Values(HeightCase{0.25, 0.0, 240, 0}, HeightCase{0.13, 0.0625, 125, 60},
-                    HeightCase{0.5 / kFactor, -0.0625, 1, -60}, HeightCase{0.0, 0.0, 0, 0},
-                    HeightCase{-1.0, 0.0, 0, 0}, HeightCase{std::nan(""), std::nan(""), 0, 0},
-                    HeightCase{1e300, 0.0, 1000000000L, 0}));
+    testing::Values(HeightCase{"Reference", 0.25, 0.0, 240, 0}, HeightCase{"RoundedUp", 0.13, 0.0625, 125, 60},
+                    HeightCase{"HalfATwip", 0.5 / kFactor, -0.0625, 1, -60}, HeightCase{"Zero", 0.0, 0.0, 0, 0},
+                    HeightCase{"Negative", -1.0, 0.0, 0, 0},
+                    HeightCase{"NotANumber", std::nan(""), std::nan(""), 0, 0},
+                    HeightCase{"Huge", 1e300, 0.0, 1000000000L, 0}),
+    [](const testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KtRichEditMapTest, PastedTextWithoutTheMappingsNameTakesTheControlsSize)
 {

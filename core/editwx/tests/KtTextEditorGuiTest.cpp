@@ -173,6 +173,34 @@ TEST_F(KtTextEditorGuiTest, InplaceEditGivesTheRunsAndCancelGivesNone)
     EXPECT_EQ(runs.GetSize(), 0) << "the editor took the runs and Cancel gives none back";
 }
 
+TEST_F(KtTextEditorGuiTest, TheFormatMenuOpensUnderItsButtonAndItsBoldRowMakesTheWordBold)
+{
+    KtTextFragmentArray runs;
+    const int result = Edit(runs, [&] {
+        ClickCentreOf(kTextEditorEdit);
+        input.Type("Rose");
+        ASSERT_TRUE(WaitForText("Rose"));
+        ClickCentreOf(kTextEditorFormatMenu);
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (input.IsPopup(w))
+                    return true;
+            return false;
+        })) << "the menu shows";
+        input.Key("Down");
+        input.Key("Return");
+        ASSERT_TRUE(input.WaitFor([&] {
+            auto* bold = dynamic_cast<wxToggleButton*>(wxWindow::FindWindowById(kTeBold));
+            return bold && bold->GetValue();
+        }));
+        ClickOk();
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(runs.GetSize(), 1);
+    EXPECT_EQ(runs[0].TextString(), "Rose");
+    EXPECT_EQ(runs[0].Flags() & F::kEffects, F::kBold);
+}
+
 struct BadHeight {
     const char* name;
     const char* typed;
