@@ -8,6 +8,7 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -180,15 +181,24 @@ TEST_F(KtTextEditorGuiTest, TheFormatMenuOpensUnderItsButtonAndItsBoldRowMakesTh
         ClickCentreOf(kTextEditorEdit);
         input.Type("Rose");
         ASSERT_TRUE(WaitForText("Rose"));
-        ClickCentreOf(kTextEditorFormatMenu);
-        ASSERT_TRUE(input.WaitFor([&] {
+        // The menu runs a loop of its own: its row is chosen from a timer,
+        // which that loop serves, once the menu shows.
+        bool chosen = false;
+        wxTimer poll;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            bool shown = false;
             for (PfXWindow w : input.TopLevels())
-                if (input.IsPopup(w))
-                    return true;
-            return false;
-        })) << "the menu shows";
-        input.Key("Down");
-        input.Key("Return");
+                shown = shown || input.IsPopup(w);
+            if (!shown || chosen)
+                return;
+            chosen = true;
+            poll.Stop();
+            input.Key("Down");
+            input.Key("Return");
+        });
+        poll.Start(50);
+        ClickCentreOf(kTextEditorFormatMenu);
+        ASSERT_TRUE(input.WaitFor([&] { return chosen; })) << "the menu shows";
         ASSERT_TRUE(input.WaitFor([&] {
             auto* bold = dynamic_cast<wxToggleButton*>(wxWindow::FindWindowById(kTeBold));
             return bold && bold->GetValue();
