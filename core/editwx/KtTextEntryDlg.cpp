@@ -265,11 +265,21 @@ void KtTextEntryDlg::Build()
         m_rich->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { UpdateState(); e.Skip(); });
         m_rich->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { CallAfter([this] { UpdateState(); }); e.Skip(); });
         m_rich->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { CallAfter([this] { UpdateState(); }); e.Skip(); });
-        m_rich->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent&) { ShowMenu(kTextEditorEditMenu, nullptr); });
+        // A right click shows the dialog's Edit menu at the pointer; the
+        // menu key the editor's own menu at the caret.
+        m_rich->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+            if (e.GetPosition() == wxDefaultPosition)
+                CAD_TextEditContextMenu(m_rich, e.GetPosition());
+            else
+                ShowMenu(kTextEditorEditMenu, nullptr);
+        });
         m_fonts->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ApplyFace(); });
         m_color->Window()->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ApplyColor(); });
         m_height->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ApplyHeight(); });
     }
+    if (m_text)
+        m_text->Bind(wxEVT_CONTEXT_MENU,
+                     [this](wxContextMenuEvent& e) { CAD_TextEditContextMenu(m_text, e.GetPosition()); });
     FillEditor();
     UpdateCaption();
     m_initialising = false;
@@ -731,7 +741,12 @@ void KtTextEntryDlg::OnTextCommand(int id)
     case kTeCut: m_text->Cut(); break;
     case kTeCopy: m_text->Copy(); break;
     case kTePaste: m_text->Paste(); break;
-    case kTeDelete: m_text->Replace(m_text->GetInsertionPoint(), m_text->GetInsertionPoint(), wxString()); break;
+    case kTeDelete: {
+        long from = 0, to = 0;
+        m_text->GetSelection(&from, &to);
+        m_text->Remove(from, to);
+        break;
+    }
     case kTeUndo: m_text->Undo(); break;
     case kTeSelectAll: m_text->SelectAll(); break;
     default: break;
@@ -794,10 +809,84 @@ int KtTextEntryDlg::DoModal()
     return ShowModal();
 }
 
+void CAD_TextEditContextMenu(wxWindow* window, const wxPoint& position)
+{
+    auto* rich = dynamic_cast<wxRichTextCtrl*>(window);
+    auto* text = dynamic_cast<wxTextCtrl*>(window);
+    if (!rich && !text)
+        return;
+    // From the keyboard: at the caret.
+    wxPoint at = position;
+    if (at == wxDefaultPosition) {
+        wxPoint caretAt(2, 2);
+        if (rich && rich->GetCaret())
+            caretAt = rich->GetCaret()->GetPosition();
+        at = window->ClientToScreen(caretAt);
+    }
+    const bool selection = rich ? rich->HasSelection() : text->CanCopy();
+    const bool hasText = rich ? rich->GetLastPosition() > 0 : !text->GetValue().empty();
+    char undo[128] = {};
+    CAD_MsgLoadString(nullptr, kIdsUndoCtrlZ, undo, sizeof undo);
+    wxString undoText = wxString::FromUTF8(undo);
+    undoText.Replace("%s", " ");
+    wxMenu menu;
+    menu.Append(kTeUndo, undoText)->Enable(rich ? rich->CanUndo() : text->CanUndo());
+    menu.AppendSeparator();
+    menu.Append(kTeCut, "Cu&t")->Enable(selection);
+    menu.Append(kTeCopy, "&Copy")->Enable(selection);
+    menu.Append(kTePaste, "&Paste")->Enable(rich ? rich->CanPaste() : text->CanPaste());
+    menu.Append(kTeDelete, "&Delete")->Enable(selection);
+    menu.AppendSeparator();
+    menu.Append(kTeSelectAll, "Select &All")->Enable(hasText);
+    // The system has no spell checker: its entry is left out.
+    const int chosen = window->GetPopupMenuSelectionFromUser(menu, window->ScreenToClient(at));
+    switch (chosen) {
+    case kTeUndo: rich ? rich->Undo() : text->Undo(); break;
+    case kTeCut: rich ? rich->Cut() : text->Cut(); break;
+    case kTeCopy: rich ? rich->Copy() : text->Copy(); break;
+    case kTePaste: rich ? rich->Paste() : text->Paste(); break;
+    case kTeDelete:
+        if (rich)
+            rich->DeleteSelection();
+        else {
+            long from = 0, to = 0;
+            text->GetSelection(&from, &to);
+            text->Remove(from, to);
+        }
+        break;
+    case kTeSelectAll: rich ? rich->SelectAll() : text->SelectAll(); break;
+    default: break;
+    }
+}
+
+void KtTextEntryDlgCheckBackground(KtTextEditorRequest& request)
+{
+    KtTextServices* services = KtTextGetServices();
+    if (!services || !request.runs)
+        return;
+    KtDbDrawing* db = request.drawing ? request.drawing->EntityHost() : nullptr;
+    // The host gives the sheet as 0xRRGGBB; colour values are 0xBBGGRR.
+    const std::uint32_t sheet = KtGetDlgHost().SheetColor();
+    const std::uint32_t sheetValue = ((sheet & 0xFF) << 16) | (sheet & 0xFF00) | ((sheet >> 16) & 0xFF);
+    const std::int32_t hidden = services->ClosestColor(db, sheetValue);
+    KtTextFragmentArray& runs = *request.runs;
+    bool matches = false;
+    for (int i = 0; i < runs.GetSize(); ++i)
+        matches = matches || runs[i].Color() == hidden;
+    if (!matches || CAD_MsgBox(nullptr, 0, kAskYesNo, int(kIdsTheColorOfSomeTextMatchesThe)) != KT_IDYES)
+        return;
+    const std::int32_t shown = services->ClosestColor(db, sheetValue ^ 0xFFFFFF);
+    for (int i = 0; i < runs.GetSize(); ++i) {
+        if (runs[i].Color() == hidden)
+            runs[i].SetColor(shown);
+    }
+}
+
 int KtTextEntryDlgRun(KtTextEditorRequest& request)
 {
     if (!request.runs)
         return kTeCancel;
+    KtTextEntryDlgCheckBackground(request);
     wxWindow* parent = request.parent ? KtWx(request.parent) : wxTheApp->GetTopWindow();
     KtTextEntryDlg dialog(parent, request);
     return dialog.DoModal();

@@ -126,6 +126,13 @@ private:
     std::vector<std::string> m_faces;
 };
 
+// The editor's own context menu (undo, cut, copy, paste, delete, select
+// all) at position (screen; wxDefaultPosition: at the caret), for a rich or
+// plain text control; the chosen entry is carried out at once.
+void CAD_TextEditContextMenu(wxWindow* window, const wxPoint& position);
+// Text in the colour nearest to the sheet's would not show: the user is
+// asked whether it takes the colour nearest to the sheet's inverse.
+void KtTextEntryDlgCheckBackground(KtTextEditorRequest& request);
 // Runs the rich editor for a request (the installed text editor).
 int KtTextEntryDlgRun(KtTextEditorRequest& request);
 // The plain editor over a buffer: the dialogs' text input's "Editor".

@@ -18,6 +18,7 @@
 #include "core/editwx/KtTextEntryDlg.h"
 #include "core/text/KtTextEditor.h"
 #include "core/text/KtTextFragmentArray.h"
+#include "core/text/tests/KtFakeTextServices.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Text.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -209,6 +210,34 @@ TEST_F(KtTextEditorGuiTest, TheFormatMenuOpensUnderItsButtonAndItsBoldRowMakesTh
     ASSERT_EQ(runs.GetSize(), 1);
     EXPECT_EQ(runs[0].TextString(), "Rose");
     EXPECT_EQ(runs[0].Flags() & F::kEffects, F::kBold);
+}
+
+TEST_F(KtTextEditorGuiTest, TextInTheSheetsColourIsOfferedTheInverseFirst)
+{
+    // The fake colours: colour c is the grey c, c, c and the nearest colour
+    // of a grey is its level, so on the white sheet colour 255 is hidden.
+    KtFakeTextServices services;
+    KtTextFragmentArray runs;
+    F hidden(m_default), seen(m_default);
+    hidden.SetText("white");
+    hidden.SetColor(255);
+    seen.SetText("grey");
+    seen.SetColor(90);
+    runs.Add(hidden);
+    runs.Add(seen);
+    KtTextEditorRequest request;
+    request.runs = &runs;
+    m_ui.answer = PfMessageAnswer::No;
+    KtTextEntryDlgCheckBackground(request);
+    EXPECT_EQ(runs[0].Color(), 255) << "No keeps the colour";
+    m_ui.answer = PfMessageAnswer::Yes;
+    KtTextEntryDlgCheckBackground(request);
+    EXPECT_EQ(runs[0].Color(), 0);
+    EXPECT_EQ(runs[1].Color(), 90);
+    ASSERT_EQ(m_ui.boxes.size(), 2u);
+    EXPECT_EQ(m_ui.boxes[1].text.rfind("The color of some text matches the background.", 0), 0u);
+    KtTextEntryDlgCheckBackground(request);
+    EXPECT_EQ(m_ui.boxes.size(), 2u) << "nothing hidden, nothing asked";
 }
 
 struct BadHeight {
