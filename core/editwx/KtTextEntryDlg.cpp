@@ -128,12 +128,12 @@ void ChangeFormat(wxRichTextCtrl* editor, const wxRichTextRange& range, Change c
 
 // ---- The colour control -----------------------------------------------------------------
 
-KtCtl_TextColor::KtCtl_TextColor(wxWindow* parent, KtDwg* dwg, std::int32_t layer) : m_dwg(dwg), m_layer(layer)
+KtTextEditorColor::KtTextEditorColor(wxWindow* parent, KtDwg* dwg, std::int32_t layer) : m_dwg(dwg), m_layer(layer)
 {
     m_choice = new wxChoice(parent, kTextEditorColor);
 }
 
-bool KtCtl_TextColor::Init()
+bool KtTextEditorColor::Init()
 {
     m_choice->Clear();
     m_rows.clear();
@@ -148,19 +148,19 @@ bool KtCtl_TextColor::Init()
     return !m_rows.empty();
 }
 
-std::int32_t KtCtl_TextColor::Current() const
+std::int32_t KtTextEditorColor::Current() const
 {
     const int index = m_choice->GetSelection();
     return index >= 0 && size_t(index) < m_rows.size() ? m_rows[size_t(index)] : -1;
 }
 
-void KtCtl_TextColor::Show(std::int32_t color)
+void KtTextEditorColor::Show(std::int32_t color)
 {
     const auto at = std::find(m_rows.begin(), m_rows.end(), color);
     m_choice->SetSelection(at == m_rows.end() ? wxNOT_FOUND : int(at - m_rows.begin()));
 }
 
-std::uint32_t KtCtl_TextColor::Apply() const
+std::uint32_t KtTextEditorColor::Apply() const
 {
     const std::int32_t row = Current();
     auto* colors = dynamic_cast<KtTbl_COLOR*>(Table(kTblIdColor, m_dwg));
@@ -314,7 +314,7 @@ void KtTextEntryDlg::BuildToolRow(wxWindow* row)
         m_height = new wxTextCtrl(row, kTextEditorHeight, wxString(), wxDefaultPosition, wxSize(80, -1),
                                   wxTE_PROCESS_ENTER);
         sizer->Add(m_height, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
-        m_color = new KtCtl_TextColor(row, m_dwg, m_layer);
+        m_color = new KtTextEditorColor(row, m_dwg, m_layer);
         m_color->Init();
         sizer->Add(m_color->Window(), 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 6);
     }

@@ -41,9 +41,9 @@ enum KtTextEditorCommand : int {
 
 // The colour control of the editor: the colour table's rows from "by
 // symbol" to colour 16; a choice gives the selection its colour.
-class KtCtl_TextColor {
+class KtTextEditorColor {
 public:
-    KtCtl_TextColor(wxWindow* parent, KtDwg* dwg, std::int32_t layer);
+    KtTextEditorColor(wxWindow* parent, KtDwg* dwg, std::int32_t layer);
     // Fills the list from the colour table.
     bool Init();
     // The colour value (0xBBGGRR with the "by" bits) of the chosen row.
@@ -121,7 +121,7 @@ private:
     wxTextCtrl* m_text = nullptr;
     wxChoice* m_fonts = nullptr;
     wxTextCtrl* m_height = nullptr;
-    KtCtl_TextColor* m_color = nullptr;
+    KtTextEditorColor* m_color = nullptr;
     wxToggleButton* m_effects[4] = {};
     std::vector<std::string> m_faces;
 };
