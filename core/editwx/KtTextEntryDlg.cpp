@@ -241,6 +241,7 @@ void KtTextEntryDlg::Build()
         m_rich = new wxRichTextCtrl(this, kTextEditorEdit, wxString(), wxDefaultPosition, wxSize(540, 260), style);
         if (!m_rich->GetHandle()) {
             CAD_MsgOutOfMemory();
+            m_rich = nullptr;
             return;
         }
         m_rich->SetBackgroundColour(*wxWHITE);
@@ -348,12 +349,8 @@ void KtTextEntryDlg::FillEditor()
         return;
     const KtTextFragmentArray& runs = *m_request->runs;
     CAD_RichEditFromFragments(m_rich, m_dwg, m_layer, runs, m_factor);
-    wxRichTextAttr typing;
-    KtRichFormatToAttr(KtRichFormatOfFragment(m_dwg, m_layer, m_default, m_factor), typing);
-    if (runs.GetSize() == 0) {
-        m_rich->SetBasicStyle(typing);
-        m_rich->SetDefaultStyle(typing);
-    }
+    if (runs.GetSize() == 0)
+        ResetFormat();
     SetTabStops();
     m_rich->SetInsertionPointEnd();
     // The runs are the editor's now; OK gives them back.
@@ -362,6 +359,15 @@ void KtTextEntryDlg::FillEditor()
     m_rich->GetCommandProcessor()->ClearCommands();
     m_rich->SetFocus();
     UpdateState();
+}
+
+void KtTextEntryDlg::ResetFormat()
+{
+    // An empty editor types in the default run's format.
+    wxRichTextAttr typing;
+    KtRichFormatToAttr(KtRichFormatOfFragment(m_dwg, m_layer, m_default, m_factor), typing);
+    m_rich->SetBasicStyle(typing);
+    m_rich->SetDefaultStyle(typing);
 }
 
 void KtTextEntryDlg::UpdateCaption()
@@ -541,16 +547,23 @@ void KtTextEntryDlg::NewText()
 {
     if (!AskSaveFirst())
         return;
+    ClearEditor();
+    m_fileName.clear();
+    UpdateCaption();
+}
+
+void KtTextEntryDlg::ClearEditor()
+{
     if (m_rich) {
         KtTextFragmentArray none;
         CAD_RichEditFromFragments(m_rich, m_dwg, m_layer, none, m_factor);
+        ResetFormat();
+        SetTabStops();
         m_rich->DiscardEdits();
     } else {
         m_text->Clear();
         m_text->DiscardEdits();
     }
-    m_fileName.clear();
-    UpdateCaption();
 }
 
 void KtTextEntryDlg::OpenFile(bool merge)
@@ -572,8 +585,9 @@ void KtTextEntryDlg::OpenFile(bool merge)
     if (error != KtTextFileError::None) {
         CAD_MsgBox(KtPf(this), 0, kBoxError, int(kIdsCantOpenFile8704), kind == KtTextFileKind::Rich ? "RTF" : "text",
                    path.c_str());
+        // The editor stays cleared, the old file name kept.
         if (!merge)
-            NewText();
+            ClearEditor();
         return;
     }
     if (m_plain) {
@@ -590,6 +604,7 @@ void KtTextEntryDlg::OpenFile(bool merge)
                                                            m_rich, 0);
     } else {
         CAD_RichEditFromFragments(m_rich, m_dwg, m_layer, runs, m_factor);
+        SetTabStops();
         m_rich->DiscardEdits();
     }
     if (!merge) {

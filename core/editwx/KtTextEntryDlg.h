@@ -85,6 +85,7 @@ private:
     void FillEditor();
     void UpdateState();
     void UpdateCaption();
+    void ResetFormat();
     void ToggleEffect(int id, std::uint32_t bit);
     void ApplyHeight();
     void ApplyFace();
@@ -93,6 +94,7 @@ private:
     void SetTabStops();
     bool AskSaveFirst();
     void NewText();
+    void ClearEditor();
     void OpenFile(bool merge);
     bool SaveFile(bool askName);
     bool EditorHasText() const;

@@ -22,6 +22,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Text.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "tests/support/xinput/PfXDialogFixture.h"
@@ -31,6 +32,11 @@ namespace {
 using F = KtTextFragment;
 
 constexpr const char kTitle[] = "Text Editor -(Untitled)";
+
+// The toolkit ends after the last test, freeing the rich text control's
+// file handlers with it.
+const testing::Environment* const g_toolkit =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_editwx_tests"));
 
 class KtTextEditorGuiTest : public testing::Test, public PfXDialogFixture {
 protected:
