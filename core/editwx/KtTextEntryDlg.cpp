@@ -506,7 +506,10 @@ void KtTextEntryDlg::AskTabs()
         text[0] == '\0')
         return;
     double value = 0.0;
-    if (!CAD_ParNumber(kDtcLength, 0, 0, text, &value) || !std::isfinite(value)) {
+    // The parser says itself what it cannot read.
+    if (!CAD_ParNumber(kDtcLength, 0, 0, text, &value))
+        return;
+    if (!std::isfinite(value)) {
         CAD_MsgBox(KtPf(this), 0, kBoxError, int(kIdsTheLengthIsInvalid), text);
         return;
     }

@@ -33,6 +33,22 @@ using F = KtTextFragment;
 
 constexpr const char kTitle[] = "Text Editor -(Untitled)";
 
+// The window bridge that records, answering text input with the texts given.
+class TypingUi : public PfTestUi {
+public:
+    int InputText(PfInputRequest& request) override
+    {
+        asked.push_back(request.title);
+        if (typed.empty())
+            return 2;
+        request.text = typed.front();
+        typed.erase(typed.begin());
+        return 1;
+    }
+    std::vector<std::string> typed;
+    std::vector<std::string> asked;
+};
+
 // The toolkit ends after the last test, freeing the rich text control's
 // file handlers with it.
 const testing::Environment* const g_toolkit =
@@ -80,6 +96,7 @@ protected:
             },
             [&] { result = KtRunTextEditor(request); });
         EXPECT_TRUE(shown);
+        m_tabWidthOut = request.tabWidth;
         return result;
     }
     // A step that failed leaves the editor open: it goes as on Cancel.
@@ -87,6 +104,28 @@ protected:
     {
         if (!input.WaitForWindowGone(kTitle, 3000))
             ClickCentreOf(kTeCancel);
+    }
+    // Opens the Format menu by its button and chooses its row-th row (from
+    // 1) with the arrow keys, from a timer, which the menu's own loop serves.
+    bool ChooseFormatRow(int row)
+    {
+        bool chosen = false;
+        wxTimer poll;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            bool shown = false;
+            for (PfXWindow w : input.TopLevels())
+                shown = shown || input.IsPopup(w);
+            if (!shown || chosen)
+                return;
+            chosen = true;
+            poll.Stop();
+            for (int i = 0; i < row; ++i)
+                input.Key("Down");
+            input.Key("Return");
+        });
+        poll.Start(50);
+        ClickCentreOf(kTextEditorFormatMenu);
+        return input.WaitFor([&] { return chosen; });
     }
     wxRichTextCtrl* Editor() { return dynamic_cast<wxRichTextCtrl*>(wxWindow::FindWindowById(kTextEditorEdit)); }
     // Waits until the editor holds text characters.
@@ -98,7 +137,8 @@ protected:
 
     std::unique_ptr<PfTestFolder> m_folder;
     std::unique_ptr<KtTestApp> m_app;
-    PfTestUi m_ui;
+    TypingUi m_ui;
+    double m_tabWidthOut = 0.0;
     PfUi* m_previousUi = nullptr;
     F m_default;
 };
@@ -188,24 +228,7 @@ TEST_F(KtTextEditorGuiTest, TheFormatMenuOpensUnderItsButtonAndItsBoldRowMakesTh
         ClickCentreOf(kTextEditorEdit);
         input.Type("Rose");
         ASSERT_TRUE(WaitForText("Rose"));
-        // The menu runs a loop of its own: its row is chosen from a timer,
-        // which that loop serves, once the menu shows.
-        bool chosen = false;
-        wxTimer poll;
-        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            bool shown = false;
-            for (PfXWindow w : input.TopLevels())
-                shown = shown || input.IsPopup(w);
-            if (!shown || chosen)
-                return;
-            chosen = true;
-            poll.Stop();
-            input.Key("Down");
-            input.Key("Return");
-        });
-        poll.Start(50);
-        ClickCentreOf(kTextEditorFormatMenu);
-        ASSERT_TRUE(input.WaitFor([&] { return chosen; })) << "the menu shows";
+        ASSERT_TRUE(ChooseFormatRow(1)) << "the menu shows";
         ASSERT_TRUE(input.WaitFor([&] {
             auto* bold = dynamic_cast<wxToggleButton*>(wxWindow::FindWindowById(kTeBold));
             return bold && bold->GetValue();
@@ -244,6 +267,27 @@ TEST_F(KtTextEditorGuiTest, TextInTheSheetsColourIsOfferedTheInverseFirst)
     EXPECT_EQ(m_ui.boxes[1].text.rfind("The color of some text matches the background.", 0), 0u);
     KtTextEntryDlgCheckBackground(request);
     EXPECT_EQ(m_ui.boxes.size(), 2u) << "nothing hidden, nothing asked";
+}
+
+TEST_F(KtTextEditorGuiTest, TabWidthsThatAreNoLengthsAreRefusedAndAGoodOneComesBackOnOk)
+{
+    m_ui.typed = {"abc", "0", "-1", "2"};
+    KtTextFragmentArray runs;
+    const int result = Edit(runs, [&] {
+        for (int round = 1; round <= 4; ++round) {
+            ASSERT_TRUE(ChooseFormatRow(5)) << "the menu shows, round " << round;
+            ASSERT_TRUE(input.WaitFor([&] { return m_ui.asked.size() == size_t(round); })) << round;
+        }
+        ClickOk();
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(m_ui.asked.size(), 4u);
+    EXPECT_EQ(m_ui.asked[0], "Distance Input");
+    ASSERT_EQ(m_ui.boxes.size(), 3u);
+    EXPECT_EQ(m_ui.boxes[0].text, "Invalid length expression.");
+    EXPECT_EQ(m_ui.boxes[1].text, "Value can't be zero!");
+    EXPECT_EQ(m_ui.boxes[2].text, "Value can't be less than zero (negative)!");
+    EXPECT_DOUBLE_EQ(m_tabWidthOut, 2.0);
 }
 
 struct BadHeight {
