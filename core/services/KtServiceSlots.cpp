@@ -65,6 +65,8 @@
 #include "core/bars/KtBars.h"
 #include "core/bars/KtContentPage.h"
 #include "core/entities/KtControlBarFace.h"
+#include "core/text/KtTextEditor.h"
+#include "core/util/CAD_Text.h"
 #include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
 #include "platform/PfImage.h"
@@ -147,6 +149,9 @@ const Entry kSlots[] = {
     {"DXF export", [] { return Call(KtFilterGetExport().exportDrawing && KtFilterGetExport().options); }},
     {"dialogs of the layers below the toolkit", [] { return Call(KtDlgGetRunner() != nullptr); }},
     {"editing and inquiry windows", [] { return Call(KtEditWxInstalled()); }},
+    {"text editor window", [] { return Call(KtTextEditorInstalled()); }},
+    {"plain text editor window",
+     [] { return Call(Peek<KtPlainTextEditorRun>(&KtSetPlainTextEditor) != nullptr); }},
     {"drawing database library start",
      [] {
          const KtApp::LibrarySteps steps = Peek<KtApp::LibrarySteps>(&KtApp::SetDrawingLibrarySteps);

@@ -65,6 +65,8 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"DXF export", "call"},
         {"dialogs of the layers below the toolkit", "call"},
         {"editing and inquiry windows", "call"},
+        {"text editor window", "call"},
+        {"plain text editor window", "call"},
         {"drawing database library start", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
