@@ -31,6 +31,8 @@
 #include "core/util/CAD_Str.h"
 #include "core/util/CAD_Text.h"
 #include "core/settings/KtFileServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "platform/PfTextCodec.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -122,6 +124,15 @@ void ChangeFormat(wxRichTextCtrl* editor, const wxRichTextRange& range, Change c
         current = here;
     }
     editor->EndBatchUndo();
+}
+
+// A tool's tip is its command's description, when the user wants tips.
+void SetToolTipOf(wxWindow* tool)
+{
+    char tip[80] = {};
+    if (KtIni::GetBool(kDisplayToolTips) && KtGetDlgHost().GetCommandString(tool->GetId(), 3, tip, sizeof tip) &&
+        tip[0])
+        tool->SetToolTip(wxString::FromUTF8(tip));
 }
 
 } // namespace
@@ -292,6 +303,7 @@ void KtTextEntryDlg::BuildToolRow(wxWindow* row)
     auto tool = [&](int id, const char* label) {
         auto* b = new wxButton(row, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         sizer->Add(b, 0, wxRIGHT, 1);
+        SetToolTipOf(b);
         return b;
     };
     if (m_plain) {
@@ -329,6 +341,7 @@ void KtTextEntryDlg::BuildToolRow(wxWindow* row)
         for (int i = 0; i < 4; ++i) {
             m_effects[i] = new wxToggleButton(row, kTeBold + i, labels[i], wxDefaultPosition, wxSize(28, -1));
             sizer->Add(m_effects[i], 0, wxRIGHT, 1);
+            SetToolTipOf(m_effects[i]);
         }
         sizer->AddSpacer(8);
         // No character map program is configured: the button is greyed.
