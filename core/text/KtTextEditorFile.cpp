@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "core/text/KtRichText.h"
 #include "core/text/KtTextFragmentArray.h"
 #include "platform/PfAtomicFile.h"
+#include "platform/PfFile.h"
 #include "platform/PfTextCodec.h"
 
 namespace {
@@ -66,14 +68,14 @@ KtTextFileError KtTextFileParse(const std::string& bytes, KtTextFileKind kind, c
 KtTextFileError KtTextFileLoad(const std::string& path, KtTextFileKind kind, const KtTextFragment& format,
                                double scale, KtTextFragmentArray& runs)
 {
-    // Non-blocking, so that a FIFO without a writer does not hold the editor.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // Only a regular file: a FIFO without a writer must not hold the editor.
+    const int fd = PfOpenRegularFile(path, O_RDONLY);
     if (fd < 0)
-        return KtTextFileError::CannotOpen;
+        return errno == EINVAL ? KtTextFileError::NotAFile : KtTextFileError::CannotOpen;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        return KtTextFileError::NotAFile;
+        return KtTextFileError::CannotRead;
     }
     if (st.st_size < 0 || std::size_t(st.st_size) > kTextFileMaxBytes) {
         ::close(fd);
