@@ -837,7 +837,11 @@ int KtTextEntryDlg::DoModal()
 {
     if (!m_plain && !m_rich)
         return kTeCancel;
-    return ShowModal();
+    // Where the user left the editor, and its size, under the dialog's key.
+    CAD_DlgRestorePosition(KtPf(this), kDlgTextEditor, 1);
+    const int result = ShowModal();
+    CAD_DlgSavePosition(KtPf(this), kDlgTextEditor, 1);
+    return result;
 }
 
 void CAD_TextEditContextMenu(wxWindow* window, const wxPoint& position)
