@@ -1,6 +1,8 @@
 // The RTF reader under any bytes: it ends within its input, refuses nesting
 // it does not follow, gives runs with finite positive heights and valid
-// UTF-8 text, and what it read comes back unchanged through the writer.
+// UTF-8 text, and what it read comes back unchanged through the writer and
+// through the text editor's buffer.
+#include "core/editwx/KtRichEditMap.h"
 #include "core/text/KtRichText.h"
 #include "core/text/KtTextFragmentArray.h"
 #include "fuzz/support/FuzzSeeds.h"
@@ -8,6 +10,9 @@
 
 #include <cmath>
 #include <cstdlib>
+
+#include <wx/init.h>
+#include <wx/richtext/richtextbuffer.h>
 
 namespace {
 
@@ -18,6 +23,33 @@ void Check(bool ok)
 }
 
 constexpr double kScale = 240.0 / 0.125;
+
+// The text without its line ends: what the editor's lines must keep.
+std::string Characters(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != '\r' && c != '\n' && c != '\x1D')
+            out += c;
+    }
+    return out;
+}
+
+void CheckEditorRoundTrip(const KtTextFragmentArray& runs)
+{
+    static wxInitializer toolkit;
+    Check(toolkit.IsOk());
+    wxRichTextBuffer buffer;
+    KtRichEditFill(buffer, nullptr, 0, runs, kScale);
+    KtTextFragmentArray back;
+    KtRichEditRead(nullptr, buffer, back, kScale);
+    Check(back.GetSize() >= 1);
+    for (int i = 0; i < back.GetSize(); ++i) {
+        Check(std::isfinite(back[i].Height()) && back[i].Height() >= 0.0);
+        Check(std::isfinite(back[i].Offset()));
+    }
+    Check(Characters(back.GetText()) == Characters(runs.GetText()));
+}
 
 } // namespace
 
@@ -40,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string rtf(reinterpret_cast<const char*>(data), size);
     KtTextFragmentArray runs;
-    if (!CAD_RichEditToFragments(nullptr, rtf, runs, kScale)) {
+    if (!KtRtfToFragments(nullptr, rtf, runs, kScale)) {
         Check(runs.GetSize() == 0);
         return 0;
     }
@@ -50,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string& text = runs[i].TextString();
         Check(PfTextCodec::Utf16ToUtf8(PfTextCodec::Utf8ToUtf16(text)) == text);
     }
-    const std::string written = CAD_RichEditFromFragments(nullptr, 0, runs, kScale);
+    const std::string written = KtRtfFromFragments(nullptr, 0, runs, kScale);
     KtTextFragmentArray again;
-    Check(CAD_RichEditToFragments(nullptr, written, again, kScale));
+    Check(KtRtfToFragments(nullptr, written, again, kScale));
     Check(again.GetText() == runs.GetText());
+    CheckEditorRoundTrip(runs);
     return 0;
 }

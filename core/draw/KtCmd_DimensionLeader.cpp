@@ -29,8 +29,10 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
-#include "core/util/CAD_Text.h"
+#include "core/text/KtTextEditor.h"
+#include "core/text/KtTextFragmentArray.h"
 #include "geometry/primitives/KtGeSize.h"
+#include "platform/PfTextCodec.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -38,6 +40,8 @@ namespace {
 
 // The text buffer: 255 characters and the terminator.
 constexpr int kTextSize = 256;
+// What the editor gives back: the plain text, at most 256 characters.
+constexpr std::size_t kLeaderEditorChars = 256;
 // The search for the symbol under the first click: as the pick of command
 // 419, a hit request of its own kind, over every layer kind.
 constexpr int kFindCommand = 419;
@@ -126,6 +130,39 @@ int KtCmd_DimensionLeader::EditLeaderText(PfWindow* window, const char* caption,
     return CAD_MsgInput(window, caption, flags, prompt, buffer, bufferSize);
 }
 
+int KtCmd_DimensionLeader::EditInTextEditor(const std::string& caption, char* text, int size)
+{
+    if (!KtTextEditorInstalled()) {
+        // A program without the editor's window: the leader goes as on
+        // Cancel.
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, static_cast<int>(kIdsCantExecuteTheCommandBecause), "Text Editor",
+            "it is not built yet");
+        return KT_IDCANCEL;
+    }
+    KtTextFragment run;
+    run.SetColor(m_dwg->PenColor());
+    run.SetHeight(m_dwg->LeaderTextHeight());
+    run.SetFont(static_cast<std::uint32_t>(m_dwg->DimTextFont()));
+    run.SetText(text);
+    KtTextFragmentArray runs;
+    runs.Add(run);
+    KtTextEditorRequest request;
+    request.drawing = m_dwg;
+    request.runs = &runs;
+    request.title = caption;
+    request.defaultRun = &run;
+    request.tabWidth = m_dwg->TabWidth();
+    request.flags = kTextEditorNoInplace;
+    if (KtRunTextEditor(request) != 1)
+        return 0;
+    // The label takes the plain text; its tab width is the editor's.
+    m_dwg->SetTabWidth(request.tabWidth);
+    std::string plain = runs.GetText();
+    plain.resize(PfTextCodec::CharsToBytes(plain, kLeaderEditorChars));
+    CAD_StrCopy(text, plain.c_str(), static_cast<std::size_t>(size));
+    return 1;
+}
+
 KtDbEntity* KtCmd_DimensionLeader::AddEntity(KtEvent* event, unsigned)
 {
     KtGePoly& picked = m_rubber.poly;
@@ -140,12 +177,8 @@ KtDbEntity* KtCmd_DimensionLeader::AddEntity(KtEvent* event, unsigned)
     const std::string caption = Message(kIdsLeaderDimensionText);
     const std::string prompt = Message(kIdsEnterTextAltEForEditor);
     int result = EditLeaderText(nullptr, caption.c_str(), kMsgInputEditorOff, prompt.c_str(), text, sizeof text);
-    if (result == kMsgInputEditorId) {
-        // The rich-text editor is not built yet: it says so, and the leader
-        // goes as on Cancel.
-        CAD_TextEditDialog(nullptr, text, sizeof text);
-        result = KT_IDCANCEL;
-    }
+    if (result == kMsgInputEditorId)
+        result = EditInTextEditor(caption, text, sizeof text);
     const bool keep = result == 8 || (result != KT_IDCANCEL && text[0] != '\0');
     if (!keep) {
         picked.m_count = 0;

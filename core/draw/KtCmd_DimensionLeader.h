@@ -25,6 +25,9 @@ public:
 
     // The text input of the leader: the one-line input box with these
     // arguments; its answer.
+    // The text editor's window over the typed text, as the input box's
+    // "Editor" asks: 1 with the edited text in text, else 0.
+    int EditInTextEditor(const std::string& caption, char* text, int size);
     virtual int EditLeaderText(PfWindow* window, const char* caption, unsigned flags, const char* prompt,
         char* buffer, int bufferSize);
     // The proposed text: the name of the symbol insert under the first

@@ -25,6 +25,7 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/text/KtTextEditor.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppCommands.h"
 #include "geometry/primitives/KtGeBox.h"
@@ -264,14 +265,8 @@ void KtCmd_EditTextInplace::Start()
         Finish(kEndCancel);
         return;
     }
-    if (!KtIni::GetBool(kEditInplace)) {
-        // The text dialog is not built yet: the editor says so and ends as
-        // a cancel, leaving the text as it was.
-        CAD_MsgBox(nullptr, 0, kMsgErrorBox, static_cast<int>(kIdsCantExecuteTheCommandBecause), "Text Editor",
-            "it is not built yet");
-        End(0, kEndCancel);
+    if (!KtIni::GetBool(kEditInplace) && !EditInDialog())
         return;
-    }
     if (m_erase) {
         edited->Erase();
         m_erase = false;
@@ -302,6 +297,79 @@ void KtCmd_EditTextInplace::Start()
     UpdateBars();
     FollowSelectionColour();
     KtCmd::Start();
+}
+
+// The dialog branch: true when editing goes on in place (the user asked
+// for it from the dialog), false when the command has ended.
+bool KtCmd_EditTextInplace::EditInDialog()
+{
+    KtDbText* edited = EditedText();
+    if (!KtTextEditorInstalled() || !edited) {
+        // No editor window in this program: the command says so and ends as
+        // a cancel, leaving the text as it was.
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, static_cast<int>(kIdsCantExecuteTheCommandBecause), "Text Editor",
+            "it is not built yet");
+        End(0, kEndCancel);
+        return false;
+    }
+    EnableKeyMsgPreview(0);
+    m_copy->EndInplaceEdit();
+    Rubberband(m_view, 0);
+    m_copy->RenderAllPanes(0);
+    KtTextFragmentArray runs = m_copy->fragments();
+    if (runs.GetSize() == 0) {
+        KtTextFragment empty;
+        empty.SetHeight(m_dwg->TextHeight());
+        empty.SetColor(m_dwg->PenColor());
+        empty.SetFont(std::uint32_t(m_dwg->TextFont()));
+        runs.Add(empty);
+    }
+    const KtTextFragment first = runs[0];
+    KtTextEditorRequest request;
+    request.drawing = m_dwg;
+    request.runs = &runs;
+    request.title = Text(m_formula ? kIdsFormulaEditor : kIdsTextEditor);
+    request.defaultRun = &first;
+    request.tabWidth = m_copy->TabWidth();
+    request.flags = std::fabs(m_copy->WrapWidth()) > 1e-6 ? kTextEditorWrap : 0;
+    request.layer = m_copy->Layer();
+    const int result = KtRunTextEditor(request);
+    if (m_erase) {
+        edited->Erase();
+        m_erase = false;
+    }
+    edited->BeginInplaceEdit();
+    if (result == kTextEditorInplaceEdit) {
+        KtIni::SetBool(kEditInplace, true, true);
+        TakeEditedRuns(runs, request.tabWidth);
+        return true;
+    }
+    if (result != 1) {
+        End(0, kEndCancel);
+        return false;
+    }
+    TakeEditedRuns(runs, request.tabWidth);
+    if (runs.GetSize() == 0) {
+        const unsigned id = m_commandId == kCmdEditTextInplace2 ? kIdsYouHaveDeletedAllTheTextA : kIdsNoTextDefined;
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, static_cast<int>(id));
+    }
+    End(0, kEndDecide);
+    return false;
+}
+
+void KtCmd_EditTextInplace::TakeEditedRuns(const KtTextFragmentArray& runs, double tabWidth)
+{
+    if (runs.GetSize() > 0) {
+        m_copy->SetFragments(runs);
+    } else {
+        // An emptied editor: all the text goes.
+        KtTextFragment empty = m_copy->fragments().GetSize() > 0 ? m_copy->fragments()[0] : KtTextFragment();
+        empty.SetText("");
+        empty.SetFlags(empty.Flags() & ~KtTextFragment::kLineBreaks);
+        m_copy->SetFragments(empty);
+    }
+    if (std::isfinite(tabWidth) && tabWidth > 0.0)
+        m_copy->SetTabWidth(tabWidth);
 }
 
 // ---- Ending ----------------------------------------------------------------------------------
@@ -1174,9 +1242,20 @@ long KtCmd_EditTextInplace::SubclassAppCommand(int id, int, long)
     case kCmdTextUnderline: Toggle(id, KtTextFragment::kUnderline); break;
     case kCmdTextStrikeout: Toggle(id, KtTextFragment::kStrikeOut); break;
     case kCmdTextEditDialog:
-        // The text dialog is not built yet: EditInplace stays as it is.
-        CAD_MsgBox(nullptr, 0, kMsgErrorBox, static_cast<int>(kIdsCantExecuteTheCommandBecause), "Text Editor",
-            "it is not built yet");
+        if (!KtTextEditorInstalled()) {
+            // No editor window in this program: EditInplace stays as it is.
+            CAD_MsgBox(nullptr, 0, kMsgErrorBox, static_cast<int>(kIdsCantExecuteTheCommandBecause), "Text Editor",
+                "it is not built yet");
+            break;
+        }
+        // Editing goes on in the dialog from here, and in later runs too.
+        KtIni::SetBool(kEditInplace, false, true);
+        HideCaret();
+        KtGetCmdHost().KillViewTimer(m_view, kTextCaretTimer);
+        if (KtDbText* edited = EditedText())
+            edited->EndInplaceEdit();
+        if (EditInDialog())
+            Start();
         break;
     case kCmdTextSelectAll:
         HideCaret();

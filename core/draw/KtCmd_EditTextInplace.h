@@ -18,6 +18,7 @@
 #include "geometry/primitives/KtGePoint.h"
 
 class KtDbText;
+class KtTextFragmentArray;
 class KtDwg;
 
 // The caret's blink timer on the view's window.
@@ -90,6 +91,12 @@ public:
     static double ClampEdgeDrag(int edge, double d, double wrapWidth, double wrapHeight);
 
 private:
+    // Edits the working copy in the text editor window; true when editing
+    // goes on in place, false when the command has ended.
+    bool EditInDialog();
+    // The working copy takes the editor's runs (none: the text is emptied)
+    // and its tab width.
+    void TakeEditedRuns(const KtTextFragmentArray& runs, double tabWidth);
     // The edited text is still there; else the editor ends as a cancel.
     bool Alive();
     void OpenTyping();

@@ -4,6 +4,9 @@
 #include "core/editwx/KtArrayDialogs.h"
 #include "core/edit/KtInquireProperties.h"
 #include "core/editwx/KtDlgInquireProperties.h"
+#include "core/editwx/KtTextEntryDlg.h"
+#include "core/text/KtTextEditor.h"
+#include "core/util/CAD_Text.h"
 
 namespace {
 
@@ -17,6 +20,8 @@ void KtEditWxInstall()
     KtArrayDialogsInstall();
     KtInquireRegisterLayouts();
     KtSetInquireWindow(&KtInquirePropertiesWindow);
+    KtSetTextEditor(&KtTextEntryDlgRun);
+    KtSetPlainTextEditor(&CAD_TextEditPlain);
     g_installed = true;
 }
 

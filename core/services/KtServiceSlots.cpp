@@ -68,6 +68,8 @@
 #include "core/bars/KtBars.h"
 #include "core/bars/KtContentPage.h"
 #include "core/entities/KtControlBarFace.h"
+#include "core/text/KtTextEditor.h"
+#include "core/util/CAD_Text.h"
 #include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
 #include "platform/PfImage.h"
@@ -155,6 +157,9 @@ const Entry kSlots[] = {
     {"inquiry result dialogs", [] { return Call(KtInquireDialogProc() != nullptr); }},
     {"list tool bars of class dialogs",
      [] { return Call(static_cast<bool>(Peek<KtDlgListActions>(&KtDlgSetListActions).copy)); }},
+    {"text editor window", [] { return Call(KtTextEditorInstalled()); }},
+    {"plain text editor window",
+     [] { return Call(Peek<KtPlainTextEditorRun>(&KtSetPlainTextEditor) != nullptr); }},
     {"drawing database library start",
      [] {
          const KtApp::LibrarySteps steps = Peek<KtApp::LibrarySteps>(&KtApp::SetDrawingLibrarySteps);

@@ -59,7 +59,7 @@ void WriteText(std::string& out, const std::string& text)
 
 } // namespace
 
-std::string CAD_RichEditFromFragments(const KtDbDrawing* dwg, int layer, const KtTextFragmentArray& runs,
+std::string KtRtfFromFragments(const KtDbDrawing* dwg, int layer, const KtTextFragmentArray& runs,
                                       double scale)
 {
     KtTextServices* services = KtTextGetServices();
@@ -546,7 +546,7 @@ private:
 
 } // namespace
 
-bool CAD_RichEditToFragments(const KtDbDrawing* dwg, const std::string& rtf, KtTextFragmentArray& runs,
+bool KtRtfToFragments(const KtDbDrawing* dwg, const std::string& rtf, KtTextFragmentArray& runs,
                              double scale)
 {
     if (!(scale > 0.0) || !std::isfinite(scale))
@@ -562,7 +562,7 @@ std::optional<std::string> KtTextFragmentArray::RTFString(KtDbDrawing* dwg, int 
     const double first = m_runs.front().Height();
     if (!std::isfinite(first) || first <= 0.0)
         return std::nullopt;
-    return CAD_RichEditFromFragments(dwg, layer, *this, 240.0 / first);
+    return KtRtfFromFragments(dwg, layer, *this, 240.0 / first);
 }
 
 void KtTextFragmentArray::SetRTFString(KtDbDrawing* dwg, const char* rtf, const KtTextFragment&)
@@ -573,7 +573,7 @@ void KtTextFragmentArray::SetRTFString(KtDbDrawing* dwg, const char* rtf, const 
         height <= 0.0)
         return;
     KtTextFragmentArray read;
-    if (!CAD_RichEditToFragments(dwg, rtf, read, 240.0 / height) || read.GetSize() == 0)
+    if (!KtRtfToFragments(dwg, rtf, read, 240.0 / height) || read.GetSize() == 0)
         return;
     m_runs.clear();
     for (int i = 0; i < read.GetSize(); ++i)

@@ -12,9 +12,9 @@
 class KtDbDrawing;
 class KtTextFragmentArray;
 
-std::string CAD_RichEditFromFragments(const KtDbDrawing* dwg, int layer, const KtTextFragmentArray& runs,
+std::string KtRtfFromFragments(const KtDbDrawing* dwg, int layer, const KtTextFragmentArray& runs,
                                       double scale);
 // Appends the runs of rtf. False, with nothing appended, for a text nested
 // deeper than the reader follows or a scale that is not positive.
-bool CAD_RichEditToFragments(const KtDbDrawing* dwg, const std::string& rtf, KtTextFragmentArray& runs,
+bool KtRtfToFragments(const KtDbDrawing* dwg, const std::string& rtf, KtTextFragmentArray& runs,
                              double scale);

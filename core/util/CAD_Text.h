@@ -3,8 +3,13 @@
 class PfWindow;
 
 extern "C" {
-// Runs the text editor on the size bytes of text and answers its result.
-// The editor belongs to the editing commands, which this program does not
-// have yet: it says so (message 9229) and answers 3, the text unchanged.
+// Runs the plain text editor on the size bytes of text and answers its end
+// code. The editor is a window of a folder above, installed at start-up;
+// without one it says the editor is missing (message 9229) and answers 3,
+// the text unchanged.
 int CAD_TextEditDialog(PfWindow* owner, char* text, int size);
 }
+
+using KtPlainTextEditorRun = int (*)(PfWindow* owner, char* text, int size);
+// Installs the plain text editor (null: none) and returns the one before.
+KtPlainTextEditorRun KtSetPlainTextEditor(KtPlainTextEditorRun run);

@@ -18,6 +18,7 @@
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
+#include "core/text/KtTextEditor.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/util/CAD_Msg.h"
@@ -247,6 +248,49 @@ TEST_F(KtCmdLeaderTest, TheEditorRequestSaysItIsNotBuiltAndDropsTheLeader)
     EXPECT_TRUE(Entities().empty());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("not built yet"), std::string::npos) << ui.boxes[0].text;
+}
+
+// The text editor's window as the programs install it: it sees the typed
+// text in the leader's format and gives back two lines.
+struct LeaderEditor {
+    static inline int answer = 1;
+    static inline int flags = -1;
+    static inline std::string seen;
+    static inline double height = 0.0;
+    static int Run(KtTextEditorRequest& request)
+    {
+        flags = request.flags;
+        seen = request.runs->GetText();
+        height = request.defaultRun ? request.defaultRun->Height() : 0.0;
+        KtTextFragment a(*request.defaultRun), b(*request.defaultRun);
+        a.SetText("Bench");
+        a.SetFlags(KtTextFragment::kLineEnd | KtTextFragment::kBold);
+        b.SetText("oak");
+        request.runs->RemoveAll();
+        request.runs->Add(a);
+        request.runs->Add(b);
+        request.tabWidth = 3.0;
+        return answer;
+    }
+};
+
+TEST_F(KtCmdLeaderTest, TheEditorRequestOpensTheTextEditorAndTheLabelTakesItsText)
+{
+    KtSetTextEditor(&LeaderEditor::Run);
+    ui.button = kMsgInputEditorId;
+    ui.typed = "seat";
+    dwg->SetLeaderTextHeight(0.75);
+    auto cmd = Leader();
+    Draw(*cmd, {{0, 0, 0}, {5, 5, 0}});
+    KtSetTextEditor(nullptr);
+    EXPECT_EQ(LeaderEditor::seen, "seat");
+    EXPECT_EQ(LeaderEditor::flags, kTextEditorNoInplace);
+    EXPECT_DOUBLE_EQ(LeaderEditor::height, 0.75);
+    const Made made = Found();
+    ASSERT_NE(made.text, nullptr);
+    EXPECT_EQ(made.text->textString(), "Bench\r\noak");
+    EXPECT_DOUBLE_EQ(dwg->TabWidth(), 3.0);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(KtCmdLeaderTest, TheWholeLeaderIsOneUndoStep)

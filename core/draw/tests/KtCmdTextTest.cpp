@@ -20,6 +20,7 @@
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtCtlText.h"
 #include "core/entities/KtDbText.h"
+#include "core/text/KtTextEditor.h"
 #include "core/text/tests/KtFakeTextServices.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "tests/support/render/KtRenderFakes.h"
@@ -587,6 +588,135 @@ TEST_F(KtCmdTextTest, WithEditInplaceOffANewTextEndsCancelledWithAMessage)
     EXPECT_EQ(dwg->UndoIsValid(), 0);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_NE(m_out.boxes[0].text.find("not built yet"), std::string::npos) << m_out.boxes[0].text;
+}
+
+// A text editor window as the programs install it: it records what it was
+// asked and answers as the user would have closed it.
+struct FakeEditor {
+    static inline int answer = 1;
+    static inline std::vector<std::string> answerLines;
+    static inline std::uint32_t answerFlags = 0;
+    static inline int calls = 0;
+    static inline std::string title, text;
+    static inline double tabWidth = 0.0;
+    static inline int flags = -1;
+    static int Run(KtTextEditorRequest& request)
+    {
+        ++calls;
+        title = request.title;
+        text = request.runs->GetText();
+        tabWidth = request.tabWidth;
+        flags = request.flags;
+        request.runs->RemoveAll();
+        for (std::size_t i = 0; i < answerLines.size(); ++i) {
+            F run(*request.defaultRun);
+            run.SetText(answerLines[i].c_str());
+            run.SetFlags(answerFlags | (i + 1 < answerLines.size() ? F::kLineEnd : 0));
+            request.runs->Add(run);
+        }
+        request.tabWidth = 2.5;
+        return answer;
+    }
+};
+
+class KtCmdTextEditorWindowTest : public KtCmdTextTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdTextTest::SetUp();
+        m_before = KtIni::GetBool(kEditInplace);
+        KtIni::SetBool(kEditInplace, false);
+        KtSetTextEditor(&FakeEditor::Run);
+        FakeEditor::calls = 0;
+        FakeEditor::answer = 1;
+        FakeEditor::answerLines = {"Tulips"};
+        FakeEditor::answerFlags = F::kBold;
+    }
+    void TearDown() override
+    {
+        KtSetTextEditor(nullptr);
+        KtIni::SetBool(kEditInplace, m_before);
+        KtCmdTextTest::TearDown();
+    }
+    bool m_before = true;
+};
+
+TEST_F(KtCmdTextEditorWindowTest, WithEditInplaceOffOkGivesTheTextTheEditorsRunsInOneUndoStep)
+{
+    KtDbText* text = AddText("Roses");
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(Active(editor)) << "the command ended with the editor";
+    EXPECT_EQ(FakeEditor::calls, 1);
+    EXPECT_EQ(FakeEditor::title, "Text Editor");
+    EXPECT_EQ(FakeEditor::text, "Roses");
+    EXPECT_EQ(FakeEditor::flags, 0) << "a text without a wrap width does not wrap";
+    ASSERT_EQ(Texts().size(), 1u);
+    const KtDbText* edited = Texts()[0];
+    EXPECT_EQ(edited->textString(), "Tulips");
+    EXPECT_EQ(edited->fragments()[0].Flags() & F::kEffects, F::kBold);
+    EXPECT_DOUBLE_EQ(edited->TabWidth(), 2.5);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    EXPECT_FALSE(KtIni::GetBool(kEditInplace));
+}
+
+TEST_F(KtCmdTextEditorWindowTest, CancelLeavesTheTextAsItWas)
+{
+    FakeEditor::answer = 2;
+    KtDbText* text = AddText("Roses");
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(Active(editor));
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0]->textString(), "Roses");
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+}
+
+TEST_F(KtCmdTextEditorWindowTest, InplaceEditGoesOnInPlaceWithTheEditorsRuns)
+{
+    FakeEditor::answer = kTextEditorInplaceEdit;
+    FakeEditor::answerLines = {"Moss", "Fern"};
+    KtDbText* text = AddText("Roses");
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(Active(editor));
+    EXPECT_TRUE(KtIni::GetBool(kEditInplace)) << "the user chose in-place editing";
+    EXPECT_EQ(editor->WorkingCopy()->textString(), "Moss\r\nFern");
+    EXPECT_EQ(Texts()[0]->textString(), "Roses") << "the drawing's text waits for the commit";
+}
+
+TEST_F(KtCmdTextEditorWindowTest, OkWithNoTextOnANewTextSaysSoAndTheTextGoes)
+{
+    FakeEditor::answerLines = {};
+    KtCmd_TextPoint* cmd = StartTextPoint();
+    m_out.Clear();
+    LeftClick(*cmd, 1, 1);
+    KtDbText* text = cmd->NewText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(stack->Create(kCmdEditTextInplace2, kCmdEditTextInplace2, new KtCmd_EditTextInplace, 0, 0,
+        static_cast<long>(text->GetUID())));
+    EXPECT_EQ(FakeEditor::calls, 1);
+    EXPECT_TRUE(Texts().empty());
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text,
+        "You have deleted all the text, a minimum of one character is required. The change has not been made.");
+}
+
+TEST_F(KtCmdTextEditorWindowTest, TheDialogCommandMovesAnInPlaceEditIntoTheEditor)
+{
+    KtIni::SetBool(kEditInplace, true);
+    KtDbText* text = AddText("Roses");
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    Type(*editor, "!");
+    EXPECT_EQ(FakeEditor::calls, 0);
+    editor->SubclassAppCommand(kCmdTextEditDialog, 5, 0);
+    EXPECT_EQ(FakeEditor::calls, 1);
+    EXPECT_EQ(FakeEditor::text, "!Roses") << "the editor opens on what was typed in place";
+    EXPECT_FALSE(KtIni::GetBool(kEditInplace)) << "editing stays in the dialog from now on";
+    EXPECT_FALSE(Active(editor));
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0]->textString(), "Tulips");
 }
 
 TEST_F(KtCmdTextTest, ADoubleClickSelectsTheWordUnderIt)

@@ -168,14 +168,14 @@ TEST_F(KtRichTextTest, FontNamesAndColoursFromTheTables)
 TEST(KtRichTextScale, ScaleMustBePositive)
 {
     KtTextFragmentArray runs;
-    EXPECT_FALSE(CAD_RichEditToFragments(nullptr, "{\\rtf1 a}", runs, 0.0));
-    EXPECT_FALSE(CAD_RichEditToFragments(nullptr, "{\\rtf1 a}", runs, std::nan("")));
+    EXPECT_FALSE(KtRtfToFragments(nullptr, "{\\rtf1 a}", runs, 0.0));
+    EXPECT_FALSE(KtRtfToFragments(nullptr, "{\\rtf1 a}", runs, std::nan("")));
     EXPECT_EQ(runs.GetSize(), 0);
-    EXPECT_TRUE(CAD_RichEditToFragments(nullptr, "{\\rtf1 a}", runs, 240.0));
+    EXPECT_TRUE(KtRtfToFragments(nullptr, "{\\rtf1 a}", runs, 240.0));
     EXPECT_EQ(runs.GetSize(), 1);
     // A zero, as a byte or as a number, is no character of a run.
     KtTextFragmentArray zeros;
-    EXPECT_TRUE(CAD_RichEditToFragments(nullptr, std::string("{\\rtf1 a\0b\\u0?c}", 16), zeros, 240.0));
+    EXPECT_TRUE(KtRtfToFragments(nullptr, std::string("{\\rtf1 a\0b\\u0?c}", 16), zeros, 240.0));
     EXPECT_EQ(zeros.GetText(), "abc");
 }
 

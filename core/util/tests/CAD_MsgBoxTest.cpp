@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/CAD_Text.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/kt2/Kt2TestsStringIds.h"
 
@@ -195,6 +197,27 @@ TEST_F(CAD_MsgBoxTest, TextInputAsksAndCopiesTheAnswerByButton)
     EXPECT_EQ(CAD_MsgInput(nullptr, "T", kMsgInputEditorOff, "P", text, 6), kMsgInputEditorId);
     EXPECT_EQ(CAD_MsgInput(nullptr, "T", 0, "P", nullptr, 6), 3);
     EXPECT_EQ(CAD_MsgInput(nullptr, "T", 0, "P", text, 0), 3);
+}
+
+// The plain text editor as the programs install it: it appends to the text.
+int AppendingEditor(PfWindow*, char* text, int size)
+{
+    CAD_StrCat(text, "!", static_cast<size_t>(size));
+    return 1;
+}
+
+TEST_F(CAD_MsgBoxTest, TheEditorButtonOpensThePlainTextEditorWithTheTypedText)
+{
+    InputUi ui;
+    char text[8] = "";
+    ui.button = kMsgInputEditorId;
+    ui.typed = "moss";
+    KtSetPlainTextEditor(&AppendingEditor);
+    const int result = CAD_MsgInput(nullptr, "T", 0, "P", text, sizeof text);
+    KtSetPlainTextEditor(nullptr);
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(text, "moss!");
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(CAD_MsgBoxTest, TheSaveQuestionNamesTheFileOrUntitled)

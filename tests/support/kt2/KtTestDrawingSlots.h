@@ -68,6 +68,8 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"pages of the dimension format sheet", "call"},
         {"inquiry result dialogs", "call"},
         {"list tool bars of class dialogs", "call"},
+        {"text editor window", "call"},
+        {"plain text editor window", "call"},
         {"drawing database library start", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
