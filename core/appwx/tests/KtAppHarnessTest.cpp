@@ -148,6 +148,8 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"DXF import", "call"},
         {"DXF export", "call"},
         {"dialogs of the layers below the toolkit", "call"},
+        {"editing and inquiry windows", "call"},
+        {"pages of the dimension format sheet", "call"},
         {"drawing database library start", "call"},
         {"command icons of the drop-down lists", "call"},
         {"tips of the drop-down lists", "call"},
