@@ -268,7 +268,8 @@ int ReplaceByPieces(KtDwg* dwg, KtDbEntity* entity, KtTrimPass& pass, const std:
     std::vector<KtDbEntity*> added;
     for (const Piece* piece : pieces) {
         KtDbEntity* made = nullptr;
-        if (!Added(add(piece, property, made), made))
+        const KtStatus status = add(piece, property, made);
+        if (!Added(status, made))
             return pass.Fail();
         added.push_back(made);
     }
