@@ -175,14 +175,17 @@ protected:
         return dwg;
     }
     // A command from the Draw menu's entity popup, once no other runs; true
-    // once the status bar prompts for the command named (lower case).
+    // once the status bar prompts for the command named (lower case) and
+    // the main window has the keyboard back: on a busy machine the window
+    // manager gives it back late after the menu, and a click before that
+    // only gives it the focus.
     bool Draw(const std::vector<MenuRow>& rows, const char* shot, const std::string& name)
     {
         std::vector<MenuRow> path{ kEntityPopup };
         path.insert(path.end(), rows.begin(), rows.end());
         return NoCommandPrompts() && PickFromMenu("Alt+D", path, shot) && MenusClosed()
             && PromptsFor([&](const std::string& prompted) { return prompted.find(name) != std::string::npos; }, 20000)
-            && StandsStill(main);
+            && StandsStill(main) && MainHasTheKeys();
     }
     // The entity of the drawing that passes within reach of the world
     // point p, by its kind: the line whose middle is p, the polyline one of

@@ -387,6 +387,8 @@ TEST_F(VozuruzSymbolArrayMilestone, TwoClicksLayARowOfStarterShrubsByTheLineRule
     ASSERT_TRUE(Away() && PickFromMenu("Alt+D", { kSymbolPopup, kArrayRow }, "vozuruz-array-menu.png") && MenusClosed())
         << input.Error();
     ASSERT_TRUE(StandsStill(main)) << "the window does not settle after the menu: " << input.Error();
+    // A click before the main window has the keyboard back only focuses it.
+    ASSERT_TRUE(MainHasTheKeys()) << input.Error();
     // Each click is taken before the next input: the first starts the
     // preview, which follows the pointer to the second.
     ASSERT_NO_FATAL_FAILURE(ClickStill(p1));
