@@ -262,7 +262,8 @@ bool Added(KtStatus status, const KtDbEntity* piece) { return status == KT_STATU
 // property: every piece first, the entity deleted once all are in, so that
 // a piece the drawing refuses rolls the pass back with the entity kept.
 template <class Piece, class Add>
-int ReplaceByPieces(KtDwg* dwg, KtDbEntity* entity, KtTrimPass& pass, const std::vector<const Piece*>& pieces, Add add)
+int ReplaceByPieces(KtDwg* dwg, KtDbEntity* entity, KtTrimPass& pass, const std::vector<const Piece*>& pieces,
+    Add add)
 {
     const KtProperty property = CAD_TrimSourceProperty(entity);
     std::vector<KtDbEntity*> added;
@@ -441,9 +442,10 @@ int CAD_TrimChannelLine(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* lin
         pieces = {&out1};
     else if (code == 2)
         pieces = {&out2, &out1};
-    return ReplaceByPieces(dwg, entity, pass, pieces, [&](const AcGeLineSeg3d* piece, const KtProperty& property, KtDbEntity*& made) {
+    const auto addPiece = [&](const AcGeLineSeg3d* piece, const KtProperty& property, KtDbEntity*& made) {
         return CAD_EntAddLine(&add, piece, nullptr, &property, &made);
-    });
+    };
+    return ReplaceByPieces(dwg, entity, pass, pieces, addPiece);
 }
 
 int CAD_TrimChannelArc(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line1, const AcGeLineSeg3d* line2,
@@ -467,9 +469,10 @@ int CAD_TrimChannelArc(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line
         pieces = {&out1};
     else if (code == 2)
         pieces = {&out1, &out2};
-    return ReplaceByPieces(dwg, entity, pass, pieces, [&](const KtGeCircArc2d* piece, const KtProperty& property, KtDbEntity*& made) {
+    const auto addPiece = [&](const KtGeCircArc2d* piece, const KtProperty& property, KtDbEntity*& made) {
         return CAD_EntAddArc(&add, piece, nullptr, &property, &made);
-    });
+    };
+    return ReplaceByPieces(dwg, entity, pass, pieces, addPiece);
 }
 
 int CAD_TrimChannelCircle(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line1, const AcGeLineSeg3d* line2,
@@ -504,9 +507,10 @@ int CAD_TrimChannelCircle(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* l
         arc.SetAngles(KtGeAngle(cut.to), KtGeAngle(cut.from));
         pieces = {&arc};
     }
-    return ReplaceByPieces(dwg, entity, pass, pieces, [&](const KtGeCircArc2d* piece, const KtProperty& property, KtDbEntity*& made) {
+    const auto addPiece = [&](const KtGeCircArc2d* piece, const KtProperty& property, KtDbEntity*& made) {
         return CAD_EntAddArc(&add, piece, nullptr, &property, &made);
-    });
+    };
+    return ReplaceByPieces(dwg, entity, pass, pieces, addPiece);
 }
 
 int CAD_TrimChannelEllipse(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* line1, const AcGeLineSeg3d* line2,
@@ -530,9 +534,10 @@ int CAD_TrimChannelEllipse(KtDwg* dwg, KtDbEntity* entity, const AcGeLineSeg3d* 
         pieces = {&out1};
     else if (code == 2)
         pieces = {&out2, &out1};
-    return ReplaceByPieces(dwg, entity, pass, pieces, [&](const KtGeEllipArc3d* piece, const KtProperty& property, KtDbEntity*& made) {
+    const auto addPiece = [&](const KtGeEllipArc3d* piece, const KtProperty& property, KtDbEntity*& made) {
         return CAD_EntAddEllipse(&add, piece, nullptr, &property, &made);
-    });
+    };
+    return ReplaceByPieces(dwg, entity, pass, pieces, addPiece);
 }
 
 // ---- Polylines ----

@@ -153,7 +153,10 @@ const Entry kSlots[] = {
     {"dialogs of the layers below the toolkit", [] { return Call(KtDlgGetRunner() != nullptr); }},
     {"editing and inquiry windows", [] { return Call(KtEditWxInstalled()); }},
     {"pages of the dimension format sheet",
-     [] { return Call(KtDlgFindLayout(nullptr, kDimPageText) != nullptr && KtDlgFindLayout(nullptr, kDimPageTerminators) != nullptr); }},
+     [] {
+         return Call(KtDlgFindLayout(nullptr, kDimPageText) != nullptr &&
+                     KtDlgFindLayout(nullptr, kDimPageTerminators) != nullptr);
+     }},
     {"inquiry result dialogs", [] { return Call(KtInquireDialogProc() != nullptr); }},
     {"list tool bars of class dialogs",
      [] { return Call(static_cast<bool>(Peek<KtDlgListActions>(&KtDlgSetListActions).copy)); }},
