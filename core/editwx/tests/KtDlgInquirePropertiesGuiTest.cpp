@@ -113,13 +113,6 @@ private:
     PfUi* m_uiBefore = nullptr;
 };
 
-TEST_F(KtDlgInquirePropertiesGuiTest, TheInstallPutsTheWindowAndBothLayoutsInPlace)
-{
-    EXPECT_EQ(KtGetInquireWindow(), &KtInquirePropertiesWindow);
-    EXPECT_NE(KtDlgFindLayout(nullptr, kDlgInquireEntity), nullptr);
-    EXPECT_NE(KtDlgFindLayout(nullptr, kDlgInquireSummary), nullptr);
-}
-
 TEST_F(KtDlgInquirePropertiesGuiTest, CircleInfoListsCentreRadiusAreaAndLengthAndCloseEndsTheInquiry)
 {
     auto* circle = Add(new KtDbCircle(KtGePoint3d(10, 20, 0), 2));

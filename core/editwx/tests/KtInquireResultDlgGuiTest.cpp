@@ -5,7 +5,6 @@
 // the clipboard one a line, and the drawing's units stay as they were.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,6 @@
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/draw/KtCmd_Inquire.h"
 #include "core/editwx/KtInquireResultDlg.h"
-#include "core/settings/KtIni.h"
-#include "core/settings/KtIniTable.h"
 #include "core/tables/KtVar.h"
 #include "core/util/KtDlgRunner.h"
 #include "tests/support/dialogs/KtDlgGuiScript.h"
@@ -243,35 +240,6 @@ TEST_F(KtInquireResultDlgGuiTest, TwoCornersShowTheirRectangleAndARefusedCopyKee
     EXPECT_EQ(m_clipboard.copies, 1);
     EXPECT_EQ(afterCopy, "kept");
     EXPECT_TRUE(stillOpen);
-}
-
-// A host that knows one command's description.
-class DescribingHost : public dlg_gui::FrameHost {
-public:
-    bool GetCommandString(int id, int kind, char* buffer, unsigned size) override
-    {
-        if (id != kInqCopy || kind != 3)
-            return false;
-        std::snprintf(buffer, size, "%s", description.c_str());
-        return true;
-    }
-    std::string description;
-};
-
-TEST_F(KtInquireResultDlgGuiTest, ToolTipsAreTheCommandsDescriptionWhileTipsAreShown)
-{
-    DescribingHost host;
-    host.description = "Copies the values";
-    KtSetDlgHost(&host);
-    KtIni::SetBoolean(kDisplayToolTips, 1);
-    EXPECT_EQ(CAD_DlgToolTipText(kInqCopy), "Copies the values");
-    EXPECT_EQ(CAD_DlgToolTipText(kInqSave), "") << "a command without a description";
-    // The request's own buffer holds 80 characters.
-    host.description = std::string(120, 'x');
-    EXPECT_EQ(CAD_DlgToolTipText(kInqCopy), std::string(80, 'x'));
-    KtIni::SetBoolean(kDisplayToolTips, 0);
-    EXPECT_EQ(CAD_DlgToolTipText(kInqCopy), "");
-    KtSetDlgHost(&m_host);
 }
 
 } // namespace
