@@ -71,7 +71,10 @@ std::vector<Entry> List()
         Entry entry;
         entry.subkey = subkey;
         auto name = settings.GetString(PfSettingsRoot::CurrentUser, key + "\\" + subkey, "Name");
-        entry.name = std::string(PfTextCodec::CutToBytes(name ? *name : subkey, kMaxText));
+        // Names are looked up as C strings: a string value ends at its first NUL.
+        std::string_view text = name ? std::string_view(*name) : std::string_view(subkey);
+        text = text.substr(0, text.find('\0'));
+        entry.name = std::string(PfTextCodec::CutToBytes(text, kMaxText));
         entry.factor = ReadFactor(subkey);
         entries.push_back(std::move(entry));
     }
