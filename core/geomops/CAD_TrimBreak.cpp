@@ -36,14 +36,18 @@ bool InRange(double t) { return t > -kTiny && t < 1.0 + kTiny; }
 // What became of one piece given to the polyline layer.
 enum class Piece { Added, Skipped, Failed };
 
+// The pieces added so far, drawn once the source is erased: the source's
+// erasing paints over where they lie.
+using Added = std::vector<KtDbEntity*>;
+
 // An error (flag 0x20) is shown and fails the pass; a refusal without it
 // (a piece of no length) only skips that piece. The piece is read through
 // out once the add has written it.
-Piece Take(KtDwg* dwg, KtStatus status, KtDbEntity* const* out)
+Piece Take(KtStatus status, KtDbEntity* const* out, Added& added)
 {
     KtDbEntity* made = *out;
     if (status == KT_STATUS_OK && made) {
-        CAD_TrimRender(dwg, made);
+        added.push_back(made);
         return Piece::Added;
     }
     if (status == KT_STATUS_OK || CAD_MsgIsErr(0x20, status))
@@ -52,10 +56,12 @@ Piece Take(KtDwg* dwg, KtStatus status, KtDbEntity* const* out)
 }
 
 // The source goes once its pieces are in the drawing.
-int Finish(KtDwg* dwg, KtDbEntity* entity, KtTrimPass& pass)
+int Finish(KtDwg* dwg, KtDbEntity* entity, KtTrimPass& pass, const Added& added)
 {
     CAD_TrimErase(dwg, entity);
     entity->Delete(0);
+    for (KtDbEntity* made : added)
+        CAD_TrimRender(dwg, made);
     return pass.Commit();
 }
 
@@ -83,6 +89,7 @@ int BreakLine(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double gap, 
     if (!std::isfinite(t0) || !std::isfinite(t1) || (!InRange(t0) && !InRange(t1)))
         return 0;
     const KtProperty property = CAD_TrimSourceProperty(entity);
+    Added added;
     std::vector<AcGeLineSeg3d> pieces;
     if (InRange(t0))
         pieces.emplace_back(s, AcGePoint3d(s.x + t0 * (e.x - s.x), s.y + t0 * (e.y - s.y), e.z));
@@ -90,10 +97,10 @@ int BreakLine(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double gap, 
         pieces.emplace_back(AcGePoint3d(s.x + t1 * (e.x - s.x), s.y + t1 * (e.y - s.y), s.z), e);
     for (const AcGeLineSeg3d& piece : pieces) {
         KtDbEntity* made = nullptr;
-        if (Take(dwg, CAD_EntAddLine(&add, &piece, nullptr, &property, &made), &made) == Piece::Failed)
+        if (Take(CAD_EntAddLine(&add, &piece, nullptr, &property, &made), &made, added) == Piece::Failed)
             return pass.Fail();
     }
-    return Finish(dwg, entity, pass);
+    return Finish(dwg, entity, pass, added);
 }
 
 int BreakArc(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double gap, KtTrimPass& pass)
@@ -120,6 +127,7 @@ int BreakArc(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double gap, K
     if (!on0 && !on1)
         return 0;
     const KtProperty property = CAD_TrimSourceProperty(entity);
+    Added added;
     std::vector<std::pair<double, double>> pieces; // start, included angle
     if (on0)
         pieces.emplace_back(start, double(KtGeAngle::Difference(start, a0)));
@@ -132,10 +140,10 @@ int BreakArc(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double gap, K
         piece.SetStartAngle(KtGeAngle(from));
         piece.SetIncludedAngle(KtGeAngle(sweep));
         KtDbEntity* made = nullptr;
-        if (Take(dwg, CAD_EntAddArc(&add, &piece, nullptr, &property, &made), &made) == Piece::Failed)
+        if (Take(CAD_EntAddArc(&add, &piece, nullptr, &property, &made), &made, added) == Piece::Failed)
             return pass.Fail();
     }
-    return Finish(dwg, entity, pass);
+    return Finish(dwg, entity, pass, added);
 }
 
 int BreakCircle(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double gap, KtTrimPass& pass)
@@ -154,10 +162,11 @@ int BreakCircle(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double gap
     arc.SetStartAngle(KtGeAngle(a + h));
     arc.SetIncludedAngle(KtGeAngle(kTwoPi - 2.0 * h));
     const KtProperty property = CAD_TrimSourceProperty(entity);
+    Added added;
     KtDbEntity* made = nullptr;
-    if (Take(dwg, CAD_EntAddArc(&add, &arc, nullptr, &property, &made), &made) != Piece::Added)
+    if (Take(CAD_EntAddArc(&add, &arc, nullptr, &property, &made), &made, added) != Piece::Added)
         return pass.Fail();
-    return Finish(dwg, entity, pass);
+    return Finish(dwg, entity, pass, added);
 }
 
 int BreakEllipse(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double gap, KtTrimPass& pass)
@@ -225,14 +234,15 @@ int BreakEllipse(KtDwg* dwg, KtDbEntity* entity, const KtGePoint3d& p, double ga
         pieces.emplace_back(c, beta);
     }
     const KtProperty property = CAD_TrimSourceProperty(entity);
+    Added added;
     for (const auto& [from, to] : pieces) {
         KtGeEllipArc3d piece(ellipse);
         piece.setAngles(from, to);
         KtDbEntity* made = nullptr;
-        if (Take(dwg, CAD_EntAddEllipse(&add, &piece, nullptr, &property, &made), &made) == Piece::Failed)
+        if (Take(CAD_EntAddEllipse(&add, &piece, nullptr, &property, &made), &made, added) == Piece::Failed)
             return pass.Fail();
     }
-    return Finish(dwg, entity, pass);
+    return Finish(dwg, entity, pass, added);
 }
 
 // One polyline piece being built: points with their records.
@@ -378,6 +388,7 @@ int BreakPoly(KtDwg* dwg, KtDbEntity* entity, int segment, const KtGePoint3d& p,
         if (CAD_TrimWouldExceed(static_cast<std::int64_t>(piece.points.size())))
             return 0;
     const KtProperty property = CAD_TrimSourceProperty(entity);
+    Added added;
     KtDwgAddDrawing add(*dwg);
     for (PolyPiece& piece : pieces) {
         if (piece.points.size() < 2)
@@ -388,10 +399,10 @@ int BreakPoly(KtDwg* dwg, KtDbEntity* entity, int segment, const KtGePoint3d& p,
         out.m_points = piece.points.data();
         out.m_vertices = records ? piece.vertices.data() : nullptr;
         KtDbEntity* made = nullptr;
-        if (Take(dwg, CAD_EntAddPoly(&add, &out, nullptr, &property, &made), &made) == Piece::Failed)
+        if (Take(CAD_EntAddPoly(&add, &out, nullptr, &property, &made), &made, added) == Piece::Failed)
             return pass.Fail();
     }
-    return Finish(dwg, entity, pass);
+    return Finish(dwg, entity, pass, added);
 }
 
 } // namespace

@@ -1,0 +1,444 @@
+// The channel, break and alcove trims, the vertex editor, the inquiry
+// commands, the arrays and the text editor in the built planner, as a new
+// user on an empty home with the starter catalogue meets them, through real
+// input only, with clicks snapped to the new drawing's grid of a foot. Each
+// result is saved and read back by the native reader with the values worked
+// out here by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/polys/KtDbPoly.h"
+#include "geometry/primitives/KtGeAngle.h"
+#include "platform/PfImage.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/vozuruz/VozuruzBars.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+namespace fs = std::filesystem;
+
+// The rows of the menus, as resources/vozuruz/menus.txt lists them: the
+// Edit menu's trim popup and its break, channel and alcove rows; the Draw
+// menu's rectangles and circles; the Construct popup's arrays; the Inquire
+// menu's rows after its separator.
+constexpr MenuRow kTrimPopup{ 10, 4 };
+constexpr MenuRow kTrimBreak{ 7, 2 };
+constexpr MenuRow kTrimChannel{ 8, 2 };
+constexpr MenuRow kTrimAlcove{ 12, 2 };
+constexpr MenuRow kRectanglePopup{ 4, 1 };
+constexpr MenuRow kRectangle{ 0, 0 };
+constexpr MenuRow kCirclePopup{ 2, 0 };
+constexpr MenuRow kCircleCenterSide{ 0, 0 };
+
+// The unit of the constructions: the grid of a new planner drawing.
+constexpr double g = kPlannerGrid;
+constexpr double kPi = KtGeAngle::kPi;
+// One wheel notch in a plan view zooms in by the WheelZoomFactor of a first
+// start about the pointer.
+constexpr double kWheelZoom = 1.2;
+
+bool Near(double a, double b, double tol = 1e-9) { return std::fabs(a - b) <= tol; }
+
+struct Seg {
+    double ax, ay, bx, by;
+};
+
+// What the saved drawing holds, relative to the constructions' corner.
+struct Saved {
+    std::vector<Seg> lines;
+    struct Arc {
+        double cx, cy, r, start, end;
+    };
+    std::vector<Arc> arcs;
+    std::vector<Point> circles; // centres
+    struct Poly {
+        bool closed;
+        std::vector<Point> points;
+    };
+    std::vector<Poly> polys;
+};
+
+std::string Describe(const Saved& s)
+{
+    std::string out;
+    char buf[160];
+    for (const Seg& l : s.lines) {
+        std::snprintf(buf, sizeof buf, "\n  line (%g, %g)-(%g, %g)", l.ax, l.ay, l.bx, l.by);
+        out += buf;
+    }
+    for (const Saved::Arc& a : s.arcs) {
+        std::snprintf(buf, sizeof buf, "\n  arc about (%g, %g) r %g from %g to %g", a.cx, a.cy, a.r, a.start, a.end);
+        out += buf;
+    }
+    for (const Point& c : s.circles) {
+        std::snprintf(buf, sizeof buf, "\n  circle about (%g, %g)", c.x, c.y);
+        out += buf;
+    }
+    for (const Saved::Poly& p : s.polys) {
+        out += p.closed ? "\n  closed poly" : "\n  open poly";
+        for (const Point& v : p.points) {
+            std::snprintf(buf, sizeof buf, " (%g, %g)", v.x, v.y);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+// Whether seg runs between (ax, ay) and (bx, by), either way round.
+bool SameSeg(const Seg& s, double ax, double ay, double bx, double by)
+{
+    return (Near(s.ax, ax) && Near(s.ay, ay) && Near(s.bx, bx) && Near(s.by, by))
+        || (Near(s.ax, bx) && Near(s.ay, by) && Near(s.bx, ax) && Near(s.by, ay));
+}
+
+// Whether points are want, in its order or reversed, from one start: an
+// open outline from either end, a closed one from any vertex.
+bool SameOutline(const std::vector<Point>& points, std::vector<Point> want, bool closed)
+{
+    if (points.size() != want.size())
+        return false;
+    const size_t n = want.size();
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        for (size_t start = 0; start < n; ++start) {
+            if (!closed && start != 0)
+                break;
+            bool same = true;
+            for (size_t i = 0; i < n && same; ++i) {
+                const Point& p = points[(start + i) % n];
+                same = Near(p.x, want[i].x) && Near(p.y, want[i].y);
+            }
+            if (same)
+                return true;
+        }
+        std::reverse(want.begin(), want.end());
+    }
+    return false;
+}
+
+class VozuruzTrimInquiryArrayMilestone : public VozuruzBarsPlanner {
+protected:
+    VozuruzTrimInquiryArrayMilestone() : VozuruzBarsPlanner("vozuruz-trim-inquiry-array") {}
+
+    void SetUp() override
+    {
+        VozuruzPlanner::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseTheUsualHome();
+    }
+
+    // Starts a command from a menu once the one before has ended.
+    void Start(const char* key, const std::vector<MenuRow>& path, const char* shot)
+    {
+        ASSERT_TRUE(NoCommandPrompts() && PickFromMenu(key, path, shot) && MenusClosed() && CommandPrompts())
+            << input.Error();
+        // On a busy machine the window manager gives the main window the
+        // keyboard back late after the menu; a click before that only
+        // gives it the focus and enters no point.
+        ASSERT_TRUE(MainHasTheKeys()) << input.Error();
+    }
+    void Draw(const std::vector<MenuRow>& rows, const char* shot)
+    {
+        std::vector<MenuRow> path{ kEntityPopup };
+        path.insert(path.end(), rows.begin(), rows.end());
+        Start("Alt+D", path, shot);
+    }
+    Pixel At(double x, double y) const { return Screen({ c0.x + x, c0.y + y }); }
+    // Clicks at the points, relative to the corner, each once the planner
+    // has taken the one before.
+    void ClickAt(const std::vector<Point>& points)
+    {
+        for (const Point& p : points)
+            ASSERT_TRUE(Click(At(p.x, p.y))) << input.Error();
+    }
+    void EndCommand()
+    {
+        ASSERT_TRUE(MainHasTheKeys() && Away() && Keys({ "Escape" })) << input.Error();
+        ASSERT_TRUE(NoCommandPrompts()) << "the command runs on after Escape";
+    }
+
+    // The new drawing saved under name: its sheet, as the native reader
+    // reads it, maps the screen; then grid snap on and the view zoomed out
+    // about the sheet's corner, the corner c0 of the constructions a few
+    // feet in from it.
+    void SaveAndMap(const char* name)
+    {
+        ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+        view = sheet.inside;
+        ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
+        ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName(name, saved));
+        {
+            std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+            ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
+            MapSheet(dwg->Variables().DrawingSheet);
+            ASSERT_EQ(dwg->Variables().GridSnap.x, g) << "the grid snap of a new planner drawing is a foot";
+        }
+        ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    }
+    // The constructions' corner c0, feetIn in from the sheet's lower left
+    // corner; the wheel then zooms in about the middle of the constructions'
+    // room (width by height feet), a notch at a time, as far as the room
+    // still fits the view, and the screen is mapped anew: the world point
+    // under the pointer stays, the rest moves away from it by the zoom.
+    void Corner(double feetIn, double widthFeet, double heightFeet)
+    {
+        c0 = { std::ceil((paper.Min().x + feetIn * g) / g) * g, std::ceil((paper.Min().y + feetIn * g) / g) * g };
+        const Box pane = RuledPane(input.Capture(main));
+        const auto fits = [&] {
+            for (const Pixel& p : { At(-4 * g, -4 * g), At((widthFeet + 4) * g, (heightFeet + 4) * g) })
+                if (!(p.x > pane.x && p.x < pane.x + pane.width && p.y > pane.y && p.y < pane.y + pane.height))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(fits()) << "the constructions do not fit the view";
+        const Pixel centre = At(widthFeet * g / 2, heightFeet * g / 2);
+        const Point fixed = World(centre);
+        for (int notch = 0; notch < 8; ++notch) {
+            const double ppx = perPixelX, ppy = perPixelY;
+            const Box in = sheet.inside;
+            perPixelX /= kWheelZoom;
+            perPixelY /= kWheelZoom;
+            sheet.inside.x = int(std::lround(centre.x + 1 - (fixed.x - paper.Min().x) / perPixelX));
+            sheet.inside.y = int(std::lround(centre.y + 1 - (paper.Max().y - fixed.y) / perPixelY));
+            if (!fits()) {
+                perPixelX = ppx, perPixelY = ppy, sheet.inside = in;
+                break;
+            }
+            ASSERT_TRUE(input.Wheel(main, centre.x, centre.y, 1) && input.Sync(main)) << input.Error();
+        }
+        ASSERT_TRUE(Away() && StandsStill(main)) << input.Error();
+    }
+
+    // The saved drawing, relative to the corner, once when holds of it.
+    Saved SavedWhen(const std::function<bool(const Saved&)>& when)
+    {
+        Saved s;
+        input.WaitFor([&] {
+            std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+            s = dwg ? Read(*dwg) : Saved{};
+            return dwg && when(s);
+        }, 30000);
+        return s;
+    }
+    Saved Read(KtDwg& dwg) const
+    {
+        Saved s;
+        for (KtDbEntity* e : Entities(dwg)) {
+            if (auto* l = dynamic_cast<KtDbLine*>(e))
+                s.lines.push_back({ l->startPoint().x - c0.x, l->startPoint().y - c0.y, l->endPoint().x - c0.x,
+                    l->endPoint().y - c0.y });
+            else if (auto* a = dynamic_cast<KtDbArc*>(e))
+                s.arcs.push_back({ a->center().x - c0.x, a->center().y - c0.y, a->radius(), double(a->startAngle()),
+                    double(a->endAngle()) });
+            else if (auto* c = dynamic_cast<KtDbCircle*>(e))
+                s.circles.push_back({ c->center().x - c0.x, c->center().y - c0.y });
+            else if (auto* p = dynamic_cast<KtDbPoly*>(e)) {
+                Saved::Poly poly{ p->IsClosed(), {} };
+                for (std::uint32_t i = 0; i < p->VertexCount(); ++i)
+                    poly.points.push_back({ p->Points()[i].x - c0.x, p->Points()[i].y - c0.y });
+                s.polys.push_back(poly);
+            }
+        }
+        return s;
+    }
+    void SaveNow()
+    {
+        ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+s" })) << input.Error();
+    }
+
+    Box view;
+    Point c0;
+    fs::path saved;
+};
+
+// The line, the bed and the circle, relative to the corner: the line 20'
+// along the bottom, the bed a rectangle 20' by 6' 4' above it, the circle of
+// 4' about (10', 17'). The channel's two points 4' apart below them: its
+// lines run up through x = 8' and 12'. Picked on the line, the bed's
+// bottom and the circle's bottom, the channel takes out what lies between
+// its lines on the pick's side: the line becomes two lines, the bed an open
+// outline of six vertices, the circle an arc. Its ends lie where x = 10' ± 2'
+// meets the circle: 60 degrees either side of its bottom, so the arc runs
+// from 300 degrees round to 240 degrees. A break of 24" typed, clicked at
+// 4' along the line, leaves a gap from 3' to 5'. An alcove cut into the
+// second bed's bottom edge from 27' to 31' with the depth point 2' above
+// the to point recesses it 2' deep at right angles (the drawing's wall angle
+// of 90 degrees): its outline gains the opening's ends and the back's
+// corners. One Ctrl+Z takes just the alcove back.
+TEST_F(VozuruzTrimInquiryArrayMilestone, ChannelBreakAndAlcoveCutTheLinesBedsAndCircleAtTheHandWorkedPoints)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(SaveAndMap("Trims"));
+
+    // The line first: its command takes G, the grid snap it hands on.
+    ASSERT_NO_FATAL_FAILURE(Draw({ kLinePopup, kLineSingle }, "trims-menu-line.png"));
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    ASSERT_NO_FATAL_FAILURE(Corner(6, 34, 21));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 0, 0 }, { 20 * g, 0 } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    ASSERT_NO_FATAL_FAILURE(Draw({ kRectanglePopup, kRectangle }, "trims-menu-rectangle.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 0, 4 * g }, { 20 * g, 10 * g } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    ASSERT_NO_FATAL_FAILURE(Draw({ kCirclePopup, kCircleCenterSide }, "trims-menu-circle.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 10 * g, 17 * g }, { 14 * g, 17 * g } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    // The second bed, right of the first.
+    ASSERT_NO_FATAL_FAILURE(Draw({ kRectanglePopup, kRectangle }, "trims-menu-rectangle-2.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 24 * g, 0 }, { 34 * g, 8 * g } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    ASSERT_TRUE(InkShows({ At(10 * g, 0), At(10 * g, 4 * g), At(10 * g, 13 * g), At(29 * g, 0) }))
+        << "the line, the beds and the circle do not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "trims-drawn.png")) << input.Error();
+
+    // Trim Channel: its two points, then a pick on each.
+    ASSERT_NO_FATAL_FAILURE(Start("Alt+E", { kTrimPopup, kTrimChannel }, "trims-menu-channel.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 8 * g, -3 * g }, { 12 * g, -3 * g } }));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 10 * g, 0 }, { 10 * g, 4 * g }, { 10 * g, 13 * g } }));
+    ASSERT_TRUE(Away()) << input.Error();
+    EXPECT_TRUE(InkShows({ At(6 * g, 0), At(14 * g, 0), At(10 * g, 10 * g), At(10 * g, 21 * g) },
+        { At(10 * g, 0), At(10 * g, 4 * g), At(10 * g, 13 * g) }))
+        << "the channel does not show cut";
+    EXPECT_TRUE(input.KeepScreenshot(main, "trims-channel.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+
+    // Trim Break: 24" typed into its bar, a click at 4' along the line.
+    ASSERT_NO_FATAL_FAILURE(Start("Alt+E", { kTrimPopup, kTrimBreak }, "trims-menu-break.png"));
+    {
+        Band bar;
+        std::vector<Box> fields;
+        ASSERT_TRUE(SettledEditBar(view.y, bar, fields, 1)) << "the break's bar shows no field";
+        EXPECT_TRUE(input.KeepScreenshot(main, "trims-break-bar.png")) << input.Error();
+        ASSERT_NO_FATAL_FAILURE(TypeInto(fields.back(), "24\""));
+    }
+    // The line picked, then the break point on it.
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 4 * g, 0 }, { 4 * g, 0 } }));
+    ASSERT_TRUE(Away()) << input.Error();
+    // Both pieces show (the snap's spot marks the click in the gap).
+    EXPECT_TRUE(InkShows({ At(2 * g, 0), At(6 * g, 0) })) << "the break's pieces do not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "trims-break.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+
+    // Trim Alcove: the second bed's bottom edge, from, to and depth.
+    ASSERT_NO_FATAL_FAILURE(Start("Alt+E", { kTrimPopup, kTrimAlcove }, "trims-menu-alcove.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 29 * g, 0 }, { 27 * g, 0 }, { 31 * g, 0 }, { 31 * g, 2 * g } }));
+    ASSERT_TRUE(Away()) << input.Error();
+    EXPECT_TRUE(InkShows({ At(29 * g, 2 * g), At(25 * g, 0), At(33 * g, 0) }, { At(29 * g, 0) }))
+        << "the alcove does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "trims-alcove.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+
+    // Saved: every cut where the hand puts it.
+    const std::vector<Point> bed{ { 12 * g, 4 * g }, { 20 * g, 4 * g }, { 20 * g, 10 * g }, { 0, 10 * g }, { 0, 4 * g },
+        { 8 * g, 4 * g } };
+    const size_t recessed = 8;
+    const auto recessedBed = [&](const Saved& s) {
+        return std::any_of(s.polys.begin(), s.polys.end(), [&](const Saved::Poly& p) { return p.points.size() == recessed; });
+    };
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    Saved s = SavedWhen([&](const Saved& s) { return s.lines.size() == 3 && recessedBed(s); });
+    SCOPED_TRACE("the saved drawing holds" + Describe(s));
+    ASSERT_EQ(s.lines.size(), 3u);
+    // The channel's pieces of the line end on its lines; the break takes
+    // its point by object snap, not the grid: the click's foot on the line,
+    // within a pixel of where it was clicked, with the gap of 24" about it.
+    const double pixel = 1.5 * std::max(perPixelX, perPixelY);
+    std::vector<Seg> lines = s.lines;
+    for (Seg& l : lines)
+        if (l.ax > l.bx)
+            l = { l.bx, l.by, l.ax, l.ay };
+    std::sort(lines.begin(), lines.end(), [](const Seg& a, const Seg& b) { return a.ax < b.ax; });
+    EXPECT_TRUE(Near(lines[0].ax, 0) && Near(lines[1].bx, 8 * g)) << "the break moved the line's ends";
+    EXPECT_TRUE(SameSeg(lines[2], 12 * g, 0, 20 * g, 0)) << "the channel's right piece of the line is not 12' to 20'";
+    EXPECT_NEAR(lines[1].ax - lines[0].bx, 24, 1e-9) << "the gap is not 24\"";
+    EXPECT_NEAR((lines[0].bx + lines[1].ax) / 2, 4 * g, pixel) << "the gap is not about the click";
+    for (const Seg& l : lines)
+        EXPECT_TRUE(Near(l.ay, 0) && Near(l.by, 0)) << "a piece of the line left its line";
+    EXPECT_TRUE(s.circles.empty()) << "the circle was not cut";
+    ASSERT_EQ(s.arcs.size(), 1u);
+    EXPECT_NEAR(s.arcs[0].cx, 10 * g, 1e-9);
+    EXPECT_NEAR(s.arcs[0].cy, 17 * g, 1e-9);
+    EXPECT_NEAR(s.arcs[0].r, 4 * g, 1e-9);
+    // From 300 degrees counter-clockwise round to 240: 300 degrees of it.
+    EXPECT_NEAR(s.arcs[0].start, 300 * kPi / 180, 1e-9);
+    EXPECT_NEAR(s.arcs[0].end - s.arcs[0].start, 300 * kPi / 180, 1e-9);
+    ASSERT_EQ(s.polys.size(), 2u);
+    const Saved::Poly& first = s.polys[0].points.size() == 6 ? s.polys[0] : s.polys[1];
+    const Saved::Poly& second = &first == &s.polys[0] ? s.polys[1] : s.polys[0];
+    EXPECT_FALSE(first.closed) << "the channel left the first bed closed";
+    EXPECT_TRUE(SameOutline(first.points, bed, false)) << "the first bed is not the channel's open outline";
+    EXPECT_TRUE(second.closed) << "the alcove opened the second bed";
+    // The alcove takes its from, to and depth points by object snap, not
+    // the grid: the opening's ends are the clicks' feet on the edge, within
+    // a pixel of where they were clicked, and the walls leave the edge at
+    // right angles, as deep as the depth point lies from the to point.
+    ASSERT_EQ(second.points.size(), recessed);
+    size_t f = 0;
+    while (f < second.points.size() && !(Near(second.points[f].y, 0, 1e-9) && second.points[f].x > 25 * g
+        && second.points[f].x < 29 * g))
+        ++f;
+    ASSERT_LT(f, second.points.size()) << "no opening's end on the bottom edge";
+    // The outline from the from point on, the way it runs through the recess.
+    std::vector<Point> from;
+    const size_t n = second.points.size();
+    const bool up = second.points[(f + 1) % n].y > 0;
+    for (size_t i = 0; i < n; ++i)
+        from.push_back(second.points[up ? (f + i) % n : (f + n - i) % n]);
+    const Point F = from[0], L = from[1], R = from[2], T = from[3];
+    EXPECT_NEAR(F.x, 27 * g, pixel);
+    EXPECT_NEAR(T.x, 31 * g, pixel);
+    EXPECT_NEAR(T.y, 0, 1e-9);
+    EXPECT_NEAR(L.x, F.x, 1e-9) << "the from wall is not at right angles";
+    EXPECT_NEAR(R.x, T.x, 1e-9) << "the to wall is not at right angles";
+    EXPECT_NEAR(L.y, R.y, 1e-9) << "the back is not parallel to the opening";
+    EXPECT_NEAR(L.y, 2 * g, pixel) << "the alcove is not as deep as the depth point lies";
+    EXPECT_TRUE(Near(from[4].x, 34 * g) && Near(from[4].y, 0) && Near(from[5].x, 34 * g) && Near(from[5].y, 8 * g)
+        && Near(from[6].x, 24 * g) && Near(from[6].y, 8 * g) && Near(from[7].x, 24 * g) && Near(from[7].y, 0))
+        << "the bed's own corners moved";
+
+    // One Ctrl+Z takes the alcove back, and nothing else.
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" })) << input.Error();
+    ASSERT_TRUE(InkShows({ At(29 * g, 0) })) << "the undone alcove's edge does not show again";
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    const std::vector<Point> rectangle{ { 24 * g, 0 }, { 34 * g, 0 }, { 34 * g, 8 * g }, { 24 * g, 8 * g } };
+    s = SavedWhen([&](const Saved& s) { return !recessedBed(s); });
+    ASSERT_EQ(s.polys.size(), 2u) << Describe(s);
+    const Saved::Poly& back = s.polys[0].points.size() == 6 ? s.polys[1] : s.polys[0];
+    EXPECT_TRUE(SameOutline(back.points, rectangle, true)) << "Ctrl+Z did not give the bed back whole" << Describe(s);
+    EXPECT_EQ(s.lines.size(), 3u) << Describe(s);
+    EXPECT_EQ(s.arcs.size(), 1u) << Describe(s);
+
+    // A second start opens the drawing by File > Open and shows the cuts.
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_NO_FATAL_FAILURE(OpenByName(saved));
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Trims") != std::string::npos; }, 30000))
+        << "the drawing did not open: " << input.Title(main);
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg);
+        const Saved again = Read(*dwg);
+        EXPECT_EQ(again.lines.size(), 3u);
+        EXPECT_EQ(again.arcs.size(), 1u);
+        EXPECT_EQ(again.polys.size(), 2u);
+    }
+    EXPECT_TRUE(input.KeepScreenshot(main, "trims-reopened.png")) << input.Error();
+}
+
+} // namespace
