@@ -46,6 +46,10 @@ constexpr MenuRow kRectanglePopup{ 4, 1 };
 constexpr MenuRow kRectangle{ 0, 0 };
 constexpr MenuRow kCirclePopup{ 2, 0 };
 constexpr MenuRow kCircleCenterSide{ 0, 0 };
+constexpr MenuRow kInquireDistance{ 3, 1 };
+constexpr MenuRow kInquireArea{ 6, 1 };
+// The selection menu of a circle: its info row after three separators.
+constexpr MenuRow kCircleInfoRow{ 7, 3 };
 
 // The unit of the constructions: the grid of a new planner drawing.
 constexpr double g = kPlannerGrid;
@@ -55,6 +59,22 @@ constexpr double kPi = KtGeAngle::kPi;
 constexpr double kWheelZoom = 1.2;
 
 bool Near(double a, double b, double tol = 1e-9) { return std::fabs(a - b) <= tol; }
+
+// What the clipboard holds as text, read by xclip as another program
+// would; empty when it holds none.
+[[maybe_unused]] std::string ClipboardText()
+{
+    std::string out;
+    FILE* pipe = popen("timeout 10 xclip -selection clipboard -o 2>/dev/null", "r");
+    if (!pipe)
+        return out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
+    pclose(pipe);
+    return out;
+}
 
 struct Seg {
     double ax, ay, bx, by;
@@ -132,6 +152,24 @@ bool SameOutline(const std::vector<Point>& points, std::vector<Point> want, bool
     return false;
 }
 
+// The centres of the buttons of a window's tool bar along its row y: each
+// button framed by a pair of the theme's border columns.
+std::vector<Pixel> BarButtons(const PfImage& shot, int y)
+{
+    const auto border = [&](int x) {
+        const PfRgba c = shot.Pixel(x, y);
+        return std::abs(int(c.r) - 205) <= 6 && std::abs(int(c.g) - 199) <= 6 && std::abs(int(c.b) - 194) <= 6;
+    };
+    std::vector<int> edges;
+    for (int x = 0; x < shot.Width(); ++x)
+        if (border(x) && (x == 0 || !border(x - 1)))
+            edges.push_back(x);
+    std::vector<Pixel> out;
+    for (size_t i = 0; i + 1 < edges.size(); i += 2)
+        out.push_back({ (edges[i] + edges[i + 1]) / 2, y });
+    return out;
+}
+
 class VozuruzTrimInquiryArrayMilestone : public VozuruzBarsPlanner {
 protected:
     VozuruzTrimInquiryArrayMilestone() : VozuruzBarsPlanner("vozuruz-trim-inquiry-array") {}
@@ -189,6 +227,7 @@ protected:
             ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
             MapSheet(dwg->Variables().DrawingSheet);
             ASSERT_EQ(dwg->Variables().GridSnap.x, g) << "the grid snap of a new planner drawing is a foot";
+            units = dwg->Variables().UnitLinearType;
         }
         ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
     }
@@ -265,6 +304,7 @@ protected:
 
     Box view;
     Point c0;
+    int units = -1; // the new drawing's linear unit
     fs::path saved;
 };
 
@@ -439,6 +479,116 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, ChannelBreakAndAlcoveCutTheLinesBedsAnd
         EXPECT_EQ(again.polys.size(), 2u);
     }
     EXPECT_TRUE(input.KeepScreenshot(main, "trims-reopened.png")) << input.Error();
+}
+
+// Inquire > Distance by two clicks from (0, 0) to (3', -4'): the result
+// window shows 5' with the deltas 3' and -4'; the unit list switched to
+// feet shows the same length; Copy puts the shown values on the clipboard,
+// one a line, and the drawing's units stay as they were. Inquire > Area by
+// the four corners of a 6' by 4' rectangle and a right click: 24 square
+// feet, 20' round, 4 vertices. The circle's selection menu's "Circle Info"
+// and a pick on it list its centre, radius, area and perimeter.
+TEST_F(VozuruzTrimInquiryArrayMilestone, DistanceAreaAndCircleInfoShowTheHandWorkedValuesAndCopyThem)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(SaveAndMap("Inquiry"));
+    ASSERT_NO_FATAL_FAILURE(Draw({ kCirclePopup, kCircleCenterSide }, "inquiry-menu-circle.png"));
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    ASSERT_NO_FATAL_FAILURE(Corner(6, 24, 16));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 18 * g, 8 * g }, { 22 * g, 8 * g } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+
+    // Distance.
+    ASSERT_NO_FATAL_FAILURE(Start("Alt+I", { kInquireDistance }, "inquiry-menu-distance.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 0, 8 * g }, { 3 * g, 4 * g } }));
+    const PfXWindow distance = Dialog("Distance");
+    ASSERT_NE(distance, 0u) << "no Distance window";
+    EXPECT_TRUE(input.KeepScreenshot(distance, "inquiry-distance.png")) << input.Error();
+    // Tab gives Copy the keyboard (Save and Print are greyed), a second
+    // the distance's unit list; space opens it, Home and Down take its
+    // second unit, feet as decimals.
+    const auto key = [&](PfXWindow w, const char* k) {
+        ASSERT_TRUE(input.Key(k) && input.Sync(w) && StandsStill(w)) << input.Error();
+    };
+    for (const char* k : { "Tab", "Tab", "space", "Home", "Down" })
+        ASSERT_NO_FATAL_FAILURE(key(distance, k));
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "inquiry-distance-units.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(key(distance, "Return"));
+    EXPECT_TRUE(input.KeepScreenshot(distance, "inquiry-distance-feet.png")) << input.Error();
+    // Back to Copy, and Copy.
+    for (const char* k : { "Shift+Tab", "space" })
+        ASSERT_NO_FATAL_FAILURE(key(distance, k));
+    std::string copied;
+    input.WaitFor([&] { return (copied = ClipboardText()).find("5.00'") != std::string::npos; }, 10000);
+    EXPECT_EQ(copied, "5.00'\r\n3' 0\"\r\n-4' 0\"\r\n") << "Copy does not put the shown values on the clipboard";
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(distance); }, 20000)) << "the Distance window stays";
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+
+    // Area and perimeter of the rectangle's four corners.
+    ASSERT_NO_FATAL_FAILURE(Start("Alt+I", { kInquireArea }, "inquiry-menu-area.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 0, 0 }, { 6 * g, 0 }, { 6 * g, 4 * g }, { 0, 4 * g } }));
+    ASSERT_TRUE(Click(At(0, 4 * g), 3)) << input.Error();
+    const PfXWindow area = Dialog("Area and Perimeter");
+    ASSERT_NE(area, 0u) << "no Area and Perimeter window";
+    EXPECT_TRUE(input.KeepScreenshot(area, "inquiry-area.png")) << input.Error();
+    for (const char* k : { "Tab", "space" })
+        ASSERT_NO_FATAL_FAILURE(key(area, k));
+    input.WaitFor([&] { return (copied = ClipboardText()).find("sq ft") != std::string::npos; }, 10000);
+    // 6' by 4': 24 square feet, 20' round.
+    EXPECT_EQ(copied, "24.00 sq ft\r\n20' 0\"\r\n4\r\n") << "the area's values are not on the clipboard";
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(area); }, 20000)) << "the Area window stays";
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+
+    // The circle's selection menu.
+    ASSERT_TRUE(Click(At(18 * g, 4 * g)) && Away()) << input.Error();
+    ASSERT_TRUE(Click(At(18 * g, 4 * g), 3)) << input.Error();
+    PfXWindow menu = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : PopupsOnTop())
+            if (input.Geometry(w).height > 60)
+                menu = w;
+        return menu != 0;
+    }, 20000)) << "no selection menu";
+    ASSERT_TRUE(StandsStill(menu)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "inquiry-selection-menu.png")) << input.Error();
+    const PfXRect at = input.Geometry(menu);
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(input.Click(input.Root(), at.x + 40, at.y + kCircleInfoRow.Centre()) && MenusClosed()) << input.Error();
+    ASSERT_TRUE(CommandPrompts()) << "Circle Info starts no pick";
+    ASSERT_TRUE(MainHasTheKeys() && Click(At(18 * g, 4 * g))) << input.Error();
+    const PfXWindow info = NewWindowSince(before);
+    ASSERT_NE(info, 0u) << "no Info window";
+    ASSERT_TRUE(input.Sync(info) && StandsStill(info)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(info, "inquiry-circle-info.png")) << input.Error();
+    // The list's tool bar: Save (greyed), Print and Copy.
+    const std::vector<Pixel> tools = BarButtons(input.Capture(info), 20);
+    ASSERT_GE(tools.size(), 3u) << "the Info window shows no tool bar of three buttons";
+    ASSERT_TRUE(input.Click(info, tools[2].x, tools[2].y) && input.Sync(info)) << input.Error();
+    input.WaitFor([&] { return (copied = ClipboardText()).find("Radius") != std::string::npos; }, 10000);
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    // The rows as the list shows them, a tab between name and value: the
+    // centre where it was drawn, in feet from the drawing's origin; 4'
+    // round it: 16 pi square feet, 8 pi feet round (25' 1.59", to the half
+    // inch the drawing shows).
+    copied.erase(std::remove(copied.begin(), copied.end(), '\r'), copied.end());
+    char centre[64];
+    std::snprintf(centre, sizeof centre, "Center\t%d' 0\", %d' 0\"\n", int(std::lround(c0.x / g)) + 18,
+        int(std::lround(c0.y / g)) + 8);
+    for (const std::string& row : { std::string(centre), std::string("Radius\t4' 0\"\n"),
+             std::string("Area\t50.27 sq ft\n"), std::string("Length\t25' 1-1/2\"\n") })
+        EXPECT_NE(copied.find(row), std::string::npos) << "the Info rows lack " << row << " in " << copied;
+
+    // The drawing's units stay as they were.
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    ASSERT_TRUE(input.WaitFor([&] {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        return dwg && Read(*dwg).circles.size() == 1;
+    }, 30000)) << "the saved drawing does not hold the circle";
+    std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+    ASSERT_TRUE(dwg);
+    EXPECT_EQ(dwg->Variables().UnitLinearType, units) << "the unit list changed the drawing's units";
 }
 
 } // namespace
