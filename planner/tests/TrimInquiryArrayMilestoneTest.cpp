@@ -27,6 +27,7 @@
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzBars.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -48,6 +49,9 @@ constexpr MenuRow kCirclePopup{ 2, 0 };
 constexpr MenuRow kCircleCenterSide{ 0, 0 };
 constexpr MenuRow kInquireDistance{ 3, 1 };
 constexpr MenuRow kInquireArea{ 6, 1 };
+constexpr MenuRow kConstructPopup{ 18, 7 };
+constexpr MenuRow kRectangularArray{ 2, 1 };
+constexpr MenuRow kCircularArray{ 3, 1 };
 // The selection menu of a circle: its info row after three separators.
 constexpr MenuRow kCircleInfoRow{ 7, 3 };
 
@@ -170,6 +174,36 @@ std::vector<Pixel> BarButtons(const PfImage& shot, int y)
     return out;
 }
 
+// The white text fields of a dialog's picture, top to bottom and left to
+// right: boxes of white rows at least 24 pixels wide and 12 high.
+std::vector<Box> WhiteBoxes(const PfImage& shot)
+{
+    const auto white = [&](int x, int y) {
+        const PfRgba c = shot.Pixel(x, y);
+        return c.r == 255 && c.g == 255 && c.b == 255;
+    };
+    std::vector<Box> boxes;
+    std::vector<bool> taken(size_t(shot.Width()) * size_t(shot.Height()), false);
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            if (taken[size_t(y) * size_t(shot.Width()) + size_t(x)] || !white(x, y))
+                continue;
+            int w = 0;
+            while (x + w < shot.Width() && white(x + w, y))
+                ++w;
+            int h = 0;
+            while (y + h < shot.Height() && white(x, y + h) && white(x + w - 1, y + h))
+                ++h;
+            for (int v = y; v < y + h; ++v)
+                for (int u = x; u < x + w; ++u)
+                    taken[size_t(v) * size_t(shot.Width()) + size_t(u)] = true;
+            if (w >= 24 && h >= 12)
+                boxes.push_back({ x, y, w, h });
+            x += w;
+        }
+    return boxes;
+}
+
 class VozuruzTrimInquiryArrayMilestone : public VozuruzBarsPlanner {
 protected:
     VozuruzTrimInquiryArrayMilestone() : VozuruzBarsPlanner("vozuruz-trim-inquiry-array") {}
@@ -232,7 +266,7 @@ protected:
         ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
     }
     // The constructions' corner c0, feetIn in from the sheet's lower left
-    // corner; the wheel then zooms in about the middle of the constructions'
+    // corner; the wheel then zooms in about the lower left of the constructions'
     // room (width by height feet), a notch at a time, as far as the room
     // still fits the view, and the screen is mapped anew: the world point
     // under the pointer stays, the rest moves away from it by the zoom.
@@ -247,7 +281,9 @@ protected:
             return true;
         };
         ASSERT_TRUE(fits()) << "the constructions do not fit the view";
-        const Pixel centre = At(widthFeet * g / 2, heightFeet * g / 2);
+        // About the room's lower left corner: the room grows up and right,
+        // into the view, away from the sheet's corner.
+        const Pixel centre = At(-3 * g, -3 * g);
         const Point fixed = World(centre);
         for (int notch = 0; notch < 8; ++notch) {
             const double ppx = perPixelX, ppy = perPixelY;
@@ -296,6 +332,26 @@ protected:
             }
         }
         return s;
+    }
+    // The white fields of a dialog, one box each (a field's rounded corners
+    // give it nested boxes of white: the outermost is kept).
+    std::vector<Box> Fields(PfXWindow dialog)
+    {
+        std::vector<Box> out;
+        for (const Box& b : WhiteBoxes(input.Capture(dialog))) {
+            const bool inside = std::any_of(out.begin(), out.end(), [&](const Box& o) {
+                return std::abs(o.CentreX() - b.CentreX()) <= 3 && std::abs(o.CentreY() - b.CentreY()) <= 3;
+            });
+            if (!inside)
+                out.push_back(b);
+        }
+        return out;
+    }
+    // text typed over what field of dialog holds.
+    void Type(PfXWindow dialog, const Box& field, const std::string& text)
+    {
+        ASSERT_TRUE(input.Click(dialog, field.CentreX(), field.CentreY()) && input.Sync(dialog)) << input.Error();
+        ASSERT_TRUE(input.Key("Ctrl+a") && input.Type(text) && input.Sync(dialog)) << input.Error();
     }
     void SaveNow()
     {
@@ -398,7 +454,8 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, ChannelBreakAndAlcoveCutTheLinesBedsAnd
     // The channel's pieces of the line end on its lines; the break takes
     // its point by object snap, not the grid: the click's foot on the line,
     // within a pixel of where it was clicked, with the gap of 24" about it.
-    const double pixel = 1.5 * std::max(perPixelX, perPixelY);
+    // Three pixels: the zoomed mapping is worked out, not read.
+    const double pixel = 3 * std::max(perPixelX, perPixelY);
     std::vector<Seg> lines = s.lines;
     for (Seg& l : lines)
         if (l.ax > l.bx)
@@ -556,9 +613,14 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, DistanceAreaAndCircleInfoShowTheHandWor
     const PfXRect at = input.Geometry(menu);
     const std::vector<PfXWindow> before = input.TopLevels();
     ASSERT_TRUE(input.Click(input.Root(), at.x + 40, at.y + kCircleInfoRow.Centre()) && MenusClosed()) << input.Error();
-    ASSERT_TRUE(CommandPrompts()) << "Circle Info starts no pick";
-    ASSERT_TRUE(MainHasTheKeys() && Click(At(18 * g, 4 * g))) << input.Error();
-    const PfXWindow info = NewWindowSince(before);
+    ASSERT_TRUE(CommandPrompts()) << "Circle Info starts no inquiry";
+    // The inquiry takes the selected circle; with none taken yet, a pick
+    // on it.
+    PfXWindow info = NewWindowSince(before, 5000);
+    if (!info) {
+        ASSERT_TRUE(MainHasTheKeys() && Click(At(18 * g, 4 * g))) << input.Error();
+        info = NewWindowSince(before);
+    }
     ASSERT_NE(info, 0u) << "no Info window";
     ASSERT_TRUE(input.Sync(info) && StandsStill(info)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(info, "inquiry-circle-info.png")) << input.Error();
@@ -589,6 +651,165 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, DistanceAreaAndCircleInfoShowTheHandWor
     std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
     ASSERT_TRUE(dwg);
     EXPECT_EQ(dwg->Variables().UnitLinearType, units) << "the unit list changed the drawing's units";
+}
+
+// With a bed selected, Construct > Rectangular Array with 2 copies at 36"
+// across and 1 at 24" up gives five copies at those offsets in one undo
+// step; Circular Array about a typed centre, 3 copies at 90 degrees and
+// Keep Upright carries three copies round it by 90, 180 and 270 degrees,
+// each keeping the bed's orientation.
+TEST_F(VozuruzTrimInquiryArrayMilestone, RectangularAndCircularArraysCopyTheBedToTheHandWorkedPlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(SaveAndMap("Arrays"));
+    ASSERT_NO_FATAL_FAILURE(Draw({ kRectanglePopup, kRectangle }, "arrays-menu-rectangle.png"));
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    ASSERT_NO_FATAL_FAILURE(Corner(6, 24, 20));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 0, 0 }, { 2 * g, g } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    ASSERT_TRUE(Click(At(g, 0)) && Away()) << input.Error();
+    ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+D", { kConstructPopup, kRectangularArray },
+        "arrays-menu-rectangular.png")) << input.Error();
+    const PfXWindow rect = Dialog("Rectangular Array");
+    ASSERT_NE(rect, 0u) << "no Rectangular Array window";
+    EXPECT_TRUE(input.KeepScreenshot(rect, "arrays-rectangular.png")) << input.Error();
+    // Its white fields: the rows' counts and spacings (the irregular lists
+    // are greyed while Regular is chosen).
+    std::vector<Box> fields = Fields(rect);
+    ASSERT_EQ(fields.size(), 4u) << "the Rectangular Array window shows " << fields.size() << " white fields";
+    ASSERT_NO_FATAL_FAILURE(Type(rect, fields[0], "2"));
+    ASSERT_NO_FATAL_FAILURE(Type(rect, fields[1], "36\""));
+    ASSERT_NO_FATAL_FAILURE(Type(rect, fields[2], "1"));
+    ASSERT_NO_FATAL_FAILURE(Type(rect, fields[3], "24\""));
+    EXPECT_TRUE(input.KeepScreenshot(rect, "arrays-rectangular-typed.png")) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(rect); }, 20000)) << "the Rectangular Array window stays";
+    ASSERT_TRUE(MainHasTheKeys() && Away()) << input.Error();
+    EXPECT_TRUE(InkShows({ At(3 * g + g, 0), At(6 * g + g, 0), At(g, 2 * g), At(7 * g, 2 * g) }))
+        << "the copies do not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "arrays-rectangular-done.png")) << input.Error();
+    // Six beds: the bed and its copies at 36" steps across and 24" up.
+    const auto corners = [](const Saved::Poly& p) {
+        Point low{ 1e300, 1e300 };
+        for (const Point& v : p.points)
+            low = { std::min(low.x, v.x), std::min(low.y, v.y) };
+        return low;
+    };
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    Saved s = SavedWhen([](const Saved& s) { return s.polys.size() == 6; });
+    ASSERT_EQ(s.polys.size(), 6u) << Describe(s);
+    std::vector<Point> at;
+    for (const Saved::Poly& p : s.polys)
+        at.push_back(corners(p));
+    for (const Point& want : std::vector<Point>{ { 0, 0 }, { 36, 0 }, { 72, 0 }, { 0, 24 }, { 36, 24 }, { 72, 24 } })
+        EXPECT_TRUE(std::any_of(at.begin(), at.end(), [&](const Point& p) { return Near(p.x, want.x) && Near(p.y, want.y); }))
+            << "no bed with its corner at (" << want.x << ", " << want.y << ")" << Describe(s);
+    // One Ctrl+Z takes the five copies back.
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+z" })) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    s = SavedWhen([](const Saved& s) { return s.polys.size() == 1; });
+    ASSERT_EQ(s.polys.size(), 1u) << "one Ctrl+Z does not take the array back" << Describe(s);
+
+    // Circular Array of the bed, selected again.
+    ASSERT_TRUE(MainHasTheKeys() && Click(At(g, 0)) && Away()) << input.Error();
+    ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+D", { kConstructPopup, kCircularArray },
+        "arrays-menu-circular.png")) << input.Error();
+    const PfXWindow ring = Dialog("Circular Array");
+    ASSERT_NE(ring, 0u) << "no Circular Array window";
+    EXPECT_TRUE(input.KeepScreenshot(ring, "arrays-circular.png")) << input.Error();
+    // Its XY choice and Keep Upright, found by their words.
+    const auto word = [&](const char* text) {
+        const fs::path png = folder.Path() / "ring.png";
+        Word found;
+        input.WaitFor([&] {
+            if (!input.Screenshot(ring, png.string()))
+                return false;
+            for (const Word& w : ReadSparseWords(png.string()))
+                if (w.text == text)
+                    found = w;
+            return !found.text.empty();
+        }, 20000);
+        return found;
+    };
+    const Word xy = word("XY"), upright = word("Upright");
+    ASSERT_FALSE(xy.text.empty() || upright.text.empty()) << "the Circular Array window's words do not read";
+    ASSERT_TRUE(input.Click(ring, xy.x + xy.width / 2, xy.y + xy.height / 2) && input.Sync(ring)) << input.Error();
+    ASSERT_TRUE(input.Click(ring, upright.x + upright.width / 2, upright.y + upright.height / 2) && input.Sync(ring))
+        << input.Error();
+    // The centre's two fields, the radial row's and the angular row's.
+    std::vector<Box> ringFields;
+    input.WaitFor([&] { return (ringFields = Fields(ring)).size() == 6; }, 20000);
+    ASSERT_EQ(ringFields.size(), 6u) << "the typed centre's fields do not open";
+    // The centre 6' right of the bed's corner, in inches of the drawing.
+    const Point centre{ c0.x + 6 * g, c0.y };
+    ASSERT_NO_FATAL_FAILURE(Type(ring, ringFields[0], std::to_string(int(centre.x)) + "\""));
+    ASSERT_NO_FATAL_FAILURE(Type(ring, ringFields[1], std::to_string(int(centre.y)) + "\""));
+    ASSERT_NO_FATAL_FAILURE(Type(ring, ringFields[4], "3"));
+    ASSERT_NO_FATAL_FAILURE(Type(ring, ringFields[5], "90"));
+    EXPECT_TRUE(input.KeepScreenshot(ring, "arrays-circular-typed.png")) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(ring); }, 20000)) << "the Circular Array window stays";
+    ASSERT_TRUE(MainHasTheKeys() && Away()) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "arrays-circular-done.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    s = SavedWhen([](const Saved& s) { return s.polys.size() == 4; });
+    ASSERT_EQ(s.polys.size(), 4u) << Describe(s);
+    // Each copy is the bed moved, not turned: every vertex by one offset.
+    // Its base point B goes round the centre C: B + t = C + R(a)(B - C) for
+    // the copies' angles a of 90, 180 and 270 degrees. The first copy's
+    // offset gives B; the others must agree with it.
+    const Saved::Poly* original = nullptr;
+    for (const Saved::Poly& p : s.polys)
+        if (Near(corners(p).x, 0) && Near(corners(p).y, 0))
+            original = &p;
+    ASSERT_TRUE(original) << "the bed itself moved" << Describe(s);
+    std::vector<Point> offsets;
+    for (const Saved::Poly& p : s.polys) {
+        if (&p == original)
+            continue;
+        ASSERT_EQ(p.points.size(), original->points.size());
+        const Point t{ p.points[0].x - original->points[0].x, p.points[0].y - original->points[0].y };
+        for (size_t i = 0; i < p.points.size(); ++i)
+            EXPECT_TRUE(Near(p.points[i].x - original->points[i].x, t.x, 1e-6)
+                && Near(p.points[i].y - original->points[i].y, t.y, 1e-6))
+                << "a copy is turned, not kept upright" << Describe(s);
+        offsets.push_back(t);
+    }
+    const Point C{ 6 * g, 0 }; // relative to the corner
+    const auto turned = [](Point v, double degrees) {
+        const double a = degrees * kPi / 180;
+        return Point{ v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a) };
+    };
+    // B from an offset t at the angle a: (R(a) - I)(B - C) = t. One order
+    // of the angles over the copies gives one B for all three.
+    const auto base = [&](const Point& t, double a) {
+        const double c = std::cos(a * kPi / 180) - 1, sn = std::sin(a * kPi / 180);
+        const double det = c * c + sn * sn;
+        return Point{ C.x + (c * t.x + sn * t.y) / det, C.y + (-sn * t.x + c * t.y) / det };
+    };
+    ASSERT_EQ(offsets.size(), 3u);
+    std::vector<double> order{ 90, 180, 270 };
+    int turns = 0;
+    Point B{};
+    do {
+        const Point b0 = base(offsets[0], order[0]), b1 = base(offsets[1], order[1]), b2 = base(offsets[2], order[2]);
+        if (Near(b0.x, b1.x, 1e-6) && Near(b0.y, b1.y, 1e-6) && Near(b0.x, b2.x, 1e-6) && Near(b0.y, b2.y, 1e-6)) {
+            ++turns;
+            B = b0;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(turns, 1) << "the copies are not the bed carried round (" << C.x << ", " << C.y
+                        << ") by 90, 180 and 270 degrees" << Describe(s);
+    // Checked against a second method: the base point turned about the
+    // centre lands where the copies put it.
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        bool any = false;
+        for (double a : { 90.0, 180.0, 270.0 }) {
+            const Point d = turned({ B.x - C.x, B.y - C.y }, a);
+            any = any || (Near(C.x + d.x, B.x + offsets[k].x, 1e-6) && Near(C.y + d.y, B.y + offsets[k].y, 1e-6));
+        }
+        EXPECT_TRUE(any) << "copy " << k << " is not the base point (" << B.x << ", " << B.y << ") turned about the centre";
+    }
 }
 
 } // namespace
