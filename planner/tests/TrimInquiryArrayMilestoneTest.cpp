@@ -214,6 +214,13 @@ protected:
         if (HasFatalFailure())
             return;
         UseTheUsualHome();
+        // The settings a designer may have: E (with Ctrl and Shift) starts
+        // the vertex editor, and texts are typed in the Text Editor rather
+        // than in place.
+        fs::create_directories(fs::path(config) / "Halvern");
+        std::ofstream(fs::path(config) / "Halvern" / "vozuruz.settings")
+            << "# Verdigo settings\n[Software\\Halvern\\Vozuruz\\18.0\\Commands\\ShortCut]\nE=string:EditVertices\n"
+               "[Software\\Halvern\\Vozuruz\\18.0\\Preferences]\nEditInplace=string:0\n";
     }
 
     // Starts a command from a menu once the one before has ended.
@@ -651,6 +658,58 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, DistanceAreaAndCircleInfoShowTheHandWor
     std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
     ASSERT_TRUE(dwg);
     EXPECT_EQ(dwg->Variables().UnitLinearType, units) << "the unit list changed the drawing's units";
+}
+
+// The vertex editor by its key with a bed selected: one corner dragged to
+// a point of the grid, another clicked and removed with Delete, Escape; the
+// saved bed is the triangle of the three corners kept, the dragged one
+// where it was dropped.
+TEST_F(VozuruzTrimInquiryArrayMilestone, TheVertexEditorMovesOneCornerAndDeletesAnother)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(SaveAndMap("Vertices"));
+    ASSERT_NO_FATAL_FAILURE(Draw({ kRectanglePopup, kRectangle }, "vertices-menu-rectangle.png"));
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    ASSERT_NO_FATAL_FAILURE(Corner(6, 12, 10));
+    ASSERT_NO_FATAL_FAILURE(ClickAt({ { 0, 0 }, { 8 * g, 6 * g } }));
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    ASSERT_TRUE(Click(At(4 * g, 0)) && Away()) << input.Error();
+    ASSERT_TRUE(StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vertices-selected.png")) << input.Error();
+    // The editor's key, the pointer over the drawing.
+    const Pixel over = At(10 * g, 9 * g);
+    ASSERT_TRUE(input.MoveTo(main, over.x, over.y) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+Shift+e") && input.Sync(main) && StandsStill(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vertices-editing.png")) << input.Error();
+    // The upper right corner dragged 2' right and 2' up.
+    const Pixel from = At(8 * g, 6 * g), to = At(10 * g, 8 * g);
+    ASSERT_TRUE(DragBy(from, to) && StandsStill(main)) << input.Error();
+    ASSERT_TRUE(Away() && InkShows({ At(9 * g, 4 * g), At(5 * g, 7 * g) })) << "the dragged corner's edges do not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vertices-dragged.png")) << input.Error();
+    // The lower left corner clicked and deleted.
+    ASSERT_TRUE(Click(At(0, 0)) && StandsStill(main) && Keys({ "Delete" }) && StandsStill(main)) << input.Error();
+    ASSERT_TRUE(Away() && InkShows({}, { At(0, 3 * g), At(4 * g, 0) })) << "the deleted corner's edges still show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vertices-deleted.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Escape" }) && StandsStill(main)) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    const Saved s = SavedWhen([](const Saved& s) { return s.polys.size() == 1 && s.polys[0].points.size() == 3; });
+    ASSERT_EQ(s.polys.size(), 1u) << Describe(s);
+    ASSERT_EQ(s.polys[0].points.size(), 3u) << "the Delete key did not take one corner" << Describe(s);
+    const Saved::Poly& tri = s.polys[0];
+    EXPECT_TRUE(tri.closed);
+    // The two corners left alone where they were drawn, the dragged one
+    // where it was dropped (the drag's points are not snapped: within a few
+    // pixels of the drop).
+    const double pixel = 3 * std::max(perPixelX, perPixelY);
+    int kept = 0, dropped = 0;
+    for (const Point& p : tri.points) {
+        if ((Near(p.x, 8 * g) && Near(p.y, 0)) || (Near(p.x, 0) && Near(p.y, 6 * g)))
+            ++kept;
+        else if (std::fabs(p.x - 10 * g) <= pixel && std::fabs(p.y - 8 * g) <= pixel)
+            ++dropped;
+    }
+    EXPECT_EQ(kept, 2) << "the corners left alone moved" << Describe(s);
+    EXPECT_EQ(dropped, 1) << "the dragged corner is not where it was dropped" << Describe(s);
 }
 
 // With a bed selected, Construct > Rectangular Array with 2 copies at 36"
