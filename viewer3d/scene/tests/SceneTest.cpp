@@ -1456,6 +1456,32 @@ TEST_F(SceneViews, TheGroundPictureLiesOnTheTerrainAndTheBackdropHidesAndShows)
     ExpectColour(ColourAt(renderer, shot, w, h, {200, 125, 0}), kBackColour, "back plane again");
 }
 
+TEST_F(SceneViews, TheGroundPictureTakesTheShadowsOfTheScene)
+{
+    ASSERT_EQ(app->m_cached.showShadows, 1);
+    CLumoraSolidorView* view = Open(Garden("shadow", {}));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    // A ball of radius 15 at 60 over the red quadrant; the sun shines along
+    // (0, -0.8, -0.5), so its shadow's middle lies 37.5 units towards -z.
+    Ogre::Entity* ball = manager->createEntity("shadow_ball", "sphere.mesh");
+    ball->setCastShadows(true);
+    Ogre::SceneNode* node = manager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(100, 60, 100));
+    node->setScale(15, 15, 15);
+    node->attachObject(ball);
+    PlaceCamera(renderer, Ogre::Vector3(200, 900, 150), Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_X));
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> shot = Shot(renderer, w, h);
+    Keep(renderer, "decal-shadow.png");
+    const std::array<int, 3> shadowed = ColourAt(renderer, shot, w, h, {100, 0, 60});
+    const std::array<int, 3> lit = ColourAt(renderer, shot, w, h, {160, 0, 40});
+    ExpectColour(lit, kRed, "the red quadrant in the light");
+    EXPECT_LT(shadowed[0], lit[0] * 8 / 10) << "the shadow darkens the picture: " << shadowed[0] << "," << shadowed[1]
+                                            << "," << shadowed[2];
+    EXPECT_GT(shadowed[0], shadowed[2] + 20) << "still the red picture below";
+}
+
 TEST_F(SceneViews, WithTransparentGroundBitmapsTheWhiteOfTheGroundShowsTheTerrain)
 {
     app->m_cached.transparentGroundBitmap = 1;
