@@ -35,6 +35,7 @@
 #include <OGRE/OgreSubMesh.h>
 #include <OGRE/OgreManualObject.h>
 #include <OGRE/OgreMesh.h>
+#include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureManager.h>
@@ -1383,6 +1384,16 @@ TEST_F(SceneViews, BackdropPlanesStandAtTheEdgesOfTheScene)
     ExpectNear(box.getMaximum(), Ogre::Vector3(1000, 500, 0));
     ExpectNear(manager->getSceneNode(s + "right_texture_node")->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z,
         Ogre::Vector3::UNIT_X);
+
+    // The teardown releases the planes' textures, meshes and material clones.
+    app->GetDocManager()->CloseDocument(view->GetDocument(), true);
+    Pump();
+    EXPECT_EQ(ResourcesOfGroup(group), 0u);
+    for (const Row& row : rows) {
+        EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(s + row.material, Ogre::RGN_AUTODETECT)) << row.material;
+        EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists(s + row.mesh, Ogre::RGN_AUTODETECT)) << row.mesh;
+        EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(s + row.texture, Ogre::RGN_AUTODETECT)) << row.texture;
+    }
 }
 
 TEST_F(SceneViews, TheGroundPictureLiesOnTheTerrainAndTheBackdropHidesAndShows)
