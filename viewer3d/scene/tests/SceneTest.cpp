@@ -1452,7 +1452,13 @@ TEST_F(SceneViews, TheGroundPictureLiesOnTheTerrainAndTheBackdropHidesAndShows)
     back->createChildSceneNode(Ogre::Vector3(0, 0, -600))->attachObject(child);
     CLumoraSolidorDoc* document = view->GetDocument();
     ASSERT_TRUE(view->SceneFacts().hasBackTextureNode);
-    ASSERT_TRUE(document->RunCommand(kIdProjectBackground, view));
+    // The menu row and the tool bar button run through the main window.
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_EQ(app->GetActiveView(), view);
+    ASSERT_TRUE(frame->IsCommandEnabled(kIdProjectBackground));
+    ui.boxes.clear();
+    frame->RunCommand(kIdProjectBackground);
+    EXPECT_TRUE(ui.boxes.empty()) << "no \"not built\" message";
     EXPECT_EQ(document->m_flags.backgroundShown, 0);
     EXPECT_FALSE(manager->getEntity(manager->getName() + "_back_texture_entity")->isVisible());
     EXPECT_FALSE(child->isVisible());
@@ -1461,7 +1467,8 @@ TEST_F(SceneViews, TheGroundPictureLiesOnTheTerrainAndTheBackdropHidesAndShows)
     EXPECT_GT(std::abs(hidden[0] - kBackColour.r) + std::abs(hidden[1] - kBackColour.g) + std::abs(hidden[2] - kBackColour.b), 60)
         << hidden[0] << "," << hidden[1] << "," << hidden[2];
     EXPECT_GT(hidden[2], hidden[0]) << "the sky behind";
-    ASSERT_TRUE(document->RunCommand(kIdProjectBackground, view));
+    frame->RunCommand(kIdProjectBackground);
+    EXPECT_EQ(document->m_flags.backgroundShown, 1);
     EXPECT_TRUE(child->isVisible());
     shot = Shot(renderer, w, h);
     ExpectColour(ColourAt(renderer, shot, w, h, {200, 125, 0}), kBackColour, "back plane again");
