@@ -1621,6 +1621,23 @@ TEST_F(SceneViews, ASavedProjectKeepsItsPicturesByteForByteAndReopensWithThem)
         ASSERT_TRUE((after.*sides[i])(path, w, h)) << pictures[i].first;
         EXPECT_EQ(PfTestReadFile(path), pictures[i].second) << pictures[i].first << " as " << path;
     }
+    // A picture whose texture a command changed is written from the texture.
+    view->GetRenderer()->GetScene()->changedPictureTextures.push_back("_backTexture");
+    const std::string changed = (folder.Path() / "changed.vd3").string();
+    ASSERT_TRUE(document->OnSaveDocument(wxString::FromUTF8(changed))) << document->ProjectFile().GetLastError();
+    C3DProjectFile third;
+    ASSERT_TRUE(third.Extract(changed.c_str()));
+    ASSERT_TRUE(third.ReadBackTexture(path, w, h));
+    const std::string written = PfTestReadFile(path);
+    PfImage decoded;
+    ASSERT_EQ(PfDecodeImage(reinterpret_cast<const std::uint8_t*>(written.data()), written.size(), decoded), PfCodecStatus::Ok);
+    EXPECT_EQ(decoded.Width(), 40);
+    EXPECT_EQ(decoded.Height(), 25);
+    const PfRgba middle = decoded.Pixel(20, 12);
+    EXPECT_EQ(std::make_tuple(middle.r, middle.g, middle.b), std::make_tuple(kBackColour.r, kBackColour.g, kBackColour.b));
+    ASSERT_TRUE(third.ReadBottomTexture(path, w, h));
+    EXPECT_EQ(PfTestReadFile(path), ground) << "the others as they came";
+
     // Reopened, the decals and the backdrops stand again.
     CLumoraSolidorView* again = Open(saved);
     ASSERT_NE(again, nullptr);
