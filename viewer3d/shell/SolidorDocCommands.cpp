@@ -14,7 +14,7 @@ const std::vector<CDocCommand>& DocCommandTable()
     // texture changes are not built: they stay greyed.
     static const std::vector<CDocCommand> table = {
         {kIdGroundPlaneEditing, "Ground Plane Editing", E::GroundPlaneObject, C::GroundPlaneEditing, false},
-        {kIdProjectBackground, "&Project Background", E::BackTextureNode, C::BackgroundShown, false},
+        {kIdProjectBackground, "&Project Background", E::BackTextureNode, C::BackgroundShown, true},
         {kIdSkyBackground, "S&ky Background", E::Always, C::SkyShown, true},
         {kIdGroundTexture, "Gro&und Texture", E::Always, C::GroundTextureShown, true},
         {kIdLockObjects, "&Lock Object Movement", E::Always, C::MovementLocked, true},

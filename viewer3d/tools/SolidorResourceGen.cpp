@@ -453,6 +453,7 @@ material back_texture
         {
             lighting off
             cull_hardware none
+            alpha_rejection greater_equal 128
             texture_unit back_map
             {
                 texture blank.png

@@ -109,7 +109,7 @@ TEST(DocCommands, LaterCommandsStayGreyedWhenTheirRuleHolds)
     s.scene.hasSelection = true;
     s.scene.selectedIsImagePlane = true;
     s.scene.selectedRenderType = 0;
-    for (const int id : {kIdGroundPlaneEditing, kIdProjectBackground, kIdDefaultSky, kIdDefaultRoof, kIdRoof,
+    for (const int id : {kIdGroundPlaneEditing, kIdDefaultSky, kIdDefaultRoof, kIdRoof,
              kIdImportLeftView, kIdImportRightView, kIdImportBackView, kIdImportBackOnly, kIdImportImagePlane,
              kIdImportSketchUp, kIdInsertHouseShell, kIdDeleteObject, kIdEditImagePlane,
              kIdImagePlaneFromBackground, kIdToEditablePlane, kIdHouseFront, kIdHouseRight}) {
@@ -155,6 +155,8 @@ public:
     void ResetCamera() override { calls.push_back("camera"); }
     void LockObjectMovement(bool locked) override { calls.push_back(locked ? "lock" : "unlock"); }
     void SetGroundTextureFile(const std::string& path) override { calls.push_back("texture " + path); }
+    void ShowBackdrops(bool shown) override { calls.push_back(shown ? "backdrops on" : "backdrops off"); }
+    void ShowRoof(bool shown) override { calls.push_back(shown ? "roof on" : "roof off"); }
     void Redraw() override { calls.push_back("redraw"); }
     bool CollectForSave(C3DProjectFile&, C3DObjectInfoArray&, std::string&) override { return false; }
 };
@@ -218,6 +220,53 @@ TEST(DocCommands, SkyLockCameraAndReset)
     link.facts.previewing = true;
     EXPECT_FALSE(doc.RunCommand(kIdSkyBackground, &link));
     EXPECT_EQ(doc.m_flags.skyShown, 1);
+}
+
+TEST(DocCommands, ProjectBackgroundNeedsTheBackPlaneAndTakesTheRoofAlong)
+{
+    PfTestUi ui;
+    CLumoraSolidorDoc doc;
+    RecordingLink link;
+    link.facts = BuiltState().scene;
+    // Without the back plane's node the row is greyed and does nothing.
+    link.facts.hasBackTextureNode = false;
+    bool enabled = true, checked = false;
+    ASSERT_TRUE(doc.UpdateCommand(kIdProjectBackground, &link, enabled, checked));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_TRUE(link.calls.empty());
+    link.facts.hasBackTextureNode = true;
+    ASSERT_TRUE(doc.UpdateCommand(kIdProjectBackground, &link, enabled, checked));
+    EXPECT_TRUE(enabled);
+
+    // No roof: only the backdrops.
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.backgroundShown, 0);
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.backgroundShown, 1);
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"backdrops off", "redraw", "backdrops on", "redraw"}));
+
+    // A shown roof is hidden with the backdrops and comes back with them.
+    doc.m_flags.hasRoof = 1;
+    doc.m_flags.roofShown = 1;
+    link.calls.clear();
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.roofShown, 0);
+    EXPECT_EQ(doc.m_flags.roofRemembered, 1);
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.roofShown, 1);
+    EXPECT_EQ(link.calls,
+        (std::vector<std::string>{"backdrops off", "roof off", "redraw", "backdrops on", "roof on", "redraw"}));
+
+    // A roof the user hid stays hidden.
+    doc.m_flags.roofShown = 0;
+    doc.m_flags.roofRemembered = 0;
+    link.calls.clear();
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.roofShown, 0);
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"backdrops off", "redraw", "backdrops on", "redraw"}));
 }
 
 TEST(DocCommands, UpdateCommandAnswersForTheDocumentsIdsOnly)
