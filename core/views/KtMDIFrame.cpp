@@ -629,8 +629,16 @@ bool KtMDIFrame::TranslateAccelerator(const KtKeyMessage& message)
     if (id == 0)
         return false;
     // A greyed command's key does nothing, as its greyed menu item would.
-    if (app->IsCommandDisabled(id, kCmdCodeProgram) == 0)
+    if (app->IsCommandDisabled(id, kCmdCodeProgram) == 0) {
+        // The command sees the keys of its own key press, as a menu row's
+        // command sees those of its click.
+        const uint32_t before = app->CommandKeyState();
+        app->SetCommandKeyState((message.ctrl ? KtApp::kCommandKeyCtrl : 0u)
+            | (message.shift ? KtApp::kCommandKeyShift : 0u));
         OnCommand(id, kCmdCodeAccelerator);
+        if (KtApp* still = KtGetApp())
+            still->SetCommandKeyState(before);
+    }
     return true;
 }
 

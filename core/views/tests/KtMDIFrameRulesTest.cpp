@@ -397,8 +397,11 @@ TEST(KtAcceleratorTable, TheCoresKeysAreTheKeysItsMenusShow)
         EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable(row.table), row.key, row.ctrl, false, false), row.id)
             << row.table << " " << row.id;
     }
-    // Ctrl+Shift keys are the user's own shortcuts, never a table's.
+    // Ctrl+Shift keys are the user's own shortcuts, save Copy's key with
+    // Shift, which is still Copy (its command reads Shift as the key's own).
     EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'S', true, true, false), 0);
+    EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'C', true, true, false), 145);
+    EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'X', true, true, false), 0);
     EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'S', false, false, false), 0);
 }
 
