@@ -623,9 +623,11 @@ bool KtMDIFrame::TranslateAccelerator(const KtKeyMessage& message)
     if (!app || (message.kind != KtKeyKind::Down && message.kind != KtKeyKind::SysDown))
         return false;
     const bool alt = message.kind == KtKeyKind::SysDown;
-    int id = MDIGetActive() ? KtAcceleratorCommand(m_viewKeys, message.key, message.ctrl, message.shift, alt) : 0;
-    if (id == 0)
-        id = KtAcceleratorCommand(m_frameKeys, message.key, message.ctrl, message.shift, alt);
+    // A Ctrl+Shift key the user has bound goes on to the user's shortcut,
+    // which the key's press runs after this hook.
+    const bool userShortcut = message.ctrl && message.shift && CAD_IsShortCutKey(message.key);
+    const int id = KtFrameKeyCommand(m_viewKeys, m_frameKeys, MDIGetActive() != nullptr, message.key, message.ctrl,
+        message.shift, alt, userShortcut);
     if (id == 0)
         return false;
     // A greyed command's key does nothing, as its greyed menu item would.
