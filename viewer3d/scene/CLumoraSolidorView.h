@@ -65,6 +65,7 @@ public:
     void FlattenTerrain() override;
     void ResetCamera() override;
     void LockObjectMovement(bool locked) override;
+    bool DeleteSelectedObject() override;
     void SetGroundTextureFile(const std::string& path) override;
     void Redraw() override;
     bool CollectForSave(C3DProjectFile& project, C3DObjectInfoArray& records, std::string& error) override;

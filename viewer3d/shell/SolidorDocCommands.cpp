@@ -38,7 +38,7 @@ const std::vector<CDocCommand>& DocCommandTable()
         {kIdHouseBack, "&Back", E::ViewWithHouseShell, C::None, false},
         {kIdHouseLeft, "&Left", E::ViewWithHouseShell, C::None, false},
         {kIdHouseRight, "&Right", E::ViewWithHouseShell, C::None, false},
-        {kIdDeleteObject, "&Delete Object", E::Selection, C::None, false},
+        {kIdDeleteObject, "&Delete Object", E::Selection, C::None, true},
         {kIdEditImagePlane, "Change or Edit Image &Plane Bitmap", E::SelectedImagePlane, C::None, false},
         {kIdImagePlaneFromBackground, "Create &Image Plane Bitmap from Project Background", E::BackTextureNode, C::None, false},
         {kIdToEditablePlane, "Change to &Editable Plane", E::SelectedNotEditablePlane, C::None, false},
