@@ -513,21 +513,22 @@ void CLumora3DSceneObject::Resize(float delta, int handle)
         break;
     default: break;
     }
+    // 3. The members; the nodes follow below.
+    const bool arrows = objectType != 2 && objectType != 3 && objectType != 4;
+    if (arrows) {
+        width = size.x;
+        height = size.y;
+        depth = size.z;
+    }
     if (!sceneManager || nodeName.empty())
         return;
     // 2.
     Ogre::SceneNode* parentNode = sceneManager->hasSceneNode(nodeName + "_parent")
         ? sceneManager->getSceneNode(nodeName + "_parent")
         : nullptr;
-    if (parentNode)
+    if (parentNode) {
         parentNode->setScale(size);
-    // 3.
-    const bool arrows = objectType != 2 && objectType != 3 && objectType != 4;
-    if (arrows) {
-        width = size.x;
-        height = size.y;
-        depth = size.z;
-        if (parentNode)
+        if (arrows)
             parentNode->setPosition(0, height / 2, 0);
     }
     // 4.
