@@ -142,7 +142,18 @@ void CLumora3DSceneObject::Create(unsigned char* pixels, int pixelWidth, int pix
     // 2. The picture.
     int pictureWidth = 0, pictureHeight = 0;
     bool hasPicture = false;
-    if (objectType != 2 && objectType != 3) {
+    const std::string sharedTexture = materialName + "_Texture" + sceneManager->getName();
+    Ogre::TexturePtr shared = objectType != 2 && objectType != 3 && !pixels
+            && Ogre::MaterialManager::getSingleton().resourceExists(materialName, group)
+        ? Ogre::TextureManager::getSingleton().getByName(sharedTexture, group)
+        : Ogre::TexturePtr();
+    if (shared) {
+        // Another object of this scene shows the same picture: the two share
+        // its texture and material, which stay while either uses them.
+        textureName = sharedTexture;
+        pictureWidth = static_cast<int>(shared->getWidth());
+        pictureHeight = static_cast<int>(shared->getHeight());
+    } else if (objectType != 2 && objectType != 3) {
         unsigned char* data = pixels;
         int w = pixelWidth, h = pixelHeight;
         if (!data && !path.empty())

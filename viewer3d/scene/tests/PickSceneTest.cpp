@@ -74,7 +74,7 @@ protected:
         oak = Picture("oak.png", PfRgba::Opaque(230, 20, 200));
         rose = Picture("rose.png", PfRgba::Opaque(250, 250, 20));
         std::string text = fixtures::PlannerGardenText(
-            PfTestReadFile(fs::path(VERDIGO_PROJECTFILE_DATA) / "planner-two-plants.vew"), oak, rose);
+            PfTestReadFile(fs::path(VERDIGO_PROJECTFILE_DATA) / "planner-two-plants.vew"), oak, samePicture ? oak : rose);
         // A ground of 400 x 300, so that both stand inside the area a drag
         // keeps objects in; the rose beside the oak, nearer the camera, 30 wide.
         const std::string bottomSize = "Width = 100\r\nHeight = 100";
@@ -202,6 +202,8 @@ protected:
     PfTestFolder folder{"solidor-pick"};
     PfTestUi ui;
     std::string oak, rose;
+    // Whether both plants show the oak's picture.
+    bool samePicture = false;
     CLumoraSolidorView* view = nullptr;
     C3DRenderer* renderer = nullptr;
     C3DScene* scene = nullptr;
@@ -506,6 +508,43 @@ TEST_F(PickScene, DeleteObjectTakesOutOnlyWhatTheObjectMade)
     EXPECT_TRUE(scene->SaveRecords().empty());
     // Deleting an object that is no longer there does nothing.
     scene->DeleteObject(nullptr);
+    EXPECT_EQ(scene->GetObjectCount(), 0);
+}
+
+class PickSceneSharedPicture : public PickScene {
+protected:
+    void SetUp() override
+    {
+        samePicture = true;
+        PickScene::SetUp();
+    }
+};
+
+TEST_F(PickSceneSharedPicture, TwoPlantsOfOnePictureShareItsMaterialUntilTheLastGoes)
+{
+    ASSERT_EQ(tree->materialName, bush->materialName);
+    EXPECT_EQ(tree->textureName, bush->textureName);
+    const std::string material = tree->materialName, texture = tree->textureName;
+    const std::string group = renderer->ResourceGroupName();
+    EXPECT_EQ(manager->getEntity(tree->nodeName + ".mesh")->getSubEntity(0)->getMaterial(),
+        manager->getEntity(bush->nodeName + ".mesh")->getSubEntity(0)->getMaterial());
+    EXPECT_NO_THROW(app->GetOgreRoot()->renderOneFrame());
+    // Turning the pictures to stereo and back rebuilds both on the one material.
+    scene->SetAllToStereo();
+    scene->SetAllToAxis();
+    EXPECT_NO_THROW(app->GetOgreRoot()->renderOneFrame());
+    int x = 0, y = 0;
+    ObjectPixel(tree, x, y);
+    renderer->OnLButtonDown(kLeft, x, y);
+    ASSERT_EQ(renderer->GetSelectedObject(), tree);
+    ASSERT_TRUE(renderer->DeleteSelectedObject());
+    EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(material, group)) << "the rose still shows it";
+    EXPECT_TRUE(Ogre::TextureManager::getSingleton().resourceExists(texture, group));
+    EXPECT_NO_THROW(app->GetOgreRoot()->renderOneFrame());
+    renderer->SelectObject(bush);
+    ASSERT_TRUE(renderer->DeleteSelectedObject());
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(material, group));
+    EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(texture, group));
     EXPECT_EQ(scene->GetObjectCount(), 0);
 }
 
