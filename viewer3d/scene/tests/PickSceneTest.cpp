@@ -321,6 +321,21 @@ TEST_F(PickScene, AnArrowPicksItsHandleByTheChordAndItsDragResizes)
     ExpectNear(tree->node->getPosition(), place);
     EXPECT_TRUE(document->IsModified());
 
+    // A Ctrl + Shift drag on the right arrow: it grows on that side alone,
+    // the left arrow stays where it stood.
+    app->GetOgreRoot()->renderOneFrame();
+    ASSERT_TRUE(ToView(Arrow(tree, "right")->_getDerivedPosition(), ax, ay));
+    renderer->OnLButtonDown(kLeft | kShift | kCtrl, ax, ay);
+    ASSERT_TRUE(renderer->Resizing());
+    ASSERT_EQ(renderer->ResizeHandle(), 2);
+    const Ogre::Vector3 leftBefore = Arrow(tree, "left")->_getDerivedPosition();
+    const float oneSided = tree->width;
+    renderer->OnMouseMove(kLeft | kShift | kCtrl, ax, ay);
+    renderer->OnMouseMove(kLeft | kShift | kCtrl, ax - 30, ay);
+    app->GetOgreRoot()->renderOneFrame();
+    EXPECT_GT(tree->width, oneSided + 2);
+    ExpectNear(Arrow(tree, "left")->_getDerivedPosition(), leftBefore, 0.5f);
+
     // Ctrl + Shift: one side; the object moves by half the change, so the
     // side opposite the arrow stays.
     const Ogre::Vector3 start = tree->node->getPosition();
