@@ -9,9 +9,9 @@ const std::vector<CDocCommand>& DocCommandTable()
     using E = DocEnable;
     using C = DocCheck;
     // Rows whose scene work comes with the house shell, the image planes,
-    // the imported views, the roof, the model import, the object deletion,
-    // the editable plane, the ground-plane objects and the sky and roof
-    // texture changes are not built: they stay greyed.
+    // the imported views, the roof, the model import, the editable plane,
+    // the ground-plane objects and the sky and roof texture changes are not
+    // built: they stay greyed.
     static const std::vector<CDocCommand> table = {
         {kIdGroundPlaneEditing, "Ground Plane Editing", E::GroundPlaneObject, C::GroundPlaneEditing, false},
         {kIdProjectBackground, "&Project Background", E::BackTextureNode, C::BackgroundShown, false},
