@@ -17,6 +17,7 @@
 #include <OGRE/OgreEntity.h>
 #include <OGRE/OgreHardwareBufferManager.h>
 #include <OGRE/OgreLight.h>
+#include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgreRenderWindow.h>
@@ -280,6 +281,38 @@ TEST_F(PickScene, AClickSelectsThePictureAndShowsItsSixArrows)
     EXPECT_FALSE(bush->selected);
     EXPECT_EQ(bush->scaleWidget->getParent(), nullptr);
     EXPECT_FALSE(renderer->MovingObject());
+}
+
+// The engine log's lines while it is listened to.
+struct LogLines : Ogre::LogListener {
+    std::vector<std::string> lines;
+    LogLines() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
+    ~LogLines() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override
+    {
+        lines.push_back(message);
+    }
+};
+
+TEST_F(PickScene, EachExaminedResultIsNamedInTheEngineLog)
+{
+    int x = 0, y = 0;
+    ObjectPixel(tree, x, y);
+    LogLines log;
+    renderer->OnLButtonDown(kLeft, x, y);
+    ASSERT_EQ(renderer->GetSelectedObject(), tree);
+    std::vector<std::string> named;
+    for (const std::string& line : log.lines)
+        if (line.rfind("Movable Object Name: ", 0) == 0)
+            named.push_back(line.substr(21));
+    // The oak's entity ends the walk: nothing after it is examined.
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(named.back(), tree->nodeName + ".mesh");
+    // The sky: nothing under the mouse but the background, which no click takes.
+    log.lines.clear();
+    renderer->OnLButtonDown(kLeft, width / 2, 3);
+    for (const std::string& line : log.lines)
+        EXPECT_NE(line.rfind("Movable Object Name: " + tree->nodeName, 0), 0u) << line;
 }
 
 TEST_F(PickScene, AnArrowPicksItsHandleByTheChordAndItsDragResizes)
