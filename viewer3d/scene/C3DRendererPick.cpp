@@ -40,7 +40,8 @@ void AppendPositions(const Ogre::VertexData* data, std::vector<Ogre::Vector3>& v
     const Ogre::Vector3& position, const Ogre::Quaternion& orientation, const Ogre::Vector3& scale)
 {
     const Ogre::VertexElement* element = data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
-    if (!element)
+    // Positions of three floats or more; other layouts are left at the origin.
+    if (!element || (element->getType() != Ogre::VET_FLOAT3 && element->getType() != Ogre::VET_FLOAT4))
         return;
     Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(element->getSource());
     if (!buffer)
