@@ -105,6 +105,25 @@ public:
     // record without a name.
     static std::string ModelArchiveName(const std::string& resourceName);
 
+    // Scene-wide operations on the objects. DeleteObject takes the object
+    // out of the engine (only what it made for itself: its nodes, entities,
+    // texture and material; meshes shared with other objects stay), out of
+    // the list and out of the saved records, and frees it when the scene
+    // owns it; an object no longer in the list changes nothing.
+    void DeleteObject(CLumora3DSceneObject* object);
+    CLumora3DSceneObject* FindObjectByName(const std::string& nodeName) const;
+    CLumora3DSceneObject* FindObjectByNumber(int number) const;
+    // The change-all buttons, on every ordinary object (neither imported
+    // model, house shell nor ground-plane object).
+    void ChangeAllWidths(float delta);
+    void ChangeAllHeights(float delta);
+    void ChangeAllSizes(float delta);
+    // Flat pictures (render type 0, object type 0) to axis or stereo.
+    void SetAllToAxis();
+    void SetAllToStereo();
+    // Turns the sun from its base direction: yaw about Y, then pitch about X.
+    void SetSunAngles(int yawDegrees, int pitchDegrees);
+
     // The progress text after an object: string 5520 with its numbers.
     static std::string LoadingObjectText(int index, int total, const std::string& description);
 

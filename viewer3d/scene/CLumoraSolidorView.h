@@ -65,6 +65,7 @@ public:
     void FlattenTerrain() override;
     void ResetCamera() override;
     void LockObjectMovement(bool locked) override;
+    bool DeleteSelectedObject() override;
     void SetGroundTextureFile(const std::string& path) override;
     void ShowBackdrops(bool shown) override;
     void ShowRoof(bool shown) override;

@@ -117,6 +117,11 @@ void CLumoraSolidorView::LockObjectMovement(bool locked)
     renderer->lockObjects = locked;
 }
 
+bool CLumoraSolidorView::DeleteSelectedObject()
+{
+    return renderer && renderer->DeleteSelectedObject();
+}
+
 void CLumoraSolidorView::SetGroundTextureFile(const std::string& path)
 {
     if (C3DScene* scene = renderer ? renderer->GetScene() : nullptr)

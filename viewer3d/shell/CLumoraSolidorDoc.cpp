@@ -232,6 +232,12 @@ bool CLumoraSolidorDoc::RunCommand(int id, CSolidorSceneLink* link)
     case kIdDefaultGround:
         ChangeDefaultGroundTexture(link);
         return true;
+    case kIdDeleteObject:
+        if (link && link->DeleteSelectedObject()) {
+            Modify(true);
+            link->Redraw();
+        }
+        return true;
     case kIdShadows:
         if (app) {
             app->m_cached.showShadows = app->m_cached.showShadows ? 0 : 1;

@@ -759,11 +759,20 @@ TEST_F(SceneWork, TerrainDragHideShowFlattenAndTextureChanges)
     Ogre::SceneManager* manager = renderer->GetSceneManager();
     CLumoraSolidorDoc* document = view->GetDocument();
     ASSERT_EQ(scene->gridSize, 30);
-    // A height drag: the mouse 10 up raises point (5, 7) by 20 and moves its handle.
-    renderer->OnLButtonDown(1, 200, 200);
-    renderer->BeginTerrainDrag(5, 7);
+    // A height drag: a click on the shown handle of point (5, 7) grabs it,
+    // the mouse 10 up raises the point by 20 and moves its handle.
+    renderer->ShowTerrainWidget(true);
+    app->GetOgreRoot()->renderOneFrame();
+    int w = 1, h = 1, x = 0, y = 0;
+    renderer->ClientSize(w, h);
+    ASSERT_TRUE(ToWindow(renderer, manager->getSceneNode("terrain_sphere_node_5_7")->_getDerivedPosition(), w, h, x, y));
+    renderer->OnLButtonDown(1, x, y);
+    ASSERT_TRUE(renderer->EditingTerrain());
+    EXPECT_EQ(renderer->TerrainRow(), 5);
+    EXPECT_EQ(renderer->TerrainColumn(), 7);
+    EXPECT_EQ(renderer->GetSelectedObject(), nullptr);
     document->Modify(false);
-    renderer->OnMouseMove(1, 200, 190);
+    renderer->OnMouseMove(1, x, y - 10);
     EXPECT_FLOAT_EQ(scene->terrainPoints[5][7].y, 20);
     ExpectNear(manager->getSceneNode("terrain_sphere_node_5_7")->getPosition(), scene->terrainPoints[5][7]);
     EXPECT_TRUE(document->IsModified());

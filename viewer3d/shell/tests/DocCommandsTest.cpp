@@ -111,7 +111,7 @@ TEST(DocCommands, LaterCommandsStayGreyedWhenTheirRuleHolds)
     s.scene.selectedRenderType = 0;
     for (const int id : {kIdGroundPlaneEditing, kIdDefaultSky, kIdDefaultRoof, kIdRoof,
              kIdImportLeftView, kIdImportRightView, kIdImportBackView, kIdImportBackOnly, kIdImportImagePlane,
-             kIdImportSketchUp, kIdInsertHouseShell, kIdDeleteObject, kIdEditImagePlane,
+             kIdImportSketchUp, kIdInsertHouseShell, kIdEditImagePlane,
              kIdImagePlaneFromBackground, kIdToEditablePlane, kIdHouseFront, kIdHouseRight}) {
         ASSERT_NE(FindDocCommand(id), nullptr) << id;
         EXPECT_FALSE(FindDocCommand(id)->built) << id;
@@ -158,6 +158,11 @@ public:
     void ShowBackdrops(bool shown) override { calls.push_back(shown ? "backdrops on" : "backdrops off"); }
     void ShowRoof(bool shown) override { calls.push_back(shown ? "roof on" : "roof off"); }
     void Redraw() override { calls.push_back("redraw"); }
+    bool DeleteSelectedObject() override
+    {
+        calls.push_back("delete");
+        return facts.hasSelection;
+    }
     bool CollectForSave(C3DProjectFile&, C3DObjectInfoArray&, std::string&) override { return false; }
 };
 
@@ -279,6 +284,27 @@ TEST(DocCommands, UpdateCommandAnswersForTheDocumentsIdsOnly)
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(checked);
     EXPECT_FALSE(doc.UpdateCommand(kIdFileOpen, &link, enabled, checked));
+}
+
+TEST(DocCommands, DeleteObjectNeedsASelectionAndMarksTheDocumentModified)
+{
+    PfTestUi ui;
+    CDocCommandState s = BuiltState();
+    EXPECT_FALSE(Enabled(kIdDeleteObject, s));
+    s.scene.hasSelection = true;
+    EXPECT_TRUE(Enabled(kIdDeleteObject, s));
+    s.scene.previewing = true;
+    EXPECT_FALSE(Enabled(kIdDeleteObject, s));
+
+    CLumoraSolidorDoc doc;
+    RecordingLink link;
+    link.facts = BuiltState().scene;
+    EXPECT_FALSE(doc.RunCommand(kIdDeleteObject, &link));
+    EXPECT_TRUE(link.calls.empty());
+    link.facts.hasSelection = true;
+    ASSERT_TRUE(doc.RunCommand(kIdDeleteObject, &link));
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"delete", "redraw"}));
+    EXPECT_TRUE(doc.IsModified());
 }
 
 } // namespace
