@@ -77,6 +77,8 @@ public:
     void SetShadowBrightness(int percent);
     void ShowTerrainWidget(bool show);
     void ClearSelection() { selection.clear(); }
+    // Makes object the one selected (null: none); the others lose their arrows.
+    void SelectObject(CLumora3DSceneObject* object);
     // The view's client size the rays are taken in; (1, 1) without a canvas.
     void ClientSize(int& width, int& height) const;
 

@@ -329,4 +329,16 @@ void C3DRenderer::OnMouseMove(unsigned flags, int x, int y)
         renderWindow->update(true);
 }
 
+void C3DRenderer::SelectObject(CLumora3DSceneObject* object)
+{
+    for (CLumora3DSceneObject* before : selection)
+        if (before && before != object)
+            before->SetSelected(false);
+    selection.clear();
+    if (!object)
+        return;
+    selection.push_back(object);
+    object->SetSelected(true);
+}
+
 } // namespace solidor
