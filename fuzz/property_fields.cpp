@@ -46,6 +46,7 @@ public:
     void SetShadowBrightness(int) override {}
     void SetObjectBrightness(double) override {}
     void StoreBrightness(int) override {}
+    int StoredBrightness() const override { return 0; }
     std::vector<ObjectItem> Objects() const override { return {}; }
     void SetVisibleAt(int, bool) override {}
     bool SelectNumber(int) override { return false; }

@@ -301,6 +301,12 @@ void CSolidorWorkspaceScene::StoreBrightness(int brightness)
         app->SetObjectBrightness(brightness);
 }
 
+int CSolidorWorkspaceScene::StoredBrightness() const
+{
+    CLumoraSolidorApp* app = SolidorApp();
+    return app ? app->GetObjectBrightness() : 5;
+}
+
 std::vector<ObjectItem> CSolidorWorkspaceScene::Objects() const
 {
     std::vector<ObjectItem> items;

@@ -32,6 +32,7 @@ public:
     void SetShadowBrightness(int percent) override;
     void SetObjectBrightness(double factor) override;
     void StoreBrightness(int brightness) override;
+    int StoredBrightness() const override;
     std::vector<ObjectItem> Objects() const override;
     void SetVisibleAt(int index, bool visible) override;
     bool SelectNumber(int number) override;

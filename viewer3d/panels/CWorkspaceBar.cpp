@@ -13,6 +13,7 @@
 #include "resources/solidor/SolidorStringIds.h"
 #include "viewer3d/panels/SolidorTabImages.h"
 #include "viewer3d/shell/LoadResString.h"
+#include "viewer3d/shell/SolidorMenus.h"
 
 namespace solidor {
 
@@ -177,7 +178,8 @@ void CTabProperties::AddField(wxWindow* parent, wxSizer* grid, int id, int spinI
 void CTabProperties::AddSlider(wxWindow* parent, wxSizer* sizer, int id, const char* label, int low, int high)
 {
     sizer->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxLEFT | wxRIGHT | wxTOP, 4);
-    auto* slider = new wxSlider(parent, id, low, low, high);
+    // Ids above the toolkit's range go through the program's map of them.
+    auto* slider = new wxSlider(parent, WxId(id), low, low, high);
     slider->SetName(label);
     slider->Bind(wxEVT_SLIDER, [this, id](wxCommandEvent&) { OnSlider(id); });
     sizer->Add(slider, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
@@ -199,10 +201,8 @@ wxSlider* CTabProperties::Slider(int id) const
 void CTabProperties::FillFromSelection()
 {
     const std::optional<PropertyObject> selected = m_target.HasView() ? m_target.Selected() : std::nullopt;
-    int brightness = m_page.brightness;
-    if (Slider(kIdSliderBrightness))
-        brightness = Slider(kIdSliderBrightness)->GetValue();
-    m_page = FillFromSelection(m_page, selected ? &*selected : nullptr, m_target.Previewing(), brightness);
+    m_page = solidor::FillFromSelection(
+        m_page, selected ? &*selected : nullptr, m_target.Previewing(), m_target.StoredBrightness());
     PushToControls();
 }
 

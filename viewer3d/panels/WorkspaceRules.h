@@ -146,6 +146,7 @@ public:
     virtual void SetObjectBrightness(double factor) = 0;
     // The ObjectBrightness preference.
     virtual void StoreBrightness(int brightness) = 0;
+    virtual int StoredBrightness() const = 0;
     virtual std::vector<ObjectItem> Objects() const = 0;
     virtual void SetVisibleAt(int index, bool visible) = 0;
     // Selects the object of that number; false when the scene has none.

@@ -101,8 +101,10 @@ bool CMainFrame::OnCreate()
     if (panes && !panes->CreateWindows(this))
         return false;
     wxWindow* workspace = panes && panes->WorkspaceWindow() ? panes->WorkspaceWindow() : pane(kIdWorkspaceBar, kIdsWorkspace);
+    // The panels' bar is as wide as its form and its two tabs.
+    const int workspaceWidth = panes && panes->WorkspaceWindow() ? 270 : 185;
     if (!m_aui.AddPane(workspace, wxAuiPaneInfo().Name("workspace").Caption(Text(kIdsWorkspace)).Left()
-                                      .BestSize(185, 100).MinSize(150, 100).TopDockable(false).BottomDockable(false)
+                                      .BestSize(workspaceWidth, 100).MinSize(150, 100).TopDockable(false).BottomDockable(false)
                                       .Hide()))
         return false;
     m_bars[kIdViewWorkspace] = workspace;

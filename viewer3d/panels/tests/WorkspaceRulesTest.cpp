@@ -70,6 +70,7 @@ public:
     void SetShadowBrightness(int p) override { calls.push_back("SetShadowBrightness " + std::to_string(p)); }
     void SetObjectBrightness(double f) override { blend = f, calls.push_back("SetObjectBrightness"); }
     void StoreBrightness(int b) override { stored = b; }
+    int StoredBrightness() const override { return stored; }
     std::vector<ObjectItem> Objects() const override
     {
         std::vector<ObjectItem> items;

@@ -1,0 +1,343 @@
+// The workspace bar in the program's own start-up in this process, under a
+// person's input through the X server's test extension: the start docks the
+// installed panels' bar, the Objects page's check box hides an object (its
+// picture goes from the view), and the Properties page's Width field takes a
+// typed width for the selected object.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/init.h>
+#include <wx/notebook.h>
+#include <wx/renderer.h>
+#include <wx/textctrl.h>
+
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/platform/PfEngineLeaks.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "viewer3d/panels/CSolidorPanels.h"
+#include "viewer3d/panels/CWorkspaceBar.h"
+#include "viewer3d/projectfile/C3DZip.h"
+#include "viewer3d/projectfile/tests/PlannerGardenText.h"
+#include "viewer3d/scene/C3DRenderer.h"
+#include "viewer3d/scene/C3DScene.h"
+#include "viewer3d/scene/CLumora3DSceneObject.h"
+#include "viewer3d/scene/CLumoraSolidorView.h"
+#include "viewer3d/shell/CLumoraSolidorApp.h"
+#include "viewer3d/shell/CLumoraSolidorDoc.h"
+#include "viewer3d/shell/CMainFrame.h"
+#include "viewer3d/shell/SolidorIds.h"
+#include "viewer3d/shell/SolidorServices.h"
+
+using namespace solidor;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTitle = "Verdigo 3D Editor";
+constexpr PfRgba kMagenta = PfRgba::Opaque(230, 20, 200);
+constexpr PfRgba kYellow = PfRgba::Opaque(250, 250, 20);
+
+void WritePicture(const fs::path& path, int width, int height, PfRgba colour)
+{
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(PfEncodePng(PfImage(width, height, colour), bytes));
+    PfTestWriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// The planner's golden project as a small garden: the oak a magenta picture,
+// the rose a yellow one.
+std::string MakeProject(const fs::path& folder)
+{
+    const fs::path parts = folder / "plan-parts";
+    fs::create_directories(parts);
+    WritePicture(folder / "oak.png", 16, 16, kMagenta);
+    WritePicture(folder / "rose.png", 8, 8, kYellow);
+    WritePicture(parts / "Garden plan.png", 8, 6, PfRgba::Opaque(20, 160, 40));
+    const std::string text = fixtures::PlannerGardenText(
+        PfTestReadFile(fs::path(VERDIGO_PROJECTFILE_DATA) / "planner-two-plants.vew"), (folder / "oak.png").string(),
+        (folder / "rose.png").string());
+    PfTestWriteFile(parts / "Garden plan.vew", text);
+    const std::string archive = (folder / "Garden.vd3").string();
+    std::string error;
+    EXPECT_TRUE(C3DZipCreate(archive,
+        {{(parts / "Garden plan.vew").string(), "Garden plan.vew"}, {(parts / "Garden plan.png").string(), "Garden plan.png"}},
+        error))
+        << error;
+    return archive;
+}
+
+bool Near(PfRgba a, PfRgba b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+int CountNear(const PfImage& image, PfRgba colour)
+{
+    int count = 0;
+    for (const PfRgba& p : image.Pixels())
+        count += Near(p, colour, 40) ? 1 : 0;
+    return count;
+}
+
+PfTestFolder* g_folder = nullptr;
+DriverAllocations* g_driver = nullptr;
+CSolidorPanels* g_panels = nullptr;
+
+void Pump()
+{
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+}
+
+class InProcessProgram : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!g_driver)
+            return;
+        if (CLumoraSolidorApp* app = SolidorApp()) {
+            if (wxDocManager* manager = app->GetDocManager())
+                for (wxObject* document : manager->GetDocuments())
+                    static_cast<wxDocument*>(document)->Modify(false);
+            if (wxWindow* frame = app->GetTopWindow())
+                frame->Destroy();
+            app->OnExit();
+        }
+        wxEntryCleanup();
+        SetSolidorPanes(nullptr);
+        delete g_driver;
+        delete g_folder;
+    }
+};
+const testing::Environment* const kProgram = testing::AddGlobalTestEnvironment(new InProcessProgram);
+
+bool StartOnce(std::string& why)
+{
+    g_folder = new PfTestFolder("solidor-workspace");
+    const fs::path root = g_folder->Path();
+    for (const char* sub : {"home", "data", "config", "run", "mesa"})
+        fs::create_directories(root / sub);
+    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    ::setenv("MESA_SHADER_CACHE_DIR", (root / "mesa").c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 1);
+    static std::string project = MakeProject(root);
+    static char name[] = "solidor_workspace_gui_tests";
+    static char* argv[] = {name, project.data(), nullptr};
+    static int argc = 2;
+    g_driver = new DriverAllocations;
+    // The program's start: the view class and the panels, as main gives them.
+    CLumoraSolidorApp::UseViewClass(wxCLASSINFO(CLumoraSolidorView));
+    g_panels = &InstallSolidorPanels();
+    wxApp::SetInstance(new CLumoraSolidorApp);
+    if (!wxEntryStart(argc, argv)) {
+        why = "no display: run under xvfb-run -a";
+        return false;
+    }
+    if (!wxTheApp->CallOnInit()) {
+        why = "the start-up failed: " + SolidorApp()->m_lastStartMessage;
+        return false;
+    }
+    return true;
+}
+
+bool StartInProcess(std::string& why)
+{
+    static bool started = false;
+    static std::string failure;
+    if (g_driver) {
+        why = failure;
+        return started;
+    }
+    started = StartOnce(failure);
+    why = failure;
+    return started;
+}
+
+class WorkspaceBarWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(StartInProcess(why)) << why;
+        app = SolidorApp();
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump(Pump);
+        top = input.WaitForWindow(kTitle, 20000);
+        ASSERT_NE(top, 0u) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] {
+            view = CurrentView();
+            return view && view->GetRenderer() && view->GetRenderer()->BuildSucceeded() && view->Canvas()
+                && view->GetRenderer()->GetScene() && view->GetRenderer()->GetScene()->GetObjectCount() == 2;
+        }, 60000)) << "the project's view was not built";
+        renderer = view->GetRenderer();
+        scene = renderer->GetScene();
+        bar = g_panels->WorkspaceBar();
+        ASSERT_NE(bar, nullptr);
+        canvas = view->Canvas()->NativeHandle();
+        ASSERT_NE(canvas, 0u);
+        ASSERT_TRUE(input.Focus(top)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    CLumoraSolidorView* CurrentView() const
+    {
+        wxDocManager* manager = app->GetDocManager();
+        if (!manager || manager->GetDocuments().GetCount() != 1)
+            return nullptr;
+        auto* document = static_cast<wxDocument*>(manager->GetDocuments().GetFirst()->GetData());
+        return dynamic_cast<CLumoraSolidorView*>(document->GetFirstView());
+    }
+
+    CLumora3DSceneObject* ObjectShowing(const std::string& picture) const
+    {
+        for (CLumora3DSceneObject* object : scene->objects)
+            if (object && fs::path(object->path).filename() == picture)
+                return object;
+        return nullptr;
+    }
+
+    // A screen point of a window's client point.
+    PfXPoint OnScreen(wxWindow* window, wxPoint at) const
+    {
+        const wxPoint p = window->ClientToScreen(at);
+        return {p.x, p.y};
+    }
+
+    // Clicks the tab of a page by real input, found by the notebook's own hit test.
+    void ChoosePage(int page)
+    {
+        wxNotebook* tabs = bar->Tabs();
+        const wxSize size = tabs->GetSize();
+        wxPoint at(-1, -1);
+        for (int y = 1; y < 60 && at.x < 0; y += 2)
+            for (int x = 1; x < size.x && at.x < 0; x += 2)
+                if (tabs->HitTest(wxPoint(x, y)) == page)
+                    at = wxPoint(x + 4, y + 3);
+        if (at.x < 0 && std::getenv("SOLIDOR_SCREENSHOTS"))
+            input.Screenshot(top, std::string(std::getenv("SOLIDOR_SCREENSHOTS")) + "/no-tab.png");
+        ASSERT_GE(at.x, 0) << "no tab " << page << " in a notebook of " << size.x << " x " << size.y;
+        const PfXPoint p = OnScreen(tabs, at);
+        ASSERT_TRUE(input.Click(input.Root(), p.x, p.y)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return tabs->GetSelection() == page; }, 10000)) << "page " << page;
+    }
+
+    CLumoraSolidorApp* app = nullptr;
+    PfXInput input;
+    PfXWindow top = 0;
+    PfXWindow canvas = 0;
+    CLumoraSolidorView* view = nullptr;
+    C3DRenderer* renderer = nullptr;
+    C3DScene* scene = nullptr;
+    CWorkspaceBar* bar = nullptr;
+};
+
+TEST_F(WorkspaceBarWindow, TheStartDocksTheInstalledPanelsBarAndShowsBothPanes)
+{
+    EXPECT_EQ(SolidorPanes(), g_panels);
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Bar(kIdViewWorkspace), static_cast<wxWindow*>(bar));
+    EXPECT_TRUE(frame->IsBarVisible(kIdViewWorkspace));
+    EXPECT_TRUE(frame->IsBarVisible(kIdViewContentExplorer));
+    EXPECT_TRUE(bar->IsShownOnScreen());
+    ASSERT_EQ(bar->Tabs()->GetPageCount(), 2u);
+    EXPECT_EQ(bar->Tabs()->GetPageText(0), "Properties");
+    EXPECT_EQ(bar->Tabs()->GetPageText(1), "Objects");
+    // The answer of a refresh is whether a document is active.
+    EXPECT_EQ(app->RefreshPanes(0, false), 1);
+}
+
+TEST_F(WorkspaceBarWindow, TheObjectsPagesCheckBoxHidesTheObjectAndItsPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(ChoosePage(1));
+    CTabObjects* list = bar->Objects();
+    ASSERT_TRUE(input.WaitFor([&] { return list->GetItemCount() == 2; }, 10000)) << list->GetItemCount();
+    CLumora3DSceneObject* oak = ObjectShowing("oak.png");
+    ASSERT_NE(oak, nullptr);
+    ASSERT_TRUE(oak->visible);
+    const long row = list->RowOfNumber(oak->number);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->GetItemText(row).ToStdString(), oak->description);
+    EXPECT_TRUE(list->IsItemChecked(row));
+    ASSERT_TRUE(input.WaitFor([&] { return CountNear(input.Capture(canvas), kMagenta) > 100; }, 30000))
+        << "the oak's picture was not in the view";
+
+    wxRect bounds;
+    ASSERT_TRUE(list->GetItemRect(row, bounds, wxLIST_RECT_BOUNDS));
+    const wxSize box = wxRendererNative::Get().GetCheckBoxSize(list);
+    // The list's check box stands at the row's left, 5 pixels in.
+    const PfXPoint at = OnScreen(list, wxPoint(bounds.x + 5 + box.x / 2, bounds.y + bounds.height / 2));
+    ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !oak->visible; }, 10000)) << "the check box did not hide the oak";
+    EXPECT_FALSE(list->IsItemChecked(row));
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    ASSERT_TRUE(input.WaitFor([&] { return CountNear(input.Capture(canvas), kMagenta) < 10; }, 30000))
+        << "the oak's picture stayed in the view";
+    // The other object stays.
+    CLumora3DSceneObject* rose = ObjectShowing("rose.png");
+    ASSERT_NE(rose, nullptr);
+    EXPECT_TRUE(rose->visible);
+
+    // Ticked again, it comes back: a click on the page's tab between the
+    // two keeps them from making a double click.
+    ASSERT_NO_FATAL_FAILURE(ChoosePage(1));
+    ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return oak->visible; }, 10000));
+    ASSERT_TRUE(input.WaitFor([&] { return CountNear(input.Capture(canvas), kMagenta) > 100; }, 30000));
+    view->GetDocument()->Modify(false);
+}
+
+TEST_F(WorkspaceBarWindow, ThePropertiesPagesWidthTakesTheTypedWidthOfTheSelectedObject)
+{
+    CLumora3DSceneObject* oak = ObjectShowing("oak.png");
+    ASSERT_NE(oak, nullptr);
+    // Picking by a click comes with the view's picking: the selection is made here.
+    renderer->SelectObject(oak);
+    app->RefreshPanes(0, false);
+    ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
+    wxTextCtrl* width = bar->Properties()->Field(1006);
+    ASSERT_NE(width, nullptr);
+    ASSERT_TRUE(input.WaitFor([&] { return width->IsEnabled() && width->GetValue() == "60"; }, 10000))
+        << "the page showed " << width->GetValue() << " for the oak's width " << oak->width;
+    EXPECT_EQ(bar->Properties()->Field(1004)->GetValue(), "50");
+    const Ogre::SceneNode* parent = scene->sceneManager->getSceneNode(oak->nodeName + "_parent");
+    EXPECT_FLOAT_EQ(parent->getScale().x, 60);
+
+    const wxSize size = width->GetSize();
+    const PfXPoint at = OnScreen(width, wxPoint(size.x / 2, size.y / 2));
+    ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return width->HasFocus(); }, 10000));
+    ASSERT_TRUE(input.Key("ctrl+a")) << input.Error();
+    ASSERT_TRUE(input.Type("12.5")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return width->GetValue() == "12.5" && std::abs(oak->width - 12.5f) < 1e-4; }, 10000))
+        << "the field shows " << width->GetValue() << ", the oak's width is " << oak->width;
+    // The picture itself is 12.5 wide, its height and place as they were.
+    EXPECT_FLOAT_EQ(parent->getScale().x, 12.5f);
+    EXPECT_FLOAT_EQ(oak->height, 60);
+    EXPECT_FLOAT_EQ(oak->centerX, 50);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    // A lone minus changes nothing.
+    ASSERT_TRUE(input.Key("ctrl+a")) << input.Error();
+    ASSERT_TRUE(input.Type("-")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return width->GetValue() == "-"; }, 10000));
+    EXPECT_FLOAT_EQ(oak->width, 12.5f);
+    view->GetDocument()->Modify(false);
+}
+
+} // namespace
