@@ -80,7 +80,10 @@ void CThumbnailDlg::OnPaint(wxPaintEvent&)
 void CThumbnailDlg::OnOk(wxCommandEvent&)
 {
     m_preferences.SetThumbSize(ThumbnailOkSize(m_selected, m_startSize));
-    EndModal(wxID_OK);
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Hide();
 }
 
 void CThumbnailDlg::OnCancel(wxCommandEvent&)

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/docview.h>
 #include <wx/init.h>
 #include <wx/notebook.h>
 #include <wx/renderer.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 
 #include <OGRE/OgreSceneManager.h>
@@ -27,6 +29,7 @@
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "viewer3d/panels/CSolidorPanels.h"
+#include "viewer3d/panels/CThumbnailDlg.h"
 #include "viewer3d/panels/CWorkspaceBar.h"
 #include "viewer3d/projectfile/C3DZip.h"
 #include "viewer3d/projectfile/tests/PlannerGardenText.h"
@@ -289,6 +292,7 @@ TEST_F(WorkspaceBarWindow, TheObjectsPagesCheckBoxHidesTheObjectAndItsPicture)
     EXPECT_TRUE(view->GetDocument()->IsModified());
     ASSERT_TRUE(input.WaitFor([&] { return CountNear(input.Capture(canvas), kMagenta) < 10; }, 30000))
         << "the oak's picture stayed in the view";
+    input.KeepScreenshot(top, "workspace-objects-oak-hidden.png");
     // The other object stays.
     CLumora3DSceneObject* rose = ObjectShowing("rose.png");
     ASSERT_NE(rose, nullptr);
@@ -316,6 +320,12 @@ TEST_F(WorkspaceBarWindow, ThePropertiesPagesWidthTakesTheTypedWidthOfTheSelecte
     ASSERT_TRUE(input.WaitFor([&] { return width->IsEnabled() && width->GetValue() == "60"; }, 10000))
         << "the page showed " << width->GetValue() << " for the oak's width " << oak->width;
     EXPECT_EQ(bar->Properties()->Field(1004)->GetValue(), "50");
+    // A picture object takes a render type, its rotation and its steps.
+    EXPECT_TRUE(bar->Properties()->RenderType()->IsEnabled());
+    EXPECT_EQ(bar->Properties()->RenderType()->GetSelection(), 0);
+    EXPECT_TRUE(bar->Properties()->Slider(32793)->IsEnabled());
+    EXPECT_FALSE(bar->Properties()->Slider(32792)->IsEnabled()) << "a picture has no model scale";
+    EXPECT_TRUE(bar->Properties()->FindWindow(1018)->IsEnabled());
     const Ogre::SceneNode* parent = scene->sceneManager->getSceneNode(oak->nodeName + "_parent");
     EXPECT_FLOAT_EQ(parent->getScale().x, 60);
 
@@ -332,12 +342,105 @@ TEST_F(WorkspaceBarWindow, ThePropertiesPagesWidthTakesTheTypedWidthOfTheSelecte
     EXPECT_FLOAT_EQ(oak->height, 60);
     EXPECT_FLOAT_EQ(oak->centerX, 50);
     EXPECT_TRUE(view->GetDocument()->IsModified());
+    input.KeepScreenshot(top, "workspace-properties-width-12.5.png");
     // A lone minus changes nothing.
     ASSERT_TRUE(input.Key("ctrl+a")) << input.Error();
     ASSERT_TRUE(input.Type("-")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return width->GetValue() == "-"; }, 10000));
     EXPECT_FLOAT_EQ(oak->width, 12.5f);
     view->GetDocument()->Modify(false);
+}
+
+TEST_F(WorkspaceBarWindow, AClickOnAnObjectsRowSelectsItAndThePropertiesPageShowsIt)
+{
+    renderer->SelectObject(nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChoosePage(1));
+    CTabObjects* list = bar->Objects();
+    ASSERT_TRUE(input.WaitFor([&] { return list->GetItemCount() == 2; }, 10000));
+    CLumora3DSceneObject* rose = ObjectShowing("rose.png");
+    ASSERT_NE(rose, nullptr);
+    const long row = list->RowOfNumber(rose->number);
+    ASSERT_GE(row, 0);
+    wxRect label;
+    ASSERT_TRUE(list->GetItemRect(row, label, wxLIST_RECT_LABEL));
+    const PfXPoint at = OnScreen(list, wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+    ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return renderer->GetSelectedObject() == rose; }, 10000))
+        << "the row's click selected no object";
+    EXPECT_TRUE(rose->selected);
+    EXPECT_TRUE(rose->visible) << "a click beside the check box keeps the object shown";
+    ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
+    wxTextCtrl* horz = bar->Properties()->Field(1004);
+    ASSERT_TRUE(input.WaitFor([&] {
+        return horz->IsEnabled() && horz->GetValue() == "455";
+    }, 10000)) << horz->GetValue() << " for the rose's CenterX of 455";
+    // The rose's record: 12 wide.
+    EXPECT_EQ(bar->Properties()->Field(1006)->GetValue(), "12");
+}
+
+// The width of the hatch's blue in a picture of the dialog; 0 without any.
+int HatchWidth(const PfImage& picture)
+{
+    int left = picture.Width(), right = -1;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (Near(picture.Pixels()[static_cast<size_t>(y * picture.Width() + x)], PfRgba::Opaque(0, 128, 255), 30)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+class ThumbnailDialogWindow : public WorkspaceBarWindow {
+protected:
+    // Opens the dialog, chooses the size entry by the keyboard from the one
+    // shown, and answers it with the button of id.
+    void ChooseAndAnswer(int fromIndex, int toIndex, int button, const char* shot)
+    {
+        CThumbnailDlg dialog(app->GetMainFrame(), *app);
+        dialog.Show();
+        const PfXWindow window = input.WaitForWindow("Thumbnail Size", 10000);
+        ASSERT_NE(window, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(window)) << input.Error();
+        ASSERT_EQ(dialog.Sizes()->GetSelection(), fromIndex);
+        EXPECT_EQ(dialog.Sizes()->GetStringSelection(), wxString::Format("%d", ThumbnailSizes()[static_cast<size_t>(fromIndex)]));
+        const int shownSize = ThumbnailSizes()[static_cast<size_t>(fromIndex)];
+        ASSERT_TRUE(input.WaitFor([&] { return std::abs(HatchWidth(input.Capture(window)) - shownSize) <= 2; }, 10000))
+            << "the preview is " << HatchWidth(input.Capture(window)) << " wide for " << shownSize;
+        // The list opens under a click; the arrow keys walk it and Return takes the entry.
+        const wxSize size = dialog.Sizes()->GetSize();
+        const PfXPoint at = OnScreen(dialog.Sizes(), wxPoint(size.x / 2, size.y / 2));
+        ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+        for (int i = fromIndex; i < toIndex; ++i)
+            ASSERT_TRUE(input.Key("Down")) << input.Error();
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return dialog.Sizes()->GetSelection() == toIndex; }, 10000))
+            << "the list shows entry " << dialog.Sizes()->GetSelection();
+        const int chosenSize = ThumbnailSizes()[static_cast<size_t>(toIndex)];
+        ASSERT_TRUE(input.WaitFor([&] { return std::abs(HatchWidth(input.Capture(window)) - chosenSize) <= 2; }, 10000))
+            << "the preview is " << HatchWidth(input.Capture(window)) << " wide for " << chosenSize;
+        input.KeepScreenshot(window, shot);
+        wxWindow* answer = dialog.FindWindow(button);
+        ASSERT_NE(answer, nullptr);
+        const PfXPoint press = OnScreen(answer, wxPoint(answer->GetSize().x / 2, answer->GetSize().y / 2));
+        ASSERT_TRUE(input.Click(input.Root(), press.x, press.y)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return !dialog.IsShown(); }, 10000)) << "the dialog stayed open";
+    }
+};
+
+TEST_F(ThumbnailDialogWindow, ShowsTheStoredFiftyAndCancelAfterChoosingEightyKeepsFifty)
+{
+    ASSERT_TRUE(app->SetThumbSize(50));
+    ASSERT_NO_FATAL_FAILURE(ChooseAndAnswer(ThumbnailIndexOf(50), ThumbnailIndexOf(80), wxID_CANCEL, "thumbnail-80-cancel.png"));
+    EXPECT_EQ(app->GetThumbSize(), 50);
+}
+
+TEST_F(ThumbnailDialogWindow, OkAfterChoosingEightyStoresEighty)
+{
+    ASSERT_TRUE(app->SetThumbSize(50));
+    ASSERT_NO_FATAL_FAILURE(ChooseAndAnswer(ThumbnailIndexOf(50), ThumbnailIndexOf(80), wxID_OK, "thumbnail-80-ok.png"));
+    EXPECT_EQ(app->GetThumbSize(), 80);
+    ASSERT_TRUE(app->SetThumbSize(50));
 }
 
 } // namespace
