@@ -335,6 +335,12 @@ CWorkspaceBar::CWorkspaceBar(wxWindow* parent, int id, CWorkspaceTarget& target)
     });
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);
+    // The last project closed: its objects leave the list and the pages go grey.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (m_objects->GetItemCount() > 0 && !m_target.HasView())
+            RefreshPanel(0);
+        event.Skip();
+    });
 }
 
 CWorkspaceBar::~CWorkspaceBar()
