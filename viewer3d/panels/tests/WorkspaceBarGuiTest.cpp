@@ -264,6 +264,37 @@ TEST_F(WorkspaceBarWindow, TheStartDocksTheInstalledPanelsBarAndShowsBothPanes)
     EXPECT_EQ(bar->Tabs()->GetPageText(1), "Objects");
     // The answer of a refresh is whether a document is active.
     EXPECT_EQ(app->RefreshPanes(0, false), 1);
+    EXPECT_TRUE(bar->Tabs()->IsEnabled() && bar->Properties()->IsEnabled() && bar->Objects()->IsEnabled());
+}
+
+TEST_F(WorkspaceBarWindow, TheLockAndThePrintPreviewDisableTheListBothPagesAndTheTabs)
+{
+    const auto allOff = [&] {
+        return !bar->Tabs()->IsEnabled() && !bar->Properties()->IsEnabled() && !bar->Objects()->IsEnabled();
+    };
+    app->RefreshPanes(1, false);
+    EXPECT_TRUE(allOff());
+    app->RefreshPanes(0, false);
+    EXPECT_FALSE(allOff());
+    view->previewing = 1;
+    app->RefreshPanes(0, false);
+    EXPECT_TRUE(allOff());
+    // Disabled, the tabs take no click.
+    wxNotebook* tabs = bar->Tabs();
+    const int page = tabs->GetSelection();
+    wxPoint other(-1, -1);
+    for (int y = 1; y < 60 && other.x < 0; y += 2)
+        for (int x = 1; x < tabs->GetSize().x && other.x < 0; x += 2)
+            if (tabs->HitTest(wxPoint(x, y)) == 1 - page)
+                other = wxPoint(x + 4, y + 3);
+    ASSERT_GE(other.x, 0);
+    const PfXPoint at = OnScreen(tabs, other);
+    ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    EXPECT_EQ(tabs->GetSelection(), page);
+    view->previewing = 0;
+    app->RefreshPanes(0, false);
+    EXPECT_FALSE(allOff());
 }
 
 TEST_F(WorkspaceBarWindow, TheObjectsPagesCheckBoxHidesTheObjectAndItsPicture)
