@@ -44,7 +44,7 @@ void CSolidorPanels::FillObjectList()
 
 int CSolidorPanels::UpdateDocumentState()
 {
-    if (m_contentBar && m_content)
+    if (m_contentBar)
         return m_contentBar->UpdateDocumentState();
     return m_target.HasView() ? 1 : 0;
 }

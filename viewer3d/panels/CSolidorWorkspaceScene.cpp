@@ -335,6 +335,11 @@ bool CSolidorWorkspaceScene::SelectNumber(int number)
         return false;
     for (CLumora3DSceneObject* object : scene->objects)
         if (object && object->number == number) {
+            // Ground-plane editing ends for any other object; the
+            // ground-plane objects' own editing comes with them.
+            if (object->objectType != 4)
+                if (CLumoraSolidorApp* app = SolidorApp())
+                    app->EndGroundPlaneEditing();
             renderer->SelectObject(object);
             return true;
         }

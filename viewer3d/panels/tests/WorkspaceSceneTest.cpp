@@ -1,10 +1,12 @@
 // The program's workspace target without a display: a scene object's size
 // change on each resize handle, held at 0.1, and the target's answers when
-// no view is active.
+// no view is active; the panes' install and their content bar's state.
 #include <gtest/gtest.h>
 
+#include "viewer3d/panels/CSolidorPanels.h"
 #include "viewer3d/panels/CSolidorWorkspaceScene.h"
 #include "viewer3d/scene/CLumora3DSceneObject.h"
+#include "viewer3d/shell/SolidorServices.h"
 
 using namespace solidor;
 
@@ -85,6 +87,38 @@ TEST(WorkspaceScene, WithoutAProgramNothingIsActiveAndNothingChanges)
     target.Repaint();
     target.MarkModified();
     EXPECT_EQ(target.StoredBrightness(), 5);
+}
+
+} // namespace
+
+namespace {
+
+class FakeContentBar : public CContentPaneLink {
+public:
+    wxWindow* CreateWindow(wxWindow*) override { return nullptr; }
+    int UpdateDocumentState() override { return ++calls == 1 ? 7 : 0; }
+    int calls = 0;
+};
+
+TEST(SolidorPanels, TheInstallFillsTheShellsSlotAndTheStateComesFromTheContentBar)
+{
+    CSolidorPanes* before = SetSolidorPanes(nullptr);
+    CSolidorPanels& panels = InstallSolidorPanels();
+    EXPECT_EQ(SolidorPanes(), &panels);
+    EXPECT_EQ(&InstallSolidorPanels(), &panels);
+    // Without a content bar: whether a document is active (none here).
+    EXPECT_EQ(panels.UpdateDocumentState(), 0);
+    FakeContentBar content;
+    panels.SetContentBar(&content);
+    EXPECT_EQ(panels.UpdateDocumentState(), 7);
+    EXPECT_EQ(content.calls, 1);
+    panels.SetContentBar(nullptr);
+    // Without windows a refresh reaches nothing.
+    panels.RefreshPanel(0);
+    panels.FillObjectList();
+    EXPECT_EQ(panels.WorkspaceWindow(), nullptr);
+    EXPECT_FALSE(panels.CreateWindows(nullptr));
+    SetSolidorPanes(before);
 }
 
 } // namespace
