@@ -422,6 +422,57 @@ int HatchWidth(const PfImage& picture)
     return right < 0 ? 0 : right - left + 1;
 }
 
+TEST_F(WorkspaceBarWindow, ChangeAllWidthsPlusWidensEveryPictureByOne)
+{
+    ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
+    CLumora3DSceneObject* oak = ObjectShowing("oak.png");
+    CLumora3DSceneObject* rose = ObjectShowing("rose.png");
+    ASSERT_TRUE(oak && rose);
+    const float oakWidth = oak->width, roseWidth = rose->width, roseHeight = rose->height;
+    wxWindow* spin = bar->Properties()->FindWindow(1021);
+    ASSERT_NE(spin, nullptr);
+    ASSERT_TRUE(input.WaitFor([&] { return spin->IsShownOnScreen() && spin->IsEnabled(); }, 10000));
+    // The spin's "+" is its right half.
+    const wxSize size = spin->GetSize();
+    const PfXPoint plus = OnScreen(spin, wxPoint(size.x * 3 / 4, size.y / 2));
+    ASSERT_TRUE(input.Click(input.Root(), plus.x, plus.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return std::abs(rose->width - (roseWidth + 1)) < 1e-4; }, 10000))
+        << "the rose is " << rose->width << " wide";
+    EXPECT_FLOAT_EQ(oak->width, oakWidth + 1);
+    EXPECT_FLOAT_EQ(rose->height, roseHeight) << "only the widths change";
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    view->GetDocument()->Modify(false);
+}
+
+TEST_F(WorkspaceBarWindow, RotateObjectTurnsTheSelectedObjectAndMarksTheProjectModified)
+{
+    CLumora3DSceneObject* rose = ObjectShowing("rose.png");
+    ASSERT_NE(rose, nullptr);
+    renderer->SelectObject(rose);
+    app->RefreshPanes(0, false);
+    ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
+    view->GetDocument()->Modify(false);
+    wxSlider* rotate = bar->Properties()->Slider(32793);
+    ASSERT_TRUE(input.WaitFor([&] { return rotate->IsEnabled(); }, 10000));
+    // The slider lies below the page's fold: the page is scrolled to it.
+    bar->Properties()->Scroll(0, bar->Properties()->GetVirtualSize().y);
+    ASSERT_TRUE(input.WaitFor([&] { return rotate->IsShownOnScreen() && rotate->GetScreenRect().GetBottom() <
+        bar->Properties()->GetScreenRect().GetBottom(); }, 10000)) << "the slider was not scrolled into view";
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const wxSize size = rotate->GetSize();
+    const PfXPoint at = OnScreen(rotate, wxPoint(size.x / 2, size.y / 2));
+    ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return rotate->HasFocus(); }, 10000));
+    ASSERT_TRUE(input.Key("End")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return rotate->GetValue() == 360 && rose->rotation == 360; }, 10000))
+        << "the slider shows " << rotate->GetValue() << ", the rose's rotation is " << rose->rotation;
+    EXPECT_TRUE(view->GetDocument()->IsModified()) << "a rotation is saved with the project";
+    ASSERT_TRUE(input.Key("Home")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return rose->rotation == 0; }, 10000)) << rose->rotation;
+    view->GetDocument()->Modify(false);
+    bar->Properties()->Scroll(0, 0);
+}
+
 class ThumbnailDialogWindow : public WorkspaceBarWindow {
 protected:
     // Opens the dialog, chooses the size entry by the keyboard from the one
