@@ -2,9 +2,11 @@
 // person's input through the X server's test extension: the start docks the
 // installed panels' bar, the Objects page's check box hides an object (its
 // picture goes from the view), and the Properties page's Width field takes a
-// typed width for the selected object.
+// typed width for the selected object; the change-all step, the rotation,
+// the lock and the preview; the thumbnail size dialog and the menu button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <wx/notebook.h>
 #include <wx/renderer.h>
 #include <wx/slider.h>
+#include <wx/timer.h>
 #include <wx/textctrl.h>
 
 #include <OGRE/OgreSceneManager.h>
@@ -29,6 +32,7 @@
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "viewer3d/panels/CSolidorPanels.h"
+#include "viewer3d/panels/CLumoraMenuButton.h"
 #include "viewer3d/panels/CThumbnailDlg.h"
 #include "viewer3d/panels/CWorkspaceBar.h"
 #include "viewer3d/projectfile/C3DZip.h"
@@ -471,6 +475,54 @@ TEST_F(WorkspaceBarWindow, RotateObjectTurnsTheSelectedObjectAndMarksTheProjectM
     ASSERT_TRUE(input.WaitFor([&] { return rose->rotation == 0; }, 10000)) << rose->rotation;
     view->GetDocument()->Modify(false);
     bar->Properties()->Scroll(0, 0);
+}
+
+TEST_F(WorkspaceBarWindow, TheMenuButtonShowsItsCaptionAndOpensItsMenuWhereTheChoiceIsTaken)
+{
+    wxDialog host(app->GetMainFrame(), wxID_ANY, "Menu button");
+    auto* button = new CLumoraMenuButton(&host, wxID_ANY, "Plants");
+    button->Menu().Add({1, "Trees", 0});
+    button->Menu().Add({2, "Deciduous", 1});
+    button->Menu().Add({3, "Evergreen", 1});
+    button->Menu().Add({4, "Shrubs", 0});
+    std::vector<int> chosen;
+    button->OnChoose([&chosen](const CUIMenuItem& item) { chosen.push_back(item.id); });
+    host.SetClientSize(200, 80);
+    host.Show();
+    const PfXWindow window = input.WaitForWindow("Menu button", 10000);
+    ASSERT_NE(window, 0u) << input.Error();
+    ASSERT_TRUE(input.Sync(window)) << input.Error();
+    EXPECT_EQ(button->GetLabel(), "Plants");
+
+    // The menu runs its own loop: the keys go to it once it stands, from a
+    // timer that loop runs.
+    const std::vector<PfXWindow> before = input.TopLevels();
+    PfXInput keys;
+    ASSERT_TRUE(keys.Ok()) << keys.Error();
+    bool sent = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (sent)
+            return;
+        for (const PfXWindow w : keys.TopLevels())
+            if (std::find(before.begin(), before.end(), w) == before.end() && keys.IsPopup(w) && keys.IsMapped(w)) {
+                sent = true;
+                // The second row of the top level: Shrubs.
+                keys.Key("Down");
+                keys.Key("Down");
+                keys.Key("Return");
+                return;
+            }
+    });
+    timer.Start(50);
+    const wxSize size = button->GetSize();
+    const PfXPoint at = OnScreen(button, wxPoint(size.x / 2, size.y / 2));
+    ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+    const bool done = input.WaitFor([&] { return !chosen.empty(); }, 20000);
+    timer.Stop();
+    ASSERT_TRUE(done) << "no choice came from the menu (its popup " << (sent ? "opened" : "never opened") << ")";
+    EXPECT_EQ(chosen, std::vector<int>{4});
+    host.Hide();
 }
 
 class ThumbnailDialogWindow : public WorkspaceBarWindow {
