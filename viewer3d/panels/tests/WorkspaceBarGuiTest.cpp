@@ -33,6 +33,8 @@
 #include "tests/support/xinput/PfXInput.h"
 #include "viewer3d/panels/CSolidorPanels.h"
 #include "viewer3d/panels/CLumoraMenuButton.h"
+#include "viewer3d/panels/CTabObjects.h"
+#include "viewer3d/panels/CTabProperties.h"
 #include "viewer3d/panels/CThumbnailDlg.h"
 #include "viewer3d/panels/CWorkspaceBar.h"
 #include "viewer3d/projectfile/C3DZip.h"
@@ -350,17 +352,17 @@ TEST_F(WorkspaceBarWindow, ThePropertiesPagesWidthTakesTheTypedWidthOfTheSelecte
     renderer->SelectObject(oak);
     app->RefreshPanes(0, false);
     ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
-    wxTextCtrl* width = bar->Properties()->Field(1006);
+    wxTextCtrl* width = bar->Properties()->Field(kIdFieldWidth);
     ASSERT_NE(width, nullptr);
     ASSERT_TRUE(input.WaitFor([&] { return width->IsEnabled() && width->GetValue() == "60"; }, 10000))
         << "the page showed " << width->GetValue() << " for the oak's width " << oak->width;
-    EXPECT_EQ(bar->Properties()->Field(1004)->GetValue(), "50");
+    EXPECT_EQ(bar->Properties()->Field(kIdFieldHorz)->GetValue(), "50");
     // A picture object takes a render type, its rotation and its steps.
     EXPECT_TRUE(bar->Properties()->RenderType()->IsEnabled());
     EXPECT_EQ(bar->Properties()->RenderType()->GetSelection(), 0);
-    EXPECT_TRUE(bar->Properties()->Slider(32793)->IsEnabled());
-    EXPECT_FALSE(bar->Properties()->Slider(32792)->IsEnabled()) << "a picture has no model scale";
-    EXPECT_TRUE(bar->Properties()->FindWindow(1018)->IsEnabled());
+    EXPECT_TRUE(bar->Properties()->Slider(kIdSliderRotate)->IsEnabled());
+    EXPECT_FALSE(bar->Properties()->Slider(kIdSliderModelScale)->IsEnabled()) << "a picture has no model scale";
+    EXPECT_TRUE(bar->Properties()->FindWindow(kIdSpinWidth)->IsEnabled());
     const Ogre::SceneNode* parent = scene->sceneManager->getSceneNode(oak->nodeName + "_parent");
     EXPECT_FLOAT_EQ(parent->getScale().x, 60);
 
@@ -405,12 +407,12 @@ TEST_F(WorkspaceBarWindow, AClickOnAnObjectsRowSelectsItAndThePropertiesPageShow
     EXPECT_TRUE(rose->selected);
     EXPECT_TRUE(rose->visible) << "a click beside the check box keeps the object shown";
     ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
-    wxTextCtrl* horz = bar->Properties()->Field(1004);
+    wxTextCtrl* horz = bar->Properties()->Field(kIdFieldHorz);
     ASSERT_TRUE(input.WaitFor([&] {
         return horz->IsEnabled() && horz->GetValue() == "455";
     }, 10000)) << horz->GetValue() << " for the rose's CenterX of 455";
     // The rose's record: 12 wide.
-    EXPECT_EQ(bar->Properties()->Field(1006)->GetValue(), "12");
+    EXPECT_EQ(bar->Properties()->Field(kIdFieldWidth)->GetValue(), "12");
 }
 
 // The width of the hatch's blue in a picture of the dialog; 0 without any.
@@ -433,7 +435,7 @@ TEST_F(WorkspaceBarWindow, ChangeAllWidthsPlusWidensEveryPictureByOne)
     CLumora3DSceneObject* rose = ObjectShowing("rose.png");
     ASSERT_TRUE(oak && rose);
     const float oakWidth = oak->width, roseWidth = rose->width, roseHeight = rose->height;
-    wxWindow* spin = bar->Properties()->FindWindow(1021);
+    wxWindow* spin = bar->Properties()->FindWindow(kIdSpinAllWidth);
     ASSERT_NE(spin, nullptr);
     ASSERT_TRUE(input.WaitFor([&] { return spin->IsShownOnScreen() && spin->IsEnabled(); }, 10000));
     // The spin's "+" is its right half.
@@ -456,7 +458,7 @@ TEST_F(WorkspaceBarWindow, RotateObjectTurnsTheSelectedObjectAndMarksTheProjectM
     app->RefreshPanes(0, false);
     ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
     view->GetDocument()->Modify(false);
-    wxSlider* rotate = bar->Properties()->Slider(32793);
+    wxSlider* rotate = bar->Properties()->Slider(kIdSliderRotate);
     ASSERT_TRUE(input.WaitFor([&] { return rotate->IsEnabled(); }, 10000));
     // The slider lies below the page's fold: the page is scrolled to it.
     bar->Properties()->Scroll(0, bar->Properties()->GetVirtualSize().y);
