@@ -235,24 +235,24 @@ void CSolidorWorkspaceScene::ChangeAllSizes(double delta)
         }
 }
 
-void CSolidorWorkspaceScene::SetAllToAxis()
+void CSolidorWorkspaceScene::SetAllSides(int sides)
 {
     if (C3DScene* scene = Scene())
         for (CLumora3DSceneObject* object : scene->objects)
             if (object && object->renderType == 0 && (object->objectType < 1 || object->objectType > 4)) {
-                object->stereoType = 0;
+                object->stereoType = sides;
                 object->Rebuild(false);
             }
 }
 
+void CSolidorWorkspaceScene::SetAllToAxis()
+{
+    SetAllSides(0);
+}
+
 void CSolidorWorkspaceScene::SetAllToStereo()
 {
-    if (C3DScene* scene = Scene())
-        for (CLumora3DSceneObject* object : scene->objects)
-            if (object && object->renderType == 0 && (object->objectType < 1 || object->objectType > 4)) {
-                object->stereoType = 8;
-                object->Rebuild(false);
-            }
+    SetAllSides(8);
 }
 
 void CSolidorWorkspaceScene::SetSunAngles(int yaw, int pitch)

@@ -47,6 +47,8 @@ private:
     C3DRenderer* Renderer() const;
     C3DScene* Scene() const;
     CLumora3DSceneObject* SelectedObject() const;
+    // Every catalogue picture of render type "Normal" with that many sides, rebuilt.
+    void SetAllSides(int sides);
 };
 
 } // namespace solidor
