@@ -38,6 +38,7 @@ public:
     bool SelectNumber(int number) override;
     void Repaint() override;
     void MarkModified() override;
+    const void* ActiveScene() const override { return Scene(); }
 
     // An object's size change on a resize handle, the size held at 0.1.
     static void ResizeObject(CLumora3DSceneObject& object, double delta, int handle);

@@ -44,9 +44,11 @@ CWorkspaceBar::CWorkspaceBar(wxWindow* parent, int id, CWorkspaceTarget& target)
     });
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);
-    // The last project closed: its objects leave the list and the pages go grey.
+    // Another project's window came to the front (its view is activated
+    // before the framework makes it the current one), or the last project
+    // closed: the bar follows the active scene.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-        if (m_objects->GetItemCount() > 0 && !m_target.HasView())
+        if (m_target.ActiveScene() != m_shownScene || (m_objects->GetItemCount() > 0 && !m_target.HasView()))
             RefreshPanel(0);
         event.Skip();
     });
@@ -59,6 +61,7 @@ CWorkspaceBar::~CWorkspaceBar()
 
 void CWorkspaceBar::RefreshPanel(int lock)
 {
+    m_shownScene = m_target.ActiveScene();
     const bool hasDocument = m_target.HasView();
     const PanelState state = RefreshDecision(hasDocument, lock, m_target.Previewing());
     if (state.clearList) {

@@ -39,6 +39,8 @@ private:
     CTabProperties* m_properties = nullptr;
     CTabObjects* m_objects = nullptr;
     std::unique_ptr<wxImageList> m_images;
+    // The scene the bar was last refreshed for.
+    const void* m_shownScene = nullptr;
 };
 
 } // namespace solidor

@@ -153,6 +153,9 @@ public:
     virtual bool SelectNumber(int number) = 0;
     virtual void Repaint() = 0;
     virtual void MarkModified() = 0;
+    // What tells one active scene from another (compared, never followed);
+    // null without one.
+    virtual const void* ActiveScene() const { return nullptr; }
 };
 
 // The handlers; each true when it changed the scene.

@@ -67,18 +67,20 @@ void WritePicture(const fs::path& path, int width, int height, PfRgba colour)
 
 // The planner's golden project as a small garden: the oak a magenta picture,
 // the rose a yellow one.
-std::string MakeProject(const fs::path& folder)
+std::string MakeProject(const fs::path& folder, const std::string& name = "Garden", const std::string& oakName = "O")
 {
     const fs::path parts = folder / "plan-parts";
     fs::create_directories(parts);
     WritePicture(folder / "oak.png", 16, 16, kMagenta);
     WritePicture(folder / "rose.png", 8, 8, kYellow);
     WritePicture(parts / "Garden plan.png", 8, 6, PfRgba::Opaque(20, 160, 40));
-    const std::string text = fixtures::PlannerGardenText(
+    std::string text = fixtures::PlannerGardenText(
         PfTestReadFile(fs::path(VERDIGO_PROJECTFILE_DATA) / "planner-two-plants.vew"), (folder / "oak.png").string(),
         (folder / "rose.png").string());
+    const std::string oak = "Description = \"O\"";
+    text.replace(text.find(oak), oak.size(), "Description = \"" + oakName + "\"");
     PfTestWriteFile(parts / "Garden plan.vew", text);
-    const std::string archive = (folder / "Garden.vd3").string();
+    const std::string archive = (folder / (name + ".vd3")).string();
     std::string error;
     EXPECT_TRUE(C3DZipCreate(archive,
         {{(parts / "Garden plan.vew").string(), "Garden plan.vew"}, {(parts / "Garden plan.png").string(), "Garden plan.png"}},
@@ -208,6 +210,14 @@ protected:
     {
         wxDocManager* manager = app->GetDocManager();
         if (!manager || manager->GetDocuments().GetCount() != 1)
+            return nullptr;
+        return FirstView();
+    }
+
+    CLumoraSolidorView* FirstView() const
+    {
+        wxDocManager* manager = app->GetDocManager();
+        if (!manager || manager->GetDocuments().GetCount() == 0)
             return nullptr;
         auto* document = static_cast<wxDocument*>(manager->GetDocuments().GetFirst()->GetData());
         return dynamic_cast<CLumoraSolidorView*>(document->GetFirstView());
@@ -525,6 +535,44 @@ TEST_F(WorkspaceBarWindow, TheMenuButtonShowsItsCaptionAndOpensItsMenuWhereTheCh
     ASSERT_TRUE(done) << "no choice came from the menu (its popup " << (sent ? "opened" : "never opened") << ")";
     EXPECT_EQ(chosen, std::vector<int>{4});
     host.Hide();
+}
+
+TEST_F(WorkspaceBarWindow, TheObjectListFollowsTheProjectWindowBroughtToTheFront)
+{
+    ASSERT_NO_FATAL_FAILURE(ChoosePage(1));
+    CTabObjects* list = bar->Objects();
+    const auto lists = [&](const char* oakName) {
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row) == oakName)
+                return list->GetItemCount() == 2;
+        return false;
+    };
+    ASSERT_TRUE(input.WaitFor([&] { return lists("O"); }, 10000));
+    const fs::path folder = g_folder->Path() / "second";
+    fs::create_directories(folder);
+    const std::string second = MakeProject(folder, "Second garden", "Second oak");
+    ASSERT_TRUE(app->OpenDocumentFile(second));
+    wxDocManager* manager = app->GetDocManager();
+    ASSERT_TRUE(input.WaitFor([&] {
+        auto* current = dynamic_cast<CLumoraSolidorView*>(manager->GetCurrentView());
+        return manager->GetDocuments().GetCount() == 2 && current && current != view && current->GetRenderer()
+            && current->GetRenderer()->BuildSucceeded();
+    }, 60000)) << "the second project's view was not built";
+    ASSERT_TRUE(input.WaitFor([&] { return lists("Second oak"); }, 10000)) << "the list kept the first project's objects";
+    wxDocument* secondDocument = manager->GetCurrentDocument();
+
+    // The first project's window to the front by a click on its tab, the
+    // first at the window area's top left.
+    wxWindow* client = app->GetMainFrame()->GetClientWindow();
+    ASSERT_NE(client, nullptr);
+    const PfXPoint at = OnScreen(client, wxPoint(40, 14));
+    ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return manager->GetCurrentView() == view; }, 10000)) << "the first window stayed behind";
+    ASSERT_TRUE(input.WaitFor([&] { return lists("O"); }, 10000)) << "the list kept the second project's objects";
+
+    secondDocument->Modify(false);
+    ASSERT_TRUE(manager->CloseDocument(secondDocument, true));
+    ASSERT_TRUE(input.WaitFor([&] { return manager->GetDocuments().GetCount() == 1; }, 10000));
 }
 
 class ThumbnailDialogWindow : public WorkspaceBarWindow {
