@@ -12,6 +12,8 @@
 #include "platform/PfSettings.h"
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "resources/solidor/SolidorStringIds.h"
+#include "util/db/HvDbObject.h"
 #include "util/sql/CSql.h"
 #include "viewer3d/panels/ContentRules.h"
 #include "viewer3d/projectfile/CDbLandscape_ex.h"
@@ -150,19 +152,21 @@ TEST_P(ContentCatalogue, ThreePicturesGiveThreeItemsEachKeepingTheWholeId)
     std::vector<ContentItem> items;
     ASSERT_TRUE(ContentListSubcategory(*catalogue, kTrees, {}, 50, false, items));
     ASSERT_EQ(items.size(), 4u);
+    // In object order: the rose (12) first, its empty second picture ending its pictures.
+    EXPECT_EQ(items[0].name, "Rose");
+    EXPECT_EQ(items[0].objectId, kRose);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(items[static_cast<size_t>(i)].name, "Oak");
-        EXPECT_EQ(items[static_cast<size_t>(i)].objectId, kOak);
-        EXPECT_EQ(items[static_cast<size_t>(i)].pictureIndex, i + 1);
-        EXPECT_EQ(items[static_cast<size_t>(i)].thumbnail.Width(), 50);
-        EXPECT_EQ(items[static_cast<size_t>(i)].thumbnail.Height(), 50);
+        const ContentItem& item = items[static_cast<size_t>(i) + 1];
+        EXPECT_EQ(item.name, "Oak");
+        EXPECT_EQ(item.objectId, kOak);
+        EXPECT_EQ(item.pictureIndex, i + 1);
+        EXPECT_EQ(item.thumbnail.Width(), 50);
+        EXPECT_EQ(item.thumbnail.Height(), 50);
     }
     // The stored thumbnail is the oak's first picture: its green, scaled.
-    EXPECT_EQ(items[0].thumbnail.Pixel(25, 25), PfRgba::Opaque(0, 200, 0));
+    EXPECT_EQ(items[1].thumbnail.Pixel(25, 25), PfRgba::Opaque(0, 200, 0));
     // The second comes from its picture, fitted on white.
-    EXPECT_EQ(items[1].thumbnail.Pixel(25, 40), PfRgba::Opaque(10, 90, 10));
-    EXPECT_EQ(items[3].name, "Rose");
-    EXPECT_EQ(items[3].objectId, kRose);
+    EXPECT_EQ(items[2].thumbnail.Pixel(25, 40), PfRgba::Opaque(10, 90, 10));
 }
 
 TEST_P(ContentCatalogue, AnObjectWithoutAPictureFileShowsThePlaceholder)
@@ -187,8 +191,8 @@ TEST_P(ContentCatalogue, ThumbnailSizesOutsideTheRangeAreFiftyAndListViewIsThirt
         SCOPED_TRACE(size);
         std::vector<ContentItem> items;
         ASSERT_TRUE(ContentListSubcategory(*catalogue, kTrees, {}, size, listView, items));
-        EXPECT_EQ(items[0].thumbnail.Width(), expected);
-        EXPECT_EQ(items[2].thumbnail.Height(), expected);
+        EXPECT_EQ(items[1].thumbnail.Width(), expected);
+        EXPECT_EQ(items[3].thumbnail.Height(), expected);
     }
 }
 
@@ -196,6 +200,8 @@ TEST_P(ContentCatalogue, ListingAtAnySizeWritesNothingToTheCatalogue)
 {
     if (!catalogue)
         return;
+    Run("insert into Favorites (FolderID, ParentID, Name) values (2, NULL, 'Favorites')", {});
+    Run("insert into FavoritesDetail (FolderID, ObjectID, PictureID) values (2, @O, NULL)", {{"@O", kOak}});
     const auto before = Thumbnails();
     std::vector<ContentItem> items;
     ASSERT_TRUE(ContentListSubcategory(*catalogue, kTrees, {}, 80, false, items));
@@ -216,8 +222,8 @@ TEST_P(ContentCatalogue, NamesFallBackToTheCommonName)
                           Case{{false, false}, "Quercus robur", "Rose"}, Case{{false, true}, "Oak", "Rosa"}}) {
         std::vector<ContentItem> items;
         ASSERT_TRUE(ContentListSubcategory(*catalogue, kTrees, c.settings, 50, false, items));
-        EXPECT_EQ(items.front().name, c.oak);
-        EXPECT_EQ(items.back().name, c.rose);
+        EXPECT_EQ(items.back().name, c.oak);
+        EXPECT_EQ(items.front().name, c.rose);
     }
 }
 
