@@ -1,0 +1,385 @@
+// The catalogue browser under real input, beside the program's own 3D view
+// started in this process on a project: a click on the Plants tab and on its
+// menu button opens the starter catalogue's plant categories, the chosen
+// subcategory fills the page with its thumbnails, and an item dragged into
+// the view joins the scene where it was dropped. All input is the X
+// server's, given through the XTest extension.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/docview.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/init.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+
+#include "platform/PfImageCodec.h"
+#include "tests/support/platform/PfEngineLeaks.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "util/sql/CRegistry.h"
+#include "viewer3d/panels/CContentBar.h"
+#include "viewer3d/panels/CContentView.h"
+#include "viewer3d/panels/ContentRules.h"
+#include "viewer3d/projectfile/C3DObjectInfo.h"
+#include "viewer3d/projectfile/C3DZip.h"
+#include "viewer3d/projectfile/CDbLandscape_ex.h"
+#include "viewer3d/projectfile/tests/PlannerGardenText.h"
+#include "viewer3d/scene/C3DRenderer.h"
+#include "viewer3d/scene/C3DScene.h"
+#include "viewer3d/scene/CLumoraSolidorView.h"
+#include "viewer3d/shell/CLumoraSolidorApp.h"
+#include "viewer3d/shell/CLumoraSolidorDoc.h"
+
+using namespace solidor;
+namespace fs = std::filesystem;
+
+namespace {
+
+PfTestFolder* g_folder = nullptr;
+DriverAllocations* g_driver = nullptr;
+
+void Pump()
+{
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+}
+
+void WritePicture(const fs::path& path, int width, int height, PfRgba colour)
+{
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(PfEncodePng(PfImage(width, height, colour), bytes));
+    PfTestWriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string MakeProject(const fs::path& folder)
+{
+    const fs::path parts = folder / "plan-parts";
+    fs::create_directories(parts);
+    WritePicture(folder / "oak.png", 16, 16, PfRgba::Opaque(230, 20, 200));
+    WritePicture(folder / "rose.png", 8, 8, PfRgba::Opaque(250, 250, 20));
+    WritePicture(parts / "Garden plan.png", 8, 6, PfRgba::Opaque(20, 160, 40));
+    const std::string text = fixtures::PlannerGardenText(
+        PfTestReadFile(fs::path(VERDIGO_PROJECTFILE_DATA) / "planner-two-plants.vew"), (folder / "oak.png").string(),
+        (folder / "rose.png").string());
+    PfTestWriteFile(parts / "Garden plan.vew", text);
+    const std::string archive = (folder / "My Plan.vd3").string();
+    std::string error;
+    EXPECT_TRUE(C3DZipCreate(archive,
+                             {{(parts / "Garden plan.vew").string(), "Garden plan.vew"},
+                              {(parts / "Garden plan.png").string(), "Garden plan.png"}},
+                             error))
+        << error;
+    return archive;
+}
+
+class InProcessProgram : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!g_driver)
+            return;
+        if (CLumoraSolidorApp* app = SolidorApp()) {
+            if (wxDocManager* manager = app->GetDocManager())
+                for (wxObject* document : manager->GetDocuments())
+                    static_cast<wxDocument*>(document)->Modify(false);
+            if (wxWindow* frame = app->GetTopWindow())
+                frame->Destroy();
+            app->OnExit();
+        }
+        wxEntryCleanup();
+        delete g_driver;
+        delete g_folder;
+    }
+};
+const testing::Environment* const kProgram = testing::AddGlobalTestEnvironment(new InProcessProgram);
+
+bool StartOnce(std::string& why)
+{
+    g_folder = new PfTestFolder("solidor-content");
+    const fs::path root = g_folder->Path();
+    for (const char* sub : {"home", "data", "config", "run", "mesa"})
+        fs::create_directories(root / sub);
+    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    ::setenv("MESA_SHADER_CACHE_DIR", (root / "mesa").c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 1);
+    static std::string project = MakeProject(root);
+    static char name[] = "solidor_panels_gui_tests";
+    static char* argv[] = {name, project.data(), nullptr};
+    static int argc = 2;
+    g_driver = new DriverAllocations;
+    wxApp::SetInstance(new CLumoraSolidorApp);
+    if (!wxEntryStart(argc, argv)) {
+        why = "no display: run under xvfb-run -a";
+        return false;
+    }
+    if (!wxTheApp->CallOnInit()) {
+        why = "the start-up failed: " + SolidorApp()->m_lastStartMessage;
+        return false;
+    }
+    return true;
+}
+
+bool StartInProcess(std::string& why)
+{
+    static bool started = false;
+    static std::string failure;
+    if (!g_driver)
+        started = StartOnce(failure);
+    why = failure;
+    return started;
+}
+
+std::unique_ptr<CDbLandscape_ex> Catalogue()
+{
+    std::string folder = CRegistry().GetDatabasePath();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return C3DOpenCatalogue(folder + "Verdigo-Object.mdb");
+}
+
+// Sends keys to the popup menu once it is open: the menu's nested loop runs
+// while the click that opened it is being handled, so the keys come from a
+// timer inside that loop, through a connection of its own.
+class PopupKeys : public wxTimer {
+public:
+    PopupKeys(std::vector<std::string> keys, std::vector<PfXWindow> before)
+        : m_keys(std::move(keys)), m_before(std::move(before))
+    {
+    }
+    void Notify() override
+    {
+        if (m_next >= m_keys.size() || !m_x.Ok()) {
+            Stop();
+            return;
+        }
+        if (!m_open) {
+            for (PfXWindow w : m_x.TopLevels())
+                if (m_x.IsPopup(w) && std::find(m_before.begin(), m_before.end(), w) == m_before.end())
+                    m_open = true;
+            if (!m_open)
+                return;
+        }
+        m_x.Key(m_keys[m_next++]);
+    }
+    bool Opened() const { return m_open; }
+    bool Done() const { return m_next >= m_keys.size(); }
+
+private:
+    PfXInput m_x;
+    std::vector<std::string> m_keys;
+    std::vector<PfXWindow> m_before;
+    size_t m_next = 0;
+    bool m_open = false;
+};
+
+class ContentBarInput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(StartInProcess(why)) << why;
+        app = SolidorApp();
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump(Pump);
+        ASSERT_TRUE(input.WaitFor([&] {
+            view = dynamic_cast<CLumoraSolidorView*>(app->GetActiveView());
+            return view && view->GetRenderer() && view->GetRenderer()->BuildSucceeded() && view->Canvas();
+        }, 60000)) << "the project's view was not built";
+        canvas = view->Canvas()->NativeHandle();
+        ASSERT_NE(canvas, 0u);
+        // The bar in a window of its own at the screen's top left, clear of the view's middle.
+        frame = new wxFrame(nullptr, wxID_ANY, "Content Explorer test", wxPoint(0, 0), wxSize(300, 480));
+        bar = new CContentBar(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(bar, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        window = input.WaitForWindow("Content Explorer test", 20000);
+        ASSERT_NE(window, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(window)) << input.Error();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        Pump();
+    }
+
+    // Clicks the middle of a window's screen rectangle.
+    bool ClickOn(const wxRect& screen)
+    {
+        return input.Click(input.Root(), screen.x + screen.width / 2, screen.y + screen.height / 2);
+    }
+
+    // A drag between two screen points, given relative to the bar's window.
+    bool DragOnScreen(const wxPoint& from, const wxPoint& to)
+    {
+        // Each step waits for the program: the toolkit folds motions that
+        // come together into one, and a drag starts only after a few.
+        const PfXRect r = input.Geometry(window);
+        if (!input.MoveTo(window, from.x - r.x, from.y - r.y) || !input.Press(1) || !input.Sync(window))
+            return false;
+        constexpr int kSteps = 12;
+        for (int i = 1; i <= kSteps; ++i) {
+            const int x = from.x + (to.x - from.x) * i / kSteps - r.x;
+            const int y = from.y + (to.y - from.y) * i / kSteps - r.y;
+            if (!input.MoveTo(window, x, y) || !input.Sync(window))
+                return false;
+        }
+        return input.Release(1) && input.Sync(window);
+    }
+
+    // Chooses the Plants tab with a click on it.
+    bool ChoosePlants()
+    {
+        wxNotebook* tabs = bar->Tabs();
+        const wxRect r = tabs->GetScreenRect();
+        for (int y = 2; y < 40; y += 3)
+            for (int x = 2; x < r.width; x += 3) {
+                long flags = 0;
+                if (tabs->HitTest(wxPoint(x, y), &flags) != kContentPlants)
+                    continue;
+                if (!input.Click(input.Root(), r.x + x + 4, r.y + y + 2))
+                    return false;
+                return input.WaitFor([&] { return tabs->GetSelection() == kContentPlants; }, 10000);
+            }
+        return false;
+    }
+
+    CLumoraSolidorApp* app = nullptr;
+    CLumoraSolidorView* view = nullptr;
+    PfXInput input;
+    PfXWindow canvas = 0;
+    PfXWindow window = 0;
+    wxFrame* frame = nullptr;
+    CContentBar* bar = nullptr;
+};
+
+TEST_F(ContentBarInput, TheMenuButtonListsThePlantCategoriesAndASubcategoryShowsItsThumbnails)
+{
+    std::unique_ptr<CDbLandscape_ex> catalogue = Catalogue();
+    ASSERT_TRUE(catalogue && catalogue->IsOpen()) << "the starter catalogue is not there";
+    const std::vector<CUIMenuItem> expected = ContentCategoryMenu(*catalogue, ContentPageCategories(kContentPlants));
+    ASSERT_GE(expected.size(), 2u) << "the starter catalogue has no plant subcategories";
+    // The first row with a subcategory: under its category's submenu, or at the top.
+    const bool nested = expected[0].data1 == 0 && expected[1].level == 1;
+    const CUIMenuItem first = nested ? expected[1] : expected[0];
+    catalogue.reset();
+
+    ASSERT_TRUE(ChoosePlants()) << input.Error();
+    CContentView* page = bar->Page(kContentPlants);
+    ASSERT_TRUE(page->IsEnabled()) << "the page is off while a project is open";
+    ASSERT_NE(page->MenuButton(), nullptr);
+    ASSERT_TRUE(input.WaitFor([&] { return page->MenuButton()->IsShownOnScreen(); }, 10000));
+    PopupKeys keys(nested ? std::vector<std::string>{"Down", "Right", "Return"} : std::vector<std::string>{"Down", "Return"},
+                   input.TopLevels());
+    keys.Start(100);
+    ASSERT_TRUE(ClickOn(page->MenuButton()->GetScreenRect())) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return page->CurrentSubcategory() == first.data1; }, 30000))
+        << "the menu " << (keys.Opened() ? "opened" : "never opened") << "; listed " << page->CurrentSubcategory()
+        << " instead of " << first.text;
+    keys.Stop();
+    ASSERT_FALSE(page->Items().empty());
+    EXPECT_EQ(page->List()->GetItemCount(), static_cast<int>(page->Items().size()));
+    const int size = ContentThumbSize(app->GetThumbSize());
+    for (const ContentItem& item : page->Items()) {
+        EXPECT_EQ(item.thumbnail.Width(), size) << item.name;
+        EXPECT_EQ(item.thumbnail.Height(), size) << item.name;
+    }
+    wxImageList* images = page->List()->GetImageList(wxIMAGE_LIST_NORMAL);
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->GetImageCount(), static_cast<int>(page->Items().size()));
+    // The button names the category and the subcategory.
+    EXPECT_NE(page->MenuButton()->GetLabel().ToStdString(wxConvUTF8).find(first.text), std::string::npos);
+    input.KeepScreenshot(window, "content-bar-plants.png");
+}
+
+TEST_F(ContentBarInput, AnItemDraggedIntoTheViewJoinsTheSceneWhereItWasDropped)
+{
+    ASSERT_TRUE(ChoosePlants()) << input.Error();
+    CContentView* page = bar->Page(kContentPlants);
+    if (page->Items().empty()) {
+        std::unique_ptr<CDbLandscape_ex> catalogue = Catalogue();
+        ASSERT_TRUE(catalogue && catalogue->IsOpen());
+        const std::vector<CUIMenuItem> menu = ContentCategoryMenu(*catalogue, ContentPageCategories(kContentPlants));
+        const auto sub = std::find_if(menu.begin(), menu.end(), [](const CUIMenuItem& i) { return i.data1 > 0; });
+        ASSERT_NE(sub, menu.end());
+        catalogue.reset();
+        page->ListSubcategory(sub->data1, sub->text);
+    }
+    ASSERT_FALSE(page->Items().empty());
+    ASSERT_TRUE(input.Sync(window)) << input.Error();
+    C3DScene* scene = view->GetRenderer()->GetScene();
+    const int before = scene->GetObjectCount();
+
+    wxListCtrl* list = page->List();
+    wxRect item;
+    ASSERT_TRUE(list->GetItemRect(0, item, wxLIST_RECT_ICON));
+    const wxPoint from = list->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2));
+    const wxRect target = view->Canvas()->GetScreenRect();
+    const wxPoint to(target.x + target.width * 3 / 4, target.y + target.height * 3 / 4);
+    ASSERT_FALSE(frame->GetScreenRect().Contains(to)) << "the bar's window covers the drop point";
+    const ContentItem dragged = page->Items()[static_cast<size_t>(list->GetItemData(0))];
+    ASSERT_TRUE(DragOnScreen(from, to)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return scene->GetObjectCount() == before + 1; }, 20000))
+        << "nothing joined the scene";
+    const C3DObjectInfoArray records = scene->SaveRecords();
+    const C3DObjectInfo& added = records.back();
+    EXPECT_EQ(added.ObjectID, dragged.objectId);
+    EXPECT_EQ(added.PictureIndex, dragged.pictureIndex);
+    EXPECT_GT(added.Width, 0);
+    // It stands on the ground under the drop pixel.
+    const wxPoint client = view->Canvas()->ScreenToClient(to);
+    const Ogre::Vector3 ground = view->GetRenderer()->GroundPointAt(client.x, client.y);
+    EXPECT_NEAR(added.CenterX, ground.x, 2.0);
+    EXPECT_NEAR(added.CenterY, ground.z, 2.0);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST_F(ContentBarInput, ADropOnAnotherWindowAddsNothing)
+{
+    ASSERT_TRUE(ChoosePlants()) << input.Error();
+    CContentView* page = bar->Page(kContentPlants);
+    if (page->Items().empty()) {
+        std::unique_ptr<CDbLandscape_ex> catalogue = Catalogue();
+        ASSERT_TRUE(catalogue && catalogue->IsOpen());
+        const std::vector<CUIMenuItem> menu = ContentCategoryMenu(*catalogue, ContentPageCategories(kContentPlants));
+        const auto sub = std::find_if(menu.begin(), menu.end(), [](const CUIMenuItem& i) { return i.data1 > 0; });
+        ASSERT_NE(sub, menu.end());
+        catalogue.reset();
+        page->ListSubcategory(sub->data1, sub->text);
+    }
+    ASSERT_FALSE(page->Items().empty());
+    ASSERT_TRUE(input.Sync(window)) << input.Error();
+    C3DScene* scene = view->GetRenderer()->GetScene();
+    const int before = scene->GetObjectCount();
+    wxListCtrl* list = page->List();
+    wxRect item;
+    ASSERT_TRUE(list->GetItemRect(0, item, wxLIST_RECT_ICON));
+    const wxPoint from = list->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2));
+    // Onto the bar's own tabs.
+    const wxRect tabs = bar->Tabs()->GetScreenRect();
+    ASSERT_TRUE(DragOnScreen(from, wxPoint(tabs.x + 20, tabs.y + 10))) << input.Error();
+    ASSERT_TRUE(input.Sync(window)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !page->IsDragging(); }, 10000));
+    EXPECT_EQ(scene->GetObjectCount(), before);
+    // And the drop itself refuses a view that is not the active one.
+    EXPECT_FALSE(page->DropItem(0, nullptr, wxPoint(10, 10)));
+}
+
+} // namespace
