@@ -45,7 +45,6 @@ CContentBar::CContentBar(wxWindow* parent, int id)
     for (int kind = 0; kind < kContentPageCount; ++kind) {
         m_pages[static_cast<size_t>(kind)] = new CContentView(m_tabs, kind);
         m_tabs->AddPage(m_pages[static_cast<size_t>(kind)], wxString::FromUTF8(ContentPageCaption(kind)), false, kind);
-        m_pages[static_cast<size_t>(kind)]->SetToolTip(wxString::FromUTF8(ContentPageCaption(kind)));
     }
     m_tabs->SetSelection(kContentFavorites);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -91,11 +91,10 @@ CContentView::CContentView(wxWindow* parent, int kind)
     sizer->Add(m_list, 1, wxEXPAND);
     SetSizer(sizer);
     m_list->Bind(wxEVT_LIST_BEGIN_DRAG, &CContentView::OnBeginDrag, this);
-    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CContentView::OnRightClick, this);
     m_list->Bind(wxEVT_MOTION, &CContentView::OnMotion, this);
     m_list->Bind(wxEVT_LEFT_UP, &CContentView::OnLeftUp, this);
     m_list->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CContentView::OnCaptureLost, this);
-    // A right click beside the items opens the menu too.
+    // A right click on an item or beside it, or the menu key, opens the menu once.
     m_list->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
         if (!m_list->HasFocus())
             m_list->SetFocus();

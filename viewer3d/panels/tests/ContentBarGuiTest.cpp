@@ -23,11 +23,14 @@
 #include <wx/sizer.h>
 #include <wx/timer.h>
 
+#include <gtk/gtk.h>
+
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfEngineLeaks.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
 #include "viewer3d/panels/CContentBar.h"
 #include "viewer3d/panels/CContentView.h"
 #include "viewer3d/panels/ContentRules.h"
@@ -157,23 +160,22 @@ std::unique_ptr<CDbLandscape_ex> Catalogue()
 // timer inside that loop, through a connection of its own.
 class PopupKeys : public wxTimer {
 public:
-    PopupKeys(std::vector<std::string> keys, std::vector<PfXWindow> before)
-        : m_keys(std::move(keys)), m_before(std::move(before))
-    {
-    }
+    explicit PopupKeys(std::vector<std::string> keys) : m_keys(std::move(keys)) {}
     void Notify() override
     {
         if (m_next >= m_keys.size() || !m_x.Ok()) {
             Stop();
             return;
         }
+        // A menu holds the toolkit's grab while it is open (a tool tip does not).
         if (!m_open) {
-            for (PfXWindow w : m_x.TopLevels())
-                if (m_x.IsPopup(w) && std::find(m_before.begin(), m_before.end(), w) == m_before.end())
-                    m_open = true;
-            if (!m_open)
-                return;
+            GtkWidget* grab = gtk_grab_get_current();
+            m_open = grab && GTK_IS_MENU_SHELL(grab);
+            return;
         }
+        // The menu takes the keyboard a moment after the toolkit's grab.
+        if (m_settle-- > 0)
+            return;
         m_x.Key(m_keys[m_next++]);
     }
     bool Opened() const { return m_open; }
@@ -182,9 +184,9 @@ public:
 private:
     PfXInput m_x;
     std::vector<std::string> m_keys;
-    std::vector<PfXWindow> m_before;
     size_t m_next = 0;
     bool m_open = false;
+    int m_settle = 3;
 };
 
 class ContentBarInput : public testing::Test {
@@ -261,6 +263,62 @@ protected:
         return false;
     }
 
+    // The Plants page showing the first plant subcategory of the catalogue.
+    CContentView* PlantsListed()
+    {
+        if (!ChoosePlants())
+            return nullptr;
+        CContentView* page = bar->Page(kContentPlants);
+        if (page->Items().empty()) {
+            std::unique_ptr<CDbLandscape_ex> catalogue = Catalogue();
+            if (!catalogue || !catalogue->IsOpen())
+                return nullptr;
+            const std::vector<CUIMenuItem> menu = ContentCategoryMenu(*catalogue, ContentPageCategories(kContentPlants));
+            const auto sub = std::find_if(menu.begin(), menu.end(), [](const CUIMenuItem& i) { return i.data1 > 0; });
+            if (sub == menu.end())
+                return nullptr;
+            catalogue.reset();
+            page->ListSubcategory(sub->data1, sub->text);
+        }
+        return page->Items().empty() || !input.Sync(window) ? nullptr : page;
+    }
+
+    // A click on the page's first item (or its list's top left when it has
+    // none), then the menu key (Shift+F10) and keys in the menu it opens.
+    bool ContextMenu(CContentView* page, const std::vector<std::string>& keys)
+    {
+        wxListCtrl* list = page->List();
+        wxPoint at = list->ClientToScreen(wxPoint(20, 20));
+        wxRect item;
+        if (list->GetItemCount() > 0 && list->GetItemRect(0, item, wxLIST_RECT_ICON))
+            at = list->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2));
+        const PfXRect r = input.Geometry(window);
+        if (!input.Click(window, at.x - r.x, at.y - r.y, 1) || !input.Sync(window))
+            return false;
+        PopupKeys typing(keys);
+        typing.Start(100);
+        const bool opened = input.Key("Shift+F10");
+        const bool done = opened && input.WaitFor([&] { return typing.Done(); }, 20000);
+        typing.Stop();
+        return done && input.Sync(window);
+    }
+
+    // Every picture's stored thumbnail, as the catalogue file holds it.
+    static std::vector<std::vector<std::uint8_t>> StoredThumbnails()
+    {
+        std::string folder = CRegistry().GetDatabasePath();
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        CSqlConnection db;
+        db.SetDatabaseFile(folder + "Verdigo-Object.mdb");
+        db.Open();
+        std::vector<std::vector<std::uint8_t>> out;
+        CSqlDataReader r = CSqlCommand("select Thumbnail from Pictures order by PictureID", db).ExecuteQuery();
+        while (r.Read())
+            out.push_back(r.IsDBNull(0) ? std::vector<std::uint8_t>() : r.GetBinary(0));
+        return out;
+    }
+
     CLumoraSolidorApp* app = nullptr;
     CLumoraSolidorView* view = nullptr;
     PfXInput input;
@@ -286,8 +344,7 @@ TEST_F(ContentBarInput, TheMenuButtonListsThePlantCategoriesAndASubcategoryShows
     ASSERT_TRUE(page->IsEnabled()) << "the page is off while a project is open";
     ASSERT_NE(page->MenuButton(), nullptr);
     ASSERT_TRUE(input.WaitFor([&] { return page->MenuButton()->IsShownOnScreen(); }, 10000));
-    PopupKeys keys(nested ? std::vector<std::string>{"Down", "Right", "Return"} : std::vector<std::string>{"Down", "Return"},
-                   input.TopLevels());
+    PopupKeys keys(nested ? std::vector<std::string>{"Down", "Right", "Return"} : std::vector<std::string>{"Down", "Return"});
     keys.Start(100);
     ASSERT_TRUE(ClickOn(page->MenuButton()->GetScreenRect())) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return page->CurrentSubcategory() == first.data1; }, 30000))
@@ -351,6 +408,34 @@ TEST_F(ContentBarInput, AnItemDraggedIntoTheViewJoinsTheSceneWhereItWasDropped)
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+TEST_F(ContentBarInput, ACataloguePictureWithoutASizeTakesThePicturesOwnAsDeepAsWide)
+{
+    C3DScene* scene = view->GetRenderer()->GetScene();
+    const fs::path picture = g_folder->Path() / "tall.png";
+    WritePicture(picture, 24, 40, PfRgba::Opaque(30, 120, 30));
+    const int before = scene->GetObjectCount();
+    view->GetDocument()->Modify(false);
+    ASSERT_NE(scene->AddCatalogueObject(picture.string(), Ogre::Vector3(12.7f, 0, -3.4f), "Tall", 0, 50, 70001, 3), nullptr);
+    ASSERT_EQ(scene->GetObjectCount(), before + 1);
+    const C3DObjectInfo added = scene->SaveRecords().back();
+    EXPECT_EQ(added.Width, 24);
+    EXPECT_EQ(added.Depth, 24);
+    EXPECT_EQ(added.Height, 40);
+    EXPECT_EQ(added.CenterX, 12);
+    EXPECT_EQ(added.CenterY, -3);
+    EXPECT_EQ(added.ObjectID, 70001);
+    EXPECT_EQ(added.PictureIndex, 3);
+    EXPECT_EQ(added.Description, "Tall");
+    EXPECT_EQ(added.Path, picture.string());
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    // Given sizes are kept, the depth again the width.
+    ASSERT_NE(scene->AddCatalogueObject(picture.string(), Ogre::Vector3(0, 0, 0), "Sized", 60, 90, 12, 1), nullptr);
+    const C3DObjectInfo sized = scene->SaveRecords().back();
+    EXPECT_EQ(sized.Width, 60);
+    EXPECT_EQ(sized.Depth, 60);
+    EXPECT_EQ(sized.Height, 90);
+}
+
 TEST_F(ContentBarInput, ADropOnAnotherWindowAddsNothing)
 {
     ASSERT_TRUE(ChoosePlants()) << input.Error();
@@ -380,6 +465,57 @@ TEST_F(ContentBarInput, ADropOnAnotherWindowAddsNothing)
     EXPECT_EQ(scene->GetObjectCount(), before);
     // And the drop itself refuses a view that is not the active one.
     EXPECT_FALSE(page->DropItem(0, nullptr, wxPoint(10, 10)));
+}
+
+TEST_F(ContentBarInput, SetThumbnailSizeScalesInMemoryAndTheViewsFlip)
+{
+    CContentView* page = PlantsListed();
+    ASSERT_NE(page, nullptr) << input.Error();
+    const auto stored = StoredThumbnails();
+    CContentView::SetThumbSizeAsker([](wxWindow*, int& size) {
+        size = 80;
+        return true;
+    });
+    const int fills = page->FillCount();
+    ASSERT_TRUE(ContextMenu(page, {"Down", "Return"})) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return page->FillCount() > fills; }, 20000)) << "the page was not filled again";
+    EXPECT_EQ(app->GetThumbSize(), 80);
+    for (const ContentItem& item : page->Items())
+        EXPECT_EQ(item.thumbnail.Width(), 80) << item.name;
+    ASSERT_NE(page->List()->GetImageList(wxIMAGE_LIST_NORMAL), nullptr);
+    int w = 0, h = 0;
+    page->List()->GetImageList(wxIMAGE_LIST_NORMAL)->GetSize(0, w, h);
+    EXPECT_EQ(w, 80);
+    EXPECT_EQ(h, 80);
+    // Nothing of the catalogue changed: the other programs keep their thumbnails.
+    EXPECT_EQ(StoredThumbnails(), stored);
+    input.KeepScreenshot(window, "content-bar-thumbnails-80.png");
+
+    // List View: the page fills again with small pictures.
+    const int before = page->FillCount();
+    ASSERT_TRUE(ContextMenu(page, {"Down", "Down", "Return"})) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return page->IsListView() && page->FillCount() > before; }, 20000));
+    for (const ContentItem& item : page->Items())
+        EXPECT_EQ(item.thumbnail.Width(), kContentListThumbSize) << item.name;
+    // Icon View again: the only row in list view.
+    ASSERT_TRUE(ContextMenu(page, {"Down", "Return"})) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !page->IsListView(); }, 20000));
+    app->SetThumbSize(50);
+    CContentView::SetThumbSizeAsker({});
+}
+
+TEST_F(ContentBarInput, TheFavoritesPageFlipsItsViewWithoutReloading)
+{
+    CContentView* page = bar->Page(kContentFavorites);
+    ASSERT_EQ(bar->Tabs()->GetSelection(), kContentFavorites);
+    ASSERT_TRUE(input.WaitFor([&] { return page->List()->IsShownOnScreen(); }, 10000));
+    const int fills = page->FillCount();
+    const size_t items = page->Items().size();
+    const bool listView = page->IsListView();
+    ASSERT_TRUE(ContextMenu(page, {"Down", "Down", "Return"})) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return page->IsListView() != listView; }, 20000));
+    EXPECT_EQ(page->FillCount(), fills);
+    EXPECT_EQ(page->Items().size(), items);
 }
 
 } // namespace
