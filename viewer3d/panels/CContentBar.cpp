@@ -8,6 +8,7 @@
 #include "viewer3d/panels/CContentView.h"
 #include "viewer3d/panels/ContentRules.h"
 #include "viewer3d/shell/CLumoraSolidorApp.h"
+#include "viewer3d/shell/SolidorBitmaps.h"
 
 namespace solidor {
 
@@ -37,6 +38,9 @@ CContentBar::CContentBar(wxWindow* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 100), wxTAB_TRAVERSAL | wxCLIP_CHILDREN)
 {
     SetName("Content Explorer");
+    // "INA.BMP" stands beside the program.
+    if (ContentPlaceholderPicture() == "INA.BMP")
+        SetContentProgramFolder(ProgramFolder());
     m_tabs = new wxNotebook(this, wxID_ANY);
     m_tabImages = std::make_unique<wxImageList>(16, 16, true);
     for (int kind = 0; kind < kContentPageCount; ++kind)
