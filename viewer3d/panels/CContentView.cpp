@@ -182,6 +182,7 @@ void CContentView::Fill(std::vector<ContentItem> items)
     m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
     m_images.reset();
     m_items = std::move(items);
+    m_imageOf.clear();
     const int size = m_listMode == 1 ? kContentListThumbSize : ThumbSize();
     m_images = std::make_unique<wxImageList>(size, size, true);
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -191,7 +192,10 @@ void CContentView::Fill(std::vector<ContentItem> items)
             if (bitmap.GetWidth() != size || bitmap.GetHeight() != size)
                 bitmap = wxBitmap(bitmap.ConvertToImage().Scale(size, size, wxIMAGE_QUALITY_HIGH));
             image = m_images->Add(bitmap, *wxWHITE);
+            // The image list holds the picture from here on.
+            m_items[i].thumbnail = PfImage();
         }
+        m_imageOf.push_back(image);
         const long at = m_list->InsertItem(static_cast<long>(i), Wx(m_items[i].name), image);
         // The item's data is its place in m_items, which holds the whole id and the picture index.
         m_list->SetItemData(at, static_cast<long>(i));
@@ -409,8 +413,8 @@ void CContentView::OnBeginDrag(wxListEvent& event)
         return;
     m_dragItem = static_cast<int>(data);
     m_dragImage.reset();
-    const PfImage& thumbnail = m_items[static_cast<size_t>(data)].thumbnail;
-    const wxBitmap bitmap = thumbnail.IsEmpty() ? wxBitmap(16, 16) : ToBitmap(thumbnail);
+    const int image = m_imageOf[static_cast<size_t>(data)];
+    const wxBitmap bitmap = image >= 0 && m_images ? m_images->GetBitmap(image) : wxBitmap(16, 16);
     m_dragImage = std::make_unique<wxGenericDragImage>(bitmap);
     const int size = m_listMode == 1 ? kContentListThumbSize : ThumbSize();
     const wxPoint hotspot = m_listMode == 1 ? wxPoint(16, 33) : wxPoint(size / 2 + 10, size);

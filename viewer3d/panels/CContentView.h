@@ -52,6 +52,8 @@ public:
     wxListCtrl* List() const { return m_list; }
     wxButton* MenuButton() const { return m_button; }
     const std::vector<ContentItem>& Items() const { return m_items; }
+    // The item's picture in the image list; -1 for none.
+    int ImageOf(int item) const { return item >= 0 && item < static_cast<int>(m_imageOf.size()) ? m_imageOf[static_cast<size_t>(item)] : -1; }
     int CurrentSubcategory() const { return m_subcategoryId; }
     int CurrentFolder() const { return m_folderId; }
     bool IsListView() const { return m_listMode == 1; }
@@ -82,7 +84,10 @@ private:
     wxButton* m_button = nullptr;
     wxListCtrl* m_list = nullptr;
     std::unique_ptr<wxImageList> m_images;
+    // The items without their pictures, which the image list holds: each
+    // item's image there (-1 for none).
     std::vector<ContentItem> m_items;
+    std::vector<int> m_imageOf;
     int m_subcategoryId = 0;
     int m_folderId = 0;
     int m_listMode = 0;

@@ -354,13 +354,15 @@ TEST_F(ContentBarInput, TheMenuButtonListsThePlantCategoriesAndASubcategoryShows
     ASSERT_FALSE(page->Items().empty());
     EXPECT_EQ(page->List()->GetItemCount(), static_cast<int>(page->Items().size()));
     const int size = ContentThumbSize(app->GetThumbSize());
-    for (const ContentItem& item : page->Items()) {
-        EXPECT_EQ(item.thumbnail.Width(), size) << item.name;
-        EXPECT_EQ(item.thumbnail.Height(), size) << item.name;
-    }
     wxImageList* images = page->List()->GetImageList(wxIMAGE_LIST_NORMAL);
     ASSERT_NE(images, nullptr);
     EXPECT_EQ(images->GetImageCount(), static_cast<int>(page->Items().size()));
+    for (int i = 0; i < static_cast<int>(page->Items().size()); ++i) {
+        ASSERT_GE(page->ImageOf(i), 0) << page->Items()[static_cast<size_t>(i)].name;
+        const wxBitmap picture = images->GetBitmap(page->ImageOf(i));
+        EXPECT_EQ(picture.GetWidth(), size);
+        EXPECT_EQ(picture.GetHeight(), size);
+    }
     // The button names the category and the subcategory.
     EXPECT_NE(page->MenuButton()->GetLabel().ToStdString(wxConvUTF8).find(first.text), std::string::npos);
     input.KeepScreenshot(window, "content-bar-plants.png");
@@ -480,8 +482,6 @@ TEST_F(ContentBarInput, SetThumbnailSizeScalesInMemoryAndTheViewsFlip)
     ASSERT_TRUE(ContextMenu(page, {"Down", "Return"})) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return page->FillCount() > fills; }, 20000)) << "the page was not filled again";
     EXPECT_EQ(app->GetThumbSize(), 80);
-    for (const ContentItem& item : page->Items())
-        EXPECT_EQ(item.thumbnail.Width(), 80) << item.name;
     ASSERT_NE(page->List()->GetImageList(wxIMAGE_LIST_NORMAL), nullptr);
     int w = 0, h = 0;
     page->List()->GetImageList(wxIMAGE_LIST_NORMAL)->GetSize(0, w, h);
@@ -495,8 +495,11 @@ TEST_F(ContentBarInput, SetThumbnailSizeScalesInMemoryAndTheViewsFlip)
     const int before = page->FillCount();
     ASSERT_TRUE(ContextMenu(page, {"Down", "Down", "Return"})) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return page->IsListView() && page->FillCount() > before; }, 20000));
-    for (const ContentItem& item : page->Items())
-        EXPECT_EQ(item.thumbnail.Width(), kContentListThumbSize) << item.name;
+    wxImageList* small = page->List()->GetImageList(wxIMAGE_LIST_SMALL);
+    ASSERT_NE(small, nullptr);
+    small->GetSize(0, w, h);
+    EXPECT_EQ(w, kContentListThumbSize);
+    EXPECT_EQ(h, kContentListThumbSize);
     // Icon View again: the only row in list view.
     ASSERT_TRUE(ContextMenu(page, {"Down", "Return"})) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return !page->IsListView(); }, 20000));
