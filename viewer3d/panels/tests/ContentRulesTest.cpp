@@ -5,6 +5,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/CRegistryKey.h"
@@ -332,6 +334,40 @@ TEST_P(ContentCatalogue, ADropTakesTheCatalogueHeightAndPicture)
     EXPECT_EQ(drop.objectId, kRose);
     // 24" is 2 ft, raised to 4: 58.18 / 30, at most 3.
     EXPECT_EQ(drop.height, 58);
+}
+
+TEST_P(ContentCatalogue, HostilePictureRowsNeitherHangNorCrash)
+{
+    if (!catalogue)
+        return;
+    constexpr int kOdd = 2147483647;
+    Subcategory(520, 1, std::string(10000, 'n'), "");
+    Run("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName, SpanishName, TypicalHeight)"
+        " values (@I, 520, NULL, NULL, NULL, NULL)",
+        {{"@I", kOdd}});
+    const std::string fifo = Folder() + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Picture(kOdd, 1, "/dev/zero", {});                                  // no thumbnail; a device
+    Picture(kOdd, 2, pictures, {0x89, 'P', 'N', 'G', 1, 2, 3});         // a damaged thumbnail; a folder
+    Picture(kOdd, 3, fifo, {});                                         // a FIFO
+    Picture(kOdd, 0, File("zero.png", 5, 5), {});
+    Picture(kOdd, 7, File("seven.png", 5, 5), {});
+    Picture(kOdd, -1, File("minus.png", 5, 5), {});
+    std::vector<ContentItem> items;
+    ASSERT_TRUE(ContentListSubcategory(*catalogue, 520, {}, 50, false, items));
+    ASSERT_EQ(items.size(), 3u); // pictures 1 to 3; 0, 7 and -1 are no picture indexes
+    EXPECT_EQ(items[0].objectId, kOdd);
+    EXPECT_EQ(items[0].name, "");
+    // The first picture stands in with the placeholder; the others have none to show.
+    ASSERT_EQ(items[0].thumbnail.Width(), 50);
+    EXPECT_EQ(items[0].thumbnail.Pixel(25, 25), PfRgba::Opaque(255, 0, 255));
+    EXPECT_TRUE(items[1].thumbnail.IsEmpty());
+    EXPECT_TRUE(items[2].thumbnail.IsEmpty());
+    // Dropped, none of them gives a size: the placeholder is the picture.
+    const ContentDrop drop = ContentDropObject(*catalogue, "", kOdd, 3, {}, 250, 300);
+    EXPECT_EQ(drop.picture, ContentPlaceholderPicture());
+    EXPECT_EQ(drop.objectId, kOdd);
+    EXPECT_EQ(drop.width, 0);
 }
 
 TEST_P(ContentCatalogue, AClosedCatalogueListsNothingAndKeepsTheList)
