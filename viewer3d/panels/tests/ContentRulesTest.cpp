@@ -308,6 +308,20 @@ TEST_P(ContentCatalogue, OutdoorLivingGroupsByPrefixAndUserFindsItsSubcategory)
     ASSERT_EQ(user.size(), 2u);
     EXPECT_EQ(user[0].text, "My User objects");
     EXPECT_EQ(user[1].text, "Other");
+    // Grouped names: plain ones, a separator, then one submenu per prefix.
+    Subcategory(703, 7, "Decor/Lamps", "");
+    Subcategory(704, 7, "Decor/Pots", "");
+    Subcategory(705, 7, "Linkable things", "");
+    std::vector<std::tuple<std::string, int, int>> rows;
+    for (const CUIMenuItem& item : ContentUserMenu(*catalogue))
+        rows.emplace_back(item.text, item.level, item.data1);
+    EXPECT_EQ(rows, (std::vector<std::tuple<std::string, int, int>>{{"My User objects", 0, 701},
+                                                                     {"Other", 0, 702},
+                                                                     {"", 0, 0},
+                                                                     {"Decor", 0, 0},
+                                                                     {"Lamps", 1, 703},
+                                                                     {"Pots", 1, 704}}));
+    EXPECT_EQ(ContentSubcategoryName(*catalogue, 7, 704), "Decor/Pots");
 }
 
 TEST_P(ContentCatalogue, ADropTakesTheCatalogueHeightAndPicture)
