@@ -1,5 +1,9 @@
 #include "viewer3d/panels/CSolidorPanels.h"
 
+#include "viewer3d/panels/CContentBar.h"
+#include "viewer3d/panels/CContentView.h"
+#include "viewer3d/panels/CThumbnailDlg.h"
+#include "viewer3d/shell/CLumoraSolidorApp.h"
 #include "viewer3d/panels/CWorkspaceBar.h"
 #include "viewer3d/shell/SolidorIds.h"
 #include "viewer3d/shell/SolidorServices.h"
@@ -49,10 +53,48 @@ int CSolidorPanels::UpdateDocumentState()
     return m_target.HasView() ? 1 : 0;
 }
 
+namespace {
+
+// The program's Content Explorer: the catalogue browser in the content pane.
+class ContentBarLink : public CContentPaneLink {
+public:
+    wxWindow* CreateWindow(wxWindow* frame) override
+    {
+        m_bar = new CContentBar(frame, kIdContentBar);
+        return m_bar->Window();
+    }
+    void WindowDestroyed() override { m_bar = nullptr; }
+    int UpdateDocumentState() override
+    {
+        if (!m_bar)
+            return 0;
+        m_bar->UpdateDocumentState();
+        return m_bar->IsEnabled() && m_bar->Tabs() && m_bar->Tabs()->IsEnabled() ? 1 : 0;
+    }
+
+private:
+    CContentBar* m_bar = nullptr;
+};
+
+} // namespace
+
 CSolidorPanels& InstallSolidorPanels()
 {
     static CSolidorPanels panels;
+    static ContentBarLink content;
     SetSolidorPanes(&panels);
+    panels.SetContentBar(&content);
+    // The browser's Set Thumbnail Size... asks with the thumbnail size dialog.
+    CContentView::SetThumbSizeAsker([](wxWindow* parent, int& size) {
+        CLumoraSolidorApp* app = SolidorApp();
+        if (!app)
+            return false;
+        CThumbnailDlg dialog(parent, *app);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        size = app->GetThumbSize();
+        return true;
+    });
     return panels;
 }
 

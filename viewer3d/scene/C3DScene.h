@@ -123,6 +123,12 @@ public:
     void SetAllToStereo();
     // Turns the sun from its base direction: yaw about Y, then pitch about X.
     void SetSunAngles(int yawDegrees, int pitchDegrees);
+    // Adds a catalogue picture dropped from the catalogue browser, standing at
+    // position; a width or height below 1 takes the picture's own size. The
+    // new object, or null when the engine could not make it.
+    CLumora3DSceneObject* AddCatalogueObject(const std::string& picturePath, const Ogre::Vector3& position,
+                                             const std::string& description, int width, int height, int objectId,
+                                             int pictureIndex);
 
     // The progress text after an object: string 5520 with its numbers.
     static std::string LoadingObjectText(int index, int total, const std::string& description);
