@@ -137,6 +137,15 @@ int KtAcceleratorCommand(const std::vector<KtAccelerator>& table, uint32_t key, 
     return 0;
 }
 
+int KtFrameKeyCommand(const std::vector<KtAccelerator>& view, const std::vector<KtAccelerator>& frame,
+    bool viewActive, uint32_t key, bool ctrl, bool shift, bool alt, bool userShortcut)
+{
+    if (ctrl && shift && userShortcut)
+        return 0;
+    const int id = viewActive ? KtAcceleratorCommand(view, key, ctrl, shift, alt) : 0;
+    return id ? id : KtAcceleratorCommand(frame, key, ctrl, shift, alt);
+}
+
 std::vector<KtAccelerator> KtCoreAcceleratorTable(std::string_view table)
 {
     const std::string_view text(reinterpret_cast<const char*>(g_kt2Accelerators), g_kt2Accelerators_size);

@@ -77,6 +77,12 @@ std::optional<std::vector<KtAccelerator>> KtParseAcceleratorTable(std::string_vi
 bool KtAcceleratorMatches(const std::vector<KtAccelerator>& table, uint32_t key, bool ctrl, bool shift, bool alt);
 // The command id of the key in the table; 0 when the table has no such key.
 int KtAcceleratorCommand(const std::vector<KtAccelerator>& table, uint32_t key, bool ctrl, bool shift, bool alt);
+// The command a key press starts from a frame's keys: the drawing
+// window's (while one is active), then the main window's; 0 for none. A
+// Ctrl+Shift key the user has bound to a shortcut of their own
+// (userShortcut) is the shortcut's, whatever the tables hold.
+int KtFrameKeyCommand(const std::vector<KtAccelerator>& view, const std::vector<KtAccelerator>& frame,
+    bool viewActive, uint32_t key, bool ctrl, bool shift, bool alt, bool userShortcut);
 // The core's accelerator table of that name (empty for a name it does not hold).
 std::vector<KtAccelerator> KtCoreAcceleratorTable(std::string_view table);
 // The keys of the table a program names: its own rows of that name in

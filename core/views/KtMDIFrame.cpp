@@ -623,14 +623,24 @@ bool KtMDIFrame::TranslateAccelerator(const KtKeyMessage& message)
     if (!app || (message.kind != KtKeyKind::Down && message.kind != KtKeyKind::SysDown))
         return false;
     const bool alt = message.kind == KtKeyKind::SysDown;
-    int id = MDIGetActive() ? KtAcceleratorCommand(m_viewKeys, message.key, message.ctrl, message.shift, alt) : 0;
-    if (id == 0)
-        id = KtAcceleratorCommand(m_frameKeys, message.key, message.ctrl, message.shift, alt);
+    // A Ctrl+Shift key the user has bound goes on to the user's shortcut,
+    // which the key's press runs after this hook.
+    const bool userShortcut = message.ctrl && message.shift && CAD_IsShortCutKey(message.key);
+    const int id = KtFrameKeyCommand(m_viewKeys, m_frameKeys, MDIGetActive() != nullptr, message.key, message.ctrl,
+        message.shift, alt, userShortcut);
     if (id == 0)
         return false;
     // A greyed command's key does nothing, as its greyed menu item would.
-    if (app->IsCommandDisabled(id, kCmdCodeProgram) == 0)
+    if (app->IsCommandDisabled(id, kCmdCodeProgram) == 0) {
+        // The command sees the keys of its own key press, as a menu row's
+        // command sees those of its click.
+        const uint32_t before = app->CommandKeyState();
+        app->SetCommandKeyState((message.ctrl ? KtApp::kCommandKeyCtrl : 0u)
+            | (message.shift ? KtApp::kCommandKeyShift : 0u));
         OnCommand(id, kCmdCodeAccelerator);
+        if (KtApp* still = KtGetApp())
+            still->SetCommandKeyState(before);
+    }
     return true;
 }
 

@@ -58,23 +58,24 @@ void CaptionFromCommand(KtDlg& dialog, int command)
         dialog.SetCaption(text);
 }
 
-// The font box lists the drawing's font table and selects the dimension
-// text font; first is the table's first row.
-void FillFonts(KtDlg& dialog, LvPlannerDwg& drawing, int id, int& first)
+// The font list holds the drawing's font table, each item's data its row,
+// and opens on the dimension text font.
+void FillFonts(KtDlg& dialog, LvPlannerDwg& drawing, int id, LvComboFont& fonts)
 {
-    const std::vector<std::string> fonts = LvTableRowNames(drawing, kTblIdFont, &first);
-    Fill(dialog, id, fonts, drawing.Variables().DimTextFont - first);
+    fonts.Attach(dialog.Item(id));
+    fonts.Fill(drawing.GetTablePtr(kTblIdFont));
+    fonts.SelectByData(drawing.Variables().DimTextFont);
 }
 
 // The height and font of the call-outs taken from the dialog: a height that
-// parses as a length above zero and the chosen font.
-void StoreText(KtDlg& dialog, LvPlannerDwg& drawing, int heightId, int fontId, int first)
+// parses as a length above zero and the chosen font's row.
+void StoreText(KtDlg& dialog, LvPlannerDwg& drawing, int heightId, const LvComboFont& fonts)
 {
     double height = 0;
     if (CAD_DlgParNumber(dialog.GetWindow(), heightId, kCtlClassDistance, &height) && LvCalloutHeightValid(height))
         drawing.Variables().LeaderTextHeight = height;
-    if (const int font = Selection(dialog, fontId); font >= 0)
-        drawing.Variables().DimTextFont = first + font;
+    if (const int font = fonts.GetSelectedData(-1); font >= 0)
+        drawing.Variables().DimTextFont = font;
 }
 
 } // namespace
@@ -111,7 +112,7 @@ bool LvDlg_AnnotateSymbol::OnInitDialog()
         Fill(*this, kNameList, m_names, options.nameForm);
         Show(*this, kNameCombo, false);
     }
-    FillFonts(*this, m_drawing, kFont, m_firstFont);
+    FillFonts(*this, m_drawing, kFont, m_fonts);
     CAD_DlgFmtNumber(GetWindow(), kHeight, kCtlClassDistance, 0, m_drawing.Variables().LeaderTextHeight);
     EnableName(options.includeName);
     Fill(*this, kImageSize, LvTableRowNames(m_drawing, kTblIdImageSize), options.largeImage ? 1 : 0);
@@ -137,7 +138,7 @@ void LvDlg_AnnotateSymbol::OnOK()
     options.includeName = GetCheckBox(kIncludeName);
     options.includeSize = GetCheckBox(kIncludeSize);
     if (options.includeName) {
-        StoreText(*this, m_drawing, kHeight, kFont, m_firstFont);
+        StoreText(*this, m_drawing, kHeight, m_fonts);
         if (m_symbolMode)
             m_text = GetText(kNameCombo);
         else if (const int form = Selection(*this, kNameList); form >= 0)
@@ -167,7 +168,7 @@ bool LvDlg_AnnotatePoly::OnInitDialog()
     CaptionFromCommand(*this, m_command);
     SetCheckBox(kIncludeGroupType, options.includeGroupType);
     SetCheckBox(kIncludeValues, options.includeValues);
-    FillFonts(*this, m_drawing, kFont, m_firstFont);
+    FillFonts(*this, m_drawing, kFont, m_fonts);
     CAD_DlgFmtNumber(GetWindow(), kHeight, kCtlClassDistance, 0, m_drawing.Variables().LeaderTextHeight);
     EnableText();
     return true;
@@ -186,6 +187,6 @@ void LvDlg_AnnotatePoly::OnOK()
     options.includeGroupType = GetCheckBox(kIncludeGroupType);
     options.includeValues = GetCheckBox(kIncludeValues);
     if (options.includeGroupType)
-        StoreText(*this, m_drawing, kHeight, kFont, m_firstFont);
+        StoreText(*this, m_drawing, kHeight, m_fonts);
     KtDlg::OnOK();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dialogs/KtDlg.h"
+#include "planner/app/Dlg_Defaults.h"
 
 class LvPlannerDwg;
 
@@ -30,6 +31,7 @@ public:
     LvDlg_AnnotateSymbol(LvPlannerDwg& drawing, bool symbolMode, const std::vector<std::string>& names, int command);
     // The edited name of the symbol mode.
     const std::string& Text() const { return m_text; }
+    const LvComboFont& Fonts() const { return m_fonts; }
 
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
@@ -43,7 +45,7 @@ private:
     const std::vector<std::string>& m_names;
     int m_command;
     std::string m_text;
-    int m_firstFont = 0;
+    LvComboFont m_fonts;
 };
 
 class LvDlg_AnnotatePoly : public KtDlg {
@@ -58,6 +60,7 @@ public:
         kHeightLabel = 4156,
     };
     LvDlg_AnnotatePoly(LvPlannerDwg& drawing, int command);
+    const LvComboFont& Fonts() const { return m_fonts; }
 
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
@@ -68,7 +71,7 @@ private:
 
     LvPlannerDwg& m_drawing;
     int m_command;
-    int m_firstFont = 0;
+    LvComboFont m_fonts;
 };
 
 // The rows' names of a drawing table, in row order, and its first row.

@@ -7,6 +7,7 @@
 
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtGrips.h"
+#include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
 #include "core/entities/KtAutoSelect.h"
@@ -442,12 +443,18 @@ int LvCmd_PaverPath::Edges(uint32_t count, LvPathEdge& first, LvPathEdge& second
     }
 }
 
-int LvCmd_PaverPath::DrawRubberbandUser(KtDC* dc, uint32_t, void*)
+int LvCmd_PaverPath::DrawRubberbandUser(KtDC* dc, uint32_t flags, void*)
 {
     const KtGePoly& own = m_rubber.poly;
     if (!dc || !own.m_points || own.m_count == 0)
         return 1;
     const uint32_t count = own.m_count + 1;
+    // The length and angle of the centre line's leg being dragged, as every
+    // path shows them: a polyline's last leg, a line's only one.
+    if ((pathType == kPathPolyline || pathType == kPathLine) && !(flags & kRbNoLabels)) {
+        const uint32_t from = pathType == kPathLine ? 0 : count - 2;
+        SegmentLabels(dc->GetView(), own.m_points[from], own.m_points[from + 1]);
+    }
     LvPathEdge first, second;
     const int result = Edges(count, first, second);
     KtGePoly centre = own;

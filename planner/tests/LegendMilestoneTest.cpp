@@ -536,4 +536,65 @@ TEST_F(VozuruzLegendMilestone, ShiftOnEditCopyOffersAPictureOfTheDrawing)
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-copy-shift.png")) << input.Error();
 }
 
+// Copy's key in the planner: Ctrl+C copies the drawing in the planner's own
+// format; Shift held with it (Shift+Ctrl+C) adds a picture of the drawing as
+// PNG, read back by xclip and ImageMagick's identify.
+TEST_F(VozuruzLegendMilestone, ShiftWithCopysKeyOffersAPictureOfTheDrawing)
+{
+    ASSERT_EQ(std::system("command -v xclip >/dev/null"), 0) << "xclip, the clipboard reader, is not installed";
+    const std::string own = "Tessary.Landscape.1";
+    std::vector<StarterTableRow> trees;
+    for (const StarterTableRow& row : StarterRowsWhere(objects, "SubcategoryID", std::to_string(kDeciduousTrees)))
+        trees.push_back(row);
+    ASSERT_GE(trees.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    ASSERT_TRUE(Away());
+    Word label;
+    const std::optional<StarterTableRow> tree = ShowPlants(kTreesRow, trees, label, "vozuruz-copykey-trees-menu.png");
+    ASSERT_TRUE(tree) << "the bar shows none of the starter trees";
+    ASSERT_TRUE(FindStillSheet());
+    const Box& in = sheet.inside;
+    ASSERT_NO_FATAL_FAILURE(Place(label, { { in.x + in.width / 3, in.y + in.height / 3 } }));
+    ASSERT_TRUE(Away());
+
+    const auto targets = [] { return PfTestCommandOutput("xclip -selection clipboard -t TARGETS -o 2>/dev/null"); };
+    const auto offers = [](const std::string& list, const std::string& type) {
+        return ("\n" + list + "\n").find("\n" + type + "\n") != std::string::npos;
+    };
+    const auto clear = [&] {
+        return std::system("printf before | xclip -selection clipboard -i >/dev/null 2>&1") == 0
+            && input.WaitFor([&] { return !offers(targets(), own); }, 20000);
+    };
+    const auto keyboard = [&] {
+        return input.HasFocus(main) || (input.Focus(main) && input.WaitFor([&] { return input.HasFocus(main); }, 10000));
+    };
+
+    // Ctrl+C alone: the own format and no picture.
+    ASSERT_TRUE(clear()) << "the clipboard cannot be set to something else";
+    ASSERT_TRUE(keyboard()) << "the main window does not take the keyboard";
+    ASSERT_TRUE(Keys({ "Ctrl+c" })) << input.Error();
+    std::string list;
+    EXPECT_TRUE(input.WaitFor([&] { return offers(list = targets(), own); }, 30000)) << "Ctrl+C offers: " << list;
+    EXPECT_FALSE(offers(list, "image/png")) << "Ctrl+C without Shift offers a picture";
+
+    // Shift+Ctrl+C: the picture as well.
+    ASSERT_TRUE(clear()) << "the clipboard cannot be set to something else";
+    ASSERT_TRUE(keyboard()) << "the main window does not take the keyboard";
+    ASSERT_TRUE(Keys({ "Ctrl+Shift+c" })) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return offers(list = targets(), "image/png"); }, 30000))
+        << "Shift+Ctrl+C offers: " << list;
+    EXPECT_TRUE(offers(list, own)) << "Shift+Ctrl+C leaves out the drawing: " << list;
+    const fs::path png = folder.Path() / "copied-by-key.png";
+    ASSERT_EQ(std::system(("xclip -selection clipboard -t image/png -o > '" + png.string() + "' 2>/dev/null").c_str()), 0);
+    const std::string shape = PfTestIdentify(png.string(), "%m %w %h");
+    int width = 0, height = 0;
+    char format[16] = {};
+    ASSERT_EQ(std::sscanf(shape.c_str(), "%15s %d %d", format, &width, &height), 3) << "identify reads: " << shape;
+    EXPECT_STREQ(format, "PNG");
+    EXPECT_GT(width, 16);
+    EXPECT_GT(height, 16);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-copy-shift-key.png")) << input.Error();
+}
+
 } // namespace

@@ -4,11 +4,14 @@
 // three-node rig, the shadows and the viewport, and the scene built from the
 // project. It renders on request, follows the view's size, and at the end
 // releases everything it and the scene made in the engine.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <OGRE/OgreMesh.h>
 #include <OGRE/OgrePlane.h>
+#include <OGRE/OgreQuaternion.h>
 #include <OGRE/OgreRay.h>
 #include <OGRE/OgreVector.h>
 
@@ -30,6 +33,14 @@ namespace solidor {
 class C3DScene;
 class CLumoraSolidorView;
 class CLumora3DSceneObject;
+
+// The world-space triangles of a mesh: every vertex position p becomes
+// orientation x (p x scale) + position, the shared vertex data counted once;
+// the indices (16- or 32-bit in the mesh) as 32-bit, each raised by the
+// offset of the vertex data it refers to.
+void GetMeshInformation(const Ogre::Mesh* mesh, size_t& vertexCount, std::vector<Ogre::Vector3>& vertices,
+    size_t& indexCount, std::vector<std::uint32_t>& indices, const Ogre::Vector3& position,
+    const Ogre::Quaternion& orientation, const Ogre::Vector3& scale);
 
 class C3DRenderer {
 public:
@@ -76,7 +87,31 @@ public:
     void ResetCamera();
     void SetShadowBrightness(int percent);
     void ShowTerrainWidget(bool show);
-    void ClearSelection() { selection.clear(); }
+    // Picking and selection. PickObject gives the nearest visible entity or
+    // manual object under the mouse (an entity whose user text starts with
+    // a comma is tested triangle by triangle). SelectAt decodes the hit into
+    // the selection and the drag state; a click on nothing clears both.
+    bool PickObject(Ogre::Vector3& point, Ogre::MovableObject*& object);
+    void SelectAt(unsigned flags);
+    void SelectObject(CLumora3DSceneObject* object);
+    void ClearSelection();
+    // The numbers of the selected objects, in selection order.
+    std::vector<int> GetSelectedIds() const;
+    // Delete Object: the selection is cleared first, then the scene removes
+    // and frees the object; false when nothing was selected.
+    bool DeleteSelectedObject();
+    // The drag state, for the tests.
+    bool MovingObject() const { return movingObject; }
+    bool Resizing() const { return resizing; }
+    int ResizeArrow() const { return resizeArrow; }
+    int ResizeHandle() const { return resizeHandle; }
+    bool EditingPoint() const { return editingPoint; }
+    bool EditingGroundPlane() const { return editingGroundPlane; }
+    int PointIndex() const { return pointIndex; }
+    int GroundPlanePointIndex() const { return groundPlanePointIndex; }
+    int TerrainRow() const { return terrainRow; }
+    int TerrainColumn() const { return terrainCol; }
+    const std::vector<int>& SelectedPoints() const { return selectedPoints; }
     // The view's client size the rays are taken in; (1, 1) without a canvas.
     void ClientSize(int& width, int& height) const;
 
@@ -85,14 +120,6 @@ public:
     Ogre::SceneNode* GetCameraNode() const { return cameraNode; }
     // The camera's own place inside the rig (see cameraFrame).
     Ogre::SceneNode* GetCameraFrame() const { return cameraFrame; }
-    // The drag state a pick sets (picking comes later; tests set it here).
-    void BeginTerrainDrag(int row, int column)
-    {
-        ResetDragState();
-        editingTerrain = true;
-        terrainRow = row;
-        terrainCol = column;
-    }
     bool EditingTerrain() const { return editingTerrain; }
     int DragMode() const { return dragMode; }
 

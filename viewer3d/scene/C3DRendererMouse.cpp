@@ -134,9 +134,8 @@ void C3DRenderer::DragResizeHandle()
     const Ogre::Vector3 d = lastResizePoint - point;
     lastResizePoint = point;
     const int sign = ResizeSign(resizeArrow, d.normalisedCopy());
-    (void)sign;
-    // The object's resize by |d| x 0.5 x sign comes with the resize handles:
-    // until then a resize drag changes nothing and marks nothing modified.
+    selection.front()->Resize(d.length() * 0.5f * static_cast<float>(sign), resizeHandle);
+    MarkActiveDocumentModified();
 }
 
 void C3DRenderer::StepZoom()
@@ -202,8 +201,8 @@ void C3DRenderer::OnLButtonDown(unsigned flags, int x, int y)
         rayQuery->setQueryMask(kClickMask);
     }
     dragMode = MapMouseButtons(*mouse) == 5 ? 1 : 5;
-    // Picking comes with the selection: a click selects nothing yet, and
-    // starts no object drag.
+    if (!lockObjects)
+        SelectAt(flags);
     if (renderWindow)
         renderWindow->update(true);
 }

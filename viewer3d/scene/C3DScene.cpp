@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include <OGRE/OgreFrustum.h>
 #include <OGRE/OgreLight.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreResourceGroupManager.h>
@@ -196,6 +197,10 @@ bool C3DScene::Build(CLumoraSolidorView* view)
     std::string groundPath;
     int w = 0, d = 0;
     project.ReadBottomTexture(groundPath, w, d);
+    // A section of no positive size, or of one beyond any ground, has no
+    // ground picture to place the scene by.
+    if (!UsablePictureSize(w) || !UsablePictureSize(d))
+        w = d = 0;
 
     // 10. The terrain points.
     std::vector<std::uint8_t> buffer(C3DProjectFile::kTerrainPointsSize, 0);
@@ -248,10 +253,10 @@ bool C3DScene::Build(CLumoraSolidorView* view)
     int bw = 0, bh = 0;
     project.ReadBackTexture(backPath, bw, bh);
     backTexturePath = backPath;
-    if (!backPath.empty() && bw != 0 && bh != 0) {
+    if (!backPath.empty() && UsablePictureSize(bw) && UsablePictureSize(bh)) {
         backHeight = static_cast<float>(bh);
         backWidth = static_cast<float>(bw);
-        CreateBackPlane();
+        CreateBackPlane(backHeight, backWidth, static_cast<float>(d) / 2, backPath);
     } else {
         backHeight = static_cast<float>(d);
         backWidth = static_cast<float>(w);
@@ -272,28 +277,28 @@ bool C3DScene::Build(CLumoraSolidorView* view)
     project.ReadRearOnlyBottomTexture(rearOnly.bottom, rearOnly.bottomW, rearOnly.bottomH);
     if (!rearOnly.back.empty() && !rearOnly.bottom.empty()) {
         CreateBackOnlyDecal(static_cast<float>(rearOnly.bottomH), backWidth, rearOnly.bottom);
-        CreateRearOnlyPlane(rearOnly.back);
+        CreateRearOnlyPlane(backHeight, backWidth, static_cast<float>(rearOnly.bottomH) / 2, rearOnly.back);
         document->m_flags.backOnlyImported = 1;
         rearOnlyBottomTexturePath = rearOnly.bottom;
         rearOnlyBackTexturePath = rearOnly.back;
     } else {
         if (!rear.back.empty() && !rear.bottom.empty()) {
             CreateBackDecal(static_cast<float>(rear.bottomH), backWidth, rear.bottom);
-            CreateRearPlane(rear.back);
+            CreateRearPlane(backHeight, backWidth, static_cast<float>(rear.bottomH) / 2, rear.back);
             document->m_flags.backImported = 1;
             rearBottomTexturePath = rear.bottom;
             rearBackTexturePath = rear.back;
         }
         if (!left.back.empty() && !left.bottom.empty()) {
             CreateLeftDecal(static_cast<float>(left.bottomH), backWidth, left.bottom);
-            CreateLeftPlane(left.back);
+            CreateLeftPlane(backHeight, backWidth, static_cast<float>(left.bottomH) / 2, left.back);
             document->m_flags.leftImported = 1;
             leftBottomTexturePath = left.bottom;
             leftBackTexturePath = left.back;
         }
         if (!right.back.empty() && !right.bottom.empty()) {
             CreateRightDecal(static_cast<float>(right.bottomH), backWidth, right.bottom);
-            CreateRightPlane(right.back);
+            CreateRightPlane(backHeight, backWidth, static_cast<float>(right.bottomH) / 2, right.back);
             document->m_flags.rightImported = 1;
             rightBottomTexturePath = right.bottom;
             rightBackTexturePath = right.back;
@@ -341,8 +346,8 @@ bool C3DScene::Build(CLumoraSolidorView* view)
         app->RefreshPanes(0, false);
     }
     // The extracted pictures stay in the project's private folder until the
-    // project closes: a save writes them back while the decals that would
-    // hold them do not exist yet.
+    // project closes: a save stores them as they came unless a command
+    // changed their textures.
     // 20. The model-import warm-up comes with the import; until then nothing
     // of it runs and no document's modified flag changes.
     if (CLumoraSolidorApp* app = SolidorApp(); app && app->m_cached.showShadows)

@@ -14,6 +14,7 @@
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreTextureUnitState.h>
 
+#include "viewer3d/scene/C3DPickRules.h"
 #include "viewer3d/scene/C3DSceneObjectRules.h"
 #include "viewer3d/shell/CSolidorEngine.h"
 #include "viewer3d/shell/SolidorImages.h"
@@ -141,7 +142,18 @@ void CLumora3DSceneObject::Create(unsigned char* pixels, int pixelWidth, int pix
     // 2. The picture.
     int pictureWidth = 0, pictureHeight = 0;
     bool hasPicture = false;
-    if (objectType != 2 && objectType != 3) {
+    const std::string sharedTexture = materialName + "_Texture" + sceneManager->getName();
+    Ogre::TexturePtr shared = objectType != 2 && objectType != 3 && !pixels
+            && Ogre::MaterialManager::getSingleton().resourceExists(materialName, group)
+        ? Ogre::TextureManager::getSingleton().getByName(sharedTexture, group)
+        : Ogre::TexturePtr();
+    if (shared) {
+        // Another object of this scene shows the same picture: the two share
+        // its texture and material, which stay while either uses them.
+        textureName = sharedTexture;
+        pictureWidth = static_cast<int>(shared->getWidth());
+        pictureHeight = static_cast<int>(shared->getHeight());
+    } else if (objectType != 2 && objectType != 3) {
         unsigned char* data = pixels;
         int w = pixelWidth, h = pixelHeight;
         if (!data && !path.empty())
@@ -222,10 +234,9 @@ void CLumora3DSceneObject::Create(unsigned char* pixels, int pixelWidth, int pix
     }
     // 6.
     objectNode->addChild(parentNode);
-    // 7. The resize arrows come with the resize handles: the widget's node
-    // exists, empty and detached, so that selecting shows it once they do.
+    // 7. The resize arrows, detached until the object is selected.
     if (objectType == 0 || objectType == 1)
-        scaleWidget = sceneManager->createSceneNode("Scale_Widget_" + n);
+        scaleWidget = CreateScaleWidget(n, parentNode);
     // 8. A flat picture always faces the camera.
     if (renderType == 0 && stereoType == 0 && sceneManager->hasSceneNode("billboard_target")) {
         objectNode->setAutoTracking(true, sceneManager->getSceneNode("billboard_target"), Ogre::Vector3::UNIT_Z);
@@ -380,6 +391,235 @@ void CLumora3DSceneObject::Move(const Ogre::Vector3& delta, const Ogre::Vector3&
     centerY = p.z;
     zHeight = p.y;
     position = p;
+}
+
+namespace {
+
+constexpr float kMinimumSize = 0.1f;
+
+struct ArrowSide {
+    const char* side;
+    unsigned flags;
+};
+// In the order they are made: front, back, top, bottom, left, right.
+constexpr ArrowSide kArrows[] = {
+    {"front", kPickArrow | 0x20}, {"back", kPickArrow | 0x40}, {"top", kPickArrow | 0x200},
+    {"bottom", kPickArrow | 0x400}, {"left", kPickArrow | 0x80}, {"right", kPickArrow | 0x100},
+};
+
+float ArrowLength(const Ogre::MovableObject* arrow)
+{
+    return arrow ? arrow->getBoundingBox().getSize().z : 0.0f;
+}
+
+// A size that grew by delta, held at the minimum; false when it was held.
+bool Grow(float& value, float delta)
+{
+    value += delta;
+    if (!(value >= kMinimumSize)) {
+        value = kMinimumSize;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Ogre::SceneNode* CLumora3DSceneObject::CreateScaleWidget(const std::string& name, Ogre::SceneNode*)
+{
+    if (!sceneManager)
+        return nullptr;
+    const std::string widgetName = "Scale_Widget_" + name;
+    if (sceneManager->hasSceneNode(widgetName))
+        return sceneManager->getSceneNode(widgetName);
+    Ogre::SceneNode* widget = sceneManager->createSceneNode(widgetName);
+    const float s = handleScale, d = depth, h = height, w = width;
+    float frontLength = 0;
+    for (const ArrowSide& arrow : kArrows) {
+        const std::string side = arrow.side;
+        if (objectType == 1 && (side == "front" || side == "back"))
+            continue;
+        const std::string entityName = "resize_" + side + "_ent_" + name;
+        Ogre::Entity* entity = sceneManager->hasEntity(entityName)
+            ? sceneManager->getEntity(entityName)
+            : sceneManager->createEntity(entityName, "ScaleArrow.mesh");
+        entity->setCastShadows(false);
+        entity->setQueryFlags(arrow.flags);
+        entity->setMaterialName("scale_arrow_material");
+        entity->getUserObjectBindings().setUserAny(Ogre::Any(name));
+        if (entity->getParentSceneNode())
+            entity->getParentSceneNode()->detachObject(entity);
+        Ogre::SceneNode* child = widget->createChildSceneNode("resize_" + side + "_node_" + name);
+        child->attachObject(entity);
+        float a = ArrowLength(entity);
+        if (side == "front")
+            frontLength = a;
+        else if (side == "back")
+            a = frontLength;
+        const float out = a * s / 2;
+        if (side == "front") {
+            child->setPosition(0, h / 2, d / 2 + out);
+        } else if (side == "back") {
+            child->setPosition(0, h / 2, -(d / 2 + out));
+            child->yaw(Ogre::Degree(180), Ogre::Node::TS_LOCAL);
+        } else if (side == "top") {
+            child->setPosition(0, h + out, 0);
+            child->rotate(Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Degree(90), Ogre::Node::TS_LOCAL);
+        } else if (side == "bottom") {
+            child->setPosition(0, -out, 0);
+            child->rotate(Ogre::Vector3::UNIT_X, Ogre::Degree(90), Ogre::Node::TS_LOCAL);
+        } else if (side == "left") {
+            child->setPosition(w / 2 + out, h / 2, 0);
+            child->rotate(Ogre::Vector3::UNIT_Y, Ogre::Degree(90), Ogre::Node::TS_LOCAL);
+        } else {
+            child->setPosition(-(w / 2 + out), h / 2, 0);
+            child->rotate(Ogre::Vector3::NEGATIVE_UNIT_Y, Ogre::Degree(90), Ogre::Node::TS_LOCAL);
+        }
+        child->setScale(s, s, s);
+    }
+    return widget;
+}
+
+void CLumora3DSceneObject::Resize(float delta, int handle)
+{
+    if (!std::isfinite(delta))
+        delta = 0;
+    // 1. The size. A one-sided change moves the object by half of what the
+    // size really changed, so the side opposite the dragged arrow stays.
+    float moveX = 0, moveZ = 0;
+    switch (handle) {
+    case 0: Grow(size.x, delta); break;
+    case 3:
+    case 4:
+    case 5: Grow(size.y, delta); break;
+    case 6: Grow(size.z, delta); break;
+    case 1:
+    case 2: {
+        const float before = size.x;
+        if (Grow(size.x, delta))
+            moveX = (handle == 1 ? 1.0f : -1.0f) * (size.x - before) / 2;
+        break;
+    }
+    case 7:
+    case 8: {
+        const float before = size.z;
+        if (Grow(size.z, delta))
+            moveZ = (handle == 7 ? 1.0f : -1.0f) * (size.z - before) / 2;
+        break;
+    }
+    case 9:
+        size += Ogre::Vector3(delta, delta, delta);
+        if (!(size.x >= kMinimumSize))
+            size = Ogre::Vector3(kMinimumSize, kMinimumSize, kMinimumSize);
+        break;
+    case 10:
+        if (objectType == 2)
+            size = Ogre::Vector3(delta, delta, delta);
+        else if (objectType == 3)
+            size = Ogre::Vector3(delta, 1.5f * delta, delta);
+        else
+            size += Ogre::Vector3(delta, delta, delta);
+        if (!(size.x >= kMinimumSize))
+            size = Ogre::Vector3(kMinimumSize, kMinimumSize, kMinimumSize);
+        break;
+    default: break;
+    }
+    // 3. The members; the nodes follow below.
+    const bool arrows = objectType != 2 && objectType != 3 && objectType != 4;
+    if (arrows) {
+        width = size.x;
+        height = size.y;
+        depth = size.z;
+    }
+    if (!sceneManager || nodeName.empty())
+        return;
+    // 2.
+    Ogre::SceneNode* parentNode = sceneManager->hasSceneNode(nodeName + "_parent")
+        ? sceneManager->getSceneNode(nodeName + "_parent")
+        : nullptr;
+    if (parentNode) {
+        parentNode->setScale(size);
+        if (arrows)
+            parentNode->setPosition(0, height / 2, 0);
+    }
+    // 4.
+    Ogre::AxisAlignedBox box;
+    if (objectType != 4 && sceneManager->hasSceneNode(nodeName + "_entNode")) {
+        Ogre::SceneNode* entityNode = sceneManager->getSceneNode(nodeName + "_entNode");
+        if (entityNode->numAttachedObjects() > 0)
+            box = entityNode->getAttachedObject(0)->getBoundingBox();
+    }
+    if ((objectType == 2 || objectType == 3) && !box.isNull()) {
+        box.scale(size);
+        width = box.getSize().x;
+        height = 1.5f * box.getSize().y;
+        depth = box.getSize().z;
+    }
+    // 5.
+    if (node && (moveX != 0 || moveZ != 0)) {
+        node->translate(moveX, 0, moveZ, Ogre::Node::TS_PARENT);
+        const Ogre::Vector3 p = node->_getDerivedPosition();
+        centerX = p.x;
+        centerY = p.z;
+        zHeight = p.y;
+        position = p;
+    }
+    // 6.
+    if (!arrows)
+        return;
+    if (!box.isNull())
+        box.scale(size);
+    const Ogre::Vector3 c = box.isNull() ? Ogre::Vector3::ZERO : box.getCenter();
+    const float s = handleScale;
+    const auto arrowNode = [&](const char* side) -> Ogre::SceneNode* {
+        const std::string name = std::string("resize_") + side + "_node_" + nodeName;
+        return sceneManager->hasSceneNode(name) ? sceneManager->getSceneNode(name) : nullptr;
+    };
+    Ogre::SceneNode* top = arrowNode("top");
+    const float a = top && top->numAttachedObjects() > 0 ? ArrowLength(top->getAttachedObject(0)) : 0.0f;
+    const float out = a * s / 2;
+    if (objectType == 0) {
+        if (Ogre::SceneNode* front = arrowNode("front"))
+            front->setPosition(c + Ogre::Vector3(0, height / 2, out + depth / 2));
+        if (Ogre::SceneNode* back = arrowNode("back"))
+            back->setPosition(c + Ogre::Vector3(0, height / 2, -(out + depth / 2)));
+    }
+    if (top)
+        top->setPosition(c + Ogre::Vector3(0, out + height, 0));
+    if (Ogre::SceneNode* bottom = arrowNode("bottom"))
+        bottom->setPosition(c + Ogre::Vector3(0, -out, 0));
+    if (Ogre::SceneNode* left = arrowNode("left"))
+        left->setPosition(c + Ogre::Vector3(out + width / 2, height / 2, 0));
+    if (Ogre::SceneNode* right = arrowNode("right"))
+        right->setPosition(c + Ogre::Vector3(-(out + width / 2), height / 2, 0));
+}
+
+void CLumora3DSceneObject::DestroyEngineObjects(bool keepResources)
+{
+    if (!sceneManager)
+        return;
+    for (Ogre::SceneNode** widget : {&scaleWidget, &curveWidget}) {
+        if (*widget) {
+            if ((*widget)->getParent())
+                (*widget)->getParent()->removeChild(*widget);
+            DestroyChildNodes(*widget);
+            sceneManager->destroySceneNode(*widget);
+            *widget = nullptr;
+        }
+    }
+    if (node) {
+        DestroyChildNodes(node);
+        if (node->getParent())
+            node->getParent()->removeChild(node);
+        sceneManager->destroySceneNode(node);
+        node = nullptr;
+    }
+    const std::string entity = ObjectName() + ".mesh";
+    if (sceneManager->hasEntity(entity))
+        sceneManager->destroyEntity(entity);
+    if (!keepResources)
+        RemoveOwnResources();
+    selected = false;
 }
 
 C3DObjectInfo CLumora3DSceneObject::Record() const

@@ -38,6 +38,20 @@ public:
     void SetRotation(int degrees);
     void Translate(const Ogre::Vector3& delta);
     void Move(const Ogre::Vector3& delta, const Ogre::Vector3& groundMax, float bottomWidth, float bottomHeight);
+    // The six yellow arrows of a selected picture object (four for an image
+    // plane, which has no depth): the detached node "Scale_Widget_" + name,
+    // made once; a second call returns it. The parent is not used.
+    Ogre::SceneNode* CreateScaleWidget(const std::string& name, Ogre::SceneNode* parent);
+    // Changes the size by delta through a handle: 0-2 width, 3-5 height,
+    // 6-8 depth (the first of each symmetric, the others one-sided, so that
+    // the opposite side stays), 9 all three, 10 a model's absolute size;
+    // no size falls below 0.1. The arrows follow the new size.
+    void Resize(float delta, int handle);
+    // Takes the object out of the engine: its nodes, its widgets, its
+    // entities and the texture and material it made for itself. Meshes it
+    // shares with other objects stay; so do its texture and material when
+    // keepResources is set (another object shows the same picture).
+    void DestroyEngineObjects(bool keepResources);
 
     // The record of a save: this object's own record with its present
     // position, size, rotation and visibility.

@@ -1,12 +1,20 @@
 #include "viewer3d/scene/CLumoraSolidorView.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include <wx/menu.h>
+
+#include "viewer3d/scene/C3DPickRules.h"
 #include "viewer3d/scene/C3DRenderer.h"
+#include "viewer3d/scene/CLumora3DSceneObject.h"
 #include "viewer3d/shell/CLumoraSolidorApp.h"
 #include "viewer3d/shell/CLumoraSolidorDoc.h"
 #include "viewer3d/shell/CMainFrame.h"
+#include "viewer3d/shell/LoadResString.h"
+#include "viewer3d/shell/SolidorMenus.h"
 
 // Last: the X headers' macros (None, Status) would rename our own words.
 #include <gdk/gdk.h>
@@ -97,11 +105,36 @@ unsigned MouseFlags(const wxMouseState& state)
         | (state.MiddleIsDown() ? kMouseMiddle : 0u);
 }
 
-void CSolidorCanvas::OnContextMenu(wxContextMenuEvent&)
+void CSolidorCanvas::OnContextMenu(wxContextMenuEvent& event)
 {
     if (wxGetMouseState().LeftIsDown())
         return;
-    // No object can be selected until picking exists, so no menu opens.
+    CLumoraSolidorApp* app = SolidorApp();
+    auto* active = app ? dynamic_cast<CLumoraSolidorView*>(app->GetActiveView()) : nullptr;
+    C3DRenderer* renderer = active ? active->GetRenderer() : nullptr;
+    const CLumora3DSceneObject* selected = renderer ? renderer->GetSelectedObject() : nullptr;
+    if (!selected)
+        return;
+    wxMenu menu;
+    for (const C3DContextRow& row : ContextMenuRows(selected->objectType, selected->renderType)) {
+        if (row.id == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        const std::string text = LoadResString(row.stringId);
+        // The rows whose work comes later say why they are greyed.
+        std::string name = text;
+        name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+        const std::string help = row.enabled ? std::string() : NotBuiltText(name);
+        wxMenuItem* item = menu.Append(WxId(row.id), wxString::FromUTF8(text), wxString::FromUTF8(help));
+        item->Enable(row.enabled);
+    }
+    wxPoint at = event.GetPosition();
+    at = at == wxDefaultPosition ? ScreenToClient(wxGetMousePosition()) : ScreenToClient(at);
+    const int chosen = GetPopupMenuSelectionFromUser(menu, at);
+    CMainFrame* frame = app->GetMainFrame();
+    if (chosen != wxID_NONE && frame)
+        frame->RunCommand(CommandOf(chosen));
 }
 
 CLumoraSolidorView::~CLumoraSolidorView()

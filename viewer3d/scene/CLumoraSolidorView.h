@@ -65,7 +65,10 @@ public:
     void FlattenTerrain() override;
     void ResetCamera() override;
     void LockObjectMovement(bool locked) override;
+    bool DeleteSelectedObject() override;
     void SetGroundTextureFile(const std::string& path) override;
+    void ShowBackdrops(bool shown) override;
+    void ShowRoof(bool shown) override;
     void Redraw() override;
     bool CollectForSave(C3DProjectFile& project, C3DObjectInfoArray& records, std::string& error) override;
 

@@ -1,9 +1,11 @@
 // What the project document asks of this view's scene: the facts its
 // commands are enabled by, their scene work, and the content of a save.
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
 #include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
 #include <OGRE/OgreTextureManager.h>
 
 #include "viewer3d/projectfile/C3DProjectFile.h"
@@ -115,10 +117,28 @@ void CLumoraSolidorView::LockObjectMovement(bool locked)
     renderer->lockObjects = locked;
 }
 
+bool CLumoraSolidorView::DeleteSelectedObject()
+{
+    return renderer && renderer->DeleteSelectedObject();
+}
+
 void CLumoraSolidorView::SetGroundTextureFile(const std::string& path)
 {
     if (C3DScene* scene = renderer ? renderer->GetScene() : nullptr)
         scene->SetGroundTextureFile(path);
+}
+
+void CLumoraSolidorView::ShowBackdrops(bool shown)
+{
+    if (C3DScene* scene = renderer ? renderer->GetScene() : nullptr)
+        scene->ShowBackdrops(shown);
+}
+
+void CLumoraSolidorView::ShowRoof(bool shown)
+{
+    Ogre::SceneManager* manager = renderer ? renderer->GetSceneManager() : nullptr;
+    if (manager && manager->hasSceneNode(manager->getName() + "_roof_node"))
+        manager->getSceneNode(manager->getName() + "_roof_node")->setVisible(shown, true);
 }
 
 void CLumoraSolidorView::Redraw()
@@ -175,8 +195,9 @@ bool CLumoraSolidorView::CollectForSave(C3DProjectFile& project, C3DObjectInfoAr
     project.RearBackTexturePath = scene->rearBackTexturePath;
     project.RearOnlyBottomTexturePath = scene->rearOnlyBottomTexturePath;
     project.RearOnlyBackTexturePath = scene->rearOnlyBackTexturePath;
-    // 5. The pictures the decals and backdrops show, where they exist; a
-    // picture without its texture is written back from the file it came from.
+    // 5. The pictures travel as the project brought them. A decal's texture
+    // holds its picture inside a transparent border, so only a texture a
+    // command changed is written back from the engine.
     const std::string prefix = manager->getName();
     const std::string group = renderer->ResourceGroupName();
     const bool backOnly = !scene->rearOnlyBackTexturePath.empty();
@@ -189,6 +210,9 @@ bool CLumoraSolidorView::CollectForSave(C3DProjectFile& project, C3DObjectInfoAr
         {"_right_bottomTexture", &project.RightBottomTexturePath}, {"_rightTexture", &project.RightBackTexturePath},
     };
     for (const auto& [suffix, path] : textures) {
+        const std::vector<std::string>& changed = scene->changedPictureTextures;
+        if (std::find(changed.begin(), changed.end(), suffix) == changed.end())
+            continue;
         Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(prefix + suffix, group);
         if (texture)
             project.SaveTextureImage(*path, texture);

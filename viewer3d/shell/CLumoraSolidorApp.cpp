@@ -33,6 +33,8 @@
 #include "viewer3d/shell/CMainFrame.h"
 #include "viewer3d/shell/LoadResString.h"
 #include "viewer3d/shell/SolidorBitmaps.h"
+#include "viewer3d/shell/SolidorServices.h"
+#include "viewer3d/shell/CSolidorPanes.h"
 #include "viewer3d/shell/SolidorIds.h"
 #include "viewer3d/shell/SolidorImages.h"
 #include "viewer3d/shell/SolidorMenus.h"
@@ -357,9 +359,15 @@ bool CLumoraSolidorApp::NoWindowOpen() const
     return !m_pMainFrame || !m_pMainFrame->GetActiveChild();
 }
 
-int CLumoraSolidorApp::RefreshPanes(int /*lock*/, bool /*refill*/)
+int CLumoraSolidorApp::RefreshPanes(int lock, bool refill)
 {
-    return HasActiveDocument() ? 1 : 0;
+    CSolidorPanes* panes = SolidorPanes();
+    if (!panes || !m_pMainFrame)
+        return HasActiveDocument() ? 1 : 0;
+    panes->RefreshPanel(lock);
+    if (refill)
+        panes->FillObjectList();
+    return panes->UpdateDocumentState();
 }
 
 void CLumoraSolidorApp::EndGroundPlaneEditing()

@@ -71,8 +71,8 @@ public:
     wxView* GetActiveView() const;
     bool HasActiveDocument() const;
     bool NoWindowOpen() const;
-    // The panes come with their own libraries: the lock and refill are kept
-    // for them; the answer is whether a document is active.
+    // The workspace bar refreshed with lock, its object list refilled when
+    // asked, then the content bar's state: 1 when a document is active.
     int RefreshPanes(int lock, bool refill);
     // The shared settings' database folder with a trailing separator, or the
     // program folder when it is empty.

@@ -146,6 +146,28 @@ void CLumoraSolidorDoc::ToggleGroundTexture(CSolidorSceneLink& link)
     link.Redraw();
 }
 
+void CLumoraSolidorDoc::ToggleProjectBackground(CSolidorSceneLink* link)
+{
+    m_flags.backgroundShown = m_flags.backgroundShown ? 0 : 1;
+    const bool shown = m_flags.backgroundShown != 0;
+    if (link)
+        link->ShowBackdrops(shown);
+    // The roof closes the backdrops' square: it goes with them and comes
+    // back with them when it was shown.
+    if (!shown && m_flags.hasRoof && m_flags.roofShown) {
+        m_flags.roofRemembered = m_flags.roofShown;
+        m_flags.roofShown = 0;
+        if (link)
+            link->ShowRoof(false);
+    } else if (shown && m_flags.hasRoof && m_flags.roofRemembered && !m_flags.roofShown) {
+        m_flags.roofShown = 1;
+        if (link)
+            link->ShowRoof(true);
+    }
+    if (link)
+        link->Redraw();
+}
+
 void CLumoraSolidorDoc::ChangeDefaultGroundTexture(CSolidorSceneLink* link)
 {
     CLumoraSolidorApp* app = SolidorApp();
@@ -185,6 +207,9 @@ bool CLumoraSolidorDoc::RunCommand(int id, CSolidorSceneLink* link)
         return false;
     CLumoraSolidorApp* app = SolidorApp();
     switch (id) {
+    case kIdProjectBackground:
+        ToggleProjectBackground(link);
+        return true;
     case kIdSkyBackground:
         m_flags.skyShown = m_flags.skyShown ? 0 : 1;
         if (link) {
@@ -206,6 +231,12 @@ bool CLumoraSolidorDoc::RunCommand(int id, CSolidorSceneLink* link)
         return true;
     case kIdDefaultGround:
         ChangeDefaultGroundTexture(link);
+        return true;
+    case kIdDeleteObject:
+        if (link && link->DeleteSelectedObject()) {
+            Modify(true);
+            link->Redraw();
+        }
         return true;
     case kIdShadows:
         if (app) {

@@ -47,6 +47,7 @@ private:
     void ToggleGroundTexture(CSolidorSceneLink& link);
     void ToggleTerrainEditing(CSolidorSceneLink& link);
     void ChangeDefaultGroundTexture(CSolidorSceneLink* link);
+    void ToggleProjectBackground(CSolidorSceneLink* link);
 
     C3DProjectFile m_projectFile;
     C3DProjectFile m_leftViewFile;

@@ -23,6 +23,8 @@
 #include "viewer3d/shell/SolidorBitmaps.h"
 #include "viewer3d/shell/SolidorIds.h"
 #include "viewer3d/shell/SolidorMenus.h"
+#include "viewer3d/shell/SolidorServices.h"
+#include "viewer3d/shell/CSolidorPanes.h"
 
 namespace solidor {
 
@@ -47,6 +49,9 @@ CMainFrame::CMainFrame(CLumoraSolidorApp& app, wxDocManager* manager) : m_app(ap
 
 CMainFrame::~CMainFrame()
 {
+    // The panes' windows are this frame's children and go with it.
+    if (CSolidorPanes* panes = SolidorPanes())
+        panes->WindowsDestroyed();
     m_aui.UnInit();
 }
 
@@ -82,7 +87,8 @@ bool CMainFrame::OnCreate()
         return false;
     m_bars[kIdViewToolbar] = tools;
 
-    // The panes come with their own libraries; until then they show their titles.
+    // The side panes are the installed panels' windows; a program that
+    // installs none (the shell's own tests) gets plain panels with the titles.
     auto pane = [this](int id, unsigned titleId) -> wxWindow* {
         auto* panel = new wxPanel(this, id, wxDefaultPosition, wxSize(200, 100));
         panel->SetName(Text(titleId));
@@ -91,13 +97,18 @@ bool CMainFrame::OnCreate()
         panel->SetSizer(sizer);
         return panel;
     };
-    wxWindow* workspace = pane(kIdWorkspaceBar, kIdsWorkspace);
+    CSolidorPanes* panes = SolidorPanes();
+    if (panes && !panes->CreateWindows(this))
+        return false;
+    wxWindow* workspace = panes && panes->WorkspaceWindow() ? panes->WorkspaceWindow() : pane(kIdWorkspaceBar, kIdsWorkspace);
+    // The panels' bar is as wide as its form and its two tabs.
+    const int workspaceWidth = panes && panes->WorkspaceWindow() ? 270 : 185;
     if (!m_aui.AddPane(workspace, wxAuiPaneInfo().Name("workspace").Caption(Text(kIdsWorkspace)).Left()
-                                      .BestSize(185, 100).MinSize(150, 100).TopDockable(false).BottomDockable(false)
+                                      .BestSize(workspaceWidth, 100).MinSize(150, 100).TopDockable(false).BottomDockable(false)
                                       .Hide()))
         return false;
     m_bars[kIdViewWorkspace] = workspace;
-    wxWindow* content = pane(kIdContentBar, kIdsContentExplorer);
+    wxWindow* content = panes && panes->ContentWindow() ? panes->ContentWindow() : pane(kIdContentBar, kIdsContentExplorer);
     if (!m_aui.AddPane(content, wxAuiPaneInfo().Name("content").Caption(Text(kIdsContentExplorer)).Right()
                                     .BestSize(200, 100).MinSize(150, 100)))
         return false;

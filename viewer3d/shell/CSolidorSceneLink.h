@@ -37,6 +37,12 @@ public:
     // renderer the lock.
     virtual void LockObjectMovement(bool locked) = 0;
     virtual void SetGroundTextureFile(const std::string& path) = 0;
+    // Shows or hides the backdrop planes, and the roof, with their children.
+    virtual void ShowBackdrops(bool shown) = 0;
+    virtual void ShowRoof(bool shown) = 0;
+    // Delete Object: clears the selection, then takes the selected object
+    // out of the scene and frees it; false when nothing was selected.
+    virtual bool DeleteSelectedObject() = 0;
     // Redraws (all views) or repaints (this view).
     virtual void Redraw() = 0;
 

@@ -9,12 +9,12 @@ const std::vector<CDocCommand>& DocCommandTable()
     using E = DocEnable;
     using C = DocCheck;
     // Rows whose scene work comes with the house shell, the image planes,
-    // the imported views, the roof, the model import, the object deletion,
-    // the editable plane, the ground-plane objects and the sky and roof
-    // texture changes are not built: they stay greyed.
+    // the imported views, the roof, the model import, the editable plane,
+    // the ground-plane objects and the sky and roof texture changes are not
+    // built: they stay greyed.
     static const std::vector<CDocCommand> table = {
         {kIdGroundPlaneEditing, "Ground Plane Editing", E::GroundPlaneObject, C::GroundPlaneEditing, false},
-        {kIdProjectBackground, "&Project Background", E::BackTextureNode, C::BackgroundShown, false},
+        {kIdProjectBackground, "&Project Background", E::BackTextureNode, C::BackgroundShown, true},
         {kIdSkyBackground, "S&ky Background", E::Always, C::SkyShown, true},
         {kIdGroundTexture, "Gro&und Texture", E::Always, C::GroundTextureShown, true},
         {kIdLockObjects, "&Lock Object Movement", E::Always, C::MovementLocked, true},
@@ -38,7 +38,7 @@ const std::vector<CDocCommand>& DocCommandTable()
         {kIdHouseBack, "&Back", E::ViewWithHouseShell, C::None, false},
         {kIdHouseLeft, "&Left", E::ViewWithHouseShell, C::None, false},
         {kIdHouseRight, "&Right", E::ViewWithHouseShell, C::None, false},
-        {kIdDeleteObject, "&Delete Object", E::Selection, C::None, false},
+        {kIdDeleteObject, "&Delete Object", E::Selection, C::None, true},
         {kIdEditImagePlane, "Change or Edit Image &Plane Bitmap", E::SelectedImagePlane, C::None, false},
         {kIdImagePlaneFromBackground, "Create &Image Plane Bitmap from Project Background", E::BackTextureNode, C::None, false},
         {kIdToEditablePlane, "Change to &Editable Plane", E::SelectedNotEditablePlane, C::None, false},

@@ -1,5 +1,6 @@
 #include "viewer3d/shell/SolidorImages.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -20,6 +21,11 @@ constexpr PfRgba kBorderGrey{127, 127, 127, 0};
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
+    // A folder, a pipe or a device is no picture: a pipe would wait for a
+    // writer at the opening.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;

@@ -25,6 +25,7 @@ TEST(SolidorServices, EverySlotHoldsTheProgramsImplementation)
     ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:alloc_dealloc_mismatch=0", 1);
     const std::vector<PfTestFilledSlot> filled = {
         {"window bridge", "solidor::WxSolidorUi"},
+        {"3D editor side panes", "solidor::CSolidorPanels"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"customer chooser and editor windows", "a command that opens the customer chooser; the 3D editor has none"},

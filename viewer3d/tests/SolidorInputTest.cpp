@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -25,8 +26,10 @@
 #include <wx/docview.h>
 #include <wx/init.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
 
 #include <OGRE/OgreCamera.h>
+#include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
 #include "platform/PfImage.h"
@@ -40,6 +43,8 @@
 #include "viewer3d/projectfile/C3DZip.h"
 #include "viewer3d/projectfile/tests/PlannerGardenText.h"
 #include "viewer3d/scene/C3DRenderer.h"
+#include "viewer3d/scene/C3DScene.h"
+#include "viewer3d/scene/CLumora3DSceneObject.h"
 #include "viewer3d/scene/CLumoraSolidorView.h"
 #include "viewer3d/shell/CLumoraSolidorApp.h"
 #include "viewer3d/shell/CMainFrame.h"
@@ -779,6 +784,222 @@ TEST_F(SolidorMainWindow, AProjectDroppedOnTheViewOpens)
     opened->Modify(false);
     manager->CloseDocument(opened, true);
     ASSERT_TRUE(input.WaitFor([&] { return manager->GetDocuments().GetCount() == 1; }, 10000));
+}
+
+
+// A garden of three plants in colours of their own on a ground of 400 x
+// 300, as "Pick Plan.vd3" in folder. Without a catalogue id and with a
+// one-letter name each keeps its own picture.
+constexpr PfRgba kPlantColours[] = {PfRgba::Opaque(20, 220, 230), PfRgba::Opaque(240, 120, 10), PfRgba::Opaque(30, 30, 200)};
+
+std::string MakePickProject(const fs::path& folder)
+{
+    const fs::path parts = folder / "pick-parts";
+    fs::create_directories(parts);
+    WritePicture(parts / "Garden plan.png", 8, 6, kGroundPicture);
+    std::string text = "[ BottomTexture ]\r\nPath = \"Garden plan.png\"\r\nWidth = 400\r\nHeight = 300\r\n\r\n"
+                       "[ ObjectTexture ]\r\nObjectCount = 3\r\n";
+    const int places[3][2] = {{40, 60}, {120, 60}, {200, 60}};
+    for (int i = 0; i < 3; ++i) {
+        const fs::path picture = folder / ("plant" + std::to_string(i) + ".png");
+        WritePicture(picture, 16, 16, kPlantColours[i]);
+        text += "\r\nPath = \"" + picture.string() + "\"\r\nCenterX = " + std::to_string(places[i][0]) + "\r\nCenterY = "
+            + std::to_string(places[i][1]) + "\r\nWidth = 50\r\nHeight = 50\r\nDescription = \"" + std::string(1, static_cast<char>('A' + i))
+            + "\"\r\nObjectID = 0\r\nPictureIndex = 1\r\nStereoType = 0\r\n";
+    }
+    PfTestWriteFile(parts / "Pick Plan.vew", text);
+    const std::string archive = (folder / "Pick Plan.vd3").string();
+    std::string error;
+    EXPECT_TRUE(C3DZipCreate(archive,
+        {{(parts / "Pick Plan.vew").string(), "Pick Plan.vew"}, {(parts / "Garden plan.png").string(), "Garden plan.png"}},
+        error))
+        << error;
+    return archive;
+}
+
+// Whether the picture shows something near colour within radius of (x, y).
+bool ShowsNear(const PfImage& image, int x, int y, PfRgba colour, int radius, int tolerance)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px >= 0 && py >= 0 && px < image.Width() && py < image.Height() && Near(image.Pixel(px, py), colour, tolerance))
+                return true;
+        }
+    return false;
+}
+
+// A project of its own, opened beside the program's one and closed again
+// whatever the case's outcome.
+class SolidorPicking : public SolidorMainWindow {
+protected:
+    void SetUp() override
+    {
+        SolidorMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        wxDocManager* manager = app->GetDocManager();
+        ASSERT_TRUE(app->OpenDocumentFile(MakePickProject(folder.Path())));
+        ASSERT_EQ(manager->GetDocuments().GetCount(), 2u);
+        document = static_cast<wxDocument*>(manager->GetDocuments().GetLast()->GetData());
+        pickView = dynamic_cast<CLumoraSolidorView*>(document->GetFirstView());
+        ASSERT_NE(pickView, nullptr);
+        ASSERT_TRUE(input.WaitFor([&] {
+            return pickView->GetRenderer() && pickView->GetRenderer()->BuildSucceeded() && pickView->Canvas();
+        }, 60000)) << "the picking project was not built";
+        pick = pickView->GetRenderer();
+        pickCanvas = pickView->Canvas()->NativeHandle();
+        ASSERT_NE(pickCanvas, 0u);
+        ASSERT_EQ(pick->GetScene()->GetObjectCount(), 3);
+        const bool shown = input.WaitFor([&] { return ShowsPlant(0) && ShowsPlant(1) && ShowsPlant(2); }, 30000);
+        if (!shown) {
+            input.KeepScreenshot(pickCanvas, "solidor-pick-start.png");
+            int x = 0, y = 0;
+            for (int i = 0; i < 3; ++i) {
+                const bool inside = PlantPixel(i, x, y);
+                ADD_FAILURE() << "plant " << i << (inside ? " at " : " outside the view, at ") << x << "," << y;
+            }
+        }
+        ASSERT_TRUE(shown) << "the three plants never showed";
+    }
+
+    void TearDown() override
+    {
+        if (steps)
+            steps->Stop();
+        wxDocManager* manager = app ? app->GetDocManager() : nullptr;
+        if (manager && document && manager->GetDocuments().IndexOf(document) != wxNOT_FOUND) {
+            document->Modify(false);
+            manager->CloseDocument(document, true);
+            input.WaitFor([&] { return manager->GetDocuments().GetCount() == 1; }, 10000);
+        }
+    }
+
+    // Where a world point shows on the picking view's canvas.
+    bool ToCanvas(const Ogre::Vector3& world, int& x, int& y) const
+    {
+        int w = 1, h = 1;
+        pick->ClientSize(w, h);
+        Ogre::Camera* camera = pick->GetCamera();
+        const Ogre::Vector4 clip = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector4(world.x, world.y, world.z, 1));
+        if (clip.w <= 0)
+            return false;
+        x = static_cast<int>(std::lround((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w)));
+        y = static_cast<int>(std::lround((0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(h)));
+        return x >= 0 && y >= 0 && x < w && y < h;
+    }
+
+    CLumora3DSceneObject* Plant(int number) const { return pick->GetScene()->FindObjectByNumber(number); }
+
+    // The middle of a plant's picture on the canvas.
+    bool PlantPixel(int number, int& x, int& y) const
+    {
+        const CLumora3DSceneObject* plant = Plant(number);
+        return plant && ToCanvas(plant->node->_getDerivedPosition() + Ogre::Vector3(0, plant->height / 2, 0), x, y);
+    }
+
+    bool ShowsPlant(int number)
+    {
+        int x = 0, y = 0;
+        return PlantPixel(number, x, y) && ShowsNear(input.Capture(pickCanvas), x, y, kPlantColours[number], 2, 40);
+    }
+
+    bool AnyPopup() const
+    {
+        for (const PfXWindow window : input.TopLevels())
+            if (input.IsPopup(window))
+                return true;
+        return false;
+    }
+
+    // Sends keys to the context menu from within its own event loop, once it is up.
+    struct MenuKeys : wxTimer {
+        SolidorPicking* test = nullptr;
+        std::vector<std::string> keys;
+        bool sent = false;
+        void Notify() override
+        {
+            if (sent || !test->AnyPopup())
+                return;
+            test->input.KeepScreenshot(test->input.Root(), "solidor-object-menu.png");
+            for (const std::string& key : keys)
+                test->input.Key(key);
+            sent = true;
+            Stop();
+        }
+    };
+
+    PfTestFolder folder{"solidor-pick-input"};
+    wxDocument* document = nullptr;
+    CLumoraSolidorView* pickView = nullptr;
+    C3DRenderer* pick = nullptr;
+    PfXWindow pickCanvas = 0;
+    std::unique_ptr<MenuKeys> steps;
+};
+
+TEST_F(SolidorPicking, AClickOnAPlantShowsItsArrowsAndDeleteObjectRemovesIt)
+{
+    // A click on the first plant selects it and shows its yellow arrows.
+    int x = 0, y = 0;
+    ASSERT_TRUE(PlantPixel(0, x, y));
+    ASSERT_TRUE(input.Click(pickCanvas, x, y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return pick->GetSelectedObject() == Plant(0); })) << "the click selected nothing";
+    CLumora3DSceneObject* first = Plant(0);
+    ASSERT_NE(first->scaleWidget, nullptr);
+    EXPECT_EQ(first->scaleWidget->getParent(), first->node);
+    // The right arrow's shaft, a third of the way out from its base.
+    Ogre::SceneNode* arrow = pick->GetSceneManager()->getSceneNode("resize_right_node_" + first->nodeName);
+    const Ogre::Vector3 shaft = arrow->_getDerivedPosition()
+        + arrow->_getDerivedOrientation() * Ogre::Vector3(0, 0, 3 * first->handleScale);
+    int ax = 0, ay = 0;
+    ASSERT_TRUE(ToCanvas(shaft, ax, ay));
+    EXPECT_TRUE(input.WaitFor([&] { return ShowsNear(input.Capture(pickCanvas), ax, ay, PfRgba::Opaque(255, 255, 0), 2, 60); }))
+        << "no yellow arrow at " << ax << "," << ay;
+    input.KeepScreenshot(pickCanvas, "solidor-plant-arrows.png");
+
+    // Edit > Delete Object takes it out of the scene and the picture.
+    ASSERT_TRUE(input.Focus(top)) << input.Error();
+    ASSERT_TRUE(input.Key("Alt+E")) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return AnyPopup(); })) << "the Edit menu did not open";
+    ASSERT_TRUE(input.Key("D")) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return pick->GetScene()->GetObjectCount() == 2; })) << "Edit > Delete Object removed nothing";
+    EXPECT_EQ(Plant(0), nullptr);
+    EXPECT_EQ(pick->GetSelectedObject(), nullptr);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(input.WaitFor([&] { return !ShowsNear(input.Capture(pickCanvas), x, y, kPlantColours[0], 2, 40); }))
+        << "the deleted plant still shows";
+
+    // A click on the second plant, then its right-click menu's first row.
+    ASSERT_TRUE(PlantPixel(1, x, y));
+    ASSERT_TRUE(input.Click(pickCanvas, x, y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return pick->GetSelectedObject() == Plant(1); }));
+    steps = std::make_unique<MenuKeys>();
+    steps->test = this;
+    steps->keys = {"Down", "Return"};
+    steps->Start(50);
+    ASSERT_TRUE(input.Click(pickCanvas, x, y, 3)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return pick->GetScene()->GetObjectCount() == 1; }, 30000))
+        << "the right-click menu's Delete Object removed nothing";
+    EXPECT_TRUE(steps->sent) << "no menu came up";
+    EXPECT_EQ(Plant(1), nullptr);
+    ASSERT_NE(Plant(2), nullptr);
+    EXPECT_TRUE(input.WaitFor([&] { return ShowsPlant(2); }));
+
+    // With nothing selected a right click opens no menu.
+    steps->sent = false;
+    steps->Start(50);
+    ASSERT_TRUE(PlantPixel(2, x, y));
+    ASSERT_TRUE(input.Click(pickCanvas, 5, 5, 3)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    for (int i = 0; i < 10; ++i)
+        Pump();
+    EXPECT_FALSE(steps->sent) << "a menu opened without a selection";
+    steps->Stop();
+    EXPECT_EQ(pick->GetScene()->GetObjectCount(), 1);
 }
 
 } // namespace

@@ -271,12 +271,13 @@ Geometry Box(float x0, float y0, float z0, float x1, float y1, float z1)
     return g;
 }
 
+// The resize arrow: ten long along +z, a shaft of two by two and a head.
 Geometry Arrow()
 {
-    Geometry g = Box(-0.1f, 0, -0.1f, 0.1f, 0.7f, 0.1f);
+    Geometry g = Box(-1, -1, 0, 1, 1, 7);
     // The head: four triangles to the tip.
-    const Ogre::Vector3 tip(0, 1, 0);
-    const Ogre::Vector3 base[4] = {{-0.25f, 0.7f, 0.25f}, {0.25f, 0.7f, 0.25f}, {0.25f, 0.7f, -0.25f}, {-0.25f, 0.7f, -0.25f}};
+    const Ogre::Vector3 tip(0, 0, 10);
+    const Ogre::Vector3 base[4] = {{-2.5f, -2.5f, 7}, {2.5f, -2.5f, 7}, {2.5f, 2.5f, 7}, {-2.5f, 2.5f, 7}};
     for (int i = 0; i < 4; ++i) {
         const Ogre::Vector3& a = base[i];
         const Ogre::Vector3& b = base[(i + 1) % 4];
@@ -290,16 +291,18 @@ Geometry Arrow()
     return g;
 }
 
+// The handle sphere, of radius 30: the terrain's handles show it at a tenth.
 Geometry Sphere()
 {
     Geometry g;
     constexpr int kRings = 12, kSegments = 16;
+    constexpr float kRadius = 30;
     for (int r = 0; r <= kRings; ++r)
         for (int s = 0; s <= kSegments; ++s) {
             const float phi = static_cast<float>(M_PI) * static_cast<float>(r) / kRings;
             const float theta = 2 * static_cast<float>(M_PI) * static_cast<float>(s) / kSegments;
             const float x = std::sin(phi) * std::cos(theta), y = std::cos(phi), z = std::sin(phi) * std::sin(theta);
-            g.Vertex(x, y, z, x, y, z, static_cast<float>(s) / kSegments, static_cast<float>(r) / kRings);
+            g.Vertex(x * kRadius, y * kRadius, z * kRadius, x, y, z, static_cast<float>(s) / kSegments, static_cast<float>(r) / kRings);
         }
     for (int r = 0; r < kRings; ++r)
         for (int s = 0; s < kSegments; ++s) {
@@ -453,6 +456,7 @@ material back_texture
         {
             lighting off
             cull_hardware none
+            alpha_rejection greater_equal 128
             texture_unit back_map
             {
                 texture blank.png

@@ -13,6 +13,7 @@
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCommandTable.h"
+#include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "core/util/KtCmdFlags.h"
 #include "core/views/KtFrameRules.h"
@@ -397,9 +398,47 @@ TEST(KtAcceleratorTable, TheCoresKeysAreTheKeysItsMenusShow)
         EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable(row.table), row.key, row.ctrl, false, false), row.id)
             << row.table << " " << row.id;
     }
-    // Ctrl+Shift keys are the user's own shortcuts, never a table's.
+    // Ctrl+Shift keys are the user's own shortcuts, save Copy's key with
+    // Shift, which is still Copy (its command reads Shift as the key's own).
     EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'S', true, true, false), 0);
+    EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'C', true, true, false), 145);
+    EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'X', true, true, false), 0);
     EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'S', false, false, false), 0);
+}
+
+// A key press starts the drawing window's command of its key while a
+// drawing window is active, else the main window's; Shift+Ctrl+C is Copy
+// until the user binds Ctrl+Shift+C to a shortcut of their own, which then
+// has the key; the user's binding takes no key without both Ctrl and Shift.
+TEST_F(KtFrameRulesTest, AKeyStartsTheWindowsCommandUnlessTheUserBoundCtrlShiftToAShortcut)
+{
+    const std::vector<KtAccelerator> view = KtCoreAcceleratorTable("CadView");
+    const std::vector<KtAccelerator> frame = KtCoreAcceleratorTable("CadMainFrame");
+    struct Row {
+        uint32_t key;
+        bool ctrl, shift, viewActive, userShortcut;
+        int id;
+    } rows[] = {
+        {'C', true, true, true, false, 145},
+        {'C', true, true, true, true, 0},
+        {'C', true, false, true, true, 145},
+        {'C', true, false, false, false, 0},
+        {'N', true, false, true, false, 111},
+        {'N', true, false, false, false, 111},
+        {'N', true, true, true, true, 0},
+        {'S', true, true, true, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << char(r.key) << " ctrl " << r.ctrl << " shift " << r.shift << " view "
+                                          << r.viewActive << " bound " << r.userShortcut);
+        EXPECT_EQ(KtFrameKeyCommand(view, frame, r.viewActive, r.key, r.ctrl, r.shift, false, r.userShortcut), r.id);
+    }
+    // The user's binding is what the frame asks about.
+    EXPECT_EQ(CAD_IsShortCutKey('C'), 0);
+    ASSERT_EQ(CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "ShortCut", "C", "filenew"), 1);
+    EXPECT_EQ(CAD_IsShortCutKey('C'), 1);
+    ASSERT_EQ(CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "ShortCut", "C", ""), 1);
+    EXPECT_EQ(CAD_IsShortCutKey('C'), 0);
 }
 
 // Every key a core menu row shows beside its text starts that row's command

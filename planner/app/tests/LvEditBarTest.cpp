@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/draw/KtCmd_LineDouble.h"
+#include "core/draw/KtCtl_Wall.h"
 #include "core/bars/KtBar_Edit.h"
 #include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtCtl.h"
@@ -33,6 +36,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerControls.h"
+#include "planner/commands/LvPaverPath.h"
 #include "planner/drawing/LvPlannerDwg.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/kt2/KtTestEditBarSlot.h"
@@ -58,7 +62,10 @@ public:
     bool AddControl(int id, unsigned, bool) override
     {
         items.push_back({K, id});
-        controls.emplace_back(LvPlannerControlObject(id));
+        // The core's wall controls are real too: the paved path's bar
+        // shows them.
+        KtCtl* made = LvPlannerControlObject(id);
+        controls.emplace_back(made ? made : KtWallControlObject(id));
         return true;
     }
     bool AddCommand(int id, unsigned, bool) override
@@ -120,7 +127,9 @@ public:
 class DrawingHost : public KtCmdHost {
 public:
     KtDwg* DrawingOf(KtView*) override { return drawing; }
+    KtCmd* ActiveCommand() override { return active; }
     KtDwg* drawing = nullptr;
+    KtCmd* active = nullptr;
 };
 
 class LvEditBarTest : public KtUtilTest {
@@ -532,6 +541,84 @@ TEST_F(LvEditBarTest, TheWallSetAndItsChecks)
     ASSERT_TRUE(Bar().SetCommandControls(0));
     EXPECT_EQ(drawing->GetPropertyGroup(), LvApp::kPaver);
     EXPECT_FALSE(Bar().SetCommandControls(7));
+}
+
+// The paved path's bar carries the drawing's wall offset method and
+// distance: a new drawing's path is centred; the method chosen and the
+// distance typed on the bar are the drawing's own, shown again when the bar
+// is built anew, and place the path; refused input keeps what was there.
+TEST_F(LvEditBarTest, ThePavedPathsOffsetMethodAndDistanceAreTheDrawingsOwn)
+{
+    KtCmd paving;
+    paving.SetCommandID(1865);
+    host.active = &paving;
+    EXPECT_EQ(drawing->WallOffsetMethod(), kWallMethodCenter);
+    EXPECT_DOUBLE_EQ(drawing->WallOffsetDistance(), 0);
+    const double width = 48;
+    drawing->SetPlannerValue(LvPlannerDwg::kPathWidth, &width);
+    drawing->SetPaverEdge(false);
+    double first = 0, second = 0;
+    ASSERT_TRUE(LvPathOffsets(*drawing, first, second));
+    EXPECT_DOUBLE_EQ(first, 24);
+    EXPECT_DOUBLE_EQ(second, -24);
+
+    ASSERT_TRUE(Bar().SetCommandControls(0));
+    EXPECT_EQ(bar.command, 1865);
+    auto* method = bar.Get<KtCtl_WallMethod>(KtCtl_WallMethod::kId);
+    auto* offset = bar.Get<KtCtl_WallOffset>(KtCtl_WallOffset::kId);
+    ASSERT_NE(method, nullptr);
+    ASSERT_NE(offset, nullptr);
+    EXPECT_EQ(method->GetRow(), kWallMethodCenter);
+    EXPECT_FALSE(bar.Enabled(KtCtl_WallOffset::kId)) << "the distance is typed only for the user's method";
+
+    // The drawn line as the path's left edge, then moved by 10 in.
+    struct Step {
+        int row;
+        double distance; // NaN: none typed
+        int method;
+        double shown, first, second;
+    } steps[] = {
+        {kWallMethodLeft, std::nan(""), kWallMethodLeft, 0, 48, 0},
+        {kWallMethodRight, std::nan(""), kWallMethodRight, 0, 0, -48},
+        {kWallMethodUser, 10, kWallMethodUser, 10, 34, -14},
+        // A row the table lacks is refused: the method stays.
+        {7, std::nan(""), kWallMethodUser, 10, 34, -14},
+        {-1, -6, kWallMethodUser, -6, 18, -30},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "row " << s.row << " distance " << s.distance);
+        method->ApplyRow(s.row);
+        if (!std::isnan(s.distance))
+            offset->ApplyNumber(0, s.distance);
+        EXPECT_EQ(drawing->WallOffsetMethod(), s.method);
+        EXPECT_DOUBLE_EQ(drawing->WallOffsetDistance(), s.shown);
+        EXPECT_EQ(bar.Enabled(KtCtl_WallOffset::kId), s.method == kWallMethodUser);
+        ASSERT_TRUE(LvPathOffsets(*drawing, first, second));
+        EXPECT_DOUBLE_EQ(first, s.first);
+        EXPECT_DOUBLE_EQ(second, s.second);
+    }
+    // A distance that is no number is refused and changes nothing.
+    offset->ApplyNumber(0, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(drawing->WallOffsetDistance(), -6);
+
+    // Built anew, the bar shows the drawing's values.
+    ASSERT_TRUE(Bar().SetCommandControls(0));
+    method = bar.Get<KtCtl_WallMethod>(KtCtl_WallMethod::kId);
+    offset = bar.Get<KtCtl_WallOffset>(KtCtl_WallOffset::kId);
+    ASSERT_NE(method, nullptr);
+    ASSERT_NE(offset, nullptr);
+    EXPECT_EQ(method->GetRow(), kWallMethodUser);
+    double shown = 0;
+    EXPECT_EQ(offset->GetNumber(&shown, nullptr, nullptr), 1);
+    EXPECT_DOUBLE_EQ(shown, -6);
+    EXPECT_TRUE(bar.Enabled(KtCtl_WallOffset::kId));
+
+    // Another command's path kind shows neither.
+    paving.SetCommandID(1000);
+    ASSERT_TRUE(Bar().SetCommandControls(0));
+    EXPECT_EQ(bar.Find(KtCtl_WallMethod::kId), nullptr);
+    EXPECT_EQ(bar.Find(KtCtl_WallOffset::kId), nullptr);
+    host.active = nullptr;
 }
 
 TEST_F(LvEditBarTest, TheCalloutArrowheadIsASetting)

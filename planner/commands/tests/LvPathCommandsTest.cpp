@@ -22,6 +22,10 @@
 #include "core/landscape/LvFields.h"
 #include "core/landscape/LvLayers.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/commands/KtRubberband.h"
+#include "core/render/KtDC.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/util/KtDwgUnits.h"
@@ -484,6 +488,122 @@ TEST_F(LvPathCommandsTest, APavedPathThatCannotBeOffsetMakesNothing)
     Finish(*cmd, 240, 0);
     EXPECT_TRUE(Entities().empty());
     cmd->End(0, 0);
+}
+
+// While a leg is dragged, the paths show its length and angle beside the
+// rubber band in the drawing's own units: the edging and wall paths through
+// the core's path command, the paved path beside its centre line and edges.
+TEST_F(LvPathCommandsTest, TheDraggedLegShowsItsLengthAndAngleInTheDrawingsUnits)
+{
+    KtIni::SetBool(kShowRubberbandLength, true);
+    Value(LvPlannerDwg::kPathWidth, 48);
+    KtDC dc;
+    dc.SetView(view.get());
+    const auto draw = [&](KtCmd& cmd, uint32_t flags = 0) {
+        for (unsigned i = 0; i < 2; ++i) {
+            cmd.RubberbandLabel(i).enabled = 0;
+            cmd.RubberbandLabel(i).text[0] = '\0';
+        }
+        EXPECT_EQ(cmd.DrawRubberbandUser(&dc, flags, nullptr), 1);
+    };
+    const auto text = [](KtCmd& cmd, unsigned i) {
+        return std::string(cmd.RubberbandLabel(i).enabled ? cmd.RubberbandLabel(i).text : "(off)");
+    };
+    enum Which { kEdging, kWall, kPaver };
+    struct Case {
+        const char* name;
+        Which which;
+        uint32_t shape;
+        int32_t unit, decimals;
+        std::vector<std::pair<double, double>> clicks;
+        double x, y; // the pointer
+        const char* length;
+        const char* angle;
+        double midX, midY;
+    } cases[] = {
+        // 60 in up the second leg of a polyline: 152.4 cm (2.54 cm an inch).
+        {"edging polyline, cm", kEdging, KtCmd_PolyPath::kPathPolyline, 4, 1, {{0, 0}, {100, 0}}, 100, 60,
+            "152.4 cm", "90.0\u00B0", 100, 30},
+        // A wall as a line: a 3-4-5 leg of 50 in, atan2(40, 30) = 53.13 degrees.
+        {"wall line, mm", kWall, KtCmd_PolyPath::kPathLine, 5, 0, {{10, 10}}, 40, 50, "1270 mm", "53.1\u00B0", 25,
+            30},
+        // The paved path's centre line, 100 in along x: 8' 4".
+        {"paved path, feet-inches", kPaver, KtCmd_PolyPath::kPathPolyline, 2, 0, {{0, 0}}, 100, 0, "8' 4\"",
+            "0.0\u00B0", 50, 0},
+        // Its second leg only, back and up: 50 in at 126.87 degrees.
+        {"paved path second leg, inches", kPaver, KtCmd_PolyPath::kPathPolyline, 0, 2, {{0, 0}, {100, 0}}, 70, 40,
+            "50.00\"", "126.9\u00B0", 85, 20},
+        // The paved path as a line: from its start, whatever the pointer.
+        {"paved path line, m", kPaver, KtCmd_PolyPath::kPathLine, 3, 2, {{0, 0}}, 0, 100, "2.54 m", "90.0\u00B0", 0,
+            50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        units.linearType = c.unit;
+        units.linearDecPrec = c.decimals;
+        units.angularDecPrec = 1;
+        std::unique_ptr<KtCmd_PolyPath> cmd;
+        switch (c.which) {
+        case kEdging:
+            LvCmd_EdgingPath::remembered = {c.shape, false};
+            cmd = Begin<LvCmd_EdgingPath>(kLvCmdEdgingPath);
+            break;
+        case kWall:
+            LvCmd_RetainingWallPath::remembered = {c.shape, false};
+            cmd = Begin<LvCmd_RetainingWallPath>(kLvCmdRetainingWallPath);
+            break;
+        case kPaver:
+            LvCmd_PaverPath::remembered = {c.shape, false};
+            cmd = Begin<LvCmd_PaverPath>(kLvCmdPaverPath);
+            break;
+        }
+        ASSERT_EQ(cmd->pathType, c.shape);
+        LeftClick(*cmd, c.clicks[0].first, c.clicks[0].second);
+        for (size_t i = 1; i < c.clicks.size(); ++i)
+            MoveAndClick(*cmd, c.clicks[i].first, c.clicks[i].second);
+        MoveTo(*cmd, c.x, c.y);
+        draw(*cmd);
+        EXPECT_EQ(text(*cmd, 0), c.length);
+        EXPECT_EQ(text(*cmd, 1), c.angle);
+        // Beside the leg's middle, a few pixels off it.
+        for (unsigned i = 0; i < 2; ++i) {
+            EXPECT_NEAR(cmd->RubberbandLabel(i).point.x, c.midX, 5.0);
+            EXPECT_NEAR(cmd->RubberbandLabel(i).point.y, c.midY, 5.0);
+        }
+        // No labels where the rubber band asks for none.
+        draw(*cmd, kRbNoLabels);
+        EXPECT_EQ(text(*cmd, 0), "(off)");
+        cmd->End(0, 0);
+    }
+    units = KtDwgUnitValues();
+}
+
+// A paved path drawn as a semicircle or a spline shows no leg's label, nor
+// any path with the setting off.
+TEST_F(LvPathCommandsTest, NoDragLabelForCurvesOrWithTheSettingOff)
+{
+    Value(LvPlannerDwg::kPathWidth, 48);
+    KtDC dc;
+    dc.SetView(view.get());
+    struct Case {
+        uint32_t shape;
+        bool setting;
+    } cases[] = {{KtCmd_PolyPath::kPathSemicircle, true}, {KtCmd_PolyPath::kPathSpline, true},
+        {KtCmd_PolyPath::kPathPolyline, false}, {KtCmd_PolyPath::kPathLine, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape << " " << c.setting);
+        KtIni::SetBool(kShowRubberbandLength, c.setting);
+        LvCmd_PaverPath::remembered = {c.shape, false};
+        auto cmd = Begin<LvCmd_PaverPath>(kLvCmdPaverPath);
+        LeftClick(*cmd, 0, 0);
+        MoveTo(*cmd, 100, 0);
+        cmd->RubberbandLabel(0).enabled = cmd->RubberbandLabel(1).enabled = 0;
+        EXPECT_EQ(cmd->DrawRubberbandUser(&dc, 0, nullptr), 1);
+        EXPECT_EQ(cmd->RubberbandLabel(0).enabled, 0);
+        EXPECT_EQ(cmd->RubberbandLabel(1).enabled, 0);
+        cmd->End(0, 0);
+    }
+    KtIni::SetBool(kShowRubberbandLength, true);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <tuple>
+
+#include <sys/stat.h>
 
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -26,8 +29,13 @@
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreEntity.h>
+#include <OGRE/OgreFrustum.h>
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreSubEntity.h>
+#include <OGRE/OgreSubMesh.h>
 #include <OGRE/OgreManualObject.h>
 #include <OGRE/OgreMesh.h>
+#include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureManager.h>
@@ -751,11 +759,20 @@ TEST_F(SceneWork, TerrainDragHideShowFlattenAndTextureChanges)
     Ogre::SceneManager* manager = renderer->GetSceneManager();
     CLumoraSolidorDoc* document = view->GetDocument();
     ASSERT_EQ(scene->gridSize, 30);
-    // A height drag: the mouse 10 up raises point (5, 7) by 20 and moves its handle.
-    renderer->OnLButtonDown(1, 200, 200);
-    renderer->BeginTerrainDrag(5, 7);
+    // A height drag: a click on the shown handle of point (5, 7) grabs it,
+    // the mouse 10 up raises the point by 20 and moves its handle.
+    renderer->ShowTerrainWidget(true);
+    app->GetOgreRoot()->renderOneFrame();
+    int w = 1, h = 1, x = 0, y = 0;
+    renderer->ClientSize(w, h);
+    ASSERT_TRUE(ToWindow(renderer, manager->getSceneNode("terrain_sphere_node_5_7")->_getDerivedPosition(), w, h, x, y));
+    renderer->OnLButtonDown(1, x, y);
+    ASSERT_TRUE(renderer->EditingTerrain());
+    EXPECT_EQ(renderer->TerrainRow(), 5);
+    EXPECT_EQ(renderer->TerrainColumn(), 7);
+    EXPECT_EQ(renderer->GetSelectedObject(), nullptr);
     document->Modify(false);
-    renderer->OnMouseMove(1, 200, 190);
+    renderer->OnMouseMove(1, x, y - 10);
     EXPECT_FLOAT_EQ(scene->terrainPoints[5][7].y, 20);
     ExpectNear(manager->getSceneNode("terrain_sphere_node_5_7")->getPosition(), scene->terrainPoints[5][7]);
     EXPECT_TRUE(document->IsModified());
@@ -1044,6 +1061,601 @@ TEST_F(SceneWork, ASavedProjectReadsBackWithEverythingItHeld)
     ASSERT_TRUE(before.ReadTerrainPoints(ga.data()));
     ASSERT_TRUE(after.ReadTerrainPoints(gb.data()));
     EXPECT_EQ(ga, gb);
+}
+
+// A 3D project's own scene text with the picture sections given (heading,
+// file, width, height) and no objects.
+struct PictureSection {
+    std::string heading, file;
+    int width = 0, height = 0;
+};
+
+std::string SceneText(const std::vector<PictureSection>& sections)
+{
+    std::string text = " \r\n";
+    for (const PictureSection& s : sections)
+        text += "[ " + s.heading + " ]\r\nPath = \"" + s.file + "\"\r\nWidth = " + std::to_string(s.width)
+            + "\r\nHeight = " + std::to_string(s.height) + "\r\n \r\n";
+    return text + "[ ObjectTexture ]\r\nObjectCount = 0\r\n \r\n";
+}
+
+std::string PngOf(const PfImage& image)
+{
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(PfEncodePng(image, bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+constexpr PfRgba kRed = PfRgba::Opaque(220, 30, 30);
+constexpr PfRgba kBlue = PfRgba::Opaque(30, 30, 220);
+constexpr PfRgba kYellow = PfRgba::Opaque(230, 230, 30);
+constexpr PfRgba kWhite = PfRgba::Opaque(255, 255, 255);
+constexpr PfRgba kBackColour = PfRgba::Opaque(200, 120, 40);
+
+// Four quadrants: top-left, top-right, bottom-left, bottom-right.
+PfImage Quadrants(int width, int height, PfRgba tl, PfRgba tr, PfRgba bl, PfRgba br)
+{
+    PfImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetPixel(x, y, y < height / 2 ? (x < width / 2 ? tl : tr) : (x < width / 2 ? bl : br));
+    return image;
+}
+
+class SceneViews : public SceneWork {
+protected:
+    // A ground of 400 x 300 in four colours and a back picture of 400 x 250,
+    // with the side sections given after them.
+    std::string Garden(const std::string& name, const std::vector<PictureSection>& sides,
+        std::vector<std::pair<std::string, std::string>> files = {})
+    {
+        std::vector<PictureSection> sections = {{"BottomTexture", "Garden_Bottom.png", 400, 300},
+            {"BackTexture", "Garden_Back.png", 400, 250}};
+        sections.insert(sections.end(), sides.begin(), sides.end());
+        files.emplace_back("Garden.vew", SceneText(sections));
+        files.emplace_back("Garden_Bottom.png", PngOf(Quadrants(40, 30, kRed, kBlue, kYellow, kWhite)));
+        files.emplace_back("Garden_Back.png", PngOf(PfImage(40, 25, kBackColour)));
+        for (const PictureSection& side : sides)
+            if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == side.file; }))
+                files.emplace_back(side.file, Png(4, 3));
+        return Project(name, files);
+    }
+
+    // Puts the camera at eye, looking along the orientation given (the
+    // camera looks down its own -z); the rig stays where it is.
+    static void PlaceCamera(C3DRenderer* renderer, const Ogre::Vector3& eye, const Ogre::Quaternion& orientation)
+    {
+        Ogre::Camera* camera = renderer->GetCamera();
+        camera->detachFromParent();
+        Ogre::SceneNode* node = renderer->GetSceneManager()->getRootSceneNode()->createChildSceneNode(eye, orientation);
+        node->attachObject(camera);
+    }
+
+    // The colour the window shows at a world point.
+    std::array<int, 3> ColourAt(C3DRenderer* renderer, const std::vector<std::uint8_t>& pixels, int w, int h,
+        const Ogre::Vector3& world)
+    {
+        int x = 0, y = 0;
+        EXPECT_TRUE(ToWindow(renderer, world, w, h, x, y)) << world;
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const std::uint8_t* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+
+    void Keep(C3DRenderer* renderer, const std::string& name)
+    {
+        if (const char* keep = std::getenv("SOLIDOR_SCREENSHOTS"))
+            renderer->GetRenderWindow()->writeContentsToFile(std::string(keep) + "/" + name);
+    }
+};
+
+void ExpectColour(const std::array<int, 3>& actual, PfRgba expected, const char* what)
+{
+    EXPECT_NEAR(actual[0], expected.r, 12) << what;
+    EXPECT_NEAR(actual[1], expected.g, 12) << what;
+    EXPECT_NEAR(actual[2], expected.b, 12) << what;
+}
+
+// The box around an entity's vertices where its node puts them (the
+// engine's own bounds are padded).
+Ogre::AxisAlignedBox VertexBox(Ogre::Entity* entity)
+{
+    Ogre::AxisAlignedBox box;
+    const Ogre::MeshPtr& mesh = entity->getMesh();
+    const Ogre::Affine3 transform = entity->getParentSceneNode()->_getFullTransform();
+    for (unsigned i = 0; i < mesh->getNumSubMeshes(); ++i) {
+        const Ogre::SubMesh* sub = mesh->getSubMesh(i);
+        const Ogre::VertexData* data = sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData;
+        const Ogre::VertexElement* position = data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+        Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(position->getSource());
+        const auto* bytes = static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+        for (size_t v = 0; v < data->vertexCount; ++v) {
+            float* xyz = nullptr;
+            position->baseVertexPointerToElement(const_cast<unsigned char*>(bytes + (data->vertexStart + v) * buffer->getVertexSize()), &xyz);
+            box.merge(transform * Ogre::Vector3(xyz[0], xyz[1], xyz[2]));
+        }
+        buffer->unlock();
+    }
+    return box;
+}
+
+bool Grass(const std::array<int, 3>& c)
+{
+    return c[1] > c[0] + 20 && c[1] > c[2] + 20;
+}
+
+// A frustum's near corners as the x and z ranges they span.
+void ExpectSpan(const Ogre::Frustum& frustum, float x0, float x1, float z0, float z1)
+{
+    const Ogre::Vector3* corners = frustum.getWorldSpaceCorners();
+    float minX = corners[0].x, maxX = corners[0].x, minZ = corners[0].z, maxZ = corners[0].z;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, corners[i].x);
+        maxX = std::max(maxX, corners[i].x);
+        minZ = std::min(minZ, corners[i].z);
+        maxZ = std::max(maxZ, corners[i].z);
+    }
+    EXPECT_NEAR(minX, x0, 1e-2);
+    EXPECT_NEAR(maxX, x1, 1e-2);
+    EXPECT_NEAR(minZ, z0, 1e-2);
+    EXPECT_NEAR(maxZ, z1, 1e-2);
+}
+
+TEST_F(SceneViews, EachDecalsProjectorStandsAndTurnsAsItsSideAsks)
+{
+    const int before = C3DScene::LiveDecalProjectors();
+    CLumoraSolidorView* view = Open(Garden("decals", {{"LeftBottomTexture", "Hill_LeftBottom.png", 4, 120},
+        {"LeftBackTexture", "Hill_LeftBack.png", 4, 3}, {"RightBottomTexture", "Hill_RightBottom.png", 4, 160},
+        {"RightBackTexture", "Hill_RightBack.png", 4, 3}, {"RearBottomTexture", "Hill_RearBottom.png", 4, 200},
+        {"RearBackTexture", "Hill_RearBack.png", 4, 3}}));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    ASSERT_TRUE(renderer->BuildSucceeded());
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    C3DScene* scene = renderer->GetScene();
+    const std::string s = manager->getName();
+    ASSERT_FLOAT_EQ(scene->backWidth, 400);
+
+    // Node, place, the picture's width direction and its top's direction:
+    // ground 400 x 300; the side views 400 wide and 120, 160 and 200 deep.
+    struct Row {
+        const char* node;
+        const char* texture;
+        Ogre::Vector3 at, across, top;
+        float width, depth;
+    };
+    const Row rows[] = {
+        {"DecalProjectorNode", "_bottomTexture", {200, 200, 148}, {1, 0, 0}, {0, 0, -1}, 400, 300},
+        {"back_DecalProjectorNode", "_rear_bottomTexture", {200, 200, 2 - 100 - 400}, {-1, 0, 0}, {0, 0, 1}, 400, 200},
+        {"left_DecalProjectorNode", "_left_bottomTexture", {2 - 60, 200, -200}, {0, 0, 1}, {1, 0, 0}, 400, 120},
+        {"right_DecalProjectorNode", "_right_bottomTexture", {80 + 400 - 2, 200, -200}, {0, 0, -1}, {-1, 0, 0}, 400, 160},
+    };
+    ASSERT_EQ(scene->DecalProjectors().size(), std::size(rows));
+    EXPECT_EQ(C3DScene::LiveDecalProjectors(), before + 4);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.node);
+        ASSERT_TRUE(manager->hasSceneNode(row.node));
+        Ogre::SceneNode* node = manager->getSceneNode(row.node);
+        EXPECT_EQ(node->getParentSceneNode(), manager->getRootSceneNode());
+        ExpectNear(node->_getDerivedPosition(), row.at);
+        const Ogre::Quaternion q = node->_getDerivedOrientation();
+        ExpectNear(q * Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::NEGATIVE_UNIT_Y);
+        ExpectNear(q * Ogre::Vector3::UNIT_X, row.across);
+        ExpectNear(q * Ogre::Vector3::UNIT_Y, row.top);
+        ASSERT_EQ(node->numAttachedObjects(), 1u);
+        auto* projector = dynamic_cast<Ogre::Frustum*>(node->getAttachedObject(0));
+        ASSERT_NE(projector, nullptr);
+        EXPECT_EQ(projector->getProjectionType(), Ogre::PT_ORTHOGRAPHIC);
+        EXPECT_FLOAT_EQ(projector->getNearClipDistance(), 5);
+        EXPECT_EQ(projector->getQueryFlags(), 1u);
+        EXPECT_FLOAT_EQ(projector->getOrthoWindowWidth(), row.width);
+        EXPECT_FLOAT_EQ(projector->getOrthoWindowHeight(), row.depth);
+        EXPECT_TRUE(Ogre::TextureManager::getSingleton().resourceExists(s + row.texture, renderer->ResourceGroupName()));
+    }
+    // The ground picture covers x 0 to 400 and z -2 to 298.
+    ExpectSpan(*dynamic_cast<Ogre::Frustum*>(manager->getSceneNode("DecalProjectorNode")->getAttachedObject(0)), 0, 400,
+        -2, 298);
+
+    // One pass per picture after the terrain's own, in the order made.
+    Ogre::MaterialPtr terrain = Ogre::MaterialManager::getSingleton().getByName(scene->TerrainMaterialName(),
+        renderer->ResourceGroupName());
+    ASSERT_TRUE(terrain);
+    Ogre::Technique* technique = terrain->getTechnique(0);
+    ASSERT_EQ(technique->getNumPasses(), 1u + std::size(rows));
+    const char* order[] = {"_bottomTexture", "_rear_bottomTexture", "_left_bottomTexture", "_right_bottomTexture"};
+    for (size_t i = 0; i < std::size(order); ++i) {
+        SCOPED_TRACE(order[i]);
+        Ogre::Pass* pass = technique->getPass(static_cast<unsigned short>(i + 1));
+        EXPECT_EQ(pass->getAlphaRejectFunction(), Ogre::CMPF_EQUAL);
+        EXPECT_EQ(pass->getAlphaRejectValue(), 255);
+        EXPECT_FALSE(pass->isAlphaToCoverageEnabled());
+        EXPECT_EQ(pass->getSourceBlendFactor(), Ogre::SBF_SOURCE_ALPHA);
+        EXPECT_EQ(pass->getDestBlendFactor(), Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
+        ASSERT_GE(pass->getNumTextureUnitStates(), 1u);
+        Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
+        EXPECT_EQ(unit->getName(), "bottom_map");
+        EXPECT_EQ(unit->getTextureName(), s + order[i]);
+        EXPECT_EQ(unit->getTextureCoordSet(), 0u);
+        EXPECT_EQ(unit->getTextureAddressingMode().u, Ogre::TAM_CLAMP);
+        EXPECT_EQ(unit->getTextureAddressingMode().v, Ogre::TAM_CLAMP);
+        EXPECT_EQ(unit->getTextureFiltering(Ogre::FT_MIN), Ogre::FO_POINT);
+        EXPECT_EQ(unit->getTextureFiltering(Ogre::FT_MAG), Ogre::FO_LINEAR);
+        EXPECT_EQ(unit->getTextureFiltering(Ogre::FT_MIP), Ogre::FO_NONE);
+        bool projective = false;
+        for (const auto& effect : unit->getEffects())
+            projective = projective || (effect.second.type == Ogre::TextureUnitState::ET_PROJECTIVE_TEXTURE
+                && effect.second.frustum == manager->getSceneNode(i == 0 ? "DecalProjectorNode"
+                        : i == 1 ? "back_DecalProjectorNode" : i == 2 ? "left_DecalProjectorNode" : "right_DecalProjectorNode")
+                        ->getAttachedObject(0));
+        EXPECT_TRUE(projective);
+    }
+    // The texture holds the picture inside a border of one pixel.
+    Ogre::TexturePtr ground = Ogre::TextureManager::getSingleton().getByName(s + "_bottomTexture", renderer->ResourceGroupName());
+    EXPECT_EQ(ground->getWidth(), 42u);
+    EXPECT_EQ(ground->getHeight(), 32u);
+
+    // The renderer's teardown frees every projector the scene made.
+    app->GetDocManager()->CloseDocument(view->GetDocument(), true);
+    Pump();
+    EXPECT_EQ(C3DScene::LiveDecalProjectors(), before);
+}
+
+TEST_F(SceneViews, ABackOnlyViewProjectsItsGroundJustBehindTheBack)
+{
+    CLumoraSolidorView* view = Open(Garden("backonly", {{"RearOnlyBottomTexture", "Hill_RearOnlyBottom.png", 4, 200},
+        {"RearOnlyBackTexture", "Hill_RearOnlyBack.png", 4, 3}}));
+    ASSERT_NE(view, nullptr);
+    Ogre::SceneManager* manager = view->GetRenderer()->GetSceneManager();
+    ASSERT_TRUE(manager->hasSceneNode("back_DecalProjectorNode"));
+    Ogre::SceneNode* node = manager->getSceneNode("back_DecalProjectorNode");
+    ExpectNear(node->_getDerivedPosition(), Ogre::Vector3(200, 200, 1 - 100));
+    ExpectNear(node->_getDerivedOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z);
+    EXPECT_FALSE(manager->hasSceneNode("left_DecalProjectorNode"));
+    // The plane stands one unit behind the back plane, facing away from the scene.
+    ASSERT_TRUE(manager->hasEntity(manager->getName() + "_import_back_only_texture_entity"));
+    const Ogre::AxisAlignedBox box = VertexBox(manager->getEntity(manager->getName() + "_import_back_only_texture_entity"));
+    ExpectNear(box.getMinimum(), Ogre::Vector3(0, 0, -1));
+    ExpectNear(box.getMaximum(), Ogre::Vector3(400, 250, -1));
+    EXPECT_EQ(view->GetRenderer()->GetScene()->DecalProjectors().size(), 2u);
+}
+
+TEST_F(SceneViews, BackdropPlanesStandAtTheEdgesOfTheScene)
+{
+    // Back 1000 wide and 500 high; the rear view's picture is all key colour.
+    const std::string name = "planes";
+    std::vector<PictureSection> sections = {{"BottomTexture", "Garden_Bottom.png", 400, 300},
+        {"BackTexture", "Garden_Back.png", 1000, 500}, {"LeftBottomTexture", "L_Bottom.png", 4, 100},
+        {"LeftBackTexture", "L_Back.png", 4, 3}, {"RearBottomTexture", "R_Bottom.png", 4, 100},
+        {"RearBackTexture", "R_Back.png", 4, 3}};
+    CLumoraSolidorView* view = Open(Project(name, {{"Garden.vew", SceneText(sections)}, {"Garden_Bottom.png", Png(8, 6)},
+        {"Garden_Back.png", Png(10, 5)}, {"L_Bottom.png", Png(4, 3)}, {"L_Back.png", Png(4, 3)},
+        {"R_Bottom.png", Png(4, 3)}, {"R_Back.png", PngOf(PfImage(6, 4, PfRgba::Opaque(2, 1, 0)))}}));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    C3DScene* scene = renderer->GetScene();
+    const std::string s = manager->getName();
+    const std::string group = renderer->ResourceGroupName();
+    ASSERT_FLOAT_EQ(scene->backWidth, 1000);
+    ASSERT_FLOAT_EQ(scene->backHeight, 500);
+
+    struct Row {
+        const char* entity;
+        const char* node;
+        const char* material;
+        const char* texture;
+        const char* mesh;
+        Ogre::Vector3 min, max, facing;
+    };
+    const Row rows[] = {
+        {"_back_texture_entity", "back_texture_node", "_back_texture", "_backTexture", "_back_mesh", {0, 0, 0},
+            {1000, 500, 0}, {0, 0, 1}},
+        {"_left_texture_entity", "left_texture_node", "_left_back_texture", "_leftTexture", "_left_mesh", {0, 0, -1000},
+            {0, 500, 0}, {-1, 0, 0}},
+        {"_import_back_texture_entity", "import_back_texture_node", "_import_back_back_texture", "_import_back_Texture",
+            "_import_back_mesh", {0, 0, -1000}, {1000, 500, -1000}, {0, 0, -1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entity);
+        ASSERT_TRUE(manager->hasEntity(s + row.entity));
+        Ogre::Entity* entity = manager->getEntity(s + row.entity);
+        ASSERT_TRUE(manager->hasSceneNode(s + row.node));
+        EXPECT_EQ(entity->getParentSceneNode(), manager->getSceneNode(s + row.node));
+        const Ogre::AxisAlignedBox box = VertexBox(entity);
+        ExpectNear(box.getMinimum(), row.min);
+        ExpectNear(box.getMaximum(), row.max);
+        ExpectNear(entity->getParentSceneNode()->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z, row.facing);
+        EXPECT_EQ(entity->getQueryFlags(), 1u);
+        EXPECT_FALSE(entity->getCastShadows());
+        EXPECT_EQ(entity->getMesh()->getName(), s + row.mesh);
+        EXPECT_EQ(entity->getMesh()->getGroup(), group);
+        EXPECT_EQ(entity->getSubEntity(0)->getMaterialName(), s + row.material);
+        Ogre::MaterialPtr material = entity->getSubEntity(0)->getMaterial();
+        EXPECT_EQ(material->getGroup(), group);
+        EXPECT_EQ(material->getTechnique(0)->getPass(0)->getTextureUnitState("back_map")->getTextureName(), s + row.texture);
+        EXPECT_TRUE(Ogre::TextureManager::getSingleton().resourceExists(s + row.texture, group));
+    }
+    // The all-key picture still made its plane, wholly transparent.
+    Ogre::TexturePtr clear = Ogre::TextureManager::getSingleton().getByName(s + "_import_back_Texture", group);
+    ASSERT_TRUE(clear);
+    std::vector<std::uint8_t> pixels(6 * 4 * 4, 0xEE);
+    clear->getBuffer()->blitToMemory(Ogre::PixelBox(6, 4, 1, Ogre::PF_BYTE_RGBA, pixels.data()));
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        ASSERT_EQ(pixels[i], 0) << i;
+    // No right view here: the right plane, made now with a width of 600,
+    // stands at x = backWidth all the same.
+    const std::string right = PictureFile("right.png", 4, 3, kBlue);
+    scene->CreateRightPlane(500, 600, 50, right);
+    ASSERT_TRUE(manager->hasEntity(s + "_right_texture_entity"));
+    const Ogre::AxisAlignedBox box = VertexBox(manager->getEntity(s + "_right_texture_entity"));
+    ExpectNear(box.getMinimum(), Ogre::Vector3(1000, 0, -600));
+    ExpectNear(box.getMaximum(), Ogre::Vector3(1000, 500, 0));
+    ExpectNear(manager->getSceneNode(s + "right_texture_node")->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z,
+        Ogre::Vector3::UNIT_X);
+
+    // The teardown releases the planes' textures, meshes and material clones.
+    app->GetDocManager()->CloseDocument(view->GetDocument(), true);
+    Pump();
+    EXPECT_EQ(ResourcesOfGroup(group), 0u);
+    for (const Row& row : rows) {
+        EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(s + row.material, Ogre::RGN_AUTODETECT)) << row.material;
+        EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists(s + row.mesh, Ogre::RGN_AUTODETECT)) << row.mesh;
+        EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(s + row.texture, Ogre::RGN_AUTODETECT)) << row.texture;
+    }
+}
+
+TEST_F(SceneViews, TheGroundPictureLiesOnTheTerrainAndTheBackdropHidesAndShows)
+{
+    app->m_cached.transparentGroundBitmap = 0;
+    CLumoraSolidorView* view = Open(Garden("picture", {}));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    C3DScene* scene = renderer->GetScene();
+    // The terrain is raised over the bottom-left quadrant: the picture follows it.
+    for (auto& row : scene->terrainPoints)
+        for (Ogre::Vector3& p : row)
+            p.y = 0;
+    const Ogre::Vector3 raised(100, 0, 225);
+    // The grid point nearest the quadrant's middle, in the terrain node's frame.
+    const Ogre::Vector3 local = raised - scene->TerrainNode()->_getDerivedPosition();
+    size_t ri = 0, ci = 0;
+    float best = 1e30f;
+    for (size_t r = 0; r < static_cast<size_t>(scene->gridSize); ++r)
+        for (size_t c = 0; c < static_cast<size_t>(scene->gridSize); ++c)
+            if (const float d = scene->terrainPoints[r][c].squaredDistance(local); d < best) {
+                best = d;
+                ri = r;
+                ci = c;
+            }
+    scene->terrainPoints[ri][ci].y = 60;
+    scene->RebuildTerrainSurface();
+    const Ogre::Vector3 peak = scene->terrainPoints[ri][ci] + scene->TerrainNode()->_getDerivedPosition();
+
+    // Straight down from above the ground's middle, the back at the top.
+    PlaceCamera(renderer, Ogre::Vector3(200, 900, 150), Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_X));
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> shot = Shot(renderer, w, h);
+    Keep(renderer, "decal-ground.png");
+    ExpectColour(ColourAt(renderer, shot, w, h, {100, 0, 75}), kRed, "top left");
+    ExpectColour(ColourAt(renderer, shot, w, h, {300, 0, 75}), kBlue, "top right");
+    ExpectColour(ColourAt(renderer, shot, w, h, {300, 0, 225}), kWhite, "bottom right, white kept");
+    // On the raised point the picture is where the terrain is.
+    ExpectColour(ColourAt(renderer, shot, w, h, peak), kYellow, "bottom left, raised");
+    // Beyond every edge only the terrain's own texture: no streaks.
+    // (The back plane stands along the top edge.)
+    for (const Ogre::Vector3& outside : {Ogre::Vector3(200, 0, 320), Ogre::Vector3(-30, 0, -10),
+             Ogre::Vector3(-30, 0, 150), Ogre::Vector3(430, 0, 150), Ogre::Vector3(-30, 0, 320),
+             Ogre::Vector3(430, 0, 320)})
+        EXPECT_TRUE(Grass(ColourAt(renderer, shot, w, h, outside))) << outside;
+
+    // Facing the back plane: its picture at (200, 125, 0).
+    PlaceCamera(renderer, Ogre::Vector3(200, 125, 900), Ogre::Quaternion::IDENTITY);
+    shot = Shot(renderer, w, h);
+    Keep(renderer, "decal-back.png");
+    ExpectColour(ColourAt(renderer, shot, w, h, {200, 125, 0}), kBackColour, "back plane");
+    // Something hangs below the back plane: it hides with it.
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    Ogre::SceneNode* back = manager->getSceneNode(manager->getName() + "back_texture_node");
+    Ogre::Entity* child = manager->createEntity("below_back", "sphere.mesh");
+    back->createChildSceneNode(Ogre::Vector3(0, 0, -600))->attachObject(child);
+    CLumoraSolidorDoc* document = view->GetDocument();
+    ASSERT_TRUE(view->SceneFacts().hasBackTextureNode);
+    // The menu row and the tool bar button run through the main window.
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_EQ(app->GetActiveView(), view);
+    ASSERT_TRUE(frame->IsCommandEnabled(kIdProjectBackground));
+    ui.boxes.clear();
+    frame->RunCommand(kIdProjectBackground);
+    EXPECT_TRUE(ui.boxes.empty()) << "no \"not built\" message";
+    EXPECT_EQ(document->m_flags.backgroundShown, 0);
+    EXPECT_FALSE(manager->getEntity(manager->getName() + "_back_texture_entity")->isVisible());
+    EXPECT_FALSE(child->isVisible());
+    shot = Shot(renderer, w, h);
+    const std::array<int, 3> hidden = ColourAt(renderer, shot, w, h, {200, 125, 0});
+    EXPECT_GT(std::abs(hidden[0] - kBackColour.r) + std::abs(hidden[1] - kBackColour.g) + std::abs(hidden[2] - kBackColour.b), 60)
+        << hidden[0] << "," << hidden[1] << "," << hidden[2];
+    EXPECT_GT(hidden[2], hidden[0]) << "the sky behind";
+    frame->RunCommand(kIdProjectBackground);
+    EXPECT_EQ(document->m_flags.backgroundShown, 1);
+    EXPECT_TRUE(child->isVisible());
+    shot = Shot(renderer, w, h);
+    ExpectColour(ColourAt(renderer, shot, w, h, {200, 125, 0}), kBackColour, "back plane again");
+}
+
+TEST_F(SceneViews, TheGroundPictureTakesTheShadowsOfTheScene)
+{
+    ASSERT_EQ(app->m_cached.showShadows, 1);
+    CLumoraSolidorView* view = Open(Garden("shadow", {}));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    // A ball of radius 15 at 60 over the red quadrant; the sun shines along
+    // (0, -0.8, -0.5), so its shadow's middle lies 37.5 units towards -z.
+    Ogre::Entity* ball = manager->createEntity("shadow_ball", "sphere.mesh");
+    ball->setCastShadows(true);
+    Ogre::SceneNode* node = manager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(100, 60, 100));
+    node->setScale(15, 15, 15);
+    node->attachObject(ball);
+    PlaceCamera(renderer, Ogre::Vector3(200, 900, 150), Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_X));
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> shot = Shot(renderer, w, h);
+    Keep(renderer, "decal-shadow.png");
+    const std::array<int, 3> shadowed = ColourAt(renderer, shot, w, h, {100, 0, 60});
+    const std::array<int, 3> lit = ColourAt(renderer, shot, w, h, {160, 0, 40});
+    ExpectColour(lit, kRed, "the red quadrant in the light");
+    EXPECT_LT(shadowed[0], lit[0] * 8 / 10) << "the shadow darkens the picture: " << shadowed[0] << "," << shadowed[1]
+                                            << "," << shadowed[2];
+    EXPECT_GT(shadowed[0], shadowed[2] + 20) << "still the red picture below";
+}
+
+TEST_F(SceneViews, WithTransparentGroundBitmapsTheWhiteOfTheGroundShowsTheTerrain)
+{
+    app->m_cached.transparentGroundBitmap = 1;
+    CLumoraSolidorView* view = Open(Garden("white", {}));
+    app->m_cached.transparentGroundBitmap = 0;
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    PlaceCamera(renderer, Ogre::Vector3(200, 900, 150), Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_X));
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> shot = Shot(renderer, w, h);
+    Keep(renderer, "decal-white-key.png");
+    ExpectColour(ColourAt(renderer, shot, w, h, {100, 0, 75}), kRed, "top left");
+    EXPECT_TRUE(Grass(ColourAt(renderer, shot, w, h, {300, 0, 225}))) << "the white quadrant shows the grass";
+}
+
+TEST_F(SceneViews, PicturesThatCannotBeReadAddNothingAndSizesOutOfRangeShowNoGround)
+{
+    const fs::path fifo = folder.Path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<PictureSection> sections = {{"BottomTexture", "Garden_Bottom.png", 400, 300},
+        {"BackTexture", "Garden_Back.png", 400, 250}, {"LeftBottomTexture", "empty.png", 4, 100},
+        {"LeftBackTexture", "text.png", 4, 3}, {"RightBottomTexture", "tiny.png", 4, 100},
+        {"RightBackTexture", "missing.png", 4, 3}};
+    // The ground is 1 x 1; the back is a 30,000 x 30,000 header.
+    std::string huge = PngOf(PfImage(1, 1, kRed));
+    for (int i = 0; i < 4; ++i) {
+        huge[16 + static_cast<size_t>(i)] = static_cast<char>((30000 >> (24 - 8 * i)) & 0xFF);
+        huge[20 + static_cast<size_t>(i)] = static_cast<char>((30000 >> (24 - 8 * i)) & 0xFF);
+    }
+    CLumoraSolidorView* view = Open(Project("bad", {{"Garden.vew", SceneText(sections)},
+        {"Garden_Bottom.png", PngOf(PfImage(1, 1, kRed))}, {"Garden_Back.png", huge}, {"empty.png", ""},
+        {"text.png", "not a picture"}, {"tiny.png", PngOf(PfImage(1, 1, kBlue))}}));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetRenderer()->BuildSucceeded());
+    Ogre::SceneManager* manager = view->GetRenderer()->GetSceneManager();
+    const std::string s = manager->getName();
+    // A 1 x 1 picture is a picture: its decals stand; the others made nothing.
+    EXPECT_TRUE(manager->hasSceneNode("DecalProjectorNode"));
+    EXPECT_TRUE(manager->hasSceneNode("right_DecalProjectorNode"));
+    EXPECT_FALSE(manager->hasSceneNode("left_DecalProjectorNode"));
+    EXPECT_FALSE(manager->hasSceneNode(s + "back_texture_node"));
+    EXPECT_FALSE(manager->hasSceneNode(s + "left_texture_node"));
+    EXPECT_FALSE(manager->hasSceneNode(s + "right_texture_node"));
+    EXPECT_FALSE(view->SceneFacts().hasBackTextureNode) << "Project Background stays greyed";
+    C3DScene* scene = view->GetRenderer()->GetScene();
+    // A folder and a pipe as pictures: refused at once.
+    fs::create_directories(folder.Path() / "folder.png");
+    scene->CreateLeftPlane(250, 400, 0, (folder.Path() / "folder.png").string());
+    scene->CreateRearPlane(250, 400, 0, fifo.string());
+    scene->CreateLeftDecal(100, 400, fifo.string());
+    EXPECT_FALSE(manager->hasSceneNode(s + "left_texture_node"));
+    EXPECT_FALSE(manager->hasSceneNode(s + "import_back_texture_node"));
+    EXPECT_FALSE(manager->hasSceneNode("left_DecalProjectorNode"));
+    // Sizes of no use: nothing, not even a texture.
+    for (const float bad : {0.0f, -400.0f, 2147483648.0f, std::nanf("")})
+        scene->CreateBackOnlyDecal(bad, 400, (folder.Path() / "bad.parts" / "tiny.png").string());
+    EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(s + "_rear_bottomTexture", view->GetRenderer()->ResourceGroupName()));
+    EXPECT_EQ(scene->DecalProjectors().size(), 2u);
+
+    // Ground sections of Width 0, Width -400 and Height 2^31: no ground
+    // picture, the build goes on, the section is kept as read.
+    for (const auto& [width, height] : {std::pair<int, long long>{0, 300}, {-400, 300}, {400, 2147483648LL}}) {
+        const std::string text = ReplaceAll(ReplaceAll(SceneText({{"BottomTexture", "G.png", 1, 1}}), "Width = 1",
+                                                "Width = " + std::to_string(width)),
+            "Height = 1", "Height = " + std::to_string(height));
+        CLumoraSolidorView* odd = Open(Project("odd" + std::to_string(width), {{"Odd.vew", text}, {"G.png", Png(8, 6)}}));
+        ASSERT_NE(odd, nullptr) << width << "x" << height;
+        ASSERT_TRUE(odd->GetRenderer()->BuildSucceeded());
+        EXPECT_FALSE(odd->GetRenderer()->GetSceneManager()->hasSceneNode("DecalProjectorNode")) << width;
+        EXPECT_FLOAT_EQ(odd->GetRenderer()->GetScene()->groundWidth, 0);
+        EXPECT_EQ(odd->GetDocument()->ProjectFile().BottomWidth, width);
+    }
+}
+
+TEST_F(SceneViews, ASavedProjectKeepsItsPicturesByteForByteAndReopensWithThem)
+{
+    // Pictures as a painter writes them: one JPEG, PNGs with and without alpha.
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_TRUE(PfEncodeJpeg(Quadrants(40, 30, kRed, kBlue, kYellow, kWhite), jpeg, 80));
+    PfImage soft(8, 6, PfRgba::Opaque(20, 160, 40));
+    soft.SetPixel(0, 0, PfRgba{10, 20, 30, 128});
+    const std::vector<std::pair<std::string, std::string>> pictures = {
+        {"Hill_LeftBottom.png", PngOf(soft)}, {"Hill_LeftBack.png", Png(5, 3)},
+        {"Hill_RightBottom.png", Png(6, 3)}, {"Hill_RightBack.png", Png(7, 3)},
+        {"Hill_RearBottom.png", Png(8, 3)}, {"Hill_RearBack.png", Png(9, 3)}};
+    std::vector<std::pair<std::string, std::string>> files = pictures;
+    const std::string original = Garden("keep", {{"LeftBottomTexture", "Hill_LeftBottom.png", 4, 120},
+        {"LeftBackTexture", "Hill_LeftBack.png", 4, 3}, {"RightBottomTexture", "Hill_RightBottom.png", 4, 160},
+        {"RightBackTexture", "Hill_RightBack.png", 4, 3}, {"RearBottomTexture", "Hill_RearBottom.png", 4, 200},
+        {"RearBackTexture", "Hill_RearBack.png", 4, 3}}, files);
+    C3DProjectFile before;
+    ASSERT_TRUE(before.Extract(original.c_str()));
+    const std::string ground = PfTestReadFile(fs::path(before.TempFolder()) / "Garden_Bottom.png");
+    const std::string back = PfTestReadFile(fs::path(before.TempFolder()) / "Garden_Back.png");
+
+    CLumoraSolidorView* view = Open(original);
+    ASSERT_NE(view, nullptr);
+    CLumoraSolidorDoc* document = view->GetDocument();
+    const std::string saved = (folder.Path() / "kept.vd3").string();
+    // Twice: no save grows a picture.
+    ASSERT_TRUE(document->OnSaveDocument(wxString::FromUTF8(saved))) << document->ProjectFile().GetLastError();
+    ASSERT_TRUE(document->OnSaveDocument(wxString::FromUTF8(saved))) << document->ProjectFile().GetLastError();
+
+    C3DProjectFile after;
+    ASSERT_TRUE(after.Extract(saved.c_str()));
+    std::string path;
+    int w = 0, h = 0;
+    ASSERT_TRUE(after.ReadBottomTexture(path, w, h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(400, 300));
+    EXPECT_EQ(PfTestReadFile(path), ground) << path;
+    ASSERT_TRUE(after.ReadBackTexture(path, w, h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(400, 250));
+    EXPECT_EQ(PfTestReadFile(path), back) << path;
+    using Reader = bool (C3DProjectFile::*)(std::string&, int&, int&);
+    const Reader sides[] = {&C3DProjectFile::ReadLeftBottomTexture, &C3DProjectFile::ReadLeftBackTexture,
+        &C3DProjectFile::ReadRightBottomTexture, &C3DProjectFile::ReadRightBackTexture,
+        &C3DProjectFile::ReadRearBottomTexture, &C3DProjectFile::ReadRearBackTexture};
+    for (size_t i = 0; i < std::size(sides); ++i) {
+        ASSERT_TRUE((after.*sides[i])(path, w, h)) << pictures[i].first;
+        EXPECT_EQ(PfTestReadFile(path), pictures[i].second) << pictures[i].first << " as " << path;
+    }
+    // A picture whose texture a command changed is written from the texture.
+    view->GetRenderer()->GetScene()->changedPictureTextures.push_back("_backTexture");
+    const std::string changed = (folder.Path() / "changed.vd3").string();
+    ASSERT_TRUE(document->OnSaveDocument(wxString::FromUTF8(changed))) << document->ProjectFile().GetLastError();
+    C3DProjectFile third;
+    ASSERT_TRUE(third.Extract(changed.c_str()));
+    ASSERT_TRUE(third.ReadBackTexture(path, w, h));
+    const std::string written = PfTestReadFile(path);
+    PfImage decoded;
+    ASSERT_EQ(PfDecodeImage(reinterpret_cast<const std::uint8_t*>(written.data()), written.size(), decoded), PfCodecStatus::Ok);
+    EXPECT_EQ(decoded.Width(), 40);
+    EXPECT_EQ(decoded.Height(), 25);
+    const PfRgba middle = decoded.Pixel(20, 12);
+    EXPECT_EQ(std::make_tuple(middle.r, middle.g, middle.b), std::make_tuple(kBackColour.r, kBackColour.g, kBackColour.b));
+    ASSERT_TRUE(third.ReadBottomTexture(path, w, h));
+    EXPECT_EQ(PfTestReadFile(path), ground) << "the others as they came";
+
+    // Reopened, the decals and the backdrops stand again.
+    CLumoraSolidorView* again = Open(saved);
+    ASSERT_NE(again, nullptr);
+    Ogre::SceneManager* manager = again->GetRenderer()->GetSceneManager();
+    for (const char* node : {"DecalProjectorNode", "left_DecalProjectorNode", "right_DecalProjectorNode",
+             "back_DecalProjectorNode"})
+        EXPECT_TRUE(manager->hasSceneNode(node)) << node;
+    for (const char* node : {"back_texture_node", "left_texture_node", "right_texture_node", "import_back_texture_node"})
+        EXPECT_TRUE(manager->hasSceneNode(manager->getName() + node)) << node;
 }
 
 TEST_F(SceneWork, TheDocumentsCommandsReachTheScene)

@@ -109,9 +109,9 @@ TEST(DocCommands, LaterCommandsStayGreyedWhenTheirRuleHolds)
     s.scene.hasSelection = true;
     s.scene.selectedIsImagePlane = true;
     s.scene.selectedRenderType = 0;
-    for (const int id : {kIdGroundPlaneEditing, kIdProjectBackground, kIdDefaultSky, kIdDefaultRoof, kIdRoof,
+    for (const int id : {kIdGroundPlaneEditing, kIdDefaultSky, kIdDefaultRoof, kIdRoof,
              kIdImportLeftView, kIdImportRightView, kIdImportBackView, kIdImportBackOnly, kIdImportImagePlane,
-             kIdImportSketchUp, kIdInsertHouseShell, kIdDeleteObject, kIdEditImagePlane,
+             kIdImportSketchUp, kIdInsertHouseShell, kIdEditImagePlane,
              kIdImagePlaneFromBackground, kIdToEditablePlane, kIdHouseFront, kIdHouseRight}) {
         ASSERT_NE(FindDocCommand(id), nullptr) << id;
         EXPECT_FALSE(FindDocCommand(id)->built) << id;
@@ -155,7 +155,14 @@ public:
     void ResetCamera() override { calls.push_back("camera"); }
     void LockObjectMovement(bool locked) override { calls.push_back(locked ? "lock" : "unlock"); }
     void SetGroundTextureFile(const std::string& path) override { calls.push_back("texture " + path); }
+    void ShowBackdrops(bool shown) override { calls.push_back(shown ? "backdrops on" : "backdrops off"); }
+    void ShowRoof(bool shown) override { calls.push_back(shown ? "roof on" : "roof off"); }
     void Redraw() override { calls.push_back("redraw"); }
+    bool DeleteSelectedObject() override
+    {
+        calls.push_back("delete");
+        return facts.hasSelection;
+    }
     bool CollectForSave(C3DProjectFile&, C3DObjectInfoArray&, std::string&) override { return false; }
 };
 
@@ -220,6 +227,53 @@ TEST(DocCommands, SkyLockCameraAndReset)
     EXPECT_EQ(doc.m_flags.skyShown, 1);
 }
 
+TEST(DocCommands, ProjectBackgroundNeedsTheBackPlaneAndTakesTheRoofAlong)
+{
+    PfTestUi ui;
+    CLumoraSolidorDoc doc;
+    RecordingLink link;
+    link.facts = BuiltState().scene;
+    // Without the back plane's node the row is greyed and does nothing.
+    link.facts.hasBackTextureNode = false;
+    bool enabled = true, checked = false;
+    ASSERT_TRUE(doc.UpdateCommand(kIdProjectBackground, &link, enabled, checked));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_TRUE(link.calls.empty());
+    link.facts.hasBackTextureNode = true;
+    ASSERT_TRUE(doc.UpdateCommand(kIdProjectBackground, &link, enabled, checked));
+    EXPECT_TRUE(enabled);
+
+    // No roof: only the backdrops.
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.backgroundShown, 0);
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.backgroundShown, 1);
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"backdrops off", "redraw", "backdrops on", "redraw"}));
+
+    // A shown roof is hidden with the backdrops and comes back with them.
+    doc.m_flags.hasRoof = 1;
+    doc.m_flags.roofShown = 1;
+    link.calls.clear();
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.roofShown, 0);
+    EXPECT_EQ(doc.m_flags.roofRemembered, 1);
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.roofShown, 1);
+    EXPECT_EQ(link.calls,
+        (std::vector<std::string>{"backdrops off", "roof off", "redraw", "backdrops on", "roof on", "redraw"}));
+
+    // A roof the user hid stays hidden.
+    doc.m_flags.roofShown = 0;
+    doc.m_flags.roofRemembered = 0;
+    link.calls.clear();
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    ASSERT_TRUE(doc.RunCommand(kIdProjectBackground, &link));
+    EXPECT_EQ(doc.m_flags.roofShown, 0);
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"backdrops off", "redraw", "backdrops on", "redraw"}));
+}
+
 TEST(DocCommands, UpdateCommandAnswersForTheDocumentsIdsOnly)
 {
     CLumoraSolidorDoc doc;
@@ -230,6 +284,27 @@ TEST(DocCommands, UpdateCommandAnswersForTheDocumentsIdsOnly)
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(checked);
     EXPECT_FALSE(doc.UpdateCommand(kIdFileOpen, &link, enabled, checked));
+}
+
+TEST(DocCommands, DeleteObjectNeedsASelectionAndMarksTheDocumentModified)
+{
+    PfTestUi ui;
+    CDocCommandState s = BuiltState();
+    EXPECT_FALSE(Enabled(kIdDeleteObject, s));
+    s.scene.hasSelection = true;
+    EXPECT_TRUE(Enabled(kIdDeleteObject, s));
+    s.scene.previewing = true;
+    EXPECT_FALSE(Enabled(kIdDeleteObject, s));
+
+    CLumoraSolidorDoc doc;
+    RecordingLink link;
+    link.facts = BuiltState().scene;
+    EXPECT_FALSE(doc.RunCommand(kIdDeleteObject, &link));
+    EXPECT_TRUE(link.calls.empty());
+    link.facts.hasSelection = true;
+    ASSERT_TRUE(doc.RunCommand(kIdDeleteObject, &link));
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"delete", "redraw"}));
+    EXPECT_TRUE(doc.IsModified());
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/PfImage.h"
@@ -110,7 +113,13 @@ TEST_F(Images, PicturesThatCannotBeTexturesGiveNullAndLeaveTheSizes)
     PfTestWriteFile(empty, "");
     const auto text = folder.Path() / "text.png";
     PfTestWriteFile(text, "not a picture");
-    for (const std::string& path : {huge.string(), wide, empty.string(), text.string(), (folder.Path() / "none.png").string()}) {
+    // A folder and a pipe nobody writes to: refused at once, no wait.
+    const auto directory = folder.Path() / "folder.png";
+    std::filesystem::create_directories(directory);
+    const auto fifo = folder.Path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {huge.string(), wide, empty.string(), text.string(), (folder.Path() / "none.png").string(),
+             directory.string(), fifo.string()}) {
         int width = -7, height = -9;
         EXPECT_EQ(LoadImageRGBA(path, 0, &width, &height, true), nullptr) << path;
         EXPECT_EQ(width, -7);
