@@ -1,5 +1,7 @@
 #include "viewer3d/panels/CSolidorPanels.h"
 
+#include <wx/notebook.h>
+
 #include "viewer3d/panels/CContentBar.h"
 #include "viewer3d/panels/CContentView.h"
 #include "viewer3d/panels/CThumbnailDlg.h"
