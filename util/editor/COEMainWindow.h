@@ -9,6 +9,7 @@
 #include "util/editor/COEViews.h"
 
 class COEMainDialog;
+class COEObjectTabWindow;
 class CSubPane;
 class wxStaticText;
 class wxToolBar;
@@ -29,6 +30,8 @@ public:
     wxToolBar* ToolBar() const { return m_toolBar; }
     // The pane window of pane 0, 1 or 2 (category, subcategory, object).
     wxPanel* PaneWindow(int pane) const { return m_panes[pane].window; }
+    // The object pane's notebook window.
+    COEObjectTabWindow* ObjectTabWindow() const { return m_objectTab; }
     // Before the window goes: the loader threads waited for, the node records freed.
     void Finish();
 
@@ -53,5 +56,6 @@ private:
     wxTreeCtrl* m_tree = nullptr;
     TreeBridge* m_treeBridge = nullptr;
     Pane m_panes[3];
+    COEObjectTabWindow* m_objectTab = nullptr;
     bool m_finished = false;
 };
