@@ -18,6 +18,7 @@
 #include "util/dialogs/HvEmbeddedPng.h"
 #include "util/editor/COEIds.h"
 #include "util/editor/COEMainDialog.h"
+#include "util/editor/COECategoryWindow.h"
 #include "util/editor/COEObjectTabWindow.h"
 #include "util/editor/CSubPane.h"
 #include "util/shared/CHvUtilFormat.h"
@@ -209,6 +210,9 @@ COEMainWindow::COEMainWindow(wxWindow* parent, COEMainDialog& editor)
         if (i == COEMainDialog::kPaneObject) {
             m_objectTab = new COEObjectTabWindow(this, editor.ObjectPane(), panePlace, paneSize);
             p.window = m_objectTab;
+        } else if (i == COEMainDialog::kPaneCategory) {
+            m_categoryWindow = new COECategoryWindow(this, editor.CategoryPane(), panePlace, paneSize);
+            p.window = m_categoryWindow;
         } else {
             p.window = new wxPanel(this, templates[i], panePlace, paneSize, wxBORDER_THEME);
             p.text = new wxStaticText(p.window, wxID_ANY, wxString(), wxPoint(10, 10));
@@ -276,6 +280,8 @@ void COEMainWindow::ShowPane(Pane& pane)
         pane.text->SetLabel(U(pane.pane->GetShownText()));
     else if (pane.window == m_objectTab)
         m_objectTab->ShowTab();
+    else if (pane.window == m_categoryWindow)
+        m_categoryWindow->Reload();
     pane.window->Show(pane.pane->IsVisible());
     if (pane.pane->IsVisible())
         pane.window->Raise();

@@ -9,6 +9,7 @@
 #include "util/editor/COEViews.h"
 
 class COEMainDialog;
+class COECategoryWindow;
 class COEObjectTabWindow;
 class CSubPane;
 class wxStaticText;
@@ -32,6 +33,7 @@ public:
     wxPanel* PaneWindow(int pane) const { return m_panes[pane].window; }
     // The object pane's notebook window.
     COEObjectTabWindow* ObjectTabWindow() const { return m_objectTab; }
+    COECategoryWindow* CategoryWindow() const { return m_categoryWindow; }
     // Before the window goes: the loader threads waited for, the node records freed.
     void Finish();
 
@@ -57,5 +59,6 @@ private:
     TreeBridge* m_treeBridge = nullptr;
     Pane m_panes[3];
     COEObjectTabWindow* m_objectTab = nullptr;
+    COECategoryWindow* m_categoryWindow = nullptr;
     bool m_finished = false;
 };

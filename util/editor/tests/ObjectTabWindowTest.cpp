@@ -12,6 +12,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -21,6 +22,7 @@
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/editor/COEMainDialog.h"
+#include "util/editor/COECategoryWindow.h"
 #include "util/editor/COEMainWindow.h"
 #include "util/editor/COEObjectTabWindow.h"
 #include "util/pricing/CFavorites.h"
@@ -213,6 +215,10 @@ TEST_P(ObjectTabWindow, FiveTabsAndTheInformationTabStoresWhatIsTyped)
     ASSERT_TRUE(ClickMiddle(go));
     ASSERT_TRUE(input.WaitFor([&] { return m_messages.size() == 1; }));
     EXPECT_NE(m_messages[0].text.find("is no web address"), std::string::npos);
+    window->Refresh();
+    window->Update();
+    PfWxPump(10, 20);
+    ASSERT_TRUE(input.Sync(top));
     input.KeepScreenshot(top, std::string("object-information-") + (IsServer() ? "postgresql" : "sqlite") + ".png");
 }
 
@@ -261,6 +267,62 @@ TEST_P(ObjectTabWindow, TheFirstSlotTakesAPictureAsDefaultAndFilesItInFavourites
     PfWxPump(10, 20);
     ASSERT_TRUE(input.Sync(top));
     input.KeepScreenshot(top, std::string("object-images-") + (IsServer() ? "postgresql" : "sqlite") + ".png");
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_P(ObjectTabWindow, ACategoryListsItsSubcategoriesSortedAndADoubleClickSelectsOne)
+{
+    Exec(eDatabase::Object, "insert into Subcategories (CategoryID, Subcategory, Updateable) values (90, 'Annuals', 1)");
+    Exec(eDatabase::Object,
+         "insert into Subcategories (CategoryID, Subcategory, Updateable) values (90, 'Roses/Climbing', 1)");
+    editor = std::make_unique<COEMainDialog>();
+    window = new COEMainWindow(nullptr, *editor);
+    window->Show();
+    PfWxPump(5);
+    top = input.WaitForWindow("Database and Price Editor");
+    ASSERT_NE(top, 0u) << input.Error();
+    ASSERT_TRUE(input.Focus(top));
+    ASSERT_TRUE(input.Sync(top));
+    const wxTreeItemId category = Child(window->Tree()->GetRootItem(), "Aaa Test");
+    ASSERT_TRUE(ClickItem(category, false));
+    COECategoryWindow* pane = window->CategoryWindow();
+    ASSERT_TRUE(input.WaitFor([&] { return pane->NameBox()->GetValue() == "Aaa Test"; }));
+    wxListBox* list = pane->List();
+    ASSERT_TRUE(input.WaitFor([&] { return list->GetCount() == 3; }));
+    EXPECT_EQ(list->GetString(0), "Annuals");
+    EXPECT_EQ(list->GetString(1), "Hedges");
+    EXPECT_EQ(list->GetString(2), "Roses");
+    // Typing in the name box renames the category and its tree item at once.
+    ASSERT_TRUE(input.WaitFor([&] { return pane->IsShown() && pane->NameBox()->IsShown(); }))
+        << pane->IsShown() << pane->NameBox()->IsShown();
+    ASSERT_TRUE(ClickMiddle(pane->NameBox()));
+    ASSERT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() == pane->NameBox(); }))
+        << pane->NameBox()->GetScreenRect().x << "," << pane->NameBox()->GetScreenRect().y;
+    ASSERT_TRUE(input.Key("End"));
+    ASSERT_TRUE(input.Type("s"));
+    ASSERT_TRUE(input.WaitFor([&] { return window->Tree()->GetItemText(category) == "Aaa Tests"; }))
+        << pane->NameBox()->GetValue() << " shown " << pane->NameBox()->IsShown() << " focus "
+        << (wxWindow::FindFocus() == pane->NameBox());
+    {
+        CSqlCommand cmd("select DisplayName from Categories where CategoryID = 90", db);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        ASSERT_TRUE(r.Read());
+        EXPECT_EQ(r.GetString(0), "Aaa Tests");
+    }
+    // A point of the row "Hedges", found by the list's own hit test.
+    wxPoint hedges(-1, -1);
+    for (int y = 1; y < list->GetClientSize().y && hedges.y < 0; ++y)
+        if (list->HitTest(wxPoint(30, y)) == 1 && list->HitTest(wxPoint(30, y + 6)) == 1)
+            hedges = wxPoint(30, y + 3);
+    ASSERT_GE(hedges.y, 0);
+    ASSERT_TRUE(ClickAt(list, hedges, true));
+    ASSERT_TRUE(input.WaitFor([&] { return editor->GetShownPane() == COEMainDialog::kPaneSubCategory; }));
+    EXPECT_EQ(window->Tree()->GetItemText(window->Tree()->GetSelection()), "Hedges");
+    window->Refresh();
+    window->Update();
+    PfWxPump(10, 20);
+    ASSERT_TRUE(input.Sync(top));
+    input.KeepScreenshot(top, std::string("category-pane-") + (IsServer() ? "postgresql" : "sqlite") + ".png");
     EXPECT_TRUE(m_messages.empty());
 }
 
