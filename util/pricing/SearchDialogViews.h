@@ -11,6 +11,7 @@ class CSelectFavorite;
 class CDlgSelectPicker;
 class CCareInfoChooser;
 class CChooseProject;
+class COrganizeFavorites;
 
 class ISearchDialogViews {
 public:
@@ -24,6 +25,7 @@ public:
     virtual int RunSelectPicker(CDlgSelectPicker& dialog) = 0;
     virtual int RunCareInfoChooser(CCareInfoChooser& dialog) = 0;
     virtual int RunChooseProject(CChooseProject& dialog) = 0;
+    virtual int RunOrganizeFavorites(COrganizeFavorites& /*dialog*/) { return 2; }
 };
 
 // Installs views (null: none) and returns the one installed before.
