@@ -27,6 +27,7 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"application front", "VozuruzFront"},
         {"drawing host", "LvPlannerDwgHost"},
         {"window bridge", "KtWxUi"},
+        {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
         {"macro host", "KtMacros"},
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},

@@ -25,7 +25,13 @@ public:
     int RunSelectPicker(CDlgSelectPicker& dialog) override;
     int RunCareInfoChooser(CCareInfoChooser& dialog) override;
     int RunChooseProject(CChooseProject& dialog) override;
+    int RunOrganizeFavorites(COrganizeFavorites& dialog) override;
 };
+
+// The Organize Favorites window over a dialog whose OnInitDialog ran, not
+// yet shown; its owner destroys it.
+class COrganizeFavorites;
+wxDialog* HvCreateOrganizeFavoritesWindow(wxWindow* parent, COrganizeFavorites& dialog);
 
 // A dialog laid out in dialog units, as the layouts give them.
 class CHvUnitDialog : public wxDialog {
