@@ -12,6 +12,8 @@ class CDlgSelectPicker;
 class CCareInfoChooser;
 class CChooseProject;
 class COrganizeFavorites;
+class CCategoryChooser;
+class CDlgAddObject;
 
 class ISearchDialogViews {
 public:
@@ -26,6 +28,8 @@ public:
     virtual int RunCareInfoChooser(CCareInfoChooser& dialog) = 0;
     virtual int RunChooseProject(CChooseProject& dialog) = 0;
     virtual int RunOrganizeFavorites(COrganizeFavorites& /*dialog*/) { return 2; }
+    virtual int RunCategoryChooser(CCategoryChooser& /*dialog*/) { return 2; }
+    virtual int RunAddObject(CDlgAddObject& /*dialog*/) { return 2; }
 };
 
 // Installs views (null: none) and returns the one installed before.
