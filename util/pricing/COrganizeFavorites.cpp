@@ -66,11 +66,11 @@ bool COrganizeFavorites::Ask(const std::string& text) const
     return PfMessageBox(box) == PfMessageAnswer::Yes;
 }
 
-int COrganizeFavorites::AddNode(int parent, const std::string& label, const CFavoritesItem& item)
+int COrganizeFavorites::AddNode(int parent, std::string label, const CFavoritesItem& item)
 {
     Node n;
     n.parent = parent;
-    n.label = label;
+    n.label = std::move(label);
     n.item = item;
     m_nodes.push_back(std::move(n));
     const int index = static_cast<int>(m_nodes.size()) - 1;
@@ -135,11 +135,12 @@ void COrganizeFavorites::OnInitDialog()
         DisplaySQLError(Owner(), error);
     }
     // The loaded tree lists parents before their children.
-    for (const CFavoritesNode& n : tree.m_nodes) {
+    m_nodes.reserve(tree.m_nodes.size());
+    for (CFavoritesNode& n : tree.m_nodes) {
         CFavoritesItem item = n.item;
         if (!n.IsFolder() && item.GetPictureID() == 0)
             item.SetPictureID(-1);
-        AddNode(n.parent, n.label, item);
+        AddNode(n.parent, std::move(n.label), item);
     }
     if (const int root = GetRoot(); root != -1) {
         m_nodes[root].expanded = true;

@@ -100,7 +100,7 @@ public:
 
 private:
     PfWindow* Owner() const { return m_window ? m_window : m_parent; }
-    int AddNode(int parent, const std::string& label, const CFavoritesItem& item);
+    int AddNode(int parent, std::string label, const CFavoritesItem& item);
     void Detach(int node);
     void RemoveSubtree(int node);
     void Warn(const std::string& text) const;
