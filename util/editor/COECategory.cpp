@@ -167,7 +167,7 @@ void COECategory::OnSelect(int index)
     m_selected = index >= 0 && index < static_cast<int>(m_entries.size()) ? index : -1;
 }
 
-void COECategory::OnDoubleClick()
+void COECategory::OnLbnDblclkSubcategorylist()
 {
     if (m_selected < 0 || m_selected >= static_cast<int>(m_entries.size()))
         return;
@@ -178,7 +178,7 @@ void COECategory::OnDoubleClick()
         editor->SelectItem(category, sub, -1);
 }
 
-void COECategory::OnNameChange(const std::string& text)
+void COECategory::OnEnUpdateCategoryname(const std::string& text)
 {
     m_name = text;
     if (!m_storing)

@@ -47,11 +47,11 @@ public:
 
     // ---- Handlers the window calls -------------------------------------------
     // The name box's text changed (every keystroke).
-    void OnNameChange(const std::string& text);
+    void OnEnUpdateCategoryname(const std::string& text);
     // The user selected entry index (-1: none).
     void OnSelect(int index);
     // A double click on the list: the selected entry's node is selected in the tree.
-    void OnDoubleClick();
+    void OnLbnDblclkSubcategorylist();
 
     // ---- What the window shows --------------------------------------------------
     struct Entry {

@@ -23,12 +23,12 @@ COECategoryWindow::COECategoryWindow(wxWindow* parent, COECategory& pane, const 
     m_list = new wxListBox(this, COECategory::kIdcList, wxPoint(16, 90), wxSize(size.x - 36, size.y - 110));
     m_nameBox->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (!m_updating)
-            m_pane.OnNameChange(std::string(m_nameBox->GetValue().utf8_str()));
+            m_pane.OnEnUpdateCategoryname(std::string(m_nameBox->GetValue().utf8_str()));
     });
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) { m_pane.OnSelect(e.GetSelection()); });
     m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) {
         m_pane.OnSelect(e.GetSelection());
-        m_pane.OnDoubleClick();
+        m_pane.OnLbnDblclkSubcategorylist();
     });
     Reload();
 }

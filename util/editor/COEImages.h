@@ -71,6 +71,12 @@ public:
     void SetObject(CategoryNodeInfo* node);
     // Sets, replaces or removes the picture of slot 1 to 6.
     void SetImage(int slot);
+    void OnClickImage1() { SetImage(1); }
+    void OnClickImage2() { SetImage(2); }
+    void OnClickImage3() { SetImage(3); }
+    void OnClickImage4() { SetImage(4); }
+    void OnClickImage5() { SetImage(5); }
+    void OnClickImage6() { SetImage(6); }
     void OnBnClickedBtnDefault1() { MakeDefault(1); }
     void OnBnClickedBtnDefault2() { MakeDefault(2); }
     void OnBnClickedBtnDefault3() { MakeDefault(3); }

@@ -304,7 +304,7 @@ private:
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         m_seasonChoice = -1;
         m_request = &r;
-        dialog.SetExtraControlCreator(&ImagesPage::MakeSeasonPanel);
+        dialog.SetExtraControlCreator(&ImagesPage::SeasonHookProc);
         s_page = this;
         const int result = dialog.ShowModal();
         s_page = nullptr;
@@ -313,7 +313,7 @@ private:
             return std::nullopt;
         return COEImages::PictureChoice{S(dialog.GetPath()), m_seasonChoice};
     }
-    static wxWindow* MakeSeasonPanel(wxWindow* parent)
+    static wxWindow* SeasonHookProc(wxWindow* parent)
     {
         auto* panel = new wxPanel(parent);
         auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -176,6 +176,12 @@ void CDlgAddObject::OnInitDialog()
     m_botanicalText = m_botanicalName;
     m_spanishText = m_spanishName;
     m_skuText = m_sku;
+    PopulateCategories();
+    SelectCategory();
+}
+
+void CDlgAddObject::PopulateCategories()
+{
     m_tree.Clear();
     m_selected = -1;
     try {
@@ -200,6 +206,10 @@ void CDlgAddObject::OnInitDialog()
     } catch (const std::exception& error) {
         DisplaySQLError(Owner(), error);
     }
+}
+
+void CDlgAddObject::SelectCategory()
+{
     if (m_categoryID != -1 && m_subcategoryID != -1) {
         const int node = m_tree.Find(m_categoryID, m_subcategoryID);
         if (node != -1)

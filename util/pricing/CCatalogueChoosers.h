@@ -123,6 +123,9 @@ public:
 
 private:
     PfWindow* Owner() const { return m_window ? m_window : m_parent; }
+    // The tree read; the preset subcategory selected with its ancestors expanded.
+    void PopulateCategories();
+    void SelectCategory();
     void Select(int node);
     CSqlConnection m_connection;
     std::string m_title = "Add Object";

@@ -39,7 +39,18 @@ COrganizeFavorites::COrganizeFavorites(PfWindow* parent) : m_parent(parent)
     m_connection.Open();
 }
 
-COrganizeFavorites::~COrganizeFavorites() { m_connection.Close(); }
+COrganizeFavorites::~COrganizeFavorites()
+{
+    ClearTree();
+    m_connection.Close();
+}
+
+void COrganizeFavorites::ClearTree()
+{
+    m_nodes.clear();
+    m_tops.clear();
+    m_selected = -1;
+}
 
 int COrganizeFavorites::DoModal()
 {
@@ -125,9 +136,7 @@ int COrganizeFavorites::FindEntry(int itemID) const
 
 void COrganizeFavorites::OnInitDialog()
 {
-    m_nodes.clear();
-    m_tops.clear();
-    m_selected = -1;
+    ClearTree();
     CFavoritesTree tree;
     try {
         tree.LoadChildren(m_connection, true, CRegistry().GetShowSymbolAs());

@@ -90,6 +90,9 @@ public:
     // becomes the selection.
     int OnContextMenu(int node);
 
+    // The window goes: every item's record is freed, children before their folder.
+    void ClearTree();
+
     // Whether folder node may move into target: not into itself or its subtree.
     bool CanMove(int node, int target) const;
     // Moves node into the folder target, in the database and the tree.

@@ -128,12 +128,12 @@ TEST_P(CategoryPane, TypingRenamesTheCategoryAtEveryKeystrokeAndTheTreeWithIt)
     COECategory& pane = editor.CategoryPane();
     ASSERT_EQ(pane.GetName(), "Plants");
     for (const char* typed : {"Plants!", "Plants!!"}) {
-        pane.OnNameChange(typed);
+        pane.OnEnUpdateCategoryname(typed);
         EXPECT_EQ(CategoryDisplay(1), typed);
         EXPECT_EQ(editor.Tree().GetItemText(editor.Tree().GetChildItem(0)), typed);
     }
     const std::string quoted = "Bob's \"best\" %_!";
-    pane.OnNameChange(quoted);
+    pane.OnEnUpdateCategoryname(quoted);
     EXPECT_EQ(CategoryDisplay(1), quoted);
     pane.SetCategoryName("Garden");
     EXPECT_EQ(CategoryDisplay(1), "Garden");
@@ -147,7 +147,7 @@ TEST_P(CategoryPane, ANameThatCannotBeChangedIsShownReadOnlyAndStaysStored)
     CategoryNodeInfo node(false, 1, -1, -1);
     pane.SetObject(&node, "Plants");
     EXPECT_FALSE(pane.IsNameEditable());
-    pane.OnNameChange("Other");
+    pane.OnEnUpdateCategoryname("Other");
     EXPECT_EQ(CategoryDisplay(1), "NULL");
 }
 
@@ -164,7 +164,7 @@ TEST_P(CategoryPane, AGroupListsItsMembersAndRenamesThePrefixWhereTheListReadIt)
     CategoryNodeInfo node(true, 1, -1, -1);
     pane.SetObject(&node, "Shrubs");
     EXPECT_EQ(Texts(pane), (std::vector<std::string>{"Deciduous", "Dwarf/Low", "Evergreen"}));
-    pane.OnNameChange("Bushes/Small");
+    pane.OnEnUpdateCategoryname("Bushes/Small");
     EXPECT_EQ(SubName(evergreen), "Bushes%047Small/Evergreen");
     EXPECT_EQ(SubName(deciduous), "Bushes%047Small/Deciduous");
     EXPECT_EQ(SubName(dwarf, "DisplayName"), "Bushes%047Small/Dwarf%047Low");
@@ -186,7 +186,7 @@ TEST_P(CategoryPane, AGroupRenameThatFailsPartWayChangesNoMember)
     COECategory pane;
     CategoryNodeInfo node(true, 1, -1, -1);
     pane.SetObject(&node, "Shrubs");
-    pane.OnNameChange("Bushes");
+    pane.OnEnUpdateCategoryname("Bushes");
     EXPECT_EQ(SubName(evergreen), "Shrubs/Evergreen");
     EXPECT_EQ(SubName(deciduous), "Shrubs/Deciduous");
     EXPECT_EQ(pane.GetHeldName(), "Shrubs");
@@ -204,7 +204,7 @@ TEST_P(CategoryPane, AFavouritesFolderShowsItsNameReadOnlyOverAnEmptyList)
     EXPECT_EQ(pane.GetName(), "Mine");
     EXPECT_FALSE(pane.IsNameEditable());
     EXPECT_TRUE(pane.Entries().empty()) << "a folder id is no category id";
-    pane.OnNameChange("Theirs");
+    pane.OnEnUpdateCategoryname("Theirs");
     EXPECT_EQ(CategoryDisplay(7), "NULL");
 }
 
@@ -216,10 +216,10 @@ TEST_P(CategoryPane, ADoubleClickSelectsTheEntrysSubcategoryInTheTree)
     ASSERT_TRUE(editor.OnInitDialog());
     COECategory& pane = editor.CategoryPane();
     ASSERT_EQ(Texts(pane), std::vector<std::string>{"Roses"});
-    pane.OnDoubleClick(); // nothing selected: nothing happens
+    pane.OnLbnDblclkSubcategorylist(); // nothing selected: nothing happens
     EXPECT_EQ(editor.GetShownPane(), COEMainDialog::kPaneCategory);
     pane.OnSelect(0);
-    pane.OnDoubleClick();
+    pane.OnLbnDblclkSubcategorylist();
     EXPECT_EQ(editor.GetShownPane(), COEMainDialog::kPaneSubCategory);
     const OETreeItem selected = editor.Tree().GetSelectedItem();
     ASSERT_NE(selected, 0u);
