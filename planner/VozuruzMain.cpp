@@ -58,6 +58,7 @@
 #include "util/customers/CustomerDialogViews.h"
 #include "util/dialogs/CHvCustomerDialogs.h"
 #include "util/dialogs/CHvDlgZonePicker.h"
+#include "util/pricing/CHvSearchWindows.h"
 #include "util/sql/CRegistry.h"
 
 extern const unsigned char g_vozuruzIcon[];
@@ -171,6 +172,8 @@ public:
         LvInstallPlannerDialogLayouts();
         KtPropBarSetLandscapeLayers({&PlannerLayerIsInternal, &PlannerResetPaintOrder});
         PfSetUi(&m_ui);
+        // The favourites dialogs of the planner's commands 1766 and 1767.
+        SetSearchDialogViews(&m_searchViews);
         m_app = std::make_unique<LvPlannerApp>();
         // The documents' drawings are the planner's, with its entity
         // operations.
@@ -248,6 +251,7 @@ public:
         KtDwgSetHost(nullptr);
         m_drawingHost.reset();
         m_app.reset();
+        SetSearchDialogViews(nullptr);
         PfSetUi(nullptr);
         KtRemoveServices();
         return 0;
@@ -260,6 +264,7 @@ public:
 private:
     VozuruzContext m_context;
     KtWxUi m_ui;
+    CHvSearchDialogViews m_searchViews;
     std::unique_ptr<LvPlannerApp> m_app;
     std::unique_ptr<LvPlannerDwgHost> m_drawingHost;
     std::unique_ptr<VozuruzFront> m_front;

@@ -17,6 +17,7 @@
 #include "platform/PfMessage.h"
 #include "platform/PfUi.h"
 #include "resources/pictavo/PictavoStringIds.h"
+#include "util/pricing/COrganizeFavorites.h"
 #include "util/db/CHvGreenhouse.h"
 #include "util/pricing/CFavorites.h"
 #include "util/pricing/CSearch.h"
@@ -459,8 +460,13 @@ void CContentView::ShowNotBuiltYet(const std::string& command)
 
 void CContentView::OnOrganizeFavorites()
 {
-    COrganizeFavorites organize(AsPfWindow(CContentShell::Get().GetMainWindow()));
-    organize.DoModal();
+    PfWindow* owner = AsPfWindow(CContentShell::Get().GetMainWindow());
+    try {
+        COrganizeFavorites organize(owner);
+        organize.DoModal();
+    } catch (const std::exception& error) {
+        DisplaySQLError(owner, error);
+    }
 }
 
 void CContentView::OnPlaceViewGreenhouse() { ShowNotBuiltYet(LoadResourceString(kIdsTipPlaceViewGreenhouse)); }

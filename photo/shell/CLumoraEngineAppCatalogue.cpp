@@ -13,6 +13,7 @@
 #include "photo/shell/LoadResString.h"
 #include "platform/PfMessage.h"
 #include "resources/pictavo/PictavoStringIds.h"
+#include "util/pricing/COrganizeFavorites.h"
 #include "util/editor/COEMainDialog.h"
 #include "util/pricing/CFavorites.h"
 #include "util/shared/CHvLaterDialogs.h"
@@ -204,8 +205,12 @@ int CLumoraEngineApp::ShowAddToFavorites(int objectId, int pictureId)
 
 int CLumoraEngineApp::ShowOrganizeFavorites()
 {
-    COrganizeFavorites dialog(MainWindowHandle());
-    dialog.DoModal();
+    try {
+        COrganizeFavorites dialog(MainWindowHandle());
+        dialog.DoModal();
+    } catch (const std::exception& error) {
+        DisplaySQLError(MainWindowHandle(), error);
+    }
     return 1;
 }
 

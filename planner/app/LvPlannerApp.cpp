@@ -24,6 +24,8 @@
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/app/LvPlannerTables.h"
 #include "platform/PfClipboard.h"
+#include "util/pricing/CFavorites.h"
+#include "util/pricing/COrganizeFavorites.h"
 #include "platform/PfStringTable.h"
 
 extern const PfModule g_vozuruzModule;
@@ -291,4 +293,28 @@ int LvPlannerApp::ObjectNameForms(int objectId, std::vector<std::string>& list)
 std::string LvPlannerApp::ObjectNameForm(int objectId, int form)
 {
     return LvObjectNameForm(NameSource(), objectId, form, KtApp::LoadStringA(kIdsUndefined, nullptr));
+}
+
+void LvPlannerApp::AddToFavorites(int objectId)
+{
+    try {
+        CAddToFavorites dialog(GetFrame());
+        dialog.SetObjectID(objectId);
+        if (dialog.DoModal() == CAddToFavorites::IDOK)
+            SetFavoriteFolder(CurrentFolderID());
+    } catch (const std::exception& error) {
+        DisplaySQLError(GetFrame(), error);
+    }
+}
+
+bool LvPlannerApp::OrganizeFavorites()
+{
+    try {
+        COrganizeFavorites dialog(GetFrame());
+        dialog.DoModal();
+    } catch (const std::exception& error) {
+        DisplaySQLError(GetFrame(), error);
+    }
+    SetFavoriteFolder(CurrentFolderID());
+    return true;
 }

@@ -107,6 +107,10 @@ public:
     // Start the symbol editor for one symbol and wait for it to end.
     bool EditThisSymbol(int library, int index, const char* name, bool add) override;
     bool EditThisSymbol(int objectId, bool add) override;
+    // Commands 1766 and 1767: the favourites dialogs, then the current
+    // favourites folder read again.
+    void AddToFavorites(int objectId) override;
+    bool OrganizeFavorites() override;
     // The tutorials folder of the shared settings (empty: none set).
     virtual std::string TutorialFolder() const;
     uint32_t GetCommandFlags(int id) override;

@@ -27,6 +27,7 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"application front", "VozuruzFront"},
         {"drawing host", "LvPlannerDwgHost"},
         {"window bridge", "KtWxUi"},
+        {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
         {"macro host", "KtMacros"},
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
@@ -48,6 +49,7 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
     const std::vector<PfTestWaitingSlot> waiting = KtTestDrawingProgramWaiting({
         {"customer chooser and editor windows", "a command that opens the customer chooser; the planner has none yet"},
         {"catalogue object of a new symbol", "the symbol editor's save; the planner saves no symbols"},
+        {"price grid and price details windows", "a command that opens a price grid; the planner has none yet"},
     });
     const std::vector<std::string> problems =
         PfTestProgramServiceProblems({VERDIGO_VOZURUZ_PROGRAM}, folder.Path(), std::chrono::seconds(90), filled, waiting);

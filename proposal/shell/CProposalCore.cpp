@@ -18,6 +18,7 @@
 #include "proposal/shell/ProposalReports.h"
 #include "proposal/shell/StartCommand.h"
 #include "resources/proposal/ProposalStringIds.h"
+#include "util/pricing/COrganizeFavorites.h"
 #include "util/customers/CDlgChooseCustomer.h"
 #include "util/db/CheckDatabaseFields.h"
 #include "util/db/HvDbBackup.h"
@@ -481,7 +482,15 @@ void CProposalCore::OnAppCommand(int id)
     case kCmdEditDatabase: { COEMainDialog d(-1, Parent(), COEMainDialog::kAppNone); d.DoModal(); return; }
     case kCmdCommonTools: { CCommonTools d(LoadProposalString(kIdsCommonToolsCaption), nullptr, 0); d.DoModal(); return; }
     case kCmdEditAssemblies: { COEGroup d(Parent()); d.DoModal(); return; }
-    case kCmdOrganizeFavorites: { COrganizeFavorites d(Parent()); d.DoModal(); return; }
+    case kCmdOrganizeFavorites: {
+        try {
+            COrganizeFavorites d(Parent());
+            d.DoModal();
+        } catch (const std::exception& error) {
+            DisplaySQLError(Parent(), error);
+        }
+        return;
+    }
     case kCmdCatalogueSearch:
         // Without holders the search only keeps the criteria for the next one.
         try {

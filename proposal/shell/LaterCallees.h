@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/PfWindow.h"
+#include "util/pricing/COrganizeFavorites.h"
 #include "util/shared/CHvLaterDialogs.h"
 
 namespace proposal {
@@ -96,8 +97,9 @@ public:
 };
 
 // ---- Catalogue tools, editors, price lists, search and favourites -----------
-// The database tools sheet and the organise-favourites dialog are the shared
-// library's (util/shared/CHvLaterDialogs.h).
+// The database tools sheet (util/shared/CHvLaterDialogs.h) and the
+// organise-favourites dialog (util/pricing/COrganizeFavorites.h) are the
+// shared library's.
 using ::CCommonTools;
 using ::COrganizeFavorites;
 class COEGroup : public CNotBuiltDialog {

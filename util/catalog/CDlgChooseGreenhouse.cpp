@@ -36,14 +36,21 @@ const char* CDlgChooseGreenhouse::MakerLabel(int generatedBy)
 {
     switch (generatedBy) {
     case 0: return " [Vozuruz]";
-    case 1: return " [Image Editor]";
     case 2: return " [Vozuruz View]";
     case 3: return " [Assembly]";
-    default: return "";
+    // 1, and whatever else a row holds: the image editor's.
+    default: return " [Image Editor]";
     }
 }
 
 std::vector<CDlgChooseGreenhouse::Entry> CDlgChooseGreenhouse::List()
+{
+    std::vector<Entry> out;
+    ReadList(out);
+    return out;
+}
+
+void CDlgChooseGreenhouse::ReadList(std::vector<Entry>& out)
 {
     const bool every = m_generatedBy == 4;
     std::string sql = every ? "select GreenhouseID, Name, GeneratedBy  from Greenhouses"
@@ -56,7 +63,6 @@ std::vector<CDlgChooseGreenhouse::Entry> CDlgChooseGreenhouse::List()
     if (!m_nameFilter.empty())
         cmd.AddParameter("@Filter", containsPattern(m_nameFilter));
     CSqlDataReader r = cmd.ExecuteQuery();
-    std::vector<Entry> out;
     while (r.Read()) {
         Entry e;
         e.id = r.GetInt32(0);
@@ -64,14 +70,19 @@ std::vector<CDlgChooseGreenhouse::Entry> CDlgChooseGreenhouse::List()
         e.label = every ? e.name + MakerLabel(r.GetInt32(2)) : e.name;
         out.push_back(std::move(e));
     }
-    return out;
 }
 
 int CDlgChooseGreenhouse::DoModal()
 {
     m_chosenID = -1;
     m_chosenName.clear();
-    const std::vector<Entry> list = List();
+    // A failing read is told; the list keeps what was read before it.
+    std::vector<Entry> list;
+    try {
+        ReadList(list);
+    } catch (const std::exception& error) {
+        DisplaySQLError(m_parent, error);
+    }
     PfRowRequest request;
     request.parent = m_parent;
     request.caption = m_caption;

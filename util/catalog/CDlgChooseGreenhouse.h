@@ -32,7 +32,7 @@ public:
     int GetGreenhouseID() const { return m_chosenID; }
     const std::string& GetGreenhouseName() const { return m_chosenName; }
 
-    // The greenhouses the list shows.
+    // The greenhouses the list shows; a database failure is thrown.
     std::vector<Entry> List();
 
     // Shows the labels of the list; IDOK with m_chosenID and m_chosenName
@@ -46,6 +46,8 @@ public:
     static const char* MakerLabel(int generatedBy);
 
 private:
+    // Appends the rows as they are read; a failure is thrown.
+    void ReadList(std::vector<Entry>& out);
     PfWindow* m_parent;
     CSqlConnection m_connection;
 };

@@ -28,5 +28,6 @@ void CHvGreenhouse::deleteGreenhouse(PfWindow* parent, GeneratedBy generatedBy)
     if (dlg.DoModal() != CDlgChooseGreenhouse::IDOK)
         return;
     m_current = dlg.m_chosenID;
-    deleteGreenhouse(dlg.m_chosenName, generatedBy);
+    // By its id: another project of the same name and origin stays.
+    deleteGreenhouse(dlg.m_chosenID);
 }

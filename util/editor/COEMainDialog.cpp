@@ -383,8 +383,8 @@ void COEMainDialog::OnSelChanged(OETreeItem item)
         m_subCategory.SetShownText(text);
         break;
     default:
-        m_objectTab.SetObject(node);
         m_objectTab.SetShownText(text);
+        m_objectTab.SetObject(node);
         break;
     }
     ShowPanes();
@@ -448,6 +448,7 @@ void COEMainDialog::OnContextMenu() { RefuseNotBuilt(CHvUtilVString(kHvUtilIdsEd
 
 void COEMainDialog::OnDestroy()
 {
+    m_objectTab.OnDestroy();
     m_subCategory.SetIsEnding(true);
     while (m_subCategory.GetActiveThreadCount() > 0)
         std::this_thread::sleep_for(kThreadPoll);

@@ -18,6 +18,8 @@
 #include "util/dialogs/HvEmbeddedPng.h"
 #include "util/editor/COEIds.h"
 #include "util/editor/COEMainDialog.h"
+#include "util/editor/COECategoryWindow.h"
+#include "util/editor/COEObjectTabWindow.h"
 #include "util/editor/CSubPane.h"
 #include "util/shared/CHvUtilFormat.h"
 
@@ -33,8 +35,8 @@ extern const unsigned long g_hvEditorIcon_size;
 namespace {
 
 const wxColour kMagenta(255, 0, 255);
-constexpr int kClientWidth = 700;
-constexpr int kClientHeight = 470;
+constexpr int kClientWidth = 820;
+constexpr int kClientHeight = 600;
 constexpr int kTreeLeft = 8;
 constexpr int kTreeTop = 30;
 constexpr int kTreeWidth = 205;
@@ -205,8 +207,16 @@ COEMainWindow::COEMainWindow(wxWindow* parent, COEMainDialog& editor)
     for (int i = 0; i < 3; ++i) {
         Pane& p = m_panes[i];
         p.pane = panes[i];
-        p.window = new wxPanel(this, templates[i], panePlace, paneSize, wxBORDER_THEME);
-        p.text = new wxStaticText(p.window, wxID_ANY, wxString(), wxPoint(10, 10));
+        if (i == COEMainDialog::kPaneObject) {
+            m_objectTab = new COEObjectTabWindow(this, editor.ObjectPane(), panePlace, paneSize);
+            p.window = m_objectTab;
+        } else if (i == COEMainDialog::kPaneCategory) {
+            m_categoryWindow = new COECategoryWindow(this, editor.CategoryPane(), panePlace, paneSize);
+            p.window = m_categoryWindow;
+        } else {
+            p.window = new wxPanel(this, templates[i], panePlace, paneSize, wxBORDER_THEME);
+            p.text = new wxStaticText(p.window, wxID_ANY, wxString(), wxPoint(10, 10));
+        }
         p.window->Hide();
         p.pane->SetOnChange([this, &p] { ShowPane(p); });
     }
@@ -266,7 +276,12 @@ void COEMainWindow::Finish()
 
 void COEMainWindow::ShowPane(Pane& pane)
 {
-    pane.text->SetLabel(U(pane.pane->GetShownText()));
+    if (pane.text)
+        pane.text->SetLabel(U(pane.pane->GetShownText()));
+    else if (pane.window == m_objectTab)
+        m_objectTab->ShowTab();
+    else if (pane.window == m_categoryWindow)
+        m_categoryWindow->Reload();
     pane.window->Show(pane.pane->IsVisible());
     if (pane.pane->IsVisible())
         pane.window->Raise();

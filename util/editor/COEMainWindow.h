@@ -9,6 +9,8 @@
 #include "util/editor/COEViews.h"
 
 class COEMainDialog;
+class COECategoryWindow;
+class COEObjectTabWindow;
 class CSubPane;
 class wxStaticText;
 class wxToolBar;
@@ -29,6 +31,9 @@ public:
     wxToolBar* ToolBar() const { return m_toolBar; }
     // The pane window of pane 0, 1 or 2 (category, subcategory, object).
     wxPanel* PaneWindow(int pane) const { return m_panes[pane].window; }
+    // The object pane's notebook window.
+    COEObjectTabWindow* ObjectTabWindow() const { return m_objectTab; }
+    COECategoryWindow* CategoryWindow() const { return m_categoryWindow; }
     // Before the window goes: the loader threads waited for, the node records freed.
     void Finish();
 
@@ -53,5 +58,7 @@ private:
     wxTreeCtrl* m_tree = nullptr;
     TreeBridge* m_treeBridge = nullptr;
     Pane m_panes[3];
+    COEObjectTabWindow* m_objectTab = nullptr;
+    COECategoryWindow* m_categoryWindow = nullptr;
     bool m_finished = false;
 };

@@ -11,6 +11,9 @@ class CSelectFavorite;
 class CDlgSelectPicker;
 class CCareInfoChooser;
 class CChooseProject;
+class COrganizeFavorites;
+class CCategoryChooser;
+class CDlgAddObject;
 
 class ISearchDialogViews {
 public:
@@ -24,6 +27,9 @@ public:
     virtual int RunSelectPicker(CDlgSelectPicker& dialog) = 0;
     virtual int RunCareInfoChooser(CCareInfoChooser& dialog) = 0;
     virtual int RunChooseProject(CChooseProject& dialog) = 0;
+    virtual int RunOrganizeFavorites(COrganizeFavorites& /*dialog*/) { return 2; }
+    virtual int RunCategoryChooser(CCategoryChooser& /*dialog*/) { return 2; }
+    virtual int RunAddObject(CDlgAddObject& /*dialog*/) { return 2; }
 };
 
 // Installs views (null: none) and returns the one installed before.

@@ -34,8 +34,3 @@ public:
         : CHvNotBuiltDialog("Common Tools", parent) {}
 };
 
-// The organise-favourites dialog.
-class COrganizeFavorites : public CHvNotBuiltDialog {
-public:
-    explicit COrganizeFavorites(PfWindow* parent) : CHvNotBuiltDialog("Organize Favorites", parent) {}
-};

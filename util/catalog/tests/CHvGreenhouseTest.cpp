@@ -206,6 +206,47 @@ TEST_P(Greenhouse, DeleteThroughTheChooser)
     EXPECT_EQ(Count("select count(*) from Greenhouses"), 0);
 }
 
+TEST_P(Greenhouse, EveryOriginIsLabelledAndTheChosenNameComesWithoutItsLabel)
+{
+    gh->createGreenhouse("Back Yard", nullptr, GH::kVozuruz, nullptr);
+    gh->createGreenhouse("It's 50%_off", nullptr, GH::kImageEditor, nullptr);
+    Exec(HvDbSchema::eDatabase::Greenhouse,
+         "insert into Greenhouses ([Name], GeneratedBy, ProjectTime) values ('Odd maker', 7, 0)");
+    CDlgChooseGreenhouse dlg(nullptr);
+    dlg.SetGeneratedBy(GH::kAny);
+    std::vector<std::string> labels;
+    for (const auto& e : dlg.List())
+        labels.push_back(e.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Back Yard [Vozuruz]", "It's 50%_off [Image Editor]",
+                                                "Odd maker [Image Editor]"}));
+    Choose("Back Yard [Vozuruz]");
+    ASSERT_EQ(dlg.DoModal(), CDlgChooseGreenhouse::IDOK);
+    EXPECT_EQ(dlg.GetGreenhouseName(), "Back Yard");
+    // A filter holding a quote, a percent sign and an underscore means them.
+    for (const char* filter : {"'", "50%", "%_", "s 5"}) {
+        SCOPED_TRACE(filter);
+        dlg.SetNameFilter(filter);
+        ASSERT_EQ(dlg.List().size(), 1u);
+        EXPECT_EQ(dlg.List()[0].name, "It's 50%_off");
+    }
+    dlg.SetNameFilter("_");
+    EXPECT_EQ(dlg.List().size(), 1u);
+}
+
+TEST_P(Greenhouse, DeletingTheChosenOneOfTwoNamesakesKeepsTheOther)
+{
+    for (int i = 0; i < 2; ++i)
+        Exec(HvDbSchema::eDatabase::Greenhouse,
+             "insert into Greenhouses ([Name], GeneratedBy, ProjectTime) values ('Twin', 3, " + std::to_string(i) +
+                 ")");
+    const int first = Count("select min(GreenhouseID) from Greenhouses where [Name] = 'Twin'");
+    Choose("Twin");
+    gh->deleteGreenhouse(nullptr, GH::kAssembly);
+    EXPECT_EQ(Count("select count(*) from Greenhouses where [Name] = 'Twin'"), 1);
+    EXPECT_EQ(Count("select count(*) from Greenhouses where GreenhouseID = " + std::to_string(first)), 0)
+        << "the chosen row, the first listed, went";
+}
+
 TEST_P(Greenhouse, ThumbnailsAreMadeInMemory)
 {
     const std::string picture = Folder() + "/project.png";

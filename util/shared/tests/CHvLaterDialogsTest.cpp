@@ -14,12 +14,9 @@ TEST(LaterDialogs, RefuseByNameAndAnswerCancel)
     PfWindow* parent = reinterpret_cast<PfWindow*>(&ui);
     CCommonTools tools("Verdigo Tools", parent, 0);
     EXPECT_EQ(tools.DoModal(), CHvNotBuiltDialog::IDCANCEL);
-    COrganizeFavorites organize(nullptr);
-    EXPECT_EQ(organize.DoModal(), CHvNotBuiltDialog::IDCANCEL);
-    ASSERT_EQ(ui.boxes.size(), 2u);
+    ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Can't execute the 'Common Tools' command because it is not built yet");
     EXPECT_EQ(ui.boxes[0].parent, parent);
-    EXPECT_EQ(ui.boxes[1].text, "Can't execute the 'Organize Favorites' command because it is not built yet");
 }
 
 TEST(LaterDialogs, TheRefusalIsTheSharedTablesMessage9229)
