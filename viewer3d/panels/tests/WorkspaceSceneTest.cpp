@@ -40,6 +40,7 @@ TEST(WorkspaceScene, ResizeHandlesChangeTheirSizesAndHoldThemAtATenth)
         object.width = 10;
         object.height = 20;
         object.depth = 4;
+        object.size = Ogre::Vector3(10, 20, 4); // as a built object holds its sizes
         CSolidorWorkspaceScene::ResizeObject(object, c.delta, c.handle);
         EXPECT_FLOAT_EQ(object.width, c.width) << "handle " << c.handle << " by " << c.delta;
         EXPECT_FLOAT_EQ(object.height, c.height) << "handle " << c.handle << " by " << c.delta;
@@ -56,6 +57,7 @@ TEST(WorkspaceScene, AModelsRecordedSizesStayWhenItsScaleChanges)
     model.width = 30;
     model.height = 40;
     model.depth = 50;
+    model.size = Ogre::Vector3(30, 40, 50);
     CSolidorWorkspaceScene::ResizeObject(model, 2, 10);
     EXPECT_FLOAT_EQ(model.width, 30);
     EXPECT_FLOAT_EQ(model.height, 40);

@@ -1495,7 +1495,10 @@ TEST_F(SceneViews, TheGroundPictureTakesTheShadowsOfTheScene)
     Ogre::Entity* ball = manager->createEntity("shadow_ball", "sphere.mesh");
     ball->setCastShadows(true);
     Ogre::SceneNode* node = manager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(100, 60, 100));
-    node->setScale(15, 15, 15);
+    // The resources' sphere is the handles' sphere: scaled to a radius of 15.
+    const float radius = ball->getMesh()->getBoundingSphereRadius();
+    ASSERT_GT(radius, 0);
+    node->setScale(Ogre::Vector3(15 / radius));
     node->attachObject(ball);
     PlaceCamera(renderer, Ogre::Vector3(200, 900, 150), Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_X));
     int w = 0, h = 0;
