@@ -198,7 +198,9 @@ void CFlatComboBox::DropDown()
     constexpr int kFirst = 1;
     for (int i = 0; i < GetCount(); ++i)
         list.AppendCheckItem(kFirst + i, wxString::FromUTF8(m_entries[static_cast<size_t>(i)]))->Check(i == m_selection);
+    m_dropped = true;
     const int chosen = GetPopupMenuSelectionFromUser(list, wxPoint(0, GetClientSize().GetHeight()));
+    m_dropped = false;
     if (chosen != wxID_NONE)
         Choose(chosen - kFirst);
 }

@@ -44,6 +44,9 @@ public:
     void Paint(wxDC& dc);
     // Opens the list under the box; returns when it closes.
     void DropDown();
+    // While the list is open the box keeps its place though the focus is
+    // with the list.
+    bool IsDroppedDown() const { return m_dropped; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -54,6 +57,7 @@ private:
 
     std::vector<std::string> m_entries;
     int m_selection = -1;
+    bool m_dropped = false;
 };
 
 // A date picker without the sunken border.

@@ -25,6 +25,16 @@ wxBitmap ToWx(const PfImage& picture)
 
 } // namespace
 
+wxWindow* CHvUICtlThumbnailView::ItemArea(wxListCtrl* list)
+{
+    // The toolkit's list draws its items in a child window of its own class
+    // (the header, when shown, is another child).
+    for (wxWindow* child : list->GetChildren())
+        if (child->GetClassInfo() && wxString(child->GetClassInfo()->GetClassName()) == "wxListMainWindow")
+            return child;
+    return list;
+}
+
 CHvUICtlThumbnailView::CHvUICtlThumbnailView() = default;
 
 CHvUICtlThumbnailView::~CHvUICtlThumbnailView()
@@ -51,6 +61,10 @@ bool CHvUICtlThumbnailView::init(wxWindow* parent, int id, bool sorted, bool dra
     m_list->Bind(wxEVT_LIST_BEGIN_DRAG, &CHvUICtlThumbnailView::OnBeginDrag, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CHvUICtlThumbnailView::OnSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CHvUICtlThumbnailView::OnActivated, this);
+    // The list's pointer events reach the window inside it that shows the items.
+    m_area = ItemArea(m_list);
+    m_area->Bind(wxEVT_MOTION, &CHvUICtlThumbnailView::OnAreaMouse, this);
+    m_area->Bind(wxEVT_LEFT_UP, &CHvUICtlThumbnailView::OnAreaMouse, this);
     return true;
 }
 
@@ -144,14 +158,14 @@ bool CHvUICtlThumbnailView::BeginDrag(wxPoint point)
         return false;
     m_drag = std::make_unique<wxGenericDragImage>(m_shown->GetBitmap(image));
     m_hotspot = point;
-    if (!m_drag->BeginDrag(point, m_list, true)) {
+    if (!m_drag->BeginDrag(point, m_area, true)) {
         m_drag.reset();
         return false;
     }
     m_drag->Show();
     m_draggedImage = image;
-    if (!m_list->HasCapture())
-        m_list->CaptureMouse();
+    if (!m_area->HasCapture())
+        m_area->CaptureMouse();
     return true;
 }
 
@@ -162,16 +176,17 @@ void CHvUICtlThumbnailView::stopDrag()
         m_drag->EndDrag();
         m_drag.reset();
     }
-    if (m_list && m_list->HasCapture())
-        m_list->ReleaseMouse();
+    if (m_area && m_area->HasCapture())
+        m_area->ReleaseMouse();
     m_draggedImage = -1;
 }
 
 void CHvUICtlThumbnailView::onMouseMove(int /*keys*/, wxPoint& p)
 {
-    // Moves never reach the list itself.
-    if (!Dragging() || !m_drag)
+    if (!Dragging() || !m_drag) {
+        passOn();
         return;
+    }
     const PfPoint size{m_images.Width(), m_images.Height()};
     const PfPoint at = HvThumbnailDragPlace({p.x, p.y}, size, {m_hotspot.x, m_hotspot.y});
     // The drag image places its top-left corner at the point less the hotspot.
@@ -180,15 +195,31 @@ void CHvUICtlThumbnailView::onMouseMove(int /*keys*/, wxPoint& p)
 
 void CHvUICtlThumbnailView::onLButtonUp(int /*keys*/, wxPoint& p)
 {
-    // Releases never reach the list itself.
-    if (!m_dragEnabled)
+    if (!m_dragEnabled || !Dragging()) {
+        passOn();
+        m_draggedImage = -1;
         return;
+    }
     const int dragged = m_draggedImage;
     if (Dragging()) {
         stopDrag();
         onEndDrag(dragged, p);
     }
     m_draggedImage = -1;
+}
+
+void CHvUICtlThumbnailView::OnAreaMouse(wxMouseEvent& event)
+{
+    // While a drag runs the list sees neither moves nor the release.
+    if (!Dragging()) {
+        event.Skip();
+        return;
+    }
+    wxPoint p = event.GetPosition();
+    if (event.GetEventType() == wxEVT_MOTION)
+        onMouseMove(0, p);
+    else
+        onLButtonUp(0, p);
 }
 
 void CHvUICtlThumbnailView::OnBeginDrag(wxListEvent& event)
@@ -236,4 +267,5 @@ void CHvUICtlThumbnailView::Released()
 {
     stopDrag();
     m_list = nullptr;
+    m_area = nullptr;
 }

@@ -45,6 +45,8 @@ public:
     bool Dragging() const { return m_draggedImage >= 0; }
     const CHvUIImageList& Images() const { return m_images; }
     wxListCtrl* List() const { return m_list; }
+    // The window of list that shows the items and takes the pointer.
+    static wxWindow* ItemArea(wxListCtrl* list);
 
     std::function<void(int)> whenSelChange, whenDblClick;
     std::function<void(int, wxPoint)> whenEndDrag;
@@ -59,11 +61,13 @@ protected:
     void stopDrag();
 
 private:
+    void OnAreaMouse(wxMouseEvent& event);
     void OnBeginDrag(wxListEvent& event);
     void OnSelected(wxListEvent& event);
     void OnActivated(wxListEvent& event);
 
     wxListCtrl* m_list = nullptr;
+    wxWindow* m_area = nullptr;
     CHvUIImageList m_images;
     std::unique_ptr<wxImageList> m_shown;
     std::unique_ptr<wxGenericDragImage> m_drag;

@@ -3,10 +3,10 @@
 // the parent.
 #include <gtest/gtest.h>
 
-#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include "util/dialogs/CFlatControls.h"
 #include "util/dialogs/CPropertyEditor.h"
 #include "util/dialogs/tests/WxTestApp.h"
 
@@ -121,12 +121,10 @@ TEST_F(PropertyGrid, YesNoReportsAtOnceTextOnlyWhenTheEditorCloses)
     grid->SetPropertyType(c, 0, kPropYesNo);
 
     grid->BeginEdit(c, 0);
-    auto* choice = dynamic_cast<wxChoice*>(grid->FindWindow(102));
+    auto* choice = dynamic_cast<CFlatComboBox*>(grid->FindWindow(102));
     ASSERT_NE(choice, nullptr);
-    choice->SetSelection(0); // "Yes"
-    wxCommandEvent chosen(wxEVT_CHOICE, 102);
-    chosen.SetEventObject(choice);
-    choice->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(choice->GetStringSelection(), "No");
+    choice->Choose(0); // "Yes", as the user picks it from the list
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].code, kPropertyChanged);
     EXPECT_EQ(seen[0].property, 0);
