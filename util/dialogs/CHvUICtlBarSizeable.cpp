@@ -1,6 +1,8 @@
 #include "util/dialogs/CHvUICtlBarSizeable.h"
 
 #include <wx/aui/framemanager.h>
+#include <algorithm>
+
 #include <wx/utils.h>
 
 #include "util/dialogs/CHvUICtl.h"
@@ -58,7 +60,8 @@ void CHvUICtlBarSizeable::Apply()
     if (!pane.IsOk())
         return;
     m_applying = true;
-    pane.MinSize(m_minimum).FloatingSize(m_floating);
+    const wxSize least(std::max(1, m_minimum.GetWidth() - m_frameShare), std::max(1, m_minimum.GetHeight() - m_frameShare));
+    pane.MinSize(least).FloatingSize(m_floating);
     switch (m_side) {
     case HvDockSide::kTop:
         pane.Top().Dock().BestSize(m_horizontal);
@@ -80,9 +83,10 @@ void CHvUICtlBarSizeable::Apply()
     // is forced as the least size for one layout, then the minimum is back.
     if (m_side != HvDockSide::kFloating) {
         const bool horizontal = m_side == HvDockSide::kTop || m_side == HvDockSide::kBottom;
-        pane.MinSize(horizontal ? wxSize(m_minimum.GetWidth(), Thickness()) : wxSize(Thickness(), m_minimum.GetHeight()));
+        const int forced = std::max(1, Thickness() - m_frameShare);
+        pane.MinSize(horizontal ? wxSize(least.GetWidth(), forced) : wxSize(forced, least.GetHeight()));
         m_manager->Update();
-        m_manager->GetPane(this).MinSize(m_minimum);
+        m_manager->GetPane(this).MinSize(least);
     }
     m_manager->Update();
     m_applying = false;
@@ -91,24 +95,33 @@ void CHvUICtlBarSizeable::Apply()
 void CHvUICtlBarSizeable::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    if (m_applying || !m_manager)
+    const wxSize now = event.GetSize();
+    const bool horizontal = m_side == HvDockSide::kTop || m_side == HvDockSide::kBottom;
+    const int across = horizontal ? now.GetHeight() : now.GetWidth();
+    if (m_applying || !m_manager) {
+        // The pane's gripper and borders take their share of the thickness.
+        if (m_side != HvDockSide::kFloating)
+            m_frameShare = Thickness() - across;
+        m_lastAcross = across;
         return;
+    }
     const wxAuiPaneInfo& pane = m_manager->GetPane(this);
     if (!pane.IsOk())
         return;
-    const wxSize now = event.GetSize();
     if (pane.IsFloating()) {
         m_floating = now;
         return;
     }
     // The sash moved: the new thickness by the bar's rule.
     const wxSize client = m_frame->GetClientSize();
-    if (m_side == HvDockSide::kTop || m_side == HvDockSide::kBottom) {
+    const int movement = across - m_lastAcross;
+    m_lastAcross = across;
+    if (horizontal) {
         const int old = m_horizontal.GetHeight();
-        m_horizontal.SetHeight(HvBarThickness(old, now.GetHeight() - old, m_minimum.GetHeight(), client.GetHeight()));
+        m_horizontal.SetHeight(HvBarThickness(old, movement, m_minimum.GetHeight(), client.GetHeight()));
     } else if (m_side == HvDockSide::kLeft || m_side == HvDockSide::kRight) {
         const int old = m_vertical.GetWidth();
-        m_vertical.SetWidth(HvBarThickness(old, now.GetWidth() - old, m_minimum.GetWidth(), client.GetWidth()));
+        m_vertical.SetWidth(HvBarThickness(old, movement, m_minimum.GetWidth(), client.GetWidth()));
     }
 }
 

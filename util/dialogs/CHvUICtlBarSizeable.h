@@ -44,4 +44,6 @@ private:
     wxSize m_horizontal{200, 200}, m_vertical{200, 200}, m_floating{300, 300};
     HvDockSide m_side = HvDockSide::kFloating;
     bool m_applying = false;
+    int m_frameShare = 0; // the pane's gripper and borders, across the bar
+    int m_lastAcross = 0; // the window's extent across the bar at its last layout
 };

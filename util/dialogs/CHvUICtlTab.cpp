@@ -295,10 +295,14 @@ void CHvUICtlTab::OnChanging(wxBookCtrlEvent& event)
     event.Skip();
     if (event.GetEventObject() != m_notebook)
         return;
+    m_refusedFrom = -1;
     CHvTabPages::Refusal refusal;
     if (m_pages.changing(event.GetOldSelection(), (m_flags & fValidate) != 0, refusal))
         return;
     event.Veto();
+    // The toolkit may still change the page after a veto: the change is
+    // undone when it reports it.
+    m_refusedFrom = event.GetOldSelection();
     ShowRefusal(refusal);
 }
 
@@ -307,6 +311,16 @@ void CHvUICtlTab::OnChanged(wxBookCtrlEvent& event)
     event.Skip();
     if (event.GetEventObject() != m_notebook || event.GetSelection() < 0)
         return;
+    if (m_refusedFrom >= 0) {
+        const int back = m_refusedFrom;
+        m_refusedFrom = -1;
+        if (event.GetSelection() != back)
+            m_notebook->CallAfter([this, back] {
+                if (m_notebook)
+                    m_notebook->ChangeSelection(static_cast<size_t>(back));
+            });
+        return;
+    }
     m_pages.changed(event.GetSelection(), TabSize());
 }
 

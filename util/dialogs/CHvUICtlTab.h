@@ -102,5 +102,5 @@ private:
     std::vector<int> m_hostedPage;
     std::vector<std::string> m_tips;
     CHvTabPages m_pages;
-    bool m_selecting = false;
+    int m_refusedFrom = -1;
 };

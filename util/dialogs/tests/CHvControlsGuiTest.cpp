@@ -41,6 +41,24 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(OpenFrame("Controls Test Frame"));
         dialog = new wxDialog(frame, wxID_ANY, "Controls Test", wxPoint(40, 40), wxSize(520, 400));
+        // A second child: a dialog with a single child stretches it over its client area.
+        new wxWindow(dialog, wxID_ANY, wxPoint(500, 380), wxSize(4, 4));
+    }
+    // Presses at from, moves to to in steps, each one seen by the program
+    // before the next (the toolkit merges moves that come faster), releases.
+    void SlowDrag(PfXWindow window, wxPoint from, wxPoint to, int steps = 12)
+    {
+        input.MoveTo(input.Root(), from.x, from.y);
+        input.Sync(window);
+        input.Press();
+        input.Sync(window);
+        for (int i = 1; i <= steps; ++i) {
+            input.MoveTo(input.Root(), from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            input.Sync(window);
+            PfWxPump(1, 20);
+        }
+        input.Release();
+        input.Sync(window);
     }
     void TearDown() override
     {
@@ -189,25 +207,33 @@ TEST_F(ControlsGui, TabPagesChangeRefuseAndValidateOnOk)
     EXPECT_EQ(name.log.back(), "name off");
     input.KeepScreenshot(window, "tab-second-page.png");
 
-    // OK while the box page refuses: the dialog stays, the box page shows.
+    // A control of the second page answers the pointer.
     auto* tick = wxDynamicCast(dialog->FindWindow(kIdTick), wxCheckBox);
     ASSERT_NE(tick, nullptr);
-    box.refuse = [&] { return !tick->GetValue(); };
     ClickCentreOf(kIdTick);
     ASSERT_TRUE(input.WaitFor([&] { return tick->GetValue(); }));
-    ClickAt(book, wxPoint(5, 5) + wxPoint(0, boxTab.y - 5)); // back to the first tab
+    wxPoint nameTab(-1, -1);
+    for (int x = 2; x < 300 && nameTab.x < 0; x += 3)
+        if (book->HitTest(wxPoint(x, boxTab.y)) == 0)
+            nameTab = wxPoint(x, boxTab.y);
+    ASSERT_GE(nameTab.x, 0);
+    ClickAt(book, nameTab); // back to the first tab
     ASSERT_TRUE(input.WaitFor([&] { return tab->CurrentPage() == 0; }));
+
+    // OK while the box page refuses: the dialog stays and the box page shows.
+    box.refuse = [] { return false; };
     ui.boxes.clear();
     name.log.clear();
+    box.log.clear();
     ClickCentreOf(wxID_OK);
     ASSERT_TRUE(input.WaitFor([&] { return tab->CurrentPage() == 1; }));
     EXPECT_EQ(okReached, 0);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "box refuses");
     EXPECT_EQ(name.log, (std::vector<std::string>{"name validate", "name off"}));
-    // Cleared: OK goes through once.
-    ClickCentreOf(kIdTick);
-    ASSERT_TRUE(input.WaitFor([&] { return !tick->GetValue(); }));
+    EXPECT_EQ(box.log, (std::vector<std::string>{"box validate", "box on"}));
+    // Agreed: OK goes through once.
+    box.refuse = nullptr;
     ClickCentreOf(wxID_OK);
     ASSERT_TRUE(input.WaitFor([&] { return okReached == 1; }));
     (void)ok;
@@ -309,7 +335,7 @@ TEST_F(ControlsGui, ThumbnailDraggedOutOfTheView)
     ASSERT_TRUE(list->GetItemRect(1, r, wxLIST_RECT_ICON));
     const wxPoint from = list->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     const wxPoint to = list->ClientToScreen(wxPoint(300, 160));
-    input.Drag(input.Root(), from.x, from.y, to.x, to.y, 1, 20);
+    SlowDrag(window, from, to);
     ASSERT_TRUE(input.WaitFor([&] { return endedImage >= 0; }));
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(endedImage, 1);
@@ -338,18 +364,19 @@ TEST_F(ControlsGui, SizeableBarDraggedBySashKeepsItsRule)
     const PfXWindow window = input.WaitForWindow("Controls Test Frame");
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(PfXWaitDrawn(input, window));
-    ASSERT_TRUE(input.WaitFor([&] { return bar->GetSize().GetWidth() == 200; }));
+    EXPECT_EQ(bar->Thickness(), 200);
+    const int shown = bar->GetSize().GetWidth();
     bar->setMinimumSize(wxSize(-130, 130));
     EXPECT_EQ(bar->MinimumSize(), wxSize(130, 130));
     // The sash lies just right of the bar.
     const wxRect barRect = bar->GetScreenRect();
     const int sashX = barRect.GetRight() + 3, y = barRect.y + barRect.height / 2;
-    input.Drag(input.Root(), sashX, y, sashX + 50, y, 1, 10);
+    SlowDrag(window, wxPoint(sashX, y), wxPoint(sashX + 50, y), 5);
     ASSERT_TRUE(input.WaitFor([&] { return bar->Thickness() == 250; }));
-    EXPECT_EQ(bar->GetSize().GetWidth(), 250);
+    EXPECT_EQ(bar->GetSize().GetWidth(), shown + 50);
     input.KeepScreenshot(window, "bar-250.png");
     const wxRect wider = bar->GetScreenRect();
-    input.Drag(input.Root(), wider.GetRight() + 3, y, wider.x - 100, y, 1, 10);
+    SlowDrag(window, wxPoint(wider.GetRight() + 3, y), wxPoint(std::max(0, wider.x - 100), y), 5);
     ASSERT_TRUE(input.WaitFor([&] { return bar->Thickness() == 130; }));
     manager.UnInit();
 }
@@ -371,7 +398,7 @@ TEST_F(ControlsGui, ClickButtonClicksOnlyOnAReleaseInside)
     const wxRect r = button->GetScreenRect();
     const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     // Pressed and released outside: nothing.
-    input.Drag(input.Root(), cx, cy, r.GetRight() + 60, cy, 1, 5);
+    SlowDrag(window, wxPoint(cx, cy), wxPoint(r.GetRight() + 60, cy), 4);
     ASSERT_TRUE(input.WaitFor([&] { return !button->Tracking(); }));
     input.Sync(window);
     PfWxPump(5, 10);
