@@ -1,5 +1,7 @@
 #include "util/dialogs/CHvUICtlThumbnailView.h"
 
+#include <cstdlib>
+
 #include <wx/dragimag.h>
 #include <wx/generic/dragimgg.h>
 #include <wx/imaglist.h>
@@ -65,6 +67,7 @@ bool CHvUICtlThumbnailView::init(wxWindow* parent, int id, bool sorted, bool dra
     m_area = ItemArea(m_list);
     m_area->Bind(wxEVT_MOTION, &CHvUICtlThumbnailView::OnAreaMouse, this);
     m_area->Bind(wxEVT_LEFT_UP, &CHvUICtlThumbnailView::OnAreaMouse, this);
+    m_area->Bind(wxEVT_LEFT_DOWN, &CHvUICtlThumbnailView::OnAreaMouse, this);
     return true;
 }
 
@@ -210,6 +213,22 @@ void CHvUICtlThumbnailView::onLButtonUp(int /*keys*/, wxPoint& p)
 
 void CHvUICtlThumbnailView::OnAreaMouse(wxMouseEvent& event)
 {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN) {
+        event.Skip();
+        m_pressAt = event.GetPosition();
+        m_pressed = true;
+        return;
+    }
+    // A drag starts once the pointer moves a few pixels with the button
+    // held over a selected picture; the toolkit's list does not always say so.
+    if (!Dragging() && type == wxEVT_MOTION && m_pressed && event.LeftIsDown()) {
+        const wxPoint d = event.GetPosition() - m_pressAt;
+        if (std::abs(d.x) + std::abs(d.y) >= kDragDistance)
+            BeginDrag(m_pressAt);
+    }
+    if (type == wxEVT_LEFT_UP)
+        m_pressed = false;
     // While a drag runs the list sees neither moves nor the release.
     if (!Dragging()) {
         event.Skip();

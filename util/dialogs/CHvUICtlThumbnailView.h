@@ -73,5 +73,8 @@ private:
     std::unique_ptr<wxGenericDragImage> m_drag;
     int m_draggedImage = -1;
     wxPoint m_hotspot;
+    static constexpr int kDragDistance = 4;
+    wxPoint m_pressAt;
+    bool m_pressed = false;
     bool m_sorted = false, m_dragEnabled = false;
 };

@@ -56,6 +56,9 @@ protected:
             input.MoveTo(input.Root(), from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
             input.Sync(window);
             PfWxPump(1, 20);
+            // Windows that lay themselves out when idle (the list) take the
+            // pointer only once they have.
+            wxTheApp->ProcessIdle();
         }
         input.Release();
         input.Sync(window);
@@ -331,8 +334,17 @@ TEST_F(ControlsGui, ThumbnailDraggedOutOfTheView)
         endedAt = p;
     };
     const PfXWindow window = Show();
-    wxRect r;
-    ASSERT_TRUE(list->GetItemRect(1, r, wxLIST_RECT_ICON));
+    // The list places its items when idle, and takes no pointer input
+    // before: the second one's place, once it holds still.
+    wxRect r, was(-1, -1, 0, 0);
+    ASSERT_TRUE(input.WaitFor([&] {
+        PfWxPump(2, 10);
+        wxTheApp->ProcessIdle();
+        list->GetItemRect(1, r, wxLIST_RECT_ICON);
+        const bool still = r == was && r.width > 0;
+        was = r;
+        return still;
+    }));
     const wxPoint from = list->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     const wxPoint to = list->ClientToScreen(wxPoint(300, 160));
     SlowDrag(window, from, to);
