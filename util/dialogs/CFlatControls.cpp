@@ -6,7 +6,9 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -340,8 +342,12 @@ void CImageButtonCtrl::SetImage(const wxBitmap& picture)
 
 bool CImageButtonCtrl::SetImageFile(const std::string& path)
 {
+    // A file that cannot be read is the caller's to report: the toolkit's
+    // own error box stays away.
+    wxLogNull quiet;
     wxImage image;
-    if (path.empty() || !image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) {
+    const wxString name = wxString::FromUTF8(path);
+    if (path.empty() || !wxFileName::IsFileReadable(name) || !image.LoadFile(name) || !image.IsOk()) {
         ClearImage();
         return false;
     }

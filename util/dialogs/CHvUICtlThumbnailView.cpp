@@ -89,6 +89,15 @@ bool CHvUICtlThumbnailView::addItem(const char* text, std::unique_ptr<PfBitmap> 
     return true;
 }
 
+void CHvUICtlThumbnailView::fillFromImageList(const CHvUIImageList* list)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < list->Count(); ++i)
+        if (const PfImage* picture = list->Get(i))
+            addItem("", PfBitmap::FromImage(*picture), 0);
+}
+
 void CHvUICtlThumbnailView::ResetContent()
 {
     if (!m_list)

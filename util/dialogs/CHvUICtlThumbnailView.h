@@ -28,6 +28,9 @@ public:
     // Appends an item showing the bitmap (taken over); false when the bitmap
     // is refused (none, or a size other than the first picture's).
     bool addItem(const char* text, std::unique_ptr<PfBitmap> bitmap, long data);
+    // One item without text per picture of list, item i showing picture i.
+    // The view's pictures become copies of the list's; meant for an empty view.
+    void fillFromImageList(const CHvUIImageList* list);
     void ResetContent();
     int Items() const;
     // The item's text, "" at or past the number of items.

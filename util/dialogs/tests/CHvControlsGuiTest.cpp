@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
@@ -326,6 +327,7 @@ TEST_F(ControlsGui, ThumbnailDraggedOutOfTheView)
     EXPECT_FALSE(view.addItem("Small", Solid(16, 16, PfRgba::Opaque(0, 0, 0)), 33)); // another size
     EXPECT_EQ(view.Items(), 2);
     EXPECT_EQ(view.ItemText(2), "");
+    EXPECT_EQ(view.ItemText(-1), "");
     int selected = -1, endedImage = -1;
     wxPoint endedAt;
     view.whenSelChange = [&](int item) { selected = item; };
@@ -360,6 +362,21 @@ TEST_F(ControlsGui, ThumbnailDraggedOutOfTheView)
     EXPECT_EQ(data, 22);
     EXPECT_FALSE(view.Dragging());
     input.KeepScreenshot(window, "thumbnails.png");
+    // Emptied, the view takes pictures of any one size again.
+    view.ResetContent();
+    EXPECT_EQ(view.Items(), 0);
+    EXPECT_EQ(view.Images().Width(), 0);
+    EXPECT_EQ(view.GetCurSel(&image, &data), -1);
+    EXPECT_TRUE(view.addItem("Box", Solid(16, 16, PfRgba::Opaque(0, 0, 200)), 44));
+    EXPECT_EQ(view.Images().Width(), 16);
+    view.ResetContent();
+    CHvUIImageList pictures;
+    pictures.addBitmap(Solid(24, 24, PfRgba::Opaque(1, 2, 3)), nullptr);
+    pictures.addBitmap(Solid(24, 24, PfRgba::Opaque(4, 5, 6)), nullptr);
+    view.fillFromImageList(&pictures);
+    EXPECT_EQ(view.Items(), 2);
+    EXPECT_EQ(view.ItemText(0), "");
+    EXPECT_EQ(view.Images().Get(1)->Pixel(0, 0), PfRgba::Opaque(4, 5, 6));
 }
 
 TEST_F(ControlsGui, SizeableBarDraggedBySashKeepsItsRule)
@@ -470,15 +487,25 @@ TEST_F(ControlsGui, FlatComboListChosenByThePointer)
     });
     const PfXWindow window = Show();
     const std::vector<PfXWindow> before = input.TopLevels();
+    // The list runs a loop of its own until an entry is chosen: a second
+    // person at the pointer, on a connection of their own, chooses it.
+    bool picked = false;
+    std::thread person([&] {
+        PfXInput hand;
+        const PfXWindow popup = PfXWaitForPopup(hand, before);
+        if (!popup)
+            return;
+        PfXWaitDrawn(hand, popup, window);
+        hand.KeepScreenshot(popup, "flat-combo-list.png");
+        // The third entry of three: the lower part of the list.
+        const PfXRect list = hand.Geometry(popup);
+        picked = hand.Click(hand.Root(), list.x + list.width / 2, list.y + list.height * 5 / 6);
+    });
     ClickCentreOf(920);
-    const PfXWindow popup = PfXWaitForPopup(input, before);
-    ASSERT_NE(popup, 0u);
-    ASSERT_TRUE(PfXWaitDrawn(input, popup, window));
-    input.KeepScreenshot(popup, "flat-combo-list.png");
-    // The third entry of three: the lower part of the list.
-    const PfXRect list = input.Geometry(popup);
-    input.Click(input.Root(), list.x + list.width / 2, list.y + list.height * 5 / 6);
-    ASSERT_TRUE(input.WaitFor([&] { return !chosen.empty(); }));
+    const bool came = input.WaitFor([&] { return !chosen.empty(); }, 30000);
+    person.join();
+    ASSERT_TRUE(came);
+    EXPECT_TRUE(picked);
     EXPECT_EQ(chosen, (std::vector<std::string>{"Shade"}));
     EXPECT_EQ(combo->GetSelection(), 2);
     // With the focus, Up chooses the entry above.
