@@ -209,6 +209,7 @@ TEST_F(ControlsGui, TabPagesChangeRefuseAndValidateOnOk)
     ASSERT_TRUE(input.WaitFor([&] { return tab->CurrentPage() == 1; }));
     EXPECT_EQ(box.log, (std::vector<std::string>{"box init", "box on"}));
     EXPECT_EQ(name.log.back(), "name off");
+    ASSERT_TRUE(PfXWaitDrawn(input, window));
     input.KeepScreenshot(window, "tab-second-page.png");
 
     // A control of the second page answers the pointer.
@@ -361,6 +362,7 @@ TEST_F(ControlsGui, ThumbnailDraggedOutOfTheView)
     EXPECT_EQ(view.GetCurSel(&image, &data), 1);
     EXPECT_EQ(data, 22);
     EXPECT_FALSE(view.Dragging());
+    ASSERT_TRUE(PfXWaitDrawn(input, window));
     input.KeepScreenshot(window, "thumbnails.png");
     // Emptied, the view takes pictures of any one size again.
     view.ResetContent();
