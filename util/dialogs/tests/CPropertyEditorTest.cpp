@@ -227,3 +227,36 @@ TEST_F(PropertyGrid, CollapsedCategoryHidesItsRowsAndMovesTheNextMarker)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PropertyGridTips, ModeButtonsNameThemselvesOthersSayTheirId)
+{
+    EXPECT_EQ(CPropertyEditor::ToolTipText(CPropertyEditor::kBitmapCategorized), "Categorized");
+    EXPECT_EQ(CPropertyEditor::ToolTipText(CPropertyEditor::kBitmapAlphabetic), "Alphabetic");
+    EXPECT_EQ(CPropertyEditor::ToolTipText(12), "Control ID = 12");
+    EXPECT_EQ(CPropertyEditor::ToolTipText(-2147483647 - 1), "Control ID = -2147483648");
+}
+
+TEST(PropertyGridPictures, SizesAsDrawnAndMagentaLeftOut)
+{
+    const struct {
+        int id, width, height, x, y; // (x, y): a background pixel
+    } rows[] = {{CPropertyEditor::kBitmapExpanded, 9, 9, 1, 1},     {CPropertyEditor::kBitmapCollapsed, 9, 9, 1, 1},
+                {CPropertyEditor::kBitmapCategorized, 16, 16, 0, 0}, {CPropertyEditor::kBitmapAlphabetic, 16, 16, 0, 0},
+                {CPropertyEditor::kBitmapDropDown, 18, 19, 0, 0},    {3027, 18, 19, 0, 0}};
+    for (const auto& row : rows) {
+        const wxBitmap picture = HvControlBitmap(row.id);
+        ASSERT_TRUE(picture.IsOk()) << row.id;
+        EXPECT_EQ(picture.GetWidth(), row.width) << row.id;
+        EXPECT_EQ(picture.GetHeight(), row.height) << row.id;
+        const wxImage image = picture.ConvertToImage();
+        ASSERT_TRUE(image.HasAlpha());
+        EXPECT_EQ(image.GetAlpha(row.x, row.y), 0) << row.id;
+    }
+    // The expanded marker differs from the collapsed one by its upright bar.
+    EXPECT_NE(HvControlBitmap(3000).ConvertToImage().GetAlpha(4, 2), HvControlBitmap(3001).ConvertToImage().GetAlpha(4, 2));
+    EXPECT_FALSE(HvControlBitmap(4242).IsOk());
+}
+
+} // namespace
