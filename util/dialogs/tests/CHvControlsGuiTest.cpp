@@ -247,6 +247,32 @@ TEST_F(ControlsGui, TabPagesChangeRefuseAndValidateOnOk)
     EXPECT_EQ(dialog->GetEventHandler(), dialog);
 }
 
+TEST_F(ControlsGui, BitmapTabTipAndRepeatedControlIds)
+{
+    HvUIRegisterTemplate(nullptr, kTemplateName, [](wxDialog& d) { new wxTextCtrl(&d, kIdName, "", wxPoint(10, 10)); });
+    LogPage first("first"), second("second"); // the pages outlive the tab
+    CHvUICtlTab tab;
+    EXPECT_EQ(tab.addPage(&first, nullptr, "Early", kTemplateName, nullptr, 0), -1); // before create
+    EXPECT_TRUE(first.log.empty());
+    ASSERT_EQ(tab.create(dialog, wxRect(10, 10, 300, 200), 0), 100);
+    auto picture = PfBitmap::FromImage(PfImage(16, 16, PfRgba::Opaque(0, 128, 0)));
+    ASSERT_EQ(tab.addPage(&first, std::move(picture), "Pictures", kTemplateName, nullptr, PfRgb(255, 0, 255)), 1);
+    EXPECT_EQ(tab.TabTip(0), "Pictures");
+    EXPECT_EQ(tab.Notebook()->GetPageText(0), "");
+    EXPECT_TRUE(ui.boxes.empty());
+    // The same template again: its control's id is taken, said once, and the page is still built.
+    ASSERT_EQ(tab.addPage(&second, nullptr, "Words", kTemplateName, nullptr, 0), 1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "The tab already has a control with an ID of 1001");
+    EXPECT_EQ(tab.TabTip(1), "");
+    EXPECT_EQ(tab.Notebook()->GetPageText(1), "Words");
+    EXPECT_EQ(tab.Controls(1).size(), 1u);
+    EXPECT_EQ(tab.PageCount(), 2);
+    EXPECT_EQ(tab.Page(1), &second);
+    EXPECT_EQ(tab.Page(2), nullptr);
+    EXPECT_FALSE(tab.setCurrentPage(2));
+}
+
 TEST_F(ControlsGui, PopupMenuSubmenuChosenByKeys)
 {
     std::vector<CHvUIMenuItem> items = {{"Trees", 0, nullptr, 1}, {"Oak", 1, nullptr, 2}, {"Maple", 1, nullptr, 3},
