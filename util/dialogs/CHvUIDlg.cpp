@@ -73,6 +73,12 @@ const bool kProgressRegistered = [] {
 
 } // namespace
 
+const HvUITemplate* HvUIFindTemplate(PfInstance module, int templateId)
+{
+    const auto it = Templates().find({Module(module), templateId});
+    return it == Templates().end() ? nullptr : &it->second;
+}
+
 void HvUIRegisterTemplate(PfInstance module, int templateId, HvUITemplate build)
 {
     Templates()[{Module(module), templateId}] = std::move(build);

@@ -35,6 +35,9 @@ enum kInit : int { kInitParent = 1, kInitDesktop = 2 };
 // template builds its controls into the dialog and sets its title and size.
 using HvUITemplate = std::function<void(wxDialog&)>;
 void HvUIRegisterTemplate(PfInstance module, int templateId, HvUITemplate build);
+// The template registered as templateId of module (the library's own for a
+// null module); null when there is none.
+const HvUITemplate* HvUIFindTemplate(PfInstance module, int templateId);
 void HvUIRegisterBitmap(PfInstance module, int bitmapId, std::function<std::unique_ptr<PfBitmap>()> make);
 std::unique_ptr<PfBitmap> HvUILoadBitmap(PfInstance module, int bitmapId);
 

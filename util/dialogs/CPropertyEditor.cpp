@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cctype>
 
-#include <wx/choice.h>
 #include <wx/dateevt.h>
 #include <wx/datectrl.h>
 #include <wx/dcbuffer.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+
+#include "resources/halvernutil/HalvernUtilStringIds.h"
+#include "platform/PfTextCodec.h"
+#include "util/dialogs/CFlatControls.h"
+#include "util/shared/CHvUtilString.h"
 
 wxDEFINE_EVENT(EVT_PROPERTY_NOTIFY, CPropertyNotifyEvent);
 
@@ -60,6 +65,18 @@ long CCategory::AddProperty(long index, std::unique_ptr<CPropertyValue> property
 }
 
 CPropertyEditor::CPropertyEditor() = default;
+
+std::string CPropertyEditor::ToolTipText(int toolId)
+{
+    std::string text;
+    if (toolId == kBitmapCategorized)
+        text = HvUtilString(kHvUtilIdsCategorized);
+    else if (toolId == kBitmapAlphabetic)
+        text = HvUtilString(kHvUtilIdsAlphabetic);
+    else
+        text = "Control ID = " + std::to_string(toolId);
+    return text.substr(0, PfTextCodec::CharsToBytes(text, 80));
+}
 CPropertyEditor::~CPropertyEditor() = default;
 
 bool CPropertyEditor::CreateEx(long exStyle, long style, const wxRect& rect, wxWindow* parent, int id)
@@ -72,8 +89,8 @@ bool CPropertyEditor::CreateEx(long exStyle, long style, const wxRect& rect, wxW
     SetFont(font);
     m_edit = new wxTextCtrl(this, kEditId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                             wxBORDER_NONE | wxTE_PROCESS_ENTER);
-    m_date = new wxDatePickerCtrl(this, kDateId);
-    m_combo = new wxChoice(this, kComboId);
+    m_date = new CFlatDateTimeCtrl(this, kDateId);
+    m_combo = new CFlatComboBox(this, kComboId);
     for (wxWindow* w : {static_cast<wxWindow*>(m_edit), static_cast<wxWindow*>(m_date),
                         static_cast<wxWindow*>(m_combo)}) {
         w->SetFont(font);
@@ -359,13 +376,9 @@ void CPropertyEditor::OpenEditor(CPropertyValue* p, const wxRect& v)
         break;
     case kPropChoice: {
         m_combo->Clear();
-        int selected = wxNOT_FOUND;
-        for (const std::string& c : p->GetChoices()) {
-            const int at = m_combo->Append(wx(c));
-            if (c == p->GetText())
-                selected = at;
-        }
-        m_combo->SetSelection(selected);
+        for (const std::string& c : p->GetChoices())
+            m_combo->Append(c);
+        m_combo->SetSelection(m_combo->FindString(p->GetText()));
         m_combo->SetSize(l, t, r - l, b - t);
         m_combo->Show();
         m_combo->SetFocus();
@@ -504,14 +517,23 @@ void CPropertyEditor::OnMouseMove(wxMouseEvent& event)
         return;
     }
     // The two mode buttons name themselves.
-    const wxString tip = wxRect(5, 2, 22, 22).Contains(pt)    ? wxString("Categorized")
-                         : wxRect(31, 2, 22, 22).Contains(pt) ? wxString("Alphabetic")
-                                                              : wxString();
+    const bool overCategorized = wxRect(5, 2, 22, 22).Contains(pt);
+    const bool overAlphabetic = wxRect(31, 2, 22, 22).Contains(pt);
+    const wxString tip = overCategorized  ? wx(ToolTipText(kBitmapCategorized))
+                         : overAlphabetic ? wx(ToolTipText(kBitmapAlphabetic))
+                                          : wxString();
     if (GetToolTipText() != tip) {
         if (tip.empty())
             UnsetToolTip();
         else
             SetToolTip(tip);
+    }
+    if (overCategorized != m_overCategorized || overAlphabetic != m_overAlphabetic) {
+        m_overCategorized = overCategorized;
+        m_overAlphabetic = overAlphabetic;
+        SetCursor(wxCursor(wxCURSOR_ARROW));
+        Refresh(false);
+        return;
     }
     if (pt.y >= 28 && std::abs(pt.x - SplitX()) <= 2) {
         SetCursor(wxCursor(wxCURSOR_SIZEWE));
@@ -526,7 +548,7 @@ void CPropertyEditor::OnKillFocus(wxFocusEvent& event)
 {
     event.Skip();
     wxWindow* next = event.GetWindow();
-    if (m_inButton || next == m_edit || next == m_date || next == m_combo || next == this)
+    if (m_inButton || next == m_edit || next == m_date || next == m_combo || next == this || m_combo->IsDroppedDown())
         return;
     if (m_date && next && next->GetParent() == m_date)
         return; // the picker's own parts
@@ -557,7 +579,7 @@ void CPropertyEditor::OnComboSelectionChange(wxCommandEvent&)
 {
     if (!m_current)
         return;
-    const std::string chosen = m_combo->GetStringSelection().ToStdString(wxConvUTF8);
+    const std::string chosen = m_combo->GetStringSelection();
     if (m_current->GetPropertyType() == kPropYesNo) {
         m_current->SetValue(!wxString::FromUTF8(chosen).IsSameAs("No", false));
         m_modified = true;
@@ -644,14 +666,19 @@ void CPropertyEditor::OnPaint(wxPaintEvent&)
     dc.DrawRectangle(0, kStrip + 1, kMargin, size.GetHeight());
     dc.SetPen(wxPen(shadow));
     dc.DrawLine(0, kStrip, width, kStrip);
-    // The two mode buttons; the current one drawn pressed.
+    // The two mode buttons: the current one drawn pressed, the other only
+    // while the pointer is over it.
     auto light = [](unsigned char c) { return static_cast<unsigned char>(c + 127 - c / 2); };
     const wxColour lightFace(light(face.Red()), light(face.Green()), light(face.Blue()));
+    dc.SetPen(wxPen(shadow));
     dc.SetBrush(wxBrush(lightFace));
     dc.DrawRectangle(m_categorized ? 5 : 31, 2, 22, 22);
-    dc.SetTextForeground(text);
-    dc.DrawText("C", 12, 5);
-    dc.DrawText("A", 38, 5);
+    if (m_categorized ? m_overAlphabetic : m_overCategorized) {
+        dc.SetBrush(wxBrush(face));
+        dc.DrawRectangle(m_categorized ? 31 : 5, 2, 22, 22);
+    }
+    dc.DrawBitmap(HvControlBitmap(kBitmapCategorized), 8, 5, true);
+    dc.DrawBitmap(HvControlBitmap(kBitmapAlphabetic), 34, 5, true);
 
     const int split = SplitX();
     const wxFont normal = GetFont();
@@ -673,12 +700,8 @@ void CPropertyEditor::OnPaint(wxPaintEvent&)
             dc.SetTextForeground(text);
             dc.DrawLabel(wx(row.category->GetName()), wxRect(kMargin, top, width - kMargin, kRow),
                          wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
-            dc.SetPen(wxPen(text));
-            dc.SetBrush(*wxWHITE_BRUSH);
-            dc.DrawRectangle(5, top + 6, 9, 9);
-            dc.DrawLine(7, top + 10, 12, top + 10);
-            if (!row.category->GetState(CCategory::kExpanded))
-                dc.DrawLine(9, top + 8, 9, top + 13);
+            const bool expanded = row.category->GetState(CCategory::kExpanded) != 0;
+            dc.DrawBitmap(HvControlBitmap(expanded ? kBitmapExpanded : kBitmapCollapsed), 5, top + 6, true);
             continue;
         }
         CPropertyValue* p = row.property;
@@ -698,13 +721,34 @@ void CPropertyEditor::OnPaint(wxPaintEvent&)
         dc.SetTextForeground(text);
         const bool button = m_editing && p == m_current && p->GetPropertyType() == kPropButton;
         const int right = button ? width - 24 : width;
+        if (button && m_categorized) {
+            // The value cell of the owner button stands out as chosen.
+            const wxRect cell(split + 2, top + 2, width - 20 - split - 2, kRow - 5);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+            dc.DrawRectangle(cell);
+            wxRendererNative::Get().DrawFocusRect(this, dc, cell);
+            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+        }
         dc.DrawLabel(wx(p->GetValue()), wxRect(split + 4, top, right - split - 4, kRow),
                      wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
         if (button) {
-            dc.SetPen(wxPen(shadow));
+            const int bl = width - 20, bt = top + 1, br = width - 2, bb = top + 20;
+            dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(face));
-            dc.DrawRectangle(width - 20, top + 1, 18, 19);
-            dc.DrawText("...", width - 17, top + 2);
+            dc.DrawRectangle(bl, bt, br - bl, bb - bt);
+            dc.DrawBitmap(HvControlBitmap(kBitmapDropDown), bl, bt, true);
+            const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+            dc.SetPen(wxPen(highlight));
+            dc.DrawLine(bl, bt, br, bt);
+            dc.DrawLine(bl, bt + 1, br, bt + 1);
+            dc.DrawLine(bl, bt, bl, bb);
+            dc.DrawLine(bl + 1, bt, bl + 1, bb);
+            dc.SetPen(wxPen(shadow));
+            dc.DrawLine(bl + 1, bb - 1, br, bb - 1);
+            dc.DrawLine(bl + 2, bb - 2, br, bb - 2);
+            dc.DrawLine(br - 1, bt + 1, br - 1, bb);
+            dc.DrawLine(br - 2, bt + 2, br - 2, bb);
         }
     }
 }

@@ -13,8 +13,8 @@
 #include <wx/window.h>
 
 class wxTextCtrl;
-class wxChoice;
-class wxDatePickerCtrl;
+class CFlatComboBox;
+class CFlatDateTimeCtrl;
 class wxCommandEvent;
 class wxDateEvent;
 
@@ -147,6 +147,22 @@ public:
 
     // Metrics.
     static constexpr int kStrip = 26, kRow = 22, kMargin = 20;
+    // The library's pictures: category markers, mode buttons (also their
+    // tool ids), the owner button's arrow.
+    enum : int {
+        kBitmapExpanded = 3000,
+        kBitmapCollapsed = 3001,
+        kBitmapCategorized = 3003,
+        kBitmapAlphabetic = 3004,
+        kBitmapDropDown = 3005
+    };
+    // The tip of a tool: the mode buttons' names, any other "Control ID = n",
+    // at most 80 characters.
+    static std::string ToolTipText(int toolId);
+    // The in-place editors, for the tests.
+    CFlatComboBox* ComboEditor() const { return m_combo; }
+    CFlatDateTimeCtrl* DateEditor() const { return m_date; }
+    wxTextCtrl* TextEditor() const { return m_edit; }
 
 private:
     struct Row {
@@ -182,8 +198,9 @@ private:
     bool m_categorized = true;
     int m_scroll = 0;
     wxTextCtrl* m_edit = nullptr;
-    wxDatePickerCtrl* m_date = nullptr;
-    wxChoice* m_combo = nullptr;
+    CFlatDateTimeCtrl* m_date = nullptr;
+    CFlatComboBox* m_combo = nullptr;
+    bool m_overCategorized = false, m_overAlphabetic = false;
     bool m_editing = false, m_inButton = false, m_modified = false;
     bool m_dragging = false;
     CPropertyValue* m_current = nullptr;

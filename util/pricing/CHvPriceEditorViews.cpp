@@ -18,6 +18,7 @@
 
 #include "platform/PfIconTheme.h"
 #include "resources/halvernutil/HalvernUtilStringIds.h"
+#include "util/dialogs/CFlatControls.h"
 #include "util/dialogs/CHvDataGrid.h"
 #include "util/dialogs/HvEmbeddedPng.h"
 #include "util/pricing/CDlgPriceItemDetails.h"
@@ -179,11 +180,13 @@ void CHvPriceEditorWindow::CreateControls()
     const bool project = m_data.Kind() == E::eKind::ByProject;
     if (project) {
         m_projectLabel = new wxStaticText(this, E::kIdcProjectLabel, T(kHvUtilIdsProject));
-        // The edit-picker: a read-only text and a pick button; a click is its event 1.
-        m_project = new wxTextCtrl(this, E::kIdcProjectPicker, wxString(), wxDefaultPosition, wxSize(200, -1),
-                                   wxTE_READONLY);
-        m_pick = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(32, -1), wxBU_EXACTFIT);
-        m_pick->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        // The edit-picker: its text shows the chosen project, read-only; its
+        // pick button's click (event 1) opens the project chooser.
+        m_project = new CEditPickerCtrl(this, E::kIdcProjectPicker, wxDefaultPosition, wxSize(234, -1));
+        m_project->Edit()->SetEditable(false);
+        m_project->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+            if (e.GetId() != E::kIdcProjectPicker || e.GetInt() != CEditPickerCtrl::kEventClick)
+                return;
             static_cast<CPriceEditorByProject&>(m_data).OnClickPickProject();
             ShowState();
         });
@@ -262,7 +265,7 @@ void CHvPriceEditorWindow::ShowState()
     m_method->SetLabel(U(m_data.m_strMethodText));
     m_rate->SetLabel(U(m_data.m_strRateText));
     if (m_project)
-        m_project->ChangeValue(U(static_cast<CPriceEditorByProject&>(m_data).m_strProjectText));
+        m_project->SetText(static_cast<CPriceEditorByProject&>(m_data).m_strProjectText);
     m_grid->SetColumnLocked(E::kColList, m_data.m_bListLocked);
     if (m_data.m_bFontChanged) {
         m_data.m_bFontChanged = false;
@@ -408,12 +411,10 @@ void CHvPriceEditorWindow::CalculatePosition()
     const int sizeLabelLeft = std::max(196, 8 + toolbarWidth + 8);
     const wxSize label = m_projectLabel->GetBestSize();
     PlaceAtOwnSize(m_projectLabel, 8, 11);
-    const int pickerHeight = m_project->GetBestSize().GetHeight();
-    const int pickerWidth = std::min(W - (label.GetWidth() + 8) - 16, 240);
-    // The picker: its text and its pick button within the picker's width.
-    const int textWidth = std::max(pickerWidth - 34, 20);
-    m_project->SetSize(label.GetWidth() + 16, 8, textWidth, pickerHeight);
-    m_pick->SetSize(label.GetWidth() + 16 + textWidth + 2, 8, 32, pickerHeight);
+    const int pickerHeight = m_project->Edit()->GetBestSize().GetHeight();
+    const int pickerWidth = std::max(std::min(W - (label.GetWidth() + 8) - 16, 240), 54);
+    // The picker lays its text and pick button out within its width.
+    m_project->SetSize(label.GetWidth() + 16, 8, pickerWidth, pickerHeight);
     const int listTop = pickerHeight + 16;
     const int listBottom = listTop + std::max((H - pickerHeight - 16) / 3 + 8 - listTop, 20);
     m_list->SetSize(8, listTop, W - 16, listBottom - listTop);

@@ -9,6 +9,7 @@
 
 #include "util/pricing/PriceEditorViews.h"
 
+class CEditPickerCtrl;
 class CHvDataGrid;
 class CPriceGridEditor;
 class wxButton;
@@ -54,8 +55,7 @@ private:
     wxChoice* m_combo = nullptr;
     wxStaticText *m_sizeLabel = nullptr, *m_methodLabel = nullptr, *m_method = nullptr, *m_rateLabel = nullptr,
                  *m_rate = nullptr, *m_projectLabel = nullptr;
-    wxTextCtrl* m_project = nullptr;
-    wxButton* m_pick = nullptr;
+    CEditPickerCtrl* m_project = nullptr;
     wxButton* m_close = nullptr;
     bool m_ready = false;
 };

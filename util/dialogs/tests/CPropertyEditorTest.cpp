@@ -3,10 +3,10 @@
 // the parent.
 #include <gtest/gtest.h>
 
-#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include "util/dialogs/CFlatControls.h"
 #include "util/dialogs/CPropertyEditor.h"
 #include "util/dialogs/tests/WxTestApp.h"
 
@@ -121,12 +121,10 @@ TEST_F(PropertyGrid, YesNoReportsAtOnceTextOnlyWhenTheEditorCloses)
     grid->SetPropertyType(c, 0, kPropYesNo);
 
     grid->BeginEdit(c, 0);
-    auto* choice = dynamic_cast<wxChoice*>(grid->FindWindow(102));
+    auto* choice = dynamic_cast<CFlatComboBox*>(grid->FindWindow(102));
     ASSERT_NE(choice, nullptr);
-    choice->SetSelection(0); // "Yes"
-    wxCommandEvent chosen(wxEVT_CHOICE, 102);
-    chosen.SetEventObject(choice);
-    choice->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(choice->GetStringSelection(), "No");
+    choice->Choose(0); // "Yes", as the user picks it from the list
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].code, kPropertyChanged);
     EXPECT_EQ(seen[0].property, 0);
@@ -226,6 +224,39 @@ TEST_F(PropertyGrid, CollapsedCategoryHidesItsRowsAndMovesTheNextMarker)
     // B's marker moved up to the second row.
     press(CPropertyEditor::kStrip + 1 + 6 + CPropertyEditor::kRow + 2);
     EXPECT_EQ(grid->CountVisible(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertyGridTips, ModeButtonsNameThemselvesOthersSayTheirId)
+{
+    EXPECT_EQ(CPropertyEditor::ToolTipText(CPropertyEditor::kBitmapCategorized), "Categorized");
+    EXPECT_EQ(CPropertyEditor::ToolTipText(CPropertyEditor::kBitmapAlphabetic), "Alphabetic");
+    EXPECT_EQ(CPropertyEditor::ToolTipText(12), "Control ID = 12");
+    EXPECT_EQ(CPropertyEditor::ToolTipText(-2147483647 - 1), "Control ID = -2147483648");
+}
+
+TEST(PropertyGridPictures, SizesAsDrawnAndMagentaLeftOut)
+{
+    const struct {
+        int id, width, height, x, y; // (x, y): a background pixel
+    } rows[] = {{CPropertyEditor::kBitmapExpanded, 9, 9, 1, 1},     {CPropertyEditor::kBitmapCollapsed, 9, 9, 1, 1},
+                {CPropertyEditor::kBitmapCategorized, 16, 16, 0, 0}, {CPropertyEditor::kBitmapAlphabetic, 16, 16, 0, 0},
+                {CPropertyEditor::kBitmapDropDown, 18, 19, 0, 0},    {3027, 18, 19, 0, 0}};
+    for (const auto& row : rows) {
+        const wxBitmap picture = HvControlBitmap(row.id);
+        ASSERT_TRUE(picture.IsOk()) << row.id;
+        EXPECT_EQ(picture.GetWidth(), row.width) << row.id;
+        EXPECT_EQ(picture.GetHeight(), row.height) << row.id;
+        const wxImage image = picture.ConvertToImage();
+        ASSERT_TRUE(image.HasAlpha());
+        EXPECT_EQ(image.GetAlpha(row.x, row.y), 0) << row.id;
+    }
+    // The expanded marker differs from the collapsed one by its upright bar.
+    EXPECT_NE(HvControlBitmap(3000).ConvertToImage().GetAlpha(4, 2), HvControlBitmap(3001).ConvertToImage().GetAlpha(4, 2));
+    EXPECT_FALSE(HvControlBitmap(4242).IsOk());
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "tests/support/xinput/PfXInput.h"
 #include "util/dialogs/HvEmbeddedPng.h"
 #include "util/dialogs/CHvDataGrid.h"
+#include "util/dialogs/CFlatControls.h"
 #include "util/pricing/CHvPriceEditorViews.h"
 #include "util/pricing/CPriceEditorAll.h"
 #include "util/pricing/CPriceEditorByProject.h"
@@ -219,9 +220,9 @@ void PriceWindows::Drive()
         input.Focus(window);
         input.Sync(window);
         picker = OnToolkit<std::string>([] {
-                     auto* text = dynamic_cast<wxTextCtrl*>(
+                     auto* picker = dynamic_cast<CEditPickerCtrl*>(
                          Shown<CHvPriceEditorWindow>()->FindWindow(CPriceGridEditor::kIdcProjectPicker));
-                     return text ? text->GetValue().utf8_string() : std::string("?");
+                     return picker ? picker->GetText() : std::string("?");
                  }).value_or("?");
         // The plant's line of the list.
         const std::optional<Point> line = OnToolkit<Point>([] {
