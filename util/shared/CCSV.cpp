@@ -268,6 +268,11 @@ int CCSV::TestFileContent(const std::string& path)
     return comma != std::string::npos && lineEnd != std::string::npos && comma < lineEnd ? 1 : 2;
 }
 
+bool CCSV::NeedsApostrophe(std::string_view field)
+{
+    return !field.empty() && FormulaAfterApostrophes(field) != std::string_view::npos;
+}
+
 std::vector<CStringArray> CCSV::Parse(std::string_view bytes)
 {
     std::string converted;
@@ -285,7 +290,7 @@ void CCSV::AppendRecord(std::string& out, const CStringArray& record)
             out += ',';
         first = false;
         out += '"';
-        if (!field.empty() && FormulaAfterApostrophes(field) != std::string::npos)
+        if (NeedsApostrophe(field))
             out += '\'';
         size_t from = 0;
         for (size_t quote = field.find('"'); quote != std::string::npos; quote = field.find('"', from)) {

@@ -63,6 +63,8 @@ public:
     static std::vector<CStringArray> Parse(std::string_view bytes);
     static std::string Write(const std::vector<CStringArray>& records);
     static void AppendRecord(std::string& out, const CStringArray& record);
+    // True when writing puts an apostrophe before field (see above).
+    static bool NeedsApostrophe(std::string_view field);
 
 private:
     Records m_records;
