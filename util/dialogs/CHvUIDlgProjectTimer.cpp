@@ -78,6 +78,7 @@ void CHvUIDlgProjectTimer::onInitDialog()
     m_accumulated = dynamic_cast<wxStaticText*>(window->FindWindow(kAccumulatedDisplay));
     m_session = dynamic_cast<wxStaticText*>(window->FindWindow(kSessionDisplay));
     ShowTexts();
+    setInitialFocus(window->FindWindow(kPause));
     setTimer(kCountingTimer, 1000);
     disableCancel(true);
     // Enter ends the window as OK would; any other key goes on.
@@ -128,10 +129,15 @@ bool CHvUIDlgProjectTimer::onWMCommand(int id, int /*code*/)
     }
     if ((id == kPause || id == kStart) && window) {
         m_clock.Command(id);
-        if (wxWindow* start = window->FindWindow(kStart))
+        wxWindow* start = window->FindWindow(kStart);
+        wxWindow* pause = window->FindWindow(kPause);
+        if (start)
             start->Show(id != kStart);
-        if (wxWindow* pause = window->FindWindow(kPause))
+        if (pause)
             pause->Show(id == kStart);
+        // The keyboard stays in the window with the button that took the place.
+        if (wxWindow* shown = id == kStart ? pause : start)
+            shown->SetFocus();
         return true;
     }
     return true;
