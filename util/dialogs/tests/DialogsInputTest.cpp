@@ -190,12 +190,23 @@ TEST_F(DialogsInput, BookletMergesTwoPdfsChosenThroughTheFileChooser)
                        ended)
                 .value_or(-1);
         };
+        // Return, again as a person would when the chooser's name completion
+        // took the first one, until the chooser goes.
+        auto confirm = [&](const char* title) {
+            for (int attempt = 0; attempt < 4; ++attempt) {
+                if (!x.Key("Return"))
+                    return false;
+                if (x.WaitForWindowGone(title, 3000))
+                    return true;
+            }
+            return false;
+        };
         auto choose = [&](PfXWindow booklet, const std::string& path, int expectRows) {
             if (!clickAt(booklet, screenCentre([&] { return controlRect(CDlgPDFCreator::kIdcAddFile); })))
                 return std::string("Add File... could not be clicked");
             const PfXWindow chooser = x.WaitForWindow("Add File", 20000);
             if (!chooser || !x.Focus(chooser) || !x.Sync(chooser) || !x.Key("ctrl+l") || !x.Type(path) ||
-                !x.Key("Return"))
+                !confirm("Add File"))
                 return "the file chooser did not take " + path;
             if (!x.WaitFor([&] { return rows() == expectRows; }, 20000))
                 return "the list did not grow to " + std::to_string(expectRows);
@@ -244,7 +255,7 @@ TEST_F(DialogsInput, BookletMergesTwoPdfsChosenThroughTheFileChooser)
                 problem = "OK could not be clicked";
             else {
                 const PfXWindow save = x.WaitForWindow("Save Booklet", 20000);
-                if (!save || !x.Focus(save) || !x.Sync(save) || !x.Key("ctrl+a") || !x.Type(out) || !x.Key("Return"))
+                if (!save || !x.Focus(save) || !x.Sync(save) || !x.Key("ctrl+a") || !x.Type(out) || !confirm("Save Booklet"))
                     problem = "the save chooser did not take the name";
                 else
                     problem = "";
