@@ -219,24 +219,30 @@ TEST_F(DialogsInput, BookletMergesTwoPdfsChosenThroughTheFileChooser)
             problem = choose(w, two, 2);
         }
         if (problem.empty()) {
-            // The second row clicked, Move Up, OK.
-            const std::optional<wxRect> row = screenCentre([] {
-                auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(CDlgPDFCreator::kIdcList));
-                wxRect r;
-                if (!list || !list->GetItemRect(1, r))
-                    return wxRect();
-                return wxRect(list->ClientToScreen(r.GetPosition()), r.GetSize());
-            });
-            if (!clickAt(w, row) ||
-                !x.WaitFor([&] {
-                    return PfOnToolkit<bool>(
-                               [] {
-                                   auto* l = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(CDlgPDFCreator::kIdcList));
-                                   return l && l->GetItemState(1, wxLIST_STATE_SELECTED) != 0;
-                               },
-                               ended)
-                        .value_or(false);
-                }))
+            // The second row clicked (again while a busy machine has not yet
+            // taken the click), Move Up, OK.
+            auto secondSelected = [&] {
+                return PfOnToolkit<bool>(
+                           [] {
+                               auto* l = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(CDlgPDFCreator::kIdcList));
+                               return l && l->GetItemState(1, wxLIST_STATE_SELECTED) != 0;
+                           },
+                           ended)
+                    .value_or(false);
+            };
+            bool selected = false;
+            for (int attempt = 0; attempt < 4 && !selected; ++attempt) {
+                x.Sync(w);
+                const std::optional<wxRect> row = screenCentre([] {
+                    auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(CDlgPDFCreator::kIdcList));
+                    wxRect r;
+                    if (!list || !list->GetItemRect(1, r))
+                        return wxRect();
+                    return wxRect(list->ClientToScreen(r.GetPosition()), r.GetSize());
+                });
+                selected = clickAt(w, row) && x.WaitFor(secondSelected, 3000);
+            }
+            if (!selected)
                 problem = "the second row could not be selected";
             else if (!clickAt(w, screenCentre([&] { return controlRect(CDlgPDFCreator::kIdcMoveUp); })))
                 problem = "Move Up could not be clicked";
