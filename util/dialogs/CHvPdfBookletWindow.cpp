@@ -45,8 +45,8 @@ public:
         } const buttons[] = {
             {D::kIdcAddFile, "Add File...", &BookletWindow::OnAdd},
             {D::kIdcRemoveFile, "Remove File", &BookletWindow::OnRemove},
-            {D::kIdcMoveUp, "Move Up", &BookletWindow::OnMoveUp},
-            {D::kIdcMoveDown, "Move Down", &BookletWindow::OnMoveDown},
+            {D::kIdcMoveUp, "Move Up", &BookletWindow::OnBnClickedMoveup},
+            {D::kIdcMoveDown, "Move Down", &BookletWindow::OnBnClickedMovedown},
         };
         for (const Button& b : buttons) {
             auto* button = new wxButton(this, b.id, b.label);
@@ -104,7 +104,7 @@ private:
         for (const wxString& path : paths)
             chosen.push_back(S(path));
         TakeSelection();
-        const std::vector<std::string> unread = m_data.OnAddFiles(chosen);
+        const std::vector<std::string> unread = m_data.OnBnClickedAddfile(chosen);
         Fill();
         if (!unread.empty())
             Error("These files cannot be read and were not added:\n" + [&] {
@@ -118,23 +118,23 @@ private:
     void OnRemove()
     {
         TakeSelection();
-        m_data.OnRemoveFile();
+        m_data.OnBnClickedRemovefile();
         Fill();
         m_list->SetFocus();
     }
 
-    void OnMoveUp()
+    void OnBnClickedMoveup()
     {
         TakeSelection();
-        if (m_data.OnMoveUp() >= 0)
+        if (m_data.OnBnClickedMoveup() >= 0)
             Fill();
         m_list->SetFocus();
     }
 
-    void OnMoveDown()
+    void OnBnClickedMovedown()
     {
         TakeSelection();
-        if (m_data.OnMoveDown() >= 0)
+        if (m_data.OnBnClickedMovedown() >= 0)
             Fill();
         m_list->SetFocus();
     }

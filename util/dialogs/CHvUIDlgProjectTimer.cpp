@@ -51,11 +51,11 @@ CHvUIDlgProjectTimer::CHvUIDlgProjectTimer()
 
 CHvUIDlgProjectTimer::~CHvUIDlgProjectTimer() = default;
 
-void CHvUIDlgProjectTimer::execute(int* accumulatedSeconds, wxWindow* parent)
+void CHvUIDlgProjectTimer::execute(int* accumulatedSeconds, wxWindow* parent, bool show)
 {
     m_pending = accumulatedSeconds;
     m_clock.Start(accumulatedSeconds);
-    doModeless(parent, nullptr, kTemplate, true, kInitParent);
+    doModeless(parent, nullptr, kTemplate, show, kInitParent);
 }
 
 void CHvUIDlgProjectTimer::reset(int seconds)
@@ -65,6 +65,8 @@ void CHvUIDlgProjectTimer::reset(int seconds)
 
 void CHvUIDlgProjectTimer::destroy()
 {
+    if (!Window())
+        return; // never shown, or ended already
     disableCancel(false);
     Command(wxID_CANCEL, 0);
 }

@@ -23,9 +23,10 @@ public:
     CHvUIDlgProjectTimer();
     ~CHvUIDlgProjectTimer() override;
 
-    // Shows the window modeless over parent, counting into *accumulatedSeconds
-    // (which must outlive the window).
-    void execute(int* accumulatedSeconds, wxWindow* parent);
+    // Makes the window modeless over parent, counting into *accumulatedSeconds
+    // (which must outlive the window); shown unless show is false (a caller
+    // that shows it later).
+    void execute(int* accumulatedSeconds, wxWindow* parent, bool show = true);
     // The caller's seconds set at once, the session cleared; the displays
     // follow at the next counted second.
     void reset(int seconds);

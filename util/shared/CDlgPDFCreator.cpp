@@ -32,7 +32,7 @@ int CDlgPDFCreator::DoModal()
     return g_views->RunPdfBooklet(*this);
 }
 
-std::vector<std::string> CDlgPDFCreator::OnAddFiles(const std::vector<std::string>& paths)
+std::vector<std::string> CDlgPDFCreator::OnBnClickedAddfile(const std::vector<std::string>& paths)
 {
     std::vector<std::string> unread;
     for (const std::string& path : paths) {

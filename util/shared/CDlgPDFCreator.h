@@ -52,11 +52,11 @@ public:
 
     // Appends a row per file with its size text; a file that cannot be read
     // is left out, its name in the answer (empty when all were added).
-    std::vector<std::string> OnAddFiles(const std::vector<std::string>& paths);
-    void OnRemoveFile() { CPdfBooklet::RemoveSelected(m_rows); }
+    std::vector<std::string> OnBnClickedAddfile(const std::vector<std::string>& paths);
+    void OnBnClickedRemovefile() { CPdfBooklet::RemoveSelected(m_rows); }
     // The row moved to, -1 when nothing moved.
-    int OnMoveUp() { return CPdfBooklet::MoveUp(m_rows); }
-    int OnMoveDown() { return CPdfBooklet::MoveDown(m_rows); }
+    int OnBnClickedMoveup() { return CPdfBooklet::MoveUp(m_rows); }
+    int OnBnClickedMovedown() { return CPdfBooklet::MoveDown(m_rows); }
 
     // Why OK cannot merge into output now (empty list, output among the
     // inputs); empty when it can.

@@ -8,7 +8,7 @@ CHvProjectTimerClock::CHvProjectTimerClock()
     Start(nullptr);
 }
 
-void CHvProjectTimerClock::Split(int seconds, int& hours, int& minutes, int& rest)
+void CHvProjectTimerClock::parseAccumToHMS(int seconds, int& hours, int& minutes, int& rest)
 {
     hours = seconds / 3600;
     minutes = (seconds - hours * 3600) / 60;
@@ -26,7 +26,7 @@ void CHvProjectTimerClock::Start(int* accumulated)
 {
     m_accumulated = accumulated ? accumulated : &m_own;
     m_sessionTotal = m_sessionHours = m_sessionMinutes = m_sessionSeconds = 0;
-    Split(*m_accumulated, m_hours, m_minutes, m_seconds);
+    parseAccumToHMS(*m_accumulated, m_hours, m_minutes, m_seconds);
     m_running = true;
     m_accumulatedText = Text(m_hours, m_minutes, m_seconds);
     m_sessionText = Text(0, 0, 0);
@@ -36,7 +36,7 @@ void CHvProjectTimerClock::Reset(int seconds)
 {
     *m_accumulated = seconds;
     m_sessionTotal = m_sessionHours = m_sessionMinutes = m_sessionSeconds = 0;
-    Split(seconds, m_hours, m_minutes, m_seconds);
+    parseAccumToHMS(seconds, m_hours, m_minutes, m_seconds);
 }
 
 void CHvProjectTimerClock::Advance(int& hours, int& minutes, int& seconds)

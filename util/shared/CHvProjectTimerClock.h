@@ -32,7 +32,7 @@ public:
     int Accumulated() const { return *m_accumulated; }
     int SessionSeconds() const { return m_sessionTotal; }
 
-    static void Split(int seconds, int& hours, int& minutes, int& rest);
+    static void parseAccumToHMS(int seconds, int& hours, int& minutes, int& rest);
     static std::string Text(int hours, int minutes, int seconds);
 
 private:

@@ -20,19 +20,19 @@ TEST(CDlgPDFCreator, AddsRowsWithSizeTextsAndLeavesOutWhatCannotBeRead)
     PfTestWriteFile(kilo, std::string(1024, 'x'));
     CDlgPDFCreator dialog(nullptr);
     const std::vector<std::string> unread =
-        dialog.OnAddFiles({small, (folder.Path() / "gone.pdf").string(), folder.String(), kilo});
+        dialog.OnBnClickedAddfile({small, (folder.Path() / "gone.pdf").string(), folder.String(), kilo});
     EXPECT_EQ(unread, (std::vector<std::string>{(folder.Path() / "gone.pdf").string(), folder.String()}));
     ASSERT_EQ(dialog.Rows().size(), 2u);
     EXPECT_EQ(dialog.Rows()[0].size, "1023 Bytes");
     EXPECT_EQ(dialog.Rows()[1].size, "1 KB");
     EXPECT_EQ(dialog.Inputs(), (std::vector<std::string>{small, kilo}));
-    EXPECT_EQ(dialog.OnMoveDown(), -1); // nothing selected: nothing moves
+    EXPECT_EQ(dialog.OnBnClickedMovedown(), -1); // nothing selected: nothing moves
     dialog.Rows()[0].selected = true;
-    EXPECT_EQ(dialog.OnMoveDown(), 1);
+    EXPECT_EQ(dialog.OnBnClickedMovedown(), 1);
     EXPECT_EQ(dialog.Inputs(), (std::vector<std::string>{kilo, small}));
     EXPECT_FALSE(dialog.RefusalFor(small).empty());
     EXPECT_TRUE(dialog.RefusalFor((folder.Path() / "Booklet.pdf").string()).empty());
-    dialog.OnRemoveFile();
+    dialog.OnBnClickedRemovefile();
     EXPECT_EQ(dialog.Inputs(), std::vector<std::string>{kilo});
 }
 

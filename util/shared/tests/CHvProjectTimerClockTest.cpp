@@ -98,9 +98,9 @@ TEST(CHvProjectTimerClock, StopsAtTheLargestInt)
 TEST(CHvProjectTimerClock, SplitsSeconds)
 {
     int h = -1, m = -1, s = -1;
-    CHvProjectTimerClock::Split(3661, h, m, s);
+    CHvProjectTimerClock::parseAccumToHMS(3661, h, m, s);
     EXPECT_EQ(h * 10000 + m * 100 + s, 10101);
-    CHvProjectTimerClock::Split(86399, h, m, s);
+    CHvProjectTimerClock::parseAccumToHMS(86399, h, m, s);
     EXPECT_EQ(CHvProjectTimerClock::Text(h, m, s), "23:59:59");
 }
 
