@@ -22,6 +22,7 @@
 
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfToolkitCall.h"
 #include "tests/support/xinput/PfXDialogFixture.h"
@@ -104,6 +105,24 @@ TEST_F(DialogsInput, TimerCountsPausesAndEndsOnlyWithEnter)
     ASSERT_TRUE(input.WaitFor([&] { return seconds > afterEscape + 1; }, 20000));
     EXPECT_NE(timer.Window(), nullptr);
     EXPECT_TRUE(input.IsMapped(window));
+
+    // Reset asks first: No changes nothing, Yes starts the project's time again.
+    {
+        PfTestUi ui;
+        ui.answer = PfMessageAnswer::No;
+        const int before = seconds;
+        ClickCentreOf(CHvUIDlgProjectTimer::kReset);
+        ASSERT_TRUE(input.WaitFor([&] { return ui.boxes.size() == 1; }));
+        EXPECT_EQ(ui.boxes[0].text, "Are you sure you want to reset the accumulated time");
+        EXPECT_EQ(ui.boxes[0].kind, PfMessageKind::Question);
+        EXPECT_EQ(ui.boxes[0].buttons, PfMessageButtons::YesNo);
+        EXPECT_GE(seconds, before);
+        ui.answer = PfMessageAnswer::Yes;
+        ClickCentreOf(CHvUIDlgProjectTimer::kReset);
+        ASSERT_TRUE(input.WaitFor([&] { return ui.boxes.size() == 2; }));
+        EXPECT_LT(seconds, 3);
+        ASSERT_TRUE(input.WaitFor([&] { return Label(CHvUIDlgProjectTimer::kAccumulatedDisplay).rfind("00:00:", 0) == 0; }));
+    }
 
     // Enter ends it.
     ASSERT_TRUE(input.Focus(window) && input.Sync(window) && input.Key("Return")) << input.Error();
