@@ -1,6 +1,7 @@
 #include "util/dialogs/CHvPdfBookletWindow.h"
 
 #include <wx/button.h>
+#include <wx/icon.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
@@ -10,6 +11,11 @@
 
 #include <string>
 #include <vector>
+
+#include "util/dialogs/HvEmbeddedPng.h"
+
+extern const unsigned char g_hvBookletIcon[];
+extern const unsigned long g_hvBookletIcon_size;
 
 namespace {
 
@@ -32,6 +38,9 @@ public:
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
           m_data(data)
     {
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(HvEmbeddedPng(g_hvBookletIcon, g_hvBookletIcon_size)));
+        SetIcon(icon);
         auto* outer = new wxBoxSizer(wxVERTICAL);
         m_list = new wxListCtrl(this, D::kIdcList, wxDefaultPosition, wxSize(660, 260), wxLC_REPORT);
         m_list->InsertColumn(0, "File Name", wxLIST_FORMAT_LEFT, 402);
