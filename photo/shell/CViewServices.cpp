@@ -1,11 +1,15 @@
 #include "photo/shell/CViewServices.h"
 
 #include <wx/gdicmn.h>
+#include <wx/app.h>
 #include <wx/statusbr.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include "photo/shell/CBackgroundDlg.h"
 #include "photo/shell/CLumoraEngineApp.h"
 #include "photo/shell/CMainFrame.h"
+#include "util/dialogs/CHvUIDlgProjectTimer.h"
 
 namespace pictavo {
 
@@ -128,6 +132,41 @@ void CViewServices::ShowBackgroundDialog(::CDocView* view)
 {
     CBackgroundDlg dialog(view, m_app.GetMainFrame());
     dialog.DoModal();
+}
+
+namespace {
+
+// The shared project timer window as the views use it.
+class ProjectTimerWindow : public CProjectTimerWindow {
+public:
+    void Execute(int* seconds) override
+    {
+        wxWindow* over = wxGetActiveWindow();
+        // Made hidden: the view shows it once its project asks.
+        m_timer.execute(seconds, over ? over : wxTheApp->GetTopWindow(), false);
+    }
+    void SetTitle(const std::string& title) override
+    {
+        if (wxDialog* window = m_timer.GetThisWindow())
+            window->SetTitle(wxString::FromUTF8(title.c_str()));
+    }
+    void Show(bool show) override
+    {
+        if (wxDialog* window = m_timer.Window())
+            window->Show(show);
+    }
+    void Reset(int seconds) override { m_timer.reset(seconds); }
+    void Destroy() override { m_timer.destroy(); }
+
+private:
+    CHvUIDlgProjectTimer m_timer;
+};
+
+} // namespace
+
+std::unique_ptr<CProjectTimerWindow> CViewServices::CreateProjectTimer()
+{
+    return std::make_unique<ProjectTimerWindow>();
 }
 
 } // namespace pictavo

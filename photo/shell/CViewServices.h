@@ -21,6 +21,7 @@ public:
     void TakeOptions();
 
     CUndoManager* GetUndoManager() override;
+    std::unique_ptr<CProjectTimerWindow> CreateProjectTimer() override;
     CLumoraViewPreferences ReadPreferences() override;
     void RefreshPanes(int flag) override;
     bool IsCategoryShown(const std::string& category) override;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <iterator>
 #include <set>
 
@@ -155,6 +156,8 @@ CDocView::~CDocView()
 {
     CLumoraViewApp& app = CLumoraViewApp::Get();
     app.RefreshPanes(1);
+    if (m_projectTimer)
+        m_projectTimer->Destroy();
     CAction::RemoveObserver(this);
     // An action the undo manager never took is the view's alone.
     SetLastAction(nullptr);
@@ -273,8 +276,25 @@ void CDocView::OnInitialUpdate()
         }
     }
     const std::string title = m_pDocument ? FileNameWithoutExtension(m_pDocument->GetPathName()) : std::string();
+    // The project timer starts hidden; activation shows it when the project asks.
+    try {
+        if (!m_projectTimer) {
+            m_projectTimer = app.CreateProjectTimer();
+            if (m_projectTimer) {
+                m_projectTimer->Execute(&m_projectSeconds);
+                m_projectTimer->SetTitle("New Project");
+                m_projectTimer->Show(false);
+            }
+        }
+    } catch (const std::exception&) {
+        m_projectTimer.reset();
+    }
     m_strTimerTitle = title;
     m_projectSeconds = app.GetGreenhouseTime(title);
+    if (m_projectTimer) {
+        m_projectTimer->SetTitle(title);
+        m_projectTimer->Reset(m_projectSeconds);
+    }
 }
 
 void CDocView::OnActivateView(bool activate)
@@ -292,12 +312,19 @@ void CDocView::OnActivateView(bool activate)
         app.SetBarText(CLumoraBarControl::BrushSize, std::to_string(m_brushSize));
     if (activate && m_pDocument)
         m_strTimerTitle = FileNameWithoutExtension(m_pDocument->GetPathName());
+    if (m_projectTimer) {
+        m_projectTimer->Show(activate && m_showTimer != 0);
+        if (activate && m_pDocument)
+            m_projectTimer->SetTitle(m_strTimerTitle);
+    }
 }
 
 void CDocView::SetTimerTitle(const char* text)
 {
     if (text)
         m_strTimerTitle = text;
+    if (text && m_projectTimer)
+        m_projectTimer->SetTitle(text);
 }
 
 // ---- The project file ------------------------------------------------------------------

@@ -21,7 +21,6 @@
 class CAction;
 class CLumoraAction;
 class CViewWindow;
-class CHvUIDlgProjectTimer;
 
 // The last drawing command, which "Draw Last" repeats.
 struct CLastDraw {
@@ -398,7 +397,7 @@ public:
     std::vector<std::string> m_itemSizes;
     tagPOINT m_panScroll{0, 0};
     tagPOINT m_panStart{0, 0};
-    CHvUIDlgProjectTimer* m_projectTimer = nullptr;
+    std::unique_ptr<CProjectTimerWindow> m_projectTimer;
 
     // Components without a picture of their own draw from the picture
     // cache: a project read with cached pictures, or a picture placed into it.

@@ -71,6 +71,21 @@ enum class CLumoraBarControl : int {
     FontSize = 168,
 };
 
+// The project timer window of an image view: counts into the view's seconds
+// while it is shown; the application makes it (CreateProjectTimer).
+class CProjectTimerWindow {
+public:
+    virtual ~CProjectTimerWindow() = default;
+    // Shows the window counting into *seconds, which outlives it.
+    virtual void Execute(int* seconds) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void Show(bool show) = 0;
+    // The seconds set at once (the displays follow at the next second).
+    virtual void Reset(int seconds) = 0;
+    // Ends the window.
+    virtual void Destroy() = 0;
+};
+
 class CLumoraViewApp {
 public:
     virtual ~CLumoraViewApp() = default;
@@ -113,6 +128,8 @@ public:
     virtual void ShowFrameMaximized(CDocView* /*view*/) {}
     // The working time stored for a project of that name, in seconds.
     virtual int GetGreenhouseTime(const std::string& /*name*/) { return 0; }
+    // A new project timer window for a view; null where there is none.
+    virtual std::unique_ptr<CProjectTimerWindow> CreateProjectTimer() { return nullptr; }
     // The colour of the workspace around the page.
     virtual PfColorRef AppWorkspaceColor() { return PfRgb(171, 171, 171); }
 };

@@ -56,6 +56,7 @@ bool CProposalApp::OnInit()
     SetPriceEditorViews(&m_priceViews);
     SetSearchDialogViews(&m_searchViews);
     SetCatalogueEditorViews(&m_editorViews);
+    SetPdfBookletViews(&m_bookletViews);
     SetProgramFolder(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().ToStdString(wxConvUTF8));
 
     if (!StartDatabasesAndCommand(RawCommandLine(argc, argv.operator wxChar**())))
@@ -100,6 +101,7 @@ int CProposalApp::OnExit()
     SetPriceEditorViews(nullptr);
     SetSearchDialogViews(nullptr);
     SetCatalogueEditorViews(nullptr);
+    SetPdfBookletViews(nullptr);
     CloseDatabases();
     return wxApp::OnExit();
 }

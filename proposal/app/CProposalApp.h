@@ -13,6 +13,7 @@
 #include "proposal/shell/CProposalCore.h"
 #include "proposal/shell/StartCommand.h"
 #include "util/dialogs/CHvCustomerDialogs.h"
+#include "util/dialogs/CHvPdfBookletWindow.h"
 #include "util/pricing/CHvPriceEditorViews.h"
 #include "util/pricing/CHvSearchWindows.h"
 #include "util/editor/COEMainWindow.h"
@@ -70,6 +71,7 @@ private:
     CHvPriceEditorViews m_priceViews;
     CHvSearchDialogViews m_searchViews;
     COEMainWindowViews m_editorViews;
+    CHvPdfBookletViews m_bookletViews;
     PfUi* m_previousUi = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include "util/pricing/CPriceEditorAll.h"
 #include "util/pricing/CPriceEditorByProject.h"
 #include "util/pricing/CSearch.h"
+#include "util/shared/CDlgPDFCreator.h"
 #include "util/shared/CHvUIBmp.h"
 
 extern const PfModule g_proposalModule;
@@ -503,7 +504,7 @@ void CProposalCore::OnAppCommand(int id)
     case kCmdAbout: { CDlgSplashAbout d; d.DoModal(); return; }
     case kCmdExportDatabase: { CExportDatabase d; d.DoModal(); return; }
     case kCmdImportDatabase: { CImportDatabase d; d.DoModal(); return; }
-    case kCmdPdfBooklet: { CDlgPDFCreator d(nullptr); d.DoModal(); return; }
+    case kCmdPdfBooklet: { CDlgPDFCreator d(Parent()); d.DoModal(); return; }
     // The exchange files (customers, prices, proposals) come with their own parts.
     case kCmdImportCustomers: ImportCustomers(); return;
     case kCmdExportCustomers: ExportCustomers(); return;

@@ -115,12 +115,6 @@ public:
     explicit CPriceEditorFavorites(PfWindow* parent) : CNotBuiltDialog("Favorite Prices", parent) {}
 };
 
-// ---- Shared dialogs: booklet ----------------------------------------------------
-class CDlgPDFCreator : public CNotBuiltDialog {
-public:
-    explicit CDlgPDFCreator(PfWindow* parent) : CNotBuiltDialog("PDF Booklet Creator", parent) {}
-};
-
 // ---- The shell's own later parts ---------------------------------------------
 class CProposalSettings : public CNotBuiltDialog {
 public:

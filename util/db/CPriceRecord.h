@@ -8,15 +8,7 @@
 #include <string>
 #include <vector>
 
-// One cell of a record's array: empty, or a value of one type.
-struct HvVariant {
-    enum class Type { Empty, I4, R8, Bstr, Bool };
-    Type type = Type::Empty;
-    int32_t i4 = 0;
-    double r8 = 0.0;
-    std::string bstr;
-    int16_t boolVal = 0; // 1 for true, 0 for false
-};
+#include "util/shared/HvVariant.h"
 
 using HvVariantArray = std::vector<HvVariant>;
 

@@ -7,6 +7,8 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
+#include "util/shared/CUtilVariant.h"
+
 namespace {
 
 wxColour colour(uint32_t bgr)
@@ -52,6 +54,14 @@ int toolkitAlignment(int alignment)
     case CHvGridColumn::kCenter: return wxALIGN_CENTRE;
     default: return wxALIGN_LEFT;
     }
+}
+
+// The kinds the grid has no style of its own for, as the variant reads them.
+std::string TrimmedVariantText(const HvVariant& v)
+{
+    std::string text = CUtilVariant(v).ToString();
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 } // namespace
@@ -182,8 +192,8 @@ std::string CHvDataGrid::CellText(int row, int column) const
         return HvFormatByMask(v.r8, places > 0 ? "0." + std::string(static_cast<size_t>(places), '0') : "0", m_decimal,
                               m_thousands);
     }
+    default: return TrimmedVariantText(v);
     }
-    return {};
 }
 
 std::string CHvDataGrid::CellValueText(int row, int column) const
@@ -207,8 +217,8 @@ std::string CHvDataGrid::CellValueText(int row, int column) const
             text.replace(point, 1, m_decimal);
         return text;
     }
+    default: return TrimmedVariantText(v);
     }
-    return {};
 }
 
 void CHvDataGrid::SetColumns(std::vector<CHvGridColumn> columns)

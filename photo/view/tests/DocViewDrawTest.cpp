@@ -3,6 +3,7 @@
 // component, the update hints and the automatic backup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -327,6 +328,41 @@ TEST(DocViewDraw, ABackupOpenedNamesItsProject)
     EXPECT_TRUE(face);
     EXPECT_TRUE(size);
     EXPECT_EQ(s.view.m_fontSize, 12);
+}
+
+TEST(DocViewDraw, TheProjectTimerStartsHiddenAndShowsOnlyWhileItsActiveProjectAsks)
+{
+    using Log = std::vector<std::string>;
+    Log log;
+    {
+        Shown s;
+        s.app.m_makesTimers = true;
+        s.app.m_timerLogTo = &log;
+        s.app.m_greenhouseTimes["front yard"] = 3661;
+        s.doc.SetPathName("/jobs/front yard.vdp");
+        s.view.OnInitialUpdate();
+        EXPECT_EQ(log, (Log{"execute", "title New Project", "hide", "title front yard", "reset 3661"}));
+        EXPECT_EQ(s.view.m_projectSeconds, 3661);
+        s.view.OnInitialUpdate(); // once made, the same window
+        EXPECT_EQ(std::count(log.begin(), log.end(), "execute"), 1);
+        log.clear();
+        s.view.OnActivateView(false);
+        EXPECT_EQ(log, Log{"hide"});
+        log.clear();
+        s.view.m_showTimer = 1;
+        s.view.OnActivateView(true);
+        EXPECT_EQ(log, (Log{"show", "title front yard"}));
+        log.clear();
+        s.view.m_showTimer = 0;
+        s.view.OnActivateView(true);
+        EXPECT_EQ(log, (Log{"hide", "title front yard"}));
+        log.clear();
+        s.view.SetTimerTitle("back yard");
+        s.view.SetTimerTitle(nullptr);
+        EXPECT_EQ(log, Log{"title back yard"});
+        log.clear();
+    }
+    EXPECT_EQ(log, Log{"destroy"});
 }
 
 TEST(DocViewDraw, TheStartUpActionPostsItsCommandOnce)

@@ -4,6 +4,7 @@
 // what was asked of it; the application records the panes refreshed and the
 // progress shown.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,30 @@ public:
     tagRECT m_horizon{};
 };
 
+// A project timer window that writes down what the view asks of it.
+class FakeTimerWindow : public CProjectTimerWindow {
+public:
+    explicit FakeTimerWindow(std::vector<std::string>& log) : m_log(log) {}
+    void Execute(int* seconds) override
+    {
+        m_seconds = seconds;
+        m_log.push_back("execute");
+    }
+    void SetTitle(const std::string& title) override { m_log.push_back("title " + title); }
+    void Show(bool show) override { m_log.push_back(show ? "show" : "hide"); }
+    void Reset(int seconds) override
+    {
+        if (m_seconds)
+            *m_seconds = seconds;
+        m_log.push_back("reset " + std::to_string(seconds));
+    }
+    void Destroy() override { m_log.push_back("destroy"); }
+
+private:
+    std::vector<std::string>& m_log;
+    int* m_seconds = nullptr;
+};
+
 class FakeViewApp : public CLumoraViewApp {
 public:
     FakeViewApp() { Install(this); }
@@ -94,6 +119,22 @@ public:
     CLumoraViewPreferences m_prefs;
     tagSIZE m_screen{0, 0};
     std::vector<int> m_refreshes;
+    // The project timers made for views write here; none made unless set.
+    bool m_makesTimers = false;
+    std::vector<std::string> m_timerLog;
+    std::vector<std::string>* m_timerLogTo = &m_timerLog; // a test's own log outlives the view
+    std::map<std::string, int> m_greenhouseTimes;
+    std::unique_ptr<CProjectTimerWindow> CreateProjectTimer() override
+    {
+        if (!m_makesTimers)
+            return nullptr;
+        return std::make_unique<FakeTimerWindow>(*m_timerLogTo);
+    }
+    int GetGreenhouseTime(const std::string& name) override
+    {
+        const auto it = m_greenhouseTimes.find(name);
+        return it == m_greenhouseTimes.end() ? 0 : it->second;
+    }
     int m_progressBegun = 0;
     int m_progressEnded = 0;
     std::string m_unsavedFolder;

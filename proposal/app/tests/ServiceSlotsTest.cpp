@@ -23,6 +23,7 @@ TEST(ProposalServices, EverySlotHoldsTheProgramsImplementation)
         {"price grid and price details windows", "CHvPriceEditorViews"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
         {"catalogue editor window", "COEMainWindowViews"},
+        {"PDF booklet window", "CHvPdfBookletViews"},
     };
     const std::vector<std::string> problems =
         PfTestProgramServiceProblems({VERDIGO_PROPOSAL_PROGRAM}, folder.Path(), std::chrono::seconds(60), filled, {});
