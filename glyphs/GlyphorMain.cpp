@@ -40,6 +40,8 @@
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
 #include "util/editor/COEMainWindow.h"
+#include "util/pricing/CHvPriceEditorViews.h"
+#include "util/pricing/CHvSearchWindows.h"
 
 extern const unsigned char g_glyphorIcon[];
 extern const unsigned long g_glyphorIcon_size;
@@ -99,6 +101,8 @@ public:
     {
         KtDwgSetHost(nullptr);
         SetCatalogueEditorViews(nullptr);
+        SetSearchDialogViews(nullptr);
+        SetPriceEditorViews(nullptr);
     }
     bool OnInit() override
     {
@@ -120,6 +124,10 @@ public:
         // The catalogue editor's window, for the catalogue object of a
         // symbol linked to the database.
         SetCatalogueEditorViews(&m_editorViews);
+        // The editor's panes open the catalogue's choosers, favourites and
+        // price grids.
+        SetSearchDialogViews(&m_searchViews);
+        SetPriceEditorViews(&m_priceViews);
         m_app = std::make_unique<LvSymbolApp>();
         // Every document's drawing is a symbol drawing.
         m_drawingHost = std::make_unique<LvSymbolDwgHost>(*m_app);
@@ -166,6 +174,8 @@ public:
         m_drawingHost.reset();
         m_app.reset();
         SetCatalogueEditorViews(nullptr);
+        SetSearchDialogViews(nullptr);
+        SetPriceEditorViews(nullptr);
         PfSetUi(nullptr);
         KtRemoveServices();
         return 0;
@@ -179,6 +189,8 @@ private:
     GlyphorContext m_context;
     KtWxUi m_ui;
     COEMainWindowViews m_editorViews;
+    CHvSearchDialogViews m_searchViews;
+    CHvPriceEditorViews m_priceViews;
     std::unique_ptr<LvSymbolApp> m_app;
     std::unique_ptr<LvSymbolDwgHost> m_drawingHost;
     std::unique_ptr<GlyphorFront> m_front;

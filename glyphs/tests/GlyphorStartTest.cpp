@@ -345,6 +345,8 @@ TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
         {"extended hatch page of the landscape", "call"},
         {"library of the content bar's symbols page", "call"},
         {"catalogue editor window", "COEMainWindowViews"},
+        {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
+        {"price grid and price details windows", "CHvPriceEditorViews"},
         {"catalogue object of a new symbol", "CatalogueEditorMaker"},
         {"printer values of the drawings", "call"},
         {"sheet of a new drawing from the printer's page", "call"},
@@ -353,6 +355,7 @@ TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
     });
     const std::vector<PfTestWaitingSlot> waiting = KtTestDrawingProgramWaiting({
         {"customer chooser and editor windows", "a command that opens the customer chooser; the editor has none"},
+        {"PDF booklet window", "the proposal program's booklet command; the editor has none"},
     });
     const std::vector<std::string> problems =
         PfTestProgramServiceProblems({VERDIGO_GLYPHOR_PROGRAM}, folder.Path(), std::chrono::seconds(90), filled, waiting);

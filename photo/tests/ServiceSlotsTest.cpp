@@ -33,6 +33,7 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
         {"one-page PDF writer", "the PDF export library"},
         {"enhanced picture print", "the picture printing library"},
         {"customer chooser and editor windows", "a command that opens the customer chooser; the image editor has none"},
+        {"PDF booklet window", "the image editor's booklet command, which comes with its printing and export"},
     };
     const std::vector<std::string> problems =
         PfTestProgramServiceProblems({VERDIGO_PICTAVO_PROGRAM}, folder.Path(), std::chrono::seconds(60), filled, waiting);

@@ -50,6 +50,7 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"customer chooser and editor windows", "a command that opens the customer chooser; the planner has none yet"},
         {"catalogue object of a new symbol", "the symbol editor's save; the planner saves no symbols"},
         {"price grid and price details windows", "a command that opens a price grid; the planner has none yet"},
+        {"PDF booklet window", "the proposal program's booklet command; the planner has none"},
     });
     const std::vector<std::string> problems =
         PfTestProgramServiceProblems({VERDIGO_VOZURUZ_PROGRAM}, folder.Path(), std::chrono::seconds(90), filled, waiting);

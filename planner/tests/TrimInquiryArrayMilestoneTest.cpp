@@ -21,6 +21,7 @@
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDbText.h"
 #include "core/polys/KtDbPoly.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "platform/PfImage.h"
@@ -49,6 +50,9 @@ constexpr MenuRow kCirclePopup{ 2, 0 };
 constexpr MenuRow kCircleCenterSide{ 0, 0 };
 constexpr MenuRow kInquireDistance{ 3, 1 };
 constexpr MenuRow kInquireArea{ 6, 1 };
+constexpr MenuRow kAnnotationPopup{ 15, 5 };
+constexpr MenuRow kTextPopup{ 3, 2 };
+constexpr MenuRow kTextPoint{ 0, 0 };
 constexpr MenuRow kConstructPopup{ 18, 7 };
 constexpr MenuRow kRectangularArray{ 2, 1 };
 constexpr MenuRow kCircularArray{ 3, 1 };
@@ -869,6 +873,69 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, RectangularAndCircularArraysCopyTheBedT
         }
         EXPECT_TRUE(any) << "copy " << k << " is not the base point (" << B.x << ", " << B.y << ") turned about the centre";
     }
+}
+
+// With in-place editing off in the settings, Text Point and a click open
+// the Text Editor: "Rose" typed, Ctrl+B, 6" in its height field and OK give
+// a text of one bold run 6" high, saved with the drawing.
+TEST_F(VozuruzTrimInquiryArrayMilestone, TheTextEditorTypesABoldLabelSixInchesHigh)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(SaveAndMap("Label"));
+    ASSERT_NO_FATAL_FAILURE(Start("Alt+D", { kAnnotationPopup, kTextPopup, kTextPoint }, "text-menu-text-point.png"));
+    const Pixel at = VozuruzPlanner::At(0.35, 0.45);
+    ASSERT_TRUE(Click(at)) << input.Error();
+    const PfXWindow editor = Dialog("Text Editor -(Untitled)");
+    ASSERT_NE(editor, 0u) << "no Text Editor window";
+    EXPECT_TRUE(input.KeepScreenshot(editor, "text-editor.png")) << input.Error();
+    // The editor's white boxes: the page, the largest, and the height field
+    // above it, the smallest there.
+    const std::vector<Box> boxes = Fields(editor);
+    ASSERT_FALSE(boxes.empty()) << "the Text Editor shows no white page";
+    const Box page = *std::max_element(boxes.begin(), boxes.end(),
+        [](const Box& a, const Box& b) { return a.width * a.height < b.width * b.height; });
+    const Box* height = nullptr;
+    for (const Box& b : boxes)
+        if (b.y + b.height <= page.y && (!height || b.width * b.height < height->width * height->height))
+            height = &b;
+    ASSERT_TRUE(height) << "the Text Editor shows no height field above its page";
+    ASSERT_TRUE(input.Click(editor, page.CentreX(), page.CentreY()) && input.Sync(editor)) << input.Error();
+    ASSERT_TRUE(input.Type("Rose") && input.Sync(editor) && input.Key("Ctrl+b") && input.Sync(editor)) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(Type(editor, *height, "6\""));
+    ASSERT_TRUE(input.Key("Return") && input.Sync(editor) && StandsStill(editor)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(editor, "text-editor-typed.png")) << input.Error();
+    // OK, by its word.
+    const fs::path png = folder.Path() / "editor.png";
+    Word ok;
+    ASSERT_TRUE(input.WaitFor([&] {
+        if (!input.Screenshot(editor, png.string()))
+            return false;
+        for (const Word& w : ReadSparseWords(png.string()))
+            if (w.text == "OK")
+                ok = w;
+        return !ok.text.empty();
+    }, 20000)) << "the Text Editor's OK does not read";
+    ASSERT_TRUE(input.Click(editor, ok.x + ok.width / 2, ok.y + ok.height / 2)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(editor); }, 20000)) << "the Text Editor stays";
+    ASSERT_NO_FATAL_FAILURE(EndCommand());
+    EXPECT_TRUE(input.KeepScreenshot(main, "text-editor-placed.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    std::unique_ptr<KtDwg> dwg;
+    std::vector<KtDbText*> texts;
+    input.WaitFor([&] {
+        dwg = ReadDrawing(saved);
+        texts.clear();
+        for (KtDbEntity* e : dwg ? Entities(*dwg) : std::vector<KtDbEntity*>{})
+            if (auto* t = dynamic_cast<KtDbText*>(e))
+                texts.push_back(t);
+        return texts.size() == 1;
+    }, 30000);
+    ASSERT_EQ(texts.size(), 1u) << "the saved drawing holds no text";
+    const KtTextFragmentArray& runs = texts[0]->fragments();
+    ASSERT_EQ(runs.GetSize(), 1);
+    EXPECT_EQ(runs[0].TextString(), "Rose");
+    EXPECT_TRUE(runs[0].Flags() & KtTextFragment::kBold) << "the run is not bold";
+    EXPECT_DOUBLE_EQ(runs[0].Height(), 6.0);
 }
 
 } // namespace

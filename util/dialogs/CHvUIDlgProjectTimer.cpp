@@ -3,7 +3,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
-#include <wx/font.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
 
 #include "platform/PfMessage.h"
@@ -12,15 +12,10 @@
 
 namespace {
 
-// The displays: eight dark characters on the olive face of a dot display.
-wxStaticText* Display(wxDialog& dialog, int id, int y)
+// The displays' places: the dot displays paint themselves on them.
+void Display(wxDialog& dialog, int id, int y)
 {
-    auto* text = new wxStaticText(&dialog, id, "00:00:00", wxPoint(10, y), wxSize(150, 30),
-                                  wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-    text->SetFont(wxFont(wxFontInfo(18).Family(wxFONTFAMILY_TELETYPE).Bold()));
-    text->SetBackgroundColour(wxColour(165, 170, 140));
-    text->SetForegroundColour(wxColour(0, 0, 0));
-    return text;
+    new wxPanel(&dialog, id, wxPoint(10, y), wxSize(150, 30));
 }
 
 void BuildTemplate(wxDialog& dialog)
@@ -77,8 +72,11 @@ void CHvUIDlgProjectTimer::onInitDialog()
     if (!window)
         return;
     m_clock.Start(m_pending);
-    m_accumulated = dynamic_cast<wxStaticText*>(window->FindWindow(kAccumulatedDisplay));
-    m_session = dynamic_cast<wxStaticText*>(window->FindWindow(kSessionDisplay));
+    // Eight characters on one row, dots of 2 with gaps of 1: black lit dots
+    // on the olive face of a dot display.
+    const PfColorRef lit = PfRgb(0, 0, 0), unlit = PfRgb(150, 155, 127), face = PfRgb(165, 170, 140);
+    m_accumulated.init(window, kAccumulatedDisplay, 8, 1, lit, unlit, face, 2, 1);
+    m_session.init(window, kSessionDisplay, 8, 1, lit, unlit, face, 2, 1);
     ShowTexts();
     setInitialFocus(window->FindWindow(kPause));
     setTimer(kCountingTimer, 1000);
@@ -102,10 +100,8 @@ void CHvUIDlgProjectTimer::onInitDialog()
 
 void CHvUIDlgProjectTimer::ShowTexts()
 {
-    if (m_accumulated)
-        m_accumulated->SetLabel(m_clock.AccumulatedText());
-    if (m_session)
-        m_session->SetLabel(m_clock.SessionText());
+    m_accumulated.setWindowText(m_clock.AccumulatedText().c_str());
+    m_session.setWindowText(m_clock.SessionText().c_str());
 }
 
 void CHvUIDlgProjectTimer::onTimer(int timerId)

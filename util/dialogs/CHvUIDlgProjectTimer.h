@@ -5,10 +5,9 @@
 // resume and reset them. Escape leaves it open; Enter ends it.
 #include <wx/window.h>
 
+#include "util/dialogs/CHvUICtlLCD.h"
 #include "util/dialogs/CHvUIDlg.h"
 #include "util/shared/CHvProjectTimerClock.h"
-
-class wxStaticText;
 
 class CHvUIDlgProjectTimer : public CHvUIDlg {
 public:
@@ -44,6 +43,6 @@ private:
 
     CHvProjectTimerClock m_clock;
     int* m_pending = nullptr;
-    wxStaticText* m_accumulated = nullptr;
-    wxStaticText* m_session = nullptr;
+    CHvUICtlLCD m_accumulated;
+    CHvUICtlLCD m_session;
 };

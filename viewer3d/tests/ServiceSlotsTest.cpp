@@ -29,6 +29,7 @@ TEST(SolidorServices, EverySlotHoldsTheProgramsImplementation)
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"customer chooser and editor windows", "a command that opens the customer chooser; the 3D editor has none"},
+        {"PDF booklet window", "the proposal program's booklet command; the 3D editor has none"},
     };
     const std::vector<std::string> problems =
         PfTestProgramServiceProblems({VERDIGO_SOLIDOR_PROGRAM}, folder.Path(), std::chrono::seconds(90), filled, waiting);

@@ -57,8 +57,8 @@ protected:
 
     std::string Label(int id) const
     {
-        auto* text = dynamic_cast<wxStaticText*>(wxWindow::FindWindowById(id));
-        return text ? text->GetLabel().ToStdString() : std::string("<none>");
+        wxWindow* shown = wxWindow::FindWindowById(id);
+        return shown ? shown->GetLabel().ToStdString() : std::string("<none>");
     }
     static bool Shown(int id)
     {
