@@ -187,6 +187,19 @@ long Proportions(int id, int, long)
     return 1;
 }
 
+// 994: the one selected picture's linked image is embedded.
+long Embed(int id, int, long)
+{
+    KtDwg* dwg = ActiveDrawing();
+    KtDbPicture* picture = SelectedPicture(dwg);
+    if (!picture || picture->IsImageEmbedded())
+        return 0;
+    dwg->UndoOpen(id);
+    picture->EmbedImage();
+    KtDwgGetHost().SetModified(*dwg, true);
+    return picture->IsImageEmbedded() ? 1 : 0;
+}
+
 KtCtl* MakeControl(int id)
 {
     switch (id) {
@@ -205,6 +218,7 @@ const KtCmdClassRegistrar kAlignClass("KtCmd_PictureAlign",
 const KtCmdActionRegistrar kBrowse(kCmdCommand456, &Browse);
 const KtCmdActionRegistrar kByHeight(kCmdCommand457, &Proportions);
 const KtCmdActionRegistrar kByWidth(kCmdCommand458, &Proportions);
+const KtCmdActionRegistrar kEmbed(kCmdEmbedPicture, &Embed);
 constexpr const char* kControlClasses[] = {"KtCtl_PictureFilename", "KtCtl_PictureEmbedCheck", "KtCtl_PictureFlipH",
                                            "KtCtl_PictureFlipV", "KtCtl_PictureEmbedCmd"};
 const KtCtlClassRegistrar kControls(kControlClasses, &MakeControl);

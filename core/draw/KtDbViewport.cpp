@@ -25,6 +25,7 @@
 #include "geometry/primitives/KtGeMatrix.h"
 #include "platform/PfArchive.h"
 #include "platform/PfDrawTarget.h"
+#include "platform/PfServiceSlots.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 const KtDbClass KtDbViewport::classKtDbViewport{"KtDbViewport", KtDbViewport::kType, &KtDbViewport::CreateObject};
@@ -618,6 +619,9 @@ private:
 };
 
 ViewportFace g_face;
+
+const PfServiceSlotEntry kViewportSlot("viewport entity of the viewport command",
+                                       [] { return PfServiceImplementation(KtGetViewportFace()); });
 
 } // namespace
 

@@ -396,4 +396,22 @@ TEST_F(KtCmdPictureTest, ProportionsActOnExactlyOnePicture)
     EXPECT_NEAR(p->Instance().ScaleFactors().sy, 15, 1e-9);
 }
 
+TEST_F(KtCmdPictureTest, EmbedCommandEmbedsTheSelectedLinkedImage)
+{
+    KtDbPicture* p = AddPicture(KtGeInstance(0, 0, 20, 10, KtGeAngle(0.0)));
+    const KtCmdPerformer embed = KtFindCommandPerformer(994);
+    ASSERT_NE(embed, nullptr);
+    EXPECT_EQ(embed(994, 0, 0), 0); // nothing selected
+    selection.selected = {p};
+    EXPECT_FALSE(p->IsImageEmbedded());
+    EXPECT_EQ(embed(994, 0, 0), 1);
+    EXPECT_TRUE(p->IsImageEmbedded());
+    EXPECT_EQ(p->Filename(), "** Embedded **");
+    // The bar's button is greyed once the image is embedded.
+    pbar.entity = p;
+    auto* button = Control<KtCtl_PictureEmbedCmd>(kCtl_PictureEmbedCmd, "KtCtl_PictureEmbedCmd");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsState(kCtlStateDisabled));
+}
+
 } // namespace
