@@ -496,9 +496,13 @@ void KtDbViewport::DrawModel(KtDC* dc, unsigned flags)
     PushedMatrix pushed(*dc, model);
     dwg->SetHatchScale(state.Hatch() * s);
     const unsigned modelFlags = (flags & ~kRenderKeepClear) | kRenderInViewport;
+    // The model's entities realise their own pens and patterns, not what the
+    // frame left; and the frame's drawing after them does the same.
+    dc->Reset();
     for (KtDbEntity* e : KtDbList::Range(*list))
         if (e)
             e->Render(dc, modelFlags);
+    dc->Reset();
 }
 
 KtStatus KtDbViewport::Render(KtDC* dc, unsigned flags)
