@@ -9,6 +9,7 @@
 #include "core/document/KtDwgEntityHost.h"
 #include "core/draw/KtViewportFace.h"
 #include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtCtlData.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbList.h"
@@ -315,6 +316,20 @@ void KtDbViewport::SetWorldScale(double value)
     m_fixedScale = 1;
     if (std::isfinite(paper / value))
         m_scale = paper / value;
+}
+
+void KtDbViewport::ShowPageScale(KtCtlData& field) const
+{
+    double paper = 1, world = 1;
+    SplitScale(paper, world);
+    field.SetNumber(paper, 0, 0, false);
+}
+
+void KtDbViewport::ShowWorldScale(KtCtlData& field) const
+{
+    double paper = 1, world = 1;
+    SplitScale(paper, world);
+    field.SetNumber(world, 0, 0, false);
 }
 
 // ---- Geometry --------------------------------------------------------------------------------

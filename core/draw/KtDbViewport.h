@@ -11,6 +11,7 @@
 #include "core/entities/KtDbEntity.h"
 #include "geometry/primitives/KtGeBox.h"
 
+class KtCtlData;
 class KtDwg;
 
 class KtDbViewport : public KtDbEntity {
@@ -67,6 +68,9 @@ public:
     // takes the scale that length asks. Zero, negative or no number: ignored.
     void SetPageScale(double value);
     void SetWorldScale(double value);
+    // Put the paper or the world length of the effective scale into field.
+    void ShowPageScale(KtCtlData& field) const;
+    void ShowWorldScale(KtCtlData& field) const;
 
     // ---- Entity operations -------------------------------------------------------
     const KtDbClass& GetRuntimeClass() const override;

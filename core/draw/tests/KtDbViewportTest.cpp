@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/draw/KtCtl_Viewport.h"
 #include "core/draw/KtViewportFace.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtHit.h"
@@ -191,6 +192,17 @@ TEST_F(KtDbViewportTest, TypedWorldLengthMakesTheScaleFixed)
     v->SplitScale(paper, world);
     EXPECT_NEAR(paper, 1, 1e-12);
     EXPECT_NEAR(world, 96, 1e-9);
+    // The bar's fields show 1 and 96.
+    std::unique_ptr<KtCtl> field(KtViewportControlObject(kCtl_ViewportWorldScale));
+    auto* data = dynamic_cast<KtCtlData*>(field.get());
+    ASSERT_NE(data, nullptr);
+    double x = 0, y = 0, z = 0;
+    v->ShowWorldScale(*data);
+    data->GetNumber(&x, &y, &z);
+    EXPECT_NEAR(x, 96, 1e-9);
+    v->ShowPageScale(*data);
+    data->GetNumber(&x, &y, &z);
+    EXPECT_NEAR(x, 1, 1e-12);
     // A paper length of 2 against the world 96: 2/96.
     v->SetPageScale(2);
     EXPECT_NEAR(v->StoredScale(), 2.0 / 96, 1e-15);
