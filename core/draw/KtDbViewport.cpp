@@ -594,9 +594,8 @@ void KtDbViewport::Inquire(KtDlg_InquireProperties* d)
 
 // ---- The viewport behind the viewport command and its controls --------------------------------
 
-namespace {
-
-class ViewportFace : public KtViewportFace {
+// What the viewport command and its controls ask of a viewport.
+class KtDbViewportFace final : public KtViewportFace {
 public:
     KtDbEntity* Create(KtDwg& drawing, const KtGeBox2d& frame, int scene, double scale, int scaleType) override
     {
@@ -637,7 +636,9 @@ private:
     static KtDbViewport& V(const KtDbEntity& e) { return const_cast<KtDbViewport&>(dynamic_cast<const KtDbViewport&>(e)); }
 };
 
-ViewportFace g_face;
+namespace {
+
+KtDbViewportFace g_face;
 
 const PfServiceSlotEntry kViewportSlot("viewport entity of the viewport command",
                                        [] { return PfServiceImplementation(KtGetViewportFace()); });
