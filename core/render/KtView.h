@@ -126,6 +126,9 @@ public:
     void SetSpeckPixels(double pixels) { m_speckPixels = pixels; }
     const KtGeBox2d& GetBox2WC() const { return m_box2WC; }
     const KtGeBox2d& GetClipBox2WC() const { return m_clipBox2d; }
+    // The culling box, set for a while by what draws a part of the drawing
+    // into a part of the view and put back by it.
+    void SetClipBox2WC(const KtGeBox2d& box) { m_clipBox2d = box; }
 
     void SetViewAngle(KtGeAngle angle);
     void SetRollAngle(KtGeAngle angle) { m_roll = angle; }

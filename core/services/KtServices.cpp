@@ -41,6 +41,7 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/draw/CAD_CmdStartSelection.h"
 #include "core/draw/KtCmd_EditTextInplace.h"
+#include "core/draw/KtDbViewport.h"
 #include "core/draw/KtDrawTextEditHost.h"
 #include "core/macro/KtMacros.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -256,6 +257,8 @@ void KtInstallServices()
     // tells the application when a library became current.
     KtDwgSetSymbolExplorer(&KtSymExpRunForDrawing);
     KtSymExpSetAppCalls({&ExplorerLibraryChanged});
+    // The viewport command and its controls make and change viewports.
+    KtViewportInstall();
     // Edit > Select's polygon, fence and marquee rows start their commands.
     KtInstallSelectionCommands();
     // Edit > Copy puts the drawing's selection on the clipboard.
@@ -268,6 +271,7 @@ void KtInstallServices()
 
 void KtRemoveServices()
 {
+    KtViewportUninstall();
     KtRemoveSelectionCommands();
     KtRemoveEditCopy();
     KtRemoveArrayCommands();

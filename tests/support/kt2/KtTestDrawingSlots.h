@@ -33,6 +33,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"edit bar", "KtBar_Edit"},
         {"edit bar of the lower folders", "KtBar_Edit"},
         {"application tables", "KtTables"},
+        {"viewport entity of the viewport command", "KtDbViewportFace"},
         {"text services", "KtDwgTextServices"},
         {"entity aids and marker table", "KtViewsAidsHost"},
         {"marker shapes of the marker table", "call"},
