@@ -14,6 +14,7 @@
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvFields.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/KtPolyEditHooks.h"
 #include "core/util/CAD_Fmt.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -307,3 +308,18 @@ int LvInsertArray::Find(const KtDbInsert* insert) const
             return int(i);
     return -1;
 }
+
+namespace {
+
+// The polyline's edit bar leaves out the poly-type list for a planner poly.
+struct LvPlannerPolyHookInstall {
+    LvPlannerPolyHookInstall()
+    {
+        KtGetPolyEditHooks().isPlannerPoly = [](const KtDbEntity* entity) { return LvPoly::IsValid(entity); };
+    }
+    ~LvPlannerPolyHookInstall() { KtGetPolyEditHooks().isPlannerPoly = nullptr; }
+    LvPlannerPolyHookInstall(const LvPlannerPolyHookInstall&) = delete;
+    LvPlannerPolyHookInstall& operator=(const LvPlannerPolyHookInstall&) = delete;
+} g_plannerPolyHook;
+
+} // namespace

@@ -20,6 +20,7 @@
 #include "geometry/primitives/KtGePoint.h"
 #include "geometry/primitives/KtGeVertex.h"
 
+class AcGeCircArc3d;
 class AcGeLineSeg3d;
 class KtGeCircArc2d;
 class KtGeFacelist2d;
@@ -120,6 +121,10 @@ public:
     int NextVertex(int index) const;
     // Nonzero with the segment's arc when it bulges.
     int GetBulge(int index, KtGeCircArc2d& arc) const;
+    // The segment's arc in the poly's plane: 1 when the vertex starts an
+    // arc to a next vertex of a planar poly and the arc was made; 0 with the
+    // arc untouched otherwise.
+    int GetBulge(int index, AcGeCircArc3d& arc) const;
     double thickness() const { return m_thickness; }
     void setThickness(double t);
     double Width() const { return m_width; }
@@ -215,8 +220,10 @@ public:
     // outline's centreline on first use; none for other polys.
     virtual const KtGePoint3d* GetCurvePts(double tolerance, std::uint32_t& count);
     virtual void DeleteFaceList();
-    // Every segment has the poly's one width.
-    virtual bool IsConstantWC() const;
+    // Every segment has one width, stored in width when given: a curve by
+    // its overall width (not zero), any other poly only by its vertex
+    // records (without them, false).
+    virtual bool IsConstantWC(double* width = nullptr) const;
 
 protected:
     KtGeHedron* CreateHedron() const override;
