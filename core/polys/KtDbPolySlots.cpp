@@ -465,7 +465,7 @@ void KtDbPoly::Inquire(KtDlg_InquireProperties* dialog)
     const std::uint32_t n = std::min<std::uint32_t>(m_count, static_cast<std::uint32_t>(m_points.size()));
     row = dialog->AddIntegerRow(kIdsNumberOfPoints, static_cast<std::int32_t>(n), row);
     KtGePoly record;
-    GetPolyPtr(record);
+    GetPOLY(record);
     record.m_count = n;
     if (!HasVertexData() || m_vertices.size() < n) {
         record.m_vertices = nullptr;
