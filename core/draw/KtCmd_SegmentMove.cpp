@@ -12,7 +12,11 @@
 #include "core/entities/KtEvent.h"
 #include "core/geomops/CAD_CleanPoly.h"
 #include "core/geomops/CAD_GeoEntities.h"
+#include "core/polys/CAD_Find.h"
+#include "core/polys/CAD_PickPolySeg.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/commands/KtCmdStack.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -55,7 +59,13 @@ bool Anchors(const std::vector<KtGeVertex>& v, int index)
                              v[static_cast<std::size_t>(index)].isHidden());
 }
 
+constexpr unsigned long kSnapPick = 0x120000;
+constexpr unsigned kFindClick = 24;
+constexpr int kCmdSegmentMove = 600;
+
 const KtCmdClassRegistrar kRegistration("KtCmd_SegmentMove", [] { return static_cast<KtCmd*>(new KtCmd_SegmentMove); });
+const KtCmdClassRegistrar kToolRegistration(
+    "KtCmd_PolylineSegmentMove", [] { return static_cast<KtCmd*>(new KtCmd_PolylineSegmentMove); });
 
 } // namespace
 
@@ -271,4 +281,46 @@ void KtCmd_SegmentMove::End(unsigned wParam, long lParam)
         if (KtDbPoly* poly = Poly())
             poly->setCurrentSeg(m_rememberedSegment);
     KtCmd::End(wParam, lParam);
+}
+
+// ---- The segment-move tool ----
+
+void KtCmd_PolylineSegmentMove::Start()
+{
+    EnableLBUp(1);
+    SetMsgPrompt(kIdsSelectPolySegmentToMove);
+    KtCmd::Start();
+}
+
+KtDbPoly* KtCmd_PolylineSegmentMove::PickSegment(KtEvent* event, int& segment)
+{
+    KtView* view = event ? event->GetView() : nullptr;
+    if (!view || !m_dwg || !SnapXYZ(event, kSnapPick, 0))
+        return nullptr;
+    const CPoint device(event->GetMouseX(), event->GetMouseY());
+    KtDbEntity* entity = nullptr;
+    if (CAD_FindEntity(view, &device, &entity, m_commandId, 0, kFindClick, nullptr, 1) == kFindNoEntity)
+        return nullptr;
+    auto* poly = dynamic_cast<KtDbPoly*>(entity);
+    const KtGePoint3d point = event->WorldPoint();
+    if (!poly || !Finite(point) ||
+        !CAD_EntPickPolySeg(m_dwg, &point, poly, &segment, nullptr, nullptr, nullptr, kPolySegNone))
+        return nullptr;
+    return poly->NextVertex(segment) >= 0 ? poly : nullptr;
+}
+
+void KtCmd_PolylineSegmentMove::LBUp(KtEvent* event)
+{
+    int segment = -1;
+    KtDbPoly* poly = PickSegment(event, segment);
+    if (!poly) {
+        Beep();
+        return;
+    }
+    poly->setCurrentSeg(segment);
+    KtCmd_SegmentMove::SetTarget(poly);
+    KtCmdCreator create = KtFindCommandClass("KtCmd_SegmentMove");
+    KtCmdStack* stack = GetStack();
+    if (!create || !stack || !stack->Create(kCmdSegmentMove, m_commandId, create(), 0, 0, 0))
+        Beep();
 }

@@ -47,3 +47,13 @@ private:
     int m_references = 0;
     KtGePoint3d m_reference[2];
 };
+
+// The segment-move tool: a click picks a segment of a polyline, which the
+// segment move then moves; the tool picks again when it ends.
+class KtCmd_PolylineSegmentMove : public KtCmd {
+public:
+    void Start() override;
+    void LBUp(KtEvent* event) override;
+    // The poly and segment a pick found at the event (null when none).
+    KtDbPoly* PickSegment(KtEvent* event, int& segment);
+};

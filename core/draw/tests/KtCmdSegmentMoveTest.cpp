@@ -143,4 +143,26 @@ TEST_F(KtCmdSegmentMoveTest, NoSegmentNoCommand)
     EXPECT_EQ(cmd.Init(0, 0), 0);
 }
 
+TEST_F(KtCmdSegmentMoveTest, TheToolPicksTheSegmentUnderTheClick)
+{
+    UsePixelView();
+    KtDbPoly* poly = AddPoly();
+    ASSERT_NE(poly, nullptr);
+    auto tool = Begin<KtCmd_PolylineSegmentMove>(67);
+    int segment = -1;
+    KtEvent onSecond = At(10, 5);
+    EXPECT_EQ(tool->PickSegment(&onSecond, segment), poly);
+    EXPECT_EQ(segment, 1);
+    KtEvent onThird = At(4, 10);
+    EXPECT_EQ(tool->PickSegment(&onThird, segment), poly);
+    EXPECT_EQ(segment, 2);
+    KtEvent away = At(50, 50);
+    EXPECT_EQ(tool->PickSegment(&away, segment), nullptr);
+    // A pick with no command stack to run the move on beeps.
+    const std::size_t beeps = Beeps();
+    tool->LBUp(&onSecond);
+    EXPECT_EQ(poly->currentSeg(), 1);
+    EXPECT_EQ(Beeps(), beeps + 1);
+}
+
 } // namespace
