@@ -79,6 +79,22 @@ public:
     static constexpr int kCtlSegHide = 3018;
     static constexpr int kCtlMessage = 2374;
 
+    // What a hatch line piece of the poly's fill is tested against, for the
+    // hatch-line walk that calls TestSegment or TestPoint with every piece:
+    // a click (kind 1, a KtHit), a window (kind 2, a KtGeBox2d) or a fence
+    // (kind 3, an open KtGePoly). True when the piece touches it.
+    struct _HatchLineTest {
+        static constexpr int kHit = 1;
+        static constexpr int kWindow = 2;
+        static constexpr int kFence = 3;
+        int kind = 0;
+        KtHit* hit = nullptr;
+        const KtGeBox2d* window = nullptr;
+        const KtGePoly* fence = nullptr;
+        bool TestSegment(const KtGePoint3d& p, const KtGePoint3d& q) const;
+        bool TestPoint(const KtGePoint3d& p) const;
+    };
+
     static const KtDbClass classKtDbPoly;
     static std::unique_ptr<KtDbEntity> CreateObject() { return std::make_unique<KtDbPoly>(); }
     static const KtDbClass& GetThisClass() { return classKtDbPoly; }

@@ -15,6 +15,7 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtEntityTypes.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/entities/KtHit.h"
 #include "core/polys/KtPolyEditHooks.h"
 #include "core/polys/CAD_GeoFlattenArc.h"
 #include "core/commands/KtCmdHost.h"
@@ -649,4 +650,55 @@ bool CAD_EntSetPolyType(KtView* view, int type, KtDbEntity* entity, int)
 {
     const KtPolyEditHooks& hooks = KtGetPolyEditHooks();
     return entity && hooks.setPolyType && hooks.setPolyType(view, type, entity);
+}
+
+// ---- Hatch line pieces ----------------------------------------------------------------
+
+bool KtDbPoly::_HatchLineTest::TestSegment(const KtGePoint3d& p, const KtGePoint3d& q) const
+{
+    if (p.isEqualTo(q, KtGe::m_tol))
+        return TestPoint(p);
+    switch (kind) {
+    case kHit:
+        return hit && hit->isOn(p, q, 1) != 0;
+    case kWindow:
+        return window && window->IsInOut(AcGeLineSeg2d(AcGePoint2d(p.x, p.y), AcGePoint2d(q.x, q.y))) != 0;
+    case kFence: {
+        if (!fence || !fence->m_points)
+            return false;
+        const AcGeLineSeg2d piece(AcGePoint2d(p.x, p.y), AcGePoint2d(q.x, q.y));
+        for (std::uint32_t i = 0; i + 1 < fence->m_count; ++i) {
+            const AcGeLineSeg2d leg(AcGePoint2d(fence->m_points[i].x, fence->m_points[i].y),
+                AcGePoint2d(fence->m_points[i + 1].x, fence->m_points[i + 1].y));
+            AcGePoint2d at;
+            if (piece.intersectWith(leg, at))
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool KtDbPoly::_HatchLineTest::TestPoint(const KtGePoint3d& p) const
+{
+    switch (kind) {
+    case kHit:
+        return hit && hit->isOn(p) != 0;
+    case kWindow:
+        return window && window->IsInside(AcGePoint2d(p.x, p.y));
+    case kFence:
+        if (!fence || !fence->m_points)
+            return false;
+        for (std::uint32_t i = 0; i + 1 < fence->m_count; ++i) {
+            const AcGeLineSeg2d leg(AcGePoint2d(fence->m_points[i].x, fence->m_points[i].y),
+                AcGePoint2d(fence->m_points[i + 1].x, fence->m_points[i + 1].y));
+            if (leg.isOn(AcGePoint2d(p.x, p.y)))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }

@@ -16,6 +16,7 @@
 #include "core/polys/KtPolyEditHooks.h"
 #include "core/polys/KtPolyServices.h"
 #include "core/util/KtCmdFlags.h"
+#include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -478,6 +479,37 @@ TEST_F(KtDbPolyDialogTest, ApplyHandsTheTypeToTheTypeChange)
     hooks.setPolyType = nullptr;
     EXPECT_FALSE(CAD_EntSetPolyType(nullptr, 2, &poly, 0));
     hooks = before;
+}
+
+// ---- Hatch line pieces ----------------------------------------------------------------
+
+TEST(KtDbPolyEdit, HatchPiecesAgainstAWindowAndAFence)
+{
+    const KtGeBox2d window(0, 0, 10, 10);
+    KtDbPoly::_HatchLineTest box;
+    box.kind = KtDbPoly::_HatchLineTest::kWindow;
+    box.window = &window;
+    EXPECT_TRUE(box.TestSegment(P(-5, 5), P(5, 5))) << "into the window";
+    EXPECT_TRUE(box.TestSegment(P(-5, 5), P(15, 5))) << "across it";
+    EXPECT_FALSE(box.TestSegment(P(-5, 12), P(15, 12))) << "above it";
+    EXPECT_TRUE(box.TestSegment(P(3, 3), P(3, 3))) << "a point piece inside";
+    EXPECT_FALSE(box.TestSegment(P(13, 3), P(13, 3))) << "a point piece outside";
+
+    std::vector<KtGePoint3d> legs{P(0, 0), P(10, 0), P(10, 10)};
+    KtGePoly fence;
+    fence.m_count = 3;
+    fence.m_points = legs.data();
+    KtDbPoly::_HatchLineTest line;
+    line.kind = KtDbPoly::_HatchLineTest::kFence;
+    line.fence = &fence;
+    EXPECT_TRUE(line.TestSegment(P(5, -1), P(5, 1))) << "across the first leg";
+    EXPECT_TRUE(line.TestSegment(P(9, 5), P(11, 5))) << "across the second leg";
+    EXPECT_FALSE(line.TestSegment(P(1, 1), P(8, 8))) << "inside the bend, touching nothing";
+    EXPECT_TRUE(line.TestPoint(P(10, 4))) << "on a leg";
+    EXPECT_FALSE(line.TestPoint(P(4, 4)));
+
+    KtDbPoly::_HatchLineTest none;
+    EXPECT_FALSE(none.TestSegment(P(0, 0), P(1, 1))) << "no target";
 }
 
 } // namespace
