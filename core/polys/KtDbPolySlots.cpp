@@ -455,6 +455,9 @@ void KtDbPoly::Inquire(KtDlg_InquireProperties* dialog)
     if (!dialog)
         return;
     int row = 0;
+    const KtPolyEditHooks& hooks = KtGetPolyEditHooks();
+    if (hooks.inquireRows && KtGetCurveServices().InLandscape())
+        row = hooks.inquireRows(this, dialog, row);
     if (Type() == kTypeCurve) {
         const bool spline = (m_flags & kSpline) != 0;
         const std::string type = IsClosed() ? (spline ? IdsText(kIdsClosedSpline, "Closed Spline")

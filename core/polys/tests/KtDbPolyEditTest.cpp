@@ -322,6 +322,40 @@ TEST(KtDbPolyEdit, InquiryNamesTheCurveKind)
     }
 }
 
+// The curve services of a landscape program.
+class LandscapeServices : public KtPolyServices {
+public:
+    bool InLandscape() override { return true; }
+};
+
+TEST(KtDbPolyEdit, ALandscapeProgramsRowsComeFirst)
+{
+    KtPolyEditHooks& hooks = KtGetPolyEditHooks();
+    const KtPolyEditHooks before = hooks;
+    hooks.inquireRows = [](KtDbEntity*, KtDlg_InquireProperties* d, int row) {
+        row = d->AddLabelRow(10363, "Paver", row);
+        return d->AddBlankRow(row);
+    };
+    KtDbPoly poly;
+    Set(poly, Square(), KtDbPoly::kClosed);
+    InquiryRecorder plain;
+    poly.Inquire(&plain);
+    ASSERT_FALSE(plain.rows.empty());
+    EXPECT_EQ(plain.rows[0].first, 8920) << "not in a landscape program";
+
+    LandscapeServices landscape;
+    KtCurveServices* was = KtSetCurveServices(&landscape);
+    InquiryRecorder d;
+    poly.Inquire(&d);
+    KtSetCurveServices(was);
+    hooks = before;
+    ASSERT_GE(d.rows.size(), 3u);
+    EXPECT_EQ(d.rows[0], std::make_pair(10363, std::string("Paver")));
+    EXPECT_EQ(d.rows[1].first, 0) << "a blank row";
+    EXPECT_EQ(d.rows[2], std::make_pair(8920, std::string("4")));
+    EXPECT_EQ(d.propertyRow, 5);
+}
+
 // ---- The edit dialog -----------------------------------------------------------------
 
 class KtDbPolyDialogTest : public ::testing::Test {
