@@ -221,6 +221,9 @@ public:
     EDITDLGDATA* EditDlgDataPtr() override;
     int EditDlgDataCount() override { return kEditRows; }
     void EditDlgSetData() override;
+    // The bulge within MaxBulge either way, as the segment's bulge control
+    // takes it.
+    int EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item) override;
     void EditDlgApply() override;
 
     // ---- Added operations, in slot order ------------------------------------------

@@ -22,6 +22,7 @@
 #include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/geomops/CAD_PolyMeasure.h"
+#include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtCmdFlags.h"
@@ -547,8 +548,33 @@ void KtDbPoly::EditDlgSetData()
     CompareEnd(m_width);
 }
 
+int KtDbPoly::EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item)
+{
+    const double loaded = g_values[kItemBulge];
+    if (!KtDbEntity::EditDlgDataValidate(dialog, item))
+        return 0;
+    if (item != &g_rows[kItemBulge])
+        return 1;
+    const double limit = KtIni::GetNumber(kMaxBulge);
+    const double bulge = g_values[kItemBulge];
+    if (std::isfinite(bulge) && bulge <= limit && bulge >= -limit)
+        return 1;
+    // Polys whose bulges differ, with nothing typed, keep their own.
+    if ((item->state & kt_curves::kRowDiffers) && bulge == loaded)
+        return 1;
+    char high[64] = "", low[64] = "";
+    CAD_FmtNumber(static_cast<std::uint32_t>(kFmtPlain), 0, limit, high, sizeof high);
+    CAD_FmtNumber(static_cast<std::uint32_t>(kFmtPlain), 0, -limit, low, sizeof low);
+    CAD_MsgDispatch(kMsgWarning | CADMSG_BOX, static_cast<int>(kIdsTheBulgeMustBeLessThanOr), high, low);
+    return 0;
+}
+
 void KtDbPoly::EditDlgApply()
 {
+    // A value that is no number is never written into the poly.
+    for (int item : {kItemStart, kItemEnd, kItemBulge})
+        if (!std::isfinite(g_values[item]))
+            g_rows[item].state &= ~kt_curves::kRowChanged;
     const auto changed = [](int item) { return kt_curves::RowChanged(g_rows, item); };
     if (changed(kItemType))
         CAD_EntSetPolyType(KtGetCmdHost().ActiveView(), g_type, this, 0);

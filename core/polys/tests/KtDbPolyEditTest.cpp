@@ -15,6 +15,8 @@
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtPolyEditHooks.h"
 #include "core/polys/KtPolyServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/KtCmdFlags.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -484,6 +486,38 @@ TEST_F(KtDbPolyDialogTest, ApplyChangesOnlyTheChangedItems)
         EXPECT_EQ(plain.Vertices()[i].endWidth, 2) << i;
         EXPECT_EQ(plain.Vertices()[i].bulge, 0.25) << i;
     }
+}
+
+TEST_F(KtDbPolyDialogTest, ABulgeBeyondTheLimitOrNoNumberIsRefused)
+{
+    KtIni::SetNumber(kMaxBulge, 0, 100.0);
+    KtDbPoly poly;
+    Set(poly, Square(), 0, {W(1, 1, 0.5), W(1, 1, 0.5), W(1, 1, 0.5), W(1, 1)});
+    poly.EditDlgSetData();
+    ASSERT_EQ(State(3) & 0x2, 0u) << "one bulge";
+    struct Case {
+        double bulge;
+        int valid;
+    };
+    const Case cases[] = {{100, 1}, {-100, 1}, {100.5, 0}, {-1e300, 0}, {std::nan(""), 0}, {INFINITY, 0}};
+    for (const Case& c : cases) {
+        *static_cast<double*>(rows[3].value) = c.bulge;
+        EXPECT_EQ(poly.EditDlgDataValidate(nullptr, &rows[3]), c.valid) << c.bulge;
+    }
+    // Nothing that is no number reaches the poly, even unvalidated.
+    Change(3, std::nan(""));
+    Change(1, INFINITY);
+    poly.EditDlgApply();
+    EXPECT_EQ(poly.Vertices()[0].bulge, 0.5);
+    EXPECT_EQ(poly.Vertices()[0].startWidth, 1);
+
+    // Polys of different bulges with nothing typed keep theirs, whatever
+    // the first one holds.
+    Clear();
+    KtDbPoly wild;
+    Set(wild, Square(), 0, {W(1, 1, 500), W(1, 1, 0), W(1, 1, 0), W(1, 1)});
+    wild.EditDlgSetData();
+    EXPECT_EQ(poly.EditDlgDataValidate(nullptr, &rows[3]), 1);
 }
 
 std::vector<std::pair<int, KtDbEntity*>> g_typeChanges;
