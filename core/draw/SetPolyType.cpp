@@ -13,6 +13,7 @@
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/polys/KtPolyEditHooks.h"
 #include "core/util/CAD_Msg.h"
 #include "geometry/primitives/KtGe.h"
 #include "core/util/KtStatus.h"
@@ -179,3 +180,24 @@ void SetPolyType(KtView* view, int type, KtDbEntity* entity, bool transaction, K
     if (transaction && bar)
         bar->EndTransaction(entity, nullptr);
 }
+
+namespace {
+
+// The polyline's edit dialog changes a poly's type as the type controls do.
+bool ChangePolyTypeForEditDialog(KtView* view, int type, KtDbEntity* entity)
+{
+    auto* poly = dynamic_cast<KtDbPoly*>(entity);
+    if (!poly)
+        return false;
+    SetPolyType(view, type, entity, false);
+    return KtDbPoly::PolyFlagToType(poly->PolyFlags()) == type;
+}
+
+struct KtPolyTypeHookInstall {
+    KtPolyTypeHookInstall() { KtGetPolyEditHooks().setPolyType = &ChangePolyTypeForEditDialog; }
+    ~KtPolyTypeHookInstall() { KtGetPolyEditHooks().setPolyType = nullptr; }
+    KtPolyTypeHookInstall(const KtPolyTypeHookInstall&) = delete;
+    KtPolyTypeHookInstall& operator=(const KtPolyTypeHookInstall&) = delete;
+} g_polyTypeHook;
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtCmdStack.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtRubberband.h"
 #include "core/commands/KtSets.h"
@@ -605,6 +606,15 @@ void KtCmd_EditVertices::Command(int id, unsigned wParam, long lParam)
     // the others (the end command among them) are the base command's.
     if (!IsGripCommand(id)) {
         KtCmd::Command(id, wParam, lParam);
+        return;
+    }
+    // The segment move runs as a command of its own above this one, on the
+    // entity this one edits.
+    if (static_cast<unsigned>(id) == kVertexCmdSegmentMove) {
+        KtCmdCreator create = KtFindCommandClass("KtCmd_SegmentMove");
+        KtCmdStack* stack = GetStack();
+        if (!create || !stack || !Entity() || !stack->Create(id, GetCommandID(), create(), 0, 0, 0))
+            CAD_MsgDispatchText(CADMSG_BEEP, "");
         return;
     }
     KtDbEntity* entity = Entity();

@@ -253,8 +253,10 @@ std::string KtInquireList::WidthText(KtDbEntity& entity, int stored, int resolve
     if (auto* poly = dynamic_cast<KtDbPoly*>(&entity)) {
         const bool wide = (poly->PolyFlags() & KtDbPolyWidth::kConstantWidth) != 0;
         if (wide || poly->HasVertexData()) {
-            if (poly->IsConstantWC())
-                return Number(poly->Width(), kLengthType);
+            // Without vertex records the overall width is every segment's.
+            double width = poly->Width();
+            if (!poly->HasVertexData() || poly->IsConstantWC(&width))
+                return Number(width, kLengthType);
             if (!wide)
                 return Message(kIdsWorldSize);
         }

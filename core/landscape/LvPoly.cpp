@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "base/lexifile/Lexifile.h"
 #include "core/document/KtDwgTextHost.h"
@@ -14,6 +16,10 @@
 #include "core/landscape/LvDwg.h"
 #include "core/landscape/LvFields.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/KtPolyEditHooks.h"
+#include "core/app/KtApp.h"
+#include "core/entities/KtCurveServices.h"
+#include "resources/lexifile/LexifileStringIds.h"
 #include "core/util/CAD_Fmt.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -307,3 +313,62 @@ int LvInsertArray::Find(const KtDbInsert* insert) const
             return int(i);
     return -1;
 }
+
+namespace {
+
+// The catalogue rows a poly adds to the inquiry: its group, then its
+// object (or that it has none), the object's default size, price and the
+// poly's call-out, and a blank row.
+int InquirePlannerRows(KtDbEntity* entity, KtDlg_InquireProperties* dialog, int row)
+{
+    KtApp* app = KtGetApp();
+    LvApp* lv = app ? app->GetLvApp() : nullptr;
+    if (!lv || !entity || !dialog)
+        return row;
+    std::string group;
+    if (LvDwg* drawing = DrawingOf(entity);
+        drawing && drawing->Fields()->FindField(entity, LvFields::kLandscapePolyType, &group) && !group.empty())
+        row = dialog->AddLabelRow(kIdsPolyGroup, group, row);
+    const int id = entity->ObjectID();
+    if (id == -1) {
+        row = dialog->AddLabelRow(kIdsPolyType, KtApp::LoadStringA(kIdsNotLinkedToDatabase, nullptr), row);
+        return dialog->AddBlankRow(row);
+    }
+    std::string name, size, price;
+    int priceId = -1;
+    if (LvDbObject* objects = lv->ObjectDatabase()) {
+        // A catalogue that cannot be read leaves the rows empty, not the
+        // inquiry unanswered.
+        try {
+            name = objects->CommonName(id);
+            size = objects->DefaultPlantSize(id);
+            priceId = objects->PriceID(id, size);
+            price = objects->Price(id, true);
+        } catch (const std::exception&) {
+        }
+    }
+    row = dialog->AddLabelRow(kIdsPolyType, "(" + std::to_string(id) + ") " + name, row);
+    row = dialog->AddLabelRow(kIdsDefaultSize, size, row);
+    row = dialog->AddLabelRow(kIdsPrice10361, "(" + std::to_string(priceId) + ") " + price, row);
+    row = dialog->AddLabelRow(kIdsCallout, LvPoly(entity).Callout(), row);
+    return dialog->AddBlankRow(row);
+}
+
+// The polyline's edit bar leaves out the poly-type list for a planner poly;
+// its inquiry starts with the catalogue rows.
+struct LvPlannerPolyHookInstall {
+    LvPlannerPolyHookInstall()
+    {
+        KtGetPolyEditHooks().isPlannerPoly = [](const KtDbEntity* entity) { return LvPoly::IsValid(entity); };
+        KtGetPolyEditHooks().inquireRows = &InquirePlannerRows;
+    }
+    ~LvPlannerPolyHookInstall()
+    {
+        KtGetPolyEditHooks().isPlannerPoly = nullptr;
+        KtGetPolyEditHooks().inquireRows = nullptr;
+    }
+    LvPlannerPolyHookInstall(const LvPlannerPolyHookInstall&) = delete;
+    LvPlannerPolyHookInstall& operator=(const LvPlannerPolyHookInstall&) = delete;
+} g_plannerPolyHook;
+
+} // namespace

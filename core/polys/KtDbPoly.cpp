@@ -13,6 +13,7 @@
 #include "core/polys/KtGeFacelist2d.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/hedron/KtGeHedron.h"
 #include "geometry/poly/KtGePolygon.h"
@@ -308,13 +309,30 @@ int KtDbPoly::NumberHoles() const
     return n;
 }
 
-bool KtDbPoly::IsConstantWC() const
+bool KtDbPoly::IsConstantWC(double* width) const
 {
-    if (!HasVertexData())
-        return true;
-    for (const KtGeVertex& v : m_vertices)
-        if (std::fabs(v.startWidth - m_width) >= kZeroTol || std::fabs(v.endWidth - m_width) >= kZeroTol)
+    if (Type() == kTypeCurve) {
+        if (width)
+            *width = m_width;
+        return !(std::fabs(m_width) < kZeroTol);
+    }
+    const std::size_t n = std::min<std::size_t>(m_count, m_vertices.size());
+    if (!HasVertexData() || n == 0)
+        return false;
+    // The closing record of a closed poly, and the last one of an open poly
+    // (which starts no segment), do not count.
+    const KtGeVertex& first = m_vertices[0];
+    if (!KtGe::IsEqualTo(first.startWidth, first.endWidth))
+        return false;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const KtGeVertex& v = m_vertices[i];
+        const KtGeVertex& before = m_vertices[i - 1];
+        if (!KtGe::IsEqualTo(v.startWidth, v.endWidth) || !KtGe::IsEqualTo(v.startWidth, before.startWidth) ||
+            !KtGe::IsEqualTo(v.endWidth, before.endWidth))
             return false;
+    }
+    if (width)
+        *width = first.startWidth;
     return true;
 }
 
@@ -541,6 +559,24 @@ int KtDbPoly::GetSegment(int index, AcGeLineSeg3d& segment, double& bulge) const
     if (const int next = NextVertex(index); next >= 0)
         segment = AcGeLineSeg3d(m_points[index], m_points[next]);
     bulge = HasVertexData() && std::size_t(index) < m_vertices.size() ? m_vertices[index].bulge : 0.0;
+    return 1;
+}
+
+int KtDbPoly::GetBulge(int index, AcGeCircArc3d& arc) const
+{
+    const int count = static_cast<int>(std::min<std::size_t>(m_count, m_points.size()));
+    if (index < 0 || index >= count || !HasVertexData() || std::size_t(index) >= m_vertices.size())
+        return 0;
+    const double bulge = m_vertices[index].bulge;
+    if (!(std::fabs(bulge) >= KtGeVertex::kBulgeTol) || !std::isfinite(bulge) || !isPlanar())
+        return 0;
+    const int next = NextVertex(index);
+    if (next < 0)
+        return 0;
+    AcGeCircArc3d made;
+    if (!KtGe::bulgeToArc3d(m_points[index], m_points[next], bulge, m_normal, made))
+        return 0;
+    arc = made;
     return 1;
 }
 

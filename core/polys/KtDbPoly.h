@@ -20,6 +20,7 @@
 #include "geometry/primitives/KtGePoint.h"
 #include "geometry/primitives/KtGeVertex.h"
 
+class AcGeCircArc3d;
 class AcGeLineSeg3d;
 class KtGeCircArc2d;
 class KtGeFacelist2d;
@@ -78,6 +79,22 @@ public:
     static constexpr int kCtlSegHide = 3018;
     static constexpr int kCtlMessage = 2374;
 
+    // What a hatch line piece of the poly's fill is tested against, for the
+    // hatch-line walk that calls TestSegment or TestPoint with every piece:
+    // a click (kind 1, a KtHit), a window (kind 2, a KtGeBox2d) or a fence
+    // (kind 3, an open KtGePoly). True when the piece touches it.
+    struct _HatchLineTest {
+        static constexpr int kHit = 1;
+        static constexpr int kWindow = 2;
+        static constexpr int kFence = 3;
+        int kind = 0;
+        KtHit* hit = nullptr;
+        const KtGeBox2d* window = nullptr;
+        const KtGePoly* fence = nullptr;
+        bool TestSegment(const KtGePoint3d& p, const KtGePoint3d& q) const;
+        bool TestPoint(const KtGePoint3d& p) const;
+    };
+
     static const KtDbClass classKtDbPoly;
     static std::unique_ptr<KtDbEntity> CreateObject() { return std::make_unique<KtDbPoly>(); }
     static const KtDbClass& GetThisClass() { return classKtDbPoly; }
@@ -120,6 +137,10 @@ public:
     int NextVertex(int index) const;
     // Nonzero with the segment's arc when it bulges.
     int GetBulge(int index, KtGeCircArc2d& arc) const;
+    // The segment's arc in the poly's plane: 1 when the vertex starts an
+    // arc to a next vertex of a planar poly and the arc was made; 0 with the
+    // arc untouched otherwise.
+    int GetBulge(int index, AcGeCircArc3d& arc) const;
     double thickness() const { return m_thickness; }
     void setThickness(double t);
     double Width() const { return m_width; }
@@ -200,6 +221,9 @@ public:
     EDITDLGDATA* EditDlgDataPtr() override;
     int EditDlgDataCount() override { return kEditRows; }
     void EditDlgSetData() override;
+    // The bulge within MaxBulge either way, as the segment's bulge control
+    // takes it.
+    int EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item) override;
     void EditDlgApply() override;
 
     // ---- Added operations, in slot order ------------------------------------------
@@ -215,8 +239,10 @@ public:
     // outline's centreline on first use; none for other polys.
     virtual const KtGePoint3d* GetCurvePts(double tolerance, std::uint32_t& count);
     virtual void DeleteFaceList();
-    // Every segment has the poly's one width.
-    virtual bool IsConstantWC() const;
+    // Every segment has one width, stored in width when given: a curve by
+    // its overall width (not zero), any other poly only by its vertex
+    // records (without them, false).
+    virtual bool IsConstantWC(double* width = nullptr) const;
 
 protected:
     KtGeHedron* CreateHedron() const override;

@@ -509,8 +509,8 @@ void KtDbPoly::gripCommand(KtView* view, KtGrip& grip, unsigned command)
     case kCmdExtend: gripCmd_OnExtend(view, grip); break;
     case kCmdRemoveSegment: gripCmd_OnRemoveSegment(view, grip); break;
     case kCmdSegmentMove:
-        // Dragging a segment along its neighbours comes with the segment
-        // move command; until it exists nothing starts.
+        // The grip-editing command starts the segment move itself, as a
+        // command above it; nothing is left for the poly to do.
         break;
     default: break;
     }

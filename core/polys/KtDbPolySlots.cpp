@@ -15,6 +15,19 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtEntityTypes.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/entities/KtHit.h"
+#include "core/polys/KtPolyEditHooks.h"
+#include "core/polys/CAD_GeoFlattenArc.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtCurveAids.h"
+#include "core/geomops/CAD_PolyMeasure.h"
+#include "core/util/CAD_Fmt.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtCmdFlags.h"
+#include "geometry/primitives/KtGeArea.h"
+#include "resources/lexifile/LexifileStringIds.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblPalette.h"
@@ -38,9 +51,68 @@ constexpr int kMostArcSegments = 1024;
 // The points a region test in a view places along each arc of the outline.
 constexpr int kArcSamples = 8;
 
-// The one edit table of all polys.
+// Ids of the edit dialog, the menus and the bars.
+constexpr int kEditDlgPlanar = 2187;
+constexpr int kEditDlgNonPlanar = 2188;
+constexpr int kCmdTransformClean = 207;
+constexpr int kCmdCurveToPoly = 279;
+constexpr int kCtlPolyTypeOpenClose = 2385;
+constexpr int kCtlPolyWidth = 2386;
+constexpr int kCtlPrgAngleZ = 2387;
+constexpr int kCtlPrgCenter = 2388;
+constexpr int kCtlPrgCircInsc = 2390;
+constexpr int kCtlPrgNSides = 2391;
+constexpr int kCtlPrgRadius = 2392;
+constexpr unsigned kStyleNoLabel = 0x80;
+constexpr int kTablePolyTypes = 29;
+constexpr std::int32_t kRowTable = 4;
+constexpr std::int32_t kFmtTableRow = 0xC0101;
+constexpr std::int32_t kFmtPlain = 0x10103;
+constexpr std::uint32_t kRowEndOfCurve = 0x80;
+// Match-property groups: with one width for every segment the poly width
+// is matched, else the pen width.
+constexpr std::uint32_t kMatchConstantWidth = KtMatchProperty::kLayer | KtMatchProperty::kColor |
+    KtMatchProperty::kPolyWidth | KtMatchProperty::kStyle | KtMatchProperty::kFlags;
+constexpr std::uint32_t kMatchVaryingWidth = KtMatchProperty::kLayer | KtMatchProperty::kColor |
+    KtMatchProperty::kWidth | KtMatchProperty::kStyle | KtMatchProperty::kFlags;
+
+// The one edit table of all polys: poly type, start width, end width, bulge.
+std::int32_t g_type = 0;
 double g_values[KtDbPoly::kEditRows];
-EDITDLGDATA g_rows[KtDbPoly::kEditRows] = {};
+EDITDLGDATA g_rows[KtDbPoly::kEditRows] = {
+    {3484, kRowTable, kTablePolyTypes, 0x40, &g_type, sizeof(std::int32_t), kFmtTableRow},
+    {3488, kt_curves::kRowNumber, kt_curves::kRowReserved, EDITDLGDATA::kNotNegative, &g_values[1], sizeof(double), kt_curves::kFmtLength},
+    {3489, kt_curves::kRowNumber, kt_curves::kRowReserved, EDITDLGDATA::kNotNegative, &g_values[2], sizeof(double), kt_curves::kFmtLength},
+    {3490, kt_curves::kRowNumber, kt_curves::kRowReserved, 0, &g_values[3], sizeof(double), kFmtPlain},
+};
+constexpr int kItemType = 0, kItemStart = 1, kItemEnd = 2, kItemBulge = 3;
+
+bool Loaded(int item) { return (g_rows[item].state & kt_curves::kRowFilled) != 0; }
+void MarkDiffers(int item) { g_rows[item].state |= kt_curves::kRowDiffers; }
+// Flags the item when value differs from what it holds.
+void Compare(int item, double value)
+{
+    if (!KtGe::IsEqualTo(g_values[item], value))
+        MarkDiffers(item);
+}
+// The end-width item loads the first value it meets while it has none.
+void CompareEnd(double value)
+{
+    if (!Loaded(kItemEnd)) {
+        g_values[kItemEnd] = value;
+        g_rows[kItemEnd].state |= kt_curves::kRowFilled;
+        return;
+    }
+    Compare(kItemEnd, value);
+}
+
+std::string IdsText(unsigned id, const char* english)
+{
+    char text[256] = "";
+    if (CAD_MsgLoadString(nullptr, id, text, sizeof text) != KT_STATUS_OK || !text[0])
+        return english;
+    return text;
+}
 
 // A solid fill of a 3D program takes the pen's colour.
 void FillFromPen(KtDbEntity& e, KtDbDrawing* dwg)
@@ -293,8 +365,6 @@ int KtDbPoly::IsOnFence(KtTransform&, const KtGePoint3d* points, int count, KtVi
     }
     return 0;
 }
-void KtDbPoly::AppendContextMenu_Edit(int how, KtCmd* cmd) { KtDbEntity::AppendContextMenu_Edit(how, cmd); }
-KtSet* KtDbPoly::ConvertForTransform(int how) { return KtDbEntity::ConvertForTransform(how); }
 KtStatus KtDbPoly::RubberbandGripEdit(KtDC*, int) const { return KT_STATUS_OK; }
 KtGeMatrix3d KtDbPoly::ECSMatrix() const
 {
@@ -326,32 +396,338 @@ KtGeMatrix3d KtDbPoly::ECSMatrix() const
     }
     return KtDbEntity::ECSMatrix();
 }
-void KtDbPoly::AddControls(KtControlBarFace* control, int how) { KtDbEntity::AddControls(control, how); }
 int KtDbPoly::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, const KtGePoint3d& point)
 {
     ClearCache();
     return KtGetCurveServices().TrimChannel(KtChannelTrim::Poly, GetDwg(), this, a, b, point);
 }
-int KtDbPoly::DoubleClick() { return KtDbEntity::DoubleClick(); }
-// What the property painter may take from a polyline: the layer, the pen
-// (colour, width, style), the mode, and the fill of a closed one.
+// ---- Menus, bars, inquiry ------------------------------------------------------------
+
+// A double click starts grip editing.
+int KtDbPoly::DoubleClick() { return kCmdEditVertices; }
+
+void KtDbPoly::AppendContextMenu_Edit(int, KtCmd* cmd)
+{
+    CAD_MnuAppend(cmd, kCmdEditVertices, 0);
+    if (Type() != kTypeCurve)
+        CAD_MnuAppend(cmd, kCmdTransformClean, 0);
+    // The planner flips its paths by their own commands.
+    const KtAppCommands* app = KtGetAppCommands();
+    if (Type() == kTypeOpen && !(app && (app->AppFlags2() & kAppFlags2Planner)))
+        CAD_MnuAppend(cmd, kt_curves::kCmdTransformFlip, 0);
+}
+
+void KtDbPoly::AddControls(KtControlBarFace* bar, int how)
+{
+    if (!bar)
+        return;
+    const bool in3D = KtGetEntityAidsHost().Is3D();
+    if (Type() == kTypeRegular) {
+        if (in3D)
+            bar->AddControl(kt_curves::kCtlExtrusionThickness, 0, false);
+        bar->AddControl(kCtlPolyWidth, 0, false);
+        bar->AddControl(kCtlPrgCenter, kStyleNoLabel, false);
+        bar->AddControl(kCtlPrgRadius, 0, false);
+        bar->AddControl(kCtlPrgCircInsc, kStyleNoLabel, false);
+        bar->AddControl(kCtlPrgNSides, 0, false);
+        bar->AddControl(kCtlPrgAngleZ, 0, false);
+    } else {
+        const KtPolyEditHooks& hooks = KtGetPolyEditHooks();
+        if (!(hooks.isPlannerPoly && hooks.isPlannerPoly(this)))
+            bar->AddControl(kCtlPolyTypeOpenClose, 0, false);
+        if (in3D)
+            bar->AddControl(kt_curves::kCtlExtrusionThickness, 0, false);
+        bar->AddControl(kCtlPolyWidth, 0, false);
+    }
+    bar->AddCommand(kCmdEditVertices, kStyleNoLabel, false);
+    if (Type() == kTypeCurve)
+        bar->AddCommand(kCmdCurveToPoly, 0, false);
+    KtDbEntity::AddControls(bar, how);
+}
+
 std::uint32_t KtDbPoly::MPF()
 {
-    constexpr std::uint32_t kPolyline = KtMatchProperty::kLayer | KtMatchProperty::kPen | KtMatchProperty::kFlags;
-    return IsClosed() ? kPolyline | KtMatchProperty::kPattern : kPolyline;
+    const std::uint32_t groups = IsConstantWC() ? kMatchConstantWidth : kMatchVaryingWidth;
+    return IsClosed() ? groups | KtMatchProperty::kPattern : groups;
 }
-// A polyline lists the common rows (with the pattern when closed); its own
-// rows come with the polyline inquiry.
+
 void KtDbPoly::Inquire(KtDlg_InquireProperties* dialog)
 {
-    if (dialog)
-        dialog->AddPropertyRows(this, 0, IsClosed() ? 0xFFu : 0xDFu);
+    if (!dialog)
+        return;
+    int row = 0;
+    const KtPolyEditHooks& hooks = KtGetPolyEditHooks();
+    if (hooks.inquireRows && KtGetCurveServices().InLandscape())
+        row = hooks.inquireRows(this, dialog, row);
+    if (Type() == kTypeCurve) {
+        const bool spline = (m_flags & kSpline) != 0;
+        const std::string type = IsClosed() ? (spline ? IdsText(kIdsClosedSpline, "Closed Spline")
+                                                      : IdsText(kIdsClosedFitted, "Closed Fitted"))
+                                            : (spline ? IdsText(kIdsOpenSpline, "Open Spline")
+                                                      : IdsText(kIdsOpenFitted, "Open Fitted"));
+        row = dialog->AddLabelRow(kIdsType8948, type, row);
+    }
+    const std::uint32_t n = std::min<std::uint32_t>(m_count, static_cast<std::uint32_t>(m_points.size()));
+    row = dialog->AddIntegerRow(kIdsNumberOfPoints, static_cast<std::int32_t>(n), row);
+    KtGePoly record;
+    GetPOLY(record);
+    record.m_count = n;
+    if (!HasVertexData() || m_vertices.size() < n) {
+        record.m_vertices = nullptr;
+        record.m_flags &= ~KtGePoly::kHasVertexData;
+    }
+    KtGeArea area;
+    double length = 0;
+    CAD_CalcPoly(record, &area, &length, nullptr);
+    if (IsClosed()) {
+        row = dialog->AddNumberRow(kIdsArea8863, std::fabs(double(area)), kt_curves::kFmtArea, row);
+        row = dialog->AddNumberRow(kIdsPerimeter8925, length, kt_curves::kFmtLength, row);
+    } else {
+        row = dialog->AddNumberRow(kIdsLength8905, length, kt_curves::kFmtLength, row);
+    }
+    dialog->AddPropertyRows(this, row, IsClosed() ? 0xDFu | 0x20u : 0xDFu);
 }
-int KtDbPoly::EditDlgID() { return KtDbEntity::EditDlgID(); }
-EDITDLGDATA* KtDbPoly::EditDlgDataPtr()
+
+// ---- The edit dialog -----------------------------------------------------------------
+
+int KtDbPoly::EditDlgID() { return isPlanar() ? kEditDlgPlanar : kEditDlgNonPlanar; }
+
+EDITDLGDATA* KtDbPoly::EditDlgDataPtr() { return g_rows; }
+
+void KtDbPoly::EditDlgSetData()
 {
-    (void)g_values;
-    return g_rows;
+    const bool curve = Type() == kTypeCurve;
+    const std::size_t n = std::min<std::size_t>(m_count, m_points.size());
+    const bool records = HasVertexData() && m_vertices.size() >= n && n > 0;
+    if (!Loaded(kItemType)) {
+        // The first entity loads the items.
+        g_type = m_polyType;
+        g_rows[kItemType].state |= kt_curves::kRowFilled;
+        if (curve) {
+            g_rows[kItemEnd].state |= kRowEndOfCurve;
+            g_values[kItemStart] = g_values[kItemEnd] = m_width;
+            g_values[kItemBulge] = 0;
+        } else if (records) {
+            const KtGeVertex& first = m_vertices[0];
+            g_values[kItemStart] = first.startWidth;
+            g_values[kItemEnd] = first.endWidth;
+            g_values[kItemBulge] = first.bulge;
+            for (std::size_t i = 1; i + 1 < n; ++i) {
+                Compare(kItemStart, m_vertices[i].startWidth);
+                Compare(kItemEnd, m_vertices[i].endWidth);
+                if (n > 2)
+                    Compare(kItemBulge, m_vertices[i].bulge);
+            }
+        } else {
+            g_values[kItemStart] = g_values[kItemEnd] = m_width;
+            g_values[kItemBulge] = 0;
+        }
+        g_rows[kItemStart].state |= kt_curves::kRowFilled;
+        g_rows[kItemBulge].state |= kt_curves::kRowFilled;
+        if (!curve)
+            g_rows[kItemEnd].state |= kt_curves::kRowFilled;
+        return;
+    }
+    // A later entity flags what differs from the loaded values.
+    if (g_type != m_polyType)
+        MarkDiffers(kItemType);
+    if (curve) {
+        Compare(kItemStart, m_width);
+        return;
+    }
+    if (records) {
+        const std::size_t last = IsClosed() ? n - 1 : n;
+        for (std::size_t i = 1; i < last; ++i) {
+            Compare(kItemStart, m_vertices[i].startWidth);
+            CompareEnd(m_vertices[i].endWidth);
+            Compare(kItemBulge, m_vertices[i].bulge);
+        }
+        return;
+    }
+    Compare(kItemStart, m_width);
+    CompareEnd(m_width);
 }
-void KtDbPoly::EditDlgSetData() {}
-void KtDbPoly::EditDlgApply() {}
+
+int KtDbPoly::EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item)
+{
+    const double loaded = g_values[kItemBulge];
+    if (!KtDbEntity::EditDlgDataValidate(dialog, item))
+        return 0;
+    if (item != &g_rows[kItemBulge])
+        return 1;
+    const double limit = KtIni::GetNumber(kMaxBulge);
+    const double bulge = g_values[kItemBulge];
+    if (std::isfinite(bulge) && bulge <= limit && bulge >= -limit)
+        return 1;
+    // Polys whose bulges differ, with nothing typed, keep their own.
+    if ((item->state & kt_curves::kRowDiffers) && bulge == loaded)
+        return 1;
+    char high[64] = "", low[64] = "";
+    CAD_FmtNumber(static_cast<std::uint32_t>(kFmtPlain), 0, limit, high, sizeof high);
+    CAD_FmtNumber(static_cast<std::uint32_t>(kFmtPlain), 0, -limit, low, sizeof low);
+    CAD_MsgDispatch(kMsgWarning | CADMSG_BOX, static_cast<int>(kIdsTheBulgeMustBeLessThanOr), high, low);
+    return 0;
+}
+
+void KtDbPoly::EditDlgApply()
+{
+    // A value that is no number is never written into the poly.
+    for (int item : {kItemStart, kItemEnd, kItemBulge})
+        if (!std::isfinite(g_values[item]))
+            g_rows[item].state &= ~kt_curves::kRowChanged;
+    const auto changed = [](int item) { return kt_curves::RowChanged(g_rows, item); };
+    if (changed(kItemType))
+        CAD_EntSetPolyType(KtGetCmdHost().ActiveView(), g_type, this, 0);
+    if (Type() == kTypeCurve && changed(kItemStart))
+        m_width = g_values[kItemStart];
+    const bool widths = changed(kItemStart) || changed(kItemEnd);
+    if (widths || changed(kItemBulge)) {
+        const std::size_t n = std::min<std::size_t>(m_count, m_points.size());
+        KtGePoly record;
+        GetPOLY(record);
+        std::vector<KtGePoint3d> points(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(n));
+        std::vector<KtGeVertex> vertices(n);
+        const bool had = HasVertexData() && m_vertices.size() >= n;
+        for (std::size_t i = 0; i < n; ++i) {
+            KtGeVertex& v = vertices[i];
+            if (had)
+                v = m_vertices[i];
+            else
+                v.startWidth = v.endWidth = m_width;
+            if (changed(kItemStart))
+                v.startWidth = g_values[kItemStart];
+            if (changed(kItemEnd))
+                v.endWidth = g_values[kItemEnd];
+            if (changed(kItemBulge))
+                v.bulge = g_values[kItemBulge];
+        }
+        record.m_count = static_cast<std::uint32_t>(n);
+        record.m_points = points.data();
+        record.m_vertices = vertices.data();
+        record.m_flags |= KtGePoly::kHasVertexData;
+        record.m_width = m_width;
+        SetPOLY(record);
+    }
+    if (changed(kItemType) || widths || changed(kItemBulge))
+        ClearCache();
+}
+
+// ---- Before a transform -------------------------------------------------------------
+
+KtSet* KtDbPoly::ConvertForTransform(int)
+{
+    const std::size_t n = std::min<std::size_t>(m_count, m_points.size());
+    if (!HasVertexData() || m_vertices.size() < n)
+        return nullptr;
+    bool arcs = false;
+    for (std::size_t i = 0; i < n && !arcs; ++i)
+        arcs = m_vertices[i].hasBulge() && NextVertex(static_cast<int>(i)) >= 0;
+    if (!arcs)
+        return nullptr;
+    const KtDbDrawing* drawing = GetDwg();
+    const int resolution = drawing ? drawing->EllipseSegments() : 36;
+    std::vector<KtGePoint3d> points;
+    std::vector<KtGeVertex> vertices;
+    points.reserve(n * 2);
+    vertices.reserve(n * 2);
+    KtGePoint3dArray flat;
+    for (std::size_t i = 0; i < n; ++i) {
+        const KtGeVertex& v = m_vertices[i];
+        const int next = NextVertex(static_cast<int>(i));
+        if (!v.hasBulge() || next < 0) {
+            points.push_back(m_points[i]);
+            vertices.push_back(v);
+            continue;
+        }
+        CAD_GeoFlattenArc(m_points[i], m_points[static_cast<std::size_t>(next)], v.bulge, resolution, flat);
+        // The last flattened point is the next vertex's own.
+        const int pieces = std::max(1, flat.GetSize() - 1);
+        const double step = (v.endWidth - v.startWidth) / pieces;
+        for (int k = 0; k < pieces; ++k) {
+            KtGeVertex piece = v;
+            piece.bulge = 0;
+            if (k > 0)
+                piece.flags &= ~KtGeVertex::kLoopHeader;
+            piece.startWidth = v.startWidth + k * step;
+            piece.endWidth = k + 1 == pieces ? v.endWidth : v.startWidth + (k + 1) * step;
+            points.push_back(k == 0 ? m_points[i] : flat[k]);
+            vertices.push_back(piece);
+        }
+    }
+    KtGePoly record;
+    GetPOLY(record);
+    record.m_count = static_cast<std::uint32_t>(points.size());
+    record.m_points = points.data();
+    record.m_vertices = vertices.data();
+    record.m_flags |= KtGePoly::kHasVertexData;
+    record.m_width = m_width;
+    // Recorded as a change of the open undo step, so that undoing the
+    // transform brings the arcs back.
+    SetPOLY(record);
+    return nullptr;
+}
+
+// ---- Services of the folders above -----------------------------------------------------
+
+KtPolyEditHooks& KtGetPolyEditHooks()
+{
+    static KtPolyEditHooks hooks;
+    return hooks;
+}
+
+bool CAD_EntSetPolyType(KtView* view, int type, KtDbEntity* entity, int)
+{
+    const KtPolyEditHooks& hooks = KtGetPolyEditHooks();
+    return entity && hooks.setPolyType && hooks.setPolyType(view, type, entity);
+}
+
+// ---- Hatch line pieces ----------------------------------------------------------------
+
+bool KtDbPoly::_HatchLineTest::TestSegment(const KtGePoint3d& p, const KtGePoint3d& q) const
+{
+    if (p.isEqualTo(q, KtGe::m_tol))
+        return TestPoint(p);
+    switch (kind) {
+    case kHit:
+        return hit && hit->isOn(p, q, 1) != 0;
+    case kWindow:
+        return window && window->IsInOut(AcGeLineSeg2d(AcGePoint2d(p.x, p.y), AcGePoint2d(q.x, q.y))) != 0;
+    case kFence: {
+        if (!fence || !fence->m_points)
+            return false;
+        const AcGeLineSeg2d piece(AcGePoint2d(p.x, p.y), AcGePoint2d(q.x, q.y));
+        for (std::uint32_t i = 0; i + 1 < fence->m_count; ++i) {
+            const AcGeLineSeg2d leg(AcGePoint2d(fence->m_points[i].x, fence->m_points[i].y),
+                AcGePoint2d(fence->m_points[i + 1].x, fence->m_points[i + 1].y));
+            AcGePoint2d at;
+            if (piece.intersectWith(leg, at))
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool KtDbPoly::_HatchLineTest::TestPoint(const KtGePoint3d& p) const
+{
+    switch (kind) {
+    case kHit:
+        return hit && hit->isOn(p) != 0;
+    case kWindow:
+        return window && window->IsInside(AcGePoint2d(p.x, p.y));
+    case kFence:
+        if (!fence || !fence->m_points)
+            return false;
+        for (std::uint32_t i = 0; i + 1 < fence->m_count; ++i) {
+            const AcGeLineSeg2d leg(AcGePoint2d(fence->m_points[i].x, fence->m_points[i].y),
+                AcGePoint2d(fence->m_points[i + 1].x, fence->m_points[i + 1].y));
+            if (leg.isOn(AcGePoint2d(p.x, p.y)))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,6 +1,7 @@
 #include "core/util/CAD_Str.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -659,6 +660,14 @@ size_t CAD_StrToWide(const char* text, char16_t* wide, size_t count)
 size_t CAD_StrWideLength(const char16_t* wide)
 {
     return wide ? std::char_traits<char16_t>::length(wide) : 0;
+}
+
+int CAD_StrCharCount(const char* text, int)
+{
+    if (!text)
+        return 0;
+    const std::size_t count = PfTextCodec::CodePointCount(std::string_view(text));
+    return count > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(count);
 }
 
 // Texts of drawings from Windows with the default character set were written

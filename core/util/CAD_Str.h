@@ -100,6 +100,10 @@ void CAD_StrWideLower(char16_t* text, int count);
 size_t CAD_StrFromWide(const char16_t* wide, char* text, size_t size);
 size_t CAD_StrToWide(const char* text, char16_t* wide, size_t count);
 size_t CAD_StrWideLength(const char16_t* wide);
+// The characters (code points) of a text up to its terminator: texts are
+// UTF-8 in memory whatever code page they came from, so the code page is
+// not consulted; an invalid byte counts as one character. No text gives 0.
+int CAD_StrCharCount(const char* text, int codePage);
 // The Windows code page of a font character set (as stored in drawings).
 int CAD_StrCharsetCodePage(int charset);
 

@@ -488,6 +488,32 @@ TEST_F(KtEditVerticesTest, AGripCommandOpensAtTheCurrentSegmentInOneStep)
     EXPECT_EQ(dwg->UndoIsValid(), 1);
 }
 
+// The segment move runs above the grip editing, as its child command; with
+// no segment move to run the editor beeps and stays.
+class KtSegmentMoveStandIn : public KtCmd {};
+
+TEST_F(KtEditVerticesTest, TheSegmentMoveStartsAboveTheEditing)
+{
+    KtDbPoly* a = Poly(kSquare);
+    Select({a});
+    ASSERT_NE(Edit(), nullptr);
+    Click(50, 20);
+    KtCmd* editor = Active();
+    const KtCmdCreator before = KtFindCommandClass("KtCmd_SegmentMove");
+    KtRegisterCommandClass("KtCmd_SegmentMove", nullptr);
+    editor->Command(static_cast<int>(kVertexCmdSegmentMove), 0, 0);
+    EXPECT_EQ(Active(), editor) << "nothing to run";
+    KtRegisterCommandClass("KtCmd_SegmentMove", [] { return static_cast<KtCmd*>(new KtSegmentMoveStandIn); });
+    editor->Command(static_cast<int>(kVertexCmdSegmentMove), 0, 0);
+    ASSERT_NE(Active(), editor);
+    EXPECT_NE(dynamic_cast<KtSegmentMoveStandIn*>(Active()), nullptr);
+    EXPECT_EQ(Active()->GetCommandID(), 600);
+    EXPECT_EQ(Active()->GetParentCommandID(), editor->GetCommandID());
+    Active()->End(0, 0);
+    EXPECT_EQ(Active(), editor) << "the editing resumes";
+    KtRegisterCommandClass("KtCmd_SegmentMove", before);
+}
+
 // ---- The Delete key ----
 
 TEST_F(KtEditVerticesTest, DeleteRemovesTheSelectedVerticesInOneStep)

@@ -237,7 +237,7 @@ TEST_F(KtInquireListTest, APlainColourShowsItsNumberAndPaletteName)
     EXPECT_EQ(ValueOf(list.Rows(), "Color"), "1: Red");
 }
 
-TEST_F(KtInquireListTest, APolylineListsTheCommonRowsOnly)
+TEST_F(KtInquireListTest, APolylineListsItsPointsAndLengthThenTheCommonRows)
 {
     auto* poly = new KtDbPoly();
     std::vector<KtGePoint3d> points{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}};
@@ -249,10 +249,12 @@ TEST_F(KtInquireListTest, APolylineListsTheCommonRowsOnly)
     KtInquireList list(dwg.get(), kInquireEntity, poly);
     list.Fill();
     ASSERT_FALSE(list.Rows().empty());
-    EXPECT_EQ(list.Rows()[0].label, "Extent Size");
-    EXPECT_EQ(list.Rows()[0].value, "4.00\", 3.00\"");
-    EXPECT_EQ(Labels(list.Rows()),
-        (std::vector<std::string>{"Extent Size", "", "Color", "Style", "Width", "Layer", "", "UID", ""}));
+    EXPECT_EQ(list.Rows()[0].label, "Number of Points");
+    EXPECT_EQ(list.Rows()[0].value, "3");
+    EXPECT_EQ(ValueOf(list.Rows(), "Length"), "7.00\"") << "4 along, 3 up";
+    EXPECT_EQ(ValueOf(list.Rows(), "Extent Size"), "4.00\", 3.00\"");
+    EXPECT_EQ(Labels(list.Rows()), (std::vector<std::string>{"Number of Points", "Length", "Extent Size", "",
+                                       "Color", "Style", "Width", "Layer", "", "UID", ""}));
 }
 
 struct WidthCase {
@@ -294,7 +296,8 @@ TEST_P(KtInquireWidth, APolylinesWidthRowFollowsItsWidths)
 INSTANTIATE_TEST_SUITE_P(Widths, KtInquireWidth,
     testing::Values(WidthCase{"Plain", 0, 0.0, {}, "Hairline"},
         WidthCase{"WideConstant", 0x8, 0.5, {}, "0.50\""},
-        WidthCase{"WideVarying", 0x10, 0.5, {0, 1, 1, 0, 0, 0}, "Hairline"},
+        // A curve is drawn with its one overall width, whatever its records hold.
+        WidthCase{"CurveWithRecords", 0x10, 0.5, {0, 1, 1, 0, 0, 0}, "0.50\""},
         WidthCase{"VerticesConstant", 0, 0.25, {0.25, 0.25, 0.25, 0.25, 0.25, 0.25}, "0.25\""},
         WidthCase{"VerticesVarying", 0, 0.0, {0, 1, 1, 0, 0, 0}, "World Size"}),
     [](const testing::TestParamInfo<WidthCase>& i) { return std::string(i.param.name); });

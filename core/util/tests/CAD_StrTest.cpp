@@ -354,6 +354,28 @@ TEST(CAD_Str, NamesAndCharacters)
     EXPECT_EQ(std::u16string(wide), u"ab\u00E9\u0436");
 }
 
+TEST(CAD_Str, CharactersAreCountedByCodePoint)
+{
+    struct Case {
+        const char* text;
+        int count;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"\xC3\xA9t\xC3\xA9", 3},                 // two-byte characters
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 2},         // three-byte characters
+        {"a\xF0\x9F\x8C\xBF", 2},                 // a four-byte character
+        {"\xFF\xFEz", 3},                          // stray bytes count one each
+        {"ab\0cd", 2},                              // the count ends at the terminator
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CAD_StrCharCount(c.text, 1252), c.count) << c.text;
+        EXPECT_EQ(CAD_StrCharCount(c.text, 932), c.count) << c.text << ": whatever the code page";
+    }
+    EXPECT_EQ(CAD_StrCharCount(nullptr, 1252), 0);
+}
+
 TEST(CAD_Str, WideConversionsCutWholeCharacters)
 {
     char16_t wide[8];
