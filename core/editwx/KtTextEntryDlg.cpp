@@ -149,8 +149,15 @@ bool KtTextEditorColor::Init()
     m_choice->Clear();
     m_rows.clear();
     auto* colors = dynamic_cast<KtTbl_COLOR*>(Table(kTblIdColor, m_dwg));
+    // The table names the rows it holds; By Symbol is none of its rows
+    // (asking it for one shows that it cannot find it).
+    int first = 0;
+    unsigned count = 0;
+    if (colors)
+        colors->GetRange(&first, &count);
     for (int row = -2; row <= 16; ++row) {
-        std::string name = colors ? colors->GetComboRowText(row) : std::string();
+        const bool held = colors && row >= first && int64_t(row) < int64_t(first) + int64_t(count);
+        std::string name = held ? colors->GetComboRowText(row) : std::string();
         if (name.empty())
             name = row == -1 ? "By Layer" : row == -2 ? "By Symbol" : std::to_string(row);
         m_choice->Append(wxString::FromUTF8(name));
@@ -175,7 +182,8 @@ std::uint32_t KtTextEditorColor::Apply() const
 {
     const std::int32_t row = Current();
     auto* colors = dynamic_cast<KtTbl_COLOR*>(Table(kTblIdColor, m_dwg));
-    std::uint32_t rgb = colors ? (colors->GetRGB(row, m_dwg, m_layer) & 0xFFFFFF) : 0;
+    // By Symbol is a flag of its own, no row of the table.
+    std::uint32_t rgb = colors && row != -2 ? (colors->GetRGB(row, m_dwg, m_layer) & 0xFFFFFF) : 0;
     if (row == -1)
         rgb |= kRichColorByLayer;
     else if (row == -2)
@@ -339,7 +347,7 @@ void KtTextEntryDlg::BuildToolRow(wxWindow* row)
         sizer->AddSpacer(8);
         const char* labels[4] = {"B", "I", "U", "S"};
         for (int i = 0; i < 4; ++i) {
-            m_effects[i] = new wxToggleButton(row, kTeBold + i, labels[i], wxDefaultPosition, wxSize(28, -1));
+            m_effects[i] = new wxToggleButton(row, kTeBold + i, labels[i], wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
             sizer->Add(m_effects[i], 0, wxRIGHT, 1);
             SetToolTipOf(m_effects[i]);
         }

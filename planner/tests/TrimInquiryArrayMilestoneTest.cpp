@@ -886,6 +886,8 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, TheTextEditorTypesABoldLabelSixInchesHi
     const Pixel at = VozuruzPlanner::At(0.35, 0.45);
     ASSERT_TRUE(Click(at)) << input.Error();
     const PfXWindow editor = Dialog("Text Editor -(Untitled)");
+    if (!editor)
+        input.KeepScreenshot(input.Root(), "text-no-editor.png");
     ASSERT_NE(editor, 0u) << "no Text Editor window";
     EXPECT_TRUE(input.KeepScreenshot(editor, "text-editor.png")) << input.Error();
     // The editor's white boxes: the page, the largest, and the height field

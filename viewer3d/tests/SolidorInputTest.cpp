@@ -39,6 +39,7 @@
 #include "tests/support/platform/PfTestButtonPictures.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "viewer3d/shell/tests/SolidorInProcess.h"
 #include "tests/support/xinput/PfXDrop.h"
 #include "viewer3d/projectfile/C3DZip.h"
 #include "viewer3d/projectfile/tests/PlannerGardenText.h"
@@ -426,79 +427,16 @@ TEST(SolidorProgram, AnEndRequestWhileAMessageBoxIsOpenEndsIt)
 // The program's own start-up in this process: the application object's
 // start with the project on its command line, as main gives it.
 
-PfTestFolder* g_folder = nullptr;
-DriverAllocations* g_driver = nullptr;
-
-void Pump()
-{
-    wxTheApp->ProcessPendingEvents();
-    // The toolkit's events, then the idle handlers, as the main loop runs them.
-    wxTheApp->Yield(true);
-}
-
-class InProcessProgram : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (!g_driver)
-            return;
-        if (CLumoraSolidorApp* app = SolidorApp()) {
-            if (wxDocManager* manager = app->GetDocManager())
-                for (wxObject* document : manager->GetDocuments())
-                    static_cast<wxDocument*>(document)->Modify(false);
-            if (wxWindow* frame = app->GetTopWindow())
-                frame->Destroy();
-            app->OnExit();
-        }
-        wxEntryCleanup();
-        delete g_driver;
-        delete g_folder;
-    }
-};
-const testing::Environment* const kProgram = testing::AddGlobalTestEnvironment(new InProcessProgram);
-
-// The start-up of the program in this process: private folders, the
-// project on the command line, the application object's own start.
-bool StartOnce(std::string& why)
-{
-    g_folder = new PfTestFolder("solidor-input");
-    const PrivateFolders folders = MakePrivateFolders(g_folder->Path());
-    ::setenv("HOME", folders.home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", folders.data.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", folders.config.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", folders.run.c_str(), 1);
-    ::setenv("MESA_SHADER_CACHE_DIR", folders.mesa.c_str(), 1);
-    ::setenv("GDK_BACKEND", "x11", 1);
-    static std::string project = MakePlannerProject(g_folder->Path());
-    static char name[] = "solidor_input_gui_tests";
-    static char* argv[] = {name, project.data(), nullptr};
-    static int argc = 2;
-    g_driver = new DriverAllocations;
-    wxApp::SetInstance(new CLumoraSolidorApp);
-    if (!wxEntryStart(argc, argv)) {
-        why = "no display: run under xvfb-run -a";
-        return false;
-    }
-    if (!wxTheApp->CallOnInit()) {
-        why = "the start-up failed: " + SolidorApp()->m_lastStartMessage;
-        return false;
-    }
-    return true;
-}
-
 // Starts the program once, with its project, for every test of the suite.
 bool StartInProcess(std::string& why)
 {
-    static bool started = false;
-    static std::string failure;
-    if (g_driver) {
-        why = failure;
-        return started;
-    }
-    started = StartOnce(failure);
-    why = failure;
-    return started;
+    solidor_tests::InProcessStart how;
+    how.folder = "solidor-input";
+    how.program = "solidor_input_gui_tests";
+    how.project = [](const fs::path& folder) { return MakePlannerProject(folder); };
+    return solidor_tests::StartInProcess(how, why);
 }
+using solidor_tests::Pump;
 
 // The camera's heading about the vertical axis and its elevation above the
 // horizon, in degrees, from the way it looks.

@@ -150,6 +150,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"dialogs of the layers below the toolkit", "call"},
         {"editing and inquiry windows", "call"},
         {"pages of the dimension format sheet", "call"},
+        {"viewport entity of the viewport command", "KtDbViewportFace"},
         {"inquiry result dialogs", "call"},
         {"list tool bars of class dialogs", "call"},
         {"text editor window", "call"},

@@ -2016,6 +2016,59 @@ def wall_width(pen):
     width_arrows(pen, 7.5, 1, 14)
 
 
+def seg_bulge(pen):
+    pen.line(2, 12, 14, 12, INK)
+    pen.ellipse(8, 12, 6, 6, RED, None, 0, 180)
+    pen.line(8, 12, 8, 6, BLUE)
+    arrow_head(pen, 8, 6, 0, -1, BLUE, 2)
+
+
+def seg_hide(pen):
+    pen.line(1, 13, 5, 4, INK)
+    dashed(pen, 5, 4, 11, 4, GREY)
+    pen.line(11, 4, 15, 13, INK)
+
+
+def picture_frame(pen):
+    pen.box(1, 3, 14, 13, INK, WHITE)
+    pen.polygon([(2, 12), (6, 7), (9, 10), (11, 8), (13, 12)], DARK_GREEN, GREEN)
+
+
+def picture_embed(pen, command):
+    picture_frame(pen)
+    if command:
+        plus_badge(pen, 10, 10)
+    else:
+        dashed_box(pen, 0, 2, 15, 14, GREY)
+
+
+def picture_flip(pen, horizontal):
+    if horizontal:
+        pen.polygon([(1, 4), (6, 8), (1, 12)], INK, LIGHT_BLUE)
+        pen.polygon([(14, 4), (9, 8), (14, 12)], INK, WHITE)
+        dashed(pen, 7.5, 1, 7.5, 15, RED)
+    else:
+        pen.polygon([(4, 1), (8, 6), (12, 1)], INK, LIGHT_BLUE)
+        pen.polygon([(4, 14), (8, 9), (12, 14)], INK, WHITE)
+        dashed(pen, 1, 7.5, 15, 7.5, RED)
+
+
+def align_vertices(pen, side):
+    # Three vertices lined up against the side they are aligned to.
+    if side in ("left", "right"):
+        x = 2 if side == "left" else 13
+        pen.line(x, 1, x, 15, RED)
+        for y in (3, 8, 13):
+            pen.box(x - 1, y - 1, x + 1, y + 1, INK, WHITE)
+        arrow_head(pen, x + (3 if side == "left" else -3), 8, -1 if side == "left" else 1, 0, BLUE, 2)
+    else:
+        y = 2 if side == "top" else 13
+        pen.line(1, y, 15, y, RED)
+        for x in (3, 8, 13):
+            pen.box(x - 1, y - 1, x + 1, y + 1, INK, WHITE)
+        arrow_head(pen, 8, y + (3 if side == "top" else -3), 0, -1 if side == "top" else 1, BLUE, 2)
+
+
 def x_copy(pen, on):
     pen.box(1, 1, 9, 9, INK, WHITE)
     if on:
@@ -2320,6 +2373,11 @@ EDIT_BAR_PICTURES = {
     3226: p_offset, 2407: p_spacing_y, 2534: p_constrain, 148: p_grid_method,
     3290: lambda pen: p_gaps(pen, "none"), 3291: lambda pen: p_gaps(pen, "middle"),
     3292: lambda pen: p_gaps(pen, "all"),
+    3211: seg_bulge, 3018: seg_hide,
+    3227: lambda pen: picture_embed(pen, False), 994: lambda pen: picture_embed(pen, True),
+    3229: lambda pen: picture_flip(pen, True), 3231: lambda pen: picture_flip(pen, False),
+    3357: lambda pen: align_vertices(pen, "top"), 3358: lambda pen: align_vertices(pen, "bottom"),
+    3359: lambda pen: align_vertices(pen, "left"), 3360: lambda pen: align_vertices(pen, "right"),
 }
 
 

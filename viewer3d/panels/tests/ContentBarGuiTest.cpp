@@ -29,6 +29,7 @@
 #include "tests/support/platform/PfEngineLeaks.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "viewer3d/shell/tests/SolidorInProcess.h"
 #include "util/sql/CRegistry.h"
 #include "util/sql/CSql.h"
 #include "viewer3d/panels/CContentBar.h"
@@ -49,14 +50,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PfTestFolder* g_folder = nullptr;
-DriverAllocations* g_driver = nullptr;
-
-void Pump()
-{
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->Yield(true);
-}
+using solidor_tests::Pump;
 
 void WritePicture(const fs::path& path, int width, int height, PfRgba colour)
 {
@@ -86,65 +80,13 @@ std::string MakeProject(const fs::path& folder)
     return archive;
 }
 
-class InProcessProgram : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (!g_driver)
-            return;
-        if (CLumoraSolidorApp* app = SolidorApp()) {
-            if (wxDocManager* manager = app->GetDocManager())
-                for (wxObject* document : manager->GetDocuments())
-                    static_cast<wxDocument*>(document)->Modify(false);
-            if (wxWindow* frame = app->GetTopWindow())
-                frame->Destroy();
-            app->OnExit();
-        }
-        wxEntryCleanup();
-        delete g_driver;
-        delete g_folder;
-    }
-};
-const testing::Environment* const kProgram = testing::AddGlobalTestEnvironment(new InProcessProgram);
-
-bool StartOnce(std::string& why)
-{
-    g_folder = new PfTestFolder("solidor-content");
-    const fs::path root = g_folder->Path();
-    for (const char* sub : {"home", "data", "config", "run", "mesa"})
-        fs::create_directories(root / sub);
-    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("HOME", (root / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-    ::setenv("MESA_SHADER_CACHE_DIR", (root / "mesa").c_str(), 1);
-    ::setenv("GDK_BACKEND", "x11", 1);
-    static std::string project = MakeProject(root);
-    static char name[] = "solidor_panels_gui_tests";
-    static char* argv[] = {name, project.data(), nullptr};
-    static int argc = 2;
-    g_driver = new DriverAllocations;
-    wxApp::SetInstance(new CLumoraSolidorApp);
-    if (!wxEntryStart(argc, argv)) {
-        why = "no display: run under xvfb-run -a";
-        return false;
-    }
-    if (!wxTheApp->CallOnInit()) {
-        why = "the start-up failed: " + SolidorApp()->m_lastStartMessage;
-        return false;
-    }
-    return true;
-}
-
 bool StartInProcess(std::string& why)
 {
-    static bool started = false;
-    static std::string failure;
-    if (!g_driver)
-        started = StartOnce(failure);
-    why = failure;
-    return started;
+    solidor_tests::InProcessStart how;
+    how.folder = "solidor-content";
+    how.program = "solidor_panels_gui_tests";
+    how.project = [](const fs::path& folder) { return MakeProject(folder); };
+    return solidor_tests::StartInProcess(how, why);
 }
 
 std::unique_ptr<CDbLandscape_ex> Catalogue()
@@ -413,7 +355,7 @@ TEST_F(ContentBarInput, AnItemDraggedIntoTheViewJoinsTheSceneWhereItWasDropped)
 TEST_F(ContentBarInput, ACataloguePictureWithoutASizeTakesThePicturesOwnAsDeepAsWide)
 {
     C3DScene* scene = view->GetRenderer()->GetScene();
-    const fs::path picture = g_folder->Path() / "tall.png";
+    const fs::path picture = solidor_tests::Folder() / "tall.png";
     WritePicture(picture, 24, 40, PfRgba::Opaque(30, 120, 30));
     const int before = scene->GetObjectCount();
     view->GetDocument()->Modify(false);

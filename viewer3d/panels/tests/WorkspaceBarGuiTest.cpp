@@ -31,6 +31,7 @@
 #include "tests/support/platform/PfEngineLeaks.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "viewer3d/shell/tests/SolidorInProcess.h"
 #include "viewer3d/panels/CSolidorPanels.h"
 #include "viewer3d/panels/CLumoraMenuButton.h"
 #include "viewer3d/panels/CTabObjects.h"
@@ -102,83 +103,23 @@ int CountNear(const PfImage& image, PfRgba colour)
     return count;
 }
 
-PfTestFolder* g_folder = nullptr;
-DriverAllocations* g_driver = nullptr;
 CSolidorPanels* g_panels = nullptr;
 
-void Pump()
-{
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->Yield(true);
-}
-
-class InProcessProgram : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (!g_driver)
-            return;
-        if (CLumoraSolidorApp* app = SolidorApp()) {
-            if (wxDocManager* manager = app->GetDocManager())
-                for (wxObject* document : manager->GetDocuments())
-                    static_cast<wxDocument*>(document)->Modify(false);
-            if (wxWindow* frame = app->GetTopWindow())
-                frame->Destroy();
-            app->OnExit();
-        }
-        wxEntryCleanup();
-        SetSolidorPanes(nullptr);
-        delete g_driver;
-        delete g_folder;
-    }
-};
-const testing::Environment* const kProgram = testing::AddGlobalTestEnvironment(new InProcessProgram);
-
-bool StartOnce(std::string& why)
-{
-    g_folder = new PfTestFolder("solidor-workspace");
-    const fs::path root = g_folder->Path();
-    for (const char* sub : {"home", "data", "config", "run", "mesa"})
-        fs::create_directories(root / sub);
-    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("HOME", (root / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-    ::setenv("MESA_SHADER_CACHE_DIR", (root / "mesa").c_str(), 1);
-    ::setenv("GDK_BACKEND", "x11", 1);
-    static std::string project = MakeProject(root);
-    static char name[] = "solidor_workspace_gui_tests";
-    static char* argv[] = {name, project.data(), nullptr};
-    static int argc = 2;
-    g_driver = new DriverAllocations;
-    // The program's start: the view class and the panels, as main gives them.
-    CLumoraSolidorApp::UseViewClass(wxCLASSINFO(CLumoraSolidorView));
-    g_panels = &InstallSolidorPanels();
-    wxApp::SetInstance(new CLumoraSolidorApp);
-    if (!wxEntryStart(argc, argv)) {
-        why = "no display: run under xvfb-run -a";
-        return false;
-    }
-    if (!wxTheApp->CallOnInit()) {
-        why = "the start-up failed: " + SolidorApp()->m_lastStartMessage;
-        return false;
-    }
-    return true;
-}
-
+// The program's start: the view class and the panels, as main gives them.
 bool StartInProcess(std::string& why)
 {
-    static bool started = false;
-    static std::string failure;
-    if (g_driver) {
-        why = failure;
-        return started;
-    }
-    started = StartOnce(failure);
-    why = failure;
-    return started;
+    solidor_tests::InProcessStart how;
+    how.folder = "solidor-workspace";
+    how.program = "solidor_workspace_gui_tests";
+    how.project = [](const fs::path& folder) { return MakeProject(folder); };
+    how.installs = [] {
+        CLumoraSolidorApp::UseViewClass(wxCLASSINFO(CLumoraSolidorView));
+        g_panels = &InstallSolidorPanels();
+    };
+    how.uninstalls = [] { SetSolidorPanes(nullptr); };
+    return solidor_tests::StartInProcess(how, why);
 }
+using solidor_tests::Pump;
 
 class WorkspaceBarWindow : public testing::Test {
 protected:
@@ -548,7 +489,7 @@ TEST_F(WorkspaceBarWindow, TheObjectListFollowsTheProjectWindowBroughtToTheFront
         return false;
     };
     ASSERT_TRUE(input.WaitFor([&] { return lists("O"); }, 10000));
-    const fs::path folder = g_folder->Path() / "second";
+    const fs::path folder = solidor_tests::Folder() / "second";
     fs::create_directories(folder);
     const std::string second = MakeProject(folder, "Second garden", "Second oak");
     ASSERT_TRUE(app->OpenDocumentFile(second));
