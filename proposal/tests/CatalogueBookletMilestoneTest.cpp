@@ -1,0 +1,231 @@
+// The built proposal program as a new user meets it: an empty home, the
+// catalogue it lays out at its first start, driven by real keys and clicks.
+// File > PDF Booklet Creator... merges two PDFs made here, the second moved
+// first, into a booklet that poppler and qpdf read back.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+const char* const kTitle = "Verdigo Proposal";
+const char* const kBooklet = "PDF Booklet Creator";
+
+// A PDF of pages pages, each showing its words, with a correct cross-reference table.
+std::string MakePdf(int pages, const std::string& words)
+{
+    std::vector<std::string> objects;
+    std::string kids;
+    for (int i = 0; i < pages; ++i)
+        kids += std::to_string(4 + 2 * i) + " 0 R ";
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int i = 0; i < pages; ++i) {
+        const std::string content = "BT /F1 24 Tf 72 700 Td (" + words + " page " + std::to_string(i + 1) + ") Tj ET";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+                          "/Contents " + std::to_string(5 + 2 * i) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+class CatalogueBookletMilestone : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        // A new user's home, the data and settings in their usual places.
+        PfTestUsePrivateUserFolders(folder.Path());
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        // The toolkit's allocations at its end are not the program's.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // The shown top-level windows of the program's title other than main.
+    std::vector<PfXWindow> Boxes() const
+    {
+        std::vector<PfXWindow> boxes;
+        for (PfXWindow w : input.FindWindows(kTitle))
+            if (input.TopLevel(w) == w && w != main && input.IsMapped(w) && !input.IsPopup(w))
+                boxes.push_back(w);
+        return boxes;
+    }
+    // Starts the program and puts away what its first start opens first.
+    void StartPastCompanySetup()
+    {
+        pid = PfStartProgram({VERDIGO_PROPOSAL_PROGRAM}).pid;
+        ASSERT_GT(pid, 0);
+        // The main window is the largest of the program's title; Company
+        // Setup comes over it.
+        ASSERT_TRUE(input.WaitFor([&] {
+            main = 0;
+            for (PfXWindow w : input.FindWindows(kTitle))
+                if (input.TopLevel(w) == w && input.IsMapped(w)) {
+                    const PfXRect r = input.Geometry(w);
+                    if (main == 0 ||
+                        long(r.width) * r.height > long(input.Geometry(main).width) * input.Geometry(main).height)
+                        main = w;
+                }
+            return main != 0 && !Boxes().empty();
+        }, 60000)) << "the first start opened no Company Setup";
+        const PfXWindow setup = Boxes().front();
+        ASSERT_TRUE(input.Sync(setup, 60000)) << input.Error();
+        input.KeepScreenshot(setup, "proposal-first-start-company-setup.png");
+        ASSERT_TRUE(input.Focus(setup) && input.Key("Escape")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 20000)) << "Company Setup stayed";
+        ASSERT_TRUE(input.Focus(main) && input.Sync(main, 60000)) << input.Error();
+    }
+    // Return until the file chooser titled title goes (its name completion
+    // may take the first Return).
+    bool Confirm(const char* title)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!input.Key("Return"))
+                return false;
+            if (input.WaitForWindowGone(title, 3000))
+                return true;
+        }
+        return false;
+    }
+    // A click on the empty part of the booklet's file list, which takes the focus.
+    bool FocusList(PfXWindow booklet)
+    {
+        const PfXRect r = input.Geometry(booklet);
+        return input.Click(booklet, r.width / 2, r.height / 2) && input.Sync(booklet);
+    }
+    bool Tabs(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            if (!input.Key("Tab"))
+                return false;
+        return true;
+    }
+    static std::string Run(const std::vector<std::string>& argv, int* status = nullptr)
+    {
+        std::string output;
+        const std::optional<int> rc = PfRunProgram(argv, &output);
+        if (status)
+            *status = rc.value_or(-1);
+        return output;
+    }
+
+    PfTestFolder folder{"proposal-catalogue-booklet"};
+    PfXInput input;
+    PfXWindow main = 0;
+    pid_t pid = 0;
+};
+
+TEST_F(CatalogueBookletMilestone, TheBookletCreatorMergesTwoPdfsTheSecondMovedFirst)
+{
+    for (const char* tool : {"qpdf", "pdfinfo", "pdftotext", "pdfunite"})
+        if (PfFindProgram(tool).empty())
+            GTEST_SKIP() << tool << " is not installed";
+    const std::string one = (folder.Path() / "roses.pdf").string();
+    const std::string two = (folder.Path() / "maples.pdf").string();
+    const std::string out = (folder.Path() / "Booklet.pdf").string();
+    PfTestWriteFile(one, MakePdf(1, "Roses"));
+    PfTestWriteFile(two, MakePdf(2, "Maples"));
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+
+    // File > PDF Booklet Creator..., the row above Exit.
+    ASSERT_TRUE(input.Key("alt+f") && input.Key("Up") && input.Key("Up") && input.Key("Return")) << input.Error();
+    const PfXWindow booklet = input.WaitForWindow(kBooklet, 20000);
+    ASSERT_NE(booklet, 0u) << "File > PDF Booklet Creator... showed no booklet window";
+    ASSERT_TRUE(input.Focus(booklet) && input.Sync(booklet)) << input.Error();
+
+    // Add File... (the button after the list) twice, each file typed into the chooser.
+    for (const std::string& path : {one, two}) {
+        ASSERT_TRUE(FocusList(booklet) && Tabs(1) && input.Key("space")) << input.Error();
+        const PfXWindow chooser = input.WaitForWindow("Add File", 20000);
+        ASSERT_NE(chooser, 0u) << "Add File... opened no chooser";
+        ASSERT_TRUE(input.Focus(chooser) && input.Sync(chooser) && input.Key("ctrl+l") && input.Type(path) &&
+                    Confirm("Add File"))
+            << "the chooser did not take " << path;
+        ASSERT_TRUE(input.Focus(booklet) && input.Sync(booklet)) << input.Error();
+    }
+    // The last row selected, Move Up (list, Add File..., Remove File, Move Up).
+    ASSERT_TRUE(FocusList(booklet) && input.Key("End") && Tabs(3) && input.Key("space") && input.Sync(booklet))
+        << input.Error();
+    input.KeepScreenshot(booklet, "proposal-booklet-window.png");
+    // OK: Move Up gave the focus to the list; then Add, Remove, Up, Down, OK.
+    ASSERT_TRUE(Tabs(5) && input.Key("space")) << input.Error();
+    const PfXWindow save = input.WaitForWindow("Save Booklet", 20000);
+    ASSERT_NE(save, 0u) << "OK asked for no booklet name";
+    ASSERT_TRUE(input.Focus(save) && input.Sync(save) && input.Key("ctrl+a") && input.Type(out) &&
+                Confirm("Save Booklet"))
+        << "the save chooser did not take the name";
+    ASSERT_TRUE(input.WaitForWindowGone(kBooklet, 60000)) << "the booklet window stayed open";
+    ASSERT_TRUE(std::filesystem::exists(out));
+
+    // pdfunite leaves one warning about the trailer's /Size, exit 3: only that.
+    int status = -1;
+    // Its warnings come on its error stream.
+    const std::string check = Run({"sh", "-c", "qpdf --check \"$0\" 2>&1", out}, &status);
+    if (status == 3) {
+        // The trailer's /Size below the highest object number, told as
+        // "reported number of objects ... is not one plus the highest".
+        int sizeWarnings = 0, other = 0;
+        size_t start = 0;
+        while (start < check.size()) {
+            size_t end = check.find('\n', start);
+            if (end == std::string::npos)
+                end = check.size();
+            const std::string line = check.substr(start, end - start);
+            if (line.find("reported number of objects") != std::string::npos)
+                ++sizeWarnings;
+            else if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos)
+                ++other;
+            start = end + 1;
+        }
+        EXPECT_EQ(sizeWarnings, 1) << check;
+        EXPECT_EQ(other, 0) << check;
+    } else {
+        EXPECT_EQ(status, 0) << check;
+    }
+    const std::string info = Run({"pdfinfo", out}, &status);
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    const std::string text = Run({"pdftotext", out, "-"}, &status);
+    EXPECT_EQ(status, 0);
+    const size_t maples = text.find("Maples page 1"), maples2 = text.find("Maples page 2"), roses = text.find("Roses page 1");
+    ASSERT_NE(maples, std::string::npos) << text;
+    ASSERT_NE(maples2, std::string::npos) << text;
+    ASSERT_NE(roses, std::string::npos) << text;
+    EXPECT_LT(maples, maples2) << text;
+    EXPECT_LT(maples2, roses) << "the second file, moved up, comes first:\n" << text;
+}
+
+} // namespace
