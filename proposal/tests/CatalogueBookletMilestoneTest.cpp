@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,46 @@ namespace {
 
 const char* const kTitle = "Verdigo Proposal";
 const char* const kBooklet = "PDF Booklet Creator";
+const char* const kEditor = "Database and Price Editor";
+
+// The fill colours of the catalogue tree's folder images (bitmap 3002).
+constexpr PfRgba kClosedFolder{224, 176, 64, 255};
+constexpr PfRgba kOpenFolder{240, 208, 112, 255};
+// The tree lies left of the editor's panes.
+constexpr int kTreeRight = 215;
+
+struct Row {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int CentreY() const { return (top + bottom) / 2; }
+};
+
+// The tree's rows showing an image of that colour, top first.
+std::vector<Row> RowsOf(const PfImage& shot, const PfRgba& colour)
+{
+    std::vector<Row> rows;
+    for (int y = 0; y < shot.Height(); ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < std::min(kTreeRight, shot.Width()); ++x) {
+            const PfRgba c = shot.Pixel(x, y);
+            if (c.r == colour.r && c.g == colour.g && c.b == colour.b) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left < 0)
+            continue;
+        if (!rows.empty() && y - rows.back().bottom <= 2) {
+            Row& r = rows.back();
+            r.bottom = y;
+            r.left = std::min(r.left, left);
+            r.right = std::max(r.right, right);
+        } else {
+            rows.push_back({left, y, right, y});
+        }
+    }
+    return rows;
+}
 
 // A PDF of pages pages, each showing its words, with a correct cross-reference table.
 std::string MakePdf(int pages, const std::string& words)
@@ -133,6 +174,19 @@ protected:
                 return false;
         return true;
     }
+    // Waits until the window's picture shows at least count rows of that colour.
+    std::vector<Row> WaitForRows(PfXWindow window, const PfRgba& colour, size_t count)
+    {
+        std::vector<Row> rows;
+        input.WaitFor(
+            [&] {
+                input.Sync(window);
+                rows = RowsOf(input.Capture(window), colour);
+                return rows.size() >= count;
+            },
+            20000);
+        return rows;
+    }
     static std::string Run(const std::vector<std::string>& argv, int* status = nullptr)
     {
         std::string output;
@@ -226,6 +280,30 @@ TEST_F(CatalogueBookletMilestone, TheBookletCreatorMergesTwoPdfsTheSecondMovedFi
     ASSERT_NE(roses, std::string::npos) << text;
     EXPECT_LT(maples, maples2) << text;
     EXPECT_LT(maples2, roses) << "the second file, moved up, comes first:\n" << text;
+}
+
+TEST_F(CatalogueBookletMilestone, EditDatabaseAndPricesOpensTheFirstStartsCatalogue)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+    ASSERT_TRUE(input.Key("alt+t") && input.Sync(main) && input.Key("e")) << input.Error();
+    const PfXWindow editor = input.WaitForWindow(kEditor, 20000);
+    ASSERT_NE(editor, 0u) << "Tools > Edit Database and Prices... opened no editor";
+    // The catalogue's categories and the Favorites root, none opened.
+    const std::vector<Row> roots = WaitForRows(editor, kClosedFolder, 2);
+    ASSERT_GE(roots.size(), 2u) << "the first start laid out no catalogue";
+    EXPECT_TRUE(RowsOf(input.Capture(editor), kOpenFolder).empty());
+    input.KeepScreenshot(editor, "proposal-starter-catalogue-editor.png");
+    // The first category opens onto its subcategories, indented below it.
+    ASSERT_TRUE(input.DoubleClick(editor, roots[0].right + 14, roots[0].CentreY())) << input.Error();
+    const std::vector<Row> closed = WaitForRows(editor, kClosedFolder, roots.size() + 1);
+    ASSERT_GT(closed.size(), roots.size()) << "the first category showed no subcategories";
+    const std::vector<Row> open = RowsOf(input.Capture(editor), kOpenFolder);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_NEAR(open[0].CentreY(), roots[0].CentreY(), 2);
+    EXPECT_GT(closed[0].left, roots[0].left) << "the first subcategory is indented under its category";
+    input.KeepScreenshot(editor, "proposal-starter-catalogue-category-open.png");
+    ASSERT_TRUE(input.Key("Escape"));
+    EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
 }
 
 } // namespace
