@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +188,31 @@ protected:
             20000);
         return rows;
     }
+    // The words tesseract reads in the window right of the tree, lower case,
+    // letters only, one space between them.
+    std::string PaneWords(PfXWindow window)
+    {
+        const std::string png = (folder.Path() / "pane.png").string();
+        if (!input.Screenshot(window, png))
+            return {};
+        const std::string big = png + ".big.png";
+        if (Run({"convert", png, "-crop", "+" + std::to_string(kTreeRight + 8) + "+0", "+repage", "-colorspace", "Gray", "-resize", "300%",
+                 "-threshold", "70%", "-bordercolor", "white", "-border", "30", big}) .empty() && !std::filesystem::exists(big))
+            return {};
+        std::string words;
+        bool space = false;
+        for (char c : Run({"tesseract", big, "stdout"})) {
+            if (std::isalpha(static_cast<unsigned char>(c))) {
+                if (space && !words.empty())
+                    words += ' ';
+                words += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                space = false;
+            } else {
+                space = true;
+            }
+        }
+        return words;
+    }
     static std::string Run(const std::vector<std::string>& argv, int* status = nullptr)
     {
         std::string output;
@@ -302,6 +328,22 @@ TEST_F(CatalogueBookletMilestone, EditDatabaseAndPricesOpensTheFirstStartsCatalo
     EXPECT_NEAR(open[0].CentreY(), roots[0].CentreY(), 2);
     EXPECT_GT(closed[0].left, roots[0].left) << "the first subcategory is indented under its category";
     input.KeepScreenshot(editor, "proposal-starter-catalogue-category-open.png");
+    // The Category pane: the category's name and its subcategories sorted.
+    if (!PfFindProgram("tesseract").empty() && !PfFindProgram("convert").empty()) {
+        std::string words;
+        input.WaitFor([&] {
+            words = PaneWords(editor);
+            return words.find("grasses") != std::string::npos && words.find("trees") != std::string::npos;
+        }, 20000);
+        EXPECT_NE(words.find("category name plants"), std::string::npos) << words;
+        const size_t grasses = words.find("grasses"), perennials = words.find("perennials"),
+                     shrubs = words.find("shrubs"), trees = words.find("trees");
+        ASSERT_NE(grasses, std::string::npos) << words;
+        EXPECT_LT(grasses, perennials) << words;
+        EXPECT_LT(perennials, shrubs) << words;
+        EXPECT_LT(shrubs, trees) << words;
+        EXPECT_NE(trees, std::string::npos) << words;
+    }
     ASSERT_TRUE(input.Key("Escape"));
     EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
 }
