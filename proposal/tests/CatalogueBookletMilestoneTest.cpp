@@ -348,4 +348,43 @@ TEST_F(CatalogueBookletMilestone, EditDatabaseAndPricesOpensTheFirstStartsCatalo
     EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
 }
 
+TEST_F(CatalogueBookletMilestone, OrganizeFavoritesStoresANewFolderUnderTheRootInTheCatalogueFile)
+{
+    if (PfFindProgram("python3").empty())
+        GTEST_SKIP() << "python3 reads the catalogue file";
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+    ASSERT_TRUE(input.Key("alt+t") && input.Sync(main) && input.Key("o")) << input.Error();
+    const PfXWindow organize = input.WaitForWindow("Organize Favorites", 20000);
+    ASSERT_NE(organize, 0u) << "Tools > Organize Favorites... opened no window";
+    ASSERT_TRUE(input.Focus(organize) && input.Sync(organize)) << input.Error();
+    input.KeepScreenshot(organize, "proposal-organize-favorites.png");
+    // The root is selected as the window opens: Create Folder puts the new one under it.
+    ASSERT_TRUE(input.Key("alt+c")) << input.Error();
+    const PfXWindow name = input.WaitForWindow("Create New Folder", 20000);
+    ASSERT_NE(name, 0u) << "Create Folder asked for no name";
+    ASSERT_TRUE(input.Focus(name) && input.Sync(name) && input.Type("Shade Trees") && input.Key("Return"))
+        << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Create New Folder", 20000)) << "the name box stayed";
+    ASSERT_TRUE(input.Sync(organize)) << input.Error();
+    input.KeepScreenshot(organize, "proposal-organize-favorites-shade-trees.png");
+
+    // Read back from the catalogue's file by python's own SQLite reader.
+    const std::filesystem::path file = folder.Path() / "home/.local/share/Halvern/Verdigo/Database/Verdigo-Object.mdb";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    const std::string script =
+        "import sqlite3, sys\n"
+        "c = sqlite3.connect(sys.argv[1])\n"
+        "for row in c.execute('select p.Name, f.Name from Favorites f join Favorites p on f.ParentID = p.FolderID "
+        "order by f.FolderID'):\n"
+        "    print(row[0] + '/' + row[1])\n";
+    std::string rows;
+    input.WaitFor([&] {
+        rows = Run({"python3", "-c", script, file.string()});
+        return rows.find("Shade Trees") != std::string::npos;
+    }, 20000);
+    EXPECT_EQ(rows, "Favorites/Shade Trees\n");
+    ASSERT_TRUE(input.Focus(organize) && input.Key("Escape")) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Organize Favorites", 10000));
+}
+
 } // namespace
