@@ -35,13 +35,14 @@ struct Row {
     int CentreY() const { return (top + bottom) / 2; }
 };
 
-// The tree's rows showing an image of that colour, top first.
-std::vector<Row> RowsOf(const PfImage& shot, const PfRgba& colour)
+// The tree's rows showing an image of that colour, top first, looked for
+// between the columns from and to.
+std::vector<Row> RowsOf(const PfImage& shot, const PfRgba& colour, int from = 0, int to = kTreeRight)
 {
     std::vector<Row> rows;
     for (int y = 0; y < shot.Height(); ++y) {
         int left = -1, right = -1;
-        for (int x = 0; x < std::min(kTreeRight, shot.Width()); ++x) {
+        for (int x = from; x < std::min(to, shot.Width()); ++x) {
             const PfRgba c = shot.Pixel(x, y);
             if (c.r == colour.r && c.g == colour.g && c.b == colour.b) {
                 if (left < 0)
@@ -383,6 +384,37 @@ TEST_F(CatalogueBookletMilestone, OrganizeFavoritesStoresANewFolderUnderTheRootI
         return rows.find("Shade Trees") != std::string::npos;
     }, 20000);
     EXPECT_EQ(rows, "Favorites/Shade Trees\n");
+
+    // The folder's own menu, Delete, Yes: its row goes from the file.
+    std::vector<Row> folders;
+    ASSERT_TRUE(input.WaitFor([&] {
+        input.Sync(organize);
+        folders = RowsOf(input.Capture(organize), kClosedFolder, 0, 100000);
+        return folders.size() == 1;
+    }, 20000)) << "the new folder's row was not found";
+    ASSERT_TRUE(input.Click(organize, folders[0].right + 20, folders[0].CentreY(), 3)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w) && input.IsPopup(w))
+                return true;
+        return false;
+    }, 20000)) << "the folder's menu did not open";
+    ASSERT_TRUE(input.Key("d")) << input.Error();
+    PfXWindow question = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.FindWindows(kTitle))
+            if (input.TopLevel(w) == w && w != main && input.IsMapped(w) && !input.IsPopup(w))
+                question = w;
+        return question != 0;
+    }, 20000)) << "Delete asked nothing";
+    ASSERT_TRUE(input.Focus(question) && input.Sync(question)) << input.Error();
+    input.KeepScreenshot(question, "proposal-organize-favorites-delete-question.png");
+    ASSERT_TRUE(input.Key("alt+y")) << input.Error();
+    input.WaitFor([&] {
+        rows = Run({"python3", "-c", script, file.string()});
+        return rows.empty();
+    }, 20000);
+    EXPECT_EQ(rows, "") << "the deleted folder is still stored";
     ASSERT_TRUE(input.Focus(organize) && input.Key("Escape")) << input.Error();
     EXPECT_TRUE(input.WaitForWindowGone("Organize Favorites", 10000));
 }
