@@ -27,6 +27,7 @@ const char* const kEditor = "Database and Price Editor";
 // The fill colours of the catalogue tree's folder images (bitmap 3002).
 constexpr PfRgba kClosedFolder{224, 176, 64, 255};
 constexpr PfRgba kOpenFolder{240, 208, 112, 255};
+constexpr PfRgba kObject{64, 160, 64, 255};
 // The tree lies left of the editor's panes.
 constexpr int kTreeRight = 215;
 
@@ -334,17 +335,44 @@ TEST_F(CatalogueBookletMilestone, EditDatabaseAndPricesOpensTheFirstStartsCatalo
         std::string words;
         input.WaitFor([&] {
             words = PaneWords(editor);
-            return words.find("grasses") != std::string::npos && words.find("trees") != std::string::npos;
+            return words.find("evergreen trees") != std::string::npos;
         }, 20000);
-        EXPECT_NE(words.find("category name plants"), std::string::npos) << words;
-        const size_t grasses = words.find("grasses"), perennials = words.find("perennials"),
-                     shrubs = words.find("shrubs"), trees = words.find("trees");
-        ASSERT_NE(grasses, std::string::npos) << words;
-        EXPECT_LT(grasses, perennials) << words;
-        EXPECT_LT(perennials, shrubs) << words;
-        EXPECT_LT(shrubs, trees) << words;
-        EXPECT_NE(trees, std::string::npos) << words;
+        EXPECT_NE(words.find("category name trees"), std::string::npos) << words;
+        const size_t deciduous = words.find("deciduous trees"), evergreen = words.find("evergreen trees");
+        ASSERT_NE(deciduous, std::string::npos) << words;
+        ASSERT_NE(evergreen, std::string::npos) << words;
+        EXPECT_LT(deciduous, evergreen) << words;
     }
+    ASSERT_TRUE(input.Key("Escape"));
+    EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
+}
+
+TEST_F(CatalogueBookletMilestone, TheFirstObjectOfTheFirstSubcategoryShowsItsFiveTabs)
+{
+    if (PfFindProgram("tesseract").empty() || PfFindProgram("convert").empty())
+        GTEST_SKIP() << "tesseract reads the tabs";
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+    ASSERT_TRUE(input.Key("alt+t") && input.Sync(main) && input.Key("e")) << input.Error();
+    const PfXWindow editor = input.WaitForWindow(kEditor, 20000);
+    ASSERT_NE(editor, 0u) << "Tools > Edit Database and Prices... opened no editor";
+    const std::vector<Row> roots = WaitForRows(editor, kClosedFolder, 2);
+    ASSERT_GE(roots.size(), 2u);
+    ASSERT_TRUE(input.DoubleClick(editor, roots[0].right + 14, roots[0].CentreY())) << input.Error();
+    const std::vector<Row> closed = WaitForRows(editor, kClosedFolder, roots.size() + 1);
+    ASSERT_GT(closed.size(), roots.size());
+    ASSERT_TRUE(input.DoubleClick(editor, closed[0].right + 14, closed[0].CentreY())) << input.Error();
+    const std::vector<Row> objects = WaitForRows(editor, kObject, 1);
+    input.KeepScreenshot(editor, "proposal-starter-catalogue-subcategory-open.png");
+    ASSERT_FALSE(objects.empty()) << "the first subcategory showed no objects";
+    EXPECT_GT(objects[0].left, closed[0].left) << "the objects sit under their subcategory";
+    ASSERT_TRUE(input.Click(editor, objects[0].right + 14, objects[0].CentreY())) << input.Error();
+    std::string words;
+    input.WaitFor([&] {
+        words = PaneWords(editor);
+        return words.find("pricing") != std::string::npos;
+    }, 20000);
+    input.KeepScreenshot(editor, "proposal-starter-catalogue-object-tabs.png");
+    EXPECT_NE(words.find("general information images cad symbols pricing"), std::string::npos) << words;
     ASSERT_TRUE(input.Key("Escape"));
     EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
 }
