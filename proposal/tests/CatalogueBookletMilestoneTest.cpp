@@ -1,7 +1,11 @@
 // The built proposal program as a new user meets it: an empty home, the
-// catalogue it lays out at its first start, driven by real keys and clicks.
-// File > PDF Booklet Creator... merges two PDFs made here, the second moved
-// first, into a booklet that poppler and qpdf read back.
+// installed starter catalogue laid out at its first start, Company Setup put
+// away, driven by real keys and clicks. Tools > Edit Database and Prices...
+// shows the catalogue tree, the Category pane (read by tesseract) and an
+// object's five tabs; Organize Favorites stores and deletes a folder, read
+// back from the catalogue file by python's SQLite; File > PDF Booklet
+// Creator... merges two PDFs made here, the second moved first, into a
+// booklet that qpdf and poppler read back.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
