@@ -102,6 +102,7 @@ public:
         KtDwgSetHost(nullptr);
         SetCatalogueEditorViews(nullptr);
         SetSearchDialogViews(nullptr);
+        SetGreenhouseChooserViews(nullptr);
         SetPriceEditorViews(nullptr);
     }
     bool OnInit() override
@@ -127,6 +128,7 @@ public:
         // The editor's panes open the catalogue's choosers, favourites and
         // price grids.
         SetSearchDialogViews(&m_searchViews);
+        SetGreenhouseChooserViews(&m_greenhouseViews);
         SetPriceEditorViews(&m_priceViews);
         m_app = std::make_unique<LvSymbolApp>();
         // Every document's drawing is a symbol drawing.
@@ -175,6 +177,7 @@ public:
         m_app.reset();
         SetCatalogueEditorViews(nullptr);
         SetSearchDialogViews(nullptr);
+        SetGreenhouseChooserViews(nullptr);
         SetPriceEditorViews(nullptr);
         PfSetUi(nullptr);
         KtRemoveServices();
@@ -190,6 +193,7 @@ private:
     KtWxUi m_ui;
     COEMainWindowViews m_editorViews;
     CHvSearchDialogViews m_searchViews;
+    CHvGreenhouseChooserViews m_greenhouseViews;
     CHvPriceEditorViews m_priceViews;
     std::unique_ptr<LvSymbolApp> m_app;
     std::unique_ptr<LvSymbolDwgHost> m_drawingHost;

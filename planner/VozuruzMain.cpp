@@ -174,6 +174,7 @@ public:
         PfSetUi(&m_ui);
         // The favourites dialogs of the planner's commands 1766 and 1767.
         SetSearchDialogViews(&m_searchViews);
+        SetGreenhouseChooserViews(&m_greenhouseViews);
         m_app = std::make_unique<LvPlannerApp>();
         // The documents' drawings are the planner's, with its entity
         // operations.
@@ -252,6 +253,7 @@ public:
         m_drawingHost.reset();
         m_app.reset();
         SetSearchDialogViews(nullptr);
+        SetGreenhouseChooserViews(nullptr);
         PfSetUi(nullptr);
         KtRemoveServices();
         return 0;
@@ -265,6 +267,7 @@ private:
     VozuruzContext m_context;
     KtWxUi m_ui;
     CHvSearchDialogViews m_searchViews;
+    CHvGreenhouseChooserViews m_greenhouseViews;
     std::unique_ptr<LvPlannerApp> m_app;
     std::unique_ptr<LvPlannerDwgHost> m_drawingHost;
     std::unique_ptr<VozuruzFront> m_front;

@@ -346,6 +346,7 @@ TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
         {"library of the content bar's symbols page", "call"},
         {"catalogue editor window", "COEMainWindowViews"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
+        {"greenhouse chooser window", "CHvGreenhouseChooserViews"},
         {"price grid and price details windows", "CHvPriceEditorViews"},
         {"catalogue object of a new symbol", "CatalogueEditorMaker"},
         {"printer values of the drawings", "call"},

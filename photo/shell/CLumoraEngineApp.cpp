@@ -207,6 +207,7 @@ bool CLumoraEngineApp::OnInit()
 {
     m_previousUi = PfSetUi(&m_ui);
     SetSearchDialogViews(&m_searchViews);
+    SetGreenhouseChooserViews(&m_greenhouseViews);
     SetPriceEditorViews(&m_priceViews);
     SetCatalogueEditorViews(&m_editorViews);
     // Steps 1 to 4 (common controls, OLE, rich edit, GDI+) have nothing to start here.
@@ -487,6 +488,7 @@ int CLumoraEngineApp::OnExit()
         delete m_pUndoManager;
         m_pUndoManager = nullptr;
         SetSearchDialogViews(nullptr);
+        SetGreenhouseChooserViews(nullptr);
         SetPriceEditorViews(nullptr);
         SetCatalogueEditorViews(nullptr);
         m_ui.SetFrame(nullptr);

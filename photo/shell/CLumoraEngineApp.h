@@ -241,6 +241,7 @@ private:
     WxPictavoUi m_ui;
     PfUi* m_previousUi = nullptr;
     CHvSearchDialogViews m_searchViews;
+    CHvGreenhouseChooserViews m_greenhouseViews;
     CHvPriceEditorViews m_priceViews;
     COEMainWindowViews m_editorViews;
     CViewServices m_viewServices{*this};

@@ -26,6 +26,7 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
         {"image component drawing", "call"},
         {"image component properties dialog", "pictavo::CPropertiesHost"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
+        {"greenhouse chooser window", "CHvGreenhouseChooserViews"},
         {"price grid and price details windows", "CHvPriceEditorViews"},
         {"catalogue editor window", "COEMainWindowViews"},
     };

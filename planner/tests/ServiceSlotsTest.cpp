@@ -28,6 +28,7 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"drawing host", "LvPlannerDwgHost"},
         {"window bridge", "KtWxUi"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
+        {"greenhouse chooser window", "CHvGreenhouseChooserViews"},
         {"macro host", "KtMacros"},
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},

@@ -55,6 +55,7 @@ bool CProposalApp::OnInit()
     SetCustomerDialogViews(&m_customerViews);
     SetPriceEditorViews(&m_priceViews);
     SetSearchDialogViews(&m_searchViews);
+    SetGreenhouseChooserViews(&m_greenhouseViews);
     SetCatalogueEditorViews(&m_editorViews);
     SetPdfBookletViews(&m_bookletViews);
     SetProgramFolder(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().ToStdString(wxConvUTF8));
@@ -100,6 +101,7 @@ int CProposalApp::OnExit()
     SetCustomerDialogViews(nullptr);
     SetPriceEditorViews(nullptr);
     SetSearchDialogViews(nullptr);
+    SetGreenhouseChooserViews(nullptr);
     SetCatalogueEditorViews(nullptr);
     SetPdfBookletViews(nullptr);
     CloseDatabases();

@@ -70,6 +70,7 @@ private:
     CHvCustomerDialogViews m_customerViews;
     CHvPriceEditorViews m_priceViews;
     CHvSearchDialogViews m_searchViews;
+    CHvGreenhouseChooserViews m_greenhouseViews;
     COEMainWindowViews m_editorViews;
     CHvPdfBookletViews m_bookletViews;
     PfUi* m_previousUi = nullptr;

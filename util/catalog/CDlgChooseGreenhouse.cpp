@@ -1,14 +1,20 @@
 #include "util/catalog/CDlgChooseGreenhouse.h"
 
-#include <optional>
 #include <utility>
 
+#include "platform/PfMessage.h"
+#include "platform/PfServiceSlots.h"
 #include "platform/PfUi.h"
 #include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/sql/CRegistry.h"
+#include "util/shared/CHvLaterDialogs.h"
 #include "util/shared/CHvUtilString.h"
 
 namespace {
+
+IGreenhouseChooserViews* g_views = nullptr;
+
+const PfServiceSlotEntry kSlot("greenhouse chooser window", [] { return PfServiceImplementation(g_views); });
 
 // The filter as a LIKE pattern that matches its text anywhere, wildcards in
 // the text taken literally.
@@ -24,6 +30,18 @@ std::string containsPattern(const std::string& text)
 }
 
 } // namespace
+
+IGreenhouseChooserViews* SetGreenhouseChooserViews(IGreenhouseChooserViews* views)
+{
+    IGreenhouseChooserViews* previous = g_views;
+    g_views = views;
+    return previous;
+}
+
+IGreenhouseChooserViews* GetGreenhouseChooserViews()
+{
+    return g_views;
+}
 
 CDlgChooseGreenhouse::CDlgChooseGreenhouse(PfWindow* parent) : m_parent(parent)
 {
@@ -76,23 +94,34 @@ int CDlgChooseGreenhouse::DoModal()
 {
     m_chosenID = -1;
     m_chosenName.clear();
+    if (!g_views) {
+        HvRefuseNotBuilt(kCaption, m_parent);
+        return IDCANCEL;
+    }
     // A failing read is told; the list keeps what was read before it.
-    std::vector<Entry> list;
+    m_list.clear();
     try {
-        ReadList(list);
+        ReadList(m_list);
     } catch (const std::exception& error) {
         DisplaySQLError(m_parent, error);
     }
-    PfRowRequest request;
-    request.parent = m_parent;
-    request.caption = m_caption;
-    request.noSelectionText = HvUtilString(kHvUtilIdsYouDontHaveAGreenhouseSelected);
-    for (const Entry& e : list)
-        request.rows.push_back(e.label);
-    const std::optional<size_t> row = PfGetUi().ChooseRow(request);
-    if (!row || *row >= list.size())
+    const int answer = g_views->RunChooseGreenhouse(*this);
+    if (answer != IDOK || m_chosenID == -1)
         return IDCANCEL;
-    m_chosenID = list[*row].id;
-    m_chosenName = list[*row].name;
     return IDOK;
+}
+
+bool CDlgChooseGreenhouse::OnOK(int row)
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_list.size()) {
+        PfMessageRequest box;
+        box.parent = m_window ? m_window : m_parent;
+        box.kind = PfMessageKind::Warning;
+        box.text = HvUtilString(kHvUtilIdsYouDontHaveAGreenhouseSelected);
+        PfMessageBox(box);
+        return false;
+    }
+    m_chosenID = m_list[static_cast<size_t>(row)].id;
+    m_chosenName = m_list[static_cast<size_t>(row)].name;
+    return true;
 }

@@ -1,6 +1,8 @@
 // The windows of Select Category (dialog 8117) and Add Object (dialog 8035):
-// the grouped category tree, and for Add Object the four edits.
+// the grouped category tree, and for Add Object the four edits; and the
+// greenhouse chooser's list (dialog 8111).
 #include <wx/button.h>
+#include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -133,7 +135,47 @@ private:
     bool m_syncing = false;
 };
 
+class GreenhouseChooserWindow : public CHvUnitDialog {
+public:
+    GreenhouseChooserWindow(wxWindow* parent, CDlgChooseGreenhouse& dialog)
+        : CHvUnitDialog(parent, CDlgChooseGreenhouse::IDD, U(dialog.Caption()), 267, 156), m_dialog(dialog)
+    {
+        dialog.m_window = reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(this));
+        // Unsorted: the rows keep the order the database gave them.
+        m_list = Place(new wxListBox(this, CDlgChooseGreenhouse::kIdcList, wxDefaultPosition, wxDefaultSize, 0,
+                                     nullptr, wxLB_SINGLE | wxLB_NEEDED_SB),
+                       7, 7, 253, 119);
+        for (const CDlgChooseGreenhouse::Entry& e : dialog.m_list)
+            m_list->Append(U(e.label));
+        AddOkCancel(157, 210, 135, [this] { return m_dialog.OnOK(m_list->GetSelection()); });
+        m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
+            // As OK: after the click, as a posted command would be.
+            CallAfter([this] {
+                if (m_dialog.OnOK(m_list->GetSelection()))
+                    Finish(wxID_OK);
+            });
+        });
+        m_list->SetFocus();
+    }
+    ~GreenhouseChooserWindow() override { m_dialog.m_window = nullptr; }
+
+private:
+    CDlgChooseGreenhouse& m_dialog;
+    wxListBox* m_list = nullptr;
+};
+
 } // namespace
+
+wxDialog* HvCreateGreenhouseChooserWindow(wxWindow* parent, CDlgChooseGreenhouse& dialog)
+{
+    return new GreenhouseChooserWindow(parent, dialog);
+}
+
+int CHvGreenhouseChooserViews::RunChooseGreenhouse(CDlgChooseGreenhouse& dialog)
+{
+    GreenhouseChooserWindow window(reinterpret_cast<wxWindow*>(dialog.Parent()), dialog);
+    return window.ShowModal() == wxID_OK ? CDlgChooseGreenhouse::IDOK : CDlgChooseGreenhouse::IDCANCEL;
+}
 
 wxDialog* HvCreateCategoryChooserWindow(wxWindow* parent, CCategoryChooser& dialog)
 {

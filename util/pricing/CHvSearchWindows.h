@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 
+#include "util/catalog/CDlgChooseGreenhouse.h"
 #include "util/pricing/SearchDialogViews.h"
 
 class CFavoritesTree;
@@ -30,6 +31,13 @@ public:
     int RunAddObject(CDlgAddObject& dialog) override;
 };
 
+// The greenhouse chooser's window (dialog 8111): the list box in the order
+// of the rows, a double click on a row acting as OK.
+class CHvGreenhouseChooserViews : public IGreenhouseChooserViews {
+public:
+    int RunChooseGreenhouse(CDlgChooseGreenhouse& dialog) override;
+};
+
 // The Organize Favorites window over a dialog whose OnInitDialog ran, not
 // yet shown; its owner destroys it.
 class COrganizeFavorites;
@@ -37,6 +45,8 @@ wxDialog* HvCreateOrganizeFavoritesWindow(wxWindow* parent, COrganizeFavorites& 
 // The same for Select Category and Add Object.
 wxDialog* HvCreateCategoryChooserWindow(wxWindow* parent, CCategoryChooser& dialog);
 wxDialog* HvCreateAddObjectWindow(wxWindow* parent, CDlgAddObject& dialog);
+// The same for the greenhouse chooser over its m_list.
+wxDialog* HvCreateGreenhouseChooserWindow(wxWindow* parent, CDlgChooseGreenhouse& dialog);
 
 // A dialog laid out in dialog units, as the layouts give them.
 class CHvUnitDialog : public wxDialog {

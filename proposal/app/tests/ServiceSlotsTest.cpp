@@ -22,6 +22,7 @@ TEST(ProposalServices, EverySlotHoldsTheProgramsImplementation)
         {"customer chooser and editor windows", "CHvCustomerDialogViews"},
         {"price grid and price details windows", "CHvPriceEditorViews"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
+        {"greenhouse chooser window", "CHvGreenhouseChooserViews"},
         {"catalogue editor window", "COEMainWindowViews"},
         {"PDF booklet window", "CHvPdfBookletViews"},
     };

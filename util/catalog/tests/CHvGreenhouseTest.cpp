@@ -15,6 +15,32 @@ using GH = CHvGreenhouse;
 
 namespace {
 
+// Answers each chooser as a user would: OK on the row showing answer (no such
+// row: OK with none selected, which must keep the chooser open, then Cancel),
+// and keeps the captions and rows it was shown.
+struct AnsweringChooser : IGreenhouseChooserViews {
+    AnsweringChooser() { previous = SetGreenhouseChooserViews(this); }
+    ~AnsweringChooser() override { SetGreenhouseChooserViews(previous); }
+    int RunChooseGreenhouse(CDlgChooseGreenhouse& dialog) override
+    {
+        captions.push_back(dialog.Caption());
+        std::vector<std::string> labels;
+        for (const auto& e : dialog.m_list)
+            labels.push_back(e.label);
+        shown.push_back(labels);
+        for (size_t i = 0; i < labels.size(); ++i)
+            if (!answer.empty() && labels[i] == answer)
+                return dialog.OnOK(static_cast<int>(i)) ? CDlgChooseGreenhouse::IDOK : -1;
+        keptOpen.push_back(!dialog.OnOK(-1));
+        return CDlgChooseGreenhouse::IDCANCEL;
+    }
+    std::string answer;
+    std::vector<std::string> captions;
+    std::vector<std::vector<std::string>> shown;
+    std::vector<bool> keptOpen;
+    IGreenhouseChooserViews* previous = nullptr;
+};
+
 class Greenhouse : public DbTest {
 protected:
     void SetUp() override
@@ -35,9 +61,10 @@ protected:
         return r.Read() ? r.GetInt32(0) : -1;
     }
     // Chooses the greenhouse named name (or cancels when empty) in the next chooser.
-    void Choose(const std::string& name) { m_ui.rowAnswer = name; }
+    void Choose(const std::string& name) { chooser.answer = name; }
     // The caption of the last chooser shown.
-    std::string LastCaption() const { return m_ui.rowChoices.empty() ? "<none>" : m_ui.rowChoices.back().caption; }
+    std::string LastCaption() const { return chooser.captions.empty() ? "<none>" : chooser.captions.back(); }
+    AnsweringChooser chooser;
     std::unique_ptr<CHvGreenhouse> gh;
     FixtureCatalogue fixture;
 };
@@ -296,6 +323,41 @@ TEST_P(Greenhouse, ThumbnailsAreMadeInMemory)
     CSqlDataReader big2 = pic.ExecuteQuery();
     ASSERT_TRUE(big2.Read());
     EXPECT_EQ(big2.GetBinary(0), first);
+}
+
+TEST_P(Greenhouse, OkWithoutASelectionIsRefusedAndTheTitleDefaults)
+{
+    gh->createGreenhouse("Patio", nullptr, GH::kAssembly, nullptr);
+    CDlgChooseGreenhouse dlg(nullptr);
+    dlg.SetGeneratedBy(GH::kAssembly);
+    Choose("");
+    EXPECT_EQ(dlg.DoModal(), CDlgChooseGreenhouse::IDCANCEL);
+    EXPECT_EQ(LastCaption(), "Select a Greenhouse");
+    ASSERT_EQ(chooser.shown.back(), std::vector<std::string>{"Patio"});
+    ASSERT_EQ(chooser.keptOpen, std::vector<bool>{true});
+    ASSERT_FALSE(m_ui.boxes.empty());
+    EXPECT_EQ(m_ui.boxes.back().text, "You don't have a greenhouse selected");
+    EXPECT_EQ(dlg.GetGreenhouseID(), -1);
+    EXPECT_EQ(dlg.GetGreenhouseName(), "");
+    // A row past the list is no selection either.
+    EXPECT_FALSE(dlg.OnOK(1));
+    EXPECT_TRUE(dlg.OnOK(0));
+    EXPECT_EQ(dlg.GetGreenhouseName(), "Patio");
+}
+
+TEST_P(Greenhouse, WithoutAWindowTheChooserSaysSoAndCancels)
+{
+    gh->createGreenhouse("Patio", nullptr, GH::kAssembly, nullptr);
+    IGreenhouseChooserViews* installed = SetGreenhouseChooserViews(nullptr);
+    CDlgChooseGreenhouse dlg(nullptr);
+    dlg.SetGeneratedBy(GH::kAssembly);
+    const size_t before = m_ui.boxes.size();
+    const int answer = dlg.DoModal();
+    SetGreenhouseChooserViews(installed);
+    EXPECT_EQ(answer, CDlgChooseGreenhouse::IDCANCEL);
+    ASSERT_EQ(m_ui.boxes.size(), before + 1);
+    EXPECT_NE(m_ui.boxes.back().text.find("not built yet"), std::string::npos) << m_ui.boxes.back().text;
+    EXPECT_EQ(dlg.GetGreenhouseID(), -1);
 }
 
 DB_TEST_ENGINES(Greenhouse);

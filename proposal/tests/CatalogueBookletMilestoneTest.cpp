@@ -1,0 +1,454 @@
+// The built proposal program as a new user meets it: an empty home, the
+// installed starter catalogue laid out at its first start, Company Setup put
+// away, driven by real keys and clicks. Tools > Edit Database and Prices...
+// shows the catalogue tree, the Category pane (read by tesseract) and an
+// object's five tabs; Organize Favorites stores and deletes a folder, read
+// back from the catalogue file by python's SQLite; File > PDF Booklet
+// Creator... merges two PDFs made here, the second moved first, into a
+// booklet that qpdf and poppler read back.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+const char* const kTitle = "Verdigo Proposal";
+const char* const kBooklet = "PDF Booklet Creator";
+const char* const kEditor = "Database and Price Editor";
+
+// The fill colours of the catalogue tree's folder images (bitmap 3002).
+constexpr PfRgba kClosedFolder{224, 176, 64, 255};
+constexpr PfRgba kOpenFolder{240, 208, 112, 255};
+constexpr PfRgba kObject{64, 160, 64, 255};
+// The tree lies left of the editor's panes.
+constexpr int kTreeRight = 215;
+
+struct Row {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int CentreY() const { return (top + bottom) / 2; }
+};
+
+// The tree's rows showing an image of that colour, top first, looked for
+// between the columns from and to.
+std::vector<Row> RowsOf(const PfImage& shot, const PfRgba& colour, int from = 0, int to = kTreeRight)
+{
+    std::vector<Row> rows;
+    for (int y = 0; y < shot.Height(); ++y) {
+        int left = -1, right = -1;
+        for (int x = from; x < std::min(to, shot.Width()); ++x) {
+            const PfRgba c = shot.Pixel(x, y);
+            if (c.r == colour.r && c.g == colour.g && c.b == colour.b) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left < 0)
+            continue;
+        if (!rows.empty() && y - rows.back().bottom <= 2) {
+            Row& r = rows.back();
+            r.bottom = y;
+            r.left = std::min(r.left, left);
+            r.right = std::max(r.right, right);
+        } else {
+            rows.push_back({left, y, right, y});
+        }
+    }
+    return rows;
+}
+
+// A PDF of pages pages, each showing its words, with a correct cross-reference table.
+std::string MakePdf(int pages, const std::string& words)
+{
+    std::vector<std::string> objects;
+    std::string kids;
+    for (int i = 0; i < pages; ++i)
+        kids += std::to_string(4 + 2 * i) + " 0 R ";
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int i = 0; i < pages; ++i) {
+        const std::string content = "BT /F1 24 Tf 72 700 Td (" + words + " page " + std::to_string(i + 1) + ") Tj ET";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+                          "/Contents " + std::to_string(5 + 2 * i) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+class CatalogueBookletMilestone : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        // A new user's home, the data and settings in their usual places.
+        PfTestUsePrivateUserFolders(folder.Path());
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        // The toolkit's allocations at its end are not the program's.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // The shown top-level windows of the program's title other than main.
+    std::vector<PfXWindow> Boxes() const
+    {
+        std::vector<PfXWindow> boxes;
+        for (PfXWindow w : input.FindWindows(kTitle))
+            if (input.TopLevel(w) == w && w != main && input.IsMapped(w) && !input.IsPopup(w))
+                boxes.push_back(w);
+        return boxes;
+    }
+    // Starts the program and puts away what its first start opens first.
+    void StartPastCompanySetup()
+    {
+        pid = PfStartProgram({VERDIGO_PROPOSAL_PROGRAM}).pid;
+        ASSERT_GT(pid, 0);
+        // The main window is the largest of the program's title; Company
+        // Setup comes over it.
+        ASSERT_TRUE(input.WaitFor([&] {
+            main = 0;
+            for (PfXWindow w : input.FindWindows(kTitle))
+                if (input.TopLevel(w) == w && input.IsMapped(w)) {
+                    const PfXRect r = input.Geometry(w);
+                    if (main == 0 ||
+                        long(r.width) * r.height > long(input.Geometry(main).width) * input.Geometry(main).height)
+                        main = w;
+                }
+            return main != 0 && !Boxes().empty();
+        }, 60000)) << "the first start opened no Company Setup";
+        const PfXWindow setup = Boxes().front();
+        ASSERT_TRUE(input.Sync(setup, 60000)) << input.Error();
+        input.KeepScreenshot(setup, "proposal-first-start-company-setup.png");
+        ASSERT_TRUE(input.Focus(setup) && input.Key("Escape")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 20000)) << "Company Setup stayed";
+        ASSERT_TRUE(input.Focus(main) && input.Sync(main, 60000)) << input.Error();
+    }
+    // Return until the file chooser titled title goes (its name completion
+    // may take the first Return).
+    bool Confirm(const char* title)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!input.Key("Return"))
+                return false;
+            if (input.WaitForWindowGone(title, 3000))
+                return true;
+        }
+        return false;
+    }
+    // A click on the empty part of the booklet's file list, which takes the focus.
+    bool FocusList(PfXWindow booklet)
+    {
+        const PfXRect r = input.Geometry(booklet);
+        return input.Click(booklet, r.width / 2, r.height / 2) && input.Sync(booklet);
+    }
+    bool Tabs(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            if (!input.Key("Tab"))
+                return false;
+        return true;
+    }
+    // Waits until the window's picture shows at least count rows of that colour.
+    std::vector<Row> WaitForRows(PfXWindow window, const PfRgba& colour, size_t count)
+    {
+        std::vector<Row> rows;
+        input.WaitFor(
+            [&] {
+                input.Sync(window);
+                rows = RowsOf(input.Capture(window), colour);
+                return rows.size() >= count;
+            },
+            20000);
+        return rows;
+    }
+    // The words tesseract reads in the window right of the tree, lower case,
+    // letters only, one space between them.
+    std::string PaneWords(PfXWindow window)
+    {
+        const std::string png = (folder.Path() / "pane.png").string();
+        if (!input.Screenshot(window, png))
+            return {};
+        const std::string big = png + ".big.png";
+        if (Run({"convert", png, "-crop", "+" + std::to_string(kTreeRight + 8) + "+0", "+repage", "-colorspace", "Gray", "-resize", "300%",
+                 "-threshold", "70%", "-bordercolor", "white", "-border", "30", big}) .empty() && !std::filesystem::exists(big))
+            return {};
+        std::string words;
+        bool space = false;
+        for (char c : Run({"tesseract", big, "stdout"})) {
+            if (std::isalpha(static_cast<unsigned char>(c))) {
+                if (space && !words.empty())
+                    words += ' ';
+                words += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                space = false;
+            } else {
+                space = true;
+            }
+        }
+        return words;
+    }
+    static std::string Run(const std::vector<std::string>& argv, int* status = nullptr)
+    {
+        std::string output;
+        const std::optional<int> rc = PfRunProgram(argv, &output);
+        if (status)
+            *status = rc.value_or(-1);
+        return output;
+    }
+
+    PfTestFolder folder{"proposal-catalogue-booklet"};
+    PfXInput input;
+    PfXWindow main = 0;
+    pid_t pid = 0;
+};
+
+TEST_F(CatalogueBookletMilestone, TheBookletCreatorMergesTwoPdfsTheSecondMovedFirst)
+{
+    for (const char* tool : {"qpdf", "pdfinfo", "pdftotext", "pdfunite"})
+        if (PfFindProgram(tool).empty())
+            GTEST_SKIP() << tool << " is not installed";
+    const std::string one = (folder.Path() / "roses.pdf").string();
+    const std::string two = (folder.Path() / "maples.pdf").string();
+    const std::string out = (folder.Path() / "Booklet.pdf").string();
+    PfTestWriteFile(one, MakePdf(1, "Roses"));
+    PfTestWriteFile(two, MakePdf(2, "Maples"));
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+
+    // File > PDF Booklet Creator..., the row above Exit.
+    ASSERT_TRUE(input.Key("alt+f") && input.Key("Up") && input.Key("Up") && input.Key("Return")) << input.Error();
+    const PfXWindow booklet = input.WaitForWindow(kBooklet, 20000);
+    ASSERT_NE(booklet, 0u) << "File > PDF Booklet Creator... showed no booklet window";
+    ASSERT_TRUE(input.Focus(booklet) && input.Sync(booklet)) << input.Error();
+
+    // Add File... (the button after the list) twice, each file typed into the chooser.
+    for (const std::string& path : {one, two}) {
+        ASSERT_TRUE(FocusList(booklet) && Tabs(1) && input.Key("space")) << input.Error();
+        const PfXWindow chooser = input.WaitForWindow("Add File", 20000);
+        ASSERT_NE(chooser, 0u) << "Add File... opened no chooser";
+        ASSERT_TRUE(input.Focus(chooser) && input.Sync(chooser) && input.Key("ctrl+l") && input.Type(path) &&
+                    Confirm("Add File"))
+            << "the chooser did not take " << path;
+        ASSERT_TRUE(input.Focus(booklet) && input.Sync(booklet)) << input.Error();
+    }
+    // The last row selected, Move Up (list, Add File..., Remove File, Move Up).
+    ASSERT_TRUE(FocusList(booklet) && input.Key("End") && Tabs(3) && input.Key("space") && input.Sync(booklet))
+        << input.Error();
+    input.KeepScreenshot(booklet, "proposal-booklet-window.png");
+    // OK: Move Up gave the focus to the list; then Add, Remove, Up, Down, OK.
+    ASSERT_TRUE(Tabs(5) && input.Key("space")) << input.Error();
+    const PfXWindow save = input.WaitForWindow("Save Booklet", 20000);
+    ASSERT_NE(save, 0u) << "OK asked for no booklet name";
+    ASSERT_TRUE(input.Focus(save) && input.Sync(save) && input.Key("ctrl+a") && input.Type(out) &&
+                Confirm("Save Booklet"))
+        << "the save chooser did not take the name";
+    ASSERT_TRUE(input.WaitForWindowGone(kBooklet, 60000)) << "the booklet window stayed open";
+    ASSERT_TRUE(std::filesystem::exists(out));
+
+    // pdfunite leaves one warning about the trailer's /Size, exit 3: only that.
+    int status = -1;
+    // Its warnings come on its error stream.
+    const std::string check = Run({"sh", "-c", "qpdf --check \"$0\" 2>&1", out}, &status);
+    if (status == 3) {
+        // The trailer's /Size below the highest object number, told as
+        // "reported number of objects ... is not one plus the highest".
+        int sizeWarnings = 0, other = 0;
+        size_t start = 0;
+        while (start < check.size()) {
+            size_t end = check.find('\n', start);
+            if (end == std::string::npos)
+                end = check.size();
+            const std::string line = check.substr(start, end - start);
+            if (line.find("reported number of objects") != std::string::npos)
+                ++sizeWarnings;
+            else if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos)
+                ++other;
+            start = end + 1;
+        }
+        EXPECT_EQ(sizeWarnings, 1) << check;
+        EXPECT_EQ(other, 0) << check;
+    } else {
+        EXPECT_EQ(status, 0) << check;
+    }
+    const std::string info = Run({"pdfinfo", out}, &status);
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    const std::string text = Run({"pdftotext", out, "-"}, &status);
+    EXPECT_EQ(status, 0);
+    const size_t maples = text.find("Maples page 1"), maples2 = text.find("Maples page 2"), roses = text.find("Roses page 1");
+    ASSERT_NE(maples, std::string::npos) << text;
+    ASSERT_NE(maples2, std::string::npos) << text;
+    ASSERT_NE(roses, std::string::npos) << text;
+    EXPECT_LT(maples, maples2) << text;
+    EXPECT_LT(maples2, roses) << "the second file, moved up, comes first:\n" << text;
+}
+
+TEST_F(CatalogueBookletMilestone, EditDatabaseAndPricesOpensTheFirstStartsCatalogue)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+    ASSERT_TRUE(input.Key("alt+t") && input.Sync(main) && input.Key("e")) << input.Error();
+    const PfXWindow editor = input.WaitForWindow(kEditor, 20000);
+    ASSERT_NE(editor, 0u) << "Tools > Edit Database and Prices... opened no editor";
+    // The catalogue's categories and the Favorites root, none opened.
+    const std::vector<Row> roots = WaitForRows(editor, kClosedFolder, 2);
+    ASSERT_GE(roots.size(), 2u) << "the first start laid out no catalogue";
+    EXPECT_TRUE(RowsOf(input.Capture(editor), kOpenFolder).empty());
+    input.KeepScreenshot(editor, "proposal-starter-catalogue-editor.png");
+    // The first category opens onto its subcategories, indented below it.
+    ASSERT_TRUE(input.DoubleClick(editor, roots[0].right + 14, roots[0].CentreY())) << input.Error();
+    const std::vector<Row> closed = WaitForRows(editor, kClosedFolder, roots.size() + 1);
+    ASSERT_GT(closed.size(), roots.size()) << "the first category showed no subcategories";
+    const std::vector<Row> open = RowsOf(input.Capture(editor), kOpenFolder);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_NEAR(open[0].CentreY(), roots[0].CentreY(), 2);
+    EXPECT_GT(closed[0].left, roots[0].left) << "the first subcategory is indented under its category";
+    input.KeepScreenshot(editor, "proposal-starter-catalogue-category-open.png");
+    // The Category pane: the category's name and its subcategories sorted.
+    if (!PfFindProgram("tesseract").empty() && !PfFindProgram("convert").empty()) {
+        std::string words;
+        input.WaitFor([&] {
+            words = PaneWords(editor);
+            return words.find("evergreen trees") != std::string::npos;
+        }, 20000);
+        EXPECT_NE(words.find("category name trees"), std::string::npos) << words;
+        const size_t deciduous = words.find("deciduous trees"), evergreen = words.find("evergreen trees");
+        ASSERT_NE(deciduous, std::string::npos) << words;
+        ASSERT_NE(evergreen, std::string::npos) << words;
+        EXPECT_LT(deciduous, evergreen) << words;
+    }
+    ASSERT_TRUE(input.Key("Escape"));
+    EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
+}
+
+TEST_F(CatalogueBookletMilestone, TheFirstObjectOfTheFirstSubcategoryShowsItsFiveTabs)
+{
+    if (PfFindProgram("tesseract").empty() || PfFindProgram("convert").empty())
+        GTEST_SKIP() << "tesseract reads the tabs";
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+    ASSERT_TRUE(input.Key("alt+t") && input.Sync(main) && input.Key("e")) << input.Error();
+    const PfXWindow editor = input.WaitForWindow(kEditor, 20000);
+    ASSERT_NE(editor, 0u) << "Tools > Edit Database and Prices... opened no editor";
+    const std::vector<Row> roots = WaitForRows(editor, kClosedFolder, 2);
+    ASSERT_GE(roots.size(), 2u);
+    ASSERT_TRUE(input.DoubleClick(editor, roots[0].right + 14, roots[0].CentreY())) << input.Error();
+    const std::vector<Row> closed = WaitForRows(editor, kClosedFolder, roots.size() + 1);
+    ASSERT_GT(closed.size(), roots.size());
+    ASSERT_TRUE(input.DoubleClick(editor, closed[0].right + 14, closed[0].CentreY())) << input.Error();
+    const std::vector<Row> objects = WaitForRows(editor, kObject, 1);
+    input.KeepScreenshot(editor, "proposal-starter-catalogue-subcategory-open.png");
+    ASSERT_FALSE(objects.empty()) << "the first subcategory showed no objects";
+    EXPECT_GT(objects[0].left, closed[0].left) << "the objects sit under their subcategory";
+    ASSERT_TRUE(input.Click(editor, objects[0].right + 14, objects[0].CentreY())) << input.Error();
+    std::string words;
+    input.WaitFor([&] {
+        words = PaneWords(editor);
+        return words.find("pricing") != std::string::npos;
+    }, 20000);
+    input.KeepScreenshot(editor, "proposal-starter-catalogue-object-tabs.png");
+    EXPECT_NE(words.find("general information images cad symbols pricing"), std::string::npos) << words;
+    ASSERT_TRUE(input.Key("Escape"));
+    EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
+}
+
+TEST_F(CatalogueBookletMilestone, OrganizeFavoritesStoresANewFolderUnderTheRootInTheCatalogueFile)
+{
+    if (PfFindProgram("python3").empty())
+        GTEST_SKIP() << "python3 reads the catalogue file";
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+    ASSERT_TRUE(input.Key("alt+t") && input.Sync(main) && input.Key("o")) << input.Error();
+    const PfXWindow organize = input.WaitForWindow("Organize Favorites", 20000);
+    ASSERT_NE(organize, 0u) << "Tools > Organize Favorites... opened no window";
+    ASSERT_TRUE(input.Focus(organize) && input.Sync(organize)) << input.Error();
+    input.KeepScreenshot(organize, "proposal-organize-favorites.png");
+    // The root is selected as the window opens: Create Folder puts the new one under it.
+    ASSERT_TRUE(input.Key("alt+c")) << input.Error();
+    const PfXWindow name = input.WaitForWindow("Create New Folder", 20000);
+    ASSERT_NE(name, 0u) << "Create Folder asked for no name";
+    ASSERT_TRUE(input.Focus(name) && input.Sync(name) && input.Type("Shade Trees") && input.Key("Return"))
+        << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Create New Folder", 20000)) << "the name box stayed";
+    ASSERT_TRUE(input.Sync(organize)) << input.Error();
+    input.KeepScreenshot(organize, "proposal-organize-favorites-shade-trees.png");
+
+    // Read back from the catalogue's file by python's own SQLite reader.
+    const std::filesystem::path file = folder.Path() / "home/.local/share/Halvern/Verdigo/Database/Verdigo-Object.mdb";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    const std::string script =
+        "import sqlite3, sys\n"
+        "c = sqlite3.connect(sys.argv[1])\n"
+        "for row in c.execute('select p.Name, f.Name from Favorites f join Favorites p on f.ParentID = p.FolderID "
+        "order by f.FolderID'):\n"
+        "    print(row[0] + '/' + row[1])\n";
+    std::string rows;
+    input.WaitFor([&] {
+        rows = Run({"python3", "-c", script, file.string()});
+        return rows.find("Shade Trees") != std::string::npos;
+    }, 20000);
+    EXPECT_EQ(rows, "Favorites/Shade Trees\n");
+
+    // The folder's own menu, Delete, Yes: its row goes from the file.
+    std::vector<Row> folders;
+    ASSERT_TRUE(input.WaitFor([&] {
+        input.Sync(organize);
+        folders = RowsOf(input.Capture(organize), kClosedFolder, 0, 100000);
+        return folders.size() == 1;
+    }, 20000)) << "the new folder's row was not found";
+    ASSERT_TRUE(input.Click(organize, folders[0].right + 20, folders[0].CentreY(), 3)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w) && input.IsPopup(w))
+                return true;
+        return false;
+    }, 20000)) << "the folder's menu did not open";
+    ASSERT_TRUE(input.Key("d")) << input.Error();
+    PfXWindow question = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.FindWindows(kTitle))
+            if (input.TopLevel(w) == w && w != main && input.IsMapped(w) && !input.IsPopup(w))
+                question = w;
+        return question != 0;
+    }, 20000)) << "Delete asked nothing";
+    ASSERT_TRUE(input.Focus(question) && input.Sync(question)) << input.Error();
+    input.KeepScreenshot(question, "proposal-organize-favorites-delete-question.png");
+    ASSERT_TRUE(input.Key("alt+y")) << input.Error();
+    input.WaitFor([&] {
+        rows = Run({"python3", "-c", script, file.string()});
+        return rows.empty();
+    }, 20000);
+    EXPECT_EQ(rows, "") << "the deleted folder is still stored";
+    ASSERT_TRUE(input.Focus(organize) && input.Key("Escape")) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Organize Favorites", 10000));
+}
+
+} // namespace
