@@ -40,6 +40,7 @@
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/draw/CAD_CmdStartSelection.h"
+#include "core/draw/CAD_DrawMethodCommands.h"
 #include "core/draw/KtCmd_EditTextInplace.h"
 #include "core/draw/KtDbViewport.h"
 #include "core/draw/KtDrawTextEditHost.h"
@@ -261,6 +262,9 @@ void KtInstallServices()
     KtViewportInstall();
     // Edit > Select's polygon, fence and marquee rows start their commands.
     KtInstallSelectionCommands();
+    // Lines, Polylines, Arcs and the other family commands start the
+    // family's last method.
+    KtInstallDrawMethodCommands();
     // Edit > Copy puts the drawing's selection on the clipboard.
     KtInstallEditCopy();
     // Command 174 runs the symbol creation wizard, which tells the
@@ -273,6 +277,7 @@ void KtRemoveServices()
 {
     KtViewportUninstall();
     KtRemoveSelectionCommands();
+    KtRemoveDrawMethodCommands();
     KtRemoveEditCopy();
     KtRemoveArrayCommands();
     if (KtDwgSymbolExplorer run = KtDwgSetSymbolExplorer(nullptr); run != &KtSymExpRunForDrawing)
