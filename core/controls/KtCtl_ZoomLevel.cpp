@@ -4,12 +4,15 @@
 #include <cstdio>
 
 #include <wx/app.h>
+#include <wx/window.h>
 #include <wx/gdicmn.h>
 
 #include "base/lexifile/Lexifile.h"
+#include "core/app/KtCtlRegistry.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBars.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/controls/KtCtlWindow.h"
 #include "core/document/KtDwg.h"
 #include "core/render/KtView.h"
 #include "core/tables/KtVar.h"
@@ -59,6 +62,8 @@ double DrawingScaleOf(KtView* view)
     KtDwg* drawing = view ? KtGetCmdHost().DrawingOf(view) : nullptr;
     return drawing ? drawing->Variables().DrawingScale : 0.0;
 }
+
+const KtCtlClassRegistrar kRegistration("KtCtl_ZoomLevel", [](int) -> KtCtl* { return new KtCtl_ZoomLevel; });
 
 } // namespace
 
@@ -193,3 +198,24 @@ void CAD_ZoomLevelUpdate(KtView* view)
     if (auto* zoom = bar ? dynamic_cast<KtCtl_ZoomLevel*>(bar->FindControl(kCtlIdZoomLevel)) : nullptr)
         zoom->UpdateZoom(view);
 }
+
+KtView* KtCtl_ZoomLevel::ActiveView() { return KtGetCmdHost().ActiveView(); }
+
+bool KtCtl_ZoomLevel::CreateOnBar(void* parent, int /*windowId*/)
+{
+    return KtCtlCreateInBar(*this, static_cast<wxWindow*>(parent), nullptr, 0);
+}
+
+void KtCtl_ZoomLevel::InitOnBar()
+{
+    if (Init())
+        CalculateSize();
+    UpdateZoom(ActiveView());
+}
+
+void KtCtl_ZoomLevel::SetControlRect(int left, int top, int right, int bottom)
+{
+    KtCtlData::SetControlRect(CRect(left, top, right, bottom), 1);
+}
+
+void KtZoomLevelShowActive() { CAD_ZoomLevelUpdate(KtGetCmdHost().ActiveView()); }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bars/KtToolBar.h"
 #include "core/entities/KtCtlData.h"
 
 class KtView;
@@ -48,7 +49,7 @@ int KtZoomLevelRowCommand(int row);
 using KtScreenPpiSource = int (*)();
 KtScreenPpiSource KtZoomLevelSetScreenPpi(KtScreenPpiSource source);
 
-class KtCtl_ZoomLevel : public KtCtlData {
+class KtCtl_ZoomLevel : public KtCtlData, public KtToolControl {
 public:
     KtCtl_ZoomLevel() : KtCtlData(kCtlIdZoomLevel) {}
     bool Init() override;
@@ -63,7 +64,22 @@ public:
 
     std::uint32_t ZoomFlags() const { return m_zoomFlags; }
 
+    // ---- On a tool box bar ----
+    int GetControlKind() const override { return kCtlTypeData; }
+    bool CreateOnBar(void* parent, int windowId) override;
+    void InitOnBar() override;
+    using KtCtlData::SetSideDock;
+    void SetSideDock(bool side) override { KtCtlData::SetSideDock(side ? 1 : 0); }
+    using KtCtlData::SetControlRect;
+    void SetControlRect(int left, int top, int right, int bottom) override;
+    int GetControlWidth() const override { return GetControlRect().Width(); }
+    void ShowControl(bool show) override { ShowHide(show); }
+    void UpdateOnChange() override {}
+    void UpdateDrawing() override { UpdateZoom(ActiveView()); }
+
 private:
+    static KtView* ActiveView();
+
     // Zooms the active view to level fraction.
     void ZoomTo(double fraction);
     std::uint32_t m_zoomFlags = 0;
@@ -71,3 +87,5 @@ private:
 
 // Finds the zoom level field on the standard bar and shows view's level.
 void CAD_ZoomLevelUpdate(KtView* view);
+// The same for the active view: what the application's idle pass calls.
+void KtZoomLevelShowActive();

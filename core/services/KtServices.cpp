@@ -6,7 +6,9 @@
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
+#include "core/app/KtAppZoomLevel.h"
 #include "core/bars/KtBarsInstall.h"
+#include "core/controls/KtCtl_ZoomLevel.h"
 #include "core/services/KtDwgDialogLayouts.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtComboUndo.h"
@@ -265,6 +267,8 @@ void KtInstallServices()
     // Lines, Polylines, Arcs and the other family commands start the
     // family's last method.
     KtInstallDrawMethodCommands();
+    // The application's idle pass shows the active view's zoom level.
+    KtAppSetZoomLevelShow(&KtZoomLevelShowActive);
     // Edit > Copy puts the drawing's selection on the clipboard.
     KtInstallEditCopy();
     // Command 174 runs the symbol creation wizard, which tells the
@@ -278,6 +282,7 @@ void KtRemoveServices()
     KtViewportUninstall();
     KtRemoveSelectionCommands();
     KtRemoveDrawMethodCommands();
+    KtAppSetZoomLevelShow(nullptr);
     KtRemoveEditCopy();
     KtRemoveArrayCommands();
     if (KtDwgSymbolExplorer run = KtDwgSetSymbolExplorer(nullptr); run != &KtSymExpRunForDrawing)

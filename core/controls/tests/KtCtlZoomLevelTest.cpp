@@ -18,6 +18,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtVar.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestControls.h"
 
 namespace {
 
@@ -40,6 +41,15 @@ public:
 
 int Ppi96() { return 96; }
 int Ppi120() { return 120; }
+
+TEST(KtZoomLevel, TheFactoryMakesTheBarsField)
+{
+    KtExpectFactoryMakes({3538});
+    const std::unique_ptr<KtCtl> made(KtFindControlClass(3538)(3538));
+    EXPECT_NE(dynamic_cast<KtCtl_ZoomLevel*>(made.get()), nullptr);
+    // The standard bar places it as one of its controls.
+    EXPECT_NE(dynamic_cast<KtToolControl*>(made.get()), nullptr);
+}
 
 TEST(KtZoomLevel, TheLevelAndItsText)
 {
