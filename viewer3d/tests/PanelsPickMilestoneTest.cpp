@@ -28,6 +28,7 @@
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "viewer3d/projectfile/C3DProjectFile.h"
 #include "viewer3d/projectfile/C3DZip.h"
 
 extern char** environ;
@@ -57,6 +58,10 @@ constexpr int kGroundWidth = 400;
 constexpr int kGroundDepth = 300;
 constexpr int kBackWidth = 400;
 constexpr int kBackHeight = 250;
+// A shrub standing on the grass right of the ground picture, clear of the
+// points looked at.
+constexpr PfRgba kShrub = PfRgba::Opaque(240, 130, 20);
+constexpr int kShrubX = 480, kShrubY = 250, kShrubWidth = 80, kShrubHeight = 120;
 
 // ---------------------------------------------------------------------------
 // Colours seen in the scene's light: the light scales and tints a colour,
@@ -217,16 +222,22 @@ fs::path WriteProject(const fs::path& folder)
 {
     const fs::path parts = folder / "yard-parts";
     fs::create_directories(parts);
+    // A side view's ground picture counts its rows twice in its section.
     std::string text;
     text += Section("BottomTexture", "Yard_Bottom.png", kGroundWidth, kGroundDepth);
     text += Section("BackTexture", "Yard_Back.png", kBackWidth, kBackHeight);
-    text += Section("LeftBottomTexture", "Yard_LeftBottom.png", kGroundWidth, kGroundDepth);
+    text += Section("LeftBottomTexture", "Yard_LeftBottom.png", kGroundWidth, 2 * kGroundDepth);
     text += Section("LeftBackTexture", "Yard_LeftBack.png", kBackWidth, kBackHeight);
-    text += Section("RightBottomTexture", "Yard_RightBottom.png", kGroundWidth, kGroundDepth);
+    text += Section("RightBottomTexture", "Yard_RightBottom.png", kGroundWidth, 2 * kGroundDepth);
     text += Section("RightBackTexture", "Yard_RightBack.png", kBackWidth, kBackHeight);
-    text += Section("RearBottomTexture", "Yard_RearBottom.png", kGroundWidth, kGroundDepth);
+    text += Section("RearBottomTexture", "Yard_RearBottom.png", kGroundWidth, 2 * kGroundDepth);
     text += Section("RearBackTexture", "Yard_RearBack.png", kBackWidth, kBackHeight);
-    text += " \r\n[ ObjectTexture ]\r\nObjectCount = 0\r\n \r\n";
+    PfTestWriteFile(folder / "shrub.png", Png(32, 48, kShrub));
+    text += " \r\n[ ObjectTexture ]\r\nObjectCount = 1\r\n \r\nPath = \"" + (folder / "shrub.png").string()
+        + "\"\r\nCenterX = " + std::to_string(kShrubX) + "\r\nCenterY = " + std::to_string(kShrubY)
+        + "\r\nWidth = " + std::to_string(kShrubWidth) + "\r\nHeight = " + std::to_string(kShrubHeight)
+        + "\r\nDescription = \"Test shrub\"\r\nObjectID = 0\r\nPictureIndex = 1\r\nStereoType = 0\r\n"
+          "RenderType = 0\r\nDepth = 0\r\nZHeight = 0\r\nVisible = 1\r\nRotation = 0\r\nSceneObjectType = 0\r\n \r\n";
     const std::vector<std::pair<std::string, std::string>> files = {{"Yard.vew", text},
         {"Yard_Bottom.png", GroundPng()}, {"Yard_Back.png", Png(kBackWidth, kBackHeight, kBack)},
         {"Yard_LeftBottom.png", Png(kGroundWidth, kGroundDepth, kSide)},
@@ -329,9 +340,16 @@ protected:
     }
     void TearDown() override
     {
-        if (top && program && !program->Ended())
-            input.KeepScreenshot(top, std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                + "-last.png");
+        if (top && program && !program->Ended()) {
+            const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            input.KeepScreenshot(top, name + "-last.png");
+            // A box left open over the main window says what went wrong.
+            int n = 0;
+            for (const PfXWindow w : input.TopLevels())
+                if (w != top && input.IsMapped(w) && !input.IsPopup(w)
+                    && std::find(others.begin(), others.end(), w) == others.end())
+                    input.KeepScreenshot(w, name + "-box-" + std::to_string(++n) + ".png");
+        }
         program.reset();
     }
 
@@ -393,6 +411,9 @@ protected:
         ASSERT_TRUE(input.Sync(top)) << input.Error();
     }
 
+    // The pictures of the project as the test wrote them, by entry name.
+    std::string Written(const std::string& name) const { return PfTestReadFile(folder.Path() / "yard-parts" / name); }
+
     PfTestFolder folder{"solidor-panels-pick"};
     PfXInput input;
     fs::path project;
@@ -431,6 +452,65 @@ TEST_F(SolidorPanelsPickMilestone, TheGroundPictureLiesOnTheTerrainAndTheBackdro
     ASSERT_NO_FATAL_FAILURE(ToggleProjectBackground());
     EXPECT_TRUE(Shows(back, Seen::Back, seen, 20000)) << "shown again, (200, 125, 0) shows " << Name(seen);
     EXPECT_TRUE(input.KeepScreenshot(top, "backdrop-shown-again.png")) << input.Error();
+}
+
+// A plain drag on the shrub moves it over the ground and marks the project
+// changed; File > Save (Ctrl+S) writes it. The project reader reads from the
+// saved file the ground, back and side picture sections with the sizes they
+// came with and the very pictures that were opened (no border added, no
+// size grown), and the shrub moved to the right.
+TEST_F(SolidorPanelsPickMilestone, SaveKeepsThePicturesAsTheyWereOpenedAndTheMovedShrub)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
+    Seen seen = Seen::Dark;
+    ASSERT_TRUE(Shows({100, 0, 75}, Seen::TopLeft, seen)) << "the scene never stood: (100, 0, 75) shows " << Name(seen);
+    const auto stamp = fs::last_write_time(project);
+    const std::string before = PfTestReadFile(project);
+    const Pixel on = At({kShrubX, kShrubHeight / 4.0, kShrubY});
+    ASSERT_TRUE(input.Drag(view, on.x, on.y, on.x + 40, on.y, 1, 8) && input.Sync(view)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(top, "shrub-dragged.png")) << input.Error();
+    ASSERT_TRUE(input.Focus(top) && input.Key("Ctrl+S") && input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        std::error_code error;
+        return fs::last_write_time(project, error) != stamp && PfTestReadFile(project) != before;
+    }, 30000)) << "Ctrl+S wrote nothing after the shrub's drag";
+
+    C3DProjectFile saved;
+    ASSERT_TRUE(saved.Extract(project.c_str()));
+    struct Picture {
+        bool (C3DProjectFile::*read)(std::string&, int&, int&);
+        const char* name;
+        int width, height;
+    };
+    const Picture pictures[] = {{&C3DProjectFile::ReadBottomTexture, "Yard_Bottom.png", kGroundWidth, kGroundDepth},
+        {&C3DProjectFile::ReadBackTexture, "Yard_Back.png", kBackWidth, kBackHeight},
+        {&C3DProjectFile::ReadLeftBottomTexture, "Yard_LeftBottom.png", kGroundWidth, 2 * kGroundDepth},
+        {&C3DProjectFile::ReadLeftBackTexture, "Yard_LeftBack.png", kBackWidth, kBackHeight},
+        {&C3DProjectFile::ReadRightBottomTexture, "Yard_RightBottom.png", kGroundWidth, 2 * kGroundDepth},
+        {&C3DProjectFile::ReadRightBackTexture, "Yard_RightBack.png", kBackWidth, kBackHeight},
+        {&C3DProjectFile::ReadRearBottomTexture, "Yard_RearBottom.png", kGroundWidth, 2 * kGroundDepth},
+        {&C3DProjectFile::ReadRearBackTexture, "Yard_RearBack.png", kBackWidth, kBackHeight}};
+    for (const Picture& picture : pictures) {
+        std::string path;
+        int width = 0, height = 0;
+        EXPECT_TRUE((saved.*picture.read)(path, width, height)) << picture.name;
+        EXPECT_EQ(fs::path(path).filename().string(), picture.name);
+        EXPECT_EQ(width, picture.width) << picture.name;
+        EXPECT_EQ(height, picture.height) << picture.name;
+        ASSERT_TRUE(fs::is_regular_file(path)) << picture.name << " is not in the saved project";
+        EXPECT_EQ(PfTestReadFile(path), Written(picture.name)) << picture.name << " was not kept as it was opened";
+    }
+    C3DObjectInfoArray objects;
+    ASSERT_EQ(saved.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 1);
+    EXPECT_EQ(objects[0].Description, "Test shrub");
+    EXPECT_EQ(objects[0].Width, kShrubWidth);
+    EXPECT_EQ(objects[0].Height, kShrubHeight);
+    // A drag to the right moves it towards +x, about as far as the view's
+    // 40 pixels span there (damped, so less), and not towards the camera
+    // by more than a little.
+    EXPECT_GT(objects[0].CenterX, kShrubX) << "the shrub did not move right";
+    EXPECT_LT(objects[0].CenterX, kShrubX + 200);
+    EXPECT_NEAR(objects[0].CenterY, kShrubY, 30);
 }
 
 } // namespace
