@@ -61,6 +61,9 @@ bool CLumoraSolidorDoc::OnOpenDocument(const wxString& filename)
     if (app)
         app->FlushMouseMessages();
     SetFilename(filename, true);
+    // The project has a file of its own now: Save writes it there without
+    // asking for a name.
+    SetDocumentSaved(true);
     Modify(false);
     UpdateAllViews();
     return true;

@@ -1,0 +1,516 @@
+// The 3D editor as a person meets it: the built program, started on an empty
+// home with its starter catalogue, opens the project it is started on, lays the project's ground picture on the terrain, stands its
+// back picture upright behind it and hides and shows the backdrops from the
+// View menu. Everything is done through the X server's test extension; the
+// pixels checked are the projections of points of the scene through the
+// camera the program places for a project of that size, worked out here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "viewer3d/projectfile/C3DProjectFile.h"
+#include "viewer3d/projectfile/C3DZip.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTitle = "Verdigo 3D Editor";
+
+// The pictures' colours. The ground picture has four quadrants; the back
+// picture and the side views one colour each, all far apart in hue from
+// one another, from the sky and from the grass.
+constexpr PfRgba kTopLeft = PfRgba::Opaque(220, 30, 30);
+constexpr PfRgba kTopRight = PfRgba::Opaque(220, 220, 30);
+constexpr PfRgba kBottomLeft = PfRgba::Opaque(30, 200, 200);
+constexpr PfRgba kBottomRight = PfRgba::Opaque(220, 30, 220);
+constexpr PfRgba kBack = PfRgba::Opaque(30, 30, 230);
+constexpr PfRgba kSide = PfRgba::Opaque(150, 150, 150);
+constexpr PfRgba kSky = PfRgba::Opaque(95, 150, 220);
+// The terrain's default grass in the scene's light.
+constexpr PfRgba kGrass = PfRgba::Opaque(62, 133, 42);
+
+// The ground picture's and the back picture's sizes in pixels (one pixel a
+// unit of the scene).
+constexpr int kGroundWidth = 400;
+constexpr int kGroundDepth = 300;
+constexpr int kBackWidth = 400;
+constexpr int kBackHeight = 250;
+// A shrub standing on the grass right of the ground picture, clear of the
+// points looked at.
+constexpr PfRgba kShrub = PfRgba::Opaque(240, 130, 20);
+constexpr int kShrubX = 480, kShrubY = 250, kShrubWidth = 80, kShrubHeight = 120;
+
+// ---------------------------------------------------------------------------
+// Colours seen in the scene's light: the light scales and tints a colour,
+// so a pixel is told by its hue, the nearest of the scene's colours once
+// each is brought to the same brightness.
+
+enum class Seen { TopLeft, TopRight, BottomLeft, BottomRight, Back, Side, Sky, Grass, Dark };
+
+struct Hue {
+    double r, g, b;
+};
+
+Hue HueOf(PfRgba c)
+{
+    const double top = std::max({c.r, c.g, c.b, std::uint8_t{1}});
+    return {c.r / top, c.g / top, c.b / top};
+}
+
+Seen Tell(PfRgba c)
+{
+    if (std::max({c.r, c.g, c.b}) < 40)
+        return Seen::Dark;
+    const std::array<std::pair<Seen, PfRgba>, 8> known = {{{Seen::TopLeft, kTopLeft}, {Seen::TopRight, kTopRight},
+        {Seen::BottomLeft, kBottomLeft}, {Seen::BottomRight, kBottomRight}, {Seen::Back, kBack}, {Seen::Side, kSide},
+        {Seen::Sky, kSky}, {Seen::Grass, kGrass}}};
+    const Hue h = HueOf(c);
+    Seen best = Seen::Dark;
+    double nearest = std::numeric_limits<double>::max();
+    for (const auto& [seen, colour] : known) {
+        const Hue k = HueOf(colour);
+        const double d = (h.r - k.r) * (h.r - k.r) + (h.g - k.g) * (h.g - k.g) + (h.b - k.b) * (h.b - k.b);
+        if (d < nearest) {
+            nearest = d;
+            best = seen;
+        }
+    }
+    return best;
+}
+
+const char* Name(Seen s)
+{
+    switch (s) {
+    case Seen::TopLeft: return "the ground picture's top-left quadrant";
+    case Seen::TopRight: return "the ground picture's top-right quadrant";
+    case Seen::BottomLeft: return "the ground picture's bottom-left quadrant";
+    case Seen::BottomRight: return "the ground picture's bottom-right quadrant";
+    case Seen::Back: return "the back picture";
+    case Seen::Side: return "a side view's picture";
+    case Seen::Sky: return "the sky";
+    case Seen::Grass: return "the grass";
+    case Seen::Dark: return "something dark";
+    }
+    return "?";
+}
+
+// What most of the 5 x 5 pixels around (x, y) show.
+Seen SeenAround(const PfImage& shot, int x, int y)
+{
+    std::array<int, 9> votes {};
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            ++votes[static_cast<size_t>(Tell(shot.Pixel(x + dx, y + dy)))];
+    return static_cast<Seen>(std::max_element(votes.begin(), votes.end()) - votes.begin());
+}
+
+// ---------------------------------------------------------------------------
+// The camera the program places for a project whose ground picture is w
+// units wide and d deep: the rig's target at the picture's middle
+// (w / 2, 0, d / 2); the rig pitched 20 degrees down; the camera 1100
+// behind the target and 100 below it within the rig, moved 0.2 w up and
+// 0.35 w back in the rig's frame; a vertical field of 45 degrees.
+
+struct Vec {
+    double x, y, z;
+};
+
+Vec Minus(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+struct PlacedCamera {
+    Vec position, right, up, back;
+};
+
+PlacedCamera CameraFor(double w, double d)
+{
+    const double a = -20 * M_PI / 180;
+    // A turn by a about the x axis.
+    const auto turn = [a](Vec v) {
+        return Vec{v.x, v.y * std::cos(a) - v.z * std::sin(a), v.y * std::sin(a) + v.z * std::cos(a)};
+    };
+    const Vec inRig = turn(Vec{0, -100 + 0.2 * w, 1100 + 0.35 * w});
+    return {{w / 2 + inRig.x, inRig.y, d / 2 + inRig.z}, turn({1, 0, 0}), turn({0, 1, 0}), turn({0, 0, 1})};
+}
+
+struct Pixel {
+    int x, y;
+};
+
+// The pixel of the view (width x height) a point of the scene shows at.
+Pixel Project(const PlacedCamera& camera, Vec point, int width, int height)
+{
+    const Vec q = Minus(point, camera.position);
+    const double depth = -Dot(q, camera.back);
+    const double t = std::tan(22.5 * M_PI / 180);
+    const double aspect = static_cast<double>(width) / height;
+    const double nx = Dot(q, camera.right) / depth / (t * aspect);
+    const double ny = Dot(q, camera.up) / depth / t;
+    return {static_cast<int>(std::lround((nx + 1) / 2 * width)), static_cast<int>(std::lround((1 - ny) / 2 * height))};
+}
+
+// ---------------------------------------------------------------------------
+// The project: written here in the 3D editor's own dialect.
+
+std::string Png(int width, int height, PfRgba colour)
+{
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(PfEncodePng(PfImage(width, height, colour), bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The ground picture: four quadrants.
+std::string GroundPng()
+{
+    PfImage picture(kGroundWidth, kGroundDepth, kTopLeft);
+    for (int y = 0; y < kGroundDepth; ++y)
+        for (int x = 0; x < kGroundWidth; ++x) {
+            const bool right = x >= kGroundWidth / 2, bottom = y >= kGroundDepth / 2;
+            picture.SetPixel(x, y, bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft));
+        }
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(PfEncodePng(picture, bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A flat 60 x 60 grid as wide as the default terrain of a 400 wide ground.
+std::string FlatGrid()
+{
+    std::string bytes(4 + 60 * 60 * 12, '\0');
+    const std::int32_t side = 60;
+    std::memcpy(bytes.data(), &side, sizeof side);
+    const float step = 2000.0f / 59.0f;
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 60; ++j) {
+            const float xyz[3] = {static_cast<float>(j) * step, 0.0f, static_cast<float>(i) * step};
+            std::memcpy(bytes.data() + 4 + (static_cast<size_t>(i) * 60 + static_cast<size_t>(j)) * 12, xyz, sizeof xyz);
+        }
+    return bytes;
+}
+
+std::string Section(const char* name, const char* path, int width, int height)
+{
+    return std::string(" \r\n[ ") + name + " ]\r\nPath = \"" + path + "\"\r\nWidth = " + std::to_string(width)
+        + "\r\nHeight = " + std::to_string(height) + "\r\n";
+}
+
+// "Yard.vd3" in folder: the scene text, its pictures and the grid.
+fs::path WriteProject(const fs::path& folder)
+{
+    const fs::path parts = folder / "yard-parts";
+    fs::create_directories(parts);
+    // A side view's ground picture counts its rows twice in its section.
+    std::string text;
+    text += Section("BottomTexture", "Yard_Bottom.png", kGroundWidth, kGroundDepth);
+    text += Section("BackTexture", "Yard_Back.png", kBackWidth, kBackHeight);
+    text += Section("LeftBottomTexture", "Yard_LeftBottom.png", kGroundWidth, 2 * kGroundDepth);
+    text += Section("LeftBackTexture", "Yard_LeftBack.png", kBackWidth, kBackHeight);
+    text += Section("RightBottomTexture", "Yard_RightBottom.png", kGroundWidth, 2 * kGroundDepth);
+    text += Section("RightBackTexture", "Yard_RightBack.png", kBackWidth, kBackHeight);
+    text += Section("RearBottomTexture", "Yard_RearBottom.png", kGroundWidth, 2 * kGroundDepth);
+    text += Section("RearBackTexture", "Yard_RearBack.png", kBackWidth, kBackHeight);
+    PfTestWriteFile(folder / "shrub.png", Png(32, 48, kShrub));
+    text += " \r\n[ ObjectTexture ]\r\nObjectCount = 1\r\n \r\nPath = \"" + (folder / "shrub.png").string()
+        + "\"\r\nCenterX = " + std::to_string(kShrubX) + "\r\nCenterY = " + std::to_string(kShrubY)
+        + "\r\nWidth = " + std::to_string(kShrubWidth) + "\r\nHeight = " + std::to_string(kShrubHeight)
+        + "\r\nDescription = \"Test shrub\"\r\nObjectID = 0\r\nPictureIndex = 1\r\nStereoType = 0\r\n"
+          "RenderType = 0\r\nDepth = 0\r\nZHeight = 0\r\nVisible = 1\r\nRotation = 0\r\nSceneObjectType = 0\r\n \r\n";
+    const std::vector<std::pair<std::string, std::string>> files = {{"Yard.vew", text},
+        {"Yard_Bottom.png", GroundPng()}, {"Yard_Back.png", Png(kBackWidth, kBackHeight, kBack)},
+        {"Yard_LeftBottom.png", Png(kGroundWidth, kGroundDepth, kSide)},
+        {"Yard_LeftBack.png", Png(kBackWidth, kBackHeight, kSide)},
+        {"Yard_RightBottom.png", Png(kGroundWidth, kGroundDepth, kSide)},
+        {"Yard_RightBack.png", Png(kBackWidth, kBackHeight, kSide)},
+        {"Yard_RearBottom.png", Png(kGroundWidth, kGroundDepth, kSide)},
+        {"Yard_RearBack.png", Png(kBackWidth, kBackHeight, kSide)}, {"TerrainPoints.bin", FlatGrid()}};
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& [name, bytes] : files) {
+        PfTestWriteFile(parts / name, bytes);
+        entries.emplace_back((parts / name).string(), name);
+    }
+    const fs::path archive = folder / "Yard.vd3";
+    std::string error;
+    EXPECT_TRUE(C3DZipCreate(archive.string(), entries, error)) << error;
+    return archive;
+}
+
+// ---------------------------------------------------------------------------
+// The built program, started as the run script starts it, on private
+// folders of its own (an empty home: the starter catalogue is its own).
+
+class StartedSolidor {
+public:
+    StartedSolidor(const fs::path& root, const fs::path& project)
+    {
+        const fs::path home = root / "home", data = root / "data", config = root / "config", run = root / "run",
+                       mesa = root / "mesa";
+        for (const fs::path& p : {home, data, config, run, mesa})
+            fs::create_directories(p);
+        fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "MESA_SHADER_CACHE_DIR"
+                && name != "GDK_BACKEND" && name != "ASAN_OPTIONS")
+                env.push_back(entry);
+        }
+        env.push_back("HOME=" + home.string());
+        env.push_back("XDG_DATA_HOME=" + data.string());
+        env.push_back("XDG_CONFIG_HOME=" + config.string());
+        env.push_back("XDG_RUNTIME_DIR=" + run.string());
+        env.push_back("MESA_SHADER_CACHE_DIR=" + mesa.string());
+        env.push_back("GDK_BACKEND=x11");
+        // The toolkit's and the GL driver's allocations at exit are not the program's.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:alloc_dealloc_mismatch=0");
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string exe = VERDIGO_SOLIDOR_PROGRAM;
+        std::string path = project.string();
+        char* argv[] = {exe.data(), path.data(), nullptr};
+        if (posix_spawn(&m_pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            m_pid = 0;
+    }
+    ~StartedSolidor()
+    {
+        if (m_pid > 0 && !Ended()) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    StartedSolidor(const StartedSolidor&) = delete;
+    StartedSolidor& operator=(const StartedSolidor&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    bool Ended()
+    {
+        if (!m_ended && m_pid > 0 && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid)
+            m_ended = true;
+        return m_ended;
+    }
+
+private:
+    pid_t m_pid = 0;
+    bool m_ended = false;
+    int m_status = 0;
+};
+
+class SolidorPanelsPickMilestone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << " (run under xvfb-run -a)";
+        project = WriteProject(folder.Path());
+        others = input.FindWindows(kTitle);
+        program = std::make_unique<StartedSolidor>(folder.Path() / "program", project);
+        ASSERT_TRUE(program->Started());
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (const PfXWindow w : input.FindWindows(kTitle))
+                if (std::find(others.begin(), others.end(), w) == others.end() && input.IsMapped(w))
+                    top = w;
+            return top != 0 || program->Ended();
+        }, 60000)) << "no window \"" << kTitle << "\" appeared";
+        ASSERT_FALSE(program->Ended()) << "Solidor ended at its start";
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    void TearDown() override
+    {
+        if (top && program && !program->Ended()) {
+            const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            input.KeepScreenshot(top, name + "-last.png");
+            // A box left open over the main window says what went wrong.
+            int n = 0;
+            for (const PfXWindow w : input.TopLevels())
+                if (w != top && input.IsMapped(w) && !input.IsPopup(w)
+                    && std::find(others.begin(), others.end(), w) == others.end())
+                    input.KeepScreenshot(w, name + "-box-" + std::to_string(++n) + ".png");
+        }
+        program.reset();
+    }
+
+    // Opens a menu of the menu bar by its key and waits for its popup.
+    void OpenMenu(const char* chord)
+    {
+        const std::vector<PfXWindow> before = input.TopLevels();
+        PfXWindow popup = 0;
+        ASSERT_TRUE(input.Focus(top) && input.Key(chord)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (const PfXWindow w : input.TopLevels())
+                if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                    popup = w;
+            return popup != 0;
+        })) << chord << " opened no menu";
+        // The menu takes its keys once it has drawn itself.
+        ASSERT_TRUE(input.Sync(popup)) << input.Error();
+    }
+
+    // The project named at the start (as a desktop's file manager starts
+    // the program on a double-clicked project):
+    // its view stands.
+    void WaitForTheProject()
+    {
+        ASSERT_TRUE(input.WaitFor([&] {
+            const std::vector<PfXWindow> large = input.Descendants(top, 300, 300);
+            view = large.empty() ? 0 : large.front();
+            return view != 0;
+        }, 60000)) << "the project has no view";
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    // The pixel of the view a point of the scene shows at, by the camera
+    // placed for the project's ground picture.
+    Pixel At(Vec point)
+    {
+        const PfXRect r = input.Geometry(view);
+        return Project(CameraFor(kGroundWidth, kGroundDepth), point, r.width, r.height);
+    }
+
+    // Waits until the view shows wanted around the point's pixel; false
+    // with what it shows in seen otherwise.
+    bool Shows(Vec point, Seen wanted, Seen& seen, int timeoutMs = 60000)
+    {
+        const Pixel p = At(point);
+        return input.WaitFor([&] {
+            seen = SeenAround(input.Capture(view), p.x, p.y);
+            return seen == wanted;
+        }, timeoutMs);
+    }
+
+    // View > Project Background, by the keyboard.
+    void ToggleProjectBackground()
+    {
+        // "Project Background" is the View menu's first row.
+        ASSERT_NO_FATAL_FAILURE(OpenMenu("Alt+V"));
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    // The pictures of the project as the test wrote them, by entry name.
+    std::string Written(const std::string& name) const { return PfTestReadFile(folder.Path() / "yard-parts" / name); }
+
+    PfTestFolder folder{"solidor-panels-pick"};
+    PfXInput input;
+    fs::path project;
+    std::vector<PfXWindow> others;
+    std::unique_ptr<StartedSolidor> program;
+    PfXWindow top = 0;
+    PfXWindow view = 0;
+};
+
+// The ground picture lies on the terrain the right way round: (100, 0, 75)
+// shows its top-left quadrant and (300, 0, 225) its bottom-right one; the
+// back picture stands upright behind it, its middle at (200, 125, 0). View
+// > Project Background hides the backdrops (what lies behind shows where the
+// back picture stood) and shows them again.
+TEST_F(SolidorPanelsPickMilestone, TheGroundPictureLiesOnTheTerrainAndTheBackdropHidesAndShows)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
+    Seen seen = Seen::Dark;
+    const Vec topLeft{100, 0, 75}, bottomRight{300, 0, 225}, back{200, 125, 0};
+    EXPECT_TRUE(Shows(topLeft, Seen::TopLeft, seen)) << "(100, 0, 75) shows " << Name(seen);
+    EXPECT_TRUE(Shows(bottomRight, Seen::BottomRight, seen)) << "(300, 0, 225) shows " << Name(seen);
+    EXPECT_TRUE(Shows(back, Seen::Back, seen)) << "(200, 125, 0) shows " << Name(seen);
+    EXPECT_TRUE(input.KeepScreenshot(top, "backdrop-shown.png")) << input.Error();
+
+    ASSERT_NO_FATAL_FAILURE(ToggleProjectBackground());
+    // What lies behind shows there: the rear view's ground picture on the
+    // terrain, the grass or the sky, never the back picture.
+    const Pixel p = At(back);
+    EXPECT_TRUE(input.WaitFor([&] { return SeenAround(input.Capture(view), p.x, p.y) != Seen::Back; }, 20000))
+        << "with the backdrops hidden (200, 125, 0) still shows the back picture";
+
+    // The ground picture lies on the terrain: it stays.
+    EXPECT_TRUE(Shows(topLeft, Seen::TopLeft, seen, 5000)) << "(100, 0, 75) shows " << Name(seen);
+    EXPECT_TRUE(input.KeepScreenshot(top, "backdrop-hidden.png")) << input.Error();
+
+    ASSERT_NO_FATAL_FAILURE(ToggleProjectBackground());
+    EXPECT_TRUE(Shows(back, Seen::Back, seen, 20000)) << "shown again, (200, 125, 0) shows " << Name(seen);
+    EXPECT_TRUE(input.KeepScreenshot(top, "backdrop-shown-again.png")) << input.Error();
+}
+
+// A plain drag on the shrub moves it over the ground and marks the project
+// changed; File > Save (Ctrl+S) writes it. The project reader reads from the
+// saved file the ground, back and side picture sections with the sizes they
+// came with and the very pictures that were opened (no border added, no
+// size grown), and the shrub moved to the right.
+TEST_F(SolidorPanelsPickMilestone, SaveKeepsThePicturesAsTheyWereOpenedAndTheMovedShrub)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
+    Seen seen = Seen::Dark;
+    ASSERT_TRUE(Shows({100, 0, 75}, Seen::TopLeft, seen)) << "the scene never stood: (100, 0, 75) shows " << Name(seen);
+    const auto stamp = fs::last_write_time(project);
+    const std::string before = PfTestReadFile(project);
+    const Pixel on = At({kShrubX, kShrubHeight / 4.0, kShrubY});
+    ASSERT_TRUE(input.Drag(view, on.x, on.y, on.x + 40, on.y, 1, 8) && input.Sync(view)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(top, "shrub-dragged.png")) << input.Error();
+    ASSERT_TRUE(input.Focus(top) && input.Key("Ctrl+S") && input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        std::error_code error;
+        return fs::last_write_time(project, error) != stamp && PfTestReadFile(project) != before;
+    }, 30000)) << "Ctrl+S wrote nothing after the shrub's drag";
+
+    C3DProjectFile saved;
+    ASSERT_TRUE(saved.Extract(project.c_str()));
+    struct Picture {
+        bool (C3DProjectFile::*read)(std::string&, int&, int&);
+        const char* name;
+        int width, height;
+    };
+    const Picture pictures[] = {{&C3DProjectFile::ReadBottomTexture, "Yard_Bottom.png", kGroundWidth, kGroundDepth},
+        {&C3DProjectFile::ReadBackTexture, "Yard_Back.png", kBackWidth, kBackHeight},
+        {&C3DProjectFile::ReadLeftBottomTexture, "Yard_LeftBottom.png", kGroundWidth, 2 * kGroundDepth},
+        {&C3DProjectFile::ReadLeftBackTexture, "Yard_LeftBack.png", kBackWidth, kBackHeight},
+        {&C3DProjectFile::ReadRightBottomTexture, "Yard_RightBottom.png", kGroundWidth, 2 * kGroundDepth},
+        {&C3DProjectFile::ReadRightBackTexture, "Yard_RightBack.png", kBackWidth, kBackHeight},
+        {&C3DProjectFile::ReadRearBottomTexture, "Yard_RearBottom.png", kGroundWidth, 2 * kGroundDepth},
+        {&C3DProjectFile::ReadRearBackTexture, "Yard_RearBack.png", kBackWidth, kBackHeight}};
+    for (const Picture& picture : pictures) {
+        std::string path;
+        int width = 0, height = 0;
+        EXPECT_TRUE((saved.*picture.read)(path, width, height)) << picture.name;
+        EXPECT_EQ(fs::path(path).filename().string(), picture.name);
+        EXPECT_EQ(width, picture.width) << picture.name;
+        EXPECT_EQ(height, picture.height) << picture.name;
+        ASSERT_TRUE(fs::is_regular_file(path)) << picture.name << " is not in the saved project";
+        EXPECT_EQ(PfTestReadFile(path), Written(picture.name)) << picture.name << " was not kept as it was opened";
+    }
+    C3DObjectInfoArray objects;
+    ASSERT_EQ(saved.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 1);
+    EXPECT_EQ(objects[0].Description, "Test shrub");
+    EXPECT_EQ(objects[0].Width, kShrubWidth);
+    EXPECT_EQ(objects[0].Height, kShrubHeight);
+    // A drag to the right moves it towards +x, about as far as the view's
+    // 40 pixels span there (damped, so less), and not towards the camera
+    // by more than a little.
+    EXPECT_GT(objects[0].CenterX, kShrubX) << "the shrub did not move right";
+    EXPECT_LT(objects[0].CenterX, kShrubX + 200);
+    EXPECT_NEAR(objects[0].CenterY, kShrubY, 30);
+}
+
+} // namespace
