@@ -2,7 +2,13 @@
 
 #include <cmath>
 
+#include "core/app/CAD_AppFocus.h"
+#include "core/commands/CAD_Lock.h"
+#include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/render/KtView.h"
+#include "core/render/KtViewTypes.h"
 #include "core/document/KtDwg.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
@@ -280,6 +286,40 @@ int CAD_InputXYZIsometric(int face, const KtGePoint3d* typed, const KtGePoint3d*
     default: break;
     }
     return 1;
+}
+
+int CAD_InputXYZEnter(KtCmdStack& stack, int system, const KtGePoint3d& typed, unsigned flags, KtGePoint3d* world)
+{
+    KtCmd* cmd = stack.GetActiveCommand();
+    if (!cmd) {
+        CAD_AppRestoreFocus();
+        return kInputNotEntered;
+    }
+    KtGePoint3d last[2];
+    const unsigned count = cmd->GetLastCount();
+    if (count >= 1)
+        cmd->GetLastXYZ(1, &last[0]);
+    if (count > 1)
+        cmd->GetLastXYZ(2, &last[1]);
+    KtGePoint3d point;
+    if (!CAD_InputXYZToWorld(system, &typed, flags, count < 2 ? count : 2, last, &point)) {
+        CAD_AppRestoreFocus();
+        return kInputNotEntered;
+    }
+    KtCmdHost& host = KtGetCmdHost();
+    KtView* view = host.ActiveView();
+    KtDwg* dwg = view ? host.DrawingOf(view) : nullptr;
+    CPoint device;
+    if (dwg && dwg->Variables().SnapLockMode != 0 && count >= 1)
+        CAD_ApplyLock(view, &device, point, 0, last[0]);
+    else if (view)
+        view->MapXYZ_LCtoDC(point, device, 0);
+    if (world)
+        *world = point;
+    const int at[2] = {device.x, device.y};
+    cmd->SendXYZ(at, &point);
+    // The point may have ended the command (and so keyboard entry).
+    return stack.IsKeyboardInput() && stack.GetActiveCommand() ? kInputEntered : kInputEnteredEnded;
 }
 
 int CAD_InputXYZParse(int system, const char* const* texts, int count, KtGePoint3d* typed)

@@ -89,6 +89,22 @@ int CAD_InputXYZFromWorld(const KtInputXYZFrame& frame, int system, const KtGePo
 // Answers 1.
 int CAD_InputXYZIsometric(int face, const KtGePoint3d* typed, const KtGePoint3d* base, KtGePoint3d* world);
 
+class KtCmdStack;
+
+// What entering a typed point came to.
+inline constexpr int kInputNotEntered = 0;  // refused: nothing was sent
+inline constexpr int kInputEntered = 1;     // sent; keyboard entry goes on
+inline constexpr int kInputEnteredEnded = 2; // sent; the command or keyboard entry ended meanwhile
+
+// Enters typed (values read from the fields) in system for the stack's
+// active command as a click at that point would: its last points as the
+// base, the drawing's lock applied from the last point, the point mapped
+// into the active view. world receives the point sent. After the command
+// took it, the stack is asked again whether keyboard entry still runs for
+// an active command, since the point may have ended it. A refusal gives
+// the focus back.
+int CAD_InputXYZEnter(KtCmdStack& stack, int system, const KtGePoint3d& typed, unsigned flags, KtGePoint3d* world);
+
 // Reads the field texts of system (count of them; the rest are 0) into
 // typed with the fields' number types. A text that does not read (or reads
 // as no finite number) is told as an invalid length, angle or number, as a

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/commands/CAD_InputXYZ.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/commands/KtKeyboardEntry.h"
 #include "core/commands/tests/KtCmdLockTestSupport.h"
@@ -164,6 +165,95 @@ TEST_F(KtKeyboardEntryStackTest, DeleteLastIsPassedOnAndTheStackClosesTheWindow)
     EXPECT_EQ(log.made, 2);
     stack.reset();
     EXPECT_EQ(log.closed, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A command that takes points by clicks; optionally it ends on the first.
+class PointCmd : public KtCmd {
+public:
+    PointCmd(std::vector<KtGePoint3d>& points, KtCmdStack& stack) : got(points), m_stack(stack) {}
+    void LBDown(KtEvent* e) override
+    {
+        got.push_back(e->WorldPoint());
+        if (leaveKeyboardEntry)
+            m_stack.EnableKeyboardInput(0);
+        if (endOnPoint)
+            End(0, 0);
+    }
+    std::vector<KtGePoint3d>& got;
+    bool endOnPoint = false;
+    bool leaveKeyboardEntry = false;
+
+private:
+    KtCmdStack& m_stack;
+};
+
+class KtInputXYZEnterTest : public KtKeyboardEntryStackTest {
+protected:
+    void SetUp() override
+    {
+        KtKeyboardEntryStackTest::SetUp();
+        point = new PointCmd(got, *stack);
+        ASSERT_TRUE(stack->Create(216, 0, point, 0, 0, 0));
+        point->EnableSnap(1);
+        point->EnableLBDown(1);
+        point->SetMaxSave(1);
+        modeHost.activeCommand = point;
+        ASSERT_EQ(stack->EnableKeyboardInput(kKeyboardInputShow), 1);
+    }
+    std::vector<KtGePoint3d> got;
+    PointCmd* point = nullptr;
+};
+
+TEST_F(KtInputXYZEnterTest, ATypedPointReachesTheCommandFromItsLastPoint)
+{
+    const KtGePoint3d last[2] = {{5, 5, 0}, {0, 0, 0}};
+    point->SetLastPoints(1, last);
+    KtGePoint3d world;
+    EXPECT_EQ(CAD_InputXYZEnter(*stack, kInputXY, KtGePoint3d(10, 0, 0), 0, &world), kInputEntered);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].x, 15);
+    EXPECT_EQ(got[0].y, 5);
+    EXPECT_EQ(world.x, 15);
+    EXPECT_EQ(CAD_InputXYZEnter(*stack, kInputXY, KtGePoint3d(10, 0, 0), kInputAbsolute, &world), kInputEntered);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].x, 10);
+    EXPECT_EQ(got[1].y, 0);
+}
+
+TEST_F(KtInputXYZEnterTest, RelativeEntryBeforeAnyPointEntersNothing)
+{
+    point->SetLastPoints(0, nullptr);
+    KtGePoint3d world(7, 7, 7);
+    EXPECT_EQ(CAD_InputXYZEnter(*stack, kInputXY, KtGePoint3d(10, 0, 0), 0, &world), kInputNotEntered);
+    EXPECT_EQ(CAD_InputXYZEnter(*stack, 17, KtGePoint3d(10, 0, 0), kInputAbsolute, &world), kInputNotEntered);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(world.x, 7);
+}
+
+TEST_F(KtInputXYZEnterTest, APointThatEndsKeyboardEntryIsNotFollowedUp)
+{
+    point->endOnPoint = true;
+    point->leaveKeyboardEntry = true;
+    KtGePoint3d world;
+    EXPECT_EQ(CAD_InputXYZEnter(*stack, kInputXY, KtGePoint3d(1, 2, 0), kInputAbsolute, &world), kInputEnteredEnded);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(stack->GetActiveCommand(), static_cast<KtCmd*>(cmd));
+}
+
+TEST_F(KtInputXYZEnterTest, AfterTheCommandEndedTheNextPointGoesToTheOneNowActive)
+{
+    point->endOnPoint = true;
+    KtGePoint3d world;
+    // The command under it still takes points by keyboard.
+    EXPECT_EQ(CAD_InputXYZEnter(*stack, kInputXY, KtGePoint3d(1, 2, 0), kInputAbsolute, &world), kInputEntered);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(stack->GetActiveCommand(), static_cast<KtCmd*>(cmd));
+    EXPECT_EQ(CAD_InputXYZEnter(*stack, kInputXY, KtGePoint3d(3, 4, 0), kInputAbsolute, &world), kInputEntered);
+    EXPECT_EQ(got.size(), 1u); // the ended command got nothing more
 }
 
 } // namespace
