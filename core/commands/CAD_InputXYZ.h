@@ -105,6 +105,14 @@ inline constexpr int kInputEnteredEnded = 2; // sent; the command or keyboard en
 // the focus back.
 int CAD_InputXYZEnter(KtCmdStack& stack, int system, const KtGePoint3d& typed, unsigned flags, KtGePoint3d* world);
 
+// The snap or lock command a character typed into a keyboard-entry field of
+// fieldType runs instead of being typed: only with MultiSnap off, at the
+// start of the field and in a field that is no angle (angles take compass
+// letters). Snap keys of modes 0 to 14 give 417 to 427, 428, 429, 468, 430;
+// lock keys 432, 445, 446, 447, 448, 436; the snap-working-point key (W) and
+// every other character 0: the character is typed.
+int CAD_InputXYZSnapKeyCommand(unsigned ch, bool caretAtStart, uint32_t fieldType);
+
 // Reads the field texts of system (count of them; the rest are 0) into
 // typed with the fields' number types. A text that does not read (or reads
 // as no finite number) is told as an invalid length, angle or number, as a

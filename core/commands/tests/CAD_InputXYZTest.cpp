@@ -8,6 +8,8 @@
 
 #include "core/commands/CAD_InputXYZ.h"
 #include "core/commands/tests/KtCmdLockTestSupport.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Fmt.h"
 
 namespace {
@@ -323,6 +325,39 @@ TEST_F(CAD_InputXYZParseTest, TheActiveDrawingsGridIsUsed)
     ExpectNear(world, {100 + std::sqrt(3.0) / 2, 50.5, 0});
     ASSERT_EQ(CAD_InputXYZToWorld(kInputIsoTop, &typed, kInputAbsolute, 0, nullptr, &world), 1);
     ExpectNear(world, {std::sqrt(3.0) / 2, 0.5, 0});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CAD_InputXYZParseTest, SnapLettersAtTheStartOfALengthFieldRunTheirCommands)
+{
+    KtIni::SetBool(kMultiSnap, false);
+    const uint32_t length = 0x20103, angle = 0x30103;
+    struct Key {
+        char ch;
+        int want;
+    } keys[] = {
+        {'g', 417}, {'E', 418}, {'n', 419}, {'a', 428}, {'r', 429}, {'j', 468}, {'s', 427},
+        {'u', 432}, {'x', 445}, {'y', 446}, {'o', 448}, {'l', 436},
+        {'w', 0},   {'d', 0},   {'f', 0},   {'2', 0},   {'1', 0},   {'.', 0},   {'\'', 0},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.ch);
+        EXPECT_EQ(CAD_InputXYZSnapKeyCommand(static_cast<unsigned char>(k.ch), true, length), k.want);
+        // Typed after the start, or into an angle field, the letter is text.
+        EXPECT_EQ(CAD_InputXYZSnapKeyCommand(static_cast<unsigned char>(k.ch), false, length), 0);
+        EXPECT_EQ(CAD_InputXYZSnapKeyCommand(static_cast<unsigned char>(k.ch), true, angle), 0);
+    }
+    EXPECT_EQ(CAD_InputXYZSnapKeyCommand(0xE9, true, length), 0);
+}
+
+TEST_F(CAD_InputXYZParseTest, WithMultiSnapLettersAreTyped)
+{
+    KtIni::SetBool(kMultiSnap, true);
+    for (char ch : {'g', 'a', 'x', 'n'})
+        EXPECT_EQ(CAD_InputXYZSnapKeyCommand(static_cast<unsigned char>(ch), true, 0x20103), 0) << ch;
 }
 
 } // namespace
