@@ -1,6 +1,7 @@
 #include "core/commands/CAD_InputXYZ.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/app/CAD_AppFocus.h"
 #include "core/commands/CAD_Lock.h"
@@ -10,9 +11,14 @@
 #include "core/render/KtView.h"
 #include "core/render/KtViewTypes.h"
 #include "core/document/KtDwg.h"
+#include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTbl.h"
+#include "core/util/CAD_Dlg.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Par.h"
+#include "platform/PfUi.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -175,6 +181,55 @@ bool CAD_InputXYZFieldsOf(int system, KtInputXYZFields* fields)
         return false;
     *fields = kFields[system];
     return true;
+}
+
+void CAD_InputXYZFields(int system, uint32_t* typeX, uint32_t* typeY, uint32_t* typeZ, PfWindow* dialog,
+                        int /*ignored*/, int labelX, int labelY, int labelZ, int relativeCheck)
+{
+    PfUi& ui = PfGetUi();
+    PfWindow* check = relativeCheck && dialog ? ui.GetDlgItem(dialog, relativeCheck) : nullptr;
+    if (check)
+        ui.ShowWindow(check, false);
+    KtInputXYZFields fields;
+    if (!CAD_InputXYZFieldsOf(system, &fields))
+        return;
+    uint32_t* types[3] = {typeX, typeY, typeZ};
+    const int labels[3] = {labelX, labelY, labelZ};
+    for (int i = 0; i < fields.count; ++i) {
+        if (types[i])
+            *types[i] = fields.types[i];
+        if (labels[i])
+            CAD_InputXYZLabel(dialog, labels[i], fields.labels[i]);
+    }
+    if (check && IsPolar(system))
+        ui.ShowWindow(check, true);
+}
+
+void CAD_InputXYZLabel(PfWindow* dialog, int item, int textId)
+{
+    char text[33] = "";
+    CAD_MsgLoadString(nullptr, unsigned(textId), text, sizeof text);
+    CAD_DlgSetText(dialog, item, text, 0, 0);
+}
+
+void CAD_InputXYZPrompt(PfWindow* dialog, int item, int promptId, int system)
+{
+    std::string name;
+    KtCmdHost& host = KtGetCmdHost();
+    KtView* view = host.ActiveView();
+    KtDwg* dwg = view ? host.DrawingOf(view) : nullptr;
+    if (system >= 0 && system < kInputSystemCount) {
+        // The drawing's own table, else the program's tables.
+        if (KtTbl* table = dwg ? dwg->GetTablePtr(kTblIdCoordinateSystem) : nullptr; table && system < table->GetCount())
+            name = table->GetRowName(system);
+        KtTables* tables = KtTables::Active();
+        KtTbl* shared = name.empty() && tables ? tables->GetTablePtr(kTblIdCoordinateSystem, nullptr) : nullptr;
+        if (shared && system < shared->GetCount())
+            name = shared->GetRowName(system);
+    }
+    char text[256] = "";
+    CAD_MsgFormat(text, sizeof text, nullptr, unsigned(promptId), name.c_str());
+    CAD_DlgSetText(dialog, item, text, 0, 0);
 }
 
 KtInputXYZFrame CAD_InputXYZActiveFrame()

@@ -61,6 +61,22 @@ struct KtInputXYZFields {
 // The fields of system; false (fields untouched) outside 0 to 16.
 bool CAD_InputXYZFieldsOf(int system, KtInputXYZFields* fields);
 
+class PfWindow;
+
+// Sets the number types and the labels (items labelX, labelY, labelZ; 0:
+// none) of system's fields in dialog. The check box item relativeCheck
+// (0: none) is hidden and shown again only for the polar rows 1 and 6. A
+// system outside 0 to 16 changes nothing after hiding it. A type pointer
+// may be null; the Z type and label change only for a three-field system.
+void CAD_InputXYZFields(int system, uint32_t* typeX, uint32_t* typeY, uint32_t* typeZ, PfWindow* dialog,
+                        int ignored, int labelX, int labelY, int labelZ, int relativeCheck);
+// Item's text becomes message textId (at most 32 characters).
+void CAD_InputXYZLabel(PfWindow* dialog, int item, int textId);
+// Item's text becomes message promptId (kIdsEnterAbsoluteCoordinates or
+// kIdsEnterRelativeCoordinates) naming row system of the active drawing's
+// coordinate-system table.
+void CAD_InputXYZPrompt(PfWindow* dialog, int item, int promptId, int system);
+
 // The frame of the active drawing; the world frame without one.
 KtInputXYZFrame CAD_InputXYZActiveFrame();
 

@@ -4,13 +4,22 @@
 // texts a user may type, good and bad.
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "core/commands/CAD_InputXYZ.h"
 #include "core/commands/tests/KtCmdLockTestSupport.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
 #include "core/util/CAD_Fmt.h"
+#include "platform/PfUi.h"
+#include "resources/lexifile/LexifileStringIds.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace {
 
@@ -358,6 +367,85 @@ TEST_F(CAD_InputXYZParseTest, WithMultiSnapLettersAreTyped)
     KtIni::SetBool(kMultiSnap, true);
     for (char ch : {'g', 'a', 'x', 'n'})
         EXPECT_EQ(CAD_InputXYZSnapKeyCommand(static_cast<unsigned char>(ch), true, 0x20103), 0) << ch;
+}
+
+} // namespace
+
+namespace {
+
+// Dialog items as data: each id is its own window; texts and visibility kept.
+class ItemsUi : public PfTestUi {
+public:
+    PfWindow* GetDlgItem(PfWindow* dialog, int id) override
+    {
+        return dialog && id > 0 ? reinterpret_cast<PfWindow*>(static_cast<intptr_t>(id)) : nullptr;
+    }
+    void SetWindowText(PfWindow* window, const std::string& text) override
+    {
+        texts[static_cast<int>(reinterpret_cast<intptr_t>(window))] = text;
+    }
+    void ShowWindow(PfWindow* window, bool show) override
+    {
+        shows.push_back({static_cast<int>(reinterpret_cast<intptr_t>(window)), show});
+    }
+    std::map<int, std::string> texts;
+    std::vector<std::pair<int, bool>> shows;
+};
+
+class CAD_InputXYZDialogTest : public CAD_InputXYZParseTest {
+protected:
+    void SetUp() override
+    {
+        CAD_InputXYZParseTest::SetUp();
+        m_before = PfSetUi(&ui);
+        m_tables = KtTablesInitTables();
+    }
+    void TearDown() override
+    {
+        m_tables.reset();
+        PfSetUi(m_before);
+        CAD_InputXYZParseTest::TearDown();
+    }
+    PfWindow* Dialog() { return reinterpret_cast<PfWindow*>(static_cast<intptr_t>(0x1000)); }
+    ItemsUi ui;
+
+private:
+    PfUi* m_before = nullptr;
+    std::unique_ptr<KtTables> m_tables;
+};
+
+TEST_F(CAD_InputXYZDialogTest, FieldsGetTheSystemsLabelsAndTypes)
+{
+    uint32_t x = 0, y = 0, z = 0x4020103;
+    CAD_InputXYZFields(kInputPolar, &x, &y, &z, Dialog(), 0, 3159, 3160, 3161, 3158);
+    EXPECT_EQ(x, 0x4020103u);
+    EXPECT_EQ(y, 0x30103u);
+    EXPECT_EQ(z, 0x4020103u); // a two-field system leaves Z
+    EXPECT_EQ(ui.texts[3159], "R:");
+    EXPECT_EQ(ui.texts[3160], "\xc3\x98:");
+    EXPECT_EQ(ui.texts.count(3161), 0u);
+    // The "Relative" check box is hidden, then shown again for polar entry.
+    EXPECT_EQ(ui.shows, (std::vector<std::pair<int, bool>>{{3158, false}, {3158, true}}));
+
+    ui.shows.clear();
+    CAD_InputXYZFields(kInputUserSpherical, &x, &y, &z, Dialog(), 0, 3159, 3160, 3161, 3158);
+    EXPECT_EQ(z, 0x30103u);
+    EXPECT_EQ(ui.texts[3161], "\xc3\x98" "2:");
+    EXPECT_EQ(ui.shows, (std::vector<std::pair<int, bool>>{{3158, false}}));
+
+    ui.shows.clear();
+    x = y = z = 7;
+    CAD_InputXYZFields(17, &x, &y, &z, Dialog(), 0, 3159, 3160, 3161, 3158);
+    EXPECT_EQ(x, 7u);
+    EXPECT_EQ(ui.shows, (std::vector<std::pair<int, bool>>{{3158, false}}));
+}
+
+TEST_F(CAD_InputXYZDialogTest, ThePromptNamesTheSystem)
+{
+    CAD_InputXYZPrompt(Dialog(), 3154, kIdsEnterAbsoluteCoordinates, kInputPolar);
+    EXPECT_EQ(ui.texts[3154], "Enter absolute (Polar) coordinates:");
+    CAD_InputXYZPrompt(Dialog(), 3154, kIdsEnterRelativeCoordinates, kInputXY);
+    EXPECT_EQ(ui.texts[3154], "Enter relative (XY) coordinates:");
 }
 
 } // namespace
