@@ -82,7 +82,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
     std::vector<std::string> seeds;
     const char* texts[] = {"10'\t8'", "20'\t12'6\"", "15'\tN", "10\t90", "abc\t1", "1e400\t0", "NaN\tNaN",
                            "3/0\t1", "2*(3+\t4", "=2*(3+\t4", "1\tN 45 E", "1,5\t2", "\t", "", "1\t2\t3",
-                           "1e308\t1e308\t1e308", "=1e308*10\t0", "-0\t-0", "5' 6-1/2\"\t45\xc2\xb0" "30'"};
+                           "1e308\t1e308\t1e308", "=1e308*10\t0", "-0\t-0", ("5' 6-1/2\"\t45\xc2\xb0" "30'")};
     for (const char* text : texts)
         for (int system : {-1, 0, 1, 2, 6, 7, 10, 13, 16, 17})
             for (char flags : {'\x01', '\x00', '\x06'})
