@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
-#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
@@ -160,7 +159,8 @@ KtCmd_Line::~KtCmd_Line() = default;
 
 int KtCmd_Line::Init(unsigned wParam, long lParam)
 {
-    KtRememberDrawMethod(m_commandId);
+    // The line tool's draw-method menu, which would remember this command
+    // as the tool's last method, is not part of this program yet.
     InitLineControls(m_commandId);
     return KtCmd::Init(wParam, lParam);
 }

@@ -4,7 +4,6 @@
 
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCmdRegistry.h"
-#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtPolyControls.h"
@@ -37,7 +36,8 @@ bool KtPolyHasVertexStyle(const KtGePoly& poly)
 
 int KtCmd_PolygonIrregular::Init(unsigned wParam, long lParam)
 {
-    KtRememberDrawMethod(m_commandId);
+    // The polygon tool's draw-method record belongs to its draw-method
+    // menu, which this program does not have yet.
     InitPolyControls(m_commandId, kPolygonKind);
     m_polyOptions = kPolyOptFreeShape;
     return KtCmd_RubberbandPoly::Init(wParam, lParam);

@@ -4,7 +4,6 @@
 
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCmdRegistry.h"
-#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
@@ -58,7 +57,8 @@ KtProperty* KtPolyStartWidthProps(KtDwg* dwg, KtGePoly& poly, KtProperty* record
 
 int KtCmd_PolylineSingle::Init(unsigned wParam, long lParam)
 {
-    KtRememberDrawMethod(m_commandId);
+    // The polyline tool's draw-method record belongs to its draw-method
+    // menu, which this program does not have yet.
     InitPolyControls(m_commandId, kPolylineKind);
     m_polyOptions = kPolyOptFreeShape;
     return KtCmd_RubberbandPoly::Init(wParam, lParam);

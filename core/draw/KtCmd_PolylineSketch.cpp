@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/app/KtCmdRegistry.h"
-#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
@@ -32,7 +31,8 @@ void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
 
 int KtCmd_PolylineSketch::Init(unsigned wParam, long lParam)
 {
-    KtRememberDrawMethod(m_commandId);
+    // The polyline tool's draw-method record belongs to its draw-method
+    // menu, which this program does not have yet.
     InitPolyControls(m_commandId, kPolylineKind);
     m_polyOptions = kPolyOptStartWidth;
     return KtCmd_Poly::Init(wParam, lParam);

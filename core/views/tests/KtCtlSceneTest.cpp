@@ -123,8 +123,7 @@ private:
 
 TEST_F(KtCtlSceneTest, TheFactoryMakesTheSceneControls)
 {
-    // The divider between them (2345) is the controls folder's.
-    KtExpectFactoryMakes({3008, 3009, 3010, 2999, 2395});
+    KtExpectFactoryMakes({3008, 2345, 3009, 3010, 2999, 2395});
 }
 
 TEST_F(KtCtlSceneTest, TheColourFieldsShowAndStoreTheGroundAndTheSky)
