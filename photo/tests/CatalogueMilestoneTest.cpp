@@ -567,6 +567,9 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
     ASSERT_NE(dialog, 0u) << "Open showed no greenhouses";
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     input.KeepScreenshot(dialog, "milestone-greenhouse-dialog.png");
+    // The chooser's list opens with no row chosen: a click on its first
+    // row (the list fills the window's top), then Return for OK.
+    ASSERT_TRUE(input.Click(dialog, 60, 22) && input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitForWindowGone("Open a Vozuruz Greenhouse", 10000));
     ASSERT_TRUE(input.Sync(main)) << input.Error();
