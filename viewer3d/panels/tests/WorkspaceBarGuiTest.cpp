@@ -179,6 +179,23 @@ protected:
         return {p.x, p.y};
     }
 
+    // Selects object as a user does from the workspace: a click on its row of
+    // the Objects page, beside the check box, once the list holds it.
+    void SelectByItsRow(CLumora3DSceneObject* object)
+    {
+        ASSERT_NO_FATAL_FAILURE(ChoosePage(1));
+        CTabObjects* list = bar->Objects();
+        long row = -1;
+        ASSERT_TRUE(input.WaitFor([&] { return (row = list->RowOfNumber(object->number)) >= 0; }, 10000))
+            << "the Objects page does not list the object";
+        wxRect label;
+        ASSERT_TRUE(list->GetItemRect(row, label, wxLIST_RECT_LABEL));
+        const PfXPoint at = OnScreen(list, wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+        ASSERT_TRUE(input.Click(input.Root(), at.x, at.y)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return renderer->GetSelectedObject() == object; }, 10000))
+            << "the row's click selected no object";
+    }
+
     // Clicks the tab of a page by real input, found by the notebook's own hit test.
     void ChoosePage(int page)
     {
@@ -299,9 +316,7 @@ TEST_F(WorkspaceBarWindow, ThePropertiesPagesWidthTakesTheTypedWidthOfTheSelecte
 {
     CLumora3DSceneObject* oak = ObjectShowing("oak.png");
     ASSERT_NE(oak, nullptr);
-    // Picking by a click comes with the view's picking: the selection is made here.
-    renderer->SelectObject(oak);
-    app->RefreshPanes(0, false);
+    ASSERT_NO_FATAL_FAILURE(SelectByItsRow(oak));
     ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
     wxTextCtrl* width = bar->Properties()->Field(kIdFieldWidth);
     ASSERT_NE(width, nullptr);
@@ -405,8 +420,7 @@ TEST_F(WorkspaceBarWindow, RotateObjectTurnsTheSelectedObjectAndMarksTheProjectM
 {
     CLumora3DSceneObject* rose = ObjectShowing("rose.png");
     ASSERT_NE(rose, nullptr);
-    renderer->SelectObject(rose);
-    app->RefreshPanes(0, false);
+    ASSERT_NO_FATAL_FAILURE(SelectByItsRow(rose));
     ASSERT_NO_FATAL_FAILURE(ChoosePage(0));
     view->GetDocument()->Modify(false);
     wxSlider* rotate = bar->Properties()->Slider(kIdSliderRotate);
