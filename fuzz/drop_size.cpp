@@ -8,6 +8,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "viewer3d/panels/ContentRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(drop.height >= 0 && drop.height <= solidor::kContentMaxDropSide);
     if (w > 0 && h > 0 && !text.empty())
         Check(drop.width > 0 && drop.height > 0);
+    // A picture without both sides is only clamped, never scaled.
+    const auto clamped = [](int side) { return std::min<std::int64_t>(std::max(side, 0), solidor::kContentMaxDropSide); };
     if (w <= 0 || h <= 0)
-        Check(drop.width == (w > 0 ? w : 0) && drop.height == (h > 0 ? h : 0));
+        Check(drop.width == clamped(w) && drop.height == clamped(h));
     return 0;
 }
