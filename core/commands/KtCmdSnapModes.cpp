@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/app/KtCursors.h"
+#include "core/commands/CAD_InputXYZ.h"
 #include "core/commands/CAD_Lock.h"
 #include "core/commands/CAD_SetUserSnap.h"
 #include "core/commands/CAD_SnapModeIndex.h"
@@ -16,6 +17,7 @@
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
+#include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_SnapLetterIndex.h"
 #include "core/util/KtAppCommands.h"
@@ -331,6 +333,41 @@ unsigned KtCmd::MapCharacter(unsigned ch)
         }
     }
     return kind;
+}
+
+// ---- Snap keys in the keyboard-entry fields ----
+
+int CAD_InputXYZSnapKeyCommand(unsigned ch, bool caretAtStart, uint32_t fieldType)
+{
+    // The snap commands of modes 0 to 14 and the lock commands 0 to 5.
+    static constexpr int kSnapCommands[15] = {417, 418, 419, 420, 421, 422, 423, 424,
+                                              425, 426, 427, 428, 429, 468, 430};
+    static constexpr int kLockCommands[kLockCount] = {432, 445, 446, 447, 448, 436};
+    if (MultiSnap() || !caretAtStart || KtTypeKind(fieldType) == KtKind_Angle || ch > 0x7F)
+        return 0;
+    const char key = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch);
+    int row = -1;
+    if (key >= '0' && key <= '9')
+        row = kFirstDigitRow + (key - '0');
+    else if (key >= 'A' && key <= 'Z')
+        CAD_SnapLetterIndex(key, &row);
+    if (row < 0 || row >= kKeyRows || row == kRowW)
+        return 0;
+    const SnapKey& k = kKeys[row];
+    const bool threeD = Is3DProgram();
+    bool usable = threeD ? k.threeD : k.plan;
+    if (!threeD && row == kRowZ) {
+        KtDwg* dwg = ActiveDrawing();
+        const int grid = dwg ? dwg->Variables().GridType : -1;
+        usable = grid == kGridIsoTop || grid == kGridIsoLeft || grid == kGridIsoRight;
+    }
+    if (!usable)
+        return 0;
+    if ((k.kind == kKeySnap || k.kind == kKeySnapNoNavigation) && k.mode >= 0 && k.mode < 15)
+        return kSnapCommands[k.mode];
+    if (k.kind == kKeyLock && k.lock >= 0 && k.lock < kLockCount)
+        return kLockCommands[k.lock];
+    return 0;
 }
 
 // ---- The cursor ----

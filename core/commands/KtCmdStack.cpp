@@ -4,10 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "core/app/CAD_AppFocus.h"
 #include "core/app/KtCursors.h"
 #include "core/commands/CAD_SnapModeIndex.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtKeyboardEntry.h"
+#include "core/document/KtDwg.h"
 #include "core/entities/KtSnap.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -40,6 +43,7 @@ KtCmdStack::KtCmdStack()
 
 KtCmdStack::~KtCmdStack()
 {
+    DestroyKeyboardInput();
     const unsigned count = m_count;
     m_count = 0;
     m_active = nullptr;
@@ -289,4 +293,71 @@ void KtCmdStack::EndCommandsOn(const KtDwg* drawing, const std::vector<KtView*>&
         base->SetView(nullptr);
         base->SetDwg(nullptr);
     }
+}
+
+// ---- Keyboard entry ----
+
+namespace {
+
+KtKeyboardEntryMaker* g_keyboardEntryMaker = nullptr;
+
+} // namespace
+
+KtKeyboardEntryMaker* KtSetKeyboardEntryMaker(KtKeyboardEntryMaker* maker)
+{
+    return std::exchange(g_keyboardEntryMaker, maker);
+}
+
+KtKeyboardEntryMaker* KtGetKeyboardEntryMaker() { return g_keyboardEntryMaker; }
+
+int KtCmdStack::EnableKeyboardInput(unsigned mode)
+{
+    m_keyboardMode = mode;
+    if (!KtGetAppCommands())
+        return 0;
+    if (!(mode & kKeyboardInputShow)) {
+        m_keyboardInput = 0;
+        if (m_keyboardDlg)
+            m_keyboardDlg->ShowInput(0);
+        CAD_AppRestoreFocus();
+        return 0;
+    }
+    KtCmd* cmd = m_active;
+    if (cmd && cmd->GetCommandID() == kCmdIdNoSnapCarry)
+        cmd = cmd->GetPreviousCommand();
+    if (!cmd || !cmd->IsSnapValid())
+        return 0;
+    KtCmdHost& host = KtGetCmdHost();
+    KtView* view = host.ActiveView();
+    KtDwg* dwg = view ? host.DrawingOf(view) : nullptr;
+    if (!dwg)
+        return 0;
+    if ((mode & kKeyboardInputIfSnapMode)
+        && !(dwg->Variables().SnapMode & (kSnapKeyboardAbsolute | kSnapKeyboardRelative)))
+        return 0;
+    if (!m_keyboardDlg) {
+        KtKeyboardEntryMaker* maker = KtGetKeyboardEntryMaker();
+        if (!maker)
+            return 0;
+        m_keyboardDlg = maker->Make(false);
+        if (!m_keyboardDlg)
+            return 0;
+    }
+    m_keyboardDlg->ShowInput(1);
+    m_keyboardInput = 1;
+    return 1;
+}
+
+void KtCmdStack::DestroyKeyboardInput()
+{
+    m_keyboardInput = 0;
+    // The window may ask the stack about itself while it closes.
+    std::unique_ptr<KtKeyboardEntryDlg> dlg = std::move(m_keyboardDlg);
+    dlg.reset();
+}
+
+void KtCmdStack::EnableDeleteLast(int on)
+{
+    if (m_keyboardDlg)
+        m_keyboardDlg->EnableDeleteLast(on);
 }

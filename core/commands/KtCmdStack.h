@@ -6,10 +6,12 @@
 // hand back to it. The stack also keeps the user's snap and lock choice and
 // the last draw and edit commands. It owns the commands on it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class KtCmd;
 class KtDwg;
+class KtKeyboardEntryDlg;
 class KtView;
 
 // The most commands the stack holds.
@@ -23,6 +25,13 @@ inline constexpr int kCmdIdToolFromBelow = 65;
 // The user snap of a stack whose default snaps name several modes while
 // several snaps at once are off: the word of Snap Off (command kCmdSnapOff).
 inline constexpr uint32_t kCmdSnapWordOff = 0x400;
+// Keyboard-entry modes: show the window (clear: hide it), and only while a
+// keyboard snap mode is on.
+inline constexpr unsigned kKeyboardInputShow = 0x1;
+inline constexpr unsigned kKeyboardInputIfSnapMode = 0x2;
+// The keyboard snap modes of SnapMode: absolute and relative entry.
+inline constexpr int32_t kSnapKeyboardAbsolute = 0x800;
+inline constexpr int32_t kSnapKeyboardRelative = 0x1000;
 
 class KtCmdStack {
 public:
@@ -53,13 +62,21 @@ public:
     void EndCommandsOn(const KtDwg* drawing, const std::vector<KtView*>& views);
 
     int IsKeyboardInput() const { return m_keyboardInput; }
-    // The coordinate-entry dialog; none until keyboard coordinate entry is built.
-    void* GetKeyboardInputDlg() const { return nullptr; }
+    // The keyboard-entry window; none until keyboard entry was first shown.
+    KtKeyboardEntryDlg* GetKeyboardInputDlg() const { return m_keyboardDlg.get(); }
     void SetKeyboardInput(int on) { m_keyboardInput = on; }
-    // Keyboard coordinate entry is not built yet: the mode is only kept.
-    void EnableKeyboardInput(unsigned mode) { m_keyboardMode = mode; }
-    void DestroyKeyboardInput() { m_keyboardInput = 0; }
-    void EnableDeleteLast(int) {}
+    // Shows the keyboard-entry window (mode kKeyboardInputShow; with
+    // kKeyboardInputIfSnapMode only while a keyboard snap mode is on) for the
+    // active command, or the one under a command 30, when it snaps points
+    // in an active drawing; made by the installed maker on first use.
+    // Answers 1 when it is shown. Without kKeyboardInputShow it is hidden
+    // and the focus given back: 0.
+    int EnableKeyboardInput(unsigned mode);
+    // Closes the window and forgets it.
+    void DestroyKeyboardInput();
+    // Passed on to the window when there is one.
+    void EnableDeleteLast(int on);
+    // The mode last asked of EnableKeyboardInput.
     unsigned GetKeyboardMode() const { return m_keyboardMode; }
     uint32_t GetUserSnap() const { return m_userSnap; }
     void SetUserSnap(uint32_t snap) { m_userSnap = snap; }
@@ -85,6 +102,7 @@ private:
 
     int m_keyboardInput = 0;
     unsigned m_keyboardMode = 0;
+    std::unique_ptr<KtKeyboardEntryDlg> m_keyboardDlg;
     uint32_t m_userSnap = 0;
     uint32_t m_savedUserSnap = 0;
     int m_userLock = 0;
