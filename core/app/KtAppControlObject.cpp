@@ -14,10 +14,11 @@ KtCtl* KtApp::GetControlObject(int id)
     if (!row)
         return nullptr;
     try {
-        // The divider is a plain control without an id of its own.
-        if (row->family == KtCtlFamily::Plain)
-            return new KtCtl();
         const KtCtlCreator create = KtFindControlClass(row->className);
+        // The divider is its folder's class; without that folder, a plain
+        // control without an id of its own.
+        if (row->family == KtCtlFamily::Plain && !create)
+            return new KtCtl();
         return create ? create(id) : nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;

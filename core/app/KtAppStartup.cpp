@@ -18,6 +18,7 @@
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppFront.h"
 #include "core/app/KtAppRoad.h"
+#include "core/app/KtAppZoomLevel.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/CAD_Reg.h"
@@ -366,6 +367,17 @@ void KtApp::UpdateBarsIfDue()
     }
 }
 
+namespace {
+KtZoomLevelShow g_zoomLevelShow = nullptr;
+} // namespace
+
+KtZoomLevelShow KtAppSetZoomLevelShow(KtZoomLevelShow show)
+{
+    const KtZoomLevelShow before = g_zoomLevelShow;
+    g_zoomLevelShow = show;
+    return before;
+}
+
 bool KtApp::OnIdle(long count)
 {
     ReapSpawnedPrograms();
@@ -374,6 +386,8 @@ bool KtApp::OnIdle(long count)
     if (count == 0 && view && m_front) {
         m_front->RefreshViews(Is3D());
         m_front->ShowZoomLevel();
+        if (g_zoomLevelShow)
+            g_zoomLevelShow();
     }
     if (count == 1 && m_front)
         m_front->NotifyChangedItems();

@@ -35,3 +35,28 @@ void CAD_SetLastDimensionMethod(int commandId);
 void CAD_SetLastMarkerMethod(int commandId);
 void CAD_SetLastTextMethod(int commandId);
 }
+
+#include <vector>
+
+// One family of drawing tools: the control id of its draw-method menu, its
+// methods in the menu's order, the generic command that starts the method
+// last used (0 for none), and the family's getter and setter (null for the
+// 3D families, whose method is fixed).
+struct KtDrawMethodFamily {
+    int controlId;
+    std::vector<int> methods;
+    int genericCommand;
+    int (*get)();
+    void (*set)(int commandId);
+};
+// The fourteen families, line first.
+const std::vector<KtDrawMethodFamily>& KtDrawMethodFamilies();
+// The family listing commandId among its methods; null when none does.
+const KtDrawMethodFamily* KtDrawMethodFamilyOf(int commandId);
+// The family whose generic command is commandId; null when none is.
+const KtDrawMethodFamily* KtDrawMethodFamilyOfGeneric(int commandId);
+// A drawing command starting: its id becomes its family's method (the
+// ellipses count as circles or arcs, the segment polyline as a polyline or
+// a line, by their own id). An id of no family, or of a fixed family,
+// changes nothing.
+void KtRememberDrawMethod(int commandId);

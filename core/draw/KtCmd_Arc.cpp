@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_Poly.h"
@@ -245,8 +246,7 @@ int CAD_Arc2PointsAngle(KtView* view, const KtGePoint3d& a, const KtGePoint3d& b
 
 int KtCmd_Arc::Init(unsigned wParam, long lParam)
 {
-    // The draw-method menu and the divider before it belong to the bars'
-    // draw-method store, which this program does not have yet.
+    KtRememberDrawMethod(m_commandId);
     KtControlBarFace* bar = KtEditBarFace();
     if (bar && bar->BeginControlSet(m_commandId)) {
         if (KtGetEntityAidsHost().Is3D())

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_Poly.h"
@@ -77,6 +78,7 @@ void CAD_DimArcToDrawing(KtDwg* drawing, KtGeCircArc2d* arc)
 
 int KtCmd_Circle::Init(unsigned wParam, long lParam)
 {
+    KtRememberDrawMethod(m_commandId);
     const int id = m_commandId;
     KtDwg* dwg = m_dwg ? m_dwg : KtGetCmdHost().DrawingOf(KtGetCmdHost().ActiveView());
     // No circle of a radius of zero or less touches anything.

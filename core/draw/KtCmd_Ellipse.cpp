@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_PolygonRectangle.h"
@@ -93,6 +94,8 @@ int KtCmd_Ellipse::Init(unsigned wParam, long lParam)
 {
     const int id = m_commandId;
     const bool arc = id == kCmdEllipArcRectangle || id == kCmdEllipArcAxes;
+    // The closed ellipses count as circles, the elliptical arcs as arcs.
+    KtRememberDrawMethod(id);
     KtControlBarFace* bar = KtEditBarFace();
     if (bar && bar->BeginControlSet(id)) {
         bar->AddControl(arc ? kCtlArcMethodMenu : kCtlCircleMethodMenu, 0, false);

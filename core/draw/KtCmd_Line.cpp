@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
@@ -159,8 +160,7 @@ KtCmd_Line::~KtCmd_Line() = default;
 
 int KtCmd_Line::Init(unsigned wParam, long lParam)
 {
-    // The line tool's draw-method menu, which would remember this command
-    // as the tool's last method, is not part of this program yet.
+    KtRememberDrawMethod(m_commandId);
     InitLineControls(m_commandId);
     return KtCmd::Init(wParam, lParam);
 }

@@ -4,6 +4,7 @@
 
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtPolyControls.h"
@@ -36,8 +37,7 @@ bool KtPolyHasVertexStyle(const KtGePoly& poly)
 
 int KtCmd_PolygonIrregular::Init(unsigned wParam, long lParam)
 {
-    // The polygon tool's draw-method record belongs to its draw-method
-    // menu, which this program does not have yet.
+    KtRememberDrawMethod(m_commandId);
     InitPolyControls(m_commandId, kPolygonKind);
     m_polyOptions = kPolyOptFreeShape;
     return KtCmd_RubberbandPoly::Init(wParam, lParam);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/commands/CAD_LastMethod.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtPolyControls.h"
 #include "core/draw/MakeAlignedHull.h"
@@ -40,6 +41,7 @@ const KtCmdClassRegistrar kRotated(
 
 int KtCmd_PolygonRectangular::Init(unsigned wParam, long lParam)
 {
+    KtRememberDrawMethod(m_commandId);
     InitPolyControls(m_commandId, 6);
     m_polyOptions = kPolyOptStartWidth;
     return KtCmd_Poly::Init(wParam, lParam);

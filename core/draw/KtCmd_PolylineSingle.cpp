@@ -4,6 +4,7 @@
 
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
@@ -57,8 +58,7 @@ KtProperty* KtPolyStartWidthProps(KtDwg* dwg, KtGePoly& poly, KtProperty* record
 
 int KtCmd_PolylineSingle::Init(unsigned wParam, long lParam)
 {
-    // The polyline tool's draw-method record belongs to its draw-method
-    // menu, which this program does not have yet.
+    KtRememberDrawMethod(m_commandId);
     InitPolyControls(m_commandId, kPolylineKind);
     m_polyOptions = kPolyOptFreeShape;
     return KtCmd_RubberbandPoly::Init(wParam, lParam);

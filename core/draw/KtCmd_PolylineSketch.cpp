@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
@@ -31,8 +32,7 @@ void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
 
 int KtCmd_PolylineSketch::Init(unsigned wParam, long lParam)
 {
-    // The polyline tool's draw-method record belongs to its draw-method
-    // menu, which this program does not have yet.
+    KtRememberDrawMethod(m_commandId);
     InitPolyControls(m_commandId, kPolylineKind);
     m_polyOptions = kPolyOptStartWidth;
     return KtCmd_Poly::Init(wParam, lParam);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/CAD_LastMethod.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
@@ -55,6 +56,7 @@ const KtCmdClassRegistrar kTextRectangle(
 int KtCmd_TextBase::Init(unsigned wParam, long lParam)
 {
     m_textUid = 0;
+    KtRememberDrawMethod(m_commandId);
     const bool point = m_commandId == kCmdTextPoint;
     // The bar refuses sets until the bars take them: the command starts
     // without its controls then.

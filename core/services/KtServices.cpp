@@ -6,7 +6,9 @@
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
+#include "core/app/KtAppZoomLevel.h"
 #include "core/bars/KtBarsInstall.h"
+#include "core/controls/KtCtl_ZoomLevel.h"
 #include "core/services/KtDwgDialogLayouts.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtComboUndo.h"
@@ -40,6 +42,7 @@
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/draw/CAD_CmdStartSelection.h"
+#include "core/draw/CAD_DrawMethodCommands.h"
 #include "core/draw/KtCmd_EditTextInplace.h"
 #include "core/draw/KtDbViewport.h"
 #include "core/draw/KtDrawTextEditHost.h"
@@ -261,6 +264,11 @@ void KtInstallServices()
     KtViewportInstall();
     // Edit > Select's polygon, fence and marquee rows start their commands.
     KtInstallSelectionCommands();
+    // Lines, Polylines, Arcs and the other family commands start the
+    // family's last method.
+    KtInstallDrawMethodCommands();
+    // The application's idle pass shows the active view's zoom level.
+    KtAppSetZoomLevelShow(&KtZoomLevelShowActive);
     // Edit > Copy puts the drawing's selection on the clipboard.
     KtInstallEditCopy();
     // Command 174 runs the symbol creation wizard, which tells the
@@ -273,6 +281,8 @@ void KtRemoveServices()
 {
     KtViewportUninstall();
     KtRemoveSelectionCommands();
+    KtRemoveDrawMethodCommands();
+    KtAppSetZoomLevelShow(nullptr);
     KtRemoveEditCopy();
     KtRemoveArrayCommands();
     if (KtDwgSymbolExplorer run = KtDwgSetSymbolExplorer(nullptr); run != &KtSymExpRunForDrawing)

@@ -117,7 +117,7 @@ void EnableOnBar(KtControlBarFace* bar, int id, bool on)
         data->OnEnable(on);
 }
 
-const char* const kSceneControlClasses[] = {"KtCtl_ViewProjection", "KtCtl_Divider", "KtCtl_ColorGround",
+const char* const kSceneControlClasses[] = {"KtCtl_ViewProjection", "KtCtl_ColorGround",
     "KtCtl_ColorSky", "KtCtl_GroundZ", "KtCtl_BackgroundFile"};
 const KtCtlClassRegistrar kRegistration(kSceneControlClasses, KtSceneControlObject);
 
@@ -282,8 +282,6 @@ KtCtl* KtSceneControlObject(int id)
     switch (id) {
     case KtCtl_ViewProjection::kId:
         return new KtCtl_ViewProjection;
-    case KtCtl_Divider::kId:
-        return new KtCtl_Divider;
     case KtCtl_ColorGround::kId:
         return new KtCtl_ColorGround;
     case KtCtl_ColorSky::kId:

@@ -22,14 +22,6 @@ public:
     void ApplyRow(int row) override;
 };
 
-// A divider between groups of a bar; it shows no value.
-class KtCtl_Divider : public KtCtl {
-public:
-    static constexpr int kId = 2345;
-    KtCtl_Divider() : KtCtl(kId) {}
-    bool Init() { return true; }
-};
-
 // The ground's or the sky's colour and its switch, in the current drawing.
 class KtCtl_SceneColor : public KtCtlColor {
 public:

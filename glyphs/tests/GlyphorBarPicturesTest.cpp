@@ -37,6 +37,10 @@ TEST_F(GlyphorBarPictures, EveryButtonOfTheFirstStartsBarsShowsItsCommandsPictur
         for (int command : ShownCommands(file, bar, false))
             wanted.emplace(command, bar);
     ASSERT_GT(wanted.size(), 20u);
+    // The zoom level is a text field of its own, showing the level rather
+    // than its picture.
+    ASSERT_TRUE(wanted.count(3538));
+    wanted.erase(3538);
     ExpectBarPictures(input, main, wanted, "glyphor-bar-pictures.png");
 }
 

@@ -215,16 +215,21 @@ std::vector<int> ExpandIds(const std::string& text)
 }
 } // namespace
 
-TEST_F(KtAppControlObjectTest, TheDividerIsAPlainControlWithoutAnId)
+TEST_F(KtAppControlObjectTest, TheDividerIsAPlainControlWithoutAnIdUntilItsClassIsLoaded)
 {
-    // Even with a class registered under the divider's name.
-    KtRegisterControlClass("KtCtl_Divider", &MakeTestControl);
+    KtRegisterControlClass("KtCtl_Divider", nullptr);
     const auto divider = create(2345);
     ASSERT_NE(divider, nullptr);
     EXPECT_EQ(divider->GetControlId(), static_cast<int>(0x80000000u));
     EXPECT_EQ(divider->GetControlType(), static_cast<int>(0x80000000u));
     EXPECT_EQ(dynamic_cast<KtTestCtl*>(divider.get()), nullptr);
     EXPECT_NE(create(2345).get(), divider.get());
+    // With the controls folder's class registered, that class makes it.
+    KtRegisterControlClass("KtCtl_Divider", &MakeTestControl);
+    const auto made = create(2345);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<KtTestCtl*>(made.get()), nullptr);
+    EXPECT_NE(create(2345).get(), made.get());
 }
 
 TEST_F(KtAppControlObjectTest, GapsAndIdsOutsideTheTableGiveNoObject)

@@ -547,7 +547,8 @@ TEST_F(KtCtlSimpleTest, TheFactoryMakesEachFamilysControlOfItsType)
         std::unique_ptr<KtCtl> made(m_app->GetControlObject(c.id));
         ASSERT_NE(made, nullptr) << c.id;
         EXPECT_EQ(made->GetControlType(), c.type) << c.id;
-        EXPECT_EQ(made->GetControlID(), c.id == 2345 ? static_cast<int>(0x80000000u) : c.id);
+        // The divider's own class carries its id.
+        EXPECT_EQ(made->GetControlID(), c.id);
     }
     for (int id : {2338, 3642, 3686, 0, -1, 2147483647})
         EXPECT_EQ(m_app->GetControlObject(id), nullptr) << id;

@@ -123,7 +123,8 @@ private:
 
 TEST_F(KtCtlSceneTest, TheFactoryMakesTheSceneControls)
 {
-    KtExpectFactoryMakes({3008, 2345, 3009, 3010, 2999, 2395});
+    // The divider between them (2345) is the controls folder's.
+    KtExpectFactoryMakes({3008, 3009, 3010, 2999, 2395});
 }
 
 TEST_F(KtCtlSceneTest, TheColourFieldsShowAndStoreTheGroundAndTheSky)
