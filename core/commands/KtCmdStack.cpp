@@ -316,10 +316,15 @@ int KtCmdStack::EnableKeyboardInput(unsigned mode)
     if (!KtGetAppCommands())
         return 0;
     if (!(mode & kKeyboardInputShow)) {
+        // The focus goes back to the main window only when the entry window
+        // was showing: a command that starts without keyboard entry keeps the
+        // focus where it is (the drawing view).
+        const bool wasShown = m_keyboardInput && m_keyboardDlg;
         m_keyboardInput = 0;
         if (m_keyboardDlg)
             m_keyboardDlg->ShowInput(0);
-        CAD_AppRestoreFocus();
+        if (wasShown)
+            CAD_AppRestoreFocus();
         return 0;
     }
     KtCmd* cmd = m_active;
