@@ -17,15 +17,17 @@
 namespace {
 
 // Text as the editor takes it: valid UTF-8 (else each byte a Windows-1252
-// character), no NUL or other control characters but tabs and line ends.
-std::string EditorText(const std::string& bytes)
+// character), no NUL or other control characters but tabs and, in a plain
+// file, line ends. A rich text's runs end their lines by their flags, so a
+// line end inside a run (an escaped \'0a) is dropped as any other control.
+std::string EditorText(const std::string& bytes, bool keepLineEnds)
 {
     const std::string utf8 = PfTextCodec::IsValidUtf8(bytes) ? bytes : PfTextCodec::Windows1252ToUtf8(bytes);
     std::string out;
     out.reserve(utf8.size());
     for (char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 || c == '\t' || c == '\r' || c == '\n')
+        if (u >= 0x20 || c == '\t' || (keepLineEnds && (c == '\r' || c == '\n')))
             out += c;
     }
     return out;
@@ -50,9 +52,9 @@ KtTextFileError KtTextFileParse(const std::string& bytes, KtTextFileKind kind, c
         if (!KtRtfToFragments(nullptr, bytes, read, scale))
             return KtTextFileError::NotReadable;
         for (int i = 0; i < read.GetSize(); ++i)
-            read[i].SetText(EditorText(read[i].TextString()).c_str());
+            read[i].SetText(EditorText(read[i].TextString(), false).c_str());
     } else {
-        read.SetToText(EditorText(bytes).c_str(), format);
+        read.SetToText(EditorText(bytes, true).c_str(), format);
     }
     if (read.GetSize() == 0) {
         // An empty file is an empty text in the editor's format.

@@ -623,7 +623,11 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, DistanceAreaAndCircleInfoShowTheHandWor
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "inquiry-selection-menu.png")) << input.Error();
     const PfXRect at = input.Geometry(menu);
     const std::vector<PfXWindow> before = input.TopLevels();
-    ASSERT_TRUE(input.Click(input.Root(), at.x + 40, at.y + kCircleInfoRow.Centre()) && MenusClosed()) << input.Error();
+    // Only the menu's own going is waited for: the Info window may already
+    // stand above the main window when the menu has gone.
+    ASSERT_TRUE(input.Click(input.Root(), at.x + 40, at.y + kCircleInfoRow.Centre())
+                && input.WaitFor([&] { return !input.IsMapped(menu); }, 20000))
+        << input.Error();
     ASSERT_TRUE(CommandPrompts()) << "Circle Info starts no inquiry";
     // The inquiry takes the selected circle; with none taken yet, a pick
     // on it.

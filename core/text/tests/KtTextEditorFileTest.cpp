@@ -81,6 +81,14 @@ TEST_F(KtTextEditorFileTest, RichTextKeepsItsFormatsAndDeepNestingIsRefused)
     EXPECT_EQ(runs[0].Flags() & F::kEffects, F::kBold);
     EXPECT_EQ(runs[1].TextString(), "plain");
 
+    // A run's lines end by its flags: an escaped line end or control byte
+    // inside a run is dropped.
+    const std::string escaped = Write("escaped.rtf", "{\\rtf1 Ro\\'0ase\\'0d\\'01}");
+    KtTextFragmentArray one;
+    ASSERT_EQ(KtTextFileLoad(escaped, KtTextFileKind::Rich, m_format, kScale, one), KtTextFileError::None);
+    ASSERT_EQ(one.GetSize(), 1);
+    EXPECT_EQ(one[0].TextString(), "Rose");
+
     const std::string deep = Write("deep.rtf", "{\\rtf1 " + std::string(10000, '{') + "x" + std::string(10000, '}') + "}");
     KtTextFragmentArray kept = runs;
     EXPECT_EQ(KtTextFileLoad(deep, KtTextFileKind::Rich, m_format, kScale, kept), KtTextFileError::NotReadable);
