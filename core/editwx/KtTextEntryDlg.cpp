@@ -471,6 +471,10 @@ void KtTextEntryDlg::ApplyHeight()
         CAD_MsgBox(KtPf(this), 0, kBoxError, int(kIdsNegativeValue));
         return;
     }
+    // The field shows the height on the sheet (times the drawing scale), so
+    // a typed height is taken back from the sheet to the drawing.
+    if (m_dwg && std::isfinite(m_dwg->DrawingScale()) && std::fabs(m_dwg->DrawingScale()) > kZero)
+        value /= m_dwg->DrawingScale();
     const long twips = std::max(1L, KtRichTwips(value, m_factor));
     ChangeFormat(m_rich, TargetRange(m_rich), [&](KtRichFormat& f) { f.heightTwips = twips; });
     m_rich->SetModified(true);

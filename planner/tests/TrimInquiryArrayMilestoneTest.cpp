@@ -880,9 +880,11 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, RectangularAndCircularArraysCopyTheBedT
 }
 
 // With in-place editing off in the settings, Text Point and a click open
-// the Text Editor: "Rose" typed, Ctrl+B, 6" in its height field and OK give
-// a text of one bold run 6" high, saved with the drawing.
-TEST_F(VozuruzTrimInquiryArrayMilestone, TheTextEditorTypesABoldLabelSixInchesHigh)
+// the Text Editor: "Rose" typed, Ctrl+B, 1/8" in its height field and OK
+// give a text of one bold run 1/8" high on the sheet, saved with the
+// drawing. The field holds the height on the sheet: the drawing's height is
+// that divided by the drawing scale.
+TEST_F(VozuruzTrimInquiryArrayMilestone, TheTextEditorTypesABoldLabelAnEighthOfAnInchHighOnTheSheet)
 {
     ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
     ASSERT_NO_FATAL_FAILURE(SaveAndMap("Label"));
@@ -907,7 +909,7 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, TheTextEditorTypesABoldLabelSixInchesHi
     ASSERT_TRUE(height) << "the Text Editor shows no height field above its page";
     ASSERT_TRUE(input.Click(editor, page.CentreX(), page.CentreY()) && input.Sync(editor)) << input.Error();
     ASSERT_TRUE(input.Type("Rose") && input.Sync(editor) && input.Key("Ctrl+b") && input.Sync(editor)) << input.Error();
-    ASSERT_NO_FATAL_FAILURE(Type(editor, *height, "6\""));
+    ASSERT_NO_FATAL_FAILURE(Type(editor, *height, "1/8\""));
     ASSERT_TRUE(input.Key("Return") && input.Sync(editor) && StandsStill(editor)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(editor, "text-editor-typed.png")) << input.Error();
     // OK, by its word.
@@ -941,7 +943,9 @@ TEST_F(VozuruzTrimInquiryArrayMilestone, TheTextEditorTypesABoldLabelSixInchesHi
     ASSERT_EQ(runs.GetSize(), 1);
     EXPECT_EQ(runs[0].TextString(), "Rose");
     EXPECT_TRUE(runs[0].Flags() & KtTextFragment::kBold) << "the run is not bold";
-    EXPECT_DOUBLE_EQ(runs[0].Height(), 6.0);
+    const double scale = dwg->DrawingScale();
+    ASSERT_GT(scale, 0.0);
+    EXPECT_NEAR(runs[0].Height() * scale, 0.125, 1e-9) << "the run is not 1/8\" high on the sheet";
 }
 
 } // namespace
