@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -187,6 +188,108 @@ protected:
             }
         }
         return words;
+    }
+    // The words tesseract reads in the window with their places in the
+    // window's pixels; text keeps its case and punctuation.
+    struct Word {
+        std::string text;
+        int left = 0, top = 0, width = 0, height = 0;
+        int CentreX() const { return left + width / 2; }
+        int CentreY() const { return top + height / 2; }
+    };
+    std::vector<Word> Words(PfXWindow window)
+    {
+        std::vector<Word> words;
+        const std::string png = (folder.Path() / "words.png").string();
+        if (!input.Sync(window) || !input.Screenshot(window, png))
+            return words;
+        constexpr int kScale = 3, kBorder = 30;
+        const std::string big = png + ".big.png";
+        Run({"convert", png, "-colorspace", "Gray", "-resize", std::to_string(kScale * 100) + "%", "-threshold", "70%",
+             "-bordercolor", "white", "-border", std::to_string(kBorder), big});
+        // level page block par line word left top width height conf text
+        const std::string tsv = Run({"tesseract", big, "stdout", "tsv"});
+        size_t start = 0;
+        while (start < tsv.size()) {
+            size_t end = tsv.find('\n', start);
+            if (end == std::string::npos)
+                end = tsv.size();
+            std::vector<std::string> cells;
+            size_t c = start;
+            while (c <= end) {
+                size_t tab = tsv.find('\t', c);
+                if (tab == std::string::npos || tab > end)
+                    tab = end;
+                cells.push_back(tsv.substr(c, tab - c));
+                c = tab + 1;
+            }
+            start = end + 1;
+            if (cells.size() < 12 || cells[0] != "5" || cells[11].empty())
+                continue;
+            Word w;
+            w.text = cells[11];
+            w.left = (std::atoi(cells[6].c_str()) - kBorder) / kScale;
+            w.top = (std::atoi(cells[7].c_str()) - kBorder) / kScale;
+            w.width = std::atoi(cells[8].c_str()) / kScale;
+            w.height = std::atoi(cells[9].c_str()) / kScale;
+            words.push_back(w);
+        }
+        return words;
+    }
+    // The first word read as text (case ignored) right of the column from,
+    // waited for; a word at -1 when it did not come.
+    Word WaitForWord(PfXWindow window, const std::string& text, int from = 0, int timeoutMs = 20000)
+    {
+        Word found;
+        found.left = -1;
+        input.WaitFor([&] {
+            for (const Word& w : Words(window)) {
+                std::string lower;
+                for (char ch : w.text)
+                    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                if (lower == text && w.left >= from) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        }, timeoutMs);
+        return found;
+    }
+    // Tools > Edit Database and Prices..., the first category and its first
+    // subcategory opened, the first object chosen; the editor's window.
+    PfXWindow OpenFirstObject(std::vector<Row>* objectRows = nullptr)
+    {
+        if (!input.Key("alt+t") || !input.Sync(main) || !input.Key("e"))
+            return 0;
+        const PfXWindow editor = input.WaitForWindow(kEditor, 20000);
+        if (editor == 0)
+            return 0;
+        const std::vector<Row> roots = WaitForRows(editor, kClosedFolder, 2);
+        if (roots.size() < 2 || !input.DoubleClick(editor, roots[0].right + 14, roots[0].CentreY()))
+            return 0;
+        const std::vector<Row> closed = WaitForRows(editor, kClosedFolder, roots.size() + 1);
+        if (closed.size() <= roots.size() || !input.DoubleClick(editor, closed[0].right + 14, closed[0].CentreY()))
+            return 0;
+        const std::vector<Row> objects = WaitForRows(editor, kObject, 1);
+        if (objects.empty() || !input.Click(editor, objects[0].right + 14, objects[0].CentreY()))
+            return 0;
+        if (objectRows)
+            *objectRows = objects;
+        return editor;
+    }
+    std::filesystem::path CatalogueFile() const
+    {
+        return folder.Path() / "home/.local/share/Halvern/Verdigo/Database/Verdigo-Object.mdb";
+    }
+    // One line per row of the python statement's result, fields joined by "|".
+    std::string Query(const std::string& select)
+    {
+        const std::string script = "import sqlite3, sys\n"
+                                   "c = sqlite3.connect(sys.argv[1])\n"
+                                   "for row in c.execute(sys.argv[2]):\n"
+                                   "    print('|'.join('' if v is None else str(v) for v in row))\n";
+        return Run({"python3", "-c", script, CatalogueFile().string(), select});
     }
     static std::string Run(const std::vector<std::string>& argv, int* status = nullptr)
     {
@@ -418,6 +521,177 @@ TEST_F(CatalogueBookletMilestone, OrganizeFavoritesStoresANewFolderUnderTheRootI
     EXPECT_EQ(rows, "") << "the deleted folder is still stored";
     ASSERT_TRUE(input.Focus(organize) && input.Key("Escape")) << input.Error();
     EXPECT_TRUE(input.WaitForWindowGone("Organize Favorites", 10000));
+}
+
+TEST_F(CatalogueBookletMilestone, TheFirstObjectsInformationIsStoredAsItIsChosen)
+{
+    for (const char* tool : {"tesseract", "convert", "python3"})
+        if (PfFindProgram(tool).empty())
+            GTEST_SKIP() << tool << " is not installed";
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+    std::vector<Row> objects;
+    const PfXWindow editor = OpenFirstObject(&objects);
+    ASSERT_NE(editor, 0u) << "the editor showed no first object";
+    const Word tab = WaitForWord(editor, "information", kTreeRight);
+    ASSERT_GE(tab.left, 0) << "no Information tab";
+    ASSERT_TRUE(input.Click(editor, tab.CentreX(), tab.CentreY())) << input.Error();
+    ASSERT_GE(WaitForWord(editor, "display", kTreeRight).left, 0) << "the Information tab did not show";
+    input.KeepScreenshot(editor, "proposal-object-information.png");
+
+    // The object shown is the first of the subcategory by name; its row in
+    // the file and the entries its heights select, by the lists' own rule:
+    // the first height entry beginning with the stored text, else the none entry.
+    const std::string first = Query("select o.ObjectID, o.MaximumHeight, o.TypicalHeight from Objects o"
+                                    " join Subcategories s on s.SubcategoryID = o.SubcategoryID"
+                                    " where s.CategoryID = 1 and s.Subcategory = 'Deciduous Trees'"
+                                    " order by o.CommonName limit 1");
+    const std::string entryOf =
+        "select coalesce((select DisplayName from Info where InfoType = 10 and InfoName <> 'GH_None'"
+        " and lower(DisplayName) like lower(replace(o.%s, '%%', '')) || '%%' order by InfoID limit 1),"
+        " (select DisplayName from Info where InfoName = 'GH_None')) from Objects o where o.ObjectID = ";
+    const std::string objectID = first.substr(0, first.find('|'));
+    ASSERT_FALSE(objectID.empty()) << first;
+    char statement[600];
+    std::snprintf(statement, sizeof statement, entryOf.c_str(), "MaximumHeight");
+    const std::string maximumShown = Query(statement + objectID);
+    std::snprintf(statement, sizeof statement, entryOf.c_str(), "TypicalHeight");
+    const std::string displayShown = Query(statement + objectID);
+    // What the window shows right of each label, on the label's line.
+    auto shownRightOf = [&](const std::string& labelWord, int labelColumn, int valueColumn) {
+        const Word label = WaitForWord(editor, labelWord, labelColumn);
+        std::string shown;
+        for (const Word& w : Words(editor))
+            if (w.left >= valueColumn && w.left < valueColumn + 100 && std::abs(w.CentreY() - label.CentreY()) <= 6)
+                shown += (shown.empty() ? "" : " ") + w.text;
+        return shown;
+    };
+    // Heights end in a foot mark, which the reader takes for a degree sign.
+    auto digits = [](const std::string& text) {
+        std::string d;
+        for (char c : text)
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ')
+                d += c;
+        return d;
+    };
+    const Word maximumLabel = WaitForWord(editor, "maximum", kTreeRight);
+    const Word displayLabel = WaitForWord(editor, "display", kTreeRight);
+    ASSERT_GE(maximumLabel.left, 0);
+    ASSERT_GE(displayLabel.left, 0);
+    const int leftValues = maximumLabel.left + 110, rightValues = displayLabel.left + 100;
+    EXPECT_EQ(digits(shownRightOf("maximum", kTreeRight, leftValues)), digits(maximumShown.substr(0, maximumShown.size() - 1)));
+    EXPECT_EQ(digits(shownRightOf("display", kTreeRight, rightValues)), digits(displayShown.substr(0, displayShown.size() - 1)))
+        << "the Display Height shows the entry the stored " << first << " selects";
+
+    // Another Maximum Height: the next entry of the list, chosen by keys in its popup.
+    const std::string heights = Query("select DisplayName from Info where InfoType = 10 and InfoName <> 'GH_None' order by InfoID");
+    const std::string shownText = maximumShown.substr(0, maximumShown.size() - 1);
+    const size_t at = heights.find(shownText + "\n");
+    ASSERT_NE(at, std::string::npos) << heights;
+    const size_t nextStart = at + shownText.size() + 1;
+    const std::string next = heights.substr(nextStart, heights.find('\n', nextStart) - nextStart);
+    ASSERT_FALSE(next.empty());
+    ASSERT_TRUE(input.Click(editor, leftValues + 40, maximumLabel.CentreY())) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w) && input.IsPopup(w))
+                return true;
+        return false;
+    }, 20000)) << "the Maximum Height list did not open";
+    ASSERT_TRUE(input.Key("Down") && input.Key("Return")) << input.Error();
+    std::string stored;
+    input.WaitFor([&] {
+        stored = Query("select MaximumHeight from Objects where ObjectID = " + objectID);
+        return stored == next + "\n";
+    }, 20000);
+    EXPECT_EQ(stored, next + "\n") << "choosing " << next << " stores that text";
+
+    // Go is greyed while the object has no web site: its label is lighter
+    // than the labels beside it.
+    auto darkest = [&](const Word& w) {
+        input.Sync(editor);
+        const PfImage shot = input.Capture(editor);
+        int dark = 255;
+        for (int y = w.top; y < w.top + w.height && y < shot.Height(); ++y)
+            for (int x = w.left; x < w.left + w.width && x < shot.Width(); ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                dark = std::min(dark, (c.r + c.g + c.b) / 3);
+            }
+        return dark;
+    };
+    ASSERT_EQ(Query("select coalesce(ContributorWebSite, '') from Objects where ObjectID = " + objectID), "\n");
+    // Go's label sits left of the Horticopia label, on the Web Site line;
+    // greyed, the reader does not see it.
+    const Word site = WaitForWord(editor, "site", kTreeRight);
+    const Word horticopia = WaitForWord(editor, "horticopia", kTreeRight);
+    ASSERT_GE(site.left, 0);
+    ASSERT_GE(horticopia.left, 0);
+    const Word go{"Go", horticopia.left - 38, site.top - 1, 16, site.height + 2};
+    EXPECT_GT(darkest(go), darkest(site) + 40) << "Go is enabled without a web site";
+    // A web site typed into its box: Go is enabled and the text is stored.
+    ASSERT_TRUE(input.Click(editor, go.left - 100, go.CentreY()) && input.Sync(editor) && input.Type("www.example.org")) << input.Error();
+    input.Sync(editor);
+    input.KeepScreenshot(editor, "proposal-object-information-typed.png");
+    input.WaitFor([&] { return darkest(go) < darkest(site) + 40; }, 20000);
+    EXPECT_LT(darkest(go), darkest(site) + 40) << "Go stays greyed with a web site";
+    input.KeepScreenshot(editor, "proposal-object-information-web-site.png");
+    input.WaitFor([&] {
+        stored = Query("select ContributorWebSite from Objects where ObjectID = " + objectID);
+        return stored == "www.example.org\n";
+    }, 20000);
+    EXPECT_EQ(stored, "www.example.org\n");
+
+    // The Climate Zones picker of the first object without zone 4: zone 4
+    // ticked, OK: the InfoIDs of the zones shown are stored.
+    const std::string names = Query("select o.CommonName, o.ObjectID, o.ClimateZones from Objects o"
+                                    " join Subcategories s on s.SubcategoryID = o.SubcategoryID"
+                                    " where s.CategoryID = 1 and s.Subcategory = 'Deciduous Trees'"
+                                    " order by o.CommonName");
+    size_t row = 0, lineStart = 0;
+    std::string zoned, zonedID;
+    for (; lineStart < names.size(); ++row) {
+        const size_t end = names.find('\n', lineStart);
+        const std::string line = names.substr(lineStart, end - lineStart);
+        lineStart = end + 1;
+        const std::string zonesText = "," + line.substr(line.rfind('|') + 1) + ",";
+        if (zonesText.find(",4,") == std::string::npos) {
+            zoned = line;
+            const size_t bar = line.find('|');
+            zonedID = line.substr(bar + 1, line.rfind('|') - bar - 1);
+            break;
+        }
+    }
+    ASSERT_FALSE(zonedID.empty()) << names;
+    ASSERT_LT(row, objects.size()) << "row " << row << " of the tree";
+    ASSERT_TRUE(input.Click(editor, objects[row].right + 14, objects[row].CentreY())) << input.Error();
+    const Word idLabel = WaitForWord(editor, zonedID, kTreeRight);
+    ASSERT_GE(idLabel.left, 0) << "the tree's row " << row << " showed no object " << zoned;
+    const std::string expected = Query("select group_concat(InfoID) from (select InfoID from Info where InfoType = 1"
+                                       " and (InfoName = '4' or ',' || (select ClimateZones from Objects where ObjectID = " +
+                                       zonedID + ") || ',' like '%,' || InfoID || ',%') order by InfoID)");
+    const Word zones = WaitForWord(editor, "zones", kTreeRight);
+    ASSERT_GE(zones.left, 0);
+    const PfXRect editorBox = input.Geometry(editor);
+    ASSERT_TRUE(input.Click(editor, static_cast<int>(editorBox.width) - 29, zones.CentreY())) << input.Error();
+    const PfXWindow picker = input.WaitForWindow("Select Climate Zones", 20000);
+    ASSERT_NE(picker, 0u) << "the Climate Zones button opened no picker";
+    ASSERT_TRUE(input.Focus(picker) && input.Sync(picker)) << input.Error();
+    // Zone 4 is the fourth row; the first has the focus.
+    ASSERT_TRUE(input.Key("Down") && input.Key("Down") && input.Key("Down") && input.Key("space") && input.Sync(picker))
+        << input.Error();
+    input.KeepScreenshot(picker, "proposal-object-climate-zones.png");
+    const Word ok = WaitForWord(picker, "ok");
+    ASSERT_GE(ok.left, 0);
+    ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Select Climate Zones", 20000));
+    input.WaitFor([&] {
+        stored = Query("select ClimateZones from Objects where ObjectID = " + zonedID);
+        return stored == expected;
+    }, 20000);
+    EXPECT_EQ(stored, expected) << "zone 4 added to " << zoned;
+    EXPECT_EQ(expected.substr(0, 2), "4,") << expected;
+    input.KeepScreenshot(editor, "proposal-object-information-zone-4.png");
+    ASSERT_TRUE(input.Focus(editor) && input.Key("Escape"));
+    EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
 }
 
 } // namespace
