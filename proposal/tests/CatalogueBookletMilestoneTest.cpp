@@ -694,4 +694,127 @@ TEST_F(CatalogueBookletMilestone, TheFirstObjectsInformationIsStoredAsItIsChosen
     EXPECT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
 }
 
+TEST_F(CatalogueBookletMilestone, TheFirstPictureGoesToTheFavoritesAndIsOrganizedThere)
+{
+    for (const char* tool : {"tesseract", "convert", "python3"})
+        if (PfFindProgram(tool).empty())
+            GTEST_SKIP() << tool << " is not installed";
+    ASSERT_NO_FATAL_FAILURE(StartPastCompanySetup());
+    const PfXWindow editor = OpenFirstObject();
+    ASSERT_NE(editor, 0u) << "the editor showed no first object";
+    const Word tab = WaitForWord(editor, "images", kTreeRight);
+    ASSERT_GE(tab.left, 0) << "no Images tab";
+    ASSERT_TRUE(input.Click(editor, tab.CentreX(), tab.CentreY())) << input.Error();
+    ASSERT_GE(WaitForWord(editor, "default", kTreeRight).left, 0) << "the Images tab did not show";
+    input.KeepScreenshot(editor, "proposal-object-images.png");
+    const std::string first = Query("select o.ObjectID, o.BotanicalName, o.Classification, p.PictureID, p.PictureFileName,"
+                                    " s.ImagePath from Objects o"
+                                    " join Subcategories s on s.SubcategoryID = o.SubcategoryID"
+                                    " join Pictures p on p.ObjectID = o.ObjectID and p.PictureIndex = 1"
+                                    " where s.CategoryID = 1 and s.Subcategory = 'Deciduous Trees'"
+                                    " order by o.CommonName limit 1");
+    std::vector<std::string> fields;
+    for (size_t a = 0, b; a <= first.size(); a = b + 1) {
+        b = first.find_first_of("|\n", a);
+        if (b == std::string::npos)
+            b = first.size();
+        fields.push_back(first.substr(a, b - a));
+    }
+    ASSERT_GE(fields.size(), 6u) << first;
+    const std::string objectID = fields[0], botanical = fields[1], classification = fields[2], pictureID = fields[3];
+
+    // Slot 1 (the first "Default" and its picture above it) shows the
+    // stored picture and its tick; slot 2 holds neither.
+    std::vector<Word> defaults;
+    input.WaitFor([&] {
+        defaults.clear();
+        for (const Word& w : Words(editor))
+            if (w.text == "Default" && w.left > kTreeRight)
+                defaults.push_back(w);
+        return defaults.size() >= 2;
+    }, 20000);
+    ASSERT_GE(defaults.size(), 2u);
+    std::sort(defaults.begin(), defaults.end(), [](const Word& a, const Word& b) {
+        return a.top / 20 != b.top / 20 ? a.top < b.top : a.left < b.left;
+    });
+    const PfImage shot = input.Capture(editor);
+    auto ticked = [&](const Word& label) {
+        int blue = 0;
+        for (int y = label.top - 3; y < label.top + label.height + 3; ++y)
+            for (int x = label.left - 22; x < label.left - 2; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                blue += c.b > 180 && c.r < 120;
+            }
+        return blue > 20;
+    };
+    EXPECT_TRUE(ticked(defaults[0])) << "slot 1's Default is not ticked";
+    EXPECT_FALSE(ticked(defaults[1])) << "slot 2, without a picture, is ticked";
+    // The picture's own colours, read by ImageMagick from the installed file:
+    // the mean of its opaque pixels, and of the slot's pixels that are not its
+    // pale background.
+    std::string installed;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path() / "home"))
+        if (entry.path().filename() == fields[4] && entry.path().parent_path().filename() == "Trees Deciduous")
+            installed = entry.path().string();
+    ASSERT_FALSE(installed.empty()) << "the first start laid out no " << fields[4];
+    const std::string mean = Run({"convert", installed, "-resize", "1x1!", "-format", "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"});
+    int pr = -1, pg = -1, pb = -1;
+    ASSERT_EQ(std::sscanf(mean.c_str(), "%d %d %d", &pr, &pg, &pb), 3) << mean;
+    auto slotMean = [&](const Word& label, long& count) {
+        long r = 0, g = 0, b = 0;
+        count = 0;
+        for (int y = label.top - 170; y < label.top - 10; ++y)
+            for (int x = label.CentreX() - 70; x < label.CentreX() + 70; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                if (c.r > 200 && c.g > 200 && c.b > 200)
+                    continue;
+                r += c.r, g += c.g, b += c.b, ++count;
+            }
+        return count ? PfRgba{uint8_t(r / count), uint8_t(g / count), uint8_t(b / count), 255} : PfRgba{};
+    };
+    long shown = 0, empty = 0;
+    const PfRgba slot1 = slotMean(defaults[0], shown);
+    slotMean(defaults[1], empty);
+    EXPECT_GT(shown, 3000) << "slot 1 shows no picture";
+    EXPECT_LT(empty, 400) << "slot 2 shows a picture";
+    EXPECT_NEAR(slot1.r, pr, 35);
+    EXPECT_NEAR(slot1.g, pg, 35);
+    EXPECT_NEAR(slot1.b, pb, 35);
+
+    // Its Add To Favorites, the root "Favorites", OK: one detail row.
+    const Word add = WaitForWord(editor, "add", kTreeRight);
+    ASSERT_GE(add.left, 0);
+    ASSERT_TRUE(input.Click(editor, add.CentreX() + 30, add.CentreY())) << input.Error();
+    const PfXWindow adding = input.WaitForWindow("Add To Favorites", 20000);
+    ASSERT_NE(adding, 0u) << "Add To Favorites opened no window";
+    ASSERT_TRUE(input.Focus(adding) && input.Sync(adding)) << input.Error();
+    input.KeepScreenshot(adding, "proposal-add-to-favorites-opened.png");
+    // The root's row, by its open folder's picture; selected as it opens,
+    // so its name shows white on the selection.
+    std::vector<Row> rootRows;
+    ASSERT_TRUE(input.WaitFor([&] {
+        input.Sync(adding);
+        rootRows = RowsOf(input.Capture(adding), kOpenFolder, 0, 100000);
+        return rootRows.size() == 1;
+    }, 20000)) << "no Favorites root in the chooser";
+    ASSERT_TRUE(input.Click(adding, rootRows[0].right + 30, rootRows[0].CentreY()) && input.Sync(adding))
+        << input.Error();
+    input.KeepScreenshot(adding, "proposal-add-to-favorites.png");
+    const Word ok = WaitForWord(adding, "ok");
+    ASSERT_GE(ok.left, 0);
+    ASSERT_TRUE(input.Click(adding, ok.CentreX(), ok.CentreY())) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Add To Favorites", 20000)) << "Add To Favorites stayed";
+    const std::string detail = "select f.Name, d.ObjectID, d.PictureID from FavoritesDetail d join Favorites f on f.FolderID = d.FolderID";
+    std::string rows;
+    input.WaitFor([&] {
+        rows = Query(detail);
+        return !rows.empty();
+    }, 20000);
+    EXPECT_EQ(rows, "Favorites|" + objectID + "|" + pictureID + "\n");
+    ASSERT_TRUE(input.Focus(editor) && input.Key("Escape"));
+    ASSERT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
+    (void)botanical;
+    (void)classification;
+}
+
 } // namespace
