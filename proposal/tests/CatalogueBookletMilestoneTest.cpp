@@ -813,8 +813,140 @@ TEST_F(CatalogueBookletMilestone, TheFirstPictureGoesToTheFavoritesAndIsOrganize
     EXPECT_EQ(rows, "Favorites|" + objectID + "|" + pictureID + "\n");
     ASSERT_TRUE(input.Focus(editor) && input.Key("Escape"));
     ASSERT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
-    (void)botanical;
-    (void)classification;
+
+    // Tools > Organize Favorites...: the entry under the root.
+    ASSERT_TRUE(input.Focus(main) && input.Key("alt+t") && input.Sync(main) && input.Key("o")) << input.Error();
+    const PfXWindow organize = input.WaitForWindow("Organize Favorites", 20000);
+    ASSERT_NE(organize, 0u) << "Tools > Organize Favorites... opened no window";
+    ASSERT_TRUE(input.Focus(organize) && input.Sync(organize)) << input.Error();
+    std::vector<Row> entries;
+    ASSERT_TRUE(input.WaitFor([&] {
+        input.Sync(organize);
+        entries = RowsOf(input.Capture(organize), kObject, 0, 100000);
+        return entries.size() == 1;
+    }, 20000)) << "no entry shows in Organize Favorites";
+    const std::vector<Row> rootRow = RowsOf(input.Capture(organize), kOpenFolder, 0, 100000);
+    ASSERT_EQ(rootRow.size(), 1u) << "the root shows open";
+    EXPECT_GT(entries[0].left, rootRow[0].left) << "the entry sits under the root";
+    EXPECT_GT(entries[0].top, rootRow[0].bottom);
+    ASSERT_TRUE(input.Click(organize, entries[0].right + 30, entries[0].CentreY()) && input.Sync(organize))
+        << input.Error();
+    // What the details show for the entry: the date it was filed, its
+    // botanical name, its classification and its picture.
+    const Word created = WaitForWord(organize, "created:");
+    ASSERT_GE(created.left, 0) << "the entry's details show no Date Created";
+    input.KeepScreenshot(organize, "proposal-organize-favorites-entry.png");
+    const std::string filed = Query("select CreateDate from FavoritesDetail");
+    int year = 0, month = 0, day = 0;
+    ASSERT_EQ(std::sscanf(filed.c_str(), "%d-%d-%d", &year, &month, &day), 3) << filed;
+    const std::vector<Word> details = Words(organize);
+    auto lineAfter = [&](const std::string& label) {
+        std::string line;
+        for (const Word& at : details)
+            if (at.text == label)
+                for (const Word& w : details)
+                    if (w.left > at.left && std::abs(w.CentreY() - at.CentreY()) <= 4 && w.left < 260)
+                        line += w.text;
+        return line;
+    };
+    auto letters = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                out += c;
+        return out;
+    };
+    bool dateShown = false;
+    for (const Word& w : details)
+        dateShown |= w.text == std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+    EXPECT_TRUE(dateShown) << "the details show no " << filed;
+    EXPECT_EQ(letters(lineAfter("Name:")), letters(botanical));
+    EXPECT_EQ(letters(lineAfter("Classification:")), letters(classification));
+    {
+        const PfImage details = input.Capture(organize);
+        long r = 0, g = 0, b = 0, count = 0;
+        for (int y = created.top + 60; y < created.top + 270 && y < details.Height(); ++y)
+            for (int x = created.left; x < created.left + 220; ++x) {
+                const PfRgba c = details.Pixel(x, y);
+                if (c.r > 200 && c.g > 200 && c.b > 200)
+                    continue;
+                r += c.r, g += c.g, b += c.b, ++count;
+            }
+        ASSERT_GT(count, 3000) << "the details show no thumbnail";
+        EXPECT_NEAR(r / count, pr, 35);
+        EXPECT_NEAR(g / count, pg, 35);
+        EXPECT_NEAR(b / count, pb, 35);
+    }
+
+    // The root chosen, Create Folder "Shade Trees".
+    ASSERT_TRUE(input.Click(organize, rootRow[0].right + 30, rootRow[0].CentreY()) && input.Sync(organize) &&
+                input.Key("alt+c"))
+        << input.Error();
+    const PfXWindow name = input.WaitForWindow("Create New Folder", 20000);
+    ASSERT_NE(name, 0u) << "Create Folder asked for no name";
+    ASSERT_TRUE(input.Focus(name) && input.Sync(name) && input.Type("Shade Trees") && input.Key("Return"))
+        << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Create New Folder", 20000)) << "the name box stayed";
+    std::vector<Row> folders;
+    ASSERT_TRUE(input.WaitFor([&] {
+        input.Sync(organize);
+        folders = RowsOf(input.Capture(organize), kClosedFolder, 0, 100000);
+        return folders.size() == 1;
+    }, 20000)) << "the new folder's row was not found";
+    // The entry dragged onto the folder: its detail row moves there.
+    ASSERT_TRUE(input.WaitFor([&] {
+        input.Sync(organize);
+        entries = RowsOf(input.Capture(organize), kObject, 0, 100000);
+        return entries.size() == 1;
+    }, 20000));
+    ASSERT_TRUE(input.Drag(organize, entries[0].right + 30, entries[0].CentreY(), folders[0].right + 30,
+                           folders[0].CentreY(), 1, 20))
+        << input.Error();
+    input.WaitFor([&] {
+        rows = Query(detail);
+        return rows.rfind("Shade Trees|", 0) == 0;
+    }, 20000);
+    input.KeepScreenshot(organize, "proposal-organize-favorites-dragged.png");
+    EXPECT_EQ(rows, "Shade Trees|" + objectID + "|" + pictureID + "\n") << "the drag did not move the entry";
+    EXPECT_EQ(Query("select p.Name, f.Name from Favorites f join Favorites p on f.ParentID = p.FolderID"),
+              "Favorites|Shade Trees\n");
+
+    // The folder's own menu, Delete, Yes: the folder and its entry go.
+    ASSERT_TRUE(input.WaitFor([&] {
+        input.Sync(organize);
+        folders.clear();
+        for (const PfRgba& colour : {kClosedFolder, kOpenFolder})
+            for (const Row& r : RowsOf(input.Capture(organize), colour, 0, 100000))
+                if (std::abs(r.CentreY() - rootRow[0].CentreY()) > 4)
+                    folders.push_back(r);
+        return folders.size() == 1;
+    }, 20000)) << "the folder's row was not found after the drag";
+    ASSERT_TRUE(input.Click(organize, folders[0].right + 20, folders[0].CentreY(), 3)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w) && input.IsPopup(w))
+                return true;
+        return false;
+    }, 20000)) << "the folder's menu did not open";
+    ASSERT_TRUE(input.Key("d")) << input.Error();
+    PfXWindow question = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.FindWindows(kTitle))
+            if (input.TopLevel(w) == w && w != main && input.IsMapped(w) && !input.IsPopup(w))
+                question = w;
+        return question != 0;
+    }, 20000)) << "Delete asked nothing";
+    ASSERT_TRUE(input.Focus(question) && input.Sync(question) && input.Key("alt+y")) << input.Error();
+    const std::string both = "select 'folder', Name from Favorites where ParentID is not null"
+                             " union all select 'entry', ObjectID from FavoritesDetail";
+    input.WaitFor([&] {
+        rows = Query(both);
+        return rows.empty();
+    }, 20000);
+    EXPECT_EQ(rows, "") << "the deleted folder or its entry is still stored";
+    EXPECT_EQ(Query("select Name from Favorites"), "Favorites\n") << "the root stays";
+    ASSERT_TRUE(input.Focus(organize) && input.Key("Escape")) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Organize Favorites", 10000));
 }
 
 } // namespace
