@@ -13,6 +13,12 @@
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
 
+// The font configuration fontconfig reads again for the usual home is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using namespace vozuruz_tests;
