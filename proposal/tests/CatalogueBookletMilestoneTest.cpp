@@ -2,8 +2,11 @@
 // installed starter catalogue laid out at its first start, Company Setup put
 // away, driven by real keys and clicks. Tools > Edit Database and Prices...
 // shows the catalogue tree, the Category pane (read by tesseract) and an
-// object's five tabs; Organize Favorites stores and deletes a folder, read
-// back from the catalogue file by python's SQLite; File > PDF Booklet
+// object's five tabs; its Information tab stores the heights, web site and
+// climate zones chosen, its Images tab shows the first picture and files it
+// under the Favorites root; Organize Favorites shows that entry, moves it into
+// a new folder by a drag and deletes the folder with it, all read back from
+// the catalogue file by python's SQLite; File > PDF Booklet
 // Creator... merges two PDFs made here, the second moved first, into a
 // booklet that qpdf and poppler read back.
 #include <gtest/gtest.h>
