@@ -608,6 +608,49 @@ TEST_F(CatalogueBookletMilestone, TheFirstObjectsInformationIsStoredAsItIsChosen
     }, 20000);
     EXPECT_EQ(stored, next + "\n") << "choosing " << next << " stores that text";
 
+    // The Display Height's next entry chosen the same way; another object
+    // and this one again: both lists show what the file now holds.
+    const std::string displayText = displayShown.substr(0, displayShown.size() - 1);
+    const std::string noneText = Query("select DisplayName from Info where InfoType = 10 and InfoName = 'GH_None'");
+    const std::string displayNext =
+        displayText + "\n" == noneText ? heights.substr(0, heights.find('\n')) : [&] {
+            const size_t from = heights.find(displayText + "\n") + displayText.size() + 1;
+            return heights.substr(from, heights.find('\n', from) - from);
+        }();
+    ASSERT_TRUE(input.Click(editor, rightValues + 40, displayLabel.CentreY())) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w) && input.IsPopup(w))
+                return true;
+        return false;
+    }, 20000)) << "the Display Height list did not open";
+    ASSERT_TRUE(input.Key("Down") && input.Key("Return")) << input.Error();
+    input.WaitFor([&] {
+        stored = Query("select TypicalHeight from Objects where ObjectID = " + objectID);
+        return stored == displayNext + "\n";
+    }, 20000);
+    EXPECT_EQ(stored, displayNext + "\n") << "choosing " << displayNext << " stores that text";
+    ASSERT_GE(objects.size(), 2u);
+    const std::string secondID = Query("select o.ObjectID from Objects o"
+                                       " join Subcategories s on s.SubcategoryID = o.SubcategoryID"
+                                       " where s.CategoryID = 1 and s.Subcategory = 'Deciduous Trees'"
+                                       " order by o.CommonName limit 1 offset 1");
+    ASSERT_TRUE(input.Click(editor, objects[1].right + 14, objects[1].CentreY())) << input.Error();
+    ASSERT_GE(WaitForWord(editor, secondID.substr(0, secondID.size() - 1), kTreeRight).left, 0)
+        << "the second object did not show";
+    ASSERT_TRUE(input.Click(editor, objects[0].right + 14, objects[0].CentreY())) << input.Error();
+    // The pointer off the tree, so that no row's tip covers the window.
+    ASSERT_TRUE(input.MoveTo(editor, displayLabel.left, displayLabel.top + 260)) << input.Error();
+    ASSERT_GE(WaitForWord(editor, objectID, kTreeRight).left, 0) << "the first object did not show again";
+    std::string shownAgain;
+    input.WaitFor([&] {
+        shownAgain = digits(shownRightOf("display", kTreeRight, rightValues));
+        return shownAgain == digits(displayNext);
+    }, 20000);
+    EXPECT_EQ(shownAgain, digits(displayNext)) << "the Display Height shows the stored " << displayNext;
+    EXPECT_EQ(digits(shownRightOf("maximum", kTreeRight, leftValues)), digits(next));
+    input.KeepScreenshot(editor, "proposal-object-information-heights.png");
+
     // Go is greyed while the object has no web site: its label is lighter
     // than the labels beside it.
     auto darkest = [&](const Word& w) {
@@ -622,13 +665,11 @@ TEST_F(CatalogueBookletMilestone, TheFirstObjectsInformationIsStoredAsItIsChosen
         return dark;
     };
     ASSERT_EQ(Query("select coalesce(ContributorWebSite, '') from Objects where ObjectID = " + objectID), "\n");
-    // Go's label sits left of the Horticopia label, on the Web Site line;
-    // greyed, the reader does not see it.
+    // Go's label sits left of the right column's labels, on the Web Site
+    // line; greyed, the reader does not see it.
     const Word site = WaitForWord(editor, "site", kTreeRight);
-    const Word horticopia = WaitForWord(editor, "horticopia", kTreeRight);
     ASSERT_GE(site.left, 0);
-    ASSERT_GE(horticopia.left, 0);
-    const Word go{"Go", horticopia.left - 38, site.top - 1, 16, site.height + 2};
+    const Word go{"Go", displayLabel.left - 38, site.top - 1, 16, site.height + 2};
     EXPECT_GT(darkest(go), darkest(site) + 40) << "Go is enabled without a web site";
     // A web site typed into its box: Go is enabled and the text is stored.
     ASSERT_TRUE(input.Click(editor, go.left - 100, go.CentreY()) && input.Sync(editor) && input.Type("www.example.org")) << input.Error();
@@ -814,8 +855,10 @@ TEST_F(CatalogueBookletMilestone, TheFirstPictureGoesToTheFavoritesAndIsOrganize
         return !rows.empty();
     }, 20000);
     EXPECT_EQ(rows, "Favorites|" + objectID + "|" + pictureID + "\n");
-    ASSERT_TRUE(input.Focus(editor) && input.Key("Escape"));
-    ASSERT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Escape did not close the editor";
+    const Word close = WaitForWord(editor, "close", kTreeRight);
+    ASSERT_GE(close.left, 0) << "the editor shows no Close";
+    ASSERT_TRUE(input.Click(editor, close.CentreX(), close.CentreY())) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kEditor, 10000)) << "Close did not close the editor";
 
     // Tools > Organize Favorites...: the entry under the root.
     ASSERT_TRUE(input.Focus(main) && input.Key("alt+t") && input.Sync(main) && input.Key("o")) << input.Error();
