@@ -408,4 +408,83 @@ TEST_F(PictavoStarterCatalogue, ThePlantsTabShowsTheStarterTreesAndOneIsPlacedOn
     EXPECT_GT(photoInside, 0) << "the picture's transparent parts cover the photo";
 }
 
+// The Favorites tab's Organize button opens Organize Favorites once, over
+// the catalogue the first start installed: its root, and nothing more.
+TEST_F(PictavoStarterCatalogue, TheFavoritesTabsOrganizeButtonOpensOrganizeFavoritesOnce)
+{
+    for (const char* tool : {"tesseract", "convert"})
+        if (PfFindProgram(tool).empty())
+            GTEST_SKIP() << tool << " reads the button";
+    ASSERT_NO_FATAL_FAILURE(WriteProject());
+    const PfStartedProgram started = PfStartProgram({VERDIGO_PICTAVO_PROGRAM, project});
+    ASSERT_GT(started.pid, 0) << started.error;
+    pid = started.pid;
+    main = input.WaitForWindow(kMainTitle, 60000);
+    ASSERT_NE(main, 0u) << input.Error();
+    {
+        std::string error;
+        ASSERT_TRUE(PfXPassZonePicker(input, 60000, "organize-pictavo-zone-picker.png", error)) << error;
+    }
+    ASSERT_TRUE(input.Focus(main) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, 500, 150)) << input.Error();
+    PfXRect favorites{-1, -1, 0, 0};
+    ASSERT_TRUE(input.WaitFor([&] {
+        if (const auto at = PictavoFindTabIcon(icons, input.Capture(main), 0, input.Capture(main).Height() / 3))
+            favorites = *at;
+        return favorites.x >= 0;
+    }, 60000)) << "the content explorer's Favorites tab does not show";
+    ASSERT_TRUE(PictavoChooseTab(input, main, favorites)) << "clicks on the Favorites tab did not choose it";
+    ASSERT_TRUE(input.MoveTo(main, 500, 100) && input.Sync(main)) << input.Error();
+
+    // The button's caption, read by tesseract below the tabs' strip.
+    const std::string png = (folder.Path() / "main.png").string(), big = png + ".big.png";
+    constexpr int kScale = 3;
+    auto organizeButton = [&]() -> std::optional<PfXPoint> {
+        if (!input.Screenshot(main, png))
+            return std::nullopt;
+        const int top = favorites.y + kIconSize;
+        PfTestCommandOutput("convert '" + png + "' -crop +0+" + std::to_string(top) + " +repage -colorspace Gray -resize " +
+                            std::to_string(kScale * 100) + "% -threshold 70% '" + big + "'");
+        std::istringstream tsv(PfTestCommandOutput("tesseract '" + big + "' stdout tsv 2>/dev/null"));
+        std::string line;
+        while (std::getline(tsv, line)) {
+            std::vector<std::string> cells;
+            std::istringstream row(line);
+            for (std::string cell; std::getline(row, cell, '\t');)
+                cells.push_back(cell);
+            if (cells.size() >= 12 && cells[11] == "Organize")
+                return PfXPoint{(std::atoi(cells[6].c_str()) + std::atoi(cells[8].c_str()) / 2) / kScale,
+                                top + (std::atoi(cells[7].c_str()) + std::atoi(cells[9].c_str()) / 2) / kScale};
+        }
+        return std::nullopt;
+    };
+    std::optional<PfXPoint> button;
+    ASSERT_TRUE(input.WaitFor([&] { return (button = organizeButton()).has_value(); }, 30000))
+        << "the Favorites tab shows no Organize button";
+    EXPECT_TRUE(input.KeepScreenshot(main, "organize-pictavo-favorites-tab.png")) << input.Error();
+    auto shown = [&] {
+        int n = 0;
+        for (PfXWindow w : input.FindWindows("Organize Favorites"))
+            n += input.TopLevel(w) == w && input.IsMapped(w);
+        return n;
+    };
+    ASSERT_EQ(shown(), 0);
+    ASSERT_TRUE(input.Click(main, button->x, button->y)) << input.Error();
+    const PfXWindow organize = input.WaitForWindow("Organize Favorites", 30000);
+    ASSERT_NE(organize, 0u) << "the Organize button opened no Organize Favorites";
+    ASSERT_TRUE(input.Focus(organize) && input.Sync(organize)) << input.Error();
+    // The root of the installed catalogue's favourites shows, open.
+    const Rgb openFolder{240, 208, 112};
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(organize);
+        return Extent(shot, openFolder, PfXRect{0, 0, shot.Width(), shot.Height()}, 2).width > 0;
+    }, 20000)) << "Organize Favorites shows no root folder";
+    EXPECT_EQ(shown(), 1) << "one click opened more than one Organize Favorites";
+    EXPECT_TRUE(input.KeepScreenshot(organize, "organize-pictavo-dialog.png")) << input.Error();
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Organize Favorites", 20000)) << "Escape did not close Organize Favorites";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_EQ(shown(), 0) << "Organize Favorites came again";
+}
+
 } // namespace

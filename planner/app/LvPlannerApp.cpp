@@ -180,7 +180,14 @@ uint32_t LvPlannerApp::GetCommandFlags(int id)
     // Every row of the planner's table is a command of this program, so that
     // its name (shortcut keys of the settings, macros, pop-up menus, the
     // customisation lists) finds it like a core command's.
-    return row ? row->flags | CMF_EXIST : LvApp::GetCommandFlags(id);
+    if (row)
+        return row->flags | CMF_EXIST;
+    // The landscape layer's Organize Favorites has no row, but a name in the
+    // planner's texts, so that a key of the settings can run it; like the
+    // symbol pages' button it leaves the running command running.
+    if (id == kCmdOrganizeFavorites)
+        return LvApp::GetCommandFlags(id) | CMF_EXIST | CMF_NOCANCEL;
+    return LvApp::GetCommandFlags(id);
 }
 
 uint32_t LvPlannerApp::GetCommandStyle(int id)

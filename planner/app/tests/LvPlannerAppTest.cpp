@@ -176,7 +176,7 @@ TEST_F(LvPlannerAppTest, TheNameTableFindsThePlannersCommandsByName)
     };
     const Row rows[] = { { "PaverRectangle", 1835 }, { "paverrectangle", 1835 }, { "PaverRotatedRectangle", 1861 },
         { "PaverElliptical", 1836 }, { "PaverClosed", 1837 }, { "PaverSteppingStone", 1838 }, { "PaverPath", 1865 },
-        { "InstantProposal", 1883 }, { "AddEdging", 1788 }, { "LineAngle", 223 } };
+        { "InstantProposal", 1883 }, { "AddEdging", 1788 }, { "LineAngle", 223 }, { "OrganizeFavorites", 1767 } };
     for (const Row& r : rows) {
         int id = 0;
         EXPECT_TRUE(names->Find(r.name, &id)) << r.name;
@@ -195,6 +195,9 @@ TEST_F(LvPlannerAppTest, ThePlannerRowsOverrideTheCoresCommandWords)
     EXPECT_EQ(planner.GetMenuFlags(1794), 0xDu);
     EXPECT_EQ(planner.GetCommandFlags(1779), 0x20u | CMF_EXIST);
     EXPECT_EQ(planner.GetCommandFlags(1781), CMF_EXIST);
+    // The landscape layer's Organize Favorites has no row but is named, and
+    // leaves a running command running.
+    EXPECT_EQ(planner.GetCommandFlags(1767), CMF_EXIST | CMF_NOCANCEL);
     // Ids without a planner row are the core's.
     for (int id : { 111, 245, 269 }) {
         EXPECT_EQ(planner.GetCommandFlags(id), planner.KtApp::GetCommandFlags(id)) << id;
