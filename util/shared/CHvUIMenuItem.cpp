@@ -61,6 +61,13 @@ CHvPathTree::Node* CHvPathTree::append(Node* parent, const std::string& name, lo
     return made;
 }
 
+CHvPathTree::Node* CHvPathTree::MatchSibling(const std::vector<std::unique_ptr<Node>>& level, const std::string& name)
+{
+    // Exact and case-sensitive, the first of the siblings in their order.
+    auto it = std::find_if(level.begin(), level.end(), [&](const auto& n) { return n->name == name; });
+    return it == level.end() ? nullptr : it->get();
+}
+
 CHvPathTree::Node* CHvPathTree::findDeepest(Node* start, const std::string& path, Node*& deepest, std::string& head,
                                             std::string& tail) const
 {
@@ -72,10 +79,9 @@ CHvPathTree::Node* CHvPathTree::findDeepest(Node* start, const std::string& path
     if (path.empty())
         return nullptr;
     for (;;) {
-        auto it = std::find_if(level->begin(), level->end(), [&](const auto& n) { return n->name == head; });
-        if (it == level->end())
+        Node* matched = MatchSibling(*level, head);
+        if (!matched)
             return nullptr;
-        Node* matched = it->get();
         if (tail.empty())
             return matched;
         deepest = matched;

@@ -89,6 +89,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Node>>& siblings(Node* parent) { return parent ? parent->children : m_roots; }
+    // The first of a level's nodes named name, or null.
+    static Node* MatchSibling(const std::vector<std::unique_ptr<Node>>& level, const std::string& name);
     // The deepest node of path that exists, and the missing rest.
     Node* findDeepest(Node* start, const std::string& path, Node*& deepest, std::string& head,
                       std::string& tail) const;
