@@ -375,7 +375,9 @@ TEST_F(VozuruzIrrigation, TheLayoutCoversADrawnAreaWithHeadsInOneUndoStepAndASpr
     EXPECT_TRUE(input.KeepScreenshot(create, "irrigation-create-sprinkler.png")) << input.Error();
     ASSERT_TRUE(ClickOk(create)) << input.Error();
     ASSERT_TRUE(input.WaitForWindowGone("Create Sprinkler", 60000)) << "OK leaves Create Sprinkler open";
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // On a busy machine the main window gets the keyboard back late after
+    // the dialog; a click before that only focuses it and places nothing.
+    ASSERT_TRUE(input.Sync(main) && MainHasTheKeys()) << input.Error();
     const Pixel spot = Screen({ left + kWidth / 2, bottom + kDepth + 10 * kPlannerGrid });
     ASSERT_TRUE(Click(spot) && Away()) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return ShapeInkNear(input.Capture(main), spot.x, spot.y, 12) > 0; }, 60000))
@@ -383,7 +385,7 @@ TEST_F(VozuruzIrrigation, TheLayoutCoversADrawnAreaWithHeadsInOneUndoStepAndASpr
     EXPECT_TRUE(input.KeepScreenshot(main, "irrigation-sprinkler-placed.png")) << input.Error();
     ASSERT_TRUE(Keys({ "Escape", "Alt+F", "s" })) << input.Error();
     dwg = SavedWhen(saved, [](KtDwg& d) { return Inserts(d).size() == 1; });
-    ASSERT_TRUE(dwg) << "File > Save saved no sprinkler";
+    ASSERT_TRUE(dwg && Inserts(*dwg).size() == 1) << "File > Save saved no sprinkler";
     {
         const KtDbInsert* sprinkler = Inserts(*dwg).front();
         int radius = 0, degrees = 0;
