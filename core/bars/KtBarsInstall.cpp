@@ -25,6 +25,8 @@
 #include "core/bars/KtBar_Property.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBars.h"
+#include "core/app/KtControlIds.h"
+#include "core/edit/CAD_SnapPoints.h"
 #include "core/render/KtBitmap.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -129,6 +131,12 @@ KtBar_Tool* ToolsOf(KtApp& app, int id)
     return tools;
 }
 
+const KtToolBarDef kJumpSnapBar[] = {
+    { kCtl_JumpSnapMethod, 0, 0, kToolControl },
+    { kCtl_JumpSnapValue, 1, 0, kToolControl },
+    { 0, 0, 0, 0 },
+};
+
 // A button image file larger than this is no button image: it is not read.
 constexpr off_t kMaxButtonFileBytes = 16 << 20;
 
@@ -154,6 +162,21 @@ KtButtonImage ReadButtonFile(int fd)
 }
 
 } // namespace
+
+const KtToolBarDef* KtJumpSnapBarDefinition() { return kJumpSnapBar; }
+
+bool KtJumpSnapIsOn() { return CAD_ToolPressedState(kSnapIdJump) == 1; }
+
+KtJumpBarChange KtJumpSnapBarFollow(KtBar* bar, bool on, bool& wasOn)
+{
+    if (on == wasOn)
+        return KtJumpBarChange::None;
+    wasOn = on;
+    if (!bar || bar->IsVisible() == on)
+        return KtJumpBarChange::None;
+    bar->ShowHide(on, 0);
+    return on ? KtJumpBarChange::Shown : KtJumpBarChange::Hidden;
+}
 
 // ---- The application's side ---------------------------------------------------
 
@@ -229,6 +252,13 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
                 if (KtBar* bar = shown->GetBar(slot); bar && (bar->IsToolBar() || dynamic_cast<KtBar_Content*>(bar)))
                     bar->UpdateDrawing(active);
         });
+        // The jump snap bar follows the jump snap of the active command.
+        frame->Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
+            event.Skip();
+            static bool wasOn = false;
+            if (KtBars* shown = Bars())
+                KtJumpSnapBarFollow(shown->GetJumpSnapBar(), KtJumpSnapIsOn(), wasOn);
+        });
     }
     const bool inPlanner = KtAppLandscape::InPlanner();
     if (!CreateBar(app->GetBarObject(kIdProperty, nullptr), frame, kDockAnySide))
@@ -272,6 +302,10 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
         jump->SetDefaults(floating, dock, 500, -kBarDockTop, false);
         if (!CreateBar(jump, frame, kDockTopBottom))
             return false;
+        if (auto* tools = dynamic_cast<KtBar_Tool*>(jump); tools && !tools->SetToolbox(KtJumpSnapBarDefinition())) {
+            tools->Remove();
+            return false;
+        }
     }
     bars->SetCount(kBarSlotFirstFree);
     // The application's own bars, its default bar, then its user bars.

@@ -44,6 +44,15 @@ public:
     void SelectTool(int id) override;
 };
 
+// The jump snap bar's built-in tool box: the jump method and its value.
+const KtToolBarDef* KtJumpSnapBarDefinition();
+// Whether jump snap is on for the active command (its button pressed).
+bool KtJumpSnapIsOn();
+// The jump snap bar shows when jump snap comes on and hides when it goes
+// off; between the changes the user may show or hide it. What it did.
+enum class KtJumpBarChange { None, Shown, Hidden };
+KtJumpBarChange KtJumpSnapBarFollow(KtBar* bar, bool on, bool& wasOn);
+
 // Installs both and the toolkit's bar windows; KtBarsRemove takes out
 // those still installed.
 void KtBarsInstall();
