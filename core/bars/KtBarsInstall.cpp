@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
@@ -23,8 +24,13 @@
 #include "core/bars/KtBar_Edit.h"
 #include "core/bars/KtBar_Menu.h"
 #include "core/bars/KtBar_Property.h"
+#include "core/bars/CAD_RunButtonAction.h"
 #include "core/bars/KtBar_Tool.h"
+#include "core/bars/KtBar_UserButton.h"
+#include "core/bars/KtBar_ViewTool.h"
+#include "core/bars/KtBar_WizardTool.h"
 #include "core/bars/KtBars.h"
+#include "core/app/KtAppUserButtons.h"
 #include "core/app/KtControlIds.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/render/KtBitmap.h"
@@ -190,6 +196,11 @@ KtBar* KtBarsAppLayer::NewBar(const KtBarMaking& making)
     case KtBarKind::Edit: return new KtBar_Edit;
     case KtBarKind::Menu: return new KtBar_Menu;
     case KtBarKind::Content: return new KtBar_Content;
+    case KtBarKind::ViewTool:
+        return new KtBar_ViewTool(making.section.c_str(), making.barId,
+            making.caption.empty() ? nullptr : making.caption.c_str());
+    case KtBarKind::WizardTool: return new KtBar_WizardTool(making.section.c_str(), making.barId);
+    case KtBarKind::UserButton: return new KtBar_UserButton;
     default: return nullptr;
     }
 }
@@ -451,6 +462,24 @@ std::unique_ptr<std::vector<uint8_t>> BuiltInButtonImage(int command, int size)
     return CAD_CmdButtonBitmap(command, size, fromFile, false);
 }
 
+// A popup definition's menu at the cursor, owned by the main window.
+int ShowPopupMenu(const std::vector<KtPopupItem>& items)
+{
+    wxWindow* frame = KtViews().mainFrame;
+    if (!frame || items.empty())
+        return 0;
+    wxMenu menu;
+    for (const KtPopupItem& item : items)
+        menu.Append(item.command, wxString::FromUTF8(item.label));
+    const int chosen = frame->GetPopupMenuSelectionFromUser(menu);
+    return chosen == wxID_NONE ? 0 : chosen;
+}
+
+long RunButtonAction(int kind, const char* action, const char* label)
+{
+    return static_cast<long>(CAD_RunButtonAction(kind, action, label));
+}
+
 } // namespace
 
 void KtBarsInstall()
@@ -467,6 +496,10 @@ void KtBarsInstall()
     KtPropBarCurrentInstall();
     // The menus show the commands' own pictures.
     KtODSetPictureSource({&HasOwnPicture, &MenuPicture});
+    // User buttons and user popup commands run their actions through the
+    // bars; a popup definition's menu opens on the main window.
+    KtSetPopupMenuShow(&ShowPopupMenu);
+    KtAppSetUserButtonCalls({ &CAD_UserButtonString, &RunButtonAction });
     // A library made current reaches the content bar's symbol pages.
     KtSetSymbolPagesCall([](int flags, const char* path) {
         KtBar_Content* bar = KtGetContentBar();
@@ -488,4 +521,8 @@ void KtBarsRemove()
         KtTblSetCommandImages(held);
     KtPropBarCurrentRemove();
     KtODSetPictureSource({});
+    if (KtPopupMenuShow held = KtSetPopupMenuShow(nullptr); held != &ShowPopupMenu)
+        KtSetPopupMenuShow(held);
+    if (KtAppUserButtonCalls held = KtAppSetUserButtonCalls({}); held.runAction != &RunButtonAction)
+        KtAppSetUserButtonCalls(held);
 }
