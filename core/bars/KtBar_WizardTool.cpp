@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +49,16 @@ void WriteField(std::vector<uint8_t>& out, const std::string& text, std::size_t 
     const std::string_view cut = PfTextCodec::CutToBytes(text, size - 1);
     out.insert(out.end(), cut.begin(), cut.end());
     out.insert(out.end(), size - cut.size(), 0);
+}
+
+// The command whose image and tip an entry shows: its own, or -command for a
+// negative one; 0 for a plain library entry (and for the integer minimum,
+// which has no positive counterpart).
+int ShownCommand(const KtStencilEntry& e)
+{
+    if (e.command == INT32_MIN)
+        return 0;
+    return e.command < 0 ? -e.command : e.command;
 }
 
 } // namespace
@@ -160,8 +171,8 @@ void KtBar_WizardTool::LoadImages()
             const KtStencilEntry* e = EntryOfTool(index++);
             tool.image.reset();
             bool fromFile = false;
-            if (e && e->command != 0) {
-                tool.image = CAD_CmdButtonBitmap(std::abs(e->command), size, fromFile, true);
+            if (e && ShownCommand(*e) != 0) {
+                tool.image = CAD_CmdButtonBitmap(ShownCommand(*e), size, fromFile, true);
                 continue;
             }
             if (e) {
@@ -193,8 +204,8 @@ void KtBar_WizardTool::ToolResize(int imageSize, bool persist)
 
 void KtBar_WizardTool::ShowEntryTip(const KtStencilEntry& entry, const PfRect* rect)
 {
-    if (entry.command != 0) {
-        CAD_ShowCommandTip(this, std::abs(entry.command), rect);
+    if (const int command = ShownCommand(entry)) {
+        CAD_ShowCommandTip(this, command, rect);
         return;
     }
     const std::string text = entry.tipTitle.empty() ? entry.tipText : entry.tipTitle + "\n" + entry.tipText;
