@@ -17,21 +17,22 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppLandscape.h"
+#include "core/app/KtAppUserButtons.h"
 #include "core/app/KtButtonPictures.h"
+#include "core/app/KtControlIds.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/CAD_PropBarCurrent.h"
+#include "core/bars/CAD_RunButtonAction.h"
 #include "core/bars/KtBarWx.h"
 #include "core/bars/KtBar_Edit.h"
 #include "core/bars/KtBar_Menu.h"
 #include "core/bars/KtBar_Property.h"
-#include "core/bars/CAD_RunButtonAction.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBar_UserButton.h"
 #include "core/bars/KtBar_ViewTool.h"
 #include "core/bars/KtBar_WizardTool.h"
 #include "core/bars/KtBars.h"
-#include "core/app/KtAppUserButtons.h"
-#include "core/app/KtControlIds.h"
+#include "core/document/KtDwg.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/render/KtBitmap.h"
 #include "core/settings/KtIni.h"
@@ -59,6 +60,7 @@ constexpr int kIdSnap = 6;
 constexpr int kIdUserButtons = 8;
 constexpr int kIdTimer = 10;
 constexpr int kIdContent = 11;
+constexpr int kIdWizardTools = 12;
 constexpr int kIdDefault = 13;
 constexpr int kIdJumpSnap = 14;
 constexpr int kIdRender = 16;
@@ -167,6 +169,33 @@ KtButtonImage ReadButtonFile(int fd)
     return KtBitmap::DibOpen(in);
 }
 
+// A drawing made from a stencil shows that stencil's tools on the wizard
+// bar, made with its window the first time.
+void ShowStencilBar(KtDwg& drawing)
+{
+    const KtStencilBar* stencil = drawing.StencilBar();
+    KtBars* bars = Bars();
+    KtApp* app = KtGetApp();
+    if (!stencil || !bars || !app)
+        return;
+    auto* wizard = dynamic_cast<KtBar_WizardTool*>(bars->GetBar(kBarSlotWizardTools));
+    const bool made = !wizard;
+    if (made) {
+        KtBar* bar = app->GetBarObject(kIdWizardTools, nullptr);
+        wizard = dynamic_cast<KtBar_WizardTool*>(bar);
+        if (!wizard || !wizard->Create(KtViews().mainFrame, kBarStyle, kDockAnySide)) {
+            if (bar)
+                bar->Remove();
+            return;
+        }
+    }
+    wizard->SetStencil(KtStencilParse(stencil->data), drawing.StencilBarName().c_str());
+    if (made)
+        wizard->InitLayout();
+    else
+        wizard->ForceRecalcSize();
+}
+
 } // namespace
 
 const KtToolBarDef* KtJumpSnapBarDefinition() { return kJumpSnapBar; }
@@ -259,6 +288,8 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
             if (!shown || active == shownFor)
                 return;
             shownFor = active;
+            if (active)
+                ShowStencilBar(*active);
             for (int slot = 0; slot < shown->GetCount(); ++slot)
                 if (KtBar* bar = shown->GetBar(slot); bar && (bar->IsToolBar() || dynamic_cast<KtBar_Content*>(bar)))
                     bar->UpdateDrawing(active);
