@@ -6,8 +6,6 @@
 // the field then reads 50 %.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +20,9 @@
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
+
+// Last: its macros would rename the names of the headers above.
+#include <X11/Xlib.h>
 
 // The font cache the toolkit fills for the screenshots is not the test's.
 extern "C" const char* __lsan_default_suppressions()
