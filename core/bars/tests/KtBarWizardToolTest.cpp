@@ -19,6 +19,9 @@
 
 #include "core/app/KtApp.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/KtBar_UserButton.h"
+#include "core/bars/KtBar_ViewTool.h"
+#include "core/bars/KtBarsInstall.h"
 #include "core/bars/tests/KtToolTestApp.h"
 #include "tests/support/kt2/KtTestApp.h"
 
@@ -244,6 +247,44 @@ TEST_F(KtBarWizardToolTest, TheIntegerMinimumAsACommandShowsTheLibraryImage)
     EXPECT_EQ(*bar.GetToolBarPtr()->sets[1].tools[0].image, *image844);
     Choose(bar, 1, 0);
     EXPECT_EQ(bar.opened.size(), 1u) << "it opens its library like a library entry";
+}
+
+} // namespace
+
+namespace {
+
+// The bar layer the programs install makes the three bars of their kinds.
+TEST(KtBarsAppLayerKinds, TheViewWizardAndUserButtonBarsAreMade)
+{
+    KtBarsAppLayer layer;
+    KtBarMaking making;
+    making.kind = KtBarKind::ViewTool;
+    making.section = "Plan View";
+    making.barId = static_cast<int>(0x80000000u);
+    std::unique_ptr<KtBar> view(layer.NewBar(making));
+    auto* viewTools = dynamic_cast<KtBar_ViewTool*>(view.get());
+    ASSERT_NE(viewTools, nullptr);
+    EXPECT_TRUE(viewTools->IsReadOnly());
+    EXPECT_FALSE(viewTools->AllowToolbarEdit());
+    EXPECT_FALSE(viewTools->IsExposed()) << "not in the bar lists";
+    EXPECT_FALSE(viewTools->ReadDisplay()) << "starts hidden";
+    viewTools->ReadPosition();
+    EXPECT_LT(viewTools->GetDockBarId(), 0) << "floating";
+
+    making.kind = KtBarKind::WizardTool;
+    making.section = "Wizard Tools";
+    making.barId = 12;
+    std::unique_ptr<KtBar> wizard(layer.NewBar(making));
+    EXPECT_NE(dynamic_cast<KtBar_WizardTool*>(wizard.get()), nullptr);
+
+    making.kind = KtBarKind::UserButton;
+    making.barId = 8;
+    std::unique_ptr<KtBar> buttons(layer.NewBar(making));
+    ASSERT_NE(dynamic_cast<KtBar_UserButton*>(buttons.get()), nullptr);
+    EXPECT_STREQ(buttons->GetSection(), "UserButton_0");
+
+    making.kind = KtBarKind::Status;
+    EXPECT_EQ(layer.NewBar(making), nullptr) << "the status bar is the frame's own";
 }
 
 } // namespace
