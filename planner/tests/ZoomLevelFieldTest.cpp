@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PfImage.h"
@@ -34,16 +36,21 @@ namespace {
 
 using namespace vozuruz_tests;
 
-// The screen's horizontal pixels an inch as the X server reports them.
+// The screen's logical pixels an inch, as the desktop gives them to its
+// programs (the inch a program's text and rulers are laid out by, not the
+// monitor's measured one): the X resource Xft.dpi, or 96 without one.
 double ScreenPpi()
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return 0;
-    const int screen = DefaultScreen(display);
-    const double ppi = DisplayWidthMM(display, screen) > 0
-        ? DisplayWidth(display, screen) * 25.4 / DisplayWidthMM(display, screen)
-        : 0;
+    double ppi = 96;
+    if (const char* dpi = XGetDefault(display, "Xft", "dpi")) {
+        double value = 0;
+        const std::string_view text(dpi);
+        if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc() && value > 0)
+            ppi = value;
+    }
     XCloseDisplay(display);
     return ppi;
 }
