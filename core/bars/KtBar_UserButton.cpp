@@ -227,7 +227,7 @@ void KtBar_UserButton::PaintButton(PfDrawTarget& dc, int set, const PfRect& rect
     const KtButtonColors colors = KtButtonColorsFromMetrics();
     const PfRect inner{ rect.x + 4, rect.y + 3, std::max(0, rect.width - 8), std::max(0, rect.height - 6) };
     dc.FillRect(inner, PfColorRef(frame.flatMenus && hot ? colors.hot : colors.face));
-    // The label's text is drawn by the bar's window over this face.
+    // The label is drawn by the bar's window over this face, in the bar font.
 }
 
 int KtBar_UserButton::LabelWidth(const std::string& label) const

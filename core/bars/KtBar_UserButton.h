@@ -59,6 +59,8 @@ public:
 
     const std::vector<KtUserButton>& Buttons() const { return m_buttons; }
     bool ShowPending() const { return m_showPending; }
+    // Whether button set is held down by the mouse (its label shows pushed).
+    bool IsHeld(int set) const { return set == m_heldButton; }
 
 protected:
     // The label's width in the bar font, in pixels.
