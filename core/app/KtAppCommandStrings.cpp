@@ -5,6 +5,7 @@
 // A text that comes from the user or the drawing is only ever a value put
 // into one of our own formats, never a format itself.
 #include "core/app/KtApp.h"
+#include "core/app/KtAppUserButtons.h"
 
 #include <string>
 
@@ -234,8 +235,14 @@ int KtApp::CommandStringTip(int id, char* buffer, unsigned size, PfInstance modu
         if (inRange(id, f.first, f.last))
             return put(familyText(f.format, 3, id - (f.first - 1), {}, kLongText), buffer, size);
     if (inRange(id, kCmdUserButtonFirst, kCmdUserButtonLast)) {
-        const std::optional<std::string> tip =
-            m_hostSource ? m_hostSource->UserButtonTip(id - (kCmdUserButtonFirst - 1)) : std::nullopt;
+        std::optional<std::string> tip;
+        if (const KtAppUserButtonCalls& calls = KtAppGetUserButtonCalls(); calls.buttonString) {
+            char text[kMessageSize] = {};
+            if (calls.buttonString(id, text, sizeof text) > 0)
+                tip = text;
+        } else if (m_hostSource) {
+            tip = m_hostSource->UserButtonTip(id - (kCmdUserButtonFirst - 1));
+        }
         put(tip.value_or(std::string()), buffer, size);
         return tip ? 1 : 0;
     }

@@ -9,6 +9,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppMacroHost.h"
+#include "core/app/KtAppUserButtons.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/settings/CAD_Doc.h"
@@ -60,6 +61,9 @@ bool IsOwnAction(int id)
 
 using PublishToWebFn = void (*)(void* drawing);
 
+// The action kind of a popup definition.
+constexpr int kUserPopupAction = 2;
+
 } // namespace
 
 void KtCmd_Simple::RegisterActions()
@@ -82,9 +86,9 @@ std::string KtUserCommandText(const char* subkey, const char* name)
 {
     if (!name || !name[0])
         return {};
-    char value[256] = {};
-    CAD_RegReadValue("", value, sizeof value, KT_INI_TEXT, 3, "Commands", subkey, name);
-    return value;
+    // Read whole: the customisation sheet writes macros and popup
+    // definitions longer than one short text.
+    return KtRegReadText(kRegCurrentUser, KtRegKeyPath(kRegCurrentUser, {"Commands", subkey}), name).value_or("");
 }
 
 void KtCmd_Simple::UserCommand(int id, const char* subkey)
@@ -99,6 +103,8 @@ void KtCmd_Simple::UserCommand(int id, const char* subkey)
         return;
     if (std::strcmp(subkey, "Macro") == 0)
         m_app.MacroHost().SetPending(kMacroQueueUser, text.c_str(), nullptr);
+    else if (const KtAppUserButtonCalls& calls = KtAppGetUserButtonCalls(); calls.runAction)
+        calls.runAction(kUserPopupAction, text.c_str(), name);
     else
         HostOf(m_app).ShowPopupMenu(text);
 }

@@ -39,6 +39,15 @@ KtButtonImage ReadUserFile(KtApp& app, int command)
     const size_t bytes = std::strlen(path);
     if (bytes > kPathChars * 4 || CAD_StrCharsToBytes(path, kPathChars, 0) < bytes)
         return nullptr;
+    return KtReadButtonImageFile(path);
+}
+
+} // namespace
+
+KtButtonImage KtReadButtonImageFile(const char* path)
+{
+    if (!g_dibReader || !path || !path[0])
+        return nullptr;
     // Non-blocking, so that a FIFO named by the value cannot hang the bar;
     // anything but a regular file is refused.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -51,8 +60,6 @@ KtButtonImage ReadUserFile(KtApp& app, int command)
     ::close(fd);
     return image;
 }
-
-} // namespace
 
 KtDibReader KtSetDibReader(KtDibReader reader)
 {

@@ -16,6 +16,9 @@ using KtDibReader = KtButtonImage (*)(int fd);
 // Installs the reader of the user's bitmap files (null: none, so a user's
 // file falls back to the built-in image); answers the reader it replaces.
 KtDibReader KtSetDibReader(KtDibReader reader);
+// A bitmap file at path through the installed reader; null without one, for
+// anything but a regular file, or a file that holds no bitmap.
+KtButtonImage KtReadButtonImageFile(const char* path);
 
 // The desktop icon theme's picture of a standard command at imageSize
 // pixels, or null; each program's front installs one (null: none, the

@@ -231,7 +231,7 @@ public:
     // bar in overflow scrolls by the desktop's lines per notch (3 when it
     // does not say, linesPerNotch 0) for each; true when it scrolled.
     bool OnMouseWheel(int notches, int linesPerNotch);
-    void OnTimer(int id);
+    virtual void OnTimer(int id);
     // The mouse capture went elsewhere; false when the bar held none of its
     // own (the base bar's).
     bool OnPressCaptureLost();
@@ -307,6 +307,14 @@ protected:
     virtual void RecalcDockLayout() {}
     // A control's window parent (the bar's toolkit window); null without one.
     virtual void* ControlParent() { return GetWindowHandle(); }
+    // Bars of their own kind of button size them themselves.
+    void SetButtonSize(int width, int height)
+    {
+        m_buttonWidth = width;
+        m_buttonHeight = height;
+    }
+    void SetReadOnly(bool on) { m_readOnly = on; }
+    KtToolPressHost* PressHost() const { return m_host; }
 
 private:
     bool LoadImage(KtTool& tool);

@@ -12,6 +12,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBar_Tool.h"
+#include "core/bars/KtBar_UserButton.h"
 #include "core/views/KtDockBarsWx.h"
 #include "platform/PfDrawTarget.h"
 
@@ -240,6 +241,30 @@ void KtBar_ToolWnd::PaintClient(wxDC& dc, const wxRect& inside)
         return;
     m_tools.PaintBar(*target);
     KtBarDrawPicture(dc, *target, inside.x, inside.y);
+    // User buttons are text buttons: their labels go over the faces.
+    if (auto* buttons = dynamic_cast<KtBar_UserButton*>(&m_tools))
+        PaintUserButtonLabels(dc, inside, *buttons);
+}
+
+void KtBar_ToolWnd::PaintUserButtonLabels(wxDC& dc, const wxRect& inside, KtBar_UserButton& buttons)
+{
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const std::vector<KtUserButton>& all = buttons.Buttons();
+    for (size_t i = 0; i < all.size(); ++i) {
+        PfRect r;
+        if (!buttons.GetButtonRect(static_cast<int>(i), r))
+            continue;
+        const wxString text = wxString::FromUTF8(all[i].label);
+        const wxSize size = dc.GetTextExtent(text);
+        const int shift = buttons.IsHeld(static_cast<int>(i)) ? 1 : 0;
+        const wxRect face(inside.x + r.x, inside.y + r.y, r.width, r.height);
+        dc.SetClippingRegion(face);
+        dc.DrawText(text, face.x + (face.width - size.GetWidth()) / 2 + shift,
+            face.y + (face.height - size.GetHeight()) / 2 + shift);
+        dc.DestroyClippingRegion();
+    }
 }
 
 void KtBar_ToolWnd::OnPlaced(wxEvent& event)

@@ -12,6 +12,8 @@
 
 class KtToolPopWnd;
 
+class KtBar_UserButton;
+
 class KtBar_ToolWnd : public KtBarWnd, public KtToolPressHost {
 public:
     KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool visible);
@@ -31,6 +33,8 @@ public:
 
 protected:
     void PaintClient(wxDC& dc, const wxRect& inside) override;
+    // The labels of a user-button bar over its faces.
+    static void PaintUserButtonLabels(wxDC& dc, const wxRect& inside, KtBar_UserButton& buttons);
     bool ClientMouse(wxMouseEvent& event) override;
 
 private:

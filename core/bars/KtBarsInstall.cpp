@@ -11,20 +11,29 @@
 #include <memory>
 #include <vector>
 
+#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppLandscape.h"
+#include "core/app/KtAppUserButtons.h"
 #include "core/app/KtButtonPictures.h"
+#include "core/app/KtControlIds.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/CAD_PropBarCurrent.h"
+#include "core/bars/CAD_RunButtonAction.h"
 #include "core/bars/KtBarWx.h"
 #include "core/bars/KtBar_Edit.h"
 #include "core/bars/KtBar_Menu.h"
 #include "core/bars/KtBar_Property.h"
 #include "core/bars/KtBar_Tool.h"
+#include "core/bars/KtBar_UserButton.h"
+#include "core/bars/KtBar_ViewTool.h"
+#include "core/bars/KtBar_WizardTool.h"
 #include "core/bars/KtBars.h"
+#include "core/document/KtDwg.h"
+#include "core/edit/CAD_SnapPoints.h"
 #include "core/render/KtBitmap.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -51,6 +60,7 @@ constexpr int kIdSnap = 6;
 constexpr int kIdUserButtons = 8;
 constexpr int kIdTimer = 10;
 constexpr int kIdContent = 11;
+constexpr int kIdWizardTools = 12;
 constexpr int kIdDefault = 13;
 constexpr int kIdJumpSnap = 14;
 constexpr int kIdRender = 16;
@@ -129,6 +139,12 @@ KtBar_Tool* ToolsOf(KtApp& app, int id)
     return tools;
 }
 
+const KtToolBarDef kJumpSnapBar[] = {
+    { kCtl_JumpSnapMethod, 0, 0, kToolControl },
+    { kCtl_JumpSnapValue, 1, 0, kToolControl },
+    { 0, 0, 0, 0 },
+};
+
 // A button image file larger than this is no button image: it is not read.
 constexpr off_t kMaxButtonFileBytes = 16 << 20;
 
@@ -153,7 +169,49 @@ KtButtonImage ReadButtonFile(int fd)
     return KtBitmap::DibOpen(in);
 }
 
+// A drawing made from a stencil shows that stencil's tools on the wizard
+// bar, made with its window the first time.
+void ShowStencilBar(KtDwg& drawing)
+{
+    const KtStencilBar* stencil = drawing.StencilBar();
+    KtBars* bars = Bars();
+    KtApp* app = KtGetApp();
+    if (!stencil || !bars || !app)
+        return;
+    auto* wizard = dynamic_cast<KtBar_WizardTool*>(bars->GetBar(kBarSlotWizardTools));
+    const bool made = !wizard;
+    if (made) {
+        KtBar* bar = app->GetBarObject(kIdWizardTools, nullptr);
+        wizard = dynamic_cast<KtBar_WizardTool*>(bar);
+        if (!wizard || !wizard->Create(KtViews().mainFrame, kBarStyle, kDockAnySide)) {
+            if (bar)
+                bar->Remove();
+            return;
+        }
+    }
+    wizard->SetStencil(KtStencilParse(stencil->data), drawing.StencilBarName().c_str());
+    if (made)
+        wizard->InitLayout();
+    else
+        wizard->ForceRecalcSize();
+}
+
 } // namespace
+
+const KtToolBarDef* KtJumpSnapBarDefinition() { return kJumpSnapBar; }
+
+bool KtJumpSnapIsOn() { return CAD_ToolPressedState(kSnapIdJump) == 1; }
+
+KtJumpBarChange KtJumpSnapBarFollow(KtBar* bar, bool on, bool& wasOn)
+{
+    if (on == wasOn)
+        return KtJumpBarChange::None;
+    wasOn = on;
+    if (!bar || bar->IsVisible() == on)
+        return KtJumpBarChange::None;
+    bar->ShowHide(on, 0);
+    return on ? KtJumpBarChange::Shown : KtJumpBarChange::Hidden;
+}
 
 // ---- The application's side ---------------------------------------------------
 
@@ -167,6 +225,11 @@ KtBar* KtBarsAppLayer::NewBar(const KtBarMaking& making)
     case KtBarKind::Edit: return new KtBar_Edit;
     case KtBarKind::Menu: return new KtBar_Menu;
     case KtBarKind::Content: return new KtBar_Content;
+    case KtBarKind::ViewTool:
+        return new KtBar_ViewTool(making.section.c_str(), making.barId,
+            making.caption.empty() ? nullptr : making.caption.c_str());
+    case KtBarKind::WizardTool: return new KtBar_WizardTool(making.section.c_str(), making.barId);
+    case KtBarKind::UserButton: return new KtBar_UserButton;
     default: return nullptr;
     }
 }
@@ -225,9 +288,18 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
             if (!shown || active == shownFor)
                 return;
             shownFor = active;
+            if (active)
+                ShowStencilBar(*active);
             for (int slot = 0; slot < shown->GetCount(); ++slot)
                 if (KtBar* bar = shown->GetBar(slot); bar && (bar->IsToolBar() || dynamic_cast<KtBar_Content*>(bar)))
                     bar->UpdateDrawing(active);
+        });
+        // The jump snap bar follows the jump snap of the active command.
+        frame->Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
+            event.Skip();
+            static bool wasOn = false;
+            if (KtBars* shown = Bars())
+                KtJumpSnapBarFollow(shown->GetJumpSnapBar(), KtJumpSnapIsOn(), wasOn);
         });
     }
     const bool inPlanner = KtAppLandscape::InPlanner();
@@ -272,6 +344,10 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
         jump->SetDefaults(floating, dock, 500, -kBarDockTop, false);
         if (!CreateBar(jump, frame, kDockTopBottom))
             return false;
+        if (auto* tools = dynamic_cast<KtBar_Tool*>(jump); tools && !tools->SetToolbox(KtJumpSnapBarDefinition())) {
+            tools->Remove();
+            return false;
+        }
     }
     bars->SetCount(kBarSlotFirstFree);
     // The application's own bars, its default bar, then its user bars.
@@ -417,6 +493,24 @@ std::unique_ptr<std::vector<uint8_t>> BuiltInButtonImage(int command, int size)
     return CAD_CmdButtonBitmap(command, size, fromFile, false);
 }
 
+// A popup definition's menu at the cursor, owned by the main window.
+int ShowPopupMenu(const std::vector<KtPopupItem>& items)
+{
+    wxWindow* frame = KtViews().mainFrame;
+    if (!frame || items.empty())
+        return 0;
+    wxMenu menu;
+    for (const KtPopupItem& item : items)
+        menu.Append(item.command, wxString::FromUTF8(item.label));
+    const int chosen = frame->GetPopupMenuSelectionFromUser(menu);
+    return chosen == wxID_NONE ? 0 : chosen;
+}
+
+long RunButtonAction(int kind, const char* action, const char* label)
+{
+    return static_cast<long>(CAD_RunButtonAction(kind, action, label));
+}
+
 } // namespace
 
 void KtBarsInstall()
@@ -433,6 +527,10 @@ void KtBarsInstall()
     KtPropBarCurrentInstall();
     // The menus show the commands' own pictures.
     KtODSetPictureSource({&HasOwnPicture, &MenuPicture});
+    // User buttons and user popup commands run their actions through the
+    // bars; a popup definition's menu opens on the main window.
+    KtSetPopupMenuShow(&ShowPopupMenu);
+    KtAppSetUserButtonCalls({ &CAD_UserButtonString, &RunButtonAction });
     // A library made current reaches the content bar's symbol pages.
     KtSetSymbolPagesCall([](int flags, const char* path) {
         KtBar_Content* bar = KtGetContentBar();
@@ -454,4 +552,8 @@ void KtBarsRemove()
         KtTblSetCommandImages(held);
     KtPropBarCurrentRemove();
     KtODSetPictureSource({});
+    if (KtPopupMenuShow held = KtSetPopupMenuShow(nullptr); held != &ShowPopupMenu)
+        KtSetPopupMenuShow(held);
+    if (KtAppUserButtonCalls held = KtAppSetUserButtonCalls({}); held.runAction != &RunButtonAction)
+        KtAppSetUserButtonCalls(held);
 }

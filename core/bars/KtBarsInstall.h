@@ -11,9 +11,9 @@ class KtBars;
 // The application's side: tool boxes made and filled on the main frame.
 class KtBarsAppLayer : public KtAppBarLayer {
 public:
-    // A tool box for KtBarKind::Tool, the property, edit and menu bars for
-    // theirs; the other bar classes are not built yet, so every other kind
-    // gives null.
+    // A tool box for KtBarKind::Tool, the view tool box, the wizard bar, the
+    // user-button bar, the property, edit, menu and content bars for theirs;
+    // the status bar is the frame's own, so its kind gives null.
     KtBar* NewBar(const KtBarMaking& making) override;
     std::shared_ptr<KtBars> NewBars() override;
     bool CreateToolBox(KtBar* bar, const KtToolBarDef* definition, const std::string& path) override;
@@ -43,6 +43,15 @@ public:
     void HideFloatingBar(int slot) override;
     void SelectTool(int id) override;
 };
+
+// The jump snap bar's built-in tool box: the jump method and its value.
+const KtToolBarDef* KtJumpSnapBarDefinition();
+// Whether jump snap is on for the active command (its button pressed).
+bool KtJumpSnapIsOn();
+// The jump snap bar shows when jump snap comes on and hides when it goes
+// off; between the changes the user may show or hide it. What it did.
+enum class KtJumpBarChange { None, Shown, Hidden };
+KtJumpBarChange KtJumpSnapBarFollow(KtBar* bar, bool on, bool& wasOn);
 
 // Installs both and the toolkit's bar windows; KtBarsRemove takes out
 // those still installed.

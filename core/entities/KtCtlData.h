@@ -277,6 +277,9 @@ public:
     // The raw edit text, cut to size - 1 bytes.
     void GetEditText(char* buffer, unsigned size) const;
     std::uint32_t GetDataClass() const { return m_dataClasses[0]; }
+    // The field reads and shows its numbers as another number type from now
+    // on (a length field turned into a percentage); the numbers stay.
+    void SetDataClass(std::uint32_t dataClass) { m_dataClasses[0] = dataClass; }
     int GetNumberCount() const { return m_count; }
     void SetConstrain(int state);
     int GetConstrain() const { return m_constrained; }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/app/KtAppUserButtons.h"
 #include "core/app/tests/KtAppRoadFakes.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
@@ -156,6 +157,45 @@ TEST_F(KtCmdSimpleTest, UserMacrosAndPopupsEndTheSimpleCommandFirst)
     log.clear();
     run(1474);
     EXPECT_EQ(log, (std::vector<std::string>{ "end 1474 0x0", "popup 111;112" }));
+}
+
+// What the installed button action received.
+std::vector<std::string> g_actions;
+long RecordAction(int kind, const char* action, const char* label)
+{
+    g_actions.push_back(std::to_string(kind) + " [" + (label ? label : "") + "] " + (action ? action : ""));
+    return 0x0FFFFF0F;
+}
+
+TEST_F(KtCmdSimpleTest, AUserPopupRunsItsWholeDefinitionThroughTheButtonAction)
+{
+    char name[256] = {};
+    road.GetCommandString(1475, 0, name, sizeof name, nullptr, 5);
+    ASSERT_NE(name[0], '\0');
+    // Longer than any short text: 100 items.
+    std::string definition;
+    for (int i = 0; i < 100; ++i)
+        definition += "Item " + std::to_string(i) + "|FileOpen|";
+    ASSERT_GT(definition.size(), 1024u);
+    setUserValue("Popup", name, definition.c_str());
+    g_actions.clear();
+    const KtAppUserButtonCalls before = KtAppSetUserButtonCalls({ nullptr, &RecordAction });
+    stack.Push(1475, 0);
+    log.clear();
+    run(1475);
+    KtAppSetUserButtonCalls(before);
+    EXPECT_EQ(log, (std::vector<std::string>{ "end 1475 0x0" })) << "the host's menu is not asked";
+    ASSERT_EQ(g_actions.size(), 1u);
+    EXPECT_EQ(g_actions[0], "2 [" + std::string(name) + "] " + definition);
+
+    // A macro is read whole too.
+    road.GetCommandString(1284, 0, name, sizeof name, nullptr, 5);
+    const std::string macro = "Beep()\n" + std::string(2000, ' ') + "Beep()";
+    setUserValue("Macro", name, macro.c_str());
+    stack.Push(1284, 0);
+    log.clear();
+    run(1284);
+    EXPECT_EQ(log, (std::vector<std::string>{ "end 1284 0x0", "pending 37 " + macro }));
 }
 
 TEST_F(KtCmdSimpleTest, HelpModeAxisAndAutoSelect)
