@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string key = root + "\\0";
     settings.CreateKey(key);
     settings.SetString(key, "Name", "R");
+    PfSettings::Batch batch(settings);
     std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     for (int n = 0; n < 2000 && std::getline(lines, line); ++n) {
@@ -97,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         settings.CreateKey(where);
         settings.SetString(where, name, line.substr(b + 1));
     }
+    batch.Commit();
     KtRpt first;
     if (!KtRptLoadGlobal(&plan.dwg, "R", first))
         return 0;

@@ -173,7 +173,10 @@ bool KtRptLoadGlobal(KtDwg* drawing, const std::string& name, KtRpt& report, int
         } else {
             CAD_MsgDispatch(kMsgErrorBox, int(kIdsFieldInTheReportDoesNotExist9478), i, name.c_str());
         }
+        // Nothing of it is shown or written back.
         c.kind = kRptUnused;
+        c.edit = 0;
+        c.field = 0;
     }
     return true;
 }

@@ -159,6 +159,7 @@ TEST_F(KtRptStoreTest, ColumnsThatCannotBeResolvedAreToldOrStopTheRead)
     EXPECT_EQ(Boxes("Field \"Cost\" in the Plant List report does not exist in this drawing"), 1);
     EXPECT_EQ(gone.Column(2)->kind, kRptUnused);
     EXPECT_STREQ(gone.Column(2)->title, "");
+    EXPECT_EQ(gone.Column(2)->edit, 0) << "nothing is written back through it";
 }
 
 TEST_F(KtRptStoreTest, GlobalNamesCountTheirCaseAndARenameStoresFirst)
