@@ -69,12 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (measured < 1)
         std::abort();
     std::vector<char> whole(std::size_t(measured) + 8, 'x');
-    const int written = CAD_TextExpandCodes(&plan.dwg, plan.line, value.c_str(), whole.data(), std::size_t(measured), false);
+    const int written =
+        CAD_TextExpandCodes(&plan.dwg, plan.line, value.c_str(), whole.data(), std::size_t(measured), false);
     if (written != measured || int(std::strlen(whole.data())) + 1 != measured || whole[std::size_t(measured)] != 'x')
         std::abort();
     std::vector<char> small(16, 'x');
     CAD_TextExpandCodes(&plan.dwg, plan.line, value.c_str(), small.data(), 8, false);
-    if (small[8] != 'x' || std::strlen(small.data()) > 7 || std::strncmp(small.data(), whole.data(), std::strlen(small.data())) != 0)
+    const std::size_t kept = std::strlen(small.data());
+    if (small[8] != 'x' || kept > 7 || std::strncmp(small.data(), whole.data(), kept) != 0)
         std::abort();
     return 0;
 }

@@ -266,8 +266,10 @@ bool measure(KtDwg* drawing, KtDbEntity& entity, std::uint32_t kind, int row, do
         value = extent.Max().x - extent.Min().x;
         return true;
     case kMeasureLength:
-        if (line)
-            value = std::hypot(line->endPoint().x - line->startPoint().x, line->endPoint().y - line->startPoint().y, line->endPoint().z - line->startPoint().z);
+        if (line) {
+            const KtGePoint3d s = line->startPoint(), e = line->endPoint();
+            value = std::hypot(e.x - s.x, e.y - s.y, e.z - s.z);
+        }
         else if (arc)
             value = arc->radius() * includedAngle(double(arc->startAngle()), double(arc->endAngle()));
         else if (circle)

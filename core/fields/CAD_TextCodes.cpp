@@ -178,7 +178,8 @@ int CAD_TextExpandCodes(KtDwg* drawing, KtDbEntity* entity, const char* text, ch
             continue;
         }
         const std::size_t close = in.find('>', i + 1);
-        const std::string_view content = close == std::string_view::npos ? in.substr(i + 1) : in.substr(i + 1, close - i - 1);
+        const std::string_view content =
+            close == std::string_view::npos ? in.substr(i + 1) : in.substr(i + 1, close - i - 1);
         if (close == std::string_view::npos || countChars(content) > kTextCodeChars) {
             result.append(in.substr(i));
             break;

@@ -134,7 +134,8 @@ std::string KtEstimatorLines(KtDwg& drawing, const std::vector<KtDbEntity*>& ent
             double perimeter = 0;
             CAD_CalcPoly(poly, &measured, &perimeter, nullptr);
             if (type != 4 && area)
-                out += line(scalar(inUnits(drawing, KtTbl_FIELD::kArea, std::fabs(double(measured)))), unit, id, "", "");
+                out += line(scalar(inUnits(drawing, KtTbl_FIELD::kArea, std::fabs(double(measured)))), unit, id, "",
+                            "");
             else
                 out += line(scalar(inUnits(drawing, KtTbl_FIELD::kLength, perimeter)), "LF", id, "", "");
         } else if (type == KtDbInsert::kType) {
@@ -147,10 +148,10 @@ std::string KtEstimatorLines(KtDwg& drawing, const std::vector<KtDbEntity*>& ent
             long count = 0;
             for (KtDbEntity* other : entities) {
                 KtDbEntity* def = nullptr;
-                if (other && other->Type() == KtDbInsert::kType &&
-                    CAD_EntGetInsertSymbol(other, &def) == KT_STATUS_OK && def &&
-                    dynamic_cast<const KtDbSymbol*>(def) && dynamic_cast<const KtDbSymbol*>(def)->Name() == symbol->Name())
-                    ++count;
+                if (!other || other->Type() != KtDbInsert::kType || CAD_EntGetInsertSymbol(other, &def) != KT_STATUS_OK)
+                    continue;
+                const auto* same = dynamic_cast<const KtDbSymbol*>(def);
+                count += same && same->Name() == symbol->Name() ? 1 : 0;
             }
             out += line(std::to_string(count), "EA", id, KtTblCutChars(symbol->SymbolDescription().c_str(), 63),
                         KtTblCutChars(symbol->SymbolType().c_str(), 11));

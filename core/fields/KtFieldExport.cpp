@@ -204,7 +204,8 @@ bool KtFieldExport::Gather()
                 } else if (c.type >= KtTbl_FIELD::kNumber && c.type <= KtTbl_FIELD::kArea && !text.empty() &&
                            text[0] != '%' && text[0] != '=') {
                     const std::size_t point = text.find_first_of(".,");
-                    const std::size_t d = point == std::string::npos ? 0 : std::min<std::size_t>(text.size() - point - 1, 255);
+                    const std::size_t d =
+                        point == std::string::npos ? 0 : std::min<std::size_t>(text.size() - point - 1, 255);
                     if (d > c.precision) {
                         c.width = std::uint8_t(std::min<std::size_t>(c.width + (d - c.precision), 255));
                         c.precision = std::uint8_t(d);

@@ -28,7 +28,10 @@ constexpr int kColumnMissing = -32767;
 // The widths a global report's columns of kinds 0-4 take when read.
 constexpr int kKindWidths[] = {10, 64, 64, 16, 10};
 
-std::string reportKey(int32_t slot) { return KtRegProgramKey(kRegCurrentUser) + "\\" + kCustom + "\\" + std::to_string(slot); }
+std::string reportKey(int32_t slot)
+{
+    return KtRegProgramKey(kRegCurrentUser) + "\\" + kCustom + "\\" + std::to_string(slot);
+}
 std::string columnKey(int32_t slot, int i) { return reportKey(slot) + "\\Field_" + std::to_string(i); }
 
 std::optional<std::string> readText(const std::string& key, const char* name)
@@ -147,7 +150,8 @@ bool KtRptLoadGlobal(KtDwg* drawing, const std::string& name, KtRpt& report, int
             const std::string fieldName = KtTblCutChars(readText(ck, "Name").value_or("").c_str(), 31);
             KtTblSort* fields = fieldsOf(drawing);
             int handle = 0;
-            if (fields && !fieldName.empty() && fields->Search(kStrCmpCase | kGramKeyExact, fieldName.c_str(), &handle)) {
+            if (fields && !fieldName.empty() &&
+                fields->Search(kStrCmpCase | kGramKeyExact, fieldName.c_str(), &handle)) {
                 c.field = handle;
                 KtField field;
                 if (fields->GetHandleData(handle, &field, sizeof field) == sizeof field)

@@ -81,7 +81,8 @@ TEST_F(CAD_DBFieldsTest, AFullRecordRefusesANewKeyWithTheLimitButTakesAnExisting
 
 TEST_F(CAD_DBFieldsTest, TheBufferKeepsTheSettingsRange)
 {
-    for (const auto& [setting, capacity] : std::vector<std::pair<int, std::uint32_t>>{{60, 60}, {256, 256}, {100, 100}}) {
+    const std::vector<std::pair<int, std::uint32_t>> cases = {{60, 60}, {256, 256}, {100, 100}};
+    for (const auto& [setting, capacity] : cases) {
         KtIni::SetIndex(kMaxFields, setting);
         EXPECT_EQ(KtFieldBuffer().Capacity(), capacity) << setting;
     }
