@@ -23,6 +23,11 @@ public:
                                       std::vector<KtDbFieldExchangeItem>& items) = 0;
     virtual std::string FormatFieldValue(KtDbDrawing* drawing, const KtDbFieldExchangeItem& item,
                                          KtDbEntity* entity) = 0;
+    // The value a comparison sees: the shown text without the field name,
+    // and the number; false when a formula failed (the text then reads
+    // "(Undefined)" and the number is 0).
+    virtual bool EvaluateField(KtDbDrawing* drawing, const KtDbFieldExchangeItem& item, KtDbEntity* entity,
+                               std::string& text, double& number) = 0;
     // The bytes (with terminator) the expanded text needs, and the text.
     virtual std::size_t FormulaSize(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula) = 0;
     virtual std::string FormulaValue(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula) = 0;

@@ -54,6 +54,23 @@ std::string KtFieldsAnswers::FormatFieldValue(KtDbDrawing* drawing, const KtDbFi
     return CAD_DBFieldText(dwg, item.id, text, entity, 0);
 }
 
+bool KtFieldsAnswers::EvaluateField(KtDbDrawing* drawing, const KtDbFieldExchangeItem& item, KtDbEntity* entity,
+                                    std::string& text, double& number)
+{
+    KtDwg* dwg = KtDwgDimServices::DrawingOf(drawing);
+    text.assign(item.text, strnlen(item.text, sizeof item.text));
+    number = item.number;
+    if (!dwg)
+        return true;
+    auto& visible = dwg->Variables().DBVisibleFields;
+    const auto keep = visible;
+    visible = 0;
+    int answer = 1;
+    text = CAD_DBFieldText(dwg, item.id, text, entity, 0, &number, &answer);
+    visible = keep;
+    return answer != 0;
+}
+
 std::size_t KtFieldsAnswers::FormulaSize(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula)
 {
     KtDwg* dwg = KtDwgDimServices::DrawingOf(drawing);

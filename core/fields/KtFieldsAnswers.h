@@ -12,6 +12,8 @@ public:
                               std::vector<KtDbFieldExchangeItem>& items) override;
     std::string FormatFieldValue(KtDbDrawing* drawing, const KtDbFieldExchangeItem& item,
                                  KtDbEntity* entity) override;
+    bool EvaluateField(KtDbDrawing* drawing, const KtDbFieldExchangeItem& item, KtDbEntity* entity,
+                       std::string& text, double& number) override;
     std::size_t FormulaSize(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula) override;
     std::string FormulaValue(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula) override;
     int FormulaCheck(KtDbDrawing* drawing, const std::string& text) override;

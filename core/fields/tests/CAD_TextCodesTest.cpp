@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/CAD_CompileSelectionSet.h"
+#include "core/commands/KtSets.h"
+#include "core/commands/KtStatementSet.h"
+#include "core/document/KtDwgSelection.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtFieldAnswers.h"
@@ -14,6 +18,7 @@
 #include "core/fields/CAD_TextCodes.h"
 #include "core/fields/KtFieldsAnswers.h"
 #include "core/fields/tests/KtFieldsFixture.h"
+#include "core/util/CAD_Buf.h"
 #include "core/util/CAD_Fmt.h"
 
 namespace {
@@ -200,6 +205,43 @@ TEST_F(KtFieldsAnswersTest, EveryEntityHostGivesTheRealAnswers)
     EXPECT_EQ(texts.FormulaValue(host, line, "<%db(Price)>!"), "=2*3!");
     EXPECT_EQ(texts.FormulaSize(host, line, "<%db(Price)>!"), 6u);
     EXPECT_EQ(texts.FormulaCheck(host, "<%db(Price)>"), 1);
+}
+
+// The selection language compares a field's value as it shows: a formula
+// evaluated for the entity, a number typed as text.
+TEST_F(KtFieldsAnswersTest, SelectionsCompareTheEvaluatedValue)
+{
+    KtDwgSelectionFactory before = KtDwgSetSelectionFactory(&KtSetsMake);
+    ASSERT_EQ(CAD_BufInit(), KT_STATUS_OK);
+    auto dwgWithSets = std::make_unique<KtDwg>();
+    ASSERT_TRUE(dwgWithSets->Create());
+    KtTblDrawing::SetActive(dwgWithSets.get());
+    KtField number;
+    number.type[0] = KtTbl_FIELD::kNumber;
+    const int cost = static_cast<KtTbl_FIELD*>(dwgWithSets->GetFieldPtr())->AddFLD("Cost", &number);
+    std::vector<KtDbEntity*> lines;
+    for (const char* value : {"=2*3", "4.5", "=1/0", "12"}) {
+        KtDwgAddDrawing add(*dwgWithSets);
+        const AcGeLineSeg3d segment(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        KtDbEntity* e = nullptr;
+        ASSERT_EQ(CAD_EntAddLine(&add, &segment, nullptr, nullptr, &e), KT_STATUS_OK);
+        Give(*e, {{cost, value}});
+        lines.push_back(e);
+    }
+    int slot = KtSets::kNoSlot;
+    ASSERT_TRUE(CAD_CompileSelectionSet(0x8000, "db Cost > 5", dwgWithSets.get(), 3, nullptr, &slot));
+    auto* set = dynamic_cast<KtStatementSet*>(KtDwgGetSets(dwgWithSets.get())->GetSet(slot));
+    ASSERT_NE(set, nullptr);
+    std::string members;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        members += set->TestEntity(lines[i], false) ? char('1' + i) : '-';
+    EXPECT_EQ(members, "1--4") << "6 and 12 pass, 4.5 and the failed formula (0) do not";
+    KtDwgGetSets(dwgWithSets.get())->Destroy(slot);
+    KtTblDrawing::SetActive(dwg.get());
+    dwgWithSets.reset();
+    CAD_BufTerm();
+    KtDwgSetSelectionFactory(before);
+    m_out.Clear();
 }
 
 TEST_F(KtFieldsAnswersTest, WithoutAnswersTheDefaultsStand)
