@@ -75,7 +75,8 @@ bool KtRptGlobalExists(const std::string& name) { return slotOf(name) != KtRegKe
 
 bool KtRptSaveGlobal(KtDwg* drawing, const std::string& name, const KtRpt& report)
 {
-    if (report.m_columnCount <= 0 || report.m_columnCount > report.Capacity())
+    // A report without a name could never be found again.
+    if (name.empty() || report.m_columnCount <= 0 || report.m_columnCount > report.Capacity())
         return false;
     PfSettings& settings = KtRegSettings();
     PfSettings::Batch batch(settings);

@@ -19,8 +19,9 @@ inline constexpr int kRptGlobalSlots = 1024;
 inline constexpr std::size_t kRptFooterChars = 47;
 inline constexpr std::size_t kRptSelectionChars = 255;
 
-// Global store. Save: false (nothing written) for a definition without
-// columns or of more columns than it holds, or when all slots are taken.
+// Global store. Save: false (nothing written) for an empty name, a
+// definition without columns or of more columns than it holds, or when all
+// slots are taken.
 bool KtRptSaveGlobal(KtDwg* drawing, const std::string& name, const KtRpt& report);
 // Read: false when no report has the name or its column count is 0 or past
 // the capacity. A column that cannot be resolved (no type, a kind outside

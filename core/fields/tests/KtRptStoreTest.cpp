@@ -119,6 +119,8 @@ TEST_F(KtRptStoreTest, DefinitionsWithoutColumnsOrBeyondTheirCapacityAreNeverSav
 {
     EXPECT_FALSE(KtRptSaveGlobal(dwg.get(), "Empty", Report("Empty", 0)));
     EXPECT_FALSE(KtRptGlobalExists("Empty"));
+    EXPECT_FALSE(KtRptSaveGlobal(dwg.get(), "", Report("", 2)));
+    EXPECT_FALSE(KtRegSettings().KeyExists(PfSettingsRoot::CurrentUser, Key("0")));
 }
 
 TEST_F(KtRptStoreTest, ColumnCountsThatAreNoCountAreRefused)
