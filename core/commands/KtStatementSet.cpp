@@ -9,7 +9,9 @@
 #include "core/document/KtDwg.h"
 #include "core/entities/CAD_Region.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbFields.h"
 #include "core/entities/KtDbText.h"
+#include "core/entities/KtFieldAnswers.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTbl.h"
@@ -949,9 +951,17 @@ bool KtStatementSet::_DoTest(KtDbEntity* e, std::size_t& at)
         for (const KtDbFieldItem& item : fields.values) {
             if (item.id != row)
                 continue;
-            // The stored text and number stand for the value until fields
-            // are evaluated by their formulas.
-            std::string text = item.text.substr(0, 256);
+            // The value as the field shows it, formulas evaluated for the
+            // entity; without the field answers its stored text and number.
+            std::string text = item.text.substr(0, 255);
+            double number = item.number;
+            if (KtFieldAnswers* answers = KtGetFieldAnswers()) {
+                KtDbFieldExchangeItem exchange;
+                exchange.id = item.id;
+                exchange.number = item.number;
+                std::memcpy(exchange.text, text.c_str(), text.size() + 1);
+                answers->EvaluateField(m_dwg ? m_dwg->EntityHost() : nullptr, exchange, e, text, number);
+            }
             const std::uint8_t fieldKind = field ? field->type[0] : KtTbl_FIELD::kString;
             if (fieldKind == KtTbl_FIELD::kString) {
                 if (op == kMthCmpEq)
@@ -974,7 +984,7 @@ bool KtStatementSet::_DoTest(KtDbEntity* e, std::size_t& at)
             if (!CAD_ParNumber(type, 0, 0, pattern.c_str(), &wanted) || !std::isfinite(wanted) ||
                 op < kMthCmpEq || op > kMthCmpGe)
                 return false;
-            return CAD_MthCompare(item.number, op, 0.0, wanted) != 0;
+            return CAD_MthCompare(number, op, 0.0, wanted) != 0;
         }
         return false;
     }

@@ -11,6 +11,7 @@
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtFieldAnswers.h"
 #include "core/entities/KtWalkDrawing.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -91,10 +92,39 @@ KtSnapFinders* g_finders = nullptr;
 
 // ---- Host and finders ----------------------------------------------------------------
 
-std::string KtEntityAidsHost::FormatFieldValue(KtDbDrawing* /*drawing*/, const KtDbFieldExchangeItem& item,
-                                               KtDbEntity* /*entity*/)
+KtDbaVariables KtEntityAidsHost::DbaVariables(KtDbDrawing* drawing)
 {
+    KtFieldAnswers* answers = KtGetFieldAnswers();
+    return answers ? answers->DbaVariables(drawing) : KtDbaVariables{};
+}
+
+void KtEntityAidsHost::CompleteEntityFields(KtDbDrawing* drawing, KtDbEntity* entity,
+                                            std::vector<KtDbFieldExchangeItem>& items)
+{
+    if (KtFieldAnswers* answers = KtGetFieldAnswers())
+        answers->CompleteEntityFields(drawing, entity, items);
+}
+
+std::string KtEntityAidsHost::FormatFieldValue(KtDbDrawing* drawing, const KtDbFieldExchangeItem& item,
+                                               KtDbEntity* entity)
+{
+    if (KtFieldAnswers* answers = KtGetFieldAnswers())
+        return answers->FormatFieldValue(drawing, item, entity);
     return std::string(item.text, strnlen(item.text, sizeof item.text));
+}
+
+namespace {
+KtFieldAnswers* g_fieldAnswers = nullptr;
+} // namespace
+
+KtFieldAnswers* KtSetFieldAnswers(KtFieldAnswers* answers)
+{
+    return std::exchange(g_fieldAnswers, answers);
+}
+
+KtFieldAnswers* KtGetFieldAnswers()
+{
+    return g_fieldAnswers;
 }
 
 KtEntityAidsHost* KtSetEntityAidsHost(KtEntityAidsHost* host)

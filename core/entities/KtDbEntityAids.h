@@ -226,18 +226,18 @@ public:
     // white, the window colour of the desktop.
     virtual std::uint32_t SheetColor() { return 0xFFFFFF; }
     virtual bool IsLayerMasked(KtDbDrawing* /*drawing*/, std::int32_t /*layer*/) { return false; }
-    virtual KtDbaVariables DbaVariables(KtDbDrawing* /*drawing*/) { return {}; }
+    // The field answers the program installed (KtFieldAnswers.h), else none.
+    virtual KtDbaVariables DbaVariables(KtDbDrawing* drawing);
     virtual KtMatchSwitches MatchSwitches(KtDbDrawing* /*drawing*/) { return {}; }
     // The row of a field name in the drawing's table of field display
     // names (0: the field is not shown); -1 when the name is no row.
     virtual std::int32_t ParseFieldRow(KtDbDrawing* /*drawing*/, const std::string& /*name*/) { return -1; }
-    // Completes an entity's field values with the drawing's automatic fields.
-    virtual void CompleteEntityFields(KtDbDrawing* /*drawing*/, KtDbEntity* /*entity*/,
-                                      std::vector<KtDbFieldExchangeItem>& /*items*/)
-    {
-    }
+    // Completes an entity's field values with the drawing's automatic fields
+    // (none without the field answers).
+    virtual void CompleteEntityFields(KtDbDrawing* drawing, KtDbEntity* entity,
+                                      std::vector<KtDbFieldExchangeItem>& items);
     // One field value as text (at most 255 bytes are drawn); its own text
-    // until the field calls exist.
+    // without the field answers.
     virtual std::string FormatFieldValue(KtDbDrawing* drawing, const KtDbFieldExchangeItem& item,
                                          KtDbEntity* entity);
     virtual bool MacroRunning() { return false; }

@@ -8,6 +8,7 @@
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtFieldAnswers.h"
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
 #include "core/text/KtTextFragment.h"
@@ -161,11 +162,23 @@ double KtTextEntityHost::DrawingTabWidth(KtDbDrawing*)
 
 bool KtTextEntityHost::ChangeFont(KtDbDrawing*) { return false; }
 
-std::size_t KtTextEntityHost::FormulaSize(KtDbDrawing*, KtDbEntity*, const std::string&) { return 0; }
+std::size_t KtTextEntityHost::FormulaSize(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula)
+{
+    KtFieldAnswers* answers = KtGetFieldAnswers();
+    return answers ? answers->FormulaSize(drawing, context, formula) : 0;
+}
 
-std::string KtTextEntityHost::FormulaValue(KtDbDrawing*, KtDbEntity*, const std::string& formula) { return formula; }
+std::string KtTextEntityHost::FormulaValue(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula)
+{
+    KtFieldAnswers* answers = KtGetFieldAnswers();
+    return answers ? answers->FormulaValue(drawing, context, formula) : formula;
+}
 
-int KtTextEntityHost::FormulaCheck(KtDbDrawing*, const std::string&) { return -1; }
+int KtTextEntityHost::FormulaCheck(KtDbDrawing* drawing, const std::string& text)
+{
+    KtFieldAnswers* answers = KtGetFieldAnswers();
+    return answers ? answers->FormulaCheck(drawing, text) : -1;
+}
 
 std::string KtTextEntityHost::ColorName(KtDbDrawing* drawing, std::int32_t color)
 {

@@ -49,13 +49,13 @@ public:
     virtual double DrawingTabWidth(KtDbDrawing* drawing);
     // The drawing variable that lets match properties change fonts.
     virtual bool ChangeFont(KtDbDrawing* drawing);
-    // The formula expansion: the bytes (with terminator) the value of the
-    // formula text needs for the context entity, 0 when it has none; and the
-    // value itself.
+    // The formula expansion (the field answers the program installed): the
+    // bytes (with terminator) the value of the formula text needs for the
+    // context entity, 0 when it has none; and the value itself.
     virtual std::size_t FormulaSize(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula);
     virtual std::string FormulaValue(KtDbDrawing* drawing, KtDbEntity* context, const std::string& formula);
-    // The check of a whole text as formula text: -1 while the expansion is
-    // not there to check it.
+    // The check of a whole text as formula text: -1 while no expansion is
+    // installed to check it.
     virtual int FormulaCheck(KtDbDrawing* drawing, const std::string& text);
     // The name a colour index is shown by in the inquiry.
     virtual std::string ColorName(KtDbDrawing* drawing, std::int32_t color);

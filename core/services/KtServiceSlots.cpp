@@ -39,6 +39,7 @@
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtFieldAnswers.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtEntityTypes.h"
@@ -108,6 +109,7 @@ const Entry kSlots[] = {
     // Text runs and entities.
     {"text services", [] { return PfServiceImplementation(KtTextGetServices()); }},
     {"text entity host", [] { return PfServiceImplementationOrDefault<KtTextEntityHost>(KtGetTextEntityHost()); }},
+    {"entity field answers", [] { return PfServiceImplementation(KtGetFieldAnswers()); }},
     {"text edit host", [] { return PfServiceImplementationOrDefault<KtTextEditHost>(KtGetTextEditHost()); }},
     {"entity aids and marker table",
      [] { return PfServiceImplementationOrDefault<KtEntityAidsHost>(KtGetEntityAidsHost()); }},

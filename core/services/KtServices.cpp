@@ -28,6 +28,7 @@
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgPictureName.h"
 #include "core/editwx/KtEditWxInstall.h"
+#include "core/fields/KtFieldsAnswers.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
 #include "core/document/KtDwgDimServices.h"
@@ -209,6 +210,8 @@ void KtInstallServices()
     }
     KtTextSetServices(&g_textServices);
     KtSetEntityAidsHost(&g_aidsHost);
+    // Entities and texts show their field values and codes expanded.
+    KtSetFieldAnswers(&KtTheFieldsAnswers());
     // Dimensions read their drawing's units, variables, markers and fonts.
     KtSetDimServices(&KtTheDwgDimServices());
     // The text controls reach the in-place editor and the text defaults.
@@ -313,6 +316,7 @@ void KtRemoveServices()
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);
+    TakeOut<KtFieldAnswers>(&KtSetFieldAnswers, &KtTheFieldsAnswers());
     TakeOut<KtDimServices>(&KtSetDimServices, &KtTheDwgDimServices());
     TakeOut<KtTextEditHost>(&KtSetTextEditHost, &KtTheDrawTextEditHost());
     TakeOut<KtAppCurrentTarget>(&KtAppSetCurrentTarget, &g_currentTarget);

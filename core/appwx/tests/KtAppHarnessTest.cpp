@@ -123,6 +123,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"polyline entity maker", "KtPolyMaker"},
         {"polyline emitter", "KtDwgPolyEmitter"},
         {"text entity host", "KtDwgTextHost"},
+        {"entity field answers", "KtFieldsAnswers"},
         {"text edit host", "KtDrawTextEditHost"},
         {"text services", "KtDwgTextServices"},
         {"window bridge", "HarnessUi"},

@@ -52,6 +52,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"current properties", "KtTblCurrentTarget"},
         {"property bar of the current properties", "KtPropBarCurrent"},
         {"text entity host", "KtDwgTextHost"},
+        {"entity field answers", "KtFieldsAnswers"},
         {"text edit host", "KtDrawTextEditHost"},
         {"entity type table", "EntityTypeRows"},
         {"curve services", "KtEditCurveServices"},
