@@ -23,6 +23,8 @@
 #include "core/bars/KtBar_Edit.h"
 #include "core/bars/KtBar_Menu.h"
 #include "core/bars/KtBar_Property.h"
+#include "core/bars/KtBar_Status.h"
+#include "core/bars/KtBar_StatusWx.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBars.h"
 #include "core/render/KtBitmap.h"
@@ -44,6 +46,7 @@ constexpr uint32_t kBarStyle = 0x34;
 constexpr uint32_t kDockAnySide = 0xF000;
 constexpr uint32_t kDockTopBottom = 0xA000;
 // The bar ids the frame asks the factory for.
+constexpr int kIdStatus = 0;
 constexpr int kIdStandard = 1;
 constexpr int kIdProperty = 3;
 constexpr int kIdEdit = 4;
@@ -163,6 +166,7 @@ KtBar* KtBarsAppLayer::NewBar(const KtBarMaking& making)
     case KtBarKind::Tool:
         return new KtBar_Tool(making.section.c_str(), making.barId,
             making.caption.empty() ? nullptr : making.caption.c_str());
+    case KtBarKind::Status: return new KtBar_Status;
     case KtBarKind::Property: return new KtBar_Property;
     case KtBarKind::Edit: return new KtBar_Edit;
     case KtBarKind::Menu: return new KtBar_Menu;
@@ -199,6 +203,19 @@ void KtBarsAppLayer::RemoveBar(KtBar* bar)
 }
 
 // ---- The frame's side -----------------------------------------------------------
+
+bool KtBarsFrame::CreateStatusBar(wxWindow* frame)
+{
+    KtApp* app = KtGetApp();
+    auto* bar = dynamic_cast<KtBar_Status*>(app && frame ? app->GetBarObject(kIdStatus, nullptr) : nullptr);
+    if (!bar)
+        return false;
+    if (!KtMakeStatusBarWindow(*bar, frame)) {
+        delete bar;
+        return false;
+    }
+    return true;
+}
 
 bool KtBarsFrame::CreateBars(wxWindow* frame)
 {
@@ -431,6 +448,9 @@ void KtBarsInstall()
     KtTblSetCommandImages(&BuiltInButtonImage);
     // The current-property setters show their values on the property bar.
     KtPropBarCurrentInstall();
+    // The drawing panes and the commands show their points in the status bar.
+    KtStatusInstallReadout();
+    KtSetStatusSheetRunner(&KtRunStatusSheet);
     // The menus show the commands' own pictures.
     KtODSetPictureSource({&HasOwnPicture, &MenuPicture});
     // A library made current reaches the content bar's symbol pages.
@@ -453,5 +473,8 @@ void KtBarsRemove()
     if (KtTblCommandImages held = KtTblSetCommandImages(nullptr); held != &BuiltInButtonImage)
         KtTblSetCommandImages(held);
     KtPropBarCurrentRemove();
+    KtStatusRemoveReadout();
+    if (KtStatusSheetRunner held = KtSetStatusSheetRunner(nullptr); held != &KtRunStatusSheet)
+        KtSetStatusSheetRunner(held);
     KtODSetPictureSource({});
 }
