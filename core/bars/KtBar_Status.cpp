@@ -15,6 +15,7 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtVar.h"
@@ -46,8 +47,6 @@ constexpr int kStatusBarHelp = 1013;
 // The snap table's rows that title the coordinate panes.
 constexpr int kSnapRowAbsolute = 11;
 constexpr int kSnapRowRelative = 12;
-constexpr int kTblIdSnapNames = 17;
-constexpr int kTblIdCoordinateNames = 102;
 
 KtStatusSheetRunner g_sheetRunner = nullptr;
 
@@ -449,12 +448,12 @@ std::string KtBar_Status::TipAt(PfPoint point) const
         if (point.x < r.x || point.x >= r.x + r.width)
             continue;
         const bool relative = pane == kStatusPaneRelative;
-        const std::string title = RowName(kTblIdSnapNames, relative ? kSnapRowRelative : kSnapRowAbsolute, nullptr);
+        const std::string title = RowName(kTblIdSnap, relative ? kSnapRowRelative : kSnapRowAbsolute, nullptr);
         const KtDwg* drawing = dynamic_cast<KtDwg*>(KtTblDrawing::Active());
         if (!drawing)
             return title;
         const int mode = relative ? CAD_StatusRelativeMode(drawing) : CAD_StatusAbsoluteMode(drawing);
-        return title + " (" + RowName(kTblIdCoordinateNames, mode, drawing) + ")";
+        return title + " (" + RowName(kTblIdCoordinateSystem, mode, drawing) + ")";
     }
     return {};
 }

@@ -31,6 +31,7 @@
 #include "core/document/KtDwg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/util/KtAppCommands.h"
@@ -59,7 +60,6 @@ enum : int {
 };
 constexpr int kFirstAbsoluteModeCmd = 620;
 constexpr int kFirstRelativeModeCmd = 1020;
-constexpr int kTblIdCoordinateNames = 102;
 // Tooltips of the mode buttons are cut here.
 constexpr size_t kModeTipChars = 80;
 // The gap between the panes.
@@ -197,10 +197,6 @@ private:
     }
     void OnRightUp(wxMouseEvent& event)
     {
-        if (wxFindWindowAtPoint(wxGetMousePosition()) != this && !HasCapture()) {
-            event.Skip();
-            return;
-        }
         // Not while a modal dialog runs.
         if (auto* dialog = dynamic_cast<wxDialog*>(wxGetActiveWindow()); dialog && dialog->IsModal())
             return;
@@ -287,9 +283,9 @@ std::string ModeName(int mode)
 {
     KtTables* tables = KtTables::Active();
     KtDwg* drawing = dynamic_cast<KtDwg*>(KtTblDrawing::Active());
-    KtTbl* table = tables ? tables->GetTablePtr(kTblIdCoordinateNames, drawing) : nullptr;
+    KtTbl* table = tables ? tables->GetTablePtr(kTblIdCoordinateSystem, drawing) : nullptr;
     if (!table && tables)
-        table = tables->GetTablePtr(kTblIdCoordinateNames, nullptr);
+        table = tables->GetTablePtr(kTblIdCoordinateSystem, nullptr);
     if (table && mode >= 0 && mode < table->GetCount())
         return table->GetRowName(mode);
     return std::to_string(mode);

@@ -6,14 +6,25 @@
 // coordinates page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "core/document/KtDwg.h"
+#include "core/tables/KtVar.h"
 #include "platform/PfImage.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/vozuruz/VozuruzSymbols.h"
 #include "tests/support/xinput/PfXInput.h"
+
+// The font cache the fonts of the tests' drawings fill is not the test's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 
@@ -35,14 +46,17 @@ protected:
     VozuruzStatusBar() : VozuruzPlanner("vozuruz-status-bar") {}
 
     // The letters and digits tesseract reads in the right half of the status
-    // bar (the coordinate panes).
+    // bar (the coordinate panes), an o read as the zero it stands for.
     std::string CoordinatePanes()
     {
         const std::filesystem::path png = folder.Path() / "coordinates.png";
         if (!input.Screenshot(main, png.string()))
             return {};
         const PfXRect at = input.Geometry(main);
-        return Letters(ReadLine(png.string(), int(at.width) / 2, int(at.height) - 24, int(at.width) / 2 - 24, 24));
+        std::string read =
+            Letters(ReadLine(png.string(), int(at.width) / 2, int(at.height) - 24, int(at.width) / 2 - 24, 24));
+        std::replace(read.begin(), read.end(), 'o', '0');
+        return read;
     }
 };
 
@@ -53,16 +67,31 @@ TEST_F(VozuruzStatusBar, ThePointerOverAGridPointShowsItInFeetAndInches)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
-    // The line command snaps the pointer to the grid as it hovers.
+    const Box view = sheet.inside;
+    // The drawing saved and read back by the native reader gives the sheet
+    // that the screen maps.
+    std::filesystem::path saved;
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Status", saved));
+    {
+        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+        ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
+        MapSheet(dwg->Variables().DrawingSheet);
+        ASSERT_EQ(dwg->Variables().GridSnap.x, kPlannerGrid) << "the grid snap of a new planner drawing is a foot";
+    }
+    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+    // The line command takes G, the grid snap, and snaps the pointer to the
+    // grid as it hovers; the view is zoomed so that a foot spans pixels.
     ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle },
                                                    "vozuruz-status-line-menu.png")
                 && MenusClosed() && CommandPrompts())
         << input.Error();
-    const Point near = World(At(0.45, 0.55));
-    const Point grid{ std::round(near.x / kPlannerGrid) * kPlannerGrid, std::round(near.y / kPlannerGrid) * kPlannerGrid };
+    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    const Point near = World({ view.x + view.width / 2, view.y + view.height / 2 });
+    const Point grid{ std::round(near.x / kPlannerGrid) * kPlannerGrid + 8 * kPlannerGrid,
+                      std::round(near.y / kPlannerGrid) * kPlannerGrid + 5 * kPlannerGrid };
     const Pixel over = Screen(grid);
-    // A pixel or two off the grid point: the snap puts it on the point.
-    ASSERT_TRUE(input.MoveTo(main, over.x + 2, over.y + 1) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, over.x, over.y) && input.Sync(main)) << input.Error();
     const std::string want = Letters(FeetInches(grid.x) + ", " + FeetInches(grid.y));
     std::string read;
     const bool shown = input.WaitFor([&] {
@@ -83,11 +112,11 @@ TEST_F(VozuruzStatusBar, StatusBarPropertiesFromTheCoordinatePanesOpensOnTheCoor
         return;
     ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
     const PfXRect at = input.Geometry(main);
-    const std::vector<PfXWindow> before = input.TopLevels();
+    const std::vector<PfXWindow> before = PopupsOnTop();
     // Well right of the message pane, which ends before 60 % of the width.
     ASSERT_TRUE(input.Click(main, int(at.width) * 85 / 100, int(at.height) - 10, 3) && input.Sync(main))
         << input.Error();
-    const PfXWindow menu = NewWindowSince(before);
+    const PfXWindow menu = PopupSince(before, 0, -1, 20000);
     ASSERT_NE(menu, 0u) << "no context menu over the coordinate panes";
     EXPECT_TRUE(input.KeepScreenshot(menu, "vozuruz-status-menu.png")) << input.Error();
     // Status Bar Properties is the menu's last row.

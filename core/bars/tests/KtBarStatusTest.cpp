@@ -425,6 +425,17 @@ TEST_F(KtBarStatusBarTest, OkLowersTheHistoryAndRefusesSizesOutOfRange)
     }
 }
 
+TEST_F(KtBarStatusBarTest, TheCoordinatePanesTipsNameTheModeInEffect)
+{
+    KtIni::SetBool(kMatchDialToGrid, true);
+    Var().GridType = 3;
+    Var().CoordinateSystemRelative = kInputPolar;
+    EXPECT_EQ(m_bar->TipAt({750, 5}), "Absolute (Grid Isometric Left)");
+    KtIni::SetBool(kMatchDialToGrid, false);
+    EXPECT_EQ(m_bar->TipAt({900, 5}), "Relative (Polar)");
+    EXPECT_EQ(m_bar->TipAt({100, 5}), "") << "the message pane has no tip";
+}
+
 TEST_F(KtBarStatusBarTest, TheModeButtonsOfTwoAndThreeDimensions)
 {
     EXPECT_EQ(KtStatusModeButtons(false), (std::vector<int>{0, 1, 5, 6, 2, 3, 4, 10}));
