@@ -42,8 +42,6 @@ constexpr uint32_t kAbortAllMacros = 4096;
 constexpr int kCmdStatusStopMacros = kCmdCommand510;
 constexpr int kFirstAbsoluteModeCmd = 620;
 constexpr int kFirstRelativeModeCmd = 1020;
-// Help for the bar's panes.
-constexpr int kStatusBarHelp = 1013;
 // The snap table's rows that title the coordinate panes.
 constexpr int kSnapRowAbsolute = 11;
 constexpr int kSnapRowRelative = 12;

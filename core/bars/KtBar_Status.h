@@ -158,6 +158,8 @@ public:
     int GetPartCount() const;
     std::vector<int> GetParts() const;
     std::string GetText(int pane) const;
+    // The pane's text length in bytes.
+    int GetTextLength(int pane) const { return int(GetText(pane).size()); }
     PfRect GetRect(int pane) const;
     void GetBorders(int borders[3]) const;
     void SetParts(const std::vector<int>& edges);
