@@ -436,6 +436,39 @@ TEST_F(KtBarStatusBarTest, TheCoordinatePanesTipsNameTheModeInEffect)
     EXPECT_EQ(m_bar->TipAt({100, 5}), "") << "the message pane has no tip";
 }
 
+namespace {
+int g_sheetRuns = 0;
+bool g_sheetOnCoordinates = false;
+void RecordSheet(KtBar_Status&, bool startOnCoordinates)
+{
+    ++g_sheetRuns;
+    g_sheetOnCoordinates = startOnCoordinates;
+}
+} // namespace
+
+TEST_F(KtBarStatusBarTest, ItsCommandsShowHideAndOpenTheSheet)
+{
+    g_sheetRuns = 0;
+    KtStatusSheetRunner before = KtSetStatusSheetRunner(&RecordSheet);
+    m_bar->SetMenuPoint({900, 5});
+    EXPECT_TRUE(m_bar->OnCommand(kCmdBarProperties, 0));
+    EXPECT_EQ(g_sheetRuns, 1);
+    EXPECT_TRUE(g_sheetOnCoordinates);
+    m_bar->SetMenuPoint({100, 5});
+    m_bar->OnCommand(kCmdBarProperties, 0);
+    EXPECT_EQ(g_sheetRuns, 2);
+    EXPECT_FALSE(g_sheetOnCoordinates);
+    KtSetStatusSheetRunner(before);
+    // 530 toggles the bar, 39 hides it.
+    m_bar->OnCommand(kCmdBarStatus, 0);
+    EXPECT_FALSE(m_panes.shown);
+    EXPECT_FALSE(m_bar->IsVisible());
+    m_bar->OnCommand(kCmdBarStatus, 0);
+    EXPECT_TRUE(m_panes.shown);
+    m_bar->OnCommand(kCmdBarHide, 0);
+    EXPECT_FALSE(m_panes.shown);
+}
+
 TEST_F(KtBarStatusBarTest, TheModeButtonsOfTwoAndThreeDimensions)
 {
     EXPECT_EQ(KtStatusModeButtons(false), (std::vector<int>{0, 1, 5, 6, 2, 3, 4, 10}));
