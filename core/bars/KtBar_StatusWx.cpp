@@ -12,6 +12,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/wrapsizer.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
@@ -82,7 +83,12 @@ public:
         Bind(wxEVT_LEFT_DCLICK, &KtStatusBarWnd::OnDoubleClick, this);
         Bind(wxEVT_RIGHT_UP, &KtStatusBarWnd::OnRightUp, this);
     }
-    ~KtStatusBarWnd() override { m_bar.SetPanes(nullptr); }
+    // The bar goes with its window, as the frame's other bars go with theirs.
+    ~KtStatusBarWnd() override
+    {
+        m_bar.SetPanes(nullptr);
+        delete &m_bar;
+    }
 
     // The message pane's texts join the history.
     void DoUpdateStatusText(int number) override
@@ -299,7 +305,8 @@ std::vector<wxToggleButton*> FillModes(PfWindow* page, int holderId, int firstCo
     wxWindow* holder = KtWx(Item(page, holderId));
     if (!holder)
         return buttons;
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // The buttons wrap onto a second row where the page is narrow.
+    auto* row = new wxWrapSizer(wxHORIZONTAL);
     const bool tips = KtIni::GetBool(kDisplayToolTips);
     for (int mode : KtStatusModeButtons(KtGetAppCommands() && KtGetAppCommands()->Is3D())) {
         auto* button = new wxToggleButton(holder, firstCommand + mode, wxString::FromUTF8(ModeName(mode)),
@@ -315,7 +322,7 @@ std::vector<wxToggleButton*> FillModes(PfWindow* page, int holderId, int firstCo
                 text.resize(kModeTipChars);
             button->SetToolTip(wxString::FromUTF8(text));
         }
-        row->Add(button, 0, wxRIGHT, 2);
+        row->Add(button, 0, wxRIGHT | wxBOTTOM, 2);
         buttons.push_back(button);
     }
     holder->SetSizer(row);
@@ -387,11 +394,13 @@ intptr_t CoordinatesPageProc(PfWindow* page, KtDlgMsg message, intptr_t wParam, 
 bool KtMakeStatusBarWindow(KtBar_Status& bar, wxWindow* frame)
 {
     auto* owner = dynamic_cast<wxFrame*>(frame);
-    if (!owner)
+    if (!owner) {
+        delete &bar;
         return false;
+    }
     auto* window = new KtStatusBarWnd(owner, bar);
     if (!bar.Attach(window)) {
-        window->Destroy();
+        delete window;
         return false;
     }
     owner->SetStatusBar(window);

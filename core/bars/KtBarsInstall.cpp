@@ -208,13 +208,7 @@ bool KtBarsFrame::CreateStatusBar(wxWindow* frame)
 {
     KtApp* app = KtGetApp();
     auto* bar = dynamic_cast<KtBar_Status*>(app && frame ? app->GetBarObject(kIdStatus, nullptr) : nullptr);
-    if (!bar)
-        return false;
-    if (!KtMakeStatusBarWindow(*bar, frame)) {
-        delete bar;
-        return false;
-    }
-    return true;
+    return bar && KtMakeStatusBarWindow(*bar, frame);
 }
 
 bool KtBarsFrame::CreateBars(wxWindow* frame)
