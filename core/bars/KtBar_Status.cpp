@@ -166,6 +166,13 @@ int ModeOf(const KtDwg* drawing, bool relative)
 int CAD_StatusAbsoluteMode(const KtDwg* drawing) { return ModeOf(drawing, false); }
 int CAD_StatusRelativeMode(const KtDwg* drawing) { return ModeOf(drawing, true); }
 
+int KtStatusRelativeSystem(int absoluteInEffect, int chosenRelative)
+{
+    const bool xyForm = absoluteInEffect == kInputXY || absoluteInEffect == kInputGridXY
+        || absoluteInEffect == kInputXYZ || absoluteInEffect == kInputUserXYZ;
+    return xyForm && chosenRelative == kInputPolar ? kInputPolar : absoluteInEffect;
+}
+
 // ---- Coordinate texts ----------------------------------------------------
 
 std::string KtStatusFormatValues(int system, const KtGePoint3d& values, const KtDwgUnits* units)
@@ -505,7 +512,9 @@ void CAD_StatusShowCoordinates(KtView* view, const KtGePoint3d& world)
     KtStatusCoordinateInput in;
     in.frame = FrameOf(drawing);
     in.absoluteMode = CAD_StatusAbsoluteMode(drawing);
-    in.relativeMode = CAD_StatusRelativeMode(drawing);
+    const int chosenRelative =
+        drawing ? ClampMode(const_cast<KtDwg*>(drawing)->Variables().CoordinateSystemRelative, kInputPolar) : kInputPolar;
+    in.relativeMode = KtStatusRelativeSystem(in.absoluteMode, chosenRelative);
     in.point = world;
     // The units are the current drawing's (the view's, as the view is active).
     if (KtCmd* active = host.ActiveCommand())

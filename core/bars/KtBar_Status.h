@@ -61,13 +61,17 @@ int KtStatusModeInEffect(int chosen, bool match, bool threeD, bool pageSwitch, i
 // Of a drawing (null: the chosen mode 0 and relative 1 of a new drawing).
 int CAD_StatusAbsoluteMode(const KtDwg* drawing);
 int CAD_StatusRelativeMode(const KtDwg* drawing);
+// The system the relative text is written in: the absolute mode in effect,
+// but distance and angle for the XY forms (0, 5, 11, 14) while the drawing's
+// chosen relative mode is Polar.
+int KtStatusRelativeSystem(int absoluteInEffect, int chosenRelative);
 
 // ---- Coordinate texts ----------------------------------------------------
 
 struct KtStatusCoordinateInput {
     KtInputXYZFrame frame;
     int absoluteMode = kInputXY;
-    int relativeMode = kInputPolar;
+    int relativeMode = kInputPolar; // the system of the relative text
     KtGePoint3d point;
     bool hasLast = false;
     KtGePoint3d last;

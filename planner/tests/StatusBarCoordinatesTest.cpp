@@ -45,6 +45,46 @@ class VozuruzStatusBar : public VozuruzPlanner {
 protected:
     VozuruzStatusBar() : VozuruzPlanner("vozuruz-status-bar") {}
 
+    // The drawing saved and read back by the native reader gives the sheet
+    // that the screen maps; the line command then takes G, the grid snap,
+    // and snaps the pointer to the grid as it hovers.
+    void MapAndStartALine()
+    {
+        ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+        view = sheet.inside;
+        std::filesystem::path saved;
+        ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
+        ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Status", saved));
+        {
+            std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+            ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
+            MapSheet(dwg->Variables().DrawingSheet);
+            ASSERT_EQ(dwg->Variables().GridSnap.x, kPlannerGrid) << "the grid snap of a new planner drawing is a foot";
+        }
+        ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
+        ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle },
+                                                       "vozuruz-status-line-menu.png")
+                    && MenusClosed() && CommandPrompts())
+            << input.Error();
+        ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
+    }
+    // A grid point near the middle of the view.
+    Point MiddleGridPoint() const
+    {
+        const Point near = World({ view.x + view.width / 2, view.y + view.height / 2 });
+        return { std::round(near.x / kPlannerGrid) * kPlannerGrid, std::round(near.y / kPlannerGrid) * kPlannerGrid };
+    }
+    // Waits until the coordinate panes read want (its letters and digits).
+    bool PanesRead(const std::string& want, std::string& read)
+    {
+        return input.WaitFor([&] {
+            read = CoordinatePanes();
+            return read.find(Letters(want)) != std::string::npos;
+        }, 30000);
+    }
+
+    Box view;
+
     // The letters and digits tesseract reads in the right half of the status
     // bar (the coordinate panes), an o read as the zero it stands for.
     std::string CoordinatePanes()
@@ -66,41 +106,37 @@ TEST_F(VozuruzStatusBar, ThePointerOverAGridPointShowsItInFeetAndInches)
     StartPastTheFirstBoxes();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
-    const Box view = sheet.inside;
-    // The drawing saved and read back by the native reader gives the sheet
-    // that the screen maps.
-    std::filesystem::path saved;
-    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Alt+F", "s" })) << input.Error();
-    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("Status", saved));
-    {
-        std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
-        ASSERT_TRUE(dwg) << "the native reader refuses " << saved;
-        MapSheet(dwg->Variables().DrawingSheet);
-        ASSERT_EQ(dwg->Variables().GridSnap.x, kPlannerGrid) << "the grid snap of a new planner drawing is a foot";
-    }
-    ASSERT_TRUE(input.Sync(main) && Away()) << input.Error();
-    // The line command takes G, the grid snap, and snaps the pointer to the
-    // grid as it hovers; the view is zoomed so that a foot spans pixels.
-    ASSERT_TRUE(NoCommandPrompts() && PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle },
-                                                   "vozuruz-status-line-menu.png")
-                && MenusClosed() && CommandPrompts())
-        << input.Error();
-    ASSERT_NO_FATAL_FAILURE(SnapAndZoomOut(view));
-    const Point near = World({ view.x + view.width / 2, view.y + view.height / 2 });
-    const Point grid{ std::round(near.x / kPlannerGrid) * kPlannerGrid + 8 * kPlannerGrid,
-                      std::round(near.y / kPlannerGrid) * kPlannerGrid + 5 * kPlannerGrid };
+    ASSERT_NO_FATAL_FAILURE(MapAndStartALine());
+    const Point middle = MiddleGridPoint();
+    const Point grid{ middle.x + 8 * kPlannerGrid, middle.y + 5 * kPlannerGrid };
     const Pixel over = Screen(grid);
     ASSERT_TRUE(input.MoveTo(main, over.x, over.y) && input.Sync(main)) << input.Error();
-    const std::string want = Letters(FeetInches(grid.x) + ", " + FeetInches(grid.y));
+    const std::string want = FeetInches(grid.x) + ", " + FeetInches(grid.y);
     std::string read;
-    const bool shown = input.WaitFor([&] {
-        read = CoordinatePanes();
-        return read.find(want) != std::string::npos;
-    }, 30000);
+    const bool shown = PanesRead(want, read);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-status-coordinates.png")) << input.Error();
-    EXPECT_TRUE(shown) << "the coordinate panes read \"" << read << "\", not " << FeetInches(grid.x) << ", "
-                       << FeetInches(grid.y);
+    EXPECT_TRUE(shown) << "the coordinate panes read \"" << read << "\", not " << want;
+    ASSERT_TRUE(Away() && Keys({ "Escape" }) && NoCommandPrompts()) << input.Error();
+}
+
+// After a click the relative pane shows the pointer from the clicked point:
+// ten feet straight up is 10' 0" at 90 degrees in the polar relative mode of
+// a new drawing, while the absolute pane follows the grid.
+TEST_F(VozuruzStatusBar, TheRelativePaneCountsFromTheClickInPolarForm)
+{
+    UseTheUsualHome();
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(MapAndStartALine());
+    const Point c1 = MiddleGridPoint();
+    ASSERT_TRUE(Click(Screen(c1))) << input.Error();
+    const Pixel up = Screen({ c1.x, c1.y + 120 });
+    ASSERT_TRUE(input.MoveTo(main, up.x, up.y) && input.Sync(main)) << input.Error();
+    std::string read;
+    const bool polar = PanesRead(FeetInches(c1.x) + ", " + FeetInches(c1.y + 120) + " 10' 0\", 90.00", read);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-status-relative-polar.png")) << input.Error();
+    EXPECT_TRUE(polar) << "the coordinate panes read \"" << read << "\"";
     ASSERT_TRUE(Away() && Keys({ "Escape" }) && NoCommandPrompts()) << input.Error();
 }
 

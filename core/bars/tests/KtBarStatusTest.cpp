@@ -296,6 +296,22 @@ TEST_F(KtBarStatusDrawingTest, RelativeTextsCountFromTheLastPoint)
     EXPECT_TRUE(texts.relative.empty());
 }
 
+TEST(KtBarStatusMode, TheRelativeTextFollowsTheAbsoluteModeButPolarForTheXYForms)
+{
+    struct Case {
+        int absolute, chosen, expected;
+    };
+    const Case cases[] = {
+        {kInputXY, kInputPolar, kInputPolar},       {kInputGridXY, kInputPolar, kInputPolar},
+        {kInputXYZ, kInputPolar, kInputPolar},      {kInputUserXYZ, kInputPolar, kInputPolar},
+        {kInputGridXY, kInputXY, kInputGridXY},     {kInputXY, kInputXY, kInputXY},
+        {kInputIsoLeft, kInputPolar, kInputIsoLeft}, {kInputPageXY, kInputPolar, kInputPageXY},
+        {kInputCylindrical, kInputPolar, kInputCylindrical},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KtStatusRelativeSystem(c.absolute, c.chosen), c.expected) << c.absolute << " " << c.chosen;
+}
+
 TEST_F(KtBarStatusDrawingTest, NeverThousandthsOfAnInchNorThirteenDigits)
 {
     // A pointer between grid points: the drawing's precision, not 1/1024 inch.
