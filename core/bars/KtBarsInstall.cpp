@@ -27,6 +27,8 @@
 #include "core/bars/KtBar_Edit.h"
 #include "core/bars/KtBar_Menu.h"
 #include "core/bars/KtBar_Property.h"
+#include "core/bars/KtBar_Status.h"
+#include "core/bars/KtBar_StatusWx.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBar_UserButton.h"
 #include "core/bars/KtBar_ViewTool.h"
@@ -53,6 +55,7 @@ constexpr uint32_t kBarStyle = 0x34;
 constexpr uint32_t kDockAnySide = 0xF000;
 constexpr uint32_t kDockTopBottom = 0xA000;
 // The bar ids the frame asks the factory for.
+constexpr int kIdStatus = 0;
 constexpr int kIdStandard = 1;
 constexpr int kIdProperty = 3;
 constexpr int kIdEdit = 4;
@@ -221,6 +224,7 @@ KtBar* KtBarsAppLayer::NewBar(const KtBarMaking& making)
     case KtBarKind::Tool:
         return new KtBar_Tool(making.section.c_str(), making.barId,
             making.caption.empty() ? nullptr : making.caption.c_str());
+    case KtBarKind::Status: return new KtBar_Status;
     case KtBarKind::Property: return new KtBar_Property;
     case KtBarKind::Edit: return new KtBar_Edit;
     case KtBarKind::Menu: return new KtBar_Menu;
@@ -262,6 +266,13 @@ void KtBarsAppLayer::RemoveBar(KtBar* bar)
 }
 
 // ---- The frame's side -----------------------------------------------------------
+
+bool KtBarsFrame::CreateStatusBar(wxWindow* frame)
+{
+    KtApp* app = KtGetApp();
+    auto* bar = dynamic_cast<KtBar_Status*>(app && frame ? app->GetBarObject(kIdStatus, nullptr) : nullptr);
+    return bar && KtMakeStatusBarWindow(*bar, frame);
+}
 
 bool KtBarsFrame::CreateBars(wxWindow* frame)
 {
@@ -525,6 +536,9 @@ void KtBarsInstall()
     KtTblSetCommandImages(&BuiltInButtonImage);
     // The current-property setters show their values on the property bar.
     KtPropBarCurrentInstall();
+    // The drawing panes and the commands show their points in the status bar.
+    KtStatusInstallReadout();
+    KtSetStatusSheetRunner(&KtRunStatusSheet);
     // The menus show the commands' own pictures.
     KtODSetPictureSource({&HasOwnPicture, &MenuPicture});
     // User buttons and user popup commands run their actions through the
@@ -551,6 +565,9 @@ void KtBarsRemove()
     if (KtTblCommandImages held = KtTblSetCommandImages(nullptr); held != &BuiltInButtonImage)
         KtTblSetCommandImages(held);
     KtPropBarCurrentRemove();
+    KtStatusRemoveReadout();
+    if (KtStatusSheetRunner held = KtSetStatusSheetRunner(nullptr); held != &KtRunStatusSheet)
+        KtSetStatusSheetRunner(held);
     KtODSetPictureSource({});
     if (KtPopupMenuShow held = KtSetPopupMenuShow(nullptr); held != &ShowPopupMenu)
         KtSetPopupMenuShow(held);

@@ -11,9 +11,9 @@ class KtBars;
 // The application's side: tool boxes made and filled on the main frame.
 class KtBarsAppLayer : public KtAppBarLayer {
 public:
-    // A tool box for KtBarKind::Tool, the view tool box, the wizard bar, the
-    // user-button bar, the property, edit, menu and content bars for theirs;
-    // the status bar is the frame's own, so its kind gives null.
+    // A tool box for KtBarKind::Tool, the status bar, the view tool box, the
+    // wizard bar, the user-button bar, the property, edit, menu and content
+    // bars for theirs.
     KtBar* NewBar(const KtBarMaking& making) override;
     std::shared_ptr<KtBars> NewBars() override;
     bool CreateToolBox(KtBar* bar, const KtToolBarDef* definition, const std::string& path) override;
@@ -32,6 +32,8 @@ public:
     // its user bars; then the layout. A bar that cannot be made is removed
     // and the making fails.
     bool CreateBars(wxWindow* frame) override;
+    // The status bar from the factory, its window the frame's status bar.
+    bool CreateStatusBar(wxWindow* frame) override;
     void UpdateState(int phase) override;
     void UpdateDrawing(KtDwg* drawing) override;
     int BuildBarList(KtCmd* command, unsigned flags) override;

@@ -1090,6 +1090,9 @@ int KtCmd::SnapXYZ(KtEvent* event, unsigned long mode, unsigned long rubberFlags
             m_lastSnap.flags &= ~kSnapWorld;
         return 0;
     }
+    // The status bar shows the snapped point instead of the raw cursor.
+    if (snap.flags & kSnapWorld)
+        host.ShowCoordinates(view, snap.snapped);
     if (unchanged()) {
         host.DrawSnapDial(view, snap.snapped);
         return 2;

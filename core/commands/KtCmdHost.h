@@ -66,6 +66,9 @@ public:
     virtual void SetActiveCommand(KtCmd* /*command*/) {}
     // The application's active command, null for none.
     virtual KtCmd* ActiveCommand() { return nullptr; }
+    // The status bar's coordinate panes show world point (a snapped point)
+    // of view.
+    virtual void ShowCoordinates(KtView* /*view*/, const KtGePoint3d& /*world*/) {}
     virtual void SetCommandName(const std::string& /*name*/) {}
     // The application's documents are closed for good or its main window is
     // going away.

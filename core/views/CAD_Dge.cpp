@@ -7,8 +7,8 @@
 
 void CAD_DgeSetStatus(const std::string& text, int /*mode*/)
 {
-    // The main frame's status bar has one pane, so the simple mode is the
-    // bar itself; without the frame the window bridge's status pane.
+    // The message pane is the first pane of the main frame's status bar;
+    // without the frame the window bridge's status pane.
     if (KtMDIFrame* frame = KtViews().mainFrame; frame && frame->GetStatusBar()) {
         frame->SetStatus(text);
         return;

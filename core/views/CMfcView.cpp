@@ -31,6 +31,7 @@
 #include "core/util/KtStatus.h"
 #include "core/views/CAD_Mnu.h"
 #include "core/views/CAD_Print.h"
+#include "core/views/CAD_StatusReadout.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMenuWx.h"
 #include "core/commands/CAD_Snap.h"

@@ -17,6 +17,9 @@ public:
     // Creates the frame's bars in their order; false: "Can't create
     // windows!".
     virtual bool CreateBars(wxWindow* /*frame*/) { return true; }
+    // Makes the frame's status bar (bar 0 of the application's bars); false
+    // when the layer has none, and the frame makes a plain one.
+    virtual bool CreateStatusBar(wxWindow* /*frame*/) { return false; }
     // The bars bring themselves up to date (the collection's flags).
     virtual void UpdateState(int /*phase*/) {}
     // The bars show drawing (null: none).

@@ -260,7 +260,8 @@ int KtMDIFrame::OnCreate()
     SetMinSize(wxSize(smallest.width, smallest.height));
     m_dropTarget.Register(this);
 
-    CreateStatusBar(1, wxSTB_DEFAULT_STYLE, KtWxWindowId(kIdStatusBar));
+    if (!KtTheFrameBars().CreateStatusBar(this))
+        CreateStatusBar(1, wxSTB_DEFAULT_STYLE, KtWxWindowId(kIdStatusBar));
     KtCreateTipWindow(this);
     m_dockAreas = std::make_unique<KtDockAreas>(this, GetClientWindow());
     if (!m_dockAreas->Create()) {

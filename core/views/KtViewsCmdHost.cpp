@@ -36,6 +36,7 @@
 #include "core/views/CAD_Mnu.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewShortCut.h"
+#include "core/views/CAD_StatusReadout.h"
 #include "core/views/KtViewStandIns.h"
 #include "core/views/KtTipWx.h"
 #include "core/views/KtViewsState.h"
@@ -120,6 +121,11 @@ void KtViewsCmdHost::SetActiveCommand(KtCmd* command)
 KtCmd* KtViewsCmdHost::ActiveCommand()
 {
     return m_activeSet ? m_active : KtViewsActiveCommand();
+}
+
+void KtViewsCmdHost::ShowCoordinates(KtView* view, const KtGePoint3d& world)
+{
+    CAD_StatusShowWorldXYZ(view, world);
 }
 
 long KtViewsCmdHost::CommandSend(int id, int code, long value, unsigned param)

@@ -33,6 +33,8 @@ public:
     std::vector<KtView*> DrawingViews(KtDwg* drawing) override;
     void SetActiveCommand(KtCmd* command) override;
     KtCmd* ActiveCommand() override;
+    // Through the status bar's installed readout.
+    void ShowCoordinates(KtView* view, const KtGePoint3d& world) override;
     long CommandSend(int id, int code, long value, unsigned param) override;
     void PostCommand(int id, int code) override;
     void HideTip() override;

@@ -168,6 +168,16 @@ bool KtViewsRoadHost::HasDrawing() { return KtViews().activeDrawing != nullptr; 
 
 void* KtViewsRoadHost::ActiveDrawing() { return KtViews().activeDrawing; }
 
+void KtViewsRoadHost::SetCoordinateSystem(int value, bool relative)
+{
+    // The modes are rows 0-16 of the coordinate-system table.
+    KtDwg* drawing = KtViews().activeDrawing;
+    if (!drawing || value < 0 || value > 16)
+        return;
+    KtVar& var = drawing->Variables();
+    (relative ? var.CoordinateSystemRelative : var.CoordinateSystem) = value;
+}
+
 void KtViewsRoadHost::ClearSelection()
 {
     if (KtDwg* drawing = KtViews().activeDrawing)

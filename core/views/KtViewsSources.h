@@ -58,6 +58,8 @@ class KtViewsRoadHost : public KtWxFrameHost {
 public:
     bool HasDrawing() override;
     void* ActiveDrawing() override;
+    // The active drawing's chosen absolute or relative coordinate mode.
+    void SetCoordinateSystem(int value, bool relative) override;
     bool HasActiveView() override;
     uint32_t ActiveViewFlags() override;
     PfWindow* ActiveViewWindow() override;

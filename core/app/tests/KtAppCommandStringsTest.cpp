@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -286,6 +288,63 @@ TEST_F(KtAppStringsTest, LongTextsAreCutAtACharacter)
     char buffer[9];
     app.GetCommandString(kCmdUndo, 1, buffer, sizeof buffer, nullptr, 5);
     EXPECT_STREQ(buffer, "&Undo M"); // the two bytes of é do not fit
+}
+
+// Every id of the drawing core's table that a menu, a tool list or a key of
+// the drawing programs names, and the status bar's own commands, has texts
+// of its four kinds: the prompt line never reads "Command nnn".
+TEST_F(KtAppStringsTest, EveryReachableIdHasItsOwnTexts)
+{
+    std::set<int> ids = {kCmdHideBar, kCmdBarProperties, kCmdCommand510, kCmdBarListFirst, kCmdCustomize};
+    for (int mode = 0; mode <= 16; ++mode) {
+        ids.insert(620 + mode);
+        ids.insert(1020 + mode);
+    }
+    const std::string root = VERDIGO_SOURCE_ROOT "/resources/";
+    for (const char* program : {"kt2", "vozuruz", "glyphor"}) {
+        for (const char* file : {"menus.txt", "toolbars.txt", "accelerators.txt"}) {
+            // The drawing core keeps its tool lists in code, not in a file.
+            if (std::strcmp(program, "kt2") == 0 && std::strcmp(file, "toolbars.txt") == 0)
+                continue;
+            std::ifstream in(root + program + "/" + file);
+            ASSERT_TRUE(in.is_open()) << program << "/" << file;
+            std::string line;
+            while (std::getline(in, line)) {
+                if (line.empty() || line[0] == '#' || line[0] == '[')
+                    continue;
+                std::vector<std::string> fields;
+                size_t at = 0;
+                for (size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+                    fields.push_back(line.substr(at, tab - at));
+                fields.push_back(line.substr(at));
+                // Menus: level, id; tool lists: id first; keys: table, key, id.
+                const size_t column = std::strcmp(file, "menus.txt") == 0 ? 1 : std::strcmp(file, "toolbars.txt") == 0 ? 0 : 2;
+                if (fields.size() <= column)
+                    continue;
+                try {
+                    ids.insert(std::stoi(fields[column], nullptr, 0));
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    }
+    std::set<int> rows;
+    for (const KtCommandRow& row : KtCommandTableRows())
+        if (!KtCommandTableFamily(row.id))
+            rows.insert(row.id);
+    // Ids the files name (the File and Help menus' popups).
+    EXPECT_TRUE(ids.count(110) && ids.count(400));
+    for (int id : ids) {
+        if (!rows.count(id))
+            continue;
+        SCOPED_TRACE(id);
+        for (int kind = 0; kind < 4; ++kind) {
+            const std::string shown = text(id, kind);
+            EXPECT_NE(shown, "") << kind;
+            EXPECT_EQ(shown.find("Command " + std::to_string(id)), std::string::npos) << kind << ": " << shown;
+            EXPECT_NE(shown, "Command" + std::to_string(id)) << kind;
+        }
+    }
 }
 
 } // namespace

@@ -53,6 +53,7 @@ public:
     }
     void SetFullScreenCursor(KtView*, const KtSnap& snap) override { snapCursors.push_back(snap.snapped); }
     void DrawSnapDial(KtView*, const KtGePoint3d& point) override { dials.push_back(point); }
+    void ShowCoordinates(KtView*, const KtGePoint3d& world) override { shown.push_back(world); }
 
     struct PlainCursor {
         CPoint point;
@@ -69,6 +70,8 @@ public:
     std::vector<PlainCursor> plainCursors;
     std::vector<KtGePoint3d> snapCursors;
     std::vector<KtGePoint3d> dials;
+    // The points the status bar was given.
+    std::vector<KtGePoint3d> shown;
 };
 
 // A command that tells its cursor calls and whether it accepts points.
@@ -472,3 +475,22 @@ TEST_F(KtCmdSnapTest, SavedPointKeepsTheSnapAndItsLock)
 }
 
 } // namespace
+
+// The status bar shows the snapped point, not the raw cursor, and a refused
+// point is not shown.
+TEST_F(KtCmdSnapTest, TheSnappedPointGoesToTheStatusBar)
+{
+    KtSnapCmd cmd;
+    KtEvent event = At(21, 31);
+    ASSERT_EQ(cmd.SnapXYZ(&event, 0x2, 0), 1);
+    ASSERT_EQ(snapHost.shown.size(), 1u);
+    EXPECT_EQ(snapHost.shown[0], snapHost.foundWorld);
+    KtEvent plain = At(25, 75);
+    ASSERT_EQ(cmd.SnapXYZ(&plain, 0x100000, 0), 1);
+    ASSERT_EQ(snapHost.shown.size(), 2u);
+    ExpectNear(snapHost.shown[1], KtGePoint3d(25, 25, 0));
+    cmd.accept = 0;
+    KtEvent refused = At(21, 31);
+    EXPECT_EQ(cmd.SnapXYZ(&refused, 0x2, 0), 0);
+    EXPECT_EQ(snapHost.shown.size(), 2u);
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/KtDwg.h"
 #include "core/entities/KtEvent.h"
 #include "core/render/KtView.h"
 #include "core/settings/CAD_Reg.h"
@@ -15,6 +16,7 @@
 #include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewsCmdHost.h"
 #include "core/views/KtViewsSources.h"
+#include "core/views/KtViewsState.h"
 #include "core/views/tests/CMfcViewTestApp.h"
 #include "tests/support/render/KtRenderFakes.h"
 #include "core/util/KtCmdFlags.h"
@@ -274,4 +276,29 @@ TEST(KtViewsBarsSelectTool, TheHostsSelectThroughTheInstalledFrameBars)
     CAD_BarsSelectTool(7);
     KtSetFrameBars(before);
     EXPECT_EQ(bars.selected, (std::vector<int>{ 245, 101, 7 }));
+}
+
+// Commands 620-636 and 1020-1036 reach the active drawing's chosen modes
+// through the road's host; a mode outside 0-16 or no drawing changes nothing.
+TEST_F(KtViewsCmdHostTest, TheRoadSetsTheActiveDrawingsCoordinateModes)
+{
+    KtDwg drawing;
+    drawing.Create();
+    KtDwg* before = KtViews().activeDrawing;
+    KtViews().activeDrawing = &drawing;
+    KtViewsRoadHost road;
+    drawing.Variables().CoordinateSystem = 0;
+    drawing.Variables().CoordinateSystemRelative = 1;
+    road.SetCoordinateSystem(5, false);
+    road.SetCoordinateSystem(0, true);
+    EXPECT_EQ(drawing.Variables().CoordinateSystem, 5);
+    EXPECT_EQ(drawing.Variables().CoordinateSystemRelative, 0);
+    road.SetCoordinateSystem(17, false);
+    road.SetCoordinateSystem(-1, true);
+    EXPECT_EQ(drawing.Variables().CoordinateSystem, 5);
+    EXPECT_EQ(drawing.Variables().CoordinateSystemRelative, 0);
+    KtViews().activeDrawing = nullptr;
+    road.SetCoordinateSystem(3, false);
+    KtViews().activeDrawing = before;
+    EXPECT_EQ(drawing.Variables().CoordinateSystem, 5);
 }

@@ -32,6 +32,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"property bar", "KtBar_Property"},
         {"edit bar", "KtBar_Edit"},
         {"edit bar of the lower folders", "KtBar_Edit"},
+        {"status bar readout", "KtStatusBarReadout"},
         {"application tables", "KtTables"},
         {"viewport entity of the viewport command", "KtDbViewportFace"},
         {"text services", "KtDwgTextServices"},
