@@ -11,6 +11,7 @@
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtProperty.h"
+#include "core/entities/KtSet.h"
 #include "core/polys/CAD_ComputeHatchLines.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/tests/KtPolysDwgFixture.h"
@@ -259,6 +260,32 @@ TEST_F(ComputeHatchLinesTest, UnsoundInputGivesNoLines)
     out.clear();
     CAD_ComputeHatchLines(m_dwg.get(), square.get(), nullptr, 1, 0, &Collect);
     EXPECT_TRUE(out.empty()) << "no property record";
+}
+
+TEST_F(ComputeHatchLinesTest, ExplodingAHatchedPolyGivesItsHatchLinesToo)
+{
+    auto square = Poly({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}});
+    square->AddToDwg(m_dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    KtDbPoly* poly = square.release();
+    poly->KtDbEntity::SetPattern(2, 1);
+    poly->SetHatchScale(4);
+    poly->SetHatchAngle(KtGeAngle(-kPi / 4));
+    std::unique_ptr<KtSet> set(poly->ConvertTo(&KtDbLine::GetThisClass(), 0));
+    ASSERT_NE(set, nullptr);
+    int sides = 0, hatch = 0;
+    for (KtDbEntity* e : set->Entities()) {
+        auto* line = dynamic_cast<KtDbLine*>(e);
+        ASSERT_NE(line, nullptr);
+        AcGeLineSeg3d seg;
+        line->GetLINE(seg);
+        const double y = seg.startPoint().y;
+        if (std::fabs(y - seg.endPoint().y) < 1e-9 && std::fabs(y - std::round(y - 0.125) - 0.125) < 1e-9)
+            ++hatch;
+        else
+            ++sides;
+    }
+    EXPECT_EQ(sides, 4);
+    EXPECT_EQ(hatch, 8) << "y = 0.125 + k across the square";
 }
 
 } // namespace
