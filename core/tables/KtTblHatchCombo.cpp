@@ -9,6 +9,8 @@
 #include "core/render/KtDC.h"
 #include "core/render/KtHatchPattern.h"
 #include "core/render/KtRenderer.h"
+#include "core/render/KtView.h"
+#include "core/tables/KtHatchSample.h"
 #include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTableIdNames.h"
@@ -48,6 +50,29 @@ KtTblSize KtTbl_HATCH::GetComboIconSize(unsigned kind)
     return {32, 18};
 }
 
+namespace {
+
+// The hatch's lines inside the cell, in the menu's text colour, 4 pixels
+// apart for the built-in hatches.
+void DrawLineSample(PfDrawTarget& target, int row, const tagRECT& cell, bool selected)
+{
+    const tagRECT inner{cell.left + 1, cell.top + 1, cell.right - 2, cell.bottom - 2};
+    if (inner.right <= inner.left || inner.bottom <= inner.top)
+        return;
+    const double w = double(inner.right) - inner.left, h = double(inner.bottom) - inner.top;
+    KtTblComboSample sample(target, inner, KtGeBox2d(0, 0, w, h));
+    KtView* view = sample.View();
+    if (!view || !sample.DC())
+        return;
+    view->SetFlags(view->Flags() | kViewHatchSampleSpacing);
+    CPoint corners[4] = {{inner.left, inner.top}, {inner.right, inner.top}, {inner.right, inner.bottom},
+        {inner.left, inner.bottom}};
+    const int colour = int(KtGetSysColor(selected ? kSysColorHighlightText : kSysColorMenuText));
+    CAD_DrawHatchSample(view, sample.DC(), corners, 4, KtDC::kPenBlack, 0, row, colour);
+}
+
+} // namespace
+
 int KtTbl_HATCH::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
 {
     if (!KtTblComboRectOk(cell))
@@ -57,10 +82,11 @@ int KtTbl_HATCH::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtT
     if (!((mode & 1) && selected))
         dc.FillSolid({cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, KtGetSysColor(kSysColorWindow));
     // A picture pattern fills the cell but its last column and row, its
-    // longer direction trimmed by equal parts on both sides. The line
-    // patterns' sample is drawn by the hatch sample painter, which this
-    // program does not have yet: their cells stay plain.
+    // longer direction trimmed by equal parts on both sides. Line patterns
+    // and the built-in hatches show their sample.
     const KtHatchPattern* pattern = Pattern(row);
+    if (!(pattern && pattern->isBitmap()) && row > 0)
+        DrawLineSample(target, row, cell, selected);
     if (pattern && pattern->isBitmap()) {
         const KtBitmap& bitmap = pattern->bitmap();
         const int64_t w = int64_t{cell.right} - 1 - cell.left, h = int64_t{cell.bottom} - 1 - cell.top;
