@@ -12,6 +12,8 @@
 #include "core/render/KtHatchPattern.h"
 #include "core/render/KtView.h"
 #include "core/render/KtViewHosts.h"
+#include "core/tables/KtTblComboSample.h"
+#include "core/util/KtSysColors.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeInstance.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -181,3 +183,21 @@ int CAD_DrawHatchSample(KtView* view, KtDC* dc, CPoint* points, int count, int p
     }
     return 1;
 }
+
+void KtTblDrawHatchLines(PfDrawTarget& target, int row, const tagRECT& cell, bool selected)
+{
+    const tagRECT inner{cell.left + 1, cell.top + 1, cell.right - 2, cell.bottom - 2};
+    if (inner.right <= inner.left || inner.bottom <= inner.top)
+        return;
+    const double w = double(inner.right) - inner.left, h = double(inner.bottom) - inner.top;
+    KtTblComboSample sample(target, inner, KtGeBox2d(0, 0, w, h));
+    KtView* view = sample.View();
+    if (!view || !sample.DC())
+        return;
+    view->SetFlags(view->Flags() | kViewHatchSampleSpacing);
+    CPoint corners[4] = {{inner.left, inner.top}, {inner.right, inner.top}, {inner.right, inner.bottom},
+        {inner.left, inner.bottom}};
+    const int colour = int(KtGetSysColor(selected ? kSysColorHighlightText : kSysColorMenuText));
+    CAD_DrawHatchSample(view, sample.DC(), corners, 4, KtDC::kPenBlack, 0, row, colour);
+}
+

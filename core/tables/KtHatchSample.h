@@ -7,6 +7,7 @@
 #include "platform/PfGdiTypes.h"
 
 class KtDC;
+class PfDrawTarget;
 class KtGeInstance;
 class KtView;
 struct KtPen;
@@ -29,3 +30,8 @@ void DrawHatchFamilyDC(KtView* view, HDC dc, const CPoint* points, int count, co
 // line of no length, the device's own dashes for a thin pen that has them,
 // else the dash engine (a style with no dashes is solid).
 void DrawStyledDeviceLine(KtView* view, HDC dc, int x1, int y1, int x2, int y2, const KtPen& pen);
+// The lines of hatch row inside cell (its frame left out) of a drop-down
+// row or a tip, in the menu's text colour (the highlight's text colour when
+// selected), built-in lines 4 pixels apart; nothing without an active
+// drawing.
+void KtTblDrawHatchLines(PfDrawTarget& target, int row, const tagRECT& cell, bool selected);

@@ -50,29 +50,6 @@ KtTblSize KtTbl_HATCH::GetComboIconSize(unsigned kind)
     return {32, 18};
 }
 
-namespace {
-
-// The hatch's lines inside the cell, in the menu's text colour, 4 pixels
-// apart for the built-in hatches.
-void DrawLineSample(PfDrawTarget& target, int row, const tagRECT& cell, bool selected)
-{
-    const tagRECT inner{cell.left + 1, cell.top + 1, cell.right - 2, cell.bottom - 2};
-    if (inner.right <= inner.left || inner.bottom <= inner.top)
-        return;
-    const double w = double(inner.right) - inner.left, h = double(inner.bottom) - inner.top;
-    KtTblComboSample sample(target, inner, KtGeBox2d(0, 0, w, h));
-    KtView* view = sample.View();
-    if (!view || !sample.DC())
-        return;
-    view->SetFlags(view->Flags() | kViewHatchSampleSpacing);
-    CPoint corners[4] = {{inner.left, inner.top}, {inner.right, inner.top}, {inner.right, inner.bottom},
-        {inner.left, inner.bottom}};
-    const int colour = int(KtGetSysColor(selected ? kSysColorHighlightText : kSysColorMenuText));
-    CAD_DrawHatchSample(view, sample.DC(), corners, 4, KtDC::kPenBlack, 0, row, colour);
-}
-
-} // namespace
-
 int KtTbl_HATCH::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
 {
     if (!KtTblComboRectOk(cell))
@@ -86,7 +63,7 @@ int KtTbl_HATCH::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtT
     // and the built-in hatches show their sample.
     const KtHatchPattern* pattern = Pattern(row);
     if (!(pattern && pattern->isBitmap()) && row > 0)
-        DrawLineSample(target, row, cell, selected);
+        KtTblDrawHatchLines(target, row, cell, selected);
     if (pattern && pattern->isBitmap()) {
         const KtBitmap& bitmap = pattern->bitmap();
         const int64_t w = int64_t{cell.right} - 1 - cell.left, h = int64_t{cell.bottom} - 1 - cell.top;
