@@ -8,6 +8,8 @@
 #include "core/document/KtDwg.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/draw/KtCmd_Poly.h"
+#include "core/draw/KtCtl_Hatch.h"
+#include "core/entities/KtControlBarFace.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbCircle.h"
@@ -239,6 +241,15 @@ int KtCmd_FillPoint::Init(unsigned wParam, long lParam)
         m_method = (lParam & kFlagDragSolid) ? kMethodSolid : kMethodHatch;
     else
         m_method = m_commandId == kCmdSolidFill ? kMethodSolid : kMethodHatch;
+    if (KtControlBarFace* bar = KtEditBarFace()) {
+        if (!bar->BeginControlSet(m_commandId))
+            return 0;
+        // Only a hatch fill has an angle and a scale to set.
+        if (m_method == kMethodHatch)
+            for (int id : {KtCtl_HatchAngle::kId, KtCtl_HatchScale::kId})
+                bar->AddControl(id, 0, false);
+        bar->EndControlSet();
+    }
     if (m_dwg) {
         m_savedMethod = m_dwg->Variables().PatternMethod;
         m_dwg->Variables().PatternMethod = m_method;

@@ -147,6 +147,18 @@ TEST_F(KtCmdFillPointTest, WhatTheViewDoesNotShowBoundsNothing)
     EXPECT_NEAR(Area(*fills[0]), 120 * 96, 1e-6);
 }
 
+TEST_F(KtCmdFillPointTest, OnlyTheHatchFillShowsTheAngleAndScale)
+{
+    auto solid = Begin<KtCmd_FillPoint>(kCmdSolidFill);
+    ASSERT_FALSE(bar.sets.empty());
+    EXPECT_EQ(bar.sets.back(), kCmdSolidFill);
+    EXPECT_TRUE(bar.controls.empty());
+    solid->End(0, 0);
+    auto hatch = Begin<KtCmd_FillPoint>(kCmdHatchFill);
+    EXPECT_EQ(bar.sets.back(), kCmdHatchFill);
+    EXPECT_EQ(bar.controls, (std::vector<int>{3539, 3541}));
+}
+
 TEST_F(KtCmdFillPointTest, TheMethodComesBackAtTheEnd)
 {
     dwg->Variables().PatternMethod = 6;
