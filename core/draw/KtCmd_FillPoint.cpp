@@ -19,6 +19,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtProperty.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/render/KtDC.h"
 #include "core/render/KtView.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
@@ -47,6 +48,8 @@ constexpr unsigned kGraphRoom = 8192;
 // A view reports a box wholly outside with this.
 constexpr int kClippedOutside = 2;
 constexpr int kMostArcSegments = 1024;
+// Rubber-band drawing: exclusive-or onto the view, wiped from the back buffer.
+constexpr unsigned kRubberXor = 0x80;
 
 bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -283,8 +286,63 @@ void KtCmd_FillPoint::End(unsigned flags, long argument)
 
 void KtCmd_FillPoint::Move(KtEvent* event)
 {
-    if (event && (event->GetFlags() & kEvtWorldPoint) && Finite(event->WorldPoint()))
-        m_last = event->WorldPoint();
+    if (!event || !(event->GetFlags() & kEvtWorldPoint) || !Finite(event->WorldPoint()))
+        return;
+    KtView* view = event->GetView() ? event->GetView() : m_view;
+    Unrubberband(view, 0);
+    m_last = event->WorldPoint();
+    m_haveLast = true;
+    Rubberband(view, 0);
+}
+
+void KtCmd_FillPoint::LBDrag(KtEvent* event)
+{
+    // Dragged in from elsewhere, the ring follows the drag.
+    if (m_dragMode)
+        Move(event);
+    else
+        KtCmd::LBDrag(event);
+}
+
+int KtCmd_FillPoint::DrawRubberbandUser(KtDC* dc, uint32_t, void*)
+{
+    KtView* view = dc ? dc->GetView() : nullptr;
+    CPoint c;
+    if (!view || !m_haveLast || !view->MapXYZ_WCtoDC(m_last, c, 0))
+        return 0;
+    static constexpr int kRing[8][2] = {
+        {30, -30}, {30, 30}, {-30, 30}, {-30, -30}, {-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    std::vector<KtGePoint3d> points(8);
+    for (int i = 0; i < 8; ++i) {
+        view->MapXYZ_DCtoWC(CPoint(c.x + kRing[i][0], c.y + kRing[i][1]), points[size_t(i)], 0);
+        if (!Finite(points[size_t(i)]))
+            return 0;
+    }
+    KtDCContext saved;
+    dc->SaveContext(saved);
+    for (int ring = 0; ring < 2; ++ring)
+        for (int i = 0; i < 4; ++i)
+            dc->DrawLine(points[size_t(ring * 4 + i)], points[size_t(ring * 4 + (i + 1) % 4)], kRubberXor);
+    std::vector<KtGeVertex> vertices(8);
+    vertices[4].flags = KtGeVertex::kLoopHeader;
+    KtGePoly poly;
+    poly.m_flags = KtGePoly::kClosed | KtGePoly::kHasVertexData;
+    poly.m_count = 8;
+    poly.m_points = points.data();
+    poly.m_vertices = vertices.data();
+    if (m_dwg) {
+        const KtVar& var = m_dwg->Variables();
+        if (m_method == kMethodHatch) {
+            dc->SetPattern(kMethodHatch, var.HatchStyle);
+            dc->SetHatchRotation(KtGeAngle(double(var.HatchEntityAngle) + double(var.HatchAngle)));
+            dc->SetHatchScale(var.HatchEntityScale * var.HatchScale);
+        } else {
+            dc->SetPattern(kMethodSolid, var.FillColor);
+        }
+        dc->DrawPattern(poly, 0, kRubberXor);
+    }
+    dc->RestoreContext(saved);
+    return 1;
 }
 
 void KtCmd_FillPoint::LBUp(KtEvent* event)

@@ -30,6 +30,10 @@ public:
     void End(unsigned flags, long argument) override;
     void Move(KtEvent* event) override;
     void LBUp(KtEvent* event) override;
+    void LBDrag(KtEvent* event) override;
+    // The ring the pointer carries: 60 pixels across with a 20-pixel hole,
+    // filled with the fill to come and outlined.
+    int DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data) override;
 
     // The region around point as a new poly of hidden edges with the
     // drawing's current property, or null (message 8666 when no boundary
@@ -45,4 +49,5 @@ private:
     int m_method = 0;
     bool m_dragMode = false;
     KtGePoint3d m_last;
+    bool m_haveLast = false;
 };

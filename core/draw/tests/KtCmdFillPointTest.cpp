@@ -12,6 +12,7 @@
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtDbLine.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/render/KtDC.h"
 #include "core/tables/KtVar.h"
 #include "geometry/poly/KtGePolyNodeArray.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -157,6 +158,32 @@ TEST_F(KtCmdFillPointTest, OnlyTheHatchFillShowsTheAngleAndScale)
     auto hatch = Begin<KtCmd_FillPoint>(kCmdHatchFill);
     EXPECT_EQ(bar.sets.back(), kCmdHatchFill);
     EXPECT_EQ(bar.controls, (std::vector<int>{3539, 3541}));
+}
+
+class RingDC : public KtDC {
+public:
+    void DrawLine(const KtGePoint3d& a, const KtGePoint3d& b, unsigned flags) override
+    {
+        lengths.push_back(std::hypot(b.x - a.x, b.y - a.y));
+        lineFlags = flags;
+    }
+    std::vector<double> lengths;
+    unsigned lineFlags = 0;
+};
+
+TEST_F(KtCmdFillPointTest, ThePointerCarriesARingSixtyPixelsAcross)
+{
+    auto cmd = Begin<KtCmd_FillPoint>(kCmdHatchFill);
+    RingDC dc;
+    dc.SetView(view.get());
+    EXPECT_EQ(cmd->DrawRubberbandUser(&dc, 0, nullptr), 0) << "no pointer yet";
+    MoveTo(*cmd, 50, 50);
+    ASSERT_EQ(cmd->DrawRubberbandUser(&dc, 0, nullptr), 1);
+    // One world unit a pixel: four sides of 60 and four of 20, exclusive-or.
+    ASSERT_EQ(dc.lengths.size(), 8u);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(dc.lengths[i], i < 4 ? 60 : 20, 1e-9) << i;
+    EXPECT_EQ(dc.lineFlags, 0x80u);
 }
 
 TEST_F(KtCmdFillPointTest, TheMethodComesBackAtTheEnd)
