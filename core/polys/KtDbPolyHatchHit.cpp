@@ -72,43 +72,48 @@ struct SegProbe {
     }
 };
 
-// Whether the test geometry reaches the outline's extent at all: a hatch
-// too dense to lay counts as hit only then. A click is asked for only once
-// it lies inside the outline.
-bool MeetsExtent(const KtDbPoly::_HatchLineTest& test, const KtGePoint2dArray& points)
+// Even-odd: whether (x, y) lies inside the rings.
+bool InsideRings(const HvIntArray& counts, const KtGePoint2dArray& points, double x, double y)
 {
-    if (points.GetCount() == 0)
-        return false;
-    double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
-    for (int i = 1; i < points.GetCount(); ++i) {
-        x0 = std::min(x0, points[i].x);
-        y0 = std::min(y0, points[i].y);
-        x1 = std::max(x1, points[i].x);
-        y1 = std::max(y1, points[i].y);
+    bool inside = false;
+    int at = 0;
+    for (int r = 0; r < counts.GetCount(); ++r) {
+        const int n = counts[r];
+        for (int i = 0; i + 1 < n && at + i + 1 < points.GetCount(); ++i) {
+            const KtGePoint2d& a = points[at + i];
+            const KtGePoint2d& b = points[at + i + 1];
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+        }
+        at += n;
     }
-    const auto inside = [&](double x, double y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
-    switch (test.kind) {
-    case KtDbPoly::_HatchLineTest::kHit:
+    return inside;
+}
+
+// Whether the test geometry reaches the hatched area at all: a hatch too
+// dense to lay counts as hit only then, as a solid fill would. A ring edge
+// that the geometry meets, or geometry lying wholly inside, reaches it; a
+// click is asked for only once it lies inside the outline.
+bool MeetsArea(const KtDbPoly::_HatchLineTest& test, const HvIntArray& counts, const KtGePoint2dArray& points)
+{
+    if (test.kind == KtDbPoly::_HatchLineTest::kHit)
         return test.hit != nullptr;
-    case KtDbPoly::_HatchLineTest::kWindow:
-        return test.window && test.window->Min().x <= x1 && test.window->Max().x >= x0 &&
-               test.window->Min().y <= y1 && test.window->Max().y >= y0;
-    case KtDbPoly::_HatchLineTest::kFence: {
-        if (!test.fence || !test.fence->m_points)
-            return false;
-        for (std::uint32_t i = 0; i < test.fence->m_count; ++i)
-            if (inside(test.fence->m_points[i].x, test.fence->m_points[i].y))
+    int at = 0;
+    for (int r = 0; r < counts.GetCount(); ++r) {
+        const int n = counts[r];
+        for (int i = 0; i + 1 < n && at + i + 1 < points.GetCount(); ++i) {
+            const KtGePoint2d& a = points[at + i];
+            const KtGePoint2d& b = points[at + i + 1];
+            if (test.TestSegment(KtGePoint3d(a.x, a.y, 0), KtGePoint3d(b.x, b.y, 0)))
                 return true;
-        const KtGePoint3d c[4] = {KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y0, 0), KtGePoint3d(x1, y1, 0),
-            KtGePoint3d(x0, y1, 0)};
-        for (int i = 0; i < 4; ++i)
-            if (test.TestSegment(c[i], c[(i + 1) % 4]))
-                return true;
-        return false;
+        }
+        at += n;
     }
-    default:
-        return false;
-    }
+    if (test.kind == KtDbPoly::_HatchLineTest::kWindow && test.window)
+        return InsideRings(counts, points, test.window->Min().x, test.window->Min().y);
+    if (test.kind == KtDbPoly::_HatchLineTest::kFence && test.fence && test.fence->m_points && test.fence->m_count)
+        return InsideRings(counts, points, test.fence->m_points[0].x, test.fence->m_points[0].y);
+    return false;
 }
 
 } // namespace
@@ -140,7 +145,7 @@ bool KtDbPoly::IsHitHatch(KtGePoly& outline, double angle, double scale, const K
     // Lines a device unit apart or less fill solid: the whole inside is hit,
     // which the callers ask only once the test geometry meets the outline.
     if (!(S * kx > 1))
-        return MeetsExtent(test, points);
+        return MeetsArea(test, counts, points);
     const KtGePoint2d origin = BuiltinHatchOrigin(tables->GridSnap(), S);
     for (int i = first; i < end; ++i) {
         KtGeInstance family = BuiltinHatchPlacement(kBuiltinHatchFamilies[size_t(i)], angle, S, origin);
@@ -194,7 +199,7 @@ bool KtDbPoly::IsHitHatchPattern(KtHatchPattern* pattern, HvIntArray& counts, Kt
     double kx, ky;
     HatchDeviceScale(view, kx, ky);
     if (!families.empty() && !(m * kx > 1) && !(m * ky > 1))
-        return MeetsExtent(test, points);
+        return MeetsArea(test, counts, points);
     for (KtHatchLine* line : families) {
         if (KtGetDCApp().SpaceHeld())
             return false;

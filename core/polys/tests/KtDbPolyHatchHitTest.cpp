@@ -170,6 +170,25 @@ TEST_F(PolyHatchHitTest, TooDenseToLayIsHitWhereverItLies)
     EXPECT_EQ(Fence(poly, {KtGePoint3d(5, 5, 0), KtGePoint3d(6, 6, 0)}), 1);
 }
 
+TEST_F(PolyHatchHitTest, TooDenseToLayIsNoHitOutsideTheArea)
+{
+    // An L: the square 2..10 without its top right quarter. A box in the
+    // notch lies within the extent but meets no hatched area.
+    tables.hatchSpacing = 0.01;
+    ProbePoly poly;
+    Hatched(poly, 1, -45, 1);
+    points = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 6, 0), KtGePoint3d(6, 6, 0),
+        KtGePoint3d(6, 10, 0), KtGePoint3d(2, 10, 0)};
+    KtGePoly header;
+    header.m_flags = KtDbPoly::kClosed;
+    header.m_count = 6;
+    header.m_points = points.data();
+    ASSERT_EQ(poly.SetPOLY(header), KT_STATUS_OK);
+    EXPECT_EQ(Box(poly, 7, 7, 9, 9), KtGeBox2d::kOutside) << "in the notch";
+    EXPECT_EQ(Box(poly, 3, 3, 4, 4), KtGeBox2d::kCrossing) << "inside the L";
+    EXPECT_EQ(Fence(poly, {KtGePoint3d(7, 7, 0), KtGePoint3d(9, 9, 0)}), 0) << "a fence in the notch";
+}
+
 TEST_F(PolyHatchHitTest, BoxesMeetTheLinesTheyCross)
 {
     ProbePoly poly;
