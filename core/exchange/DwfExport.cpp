@@ -36,6 +36,7 @@
 #include "core/text/KtTextFragment.h"
 #include "core/text/KtTextFragmentArray.h"
 #include "geometry/records/KtGeFontRecord.h"
+#include "core/polys/CAD_ComputeHatchLines.h"
 #include "core/polys/KtDbPicture.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtGeFacelist2d.h"
@@ -749,20 +750,46 @@ void DwfExport::WriteClosedPoly(KtDbEntity* entity, const std::vector<KtGePoint3
 
 namespace {
 
-// The exporter whose fill the hatch computation is drawing.
+// The exporter whose fill the hatch computation is drawing, and the layer
+// of the entity it hatches.
 DwfExport* g_hatchExporter = nullptr;
+std::int32_t g_hatchLayer = 0;
 
-using KtHatchLineSink = void (*)(const KtGePoint3d& from, const KtGePoint3d& to, std::int32_t pen,
-    std::int32_t layer);
-
-// The hatch lines of a boundary (rings of points, counts per ring) in a
-// property's hatch at a scale and angle, each with its pen handed to sink.
-// The drawing core has no hatch computation yet: it gives no lines.
-int CAD_ComputeHatchLines(const std::vector<KtGePoint3d>& /*points*/, const std::vector<std::int32_t>& /*counts*/,
-    const KtProperty& /*property*/, double /*scale*/, double /*angle*/, std::int32_t /*layer*/,
-    KtHatchLineSink /*sink*/)
+int DwfHatchSegment(KtDwg*, AcGeLineSeg3d* segment, KtProperty* property)
 {
-    return 0;
+    if (g_hatchExporter && segment && property)
+        DwfHatchLine(KtGePoint3d(segment->startPoint()), KtGePoint3d(segment->endPoint()), property->Pen(),
+            g_hatchLayer);
+    return 1;
+}
+
+// The boundary rings (counts per ring) as one free poly, each ring after
+// the first starting a loop.
+std::unique_ptr<KtDbPoly> HatchBoundaryOf(const std::vector<KtGePoint3d>& points,
+    const std::vector<std::int32_t>& counts)
+{
+    std::vector<KtGeVertex> vertices(points.size());
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < counts.size(); ++r) {
+        if (counts[r] <= 0 || at + std::size_t(counts[r]) > points.size())
+            return nullptr;
+        if (r > 0)
+            vertices[at].flags = KtGeVertex::kLoopHeader;
+        at += std::size_t(counts[r]);
+    }
+    std::vector<KtGePoint3d> ring(points.begin(), points.begin() + std::ptrdiff_t(at));
+    vertices.resize(at);
+    if (ring.size() < 3)
+        return nullptr;
+    KtGePoly record;
+    record.m_flags = KtGePoly::kClosed | (counts.size() > 1 ? KtGePoly::kHasVertexData : 0u);
+    record.m_count = std::uint32_t(ring.size());
+    record.m_points = ring.data();
+    record.m_vertices = counts.size() > 1 ? vertices.data() : nullptr;
+    auto poly = std::make_unique<KtDbPoly>();
+    if (poly->SetPOLY(record) != KT_STATUS_OK)
+        return nullptr;
+    return poly;
 }
 
 } // namespace
@@ -795,15 +822,25 @@ void DwfExport::WriteHatch(KtDbEntity* entity, const std::vector<KtGePoint3d>& p
     const KtProperty& property = entity->Property();
     const double scale = property.HatchScale() / (m_transformScale != 0 ? m_transformScale : 1);
     const double angle = double(property.HatchAngle()) - m_transformRotation;
+    std::unique_ptr<KtDbPoly> boundary = HatchBoundaryOf(points, counts);
+    if (!boundary || !m_dwg)
+        return;
+    KtProperty record = property;
+    record.SetHatchScale(scale);
+    record.SetHatchAngle(KtGeAngle(angle));
     DwfExport* const before = g_hatchExporter;
+    const std::int32_t layerBefore = g_hatchLayer;
     g_hatchExporter = this;
+    g_hatchLayer = entity->Layer();
     try {
-        CAD_ComputeHatchLines(points, counts, property, scale, angle, entity->Layer(), &DwfHatchLine);
+        CAD_ComputeHatchLines(m_dwg, boundary.get(), &record, property.PatternIndex(), 0, &DwfHatchSegment);
     } catch (...) {
         g_hatchExporter = before;
+        g_hatchLayer = layerBefore;
         throw;
     }
     g_hatchExporter = before;
+    g_hatchLayer = layerBefore;
 }
 
 void DwfExport::WriteFill(KtDbEntity* entity, const std::vector<WT_Logical_Point>& mapped,

@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "base/hv/HvArray.h"
 #include "core/entities/KtDbEntity.h"
 #include "geometry/ge/AcGeVector.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/primitives/KtGePoint.h"
+#include "geometry/primitives/KtGePointArray.h"
 #include "geometry/primitives/KtGeVertex.h"
 
 class AcGeCircArc3d;
@@ -25,6 +28,9 @@ class AcGeLineSeg3d;
 class KtGeCircArc2d;
 class KtGeFacelist2d;
 class KtGePolygon;
+class KtGeInstance;
+class KtHatchLine;
+class KtHatchPattern;
 
 class KtDbPoly : public KtDbEntity {
 public:
@@ -246,6 +252,21 @@ public:
 
 protected:
     KtGeHedron* CreateHedron() const override;
+
+    // Whether the hatch lines laid over outline (the poly's own plane) meet
+    // test: angle (radians) and scale take the place of the fill's hatch
+    // rotation and scale. Only a hatch fill (method 2) is tested.
+    bool IsHitHatch(KtGePoly& outline, double angle, double scale, const KtView* view, _HatchLineTest& test);
+    bool IsHitHatchPattern(KtHatchPattern* pattern, HvIntArray& counts, KtGePoint2dArray& points, double angle,
+        double scale, const KtView* view, _HatchLineTest& test);
+    bool IsHitHatchLine(KtHatchLine* line, HvIntArray& counts, KtGePoint2dArray& points, double angle, double scale,
+        _HatchLineTest& test);
+    bool IsHitHatchSeg(KtHatchLine* line, AcGeVector2d& direction, double phase, double x1, double x2, double y,
+        KtGeMatrix2d toWorld, double scale, _HatchLineTest& test);
+    bool IsHitHatchPart(HvIntArray& counts, KtGePoint2dArray& points, KtGeInstance& family, _HatchLineTest& test);
+    // The hatch test of this poly with its own angle and scale; false when
+    // it has no hatch fill or no outline to lay it over.
+    bool HitsOwnHatch(const KtView* view, _HatchLineTest& test);
     void CopyData(const KtDbPoly& other);
 
     // The grip commands (the grip's id is checked by gripCommand).

@@ -19,6 +19,7 @@
 #include "core/entities/KtSet.h"
 #include "core/geomops/CAD_GeoCurveWalk.h"
 #include "core/geomops/KtMakePoly.h"
+#include "core/polys/CAD_ComputeHatchLines.h"
 #include "core/polys/CAD_Convert.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/render/KtDCHosts.h"
@@ -54,12 +55,35 @@ bool ExpandCurvePoly(const KtDbPoly& curve, std::vector<KtGePoint3d>& points)
     return CAD_GeoExpandCurvePoly(CurveVariables(curve), record, points) == 1 && !points.empty();
 }
 
-// The hatch generator is not built yet: a hatched poly hands no segment to
-// the callback and converts without hatch lines.
+// The segment sink of the conversion running now.
+const std::function<void(const AcGeLineSeg3d&, const KtProperty&)>* g_hatchSink = nullptr;
+
+int TakeHatchSegment(KtDwg*, AcGeLineSeg3d* segment, KtProperty* property)
+{
+    if (g_hatchSink && segment && property)
+        (*g_hatchSink)(*segment, *property);
+    return 1;
+}
+
+// The hatch lines of the poly's own hatch, each with its family's pen.
 void ComputeHatchLines(const KtDbPoly& poly, const KtProperty& property, std::int32_t hatchIndex,
     const std::function<void(const AcGeLineSeg3d&, const KtProperty&)>& callback)
 {
-    (void)poly, (void)property, (void)hatchIndex, (void)callback;
+    KtDbDrawing* dwg = poly.GetDwg() ? poly.GetDwg() : KtGetEntityAidsHost().ActiveDrawing();
+    auto* host = dynamic_cast<KtDwgEntityHost*>(dwg);
+    if (!host)
+        return;
+    KtProperty record = property;
+    const auto* before = g_hatchSink;
+    g_hatchSink = &callback;
+    try {
+        CAD_ComputeHatchLines(&host->Drawing(), const_cast<KtDbPoly*>(&poly), &record, hatchIndex, 0,
+            &TakeHatchSegment);
+    } catch (...) {
+        g_hatchSink = before;
+        throw;
+    }
+    g_hatchSink = before;
 }
 
 bool IsCurve(const KtDbPoly& poly) { return poly.Type() == KtDbPoly::kTypeCurve; }

@@ -134,12 +134,17 @@ int KtDbPoly::isHit(KtHit& hit)
                 if (!(flags & KtHit::kFills) || method != kPatternHatch)
                     return 1;
                 // A bitmap hatch covers its inside; a line hatch only where
-                // a line lies, and without the hatch-line test a click
-                // between the lines is no hit: the outline still is.
+                // a line lies: a click between the lines is no hit, the
+                // outline still is.
                 KtHatchPattern* pattern = nullptr;
                 KtView* view = hit.GetView();
                 KtDCDrawing* tables = view && view->Drawing() ? view->Drawing()->RenderTables() : nullptr;
                 if (tables && tables->HatchRow(index, pattern) && pattern && pattern->isBitmap())
+                    return 1;
+                _HatchLineTest lines;
+                lines.kind = _HatchLineTest::kHit;
+                lines.hit = &hit;
+                if (HitsOwnHatch(view, lines))
                     return 1;
             }
         }

@@ -189,7 +189,7 @@ int KtDbPoly::IsSelectable(std::int32_t commandId, int flag)
         return type == kTypeRegular || type == kTypeClosed ? 1 : 0;
     return 0;
 }
-int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView*)
+int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view)
 {
     // A region polygon meets the chords of the poly's own points.
     if (mode == 0) {
@@ -222,14 +222,19 @@ int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly,
     pieces.m_points = points.GetData();
     pieces.m_flags = outline.m_flags & KtGePoly::kClosed;
     const int answer = pieces.m_count ? box.IsInOut(pieces) : KtGeBox2d::kOutside;
-    // A filled area is met by a box that lies wholly within it. A hatch
-    // counts only where its lines reach the box, which waits for the hatch
-    // line tests: until then a hatched area answers by its outline.
+    // A filled area is met by a box that lies wholly within it; a hatch
+    // only where its lines reach the box.
     std::int32_t method = 0, index = 0;
     Pattern(method, index);
-    if (answer == KtGeBox2d::kOutside && IsClosed() && method != 0 && method != kFillHatch &&
-        !KtIni::GetBool(kFastPattern) && pieces.m_count >= 3 &&
-        KtGePointInLoop(pieces.m_points, static_cast<int>(pieces.m_count), box.Max()) == 1)
+    if (answer != KtGeBox2d::kOutside || !IsClosed() || method == 0 || KtIni::GetBool(kFastPattern))
+        return answer;
+    if (method == kFillHatch) {
+        _HatchLineTest lines;
+        lines.kind = _HatchLineTest::kWindow;
+        lines.window = &box;
+        return HitsOwnHatch(view, lines) ? KtGeBox2d::kCrossing : answer;
+    }
+    if (pieces.m_count >= 3 && KtGePointInLoop(pieces.m_points, static_cast<int>(pieces.m_count), box.Max()) == 1)
         return KtGeBox2d::kCrossing;
     return answer;
 }
@@ -268,7 +273,7 @@ int KtDbPoly::RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly,
     }
     return CAD_GeoRegionTestPoly(outline.data(), static_cast<int>(outline.size()), mode, box, poly, view);
 }
-int KtDbPoly::IsOnFence(KtTransform&, const KtGePoint3d* points, int count, KtView*)
+int KtDbPoly::IsOnFence(KtTransform&, const KtGePoint3d* points, int count, KtView* view)
 {
     if (KtGetEntityAidsHost().Is3D() || !points || count < 1)
         return 0;
@@ -357,10 +362,17 @@ int KtDbPoly::IsOnFence(KtTransform&, const KtGePoint3d* points, int count, KtVi
     std::int32_t method = 0, index = 0;
     Pattern(method, index);
     if (closed && n >= 3 && method != 0 && !KtIni::GetBool(kFastPattern) && CAD_GeoIsPointInPoly(points[0], outline)) {
-        // A hatch counts only where its lines reach the fence, which waits
-        // for the hatch line tests: until then a hatched area answers by its
-        // outline.
+        // A hatch counts only where its lines reach the fence.
         if (method != kFillHatch)
+            return 1;
+        std::vector<KtGePoint3d> legs(points, points + count);
+        KtGePoly fence;
+        fence.m_count = static_cast<std::uint32_t>(legs.size());
+        fence.m_points = legs.data();
+        _HatchLineTest lines;
+        lines.kind = _HatchLineTest::kFence;
+        lines.fence = &fence;
+        if (HitsOwnHatch(view, lines))
             return 1;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "core/render/KtDC.h"
 #include "core/render/KtHatchBuiltins.h"
 #include "core/render/KtHatchDashes.h"
+#include "core/render/KtHatchFrame.h"
 #include "core/render/KtHatchPattern.h"
 #include "core/render/KtHatchScanLines.h"
 #include "core/render/KtRenderer.h"
@@ -18,70 +19,6 @@
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfDrawTarget.h"
 
-namespace {
-
-// A rotation about the world origin.
-struct Turn {
-    double c = 1, s = 0;
-    explicit Turn(double a) : c(std::cos(a)), s(std::sin(a)) {}
-};
-
-// The outline's points in a family's frame: p - origin turned back by the
-// family's angle. False when a point or a ring count is unsound.
-bool ToFrame(const HvIntArray& counts, const KtGePoint2dArray& points, const KtGePoint2d& origin, const Turn& turn,
-    std::vector<KtGePoint2d>& frame, KtGeExtent& extent)
-{
-    int total = 0;
-    for (int i = 0; i < counts.GetCount(); ++i) {
-        if (counts[i] < 0 || counts[i] > points.GetCount() - total)
-            return false;
-        total += counts[i];
-    }
-    frame.resize(size_t(total));
-    extent.SetToEmpty();
-    for (int i = 0; i < total; ++i) {
-        const double x = points[i].x - origin.x, y = points[i].y - origin.y;
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return false;
-        frame[size_t(i)] = KtGePoint2d(turn.c * x + turn.s * y, -turn.s * x + turn.c * y);
-        extent += frame[size_t(i)];
-    }
-    return total > 0;
-}
-
-// Every ring edge's crossings; false when memory ran out.
-bool AddRings(const HvIntArray& counts, const std::vector<KtGePoint2d>& frame, HatchScanLine* lines, int n)
-{
-    size_t at = 0;
-    for (int r = 0; r < counts.GetCount(); ++r) {
-        const int m = counts[r];
-        for (int i = 0; i + 1 < m; ++i)
-            if (!AddEdgeCrossings(frame[at + size_t(i)], frame[at + size_t(i) + 1], lines, n))
-                return false;
-        at += size_t(m);
-    }
-    return true;
-}
-
-// The next span of a line: a pair of crossings by the vertex rules.
-bool NextSpan(HatchCrossing*& head, double& x1, double& x2)
-{
-    if (!head || !TakeHatchCrossing(head, x1) || !head)
-        return false;
-    return TakeHatchCrossing(head, x2) != 0;
-}
-
-// The largest world-to-device scale of the view; 0 without one.
-void DeviceScale(const KtView* view, double& kx, double& ky)
-{
-    kx = ky = 0;
-    if (view)
-        view->GetScaleWD(kx, ky);
-    kx = std::fabs(kx);
-    ky = std::fabs(ky);
-}
-
-} // namespace
 
 int KtDC::DrawPattern(const KtGePoly& poly, unsigned pass, unsigned flags)
 {
@@ -159,7 +96,7 @@ void KtDC::DrawBuiltinHatch(int32_t hatch, const KtGePoly& poly, unsigned pass, 
     }
     const double S = dwg->HatchSpacing() * m_hatchScale;
     double kx, ky;
-    DeviceScale(m_pView, kx, ky);
+    HatchDeviceScale(m_pView, kx, ky);
     // Lines one target pixel or less apart fill solid on every target: a
     // printer's pixels are counted as the screen's are.
     if (!(S * kx > 1)) {
@@ -171,17 +108,12 @@ void KtDC::DrawBuiltinHatch(int32_t hatch, const KtGePoly& poly, unsigned pass, 
     if (!PolyLCtoClippedWC(poly, flags, counts, points))
         return;
     const int32_t colour = HatchPenColour(flags);
-    const KtGePoint2d g = dwg->GridSnap();
-    const KtGePoint2d origin(std::min(g.x, S) / 2, std::min(g.y, S) / 2);
+    const KtGePoint2d origin = BuiltinHatchOrigin(dwg->GridSnap(), S);
     const int32_t pen = m_pen;
     const int highlight = m_highlight, hairline = m_hairline;
     for (int i = first; i < end; ++i) {
         const KtBuiltinHatchFamily& f = kBuiltinHatchFamilies[size_t(i)];
-        const KtGeAngle a = KtGeAngle::Normal(double(m_hatchRotation) + double(f.angle));
-        KtGeInstance family;
-        family.SetRotation(a);
-        family.SetPosition(origin.x - a.Sine() * S * f.offset, origin.y + a.Cosine() * S * f.offset, 0);
-        family.SetScaleFactors(S * f.spacing, 1, 1);
+        KtGeInstance family = BuiltinHatchPlacement(f, double(m_hatchRotation), S, origin);
         const int32_t merged = dwg->MergePen(colour, 0, f.lineStyle);
         if (merged >= 0)
             SetPen(merged, highlight, hairline);
@@ -195,34 +127,13 @@ void KtDC::DrawHatchPart(HvIntArray& counts, KtGePoint2dArray& points, KtGeInsta
 {
     if (!m_pRenderer)
         return;
-    const double a = double(family.Rotation());
-    const Turn turn(a);
-    const KtGePoint2d at(family.Position().x, family.Position().y);
-    std::vector<KtGePoint2d> frame;
-    KtGeExtent extent;
-    if (!ToFrame(counts, points, at, turn, frame, extent))
-        return;
-    HatchScanLine* lines = nullptr;
-    const int n = MakeUniformScanLines(family, extent, lines);
-    if (n < 1)
-        return;
-    if (!AddRings(counts, frame, lines, n)) {
-        FreeHatchScanLines(lines, n);
-        return;
-    }
-    auto world = [&](double x, double y) {
-        return KtGePoint3d(at.x + turn.c * x - turn.s * y, at.y + turn.s * x + turn.c * y, 0);
-    };
-    for (int i = 0; i < n; ++i) {
-        double x1, x2;
-        while (NextSpan(lines[i].crossings, x1, x2)) {
-            if (!std::isfinite(x1) || !std::isfinite(x2))
-                continue;
-            m_pRenderer->MoveTo(world(x1, lines[i].y), flags);
-            m_pRenderer->LineTo(world(x2, lines[i].y), flags, 0);
-        }
-    }
-    FreeHatchScanLines(lines, n);
+    WalkBuiltinHatchSpans(counts, points, family, 1,
+        [&](double x1, double x2, double y, double, const KtGeMatrix2d& toWorld) {
+            const AcGePoint2d p = toWorld * AcGePoint2d(x1, y), q = toWorld * AcGePoint2d(x2, y);
+            m_pRenderer->MoveTo(KtGePoint3d(p.x, p.y, 0), flags);
+            m_pRenderer->LineTo(KtGePoint3d(q.x, q.y, 0), flags, 0);
+            return false;
+        });
 }
 
 int KtDC::DrawHatchPattern(KtHatchPattern* pattern, const KtGePoly& poly, unsigned pass, unsigned flags)
@@ -258,7 +169,7 @@ int KtDC::DrawHatchPattern(KtHatchPattern* pattern, const KtGePoly& poly, unsign
             m = std::min(m, std::fabs(line->loopLength()));
     }
     double kx, ky;
-    DeviceScale(m_pView, kx, ky);
+    HatchDeviceScale(m_pView, kx, ky);
     if (!(m * m_hatchScale * kx > 1) && !(m * m_hatchScale * ky > 1))
         return 0;
     const int32_t pen = m_pen;
@@ -282,55 +193,17 @@ int KtDC::DrawHatchLine(KtHatchLine* line, HvIntArray& counts, KtGePoint2dArray&
 {
     if (!line || !m_pRenderer)
         return 0;
-    const double S = m_hatchScale;
-    const double rotation = double(m_hatchRotation);
-    const double a = double(KtGeAngle::Normal(rotation + double(line->angle())));
-    KtGePoint2d o(line->origin().x * S, line->origin().y * S);
-    if (!KtGe::IsZero(rotation, 1e-6)) {
-        const Turn r(rotation);
-        o = KtGePoint2d(r.c * o.x - r.s * o.y, r.s * o.x + r.c * o.y);
-    }
-    const Turn turn(a);
-    std::vector<KtGePoint2d> frame;
-    KtGeExtent extent;
-    if (!ToFrame(counts, points, o, turn, frame, extent))
-        return 0;
-    extent.set(AcGePoint3d(extent.Min().x - 0.01, extent.Min().y - 0.01, 0),
-        AcGePoint3d(extent.Max().x + 0.01, extent.Max().y + 0.01, 0));
-    HatchScanLine* lines = nullptr;
-    const int n = MakeHatchLineScanLines(line, extent, KtGePoint2d(0, 0), lines, S);
-    if (n < 1)
-        return 1;
-    if (!AddRings(counts, frame, lines, n)) {
-        FreeHatchScanLines(lines, n);
-        return 0;
-    }
-    KtGeMatrix2d toWorld;
-    toWorld.setToInstance(KtGeInstance(o.x, o.y, 1, 1, KtGeAngle(a)));
     AcGeVector2d direction;
     bool haveDirection = false;
-    for (int i = 0; i < n; ++i) {
-        if (KtGetDCApp().SpaceHeld()) {
-            FreeHatchScanLines(lines, n);
-            return 0;
-        }
-        const double y = lines[i].y, phase = lines[i].phase;
-        double x1, x2;
-        while (NextSpan(lines[i].crossings, x1, x2)) {
-            if (!haveDirection) {
-                const double far = std::fabs(x1 - phase) > std::fabs(x2 - phase) ? x1 : x2;
-                if (std::fabs(far - phase) <= 1e-6)
-                    continue;
-                const AcGePoint2d p = toWorld * AcGePoint2d(std::min(far, phase), y);
-                const AcGePoint2d q = toWorld * AcGePoint2d(std::max(far, phase), y);
-                direction = (q - p).normalize();
-                haveDirection = true;
-            }
+    const HatchWalk walk = WalkPatternHatchSpans(line, counts, points, double(m_hatchRotation), m_hatchScale,
+        [] { return KtGetDCApp().SpaceHeld(); },
+        [&](double x1, double x2, double y, double phase, const KtGeMatrix2d& toWorld) {
+            if (!haveDirection && !(haveDirection = HatchLineDirection(x1, x2, y, phase, toWorld, direction)))
+                return false;
             DrawHatchSeg(line, direction, phase, x1, x2, y, toWorld, flags);
-        }
-    }
-    FreeHatchScanLines(lines, n);
-    return 1;
+            return false;
+        });
+    return walk == HatchWalk::kDone ? 1 : 0;
 }
 
 void KtDC::DrawHatchSeg(KtHatchLine* line, AcGeVector2d& direction, double phase, double x1, double x2, double y,
@@ -341,7 +214,7 @@ void KtDC::DrawHatchSeg(KtHatchLine* line, AcGeVector2d& direction, double phase
     // A repeat of one target pixel or less shows as a plain line, so a span
     // never lays more dashes than it has pixels.
     double kx, ky;
-    DeviceScale(m_pView, kx, ky);
+    HatchDeviceScale(m_pView, kx, ky);
     const double repeat = std::fabs(line->loopLength() * m_hatchScale) * std::max(kx, ky);
     if (line->segmentCount() > 0 && !(repeat > 1) && std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y)) {
         const AcGePoint2d p = toWorld * AcGePoint2d(x1, y), q = toWorld * AcGePoint2d(x2, y);

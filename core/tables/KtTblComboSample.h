@@ -26,6 +26,7 @@ public:
     // for a rectangle or box that maps nothing.
     KtDC* DC() const { return m_attached ? m_dc.get() : nullptr; }
     KtDCDrawing* Tables() const { return m_tables; }
+    KtView* View() const { return m_attached ? m_view.get() : nullptr; }
 
 private:
     KtDCDrawing* m_tables = nullptr;

@@ -9,6 +9,8 @@
 #include "core/render/KtDC.h"
 #include "core/render/KtHatchPattern.h"
 #include "core/render/KtRenderer.h"
+#include "core/render/KtView.h"
+#include "core/tables/KtHatchSample.h"
 #include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTableIdNames.h"
@@ -57,10 +59,11 @@ int KtTbl_HATCH::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtT
     if (!((mode & 1) && selected))
         dc.FillSolid({cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, KtGetSysColor(kSysColorWindow));
     // A picture pattern fills the cell but its last column and row, its
-    // longer direction trimmed by equal parts on both sides. The line
-    // patterns' sample is drawn by the hatch sample painter, which this
-    // program does not have yet: their cells stay plain.
+    // longer direction trimmed by equal parts on both sides. Line patterns
+    // and the built-in hatches show their sample.
     const KtHatchPattern* pattern = Pattern(row);
+    if (!(pattern && pattern->isBitmap()) && row > 0)
+        KtTblDrawHatchLines(target, row, cell, selected);
     if (pattern && pattern->isBitmap()) {
         const KtBitmap& bitmap = pattern->bitmap();
         const int64_t w = int64_t{cell.right} - 1 - cell.left, h = int64_t{cell.bottom} - 1 - cell.top;

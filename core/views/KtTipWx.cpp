@@ -1,6 +1,8 @@
 #include "core/views/KtTipWx.h"
 
+#include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/image.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/popupwin.h>
@@ -17,9 +19,36 @@
 #include "core/commands/KtCmd.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtHatchSample.h"
 #include "core/views/CAD_Dge.h"
 #include "core/views/KtFrameRules.h"
 #include "core/views/KtViewsState.h"
+#include "platform/PfDrawTarget.h"
+
+namespace {
+
+// The hatch's sample inside the tip's square (w x h pixels) on the window
+// colour; an empty bitmap when there is nothing to show it with.
+wxBitmap HatchSample(int row, int w, int h)
+{
+    if (w < 3 || h < 3)
+        return {};
+    auto target = PfDrawTarget::Image(w, h);
+    if (!target)
+        return {};
+    const wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    target->FillRect({0, 0, w, h}, PfRgb(back.Red(), back.Green(), back.Blue()));
+    KtTblDrawHatchLines(*target, row, tagRECT{-1, -1, w + 1, h + 1}, false);
+    wxImage image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = target->GetPixel(x, y);
+            image.SetRGB(x, y, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
+        }
+    return wxBitmap(image);
+}
+
+} // namespace
 
 namespace {
 
@@ -180,6 +209,7 @@ private:
         in.monitor = {mon.x, mon.y, mon.width, mon.height};
         const KtTipLayoutResult layout = KtTipLayout(in);
         m_pictureSide = layout.pictureSide;
+        m_hatchRow = r.hatchRow;
         m_tip.Shown(layout.rect);
         // A command's line is asked for as the tip shows: whether it can run
         // may have changed since the pointer came.
@@ -220,6 +250,11 @@ private:
             dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
             dc.SetPen(*wxBLACK_PEN);
             dc.DrawRectangle(1, 1, m_pictureSide, std::max(0, m_pictureSide - 2));
+            if (m_hatchRow != kTipNoHatch) {
+                const wxBitmap sample = HatchSample(m_hatchRow, m_pictureSide - 2, m_pictureSide - 4);
+                if (sample.IsOk())
+                    dc.DrawBitmap(sample, 2, 2);
+            }
         }
         dc.SetFont(GetFont());
         dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
@@ -238,6 +273,7 @@ private:
     std::vector<wxString> m_lines;
     int m_lineHeight = 0;
     int m_pictureSide = 0;
+    int m_hatchRow = kTipNoHatch;
 };
 
 namespace {

@@ -30,6 +30,7 @@
 #include "core/entities/KtDbMarker.h"
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTableClasses.h"
+#include "core/tables/KtVar.h"
 #include "core/tables/KtTblCodedLists.h"
 #include "core/entities/KtDbList.h"
 #include "core/exchange/KtExchange.h"
@@ -414,6 +415,33 @@ TEST_F(DwfExportTest, AHatchLineIsATwoPointPolylineInItsPensColourAndPattern)
         (std::vector<WT_Logical_Point>{Expected(0, 10, 0, 0, 10, 10), Expected(10, 0, 0, 0, 10, 10)}));
     EXPECT_EQ(hatch.line_pattern, WT_Line_Pattern::Long_Dash);
     EXPECT_EQ(hatch.color_index, plain.drawables[0].color_index);
+}
+
+TEST_F(DwfExportTest, AHatchedPolyWritesItsHatchLinesWhereTheFillDrawsThem)
+{
+    // Hatch 1 (45 degrees) turned by -45 runs along x; spacing 0.25 x 4 = 1
+    // from the anchor at half the grid snap: y = 0.125 + k across 0..10.
+    KtVar& var = m_dwg->Variables();
+    var.HatchSpacing = 0.25;
+    var.HatchScale = 1;
+    var.HatchAngle = KtGeAngle(0.0);
+    var.GridSnap = KtGePoint2d(0.25, 0.25);
+    KtDbPoly* poly = AddPoly({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true);
+    poly->KtDbEntity::SetPattern(2, 1);
+    poly->SetHatchScale(4);
+    poly->SetHatchAngle(KtGeAngle(-3.14159265358979323846 / 4));
+    const DwfDocument doc = Export();
+    std::vector<std::vector<WT_Logical_Point>> lines;
+    for (const DwfDrawable& d : doc.drawables)
+        if (d.kind == DwfDrawable::Kind::Polyline && d.points.size() == 2 && d.points[0].m_y == d.points[1].m_y)
+            lines.push_back(d.points);
+    ASSERT_EQ(lines.size(), 10u);
+    for (int k = 0; k < 10; ++k) {
+        const double y = 0.125 + k;
+        EXPECT_EQ(lines[size_t(k)],
+            (std::vector<WT_Logical_Point>{Expected(0, y, 0, 0, 10, 10), Expected(10, y, 0, 0, 10, 10)}))
+            << "line " << k;
+    }
 }
 
 TEST_F(DwfExportTest, AnInsertMapsItsSymbolThroughItsPlacement)

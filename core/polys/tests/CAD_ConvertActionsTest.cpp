@@ -13,6 +13,8 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtSet.h"
+#include "core/tables/KtVar.h"
+#include "geometry/primitives/KtGeAngle.h"
 
 namespace {
 
@@ -82,6 +84,48 @@ TEST_F(CAD_ConvertActionsTest, WithoutAnActiveDrawingNothingHappens)
     host.drawing = nullptr;
     EXPECT_EQ(Perform(104), 0);
     EXPECT_EQ(Perform(96), 0);
+}
+
+TEST_F(CAD_ConvertActionsTest, HatchToLinesIsOneUndoStepOfItsLines)
+{
+    EXPECT_TRUE(KtHasCommandAction(240));
+    // A square of four lines around 0..8; hatch 1 turned by -45 (the
+    // drawing's entity hatch settings) at scale 4: y = 0.125 + k.
+    KtVar& var = dwg->Variables();
+    var.HatchSpacing = 0.25;
+    var.HatchScale = 1;
+    var.HatchAngle = KtGeAngle(0.0);
+    var.HatchEntityScale = 4;
+    var.HatchEntityAngle = KtGeAngle(-3.14159265358979323846 / 4);
+    var.GridSnap = KtGePoint2d(0.25, 0.25);
+    var.HatchStyle = 1;
+    const KtGePoint3d c[4] = {{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}};
+    for (int i = 0; i < 4; ++i)
+        (new KtDbLine(c[i], c[(i + 1) % 4]))->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    dwg->UndoClear();
+    EXPECT_EQ(Perform(104), 1);
+    EXPECT_EQ(Perform(240), 1);
+    ASSERT_EQ(MainCount(), 5u) << "the four sides and the group of hatch lines";
+    KtDbGroup* group = nullptr;
+    for (KtDbEntity* e : dwg->GetListMain()->Entities())
+        if (auto* g = dynamic_cast<KtDbGroup*>(e))
+            group = g;
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetEntList()->GetCount(), 8u);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    EXPECT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(MainCount(), 4u) << "one undo takes every hatch line away";
+}
+
+TEST_F(CAD_ConvertActionsTest, HatchToLinesOverNoAreaLeavesNoGroupAndNoStep)
+{
+    dwg->Variables().HatchStyle = 1;
+    Line(0);
+    dwg->UndoClear();
+    EXPECT_EQ(Perform(104), 1);
+    EXPECT_EQ(Perform(240), 0);
+    EXPECT_EQ(MainCount(), 1u);
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
 }
 
 } // namespace

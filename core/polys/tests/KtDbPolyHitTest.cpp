@@ -113,7 +113,7 @@ TEST_F(PolyHitTest, FillIsHitByTheFlagsAndTheFillMethod)
         {"solid, no flag", kFillSolid, 0, 0},
         {"solid, fills", kFillSolid, kFills, 1},
         {"solid, inside", kFillSolid, kInside, 1},
-        // Without the hatch-line test no line lies under the click.
+        // This view has no hatch tables: no line is laid under the click.
         {"line hatch, fills", kFillHatch, kFills, 0},
         {"line hatch, inside alone", kFillHatch, kInside, 1},
         {"gradient, fills", kFillGradient, kFills, 1},
