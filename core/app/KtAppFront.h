@@ -42,6 +42,12 @@ public:
     virtual PfWindow* CreateMainFrame() { return nullptr; }
     // The auto-save timer of 15000 ms on the main frame.
     virtual void StartAutoSaveTimer() {}
+    // The recovery copies of the open drawings are written from now on (the
+    // main frame's timer runs for them).
+    virtual void StartRecovery() {}
+    // Offers the recovery copies that earlier sessions left (dialog 131);
+    // true when drawings were reloaded.
+    virtual bool OfferRecovery() { return false; }
     // Places the main frame: show command, normal rectangle, and whether it
     // is also moved there; then lays out its bars, shows and updates it.
     virtual void PlaceMainFrame(int /*show*/, const KtRect& /*rect*/, bool /*move*/) {}

@@ -281,6 +281,10 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     if (!m_pMainWnd)
         return false;
     // 16.
+    // The symbol editor writes no recovery copies.
+    const bool recovery = !(m_appFlags & CAF_NORECOVERY) && !(m_appFlags2 & kAppFlags2Glyphor);
+    if (recovery)
+        m_front->StartRecovery();
     if (KtIni::GetIndex(kAutoSaveTime) > 0 && !(m_appFlags & CAF_NORECOVERY))
         m_front->StartAutoSaveTimer();
     // 17. The symbol editor leaves the registration to the planner, which
@@ -316,7 +320,13 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     const KtRect rect = KtAppPlacementRect(monitors.empty() ? nullptr : &workArea,
         stored ? stored->c_str() : nullptr);
     m_front->PlaceMainFrame(show, rect, show == kShowNormal);
-    // 27. Crash recovery has nothing to offer yet. 28. The start-up command.
+    // 27. The copies an ended session left are offered. 28. The start-up
+    // command, whatever the offer's answer.
+    if (!quiet && recovery) {
+        m_state |= kAppStateRecovering;
+        m_front->OfferRecovery();
+        m_state &= ~kAppStateRecovering;
+    }
     if (!quiet) {
         if (KtIni::GetBool(kShowStartup))
             CommandSend(kCmdStartupDialog, kCmdCodeProgram, 0, 0);

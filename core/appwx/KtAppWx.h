@@ -205,6 +205,8 @@ protected:
     virtual wxFrame* MakeMainFrame();
     KtApp& App() const { return m_app; }
     const std::string& FrameTitle() const { return m_title; }
+    // The program name the front was made with.
+    const std::string& ProgramName() const { return m_program; }
 
 private:
     void OnTimer(wxTimerEvent& event);

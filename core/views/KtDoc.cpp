@@ -35,6 +35,7 @@
 #include "core/util/KtGrammar.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtBars.h"
+#include "core/views/KtRecovery.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDocManager.h"
 #include "core/views/KtDocTemplate.h"
@@ -924,6 +925,7 @@ bool KtDoc::DoSave(const char* path, bool replace)
     m_modified = true; // so that the titles change with the state
     SetModifiedFlag(false);
     UpdateFrameCounts();
+    KtRecoveryDocSaved(this);
     return true;
 }
 
@@ -1036,6 +1038,8 @@ void KtDoc::SetModifiedFlag(bool modified)
 {
     if (!IsChild())
         m_bItemsChanged = true;
+    if (modified)
+        ++m_changeSerial;
     if (m_modified == modified)
         return;
     m_modified = modified;
@@ -1196,6 +1200,7 @@ void KtDoc::OnCloseDocument()
     if (m_closing)
         return;
     m_closing = true;
+    KtRecoveryDocClosed(this);
     if (m_drawing)
         KtDocCloseLock(m_drawing->FileInfo().lockHandle);
     // The items of other documents would be told that the drawing changed;
@@ -1230,7 +1235,7 @@ std::string KtDoc::AutoSaveName(const std::string& path)
     return path.substr(0, dot + 1) + KtCoreText(kKt2IdsAutoBackup) + path.substr(dot + 1);
 }
 
-bool KtDoc::WriteCopy(const std::string& path)
+bool KtDoc::WriteCopy(const std::string& path, bool native)
 {
     // The drawing is written whole into memory first, then over the copy in
     // one step, never through the document's file: the drawing's file, its
@@ -1246,7 +1251,7 @@ bool KtDoc::WriteCopy(const std::string& path)
     int written = 0;
     {
         FilterScope scope;
-        info.filter = scope.Filter(before.filter);
+        info.filter = scope.Filter(native ? NativeId() : before.filter);
         written = m_drawing->Save(&info);
     }
     own = before;
@@ -1255,6 +1260,34 @@ bool KtDoc::WriteCopy(const std::string& path)
     PfAtomicFile file(path);
     return file.IsOpen() && file.Write(bytes.GetData()) && file.Commit();
 }
+
+bool KtDoc::WriteRecoveryCopy(const std::string& path)
+{
+    if (!m_drawing)
+        return false;
+    try {
+        return WriteCopy(path, true);
+    } catch (const std::exception&) {
+        // The atomic writer left nothing behind: the older copy stands.
+        return false;
+    }
+}
+
+void KtDoc::BecomeRecovered(const std::string& title)
+{
+    if (m_drawing) {
+        KtDwgFileInfo& info = m_drawing->FileInfo();
+        KtDocCloseLock(info.lockHandle);
+        info.path.clear();
+        info.file = nullptr;
+    }
+    m_path.clear();
+    m_title = title;
+    m_modified = false; // so that the titles change with the state
+    SetModifiedFlag(true);
+}
+
+int32_t KtDoc::NativeFilterId() { return NativeId(); }
 
 namespace {
 
