@@ -170,8 +170,11 @@ KtRecoveryList KtRecoveryParse(std::string_view text)
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         if (line.front() == '[') {
+            // A line without its closing bracket is no section header: it is
+            // passed over like any other broken line.
             const size_t close = line.find(']');
-            inSection = close != std::string_view::npos && EqualNoCase(Trim(line.substr(1, close - 1)), kRecoverySection);
+            if (close != std::string_view::npos)
+                inSection = EqualNoCase(Trim(line.substr(1, close - 1)), kRecoverySection);
             continue;
         }
         const size_t equals = line.find('=');
