@@ -19,6 +19,7 @@
 
 #include "base/hv/HvFile.h"
 #include "core/app/KtAppFront.h"
+#include "core/app/KtAppLandscape.h"
 #include "core/app/KtIpc.h"
 #include "core/app/tests/KtAppRoadFakes.h"
 #include "core/util/KtGrammar.h"
@@ -62,6 +63,12 @@ public:
         return frameFails ? nullptr : Window(0);
     }
     void StartAutoSaveTimer() override { m_log.push_back("auto-save"); }
+    void StartRecovery() override { m_log.push_back("recovery"); }
+    bool OfferRecovery() override
+    {
+        m_log.push_back(app && (app->m_state & kAppStateRecovering) ? "offer recovering" : "offer");
+        return false;
+    }
     void PlaceMainFrame(int show, const KtRect& rect, bool move) override
     {
         m_log.push_back("place " + std::to_string(show) + " " + RectText(rect) + (move ? " move" : ""));
@@ -94,6 +101,7 @@ public:
 
     bool otherInstance = false;
     bool frameFails = false;
+    KtApp* app = nullptr; // whose state the offer reads
     bool visible = true;
 
 private:
@@ -141,6 +149,7 @@ protected:
         KtAppRoadTest::SetUp();
         start.SetRoad(&stack, &host);
         start.SetFront(&front);
+        front.app = &start;
         start.m_appName = "Verdigo";
         m_before = KtSetAppCommands(&start);
         // The settings the start-up reads, written through so that its
@@ -199,6 +208,37 @@ TEST_F(KtAppStartTest, TheSymbolEditorRegistersNoFileTypesAndThePlannerNoCompati
             if (line.rfind("register-types", 0) == 0)
                 got.push_back(line);
         EXPECT_EQ(got, expected) << std::hex << flags2;
+        start.ExitInstance();
+    }
+}
+
+// Recovery copies are written from the frame on and offered after the
+// placement, before the start-up command, which runs whatever the answer;
+// without recovery (the flag, or the symbol editor) neither happens.
+TEST_F(KtAppStartTest, RecoveryStartsAfterTheFrameAndIsOfferedBeforeTheStartUpCommand)
+{
+    KtIni::SetBool(kInitDoc, true, true);
+    const struct {
+        uint32_t flags;
+        uint32_t flags2;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, 0, {"main-frame", "recovery", kDefaultPlace, "offer recovering", "send 111 3"}},
+        {CAF_NORECOVERY, 0, {"main-frame", kDefaultPlace, "send 111 3"}},
+        {0, kAppFlags2Glyphor, {"main-frame", kDefaultPlace, "send 111 3"}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        start.m_appFlags = c.flags;
+        start.m_appFlags2 = c.flags2;
+        ASSERT_TRUE(start.InitInstance(KtStartInfo()));
+        std::vector<std::string> got;
+        for (const std::string& line : log)
+            if (line == "main-frame" || line == "recovery" || line.rfind("place", 0) == 0 || line.rfind("offer", 0) == 0
+                || line.rfind("send 111", 0) == 0)
+                got.push_back(line);
+        EXPECT_EQ(got, c.expected) << std::hex << c.flags << " " << c.flags2;
+        EXPECT_FALSE(start.m_state & kAppStateRecovering);
         start.ExitInstance();
     }
 }
