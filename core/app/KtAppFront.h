@@ -48,6 +48,9 @@ public:
     // Offers the recovery copies that earlier sessions left (dialog 131);
     // true when drawings were reloaded.
     virtual bool OfferRecovery() { return false; }
+    // A fatal signal writes the crash report (the program's own front says
+    // so; a test's front leaves the test program's signals alone).
+    virtual bool InstallsCrashHandler() { return false; }
     // Places the main frame: show command, normal rectangle, and whether it
     // is also moved there; then lays out its bars, shows and updates it.
     virtual void PlaceMainFrame(int /*show*/, const KtRect& /*rect*/, bool /*move*/) {}

@@ -20,6 +20,7 @@
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppZoomLevel.h"
 #include "core/app/KtCmd_Simple.h"
+#include "core/app/KtErrRpt.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/CAD_View.h"
@@ -224,6 +225,10 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     // 2. A landscape application's layer opens the settings itself.
     if (!IsLandscape() && KtIni::Init() != KT_STATUS_OK)
         return false;
+    // The crash report's settings, and its handler from here on.
+    KtTheErrRpt().Init();
+    if (m_front && m_front->InstallsCrashHandler())
+        KtTheErrRpt().Install();
     // 3.
     InitShell();
     // 4. One instance: a second start asks the first to come forward and ends.
@@ -322,6 +327,18 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     m_front->PlaceMainFrame(show, rect, show == kShowNormal);
     // 27. The copies an ended session left are offered. 28. The start-up
     // command, whatever the offer's answer.
+    // A crash of the last run left a report: the user hears where it is,
+    // once, before the copies are offered.
+    if (!quiet) {
+        if (const std::optional<std::string> report = KtErrRpt::TakePendingReport(KtTheErrRpt().DumpFilePath())) {
+            char text[kErrRptSettingChars + 512];
+            CAD_MsgFormat(text, sizeof text, nullptr, kIdsACrashReportWasWrittenTo, report->c_str());
+            PfMessageRequest told;
+            told.text = text;
+            told.kind = PfMessageKind::Information;
+            DoMessageBox(told);
+        }
+    }
     if (!quiet && recovery) {
         m_state |= kAppStateRecovering;
         m_front->OfferRecovery();

@@ -189,6 +189,7 @@ public:
     bool OtherInstanceAnswered() override;
     void ShowSplash(const std::string& title) override;
     PfWindow* CreateMainFrame() override;
+    bool InstallsCrashHandler() override { return true; }
     void PlaceMainFrame(int show, const KtRect& rect, bool move) override;
     bool IsMainWindowVisible() override;
     void ShowMainWindow(int show) override;
