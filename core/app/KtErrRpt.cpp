@@ -78,7 +78,7 @@ std::string KtErrRpt::StateFolder(const std::string& program)
 
 std::string KtErrRpt::UsablePath(const std::string& setting, const std::string& fallback)
 {
-    if (setting.empty() || setting.size() >= PATH_MAX || setting.back() == '/')
+    if (setting.empty() || setting.size() >= PATH_MAX || setting.back() == '/' || setting.find('\0') != std::string::npos)
         return fallback;
     struct stat st {};
     if (::stat(setting.c_str(), &st) == 0) {
