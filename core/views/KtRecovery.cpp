@@ -13,7 +13,10 @@ namespace {
 // The longest stem of a copy's name in bytes, so that the session id, the
 // number and the extension still fit a file name.
 constexpr size_t kMaxStemBytes = 120;
+// The copies end in ".RCV" and then the native extension, by which every
+// drawing program's reader takes them.
 constexpr const char* kCopyExtension = ".RCV";
+constexpr const char* kNativeExtension = ".vdn";
 
 std::unique_ptr<KtRecovery>& Running()
 {
@@ -110,7 +113,7 @@ std::string KtRecovery::NewCopyName(const KtDoc& doc)
     // both called "garden" never share a copy.
     ++m_names;
     return m_store.Folder() + "/" + CopyStem(doc.GetPathName(), doc.GetTitle()) + "." + SessionId() + "."
-           + std::to_string(m_names) + kCopyExtension;
+           + std::to_string(m_names) + kCopyExtension + kNativeExtension;
 }
 
 bool KtRecovery::WriteCopy(const KtDoc& doc, DocState& state, bool fresh, Clock::time_point now)
@@ -244,8 +247,9 @@ namespace {
 std::string ReloadedName(const KtRecoveryEntry& entry)
 {
     std::string name = entry.file.substr(entry.file.find_last_of('/') + 1);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, kCopyExtension) == 0)
-        name.resize(name.size() - 4);
+    for (const std::string extension : {kNativeExtension, kCopyExtension})
+        if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+            name.resize(name.size() - extension.size());
     const size_t number = name.find_last_of('.');
     if (!entry.session.empty() && number != std::string::npos && number > entry.session.size() + 1) {
         const size_t session = number - entry.session.size();

@@ -15,6 +15,7 @@
 
 #include "core/entities/KtDbList.h"
 #include "core/settings/KtRecoveryList.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -123,6 +124,7 @@ TEST_F(VozuruzRecovery, AKilledPlannersChangedDrawingIsOfferedAtTheNextStartAndR
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("Recovery File: ") != std::string::npos; }, 60000))
         << "no Recovery File drawing opened: " << input.Title(main);
+    EXPECT_TRUE(FindStillSheet()) << "the reloaded drawing shows no sheet";
     EXPECT_TRUE(input.KeepScreenshot(main, "recovery-reloaded.png")) << input.Error();
 
     // A normal end (the reloaded drawing discarded) takes the copies away:
@@ -139,7 +141,9 @@ TEST_F(VozuruzRecovery, AKilledPlannersChangedDrawingIsOfferedAtTheNextStartAndR
     const PfXWindow ask = Boxes().front();
     ASSERT_TRUE(input.Sync(ask) && input.Focus(ask)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(ask, "recovery-save-question.png")) << input.Error();
-    ASSERT_TRUE(input.Key("n")) << input.Error();
+    // Its No button is the first of the three along its foot.
+    const PfXRect askBox = input.Geometry(ask);
+    ASSERT_TRUE(input.Click(ask, askBox.width / 6, askBox.height - 16)) << input.Error();
     EXPECT_EQ(WaitForEnd(pid, 60000), 0) << "the planner does not end by itself";
     EXPECT_TRUE(Store().Load().entries.empty()) << "entries stay after a normal end";
     EXPECT_FALSE(fs::exists(copy));
@@ -171,15 +175,19 @@ TEST_F(VozuruzRecovery, ASegmentationFaultEndsWithStatusOneAndAReportTheNextStar
     main = WaitForMainWindow(60000);
     ASSERT_NE(main, 0u);
     PfXWindow told = 0;
+    std::string seen;
     ASSERT_TRUE(input.WaitFor([&] {
-        for (PfXWindow w : Boxes())
-            if (input.Sync(w)) {
+        seen.clear();
+        for (PfXWindow w : input.TopLevels()) {
+            if (w == main || !input.IsMapped(w))
+                continue;
+            const std::string title = input.Title(w);
+            seen += " \"" + title + "\"";
+            if (title.rfind("About ", 0) != 0 && title != kRecoveryTitle && input.Sync(w))
                 told = w;
-                return true;
-            }
-        return false;
-    }, 60000)) << "the next start tells nothing";
-    EXPECT_TRUE(input.KeepScreenshot(told, "recovery-report-told.png")) << input.Error();
+        }
+        return told != 0;
+    }, 60000)) << "the next start tells nothing; windows:" << seen;    EXPECT_TRUE(input.KeepScreenshot(told, "recovery-report-told.png")) << input.Error();
     EXPECT_TRUE(fs::exists(report.string() + ".old"));
     EXPECT_FALSE(fs::exists(report));
 }

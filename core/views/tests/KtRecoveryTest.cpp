@@ -137,7 +137,7 @@ TEST_F(KtRecoveryTest, ANeverSavedDrawingIsCopiedUnderItsTitleInTheNativeFormat)
     EXPECT_EQ(std::filesystem::path(copy).parent_path(), m_recoveryFolder);
     const std::string name = std::filesystem::path(copy).filename();
     EXPECT_EQ(name.rfind("Untitled1.", 0), 0u) << name;
-    EXPECT_EQ(name.substr(name.size() - 4), ".RCV");
+    EXPECT_EQ(name.substr(name.size() - 8), ".RCV.vdn");
     EXPECT_EQ(LinesIn(copy), 1u);
     const KtRecoveryList list = List();
     ASSERT_EQ(list.entries.size(), 1u);
@@ -224,7 +224,7 @@ protected:
     // drawing, and one of a program that still runs.
     void LeaveCopies()
     {
-        m_first = WriteLines("state/Recovery/garden.0-dead.1.RCV", 1);
+        m_first = WriteLines("state/Recovery/garden.0-dead.1.RCV.vdn", 1);
         m_second = WriteLines("state/Recovery/Untitled1.0-dead.2.RCV", 2);
         m_other = WriteLines("state/Recovery/other.RCV", 1);
         m_running = std::make_unique<KtRecoverySession>(m_recoveryFolder);
