@@ -27,6 +27,7 @@
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/settings/KtRemoteAddress.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtGrammar.h"
@@ -515,10 +516,13 @@ bool KtApp::OpenDocumentFile(const char* path)
         m_filterIndex = CAD_FileFilterOfPath(kFileKindDrawing, path);
     std::string local = path;
     if (HvFile::IsURL(path)) {
-        if (!GetLocalNameFromRemoteName(path, local)) {
+        // The address is kept and shown without a password typed into it;
+        // the transfer alone sees that.
+        const std::string shown = KtRemoteShown(path);
+        if (!GetLocalNameFromRemoteName(shown.c_str(), local)) {
             if (!m_roadHost || !m_roadHost->DownloadRemote(path, local) || local.empty())
                 return false;
-            MapRemoteToLocalFile(path, local.c_str());
+            MapRemoteToLocalFile(shown.c_str(), local.c_str());
         }
     }
     return m_roadHost && m_roadHost->OpenDocument(local, false);

@@ -23,6 +23,7 @@
 #include "core/document/KtFilterHost.h"
 #include "core/render/KtView.h"
 #include "core/settings/CAD_File.h"
+#include "core/settings/CAD_FileRemote.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/stream/KtCFile.h"
@@ -57,9 +58,6 @@ constexpr uint32_t kSceneRowHidden = 4;
 constexpr unsigned kSceneKindBox = 1;
 // Creation flag of a drawing that must not restart the base command.
 constexpr uint32_t kDwgNoBaseCommand = 0x20;
-// The remote transfer's direction that sends a file, and the box that says
-// it failed.
-constexpr int kRemoteSend = 1;
 // The longest title of a remote drawing.
 constexpr int kRemoteTitleLength = 80;
 constexpr unsigned kFlagsInformationBox = CADMSG_BOX | CADMSG_MACRO | (KtMsgKind_Info << 8);

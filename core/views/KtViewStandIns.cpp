@@ -17,4 +17,3 @@ uintptr_t SetClassLong(wxWindow* window, int index, uintptr_t value)
 
 void CAD_BarSetCommandState(int) {}
 void CAD_StatusShowCursorXYZ(KtView*, int, int) {}
-bool CAD_FileRemoteTransfer(const char*, std::string&, int) { return false; }

@@ -67,7 +67,3 @@ void CAD_BarSetCommandState(int id);
 // Shows the world position under (x, y) of view in the status bar. Stands
 // for the status bar's readout until it lands: nothing is shown.
 void CAD_StatusShowCursorXYZ(KtView* view, int x, int y);
-// Copies a document between its remote place and a local file (direction 0
-// fetches into local, 1 sends local); false on failure. Stands for the
-// remote-file transfer until it lands: nothing is sent or fetched (false).
-bool CAD_FileRemoteTransfer(const char* remote, std::string& local, int direction);
