@@ -45,6 +45,24 @@ std::optional<std::string> Decode(std::string_view text)
     return out;
 }
 
+// The user as an address holds it: the characters that part an address
+// encoded.
+std::string EncodeUser(const std::string& user)
+{
+    std::string out;
+    for (const char c : user) {
+        if (c == '@' || c == ':' || c == '/' || c == '%') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 15];
+            out += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 } // namespace
@@ -61,7 +79,7 @@ std::string KtRemoteAddress::Shown() const
 {
     std::string text = scheme + "://";
     if (!user.empty())
-        text += user + "@";
+        text += EncodeUser(user) + "@";
     text += host;
     if (port)
         text += ":" + std::to_string(port);
