@@ -100,7 +100,8 @@ bool CAD_RegGetFtpProfile(const char* area, const char* host, char* user, char* 
     const std::string hostName = Trim(host);
     if (areaName.empty() || hostName.empty())
         return false;
-    const std::string wantedUser = user ? Trim(user) : std::string();
+    // The user buffer holds the user to look for, within its size.
+    const std::string wantedUser = user && size ? Trim(std::string(user, ::strnlen(user, size)).c_str()) : std::string();
     PfSettings& settings = KtRegSettings();
     const std::string areaKey = AreaKey(areaName);
     for (const std::string& profile : settings.GetSubkeys(PfSettingsRoot::CurrentUser, areaKey)) {
