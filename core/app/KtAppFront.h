@@ -51,6 +51,8 @@ public:
     // A fatal signal writes the crash report (the program's own front says
     // so; a test's front leaves the test program's signals alone).
     virtual bool InstallsCrashHandler() { return false; }
+    // Dialog 130 over the main window; 0 when it cannot be shown.
+    virtual int RunFatalErrorDialog() { return 0; }
     // Places the main frame: show command, normal rectangle, and whether it
     // is also moved there; then lays out its bars, shows and updates it.
     virtual void PlaceMainFrame(int /*show*/, const KtRect& /*rect*/, bool /*move*/) {}

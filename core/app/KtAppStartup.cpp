@@ -376,6 +376,18 @@ KtApp::LibrarySteps KtApp::SetDrawingLibrarySteps(LibrarySteps steps)
     return before;
 }
 
+int KtApp::WriteCrashRecoveryFiles()
+{
+    if ((m_appFlags & CAF_NORECOVERY) || (m_appFlags2 & kAppFlags2Glyphor))
+        return 1;
+    if (!m_front)
+        return 0;
+    m_state |= kAppStateRecovering;
+    const int shown = m_front->RunFatalErrorDialog();
+    m_state &= ~kAppStateRecovering;
+    return shown;
+}
+
 int KtApp::ExitInstance()
 {
     if (const LibrarySteps& steps = DrawingLibrarySteps(); steps.cleanUp)

@@ -88,6 +88,24 @@ bool KtViewsFront::OfferRecovery()
     return KtRecoveryOffer(store, host);
 }
 
+int KtViewsFront::RunFatalErrorDialog()
+{
+    KtRecovery* recovery = KtRecovery::Get();
+    const std::string folder = recovery ? recovery->Store().Folder() : KtRecoveryFolder(ProgramName());
+    return KtDlgRunFatalError(Frame(), folder, [recovery] {
+        std::string log = "Starting recovery...\r\n";
+        if (!recovery)
+            return log + "\r\nRecovery failed.\r\n";
+        try {
+            recovery->WriteFreshCopies(&log);
+            log += "\r\nRecovery complete.\r\n";
+        } catch (...) {
+            log += "\r\nRecovery failed.\r\n";
+        }
+        return log;
+    });
+}
+
 wxFrame* KtViewsFront::MakeMainFrame()
 {
     auto* frame = new KtMDIFrame();

@@ -33,6 +33,7 @@ public:
     // Recovery copies go to the program's recovery folder of the state area.
     void StartRecovery() override;
     bool OfferRecovery() override;
+    int RunFatalErrorDialog() override;
 
 protected:
     wxFrame* MakeMainFrame() override;

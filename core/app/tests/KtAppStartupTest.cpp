@@ -64,6 +64,11 @@ public:
     }
     void StartAutoSaveTimer() override { m_log.push_back("auto-save"); }
     void StartRecovery() override { m_log.push_back("recovery"); }
+    int RunFatalErrorDialog() override
+    {
+        m_log.push_back(app && (app->m_state & kAppStateRecovering) ? "fatal-error recovering" : "fatal-error");
+        return fatalDialogShows ? 1 : 0;
+    }
     bool OfferRecovery() override
     {
         m_log.push_back(app && (app->m_state & kAppStateRecovering) ? "offer recovering" : "offer");
@@ -102,6 +107,7 @@ public:
     bool otherInstance = false;
     bool frameFails = false;
     KtApp* app = nullptr; // whose state the offer reads
+    bool fatalDialogShows = true;
     bool visible = true;
 
 private:
@@ -241,6 +247,25 @@ TEST_F(KtAppStartTest, RecoveryStartsAfterTheFrameAndIsOfferedBeforeTheStartUpCo
         EXPECT_FALSE(start.m_state & kAppStateRecovering);
         start.ExitInstance();
     }
+}
+
+// A fatal error runs dialog 130 with the recovery state set, unless the
+// program writes no recovery copies; a dialog that cannot show answers 0.
+TEST_F(KtAppStartTest, AFatalErrorRunsTheRecoveryDialogUnlessRecoveryIsOff)
+{
+    log.clear();
+    EXPECT_EQ(start.WriteCrashRecoveryFiles(), 1);
+    EXPECT_EQ(log, std::vector<std::string>{"fatal-error recovering"});
+    EXPECT_FALSE(start.m_state & kAppStateRecovering);
+    front.fatalDialogShows = false;
+    EXPECT_EQ(start.WriteCrashRecoveryFiles(), 0);
+    log.clear();
+    start.m_appFlags |= CAF_NORECOVERY;
+    EXPECT_EQ(start.WriteCrashRecoveryFiles(), 1);
+    start.m_appFlags &= ~CAF_NORECOVERY;
+    start.m_appFlags2 |= kAppFlags2Glyphor;
+    EXPECT_EQ(start.WriteCrashRecoveryFiles(), 1);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(KtAppStartTest, StartsInTheFixedOrder)
