@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -74,7 +76,7 @@ std::unique_ptr<CURL, CurlDeleter> Handle(const std::string& url, const PfNetOpt
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps,http,https");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps,http,https,smtp,smtps");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
@@ -175,5 +177,56 @@ PfNetResult PfNetSend(const std::string& url, const std::string& localPath, cons
     curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(st.st_size));
     const CURLcode code = curl_easy_perform(curl.get());
     ::close(fd);
+    return Finish(curl.get(), code, errorBuffer);
+}
+
+namespace {
+
+struct MailSource {
+    const std::string* text;
+    size_t at = 0;
+};
+
+size_t OnMailRead(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* source = static_cast<MailSource*>(user);
+    const size_t n = std::min(size * count, source->text->size() - source->at);
+    std::memcpy(buffer, source->text->data() + source->at, n);
+    source->at += n;
+    return n;
+}
+
+} // namespace
+
+PfNetResult PfNetSendMail(const std::string& url, const std::string& from, const std::vector<std::string>& recipients,
+    const std::string& message, const PfNetOptions& options)
+{
+    PfNetResult failed;
+    if (!StartsWith(url, "smtp://") && !StartsWith(url, "smtps://")) {
+        failed.error = "The mail server is not an smtp:// or smtps:// address.";
+        return failed;
+    }
+    if (recipients.empty()) {
+        failed.error = "The mail has no recipient.";
+        return failed;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    auto curl = Handle(url, options, errorBuffer);
+    if (!curl) {
+        failed.error = "The network library cannot start.";
+        return failed;
+    }
+    const std::string sender = "<" + from + ">";
+    curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, sender.c_str());
+    curl_slist* rcpt = nullptr;
+    for (const std::string& to : recipients)
+        rcpt = curl_slist_append(rcpt, ("<" + to + ">").c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, rcpt);
+    MailSource source{&message, 0};
+    curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, OnMailRead);
+    curl_easy_setopt(curl.get(), CURLOPT_READDATA, &source);
+    curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+    const CURLcode code = curl_easy_perform(curl.get());
+    curl_slist_free_all(rcpt);
     return Finish(curl.get(), code, errorBuffer);
 }

@@ -7,6 +7,7 @@
 // stalls ends at its time-out; a fetch is written to its file only whole.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct PfNetOptions {
     std::string user;
@@ -29,5 +30,12 @@ struct PfNetResult {
 PfNetResult PfNetFetch(const std::string& url, const std::string& localPath, const PfNetOptions& options);
 // Sends the file at localPath to url (ftp:// or ftps:// only).
 PfNetResult PfNetSend(const std::string& url, const std::string& localPath, const PfNetOptions& options);
+// Sends message (a whole RFC 5322 text with CRLF line ends) through the
+// SMTP server at url ("smtp://", STARTTLS whenever offered, or "smtps://")
+// from from to every recipient. Not ok when the server refused the login,
+// the sender, a recipient or the message, with its reply in error.
+PfNetResult PfNetSendMail(const std::string& url, const std::string& from, const std::vector<std::string>& recipients,
+    const std::string& message, const PfNetOptions& options);
+
 // Whether the scheme of url is one the layer speaks (sending: FTP only).
 bool PfNetSupports(const std::string& url, bool sending);

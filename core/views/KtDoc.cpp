@@ -24,6 +24,7 @@
 #include "core/render/KtView.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/CAD_FileRemote.h"
+#include "core/util/CAD_Mail.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/stream/KtCFile.h"
@@ -1342,7 +1343,9 @@ void KtDoc::DoAutoSave()
 
 std::vector<std::string> KtDoc::MailArguments(const std::string& attachment)
 {
-    return {"xdg-email", "--attach", attachment};
+    KtMailMessage message;
+    message.attachments.push_back({attachment, {}});
+    return KtMailXdgArguments(message);
 }
 
 bool KtDoc::OnFileSendMail()
@@ -1367,12 +1370,13 @@ bool KtDoc::OnFileSendMail()
             name = WithExtension(name, ".vdn");
         const std::string attachment = std::string(pattern.data()) + "/" + name;
         if (OnSaveDocument(attachment)) {
-            const PfStartedProgram mail = PfStartProgram(MailArguments(attachment));
-            if (mail.pid > 0) {
-                PfReapWhenEnded(mail.pid);
-                sent = true;
-            }
+            // The mail keeps a copy of its own: this one goes at once.
+            const std::vector<std::string> paths{attachment};
+            const std::vector<std::string> names{name};
+            sent = CAD_SendMail(&paths, &names, m_title.c_str(), nullptr);
+            ::unlink(attachment.c_str());
         }
+        ::rmdir(pattern.data());
     }
     CurrentFilter() = kNoFilter;
     info = before;

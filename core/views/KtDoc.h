@@ -190,8 +190,9 @@ public:
     // ---- Mail and transmittal ----
 
     // Saves a copy of the drawing into a new folder of the user's runtime
-    // area and hands it to the user's mail program as an attachment; the
-    // drawing keeps its file, lock and name. False when nothing was sent.
+    // area and mails it as an attachment through CAD_SendMail, titled by the
+    // drawing; the drawing keeps its file, lock and name. False when nothing
+    // was sent.
     virtual bool OnFileSendMail();
     // The mail program's arguments for an attachment.
     static std::vector<std::string> MailArguments(const std::string& attachment);
