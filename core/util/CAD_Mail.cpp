@@ -337,7 +337,9 @@ bool CAD_SendMail(const std::vector<std::string>* paths, const std::vector<std::
         return false;
     }
     const std::string server = Setting("Server");
-    if (server.empty()) {
+    // Without a compose window nobody could address the message: the
+    // desktop's mail program does.
+    if (server.empty() || (!Composer() && message.to.empty())) {
         const PfStartedProgram mail = PfStartProgram(KtMailXdgArguments(message));
         if (mail.pid <= 0) {
             Show(kIdsCannotLoadMAPI32DLL);
