@@ -297,4 +297,31 @@ TEST_F(CAD_MailTest, TheSettingsServerSendsTheComposedMessageAndTellsARefusal)
     KtSetMailComposer(before);
 }
 
+TEST_F(CAD_MailTest, WithoutAComposeWindowTheDesktopsMailProgramGetsTheMailEvenWithAServerSet)
+{
+    // A mail program of the test's that writes down what it was given.
+    const fs::path bin = m_files.Path() / "bin";
+    fs::create_directory(bin);
+    const fs::path heard = m_files.Path() / "heard.txt";
+    PfTestWriteFile(bin / "xdg-email", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + heard.string() + ".part' && mv '"
+        + heard.string() + ".part' '" + heard.string() + "'\n");
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string pathBefore = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
+    KtAppSettings().SetString(kMailSettingsKey, "Server", "smtp://127.0.0.1:1");
+    KtAppSettings().SetString(kMailSettingsKey, "Sender", "designer@example.org");
+    KtMailComposer* before = KtSetMailComposer(nullptr);
+    const std::vector<std::string> paths{(m_files.Path() / "Patio.vdn").string()};
+    const bool sent = CAD_SendMail(&paths, nullptr, kSubject.c_str(), nullptr);
+    for (int i = 0; i < 500 && !fs::exists(heard); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::setenv("PATH", pathBefore.c_str(), 1);
+    KtSetMailComposer(before);
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(m_out.boxes.empty());
+    const std::string args = PfTestReadFile(heard);
+    EXPECT_EQ(args.rfind("--subject\n" + kSubject + "\n--attach\n" + m_runtime.String() + "/verdigo-mail-", 0), 0u)
+        << args;
+}
+
 } // namespace
