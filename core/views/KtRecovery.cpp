@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -54,9 +57,29 @@ KtRecovery::KtRecovery(const std::string& folder) : m_store(folder), m_session(f
 
 KtRecovery* KtRecovery::Start(const std::string& folder)
 {
-    if (!Running())
+    if (!Running()) {
         Running() = std::make_unique<KtRecovery>(folder);
+        Running()->RemoveEndedSessions();
+    }
     return Running().get();
+}
+
+void KtRecovery::RemoveEndedSessions() const
+{
+    // The lock files of sessions that ended and left no entry go; those
+    // whose copies are still listed stay with them.
+    std::set<std::string> listed;
+    for (const KtRecoveryEntry& entry : m_store.Load().entries)
+        listed.insert(entry.session);
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(m_store.Folder(), ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.size() <= 13 || name.rfind("session-", 0) != 0 || name.compare(name.size() - 5, 5, ".lock") != 0)
+            continue;
+        const std::string id = name.substr(8, name.size() - 13);
+        if (!listed.count(id) && !KtRecoverySession::IsRunning(m_store.Folder(), id))
+            ::unlink(item.path().c_str());
+    }
 }
 
 KtRecovery* KtRecovery::Get() { return Running().get(); }

@@ -71,6 +71,7 @@ private:
     // when doc has one. False when nothing was written.
     bool WriteCopy(const KtDoc& doc, DocState& state, bool fresh, Clock::time_point now);
     std::string NewCopyName(const KtDoc& doc);
+    void RemoveEndedSessions() const;
     void RemoveEntry(int number);
 
     KtRecoveryStore m_store;

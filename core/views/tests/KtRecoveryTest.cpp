@@ -190,6 +190,25 @@ TEST_F(KtRecoveryTest, ASaveOrACloseTakesTheCopyAndItsEntryAwayAndANormalEndTake
     EXPECT_TRUE(List().entries.empty());
 }
 
+TEST_F(KtRecoveryTest, TheLockFilesOfEndedSessionsWithoutEntriesGoAtTheStart)
+{
+    std::filesystem::create_directories(m_recoveryFolder);
+    const std::string stale = KtRecoverySession::LockPath(m_recoveryFolder, "1-aa");
+    const std::string listed = KtRecoverySession::LockPath(m_recoveryFolder, "2-bb");
+    PfTestWriteFile(stale, "");
+    PfTestWriteFile(listed, "");
+    const KtRecoverySession running(m_recoveryFolder);
+    KtRecoveryStore(m_recoveryFolder).Update([&](KtRecoveryList& list) {
+        list.entries.push_back({1, m_recoveryFolder + "/a.RCV.vdn", 0, "", "2-bb"});
+        return true;
+    });
+    KtRecovery* recovery = KtRecovery::Start(m_recoveryFolder);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(listed));
+    EXPECT_TRUE(std::filesystem::exists(KtRecoverySession::LockPath(m_recoveryFolder, running.Id())));
+    EXPECT_TRUE(std::filesystem::exists(KtRecoverySession::LockPath(m_recoveryFolder, recovery->SessionId())));
+}
+
 TEST_F(KtRecoveryTest, TwoFatalErrorsAppendFreshCopiesAndKeepTheOlderOnes)
 {
     KtRecovery* recovery = KtRecovery::Start(m_recoveryFolder);
