@@ -140,6 +140,14 @@ class VozuruzApp : public wxApp {
 public:
     // A start that failed leaves no host behind it.
     ~VozuruzApp() override { KtDwgSetHost(nullptr); }
+    // An exception nothing handled reached the main loop: the user may have
+    // the changed drawings written as recovery copies, then the planner ends.
+    bool OnExceptionInMainLoop() override
+    {
+        if (m_app)
+            m_app->WriteCrashRecoveryFiles();
+        return false;
+    }
     bool OnInit() override
     {
         KtSetAppContext(&m_context);

@@ -201,6 +201,10 @@ public:
     virtual bool InitInstance(const KtStartInfo& info);
     // Closes started programs and frees what the start-up made; 0.
     virtual int ExitInstance();
+    // After a fatal error that reached the main loop: dialog 130, whose
+    // Continue writes fresh recovery copies of the modified drawings. 1, or 0
+    // when the dialog could not be shown; 1 at once without recovery.
+    virtual int WriteCrashRecoveryFiles();
     // The derived application's early hook.
     virtual void InitShell() {}
     virtual bool InitDatabaseAndLibraries() { return true; }

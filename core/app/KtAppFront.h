@@ -42,6 +42,17 @@ public:
     virtual PfWindow* CreateMainFrame() { return nullptr; }
     // The auto-save timer of 15000 ms on the main frame.
     virtual void StartAutoSaveTimer() {}
+    // The recovery copies of the open drawings are written from now on (the
+    // main frame's timer runs for them).
+    virtual void StartRecovery() {}
+    // Offers the recovery copies that earlier sessions left (dialog 131);
+    // true when drawings were reloaded.
+    virtual bool OfferRecovery() { return false; }
+    // A fatal signal writes the crash report (the program's own front says
+    // so; a test's front leaves the test program's signals alone).
+    virtual bool InstallsCrashHandler() { return false; }
+    // Dialog 130 over the main window; 0 when it cannot be shown.
+    virtual int RunFatalErrorDialog() { return 0; }
     // Places the main frame: show command, normal rectangle, and whether it
     // is also moved there; then lays out its bars, shows and updates it.
     virtual void PlaceMainFrame(int /*show*/, const KtRect& /*rect*/, bool /*move*/) {}

@@ -20,12 +20,14 @@
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppZoomLevel.h"
 #include "core/app/KtCmd_Simple.h"
+#include "core/app/KtErrRpt.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/CAD_View.h"
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/settings/KtRemoteAddress.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtGrammar.h"
@@ -224,6 +226,10 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     // 2. A landscape application's layer opens the settings itself.
     if (!IsLandscape() && KtIni::Init() != KT_STATUS_OK)
         return false;
+    // The crash report's settings, and its handler from here on.
+    KtTheErrRpt().Init();
+    if (m_front && m_front->InstallsCrashHandler())
+        KtTheErrRpt().Install();
     // 3.
     InitShell();
     // 4. One instance: a second start asks the first to come forward and ends.
@@ -281,6 +287,10 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     if (!m_pMainWnd)
         return false;
     // 16.
+    // The symbol editor writes no recovery copies.
+    const bool recovery = !(m_appFlags & CAF_NORECOVERY) && !(m_appFlags2 & kAppFlags2Glyphor);
+    if (recovery)
+        m_front->StartRecovery();
     if (KtIni::GetIndex(kAutoSaveTime) > 0 && !(m_appFlags & CAF_NORECOVERY))
         m_front->StartAutoSaveTimer();
     // 17. The symbol editor leaves the registration to the planner, which
@@ -316,7 +326,25 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     const KtRect rect = KtAppPlacementRect(monitors.empty() ? nullptr : &workArea,
         stored ? stored->c_str() : nullptr);
     m_front->PlaceMainFrame(show, rect, show == kShowNormal);
-    // 27. Crash recovery has nothing to offer yet. 28. The start-up command.
+    // 27. The copies an ended session left are offered. 28. The start-up
+    // command, whatever the offer's answer.
+    // A crash of the last run left a report: the user hears where it is,
+    // once, before the copies are offered.
+    if (!quiet) {
+        if (const std::optional<std::string> report = KtErrRpt::TakePendingReport(KtTheErrRpt().DumpFilePath())) {
+            char text[kErrRptSettingChars + 512];
+            CAD_MsgFormat(text, sizeof text, nullptr, kIdsACrashReportWasWrittenTo, report->c_str());
+            PfMessageRequest told;
+            told.text = text;
+            told.kind = PfMessageKind::Information;
+            DoMessageBox(told);
+        }
+    }
+    if (!quiet && recovery) {
+        m_state |= kAppStateRecovering;
+        m_front->OfferRecovery();
+        m_state &= ~kAppStateRecovering;
+    }
     if (!quiet) {
         if (KtIni::GetBool(kShowStartup))
             CommandSend(kCmdStartupDialog, kCmdCodeProgram, 0, 0);
@@ -346,6 +374,18 @@ KtApp::LibrarySteps KtApp::SetDrawingLibrarySteps(LibrarySteps steps)
     const LibrarySteps before = DrawingLibrarySteps();
     DrawingLibrarySteps() = steps;
     return before;
+}
+
+int KtApp::WriteCrashRecoveryFiles()
+{
+    if ((m_appFlags & CAF_NORECOVERY) || (m_appFlags2 & kAppFlags2Glyphor))
+        return 1;
+    if (!m_front)
+        return 0;
+    m_state |= kAppStateRecovering;
+    const int shown = m_front->RunFatalErrorDialog();
+    m_state &= ~kAppStateRecovering;
+    return shown;
 }
 
 int KtApp::ExitInstance()
@@ -488,10 +528,13 @@ bool KtApp::OpenDocumentFile(const char* path)
         m_filterIndex = CAD_FileFilterOfPath(kFileKindDrawing, path);
     std::string local = path;
     if (HvFile::IsURL(path)) {
-        if (!GetLocalNameFromRemoteName(path, local)) {
+        // The address is kept and shown without a password typed into it;
+        // the transfer alone sees that.
+        const std::string shown = KtRemoteShown(path);
+        if (!GetLocalNameFromRemoteName(shown.c_str(), local)) {
             if (!m_roadHost || !m_roadHost->DownloadRemote(path, local) || local.empty())
                 return false;
-            MapRemoteToLocalFile(path, local.c_str());
+            MapRemoteToLocalFile(shown.c_str(), local.c_str());
         }
     }
     return m_roadHost && m_roadHost->OpenDocument(local, false);

@@ -189,6 +189,7 @@ public:
     bool OtherInstanceAnswered() override;
     void ShowSplash(const std::string& title) override;
     PfWindow* CreateMainFrame() override;
+    bool InstallsCrashHandler() override { return true; }
     void PlaceMainFrame(int show, const KtRect& rect, bool move) override;
     bool IsMainWindowVisible() override;
     void ShowMainWindow(int show) override;
@@ -205,6 +206,8 @@ protected:
     virtual wxFrame* MakeMainFrame();
     KtApp& App() const { return m_app; }
     const std::string& FrameTitle() const { return m_title; }
+    // The program name the front was made with.
+    const std::string& ProgramName() const { return m_program; }
 
 private:
     void OnTimer(wxTimerEvent& event);

@@ -87,6 +87,10 @@ inline constexpr unsigned kCmdPromptMacro = 50111;
 // Command ids the base sends or answers.
 inline constexpr int kCmdIdEnd = 28;
 
+// The boundary fills, which the content pages start as well as the menus.
+inline constexpr int kCmdSolidFill = 705;
+inline constexpr int kCmdHatchFill = 833;
+
 class KtCmd {
 public:
     KtCmd();

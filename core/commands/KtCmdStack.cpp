@@ -16,6 +16,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppCommands.h"
+#include "platform/PfCrashReport.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -93,7 +94,10 @@ bool KtCmdStack::Create(int id, int parentId, KtCmd* cmd, int asBase, unsigned w
             return false;
         }
     }
-    host.SetCommandName(CommandName(id));
+    const std::string name = CommandName(id);
+    host.SetCommandName(name);
+    // A crash report names the command most recently started.
+    PfCrashSetLastCommand(name.empty() ? ("command " + std::to_string(id)).c_str() : name.c_str());
     cmd->SetCommandID(id);
     cmd->SetParentCommandID(parentId);
     cmd->SetMsgCommandId(id);

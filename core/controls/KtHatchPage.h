@@ -6,6 +6,7 @@
 // choice, from which the planner layer derives its own.
 #include <string>
 
+#include "core/commands/KtCmd.h"
 #include "core/controls/KtCtl_ContentHatchPoint.h"
 #include "core/controls/KtImagePage.h"
 
@@ -15,7 +16,6 @@ inline constexpr int kHatchGroupId = 3790;
 inline constexpr int kHatchBrowseId = 3791;
 inline constexpr int kHatchExploreId = 3792;
 inline constexpr int kHatchListId = 3793;
-inline constexpr int kCmdHatchFill = 833;
 // A hatch's packed parameter: (hatch index + 2) with this bit.
 inline constexpr long kHatchFillBit = 0x10000000;
 

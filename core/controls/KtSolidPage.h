@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/bars/KtContentPage.h"
+#include "core/commands/KtCmd.h"
 #include "core/controls/KtCtl_ContentHatchPoint.h"
 #include "core/controls/KtList_Palette.h"
 
 // The solid page's controls and the commands it starts.
 inline constexpr int kSolidPaletteList = 3781;
-inline constexpr int kCmdSolidFill = 705;
 inline constexpr int kCmdFillOptions = 353;
 inline constexpr int kCmdSolidColorUndo = 443;
 // A solid colour's packed parameter: (palette index + 1) with this bit.

@@ -12,9 +12,6 @@ class KtDbEntity;
 class KtDbPoly;
 class KtView;
 
-inline constexpr int kCmdSolidFill = 705;
-inline constexpr int kCmdHatchFill = 833;
-
 // Adds the outline of entity (groups by their members) under matrix to
 // the node graph: lines, circles, arcs, polylines (a hidden segment leaves
 // a gap; open ones close only when forceClosed), fitted curves and

@@ -77,7 +77,7 @@ int CAD_MnuSetRecentFiles(PfMenu* menu)
     return 1;
 }
 
-int CAD_MnuUseRecentLibrary(int id, bool open)
+int CAD_MnuPickRecentFile(int id, int open)
 {
     const int index = id - kIdRecentLibrary1;
     if (index < 0 || index >= kRecentLibraries)
@@ -94,13 +94,15 @@ int CAD_MnuUseRecentLibrary(int id, bool open)
         }
         KtGetFileServices().SymbolLibraryChanged(path);
     }
+    if (index == 0)
+        return 1;
+    // Without a menu to show it the list stays as it was.
+    PfMenu* menu = PfGetUi().MainMenu();
+    if (!menu)
+        return 0;
     paths.erase(paths.begin() + index);
     paths.insert(paths.begin(), path);
     writeLibraries(paths);
-    PfUi& ui = PfGetUi();
-    PfMenu* menu = ui.MainMenu();
-    if (!menu)
-        return 0;
     labelItems(menu, kIdRecentLibrary1, kSymbolLibrary1, kFileKindSymbolLibrary);
     return 1;
 }
@@ -112,7 +114,7 @@ int CAD_MnuAddRecentFile(const char* path)
     std::vector<std::string> paths = readLibraries();
     for (int i = 0; i < kRecentLibraries; ++i)
         if (CAD_StrCompare(paths[size_t(i)].c_str(), kStrCmpEq, path))
-            return CAD_MnuUseRecentLibrary(kIdRecentLibrary1 + i, false);
+            return CAD_MnuPickRecentFile(kIdRecentLibrary1 + i, 0);
     PfUi& ui = PfGetUi();
     PfMenu* menu = ui.MainMenu();
     if (!menu)

@@ -17,6 +17,7 @@ int CAD_MnuSetRecentFiles(PfMenu* menu);
 int CAD_MnuAddRecentFile(const char* path);
 // The handler of the recent-library items (id 301 to 308): with open, the
 // library must exist (else message 8739 and 0) and is opened; the entry moves
-// to the top, the list is written and the items relabelled; 1, or 0 without
-// a main-window menu.
-int CAD_MnuUseRecentLibrary(int id, bool open);
+// to the top (the ones before it follow, the rest stay), the list is written
+// and the items relabelled; 1. The first entry moves nothing (1); without a
+// main-window menu nothing is written (0).
+int CAD_MnuPickRecentFile(int id, int open);

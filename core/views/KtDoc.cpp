@@ -23,6 +23,8 @@
 #include "core/document/KtFilterHost.h"
 #include "core/render/KtView.h"
 #include "core/settings/CAD_File.h"
+#include "core/settings/CAD_FileRemote.h"
+#include "core/util/CAD_Mail.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/stream/KtCFile.h"
@@ -35,6 +37,7 @@
 #include "core/util/KtGrammar.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtBars.h"
+#include "core/views/KtRecovery.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDocManager.h"
 #include "core/views/KtDocTemplate.h"
@@ -56,9 +59,6 @@ constexpr uint32_t kSceneRowHidden = 4;
 constexpr unsigned kSceneKindBox = 1;
 // Creation flag of a drawing that must not restart the base command.
 constexpr uint32_t kDwgNoBaseCommand = 0x20;
-// The remote transfer's direction that sends a file, and the box that says
-// it failed.
-constexpr int kRemoteSend = 1;
 // The longest title of a remote drawing.
 constexpr int kRemoteTitleLength = 80;
 constexpr unsigned kFlagsInformationBox = CADMSG_BOX | CADMSG_MACRO | (KtMsgKind_Info << 8);
@@ -924,6 +924,7 @@ bool KtDoc::DoSave(const char* path, bool replace)
     m_modified = true; // so that the titles change with the state
     SetModifiedFlag(false);
     UpdateFrameCounts();
+    KtRecoveryDocSaved(this);
     return true;
 }
 
@@ -1036,6 +1037,8 @@ void KtDoc::SetModifiedFlag(bool modified)
 {
     if (!IsChild())
         m_bItemsChanged = true;
+    if (modified)
+        ++m_changeSerial;
     if (m_modified == modified)
         return;
     m_modified = modified;
@@ -1196,6 +1199,7 @@ void KtDoc::OnCloseDocument()
     if (m_closing)
         return;
     m_closing = true;
+    KtRecoveryDocClosed(this);
     if (m_drawing)
         KtDocCloseLock(m_drawing->FileInfo().lockHandle);
     // The items of other documents would be told that the drawing changed;
@@ -1230,7 +1234,7 @@ std::string KtDoc::AutoSaveName(const std::string& path)
     return path.substr(0, dot + 1) + KtCoreText(kKt2IdsAutoBackup) + path.substr(dot + 1);
 }
 
-bool KtDoc::WriteCopy(const std::string& path)
+bool KtDoc::WriteCopy(const std::string& path, bool native)
 {
     // The drawing is written whole into memory first, then over the copy in
     // one step, never through the document's file: the drawing's file, its
@@ -1246,7 +1250,7 @@ bool KtDoc::WriteCopy(const std::string& path)
     int written = 0;
     {
         FilterScope scope;
-        info.filter = scope.Filter(before.filter);
+        info.filter = scope.Filter(native ? NativeId() : before.filter);
         written = m_drawing->Save(&info);
     }
     own = before;
@@ -1255,6 +1259,34 @@ bool KtDoc::WriteCopy(const std::string& path)
     PfAtomicFile file(path);
     return file.IsOpen() && file.Write(bytes.GetData()) && file.Commit();
 }
+
+bool KtDoc::WriteRecoveryCopy(const std::string& path)
+{
+    if (!m_drawing)
+        return false;
+    try {
+        return WriteCopy(path, true);
+    } catch (const std::exception&) {
+        // The atomic writer left nothing behind: the older copy stands.
+        return false;
+    }
+}
+
+void KtDoc::BecomeRecovered(const std::string& title)
+{
+    if (m_drawing) {
+        KtDwgFileInfo& info = m_drawing->FileInfo();
+        KtDocCloseLock(info.lockHandle);
+        info.path.clear();
+        info.file = nullptr;
+    }
+    m_path.clear();
+    m_title = title;
+    m_modified = false; // so that the titles change with the state
+    SetModifiedFlag(true);
+}
+
+int32_t KtDoc::NativeFilterId() { return NativeId(); }
 
 namespace {
 
@@ -1311,7 +1343,9 @@ void KtDoc::DoAutoSave()
 
 std::vector<std::string> KtDoc::MailArguments(const std::string& attachment)
 {
-    return {"xdg-email", "--attach", attachment};
+    KtMailMessage message;
+    message.attachments.push_back({attachment, {}});
+    return KtMailXdgArguments(message);
 }
 
 bool KtDoc::OnFileSendMail()
@@ -1336,12 +1370,13 @@ bool KtDoc::OnFileSendMail()
             name = WithExtension(name, ".vdn");
         const std::string attachment = std::string(pattern.data()) + "/" + name;
         if (OnSaveDocument(attachment)) {
-            const PfStartedProgram mail = PfStartProgram(MailArguments(attachment));
-            if (mail.pid > 0) {
-                PfReapWhenEnded(mail.pid);
-                sent = true;
-            }
+            // The mail keeps a copy of its own: this one goes at once.
+            const std::vector<std::string> paths{attachment};
+            const std::vector<std::string> names{name};
+            sent = CAD_SendMail(&paths, &names, m_title.c_str(), nullptr);
+            ::unlink(attachment.c_str());
         }
+        ::rmdir(pattern.data());
     }
     CurrentFilter() = kNoFilter;
     info = before;

@@ -171,6 +171,17 @@ public:
     // The time of the last new, open or save; auto-saves count from it.
     std::chrono::steady_clock::time_point LastSaveTime() const { return m_dwLastSaveTick; }
     void SetLastSaveTime(std::chrono::steady_clock::time_point when) { m_dwLastSaveTick = when; }
+    // Counts the changes marked on the drawing: a recovery copy holds the
+    // serial it was written at.
+    uint64_t ChangeSerial() const { return m_changeSerial; }
+    // Writes the drawing in the native format to path by the atomic save as
+    // a recovery copy; the document keeps its file, lock, path and state.
+    bool WriteRecoveryCopy(const std::string& path);
+    // The drawing was reloaded from a recovery copy: it lets go of the copy
+    // (no file, lock or path), is titled title and is modified.
+    void BecomeRecovered(const std::string& title);
+    // The filter a recovery copy is written and read with.
+    static int32_t NativeFilterId();
 
     // Runs a command of the document (ID_FILE_SAVE_AS, ID_FILE_SEND_MAIL);
     // false for any other id.
@@ -179,8 +190,9 @@ public:
     // ---- Mail and transmittal ----
 
     // Saves a copy of the drawing into a new folder of the user's runtime
-    // area and hands it to the user's mail program as an attachment; the
-    // drawing keeps its file, lock and name. False when nothing was sent.
+    // area and mails it as an attachment through CAD_SendMail, titled by the
+    // drawing; the drawing keeps its file, lock and name. False when nothing
+    // was sent.
     virtual bool OnFileSendMail();
     // The mail program's arguments for an attachment.
     static std::vector<std::string> MailArguments(const std::string& attachment);
@@ -227,6 +239,7 @@ private:
     bool m_bAutoOpenPending = false;
     bool m_bRemember = true;
     bool m_autoSaving = false;
+    uint64_t m_changeSerial = 0;
     bool m_saveFailureShown = false; // the last failed save already showed its reason
     uint32_t m_nOleViewCount = 0;
     uint32_t m_nFileMode = 0;
@@ -244,7 +257,7 @@ private:
     bool ReadInto(KtDwg& drawing, const std::string& path, int32_t filter, std::string* error);
     // Writes the drawing to path with the atomic writer, keeping every part
     // of the document's state (the auto-save copy).
-    bool WriteCopy(const std::string& path);
+    bool WriteCopy(const std::string& path, bool native = false);
     // Asks for a name to save under; empty when cancelled.
     std::string PromptSaveName();
     void UpdateTitles();

@@ -44,6 +44,7 @@
 #include "core/views/KtViewStandIns.h"
 #include "core/views/KtTipWx.h"
 #include "core/views/KtViewsState.h"
+#include "core/views/KtRecovery.h"
 #include "core/app/KtAppLandscape.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -678,7 +679,8 @@ void KtMDIFrame::OnCharHook(wxKeyEvent& event)
 
 void KtMDIFrame::StartAutoSaveTimer()
 {
-    if (KtIni::GetIndex(kAutoSaveTime) > 0)
+    // The recovery copies need the timer whatever AutoSaveTime says.
+    if (KtIni::GetIndex(kAutoSaveTime) > 0 || KtRecovery::Get())
         m_autoSave.Start(kAutoSaveMilliseconds);
 }
 
@@ -692,6 +694,8 @@ bool KtMDIFrame::OnAutoSaveTimer()
     for (KtDocTemplate* docTemplate : KtViews().templates)
         for (KtDoc* doc : docTemplate->GetDocuments())
             doc->DoAutoSave();
+    if (KtRecovery* recovery = KtRecovery::Get())
+        recovery->WriteCopies(KtRecovery::Clock::now());
     StartAutoSaveTimer();
     return true;
 }

@@ -101,7 +101,8 @@ public:
     bool TranslateAccelerator(const KtKeyMessage& message);
 
     // ---- Auto-save ----
-    // Starts the timer of kAutoSaveMilliseconds when AutoSaveTime is above 0.
+    // Starts the timer of kAutoSaveMilliseconds when AutoSaveTime is above 0
+    // or the recovery copies are written.
     void StartAutoSaveTimer();
     bool IsAutoSaveTimerRunning() const { return m_autoSave.IsRunning(); }
     // One turn of the timer; true when it acted.

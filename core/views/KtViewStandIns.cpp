@@ -16,4 +16,3 @@ uintptr_t SetClassLong(wxWindow* window, int index, uintptr_t value)
 }
 
 void CAD_BarSetCommandState(int) {}
-bool CAD_FileRemoteTransfer(const char*, std::string&, int) { return false; }

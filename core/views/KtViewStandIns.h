@@ -64,7 +64,3 @@ uintptr_t SetClassLong(wxWindow* window, int index, uintptr_t value);
 // The state of a bar button of command id. Stands for the control bars
 // until they land: there are no buttons to update.
 void CAD_BarSetCommandState(int id);
-// Copies a document between its remote place and a local file (direction 0
-// fetches into local, 1 sends local); false on failure. Stands for the
-// remote-file transfer until it lands: nothing is sent or fetched (false).
-bool CAD_FileRemoteTransfer(const char* remote, std::string& local, int direction);

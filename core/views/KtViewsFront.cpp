@@ -1,12 +1,16 @@
 #include "core/views/KtViewsFront.h"
 
 #include "core/app/KtApp.h"
+#include "core/dialogs/KtDlgCrashRecovery.h"
+#include "core/settings/KtFileServices.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/views/KtBars.h"
 #include "core/views/KtCmds.h"
+#include "core/views/KtDoc.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMenu.h"
+#include "core/views/KtRecovery.h"
 #include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewsState.h"
 
@@ -39,6 +43,8 @@ KtViewsFront::KtViewsFront(KtApp& app, std::string program, KtCmdStack* stack)
 
 KtViewsFront::~KtViewsFront()
 {
+    // The program ends normally: the copies of this session go.
+    KtRecovery::Stop();
     KtSetViewApp(m_viewAppBefore);
     KtSetEntityAidsHost(m_aidsBefore);
     KtSetPaintViews(m_paintViewsBefore);
@@ -55,6 +61,49 @@ KtViewsFront::~KtViewsFront()
 void KtViewsFront::UpdateBarsState(int phase)
 {
     KtTheFrameBars().UpdateState(phase);
+}
+
+void KtViewsFront::StartRecovery()
+{
+    KtRecovery::Start(KtRecoveryFolder(ProgramName()));
+    if (auto* frame = dynamic_cast<KtMDIFrame*>(Frame()))
+        frame->StartAutoSaveTimer();
+}
+
+bool KtViewsFront::OfferRecovery()
+{
+    const KtRecovery* running = KtRecovery::Get();
+    const KtRecoveryStore store = running ? running->Store() : KtRecoveryStore(KtRecoveryFolder(ProgramName()));
+    KtRecoveryOfferHost host;
+    host.ask = [this](const std::string& files, bool interrupted) {
+        return KtDlgRunCrashRecovery(Frame(), files, interrupted);
+    };
+    host.open = [this](const KtRecoveryEntry& entry) {
+        KtApp& app = App();
+        app.m_filterIndex = entry.filter >= 0 ? entry.filter : KtDoc::NativeFilterId();
+        KtDoc* doc = m_docManager.OpenDocumentFile(entry.file.c_str());
+        app.m_filterIndex = kNoFilter;
+        return doc;
+    };
+    return KtRecoveryOffer(store, host);
+}
+
+int KtViewsFront::RunFatalErrorDialog()
+{
+    KtRecovery* recovery = KtRecovery::Get();
+    const std::string folder = recovery ? recovery->Store().Folder() : KtRecoveryFolder(ProgramName());
+    return KtDlgRunFatalError(Frame(), folder, [recovery] {
+        std::string log = "Starting recovery...\r\n";
+        if (!recovery)
+            return log + "\r\nRecovery failed.\r\n";
+        try {
+            recovery->WriteFreshCopies(&log);
+            log += "\r\nRecovery complete.\r\n";
+        } catch (...) {
+            log += "\r\nRecovery failed.\r\n";
+        }
+        return log;
+    });
 }
 
 wxFrame* KtViewsFront::MakeMainFrame()

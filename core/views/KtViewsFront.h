@@ -30,6 +30,10 @@ public:
     KtDocManager& DocManager() { return m_docManager; }
     // The idle work's state update of the bars, handed to the frame's bars.
     void UpdateBarsState(int phase) override;
+    // Recovery copies go to the program's recovery folder of the state area.
+    void StartRecovery() override;
+    bool OfferRecovery() override;
+    int RunFatalErrorDialog() override;
 
 protected:
     wxFrame* MakeMainFrame() override;

@@ -9,6 +9,7 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/commands/KtCmd_SimpleAction.h"
+#include "core/settings/CAD_FileRemote.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/render/KtView.h"
@@ -33,6 +34,7 @@
 #include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
+#include "platform/PfUi.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
@@ -230,6 +232,17 @@ bool KtViewsRoadHost::DocumentCommand(const std::string& text)
 {
     KtDocManager* manager = KtViews().docManager;
     return manager && manager->OnDDECommand(text.c_str());
+}
+
+bool KtViewsRoadHost::DownloadRemote(const std::string& url, std::string& local)
+{
+    if (CAD_FileRemoteTransfer(url.c_str(), local, kRemoteFetch))
+        return true;
+    PfMessageRequest failed;
+    failed.text = "The drawing could not be fetched. " + CAD_FileRemoteError();
+    failed.kind = PfMessageKind::Error;
+    PfGetUi().MessageBox(failed);
+    return false;
 }
 
 bool KtViewsRoadHost::NewDocAsTemplate()

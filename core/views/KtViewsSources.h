@@ -73,6 +73,9 @@ public:
     // The documents through the program's document manager.
     bool OpenDocument(const std::string& path, bool readOnly) override;
     bool DocumentCommand(const std::string& text) override;
+    // A drawing at a remote address fetched into a private file; a failure
+    // tells the user why (the server's reply; never a password).
+    bool DownloadRemote(const std::string& url, std::string& local) override;
     // A new, untitled drawing of the first template, shown in its window.
     bool NewDocAsTemplate() override;
     bool OpenDocAsTemplate(const std::string& path) override;

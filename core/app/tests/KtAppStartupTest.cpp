@@ -19,6 +19,7 @@
 
 #include "base/hv/HvFile.h"
 #include "core/app/KtAppFront.h"
+#include "core/app/KtAppLandscape.h"
 #include "core/app/KtIpc.h"
 #include "core/app/tests/KtAppRoadFakes.h"
 #include "core/util/KtGrammar.h"
@@ -62,6 +63,17 @@ public:
         return frameFails ? nullptr : Window(0);
     }
     void StartAutoSaveTimer() override { m_log.push_back("auto-save"); }
+    void StartRecovery() override { m_log.push_back("recovery"); }
+    int RunFatalErrorDialog() override
+    {
+        m_log.push_back(app && (app->m_state & kAppStateRecovering) ? "fatal-error recovering" : "fatal-error");
+        return fatalDialogShows ? 1 : 0;
+    }
+    bool OfferRecovery() override
+    {
+        m_log.push_back(app && (app->m_state & kAppStateRecovering) ? "offer recovering" : "offer");
+        return false;
+    }
     void PlaceMainFrame(int show, const KtRect& rect, bool move) override
     {
         m_log.push_back("place " + std::to_string(show) + " " + RectText(rect) + (move ? " move" : ""));
@@ -94,6 +106,8 @@ public:
 
     bool otherInstance = false;
     bool frameFails = false;
+    KtApp* app = nullptr; // whose state the offer reads
+    bool fatalDialogShows = true;
     bool visible = true;
 
 private:
@@ -141,6 +155,7 @@ protected:
         KtAppRoadTest::SetUp();
         start.SetRoad(&stack, &host);
         start.SetFront(&front);
+        front.app = &start;
         start.m_appName = "Verdigo";
         m_before = KtSetAppCommands(&start);
         // The settings the start-up reads, written through so that its
@@ -201,6 +216,56 @@ TEST_F(KtAppStartTest, TheSymbolEditorRegistersNoFileTypesAndThePlannerNoCompati
         EXPECT_EQ(got, expected) << std::hex << flags2;
         start.ExitInstance();
     }
+}
+
+// Recovery copies are written from the frame on and offered after the
+// placement, before the start-up command, which runs whatever the answer;
+// without recovery (the flag, or the symbol editor) neither happens.
+TEST_F(KtAppStartTest, RecoveryStartsAfterTheFrameAndIsOfferedBeforeTheStartUpCommand)
+{
+    KtIni::SetBool(kInitDoc, true, true);
+    const struct {
+        uint32_t flags;
+        uint32_t flags2;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, 0, {"main-frame", "recovery", kDefaultPlace, "offer recovering", "send 111 3"}},
+        {CAF_NORECOVERY, 0, {"main-frame", kDefaultPlace, "send 111 3"}},
+        {0, kAppFlags2Glyphor, {"main-frame", kDefaultPlace, "send 111 3"}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        start.m_appFlags = c.flags;
+        start.m_appFlags2 = c.flags2;
+        ASSERT_TRUE(start.InitInstance(KtStartInfo()));
+        std::vector<std::string> got;
+        for (const std::string& line : log)
+            if (line == "main-frame" || line == "recovery" || line.rfind("place", 0) == 0 || line.rfind("offer", 0) == 0
+                || line.rfind("send 111", 0) == 0)
+                got.push_back(line);
+        EXPECT_EQ(got, c.expected) << std::hex << c.flags << " " << c.flags2;
+        EXPECT_FALSE(start.m_state & kAppStateRecovering);
+        start.ExitInstance();
+    }
+}
+
+// A fatal error runs dialog 130 with the recovery state set, unless the
+// program writes no recovery copies; a dialog that cannot show answers 0.
+TEST_F(KtAppStartTest, AFatalErrorRunsTheRecoveryDialogUnlessRecoveryIsOff)
+{
+    log.clear();
+    EXPECT_EQ(start.WriteCrashRecoveryFiles(), 1);
+    EXPECT_EQ(log, std::vector<std::string>{"fatal-error recovering"});
+    EXPECT_FALSE(start.m_state & kAppStateRecovering);
+    front.fatalDialogShows = false;
+    EXPECT_EQ(start.WriteCrashRecoveryFiles(), 0);
+    log.clear();
+    start.m_appFlags |= CAF_NORECOVERY;
+    EXPECT_EQ(start.WriteCrashRecoveryFiles(), 1);
+    start.m_appFlags &= ~CAF_NORECOVERY;
+    start.m_appFlags2 |= kAppFlags2Glyphor;
+    EXPECT_EQ(start.WriteCrashRecoveryFiles(), 1);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(KtAppStartTest, StartsInTheFixedOrder)

@@ -413,12 +413,12 @@ TEST_F(CAD_File, RecentMenusAreRelabelledWithAmpersandsDoubled)
     EXPECT_EQ(m_out.menuItems[301], "&1 trees.slb");
     EXPECT_TRUE(m_services.opened.empty());
     // Picking one opens it when it exists.
-    EXPECT_EQ(CAD_MnuUseRecentLibrary(302, true), 0); // /other/roses.slb does not exist
+    EXPECT_EQ(CAD_MnuPickRecentFile(302, 1), 0); // /other/roses.slb does not exist
     EXPECT_NE(m_out.boxes.back().text.find("Symbol library '/other/roses.slb' does not exist!"), std::string::npos);
     const std::string real = m_folder + "/real.slb";
     PfTestWriteFile(real, "x");
     EXPECT_EQ(CAD_MnuAddRecentFile(real.c_str()), 1);
-    EXPECT_EQ(CAD_MnuUseRecentLibrary(301, true), 1);
+    EXPECT_EQ(CAD_MnuPickRecentFile(301, 1), 1);
     EXPECT_EQ(m_services.opened, std::vector<std::string>{real});
 
     m_services.landscape = true;
@@ -485,6 +485,42 @@ TEST_F(CAD_File, EditWindowsLoadWithoutCreatingAndSaveWithoutLosing)
     EXPECT_EQ(PfTestReadFile(path), "{\\rtf1 y}");
 }
 
+// A picked recent library comes first, the ones before it follow in their
+// order and the rest keep their places; the first entry moves nothing, and
+// without a menu the list is not written.
+TEST_F(CAD_File, APickedRecentLibraryComesFirstAndTheOnesBeforeItFollow)
+{
+    const std::vector<std::string> letters{"/l/A", "/l/B", "/l/C", "/l/D", "/l/E", "/l/F", "/l/G", "/l/H"};
+    const auto store = [&] {
+        for (int i = 0; i < 8; ++i)
+            KtIni::SetString(kSymbolLibrary1 + i, letters[size_t(i)].c_str());
+    };
+    const auto stored = [] {
+        std::string order;
+        for (int i = 0; i < 8; ++i)
+            order += KtIni::GetString(kSymbolLibrary1 + i).substr(3);
+        return order;
+    };
+    store();
+    m_out.menu = nullptr;
+    EXPECT_EQ(CAD_MnuPickRecentFile(kIdRecentLibrary1 + 3, 0), 0);
+    EXPECT_EQ(stored(), "ABCDEFGH");
+    m_out.menu = PfTestMenu();
+    for (int i = 0; i < 8; ++i)
+        m_out.menuItems[kIdRecentLibrary1 + i] = "-";
+    EXPECT_EQ(CAD_MnuPickRecentFile(kIdRecentLibrary1, 0), 1);
+    EXPECT_EQ(stored(), "ABCDEFGH");
+    EXPECT_EQ(m_out.menuItems[kIdRecentLibrary1], "-"); // nothing moved, nothing relabelled
+    EXPECT_EQ(CAD_MnuPickRecentFile(kIdRecentLibrary1 + 3, 0), 1);
+    EXPECT_EQ(stored(), "DABCEFGH");
+    const std::string order = "DABCEFGH";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(m_out.menuItems[kIdRecentLibrary1 + i], "&" + std::to_string(i + 1) + " /l/" + order[size_t(i)]);
+    EXPECT_EQ(CAD_MnuPickRecentFile(kIdRecentLibrary1 + 8, 0), 0);
+    EXPECT_EQ(CAD_MnuPickRecentFile(kIdRecentLibrary1 - 1, 0), 0);
+    EXPECT_EQ(stored(), "DABCEFGH");
+}
+
 // Paths stored by the Windows programs name their files under the drive
 // root, whatever the case of their letters.
 TEST_F(CAD_File, StoredWindowsPathsReachTheirFiles)
@@ -496,9 +532,9 @@ TEST_F(CAD_File, StoredWindowsPathsReachTheirFiles)
     m_out.menu = PfTestMenu();
     KtIni::SetString(kSymbolLibrary1, "C:\\LIB\\Trees.slb");
     KtIni::SetString(kSymbolLibrary2, "C:\\Lib\\Gone.slb");
-    EXPECT_EQ(CAD_MnuUseRecentLibrary(kIdRecentLibrary1, true), 1);
+    EXPECT_EQ(CAD_MnuPickRecentFile(kIdRecentLibrary1, 1), 1);
     EXPECT_EQ(m_services.opened, std::vector<std::string>{"C:\\LIB\\Trees.slb"});
-    EXPECT_EQ(CAD_MnuUseRecentLibrary(kIdRecentLibrary1 + 1, true), 0);
+    EXPECT_EQ(CAD_MnuPickRecentFile(kIdRecentLibrary1 + 1, 1), 0);
     EXPECT_NE(m_out.boxes.back().text.find("Symbol library 'C:\\Lib\\Gone.slb' does not exist!"), std::string::npos);
 
     m_out.editText = "plant";

@@ -777,9 +777,14 @@ TEST_F(KtDocFileTest, TheMailCopyGoesToTheMailProgramAndTheDrawingKeepsItsFile)
         ::setenv("XDG_RUNTIME_DIR", runtimeBefore.c_str(), 1);
 
     std::istringstream args(ReadAll(heard));
-    std::string first, attachment;
+    // The drawing's title is the subject, its copy the one attachment.
+    std::string subjectOption, subject, first, attachment;
+    std::getline(args, subjectOption);
+    std::getline(args, subject);
     std::getline(args, first);
     std::getline(args, attachment);
+    EXPECT_EQ(subjectOption, "--subject");
+    EXPECT_EQ(subject, "Garden.vdn");
     EXPECT_EQ(first, "--attach");
     EXPECT_EQ(attachment.substr(0, m_folder.size() + 14), m_folder + "/verdigo-mail-");
     EXPECT_EQ(attachment.substr(attachment.size() - 11), "/Garden.vdn");
