@@ -163,8 +163,13 @@ bool KtDlgEdit::OnChar(unsigned ch, bool shift)
     return true;
 }
 
+bool KtDlgEdit::OnEnter() { return false; }
+
 void KtDlgEdit::OnCharEvent(wxKeyEvent& event)
 {
+    const int code = event.GetKeyCode();
+    if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && OnEnter())
+        return;
     const wxChar ch = event.GetUnicodeKey();
     if (ch != WXK_NONE && ch >= 0x20 && OnChar(unsigned(ch), event.ShiftDown()))
         return;
@@ -172,6 +177,22 @@ void KtDlgEdit::OnCharEvent(wxKeyEvent& event)
 }
 
 KtDlgEdit_InputXYZ::KtDlgEdit_InputXYZ(KtDlg_InputXYZ& dialog, int item) : KtDlgEdit(dialog, item), m_input(dialog) {}
+
+bool KtDlgEdit_InputXYZ::OnEnter()
+{
+    // Enter in a field enters the point once, after the key is done with:
+    // the focus the entry moves then stays where it is put.
+    wxWindow* window = KtWx(m_input.GetWindow());
+    if (!window)
+        return false;
+    wxWeakRef<wxWindow> alive(window);
+    KtDlg_InputXYZ* input = &m_input;
+    window->CallAfter([alive, input] {
+        if (alive)
+            input->OnOK();
+    });
+    return true;
+}
 
 bool KtDlgEdit_InputXYZ::OnChar(unsigned ch, bool shift)
 {
@@ -215,6 +236,14 @@ bool KtDlg_InputXYZ::CreateControls(PfWindow* window)
     panel->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) { OnCommand(event.GetId(), 0); });
     if (auto* enter = Control<wxButton>(window, kInputEnterPoint))
         enter->SetDefault();
+    // Escape is Cancel, though the dialog has no Cancel button.
+    KtWx(window)->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            OnCancel();
+            return;
+        }
+        event.Skip();
+    });
     return true;
 }
 
@@ -363,6 +392,12 @@ void KtDlg_InputXYZ::FollowSnapMode()
     if (!dwg)
         return;
     const int32_t snap = dwg->Variables().SnapMode;
+    // Both keyboard modes on (several snap modes at once): the entry mode
+    // chosen last in the window stays.
+    if ((snap & kSnapKeyboardAbsolute) && (snap & kSnapKeyboardRelative)) {
+        SetEntryMode(m_absolute != 0);
+        return;
+    }
     if (snap & kSnapKeyboardAbsolute) {
         SetEntryMode(true);
         // Absolute entry has no basic form.
@@ -376,6 +411,7 @@ void KtDlg_InputXYZ::FollowSnapMode()
 void KtDlg_InputXYZ::ShowInput(int show)
 {
     show = show ? 1 : 0;
+
     if (show == m_shown) {
         // Shown again while it shows (the other keyboard mode chosen on a
         // bar): the entry mode follows the snap mode all the same.
@@ -457,9 +493,13 @@ bool KtDlg_InputXYZ::OnCommand(int id, int code)
     if (id == kCmdKeyboardAbsolute || id == kCmdKeyboardRelative) {
         const bool absolute = id == kCmdKeyboardAbsolute;
         const int32_t bit = absolute ? kSnapKeyboardAbsolute : kSnapKeyboardRelative;
+        // The entry mode is set first: the snap mode's change shows the
+        // window again, which keeps the mode chosen here.
+        SetEntryMode(absolute);
         if (!(snap & bit))
             host.CommandSend(id, 5, 0, 0);
         SetEntryMode(absolute);
+        FocusX();
         return true;
     }
     if (id == kInputDeleteLast) {

@@ -58,6 +58,9 @@ public:
     int Item() const { return m_item; }
     // True when ch was taken (not typed).
     virtual bool OnChar(unsigned ch, bool shift);
+    // Enter in the field; true when it was taken (the dialog's default
+    // button is then not pressed).
+    virtual bool OnEnter();
 
 protected:
     KtDlg& m_dialog;
@@ -77,6 +80,7 @@ class KtDlgEdit_InputXYZ : public KtDlgEdit {
 public:
     KtDlgEdit_InputXYZ(KtDlg_InputXYZ& dialog, int item);
     bool OnChar(unsigned ch, bool shift) override;
+    bool OnEnter() override;
 
 private:
     KtDlg_InputXYZ& m_input;

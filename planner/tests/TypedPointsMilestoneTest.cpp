@@ -14,6 +14,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/polys/KtDbPoly.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzBars.h"
 #include "tests/support/vozuruz/VozuruzPlanner.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -101,9 +102,9 @@ protected:
 };
 
 // Rectangle: the A key (absolute keyboard entry) opens the entry window;
-// 10' and 8' typed give the first corner (120, 96) in inches. R typed at
-// the start of the first field turns to relative entry, and 20' and 12' 6"
-// typed from there give the far corner (360, 246). Escape in the window
+// 10' and 8' typed give the first corner (120, 96) in inches. Its relative
+// button (Alt+L) turns to relative entry, and 20' and 12' 6" typed from
+// there give the far corner (360, 246). Escape in the window
 // hides it and ends the command.
 TEST_F(VozuruzTypedPointsMilestone, ARectangleByTypedCornersIsSavedAtThePointsTyped)
 {
@@ -117,7 +118,7 @@ TEST_F(VozuruzTypedPointsMilestone, ARectangleByTypedCornersIsSavedAtThePointsTy
     ASSERT_NO_FATAL_FAILURE(TypePoint(entry, "10'", "8'"));
     // The first corner taken, the keyboard is back in the first field.
     ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(entry); }, 20000)) << "the entry window lost the keyboard";
-    ASSERT_TRUE(input.Type("r") && input.Sync(entry)) << input.Error();
+    ASSERT_TRUE(input.Key("Alt+l") && input.Sync(entry)) << input.Error();
     ASSERT_NO_FATAL_FAILURE(TypePoint(entry, "20'", "12'6\""));
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "typed-entry-relative.png")) << input.Error();
     ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
