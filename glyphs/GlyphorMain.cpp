@@ -20,6 +20,7 @@
 #include "core/appwx/KtAppWx.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/dialogs/KtDlgChangeXYZ.h"
 #include "core/dialogs/KtDlgInputXYZ.h"
 #include "core/document/KtDwgHost.h"
 #include "core/landscapewx/LvDlgLayouts.h"
@@ -112,6 +113,8 @@ public:
         KtInstallServices();
         // The window in which points are typed while a command waits for one.
         KtInstallKeyboardEntry();
+        // Change Coordinate and Change Values of the edit bar's fields.
+        KtInstallChangeDialogs();
         // The content bar's symbol pages, and the planner's pages over them.
         KtContentPagesInstall();
         // The desktop icon theme's pictures of the standard commands, where

@@ -8,13 +8,17 @@
 #include <string>
 
 #include "base/hv/HvFile.h"
+#include "core/app/KtChangeField.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCommandSources.h"
 #include "core/app/KtCommandTable.h"
+#include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtCtlData.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtAppContext.h"
@@ -339,12 +343,36 @@ int KtApp::DisabledByState(int id, uint32_t m, int context)
 }
 
 // The ids with a test of their own, asked only when every general test passed.
+KtCtlData* KtChangeEditedField(int command)
+{
+    KtControlBarFace* bar = KtEditBarFace();
+    const int id = bar ? bar->GetCurrentControlID() : 0;
+    auto* field = id ? dynamic_cast<KtCtlData*>(bar->FindData(id)) : nullptr;
+    if (!field || field->GetNumberCount() < 2)
+        return nullptr;
+    if (command == kCmdChangeCoordinate && KtTypeKind(field->GetDataClass()) != KtKind_Length)
+        return nullptr;
+    return field;
+}
+
 int KtApp::DisabledById(int id, int context)
 {
     KtCmdDrawingSource noDrawing;
     KtCmdDrawingSource& d = m_drawingSource ? *m_drawingSource : noDrawing;
     const bool hasD = d.HasDrawing();
     switch (id) {
+    case kCmdChangeCoordinate:
+        if (!KtChangeEditedField(id)) {
+            CAD_MsgLoadString(Kt2_Module(), kKt2IdsNoPointFieldInTheEditBar, m_reason, sizeof m_reason);
+            return 1;
+        }
+        return 0;
+    case kCmdChangeValues:
+        if (!KtChangeEditedField(id)) {
+            CAD_MsgLoadString(Kt2_Module(), kKt2IdsNoValuesFieldInTheEditBar, m_reason, sizeof m_reason);
+            return 1;
+        }
+        return 0;
     case kCmdRedo:
         if (!hasD || !d.RedoIsValid()) {
             SetReason(kIdsThereIsNoRedoAvailable);

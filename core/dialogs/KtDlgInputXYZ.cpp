@@ -112,7 +112,6 @@ bool EnsureTemplates()
 
 } // namespace
 
-// Lays out template id of the typed-point dialogs in the dialog window.
 wxPanel* KtInputXYZLoadTemplate(PfWindow* dialog, int id, const char* caption)
 {
     wxWindow* w = KtWx(dialog);
@@ -358,7 +357,7 @@ void KtDlg_InputXYZ::SelectTab(int tab)
         CAD_InputXYZLabel(window, kInputLabelY, int(kIdsAngle10454));
     } else {
         const KtDwg* dwg = ActiveDrawing();
-        const int system = dwg ? dwg->Variables().CoordinateSystem : m_system;
+        const int system = dwg ? dwg->Variables().CoordinateSystem : kInputXY;
         m_system = system >= 0 && system < kInputSystemCount ? system : 0;
         CAD_InputXYZFields(m_system, &m_types[0], &m_types[1], &m_types[2], window, 0, kInputLabelX, kInputLabelY,
             kInputLabelZ, kInputRelativeAngle);

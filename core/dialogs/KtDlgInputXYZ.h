@@ -149,5 +149,10 @@ public:
     std::unique_ptr<KtKeyboardEntryDlg> Make(bool threeFields) override;
 };
 
+class wxPanel;
+// Lays out template id of the typed-point dialogs (resources/kt2's
+// input-xyz-dialogs.xrc) in the dialog window under its caption.
+wxPanel* KtInputXYZLoadTemplate(PfWindow* dialog, int id, const char* caption);
+
 // Installs the maker for the command stack (once; again does nothing).
 void KtInstallKeyboardEntry();
