@@ -18,7 +18,6 @@
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
-#include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtAppContext.h"
@@ -348,11 +347,16 @@ KtCtlData* KtChangeEditedField(int command)
     KtControlBarFace* bar = KtEditBarFace();
     const int id = bar ? bar->GetCurrentControlID() : 0;
     auto* field = id ? dynamic_cast<KtCtlData*>(bar->FindData(id)) : nullptr;
-    if (!field || field->GetNumberCount() < 2)
+    const KtCtlDataClassRow* row = field ? KtCtlDataClassOf(field->GetDataClass()) : nullptr;
+    if (!row)
         return nullptr;
-    if (command == kCmdChangeCoordinate && KtTypeKind(field->GetDataClass()) != KtKind_Length)
-        return nullptr;
-    return field;
+    // The field is of the command's kind when its menu offers the command.
+    const int count = field->GetNumberCount();
+    const int* items = count >= 3 ? row->items3 : count == 2 ? row->items2 : row->items1;
+    for (int i = 0; i < 9 && items[i]; ++i)
+        if (items[i] == command)
+            return field;
+    return nullptr;
 }
 
 int KtApp::DisabledById(int id, int context)

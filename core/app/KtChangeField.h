@@ -1,7 +1,7 @@
 #pragma once
 // The field Change Coordinate (command 61) and Change Values (70) change:
-// the edit bar's current field when it holds a point (61) or two or three
-// numbers (70). Each command is greyed, with its reason, while there is
+// the edit bar's current field when its menu offers the command (a point
+// for 61, two or three values for 70). Each command is greyed, with its reason, while there is
 // none, so that nothing opens on a stale value.
 class KtCtlData;
 
