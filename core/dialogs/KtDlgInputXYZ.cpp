@@ -179,17 +179,10 @@ KtDlgEdit_InputXYZ::KtDlgEdit_InputXYZ(KtDlg_InputXYZ& dialog, int item) : KtDlg
 
 bool KtDlgEdit_InputXYZ::OnEnter()
 {
-    // Enter in a field enters the point once, after the key is done with:
-    // the focus the entry moves then stays where it is put.
-    wxWindow* window = KtWx(m_input.GetWindow());
-    if (!window)
-        return false;
-    wxWeakRef<wxWindow> alive(window);
-    KtDlg_InputXYZ* input = &m_input;
-    window->CallAfter([alive, input] {
-        if (alive)
-            input->OnOK();
-    });
+    // Enter in a field enters the point once, at once: the key goes no
+    // further (neither to the default button nor to the toolkit's own
+    // activation of it), and a key typed after it finds the point taken.
+    m_input.OnOK();
     return true;
 }
 

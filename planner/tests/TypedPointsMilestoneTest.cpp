@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document/KtDwg.h"
+#include "core/entities/KtDbLine.h"
 #include "core/polys/KtDbPoly.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/vozuruz/VozuruzBars.h"
@@ -98,6 +100,23 @@ protected:
         return polys;
     }
 
+    // The lines of the saved drawing, once it holds count.
+    std::vector<std::pair<Point, Point>> SavedLines(size_t count)
+    {
+        std::vector<std::pair<Point, Point>> lines;
+        input.WaitFor([&] {
+            lines.clear();
+            std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+            if (!dwg)
+                return false;
+            for (KtDbEntity* e : Entities(*dwg))
+                if (auto* l = dynamic_cast<KtDbLine*>(e))
+                    lines.push_back({ { l->startPoint().x, l->startPoint().y }, { l->endPoint().x, l->endPoint().y } });
+            return lines.size() >= count;
+        }, 30000);
+        return lines;
+    }
+
     fs::path saved;
 };
 
@@ -143,6 +162,38 @@ TEST_F(VozuruzTypedPointsMilestone, ARectangleByTypedCornersIsSavedAtThePointsTy
         EXPECT_TRUE((Near(p.x, minX) || Near(p.x, maxX)) && (Near(p.y, minY) || Near(p.y, maxY)))
             << "(" << p.x << ", " << p.y << ") is no corner of the box";
     EXPECT_TRUE(input.KeepScreenshot(main, "typed-rectangle.png")) << input.Error();
+}
+
+// Line: a click on the sheet gives the first point; the R key (relative
+// keyboard entry) opens the entry window on its Basic tab, the first of a
+// run, which asks for a distance and an angle: 15' typed, and N, the
+// compass direction the angle field keeps as a letter, give the end 180"
+// straight up from the click.
+TEST_F(VozuruzTypedPointsMilestone, TheBasicTabEntersADistanceAndACompassDirection)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPastTheFirstBoxes());
+    ASSERT_NO_FATAL_FAILURE(SaveFirst("Basic"));
+    ASSERT_NO_FATAL_FAILURE(Draw({ kLinePopup, kLineSingle }, "typed-menu-line.png"));
+    ASSERT_TRUE(Click(At(0.3, 0.6))) << input.Error();
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "r" })) << input.Error();
+    const PfXWindow entry = EntryWindow();
+    ASSERT_NE(entry, 0u) << "the snap key of relative entry opens no entry window with the keyboard";
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "typed-entry-basic.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(TypePoint(entry, "15'", "N"));
+    ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(entry); }, 20000)) << "the entry window lost the keyboard";
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "typed-entry-basic-entered.png")) << input.Error();
+    ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kEntryTitle, 20000)) << "Escape leaves the entry window up";
+    ASSERT_TRUE(NoCommandPrompts()) << "the line command runs on after Escape in the entry window";
+    ASSERT_TRUE(MainHasTheKeys() && Keys({ "Ctrl+s" })) << input.Error();
+
+    const std::vector<std::pair<Point, Point>> lines = SavedLines(1);
+    ASSERT_EQ(lines.size(), 1u) << "the saved drawing holds no one line";
+    const Point& a = lines[0].first;
+    const Point& b = lines[0].second;
+    EXPECT_TRUE(Near(b.x - a.x, 0) && Near(b.y - a.y, 180))
+        << "the line runs from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+    EXPECT_TRUE(input.KeepScreenshot(main, "typed-line.png")) << input.Error();
 }
 
 } // namespace
