@@ -162,6 +162,8 @@ TEST_F(VozuruzTypedPointsMilestone, ARectangleByTypedCornersIsSavedAtThePointsTy
         EXPECT_TRUE((Near(p.x, minX) || Near(p.x, maxX)) && (Near(p.y, minY) || Near(p.y, maxY)))
             << "(" << p.x << ", " << p.y << ") is no corner of the box";
     EXPECT_TRUE(input.KeepScreenshot(main, "typed-rectangle.png")) << input.Error();
+    // The planner ends the ordinary way with the entry window made.
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 // Line: a click on the sheet gives the first point; the R key (relative
@@ -194,6 +196,7 @@ TEST_F(VozuruzTypedPointsMilestone, TheBasicTabEntersADistanceAndACompassDirecti
     EXPECT_TRUE(Near(b.x - a.x, 0) && Near(b.y - a.y, 180))
         << "the line runs from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
     EXPECT_TRUE(input.KeepScreenshot(main, "typed-line.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 } // namespace
