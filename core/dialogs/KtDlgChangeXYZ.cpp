@@ -87,6 +87,8 @@ struct CoordinateState {
     KtGePoint3d point;
     uint32_t types[3] = {kTypeDistance, kTypeDistance, kTypeDistance};
     int absolute = 1;
+    // The system chosen in the dialog (also stored in the drawing).
+    int system = 0;
     Kept kept;
     KtCtlData* field = nullptr;
 };
@@ -131,6 +133,7 @@ void ShowPoint(PfWindow* dialog, int system)
 
 void SelectSystem(PfWindow* dialog, int system)
 {
+    g_coordinate.system = system;
     for (int id = kCmdInputSystemFirst; id <= kCmdInputSystemLast; ++id)
         Check(dialog, id, id == kCmdInputSystemFirst + system);
     if (KtDwg* dwg = ActiveDrawing())
@@ -238,7 +241,7 @@ intptr_t CAD_DlgChangeCoordinateProc(PfWindow* dialog, KtDlgMsg message, intptr_
             if (!ReadFields(dialog, s.absolute ? kInputEditX : kChangeRelativeX, s.types, typed))
                 return 1;
             KtGePoint3d result;
-            if (!KtChangeCoordinateResult(CAD_InputXYZActiveFrame(), CurrentSystem(), s.absolute != 0, typed,
+            if (!KtChangeCoordinateResult(CAD_InputXYZActiveFrame(), s.system, s.absolute != 0, typed,
                     s.point, &result))
                 return 1;
             s.point = result;

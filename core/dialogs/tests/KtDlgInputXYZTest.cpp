@@ -8,7 +8,10 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <wx/app.h>
+
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "core/commands/CAD_InputXYZ.h"
@@ -16,6 +19,8 @@
 #include "core/dialogs/KtDlgInputXYZ.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/tests/DlgTestSupport.h"
+#include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtCtlData.h"
 #include "core/util/CAD_Fmt.h"
 
 namespace {
@@ -231,6 +236,144 @@ TEST_F(KtDlgInputXYZTest, TheThreeFieldFormShowsItsZField)
     ASSERT_NE(Control<wxTextCtrl>(flat, kInputEditZ), nullptr);
     EXPECT_TRUE(Control<wxTextCtrl>(solid, kInputEditZ)->IsShown());
     EXPECT_FALSE(Control<wxTextCtrl>(flat, kInputEditZ)->IsShown());
+}
+
+// A field of the edit bar: two scalars, or a point.
+class Field : public KtCtlData {
+public:
+    Field(std::uint32_t dataClass, KtGePoint3d value) : KtCtlData(2334), m_class(dataClass), m_value(value) {}
+    bool Init() override { return CreateNumber(0x2800, kCtlDataTwo, m_class, 0, m_value.x, m_value.y, 0, false); }
+
+private:
+    std::uint32_t m_class;
+    KtGePoint3d m_value;
+};
+
+class Bar : public KtControlBarFace {
+public:
+    int GetCurrentControlID() const override { return field ? 2334 : 0; }
+    KtCtl* FindData(int id) override { return field && id == 2334 ? field.get() : nullptr; }
+    std::unique_ptr<Field> field;
+};
+
+// The change dialogs run by their commands over the edit bar's current
+// field, the fields filled and OK pressed through the dialog's procedure.
+class KtChangeDialogTest : public DlgTest {
+protected:
+    void SetUp() override
+    {
+        DlgTest::SetUp();
+        KtInstallChangeDialogs();
+        m_before = KtSetEditBarFace(&bar);
+    }
+    void TearDown() override
+    {
+        KtSetEditBarFace(m_before);
+        DlgTest::TearDown();
+    }
+    // Runs command with steps acting on the open dialog; its result.
+    int Run(int command, const std::function<void(PfWindow*)>& steps)
+    {
+        wxTheApp->CallAfter([steps] {
+            wxWindow* top = wxGetActiveWindow();
+            for (wxWindow* w : wxTopLevelWindows)
+                if (dynamic_cast<KtDlgWindow*>(w) && w->IsShown())
+                    top = w;
+            steps(KtPf(top));
+        });
+        KtDialog request;
+        return KtChangeDialogCommand(command, request, 0);
+    }
+    static void Type(PfWindow* dialog, int item, const std::string& text)
+    {
+        PfGetUi().SetWindowText(PfGetUi().GetDlgItem(dialog, item), text);
+    }
+    static void Press(PfWindow* dialog, int id) { KtDlgSend(dialog, KtDlgMsg::Command, id, 0); }
+    KtGePoint3d Value() const
+    {
+        KtGePoint3d p;
+        bar.field->GetXYZ(p);
+        return p;
+    }
+
+    Bar bar;
+
+private:
+    KtControlBarFace* m_before = nullptr;
+};
+
+TEST_F(KtChangeDialogTest, WithoutAFieldNothingOpens)
+{
+    KtDialog request;
+    EXPECT_EQ(KtChangeDialogCommand(kCmdChangeValues, request, 0), 0);
+    EXPECT_EQ(KtChangeDialogCommand(kCmdChangeCoordinate, request, 0), 0);
+}
+
+TEST_F(KtChangeDialogTest, ChangeValuesAddsARelativeChangeOf5And0)
+{
+    bar.field = std::make_unique<Field>(kCtlClassScalar, KtGePoint3d(10, 20, 0));
+    ASSERT_TRUE(bar.field->Init());
+    std::string shown;
+    const int result = Run(kCmdChangeValues, [&](PfWindow* d) {
+        shown = PfGetUi().GetWindowText(PfGetUi().GetDlgItem(d, kInputEditX));
+        Press(d, kCmdKeyboardRelative);
+        Type(d, kChangeRelativeX, "5");
+        Type(d, kChangeRelativeY, "0");
+        Press(d, kDlgIdOk);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(shown, "10");
+    EXPECT_TRUE(Same(Value(), {15, 20, 0})) << Str(Value());
+}
+
+TEST_F(KtChangeDialogTest, ChangeCoordinateTakesPolar10At0)
+{
+    bar.field = std::make_unique<Field>(kCtlClassPoint, KtGePoint3d(3, 4, 0));
+    ASSERT_TRUE(bar.field->Init());
+    const int result = Run(kCmdChangeCoordinate, [&](PfWindow* d) {
+        Press(d, 621);
+        Type(d, kInputEditX, "10");
+        Type(d, kInputEditY, "0");
+        Press(d, kDlgIdOk);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(Same(Value(), {10, 0, 0}, 1e-9)) << Str(Value());
+    // The angle field is an angle of the polar system: 10 at 90 degrees.
+    const int again = Run(kCmdChangeCoordinate, [&](PfWindow* d) {
+        Press(d, 621);
+        Type(d, kInputEditX, "10");
+        Type(d, kInputEditY, "90");
+        Press(d, kDlgIdOk);
+    });
+    EXPECT_EQ(again, 1);
+    EXPECT_TRUE(Same(Value(), {0, 10, 0}, 1e-9)) << Str(Value());
+}
+
+TEST_F(KtChangeDialogTest, ChangeCoordinateMovesThePointByARelativeChange)
+{
+    bar.field = std::make_unique<Field>(kCtlClassPoint, KtGePoint3d(3, 4, 0));
+    ASSERT_TRUE(bar.field->Init());
+    const int result = Run(kCmdChangeCoordinate, [&](PfWindow* d) {
+        Press(d, 620);
+        Press(d, kCmdKeyboardRelative);
+        Type(d, kChangeRelativeX, "5");
+        Type(d, kChangeRelativeY, "0");
+        Press(d, kDlgIdOk);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(Same(Value(), {8, 4, 0})) << Str(Value());
+}
+
+TEST_F(KtChangeDialogTest, CancelChangesNothing)
+{
+    bar.field = std::make_unique<Field>(kCtlClassPoint, KtGePoint3d(3, 4, 0));
+    ASSERT_TRUE(bar.field->Init());
+    const int result = Run(kCmdChangeCoordinate, [&](PfWindow* d) {
+        Type(d, kInputEditX, "99");
+        Press(d, kDlgIdCancel);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(Same(Value(), {3, 4, 0})) << Str(Value());
 }
 
 } // namespace
