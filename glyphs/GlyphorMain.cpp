@@ -20,6 +20,8 @@
 #include "core/appwx/KtAppWx.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/dialogs/KtDlgChangeXYZ.h"
+#include "core/dialogs/KtDlgInputXYZ.h"
 #include "core/document/KtDwgHost.h"
 #include "core/landscapewx/LvDlgLayouts.h"
 #include "core/landscapewx/LvProgramFront.h"
@@ -109,6 +111,10 @@ public:
     {
         KtSetAppContext(&m_context);
         KtInstallServices();
+        // The window in which points are typed while a command waits for one.
+        KtInstallKeyboardEntry();
+        // Change Coordinate and Change Values of the edit bar's fields.
+        KtInstallChangeDialogs();
         // The content bar's symbol pages, and the planner's pages over them.
         KtContentPagesInstall();
         // The desktop icon theme's pictures of the standard commands, where

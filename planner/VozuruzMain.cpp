@@ -18,6 +18,8 @@
 #include "core/app/KtIpc.h"
 #include "core/appwx/KtAppWx.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/dialogs/KtDlgChangeXYZ.h"
+#include "core/dialogs/KtDlgInputXYZ.h"
 #include "core/bars/CAD_PropBarApply.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
@@ -156,6 +158,10 @@ public:
         if (KtIni::GetString(kNativeFilter).empty())
             KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
+        // The window in which points are typed while a command waits for one.
+        KtInstallKeyboardEntry();
+        // Change Coordinate and Change Values of the edit bar's fields.
+        KtInstallChangeDialogs();
         // The content bar's symbol pages, and the planner's pages over them.
         KtContentPagesInstall();
         // The desktop icon theme's pictures of the standard commands, where

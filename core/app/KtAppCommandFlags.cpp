@@ -8,9 +8,12 @@
 #include <string>
 
 #include "base/hv/HvFile.h"
+#include "core/app/KtChangeField.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCommandSources.h"
 #include "core/app/KtCommandTable.h"
+#include "core/entities/KtControlBarFace.h"
+#include "core/entities/KtCtlData.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
@@ -339,12 +342,41 @@ int KtApp::DisabledByState(int id, uint32_t m, int context)
 }
 
 // The ids with a test of their own, asked only when every general test passed.
+KtCtlData* KtChangeEditedField(int command)
+{
+    KtControlBarFace* bar = KtEditBarFace();
+    const int id = bar ? bar->GetCurrentControlID() : 0;
+    auto* field = id ? dynamic_cast<KtCtlData*>(bar->FindData(id)) : nullptr;
+    const KtCtlDataClassRow* row = field ? KtCtlDataClassOf(field->GetDataClass()) : nullptr;
+    if (!row)
+        return nullptr;
+    // The field is of the command's kind when its menu offers the command.
+    const int count = field->GetNumberCount();
+    const int* items = count >= 3 ? row->items3 : count == 2 ? row->items2 : row->items1;
+    for (int i = 0; i < 9 && items[i]; ++i)
+        if (items[i] == command)
+            return field;
+    return nullptr;
+}
+
 int KtApp::DisabledById(int id, int context)
 {
     KtCmdDrawingSource noDrawing;
     KtCmdDrawingSource& d = m_drawingSource ? *m_drawingSource : noDrawing;
     const bool hasD = d.HasDrawing();
     switch (id) {
+    case kCmdChangeCoordinate:
+        if (!KtChangeEditedField(id)) {
+            CAD_MsgLoadString(Kt2_Module(), kKt2IdsNoPointFieldInTheEditBar, m_reason, sizeof m_reason);
+            return 1;
+        }
+        return 0;
+    case kCmdChangeValues:
+        if (!KtChangeEditedField(id)) {
+            CAD_MsgLoadString(Kt2_Module(), kKt2IdsNoValuesFieldInTheEditBar, m_reason, sizeof m_reason);
+            return 1;
+        }
+        return 0;
     case kCmdRedo:
         if (!hasD || !d.RedoIsValid()) {
             SetReason(kIdsThereIsNoRedoAvailable);

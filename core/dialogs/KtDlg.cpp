@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/util/CAD_Dlg.h"
+#include "geometry/primitives/KtGePoint.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtStatus.h"
 #include "platform/PfTextCodec.h"
@@ -15,6 +18,14 @@ namespace {
 KtDlg* g_building = nullptr;
 
 KtDlgPlayer* g_player = nullptr;
+
+// The modeless dialogs by their windows: their procedure finds its object
+// here, as they hold no slot of the toolkit.
+std::map<PfWindow*, KtDlg*>& Modeless()
+{
+    static std::map<PfWindow*, KtDlg*> open;
+    return open;
+}
 
 bool IsBlank(char c)
 {
@@ -38,7 +49,89 @@ std::string KtDlgPasteRoom(const std::string& pasted, size_t kept, size_t limit)
 
 KtDlg::KtDlg(int dialogId, PfWindow* parent, uint32_t flags) : m_id(dialogId), m_parent(parent), m_flags(flags) {}
 
-KtDlg::~KtDlg() = default;
+KtDlg::~KtDlg()
+{
+    DestroyModeless();
+}
+
+bool KtDlg::CreateModeless(PfWindow* owner)
+{
+    if (m_window)
+        return m_modeless;
+    if (!owner)
+        owner = KtGetDlgHost().MainWindow();
+    m_ended = false;
+    m_endResult = kDlgIdCancel;
+    auto* window = new KtDlgWindow(KtWx(owner), &KtDlg::ModelessProc, reinterpret_cast<intptr_t>(this));
+    m_window = KtPf(window);
+    m_modeless = true;
+    Modeless()[m_window] = this;
+    KtDlg* outer = std::exchange(g_building, this);
+    const bool made = window->Create(&KtDlg::Layout);
+    g_building = outer;
+    if (!made) {
+        DestroyModeless();
+        return false;
+    }
+    // The first initialisation is the only one: showing the window again
+    // does not initialise it again.
+    window->SendInitialisation();
+    return true;
+}
+
+void KtDlg::DestroyModeless()
+{
+    if (!m_modeless)
+        return;
+    PfWindow* window = m_window;
+    m_modeless = false;
+    if (!window)
+        return;
+    if (KtDlgWindow* w = KtDlgWindow::Of(window)) {
+        // The procedure still sees the controls while the window goes.
+        w->SendDestroy();
+        w->Destroy();
+    }
+    Modeless().erase(window);
+    m_window = nullptr;
+}
+
+void KtDlg::ShowModeless(bool show)
+{
+    if (KtDlgWindow* w = m_modeless ? KtDlgWindow::Of(m_window) : nullptr)
+        w->Show(show);
+}
+
+bool KtDlg::IsModelessShown() const
+{
+    KtDlgWindow* w = m_modeless ? KtDlgWindow::Of(m_window) : nullptr;
+    return w && w->IsShown();
+}
+
+bool KtDlg::Parse(int id, uint32_t type, double& value) const
+{
+    if (!Item(id))
+        return false;
+    if (IsEmpty(id)) {
+        value = 0;
+        return false;
+    }
+    double parsed = value;
+    if (!CAD_DlgParNumber(m_window, id, type, &parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool KtDlg::Format(int id, uint32_t type, unsigned flags, double value)
+{
+    return Item(id) && CAD_DlgFmtNumber(m_window, id, type, flags, value);
+}
+
+bool KtDlg::Format(int id, uint32_t type, unsigned flags, const KtGePoint3d& point)
+{
+    return Item(id) && CAD_DlgFmtPoint(m_window, id, type, flags, &point);
+}
 
 KtDialog KtDlg::Request() const
 {
@@ -162,6 +255,11 @@ void KtDlg::End(int result)
 {
     m_ended = true;
     m_endResult = result;
+    if (m_modeless) {
+        // A modeless dialog only hides; its owner decides when it goes.
+        ShowModeless(false);
+        return;
+    }
     if (m_window && !m_played)
         CAD_DlgEnd(m_window, result);
 }
@@ -239,7 +337,7 @@ bool KtDlg::CreateControls(PfWindow* window)
 bool KtDlg::OnInitDialog()
 {
     KtGetDlgHost().GripsOff();
-    if (!m_played)
+    if (!m_played && !m_modeless)
         CAD_DlgInitialize(m_window, 0);
     return true;
 }
@@ -258,8 +356,18 @@ intptr_t KtDlg::Proc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr
     if (CAD_DlgDefProc(dialog, message, wParam, lParam))
         return 1;
     auto* self = reinterpret_cast<KtDlg*>(CAD_DlgGetInfo(dialog, kDlgInfoUserData));
-    if (!self)
-        return 0;
+    return self ? self->Dispatch(dialog, message, wParam, lParam) : 0;
+}
+
+intptr_t KtDlg::ModelessProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    auto it = Modeless().find(dialog);
+    return it == Modeless().end() ? 0 : it->second->Dispatch(dialog, message, wParam, lParam);
+}
+
+intptr_t KtDlg::Dispatch(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
+{
+    KtDlg* self = this;
     switch (message) {
     case KtDlgMsg::InitDialog:
         self->m_window = dialog;

@@ -12,6 +12,7 @@
 #include "core/util/KtDialog.h"
 
 class KtDlg;
+class KtGePoint3d;
 
 // The code of a Command (its high word) an edit control sends when its text
 // changed.
@@ -71,6 +72,15 @@ public:
     virtual int DoModal();
     // The request DoModal hands the toolkit.
     KtDialog Request() const;
+    // Makes the dialog as a modeless window over owner (null: the main
+    // window), hidden, its controls made and initialised; it stays until
+    // DestroyModeless or the object goes. False when it cannot be made.
+    bool CreateModeless(PfWindow* owner);
+    void DestroyModeless();
+    bool IsModeless() const { return m_modeless; }
+    // Shows or hides the modeless window.
+    void ShowModeless(bool show);
+    bool IsModelessShown() const;
 
     int GetDialogId() const { return m_id; }
     PfWindow* GetParent() const { return m_parent; }
@@ -100,6 +110,15 @@ public:
     void ShowError(int id, const std::string& text, uint32_t flags = 0);
     // The dialog's caption.
     void SetCaption(const std::string& text);
+    // The control's text read as a number of type (the CAD_Fmt.h codes): as
+    // CAD_DlgParNumber (a text that does not parse is told, the field keeps
+    // the focus), except that an empty field sets value to 0 and answers
+    // false without a message.
+    bool Parse(int id, uint32_t type, double& value) const;
+    // Writes value (or a point's coordinates) formatted in type with the
+    // format flags into the control; false without the window or control.
+    bool Format(int id, uint32_t type, unsigned flags, double value);
+    bool Format(int id, uint32_t type, unsigned flags, const KtGePoint3d& point);
     // The control itself; null without the window or the control.
     PfWindow* Item(int id) const;
 
@@ -140,6 +159,8 @@ private:
     int Played(KtDlgPlayer& player);
 
     static intptr_t Proc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam);
+    static intptr_t ModelessProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam);
+    intptr_t Dispatch(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam);
     static bool Layout(PfWindow* dialog);
 
     int m_id;
@@ -148,6 +169,7 @@ private:
     PfWindow* m_window = nullptr;
     std::map<int, CommandHook> m_hooks;
     bool m_played = false;
+    bool m_modeless = false;
     bool m_ended = false;
     int m_endResult = kDlgIdCancel;
     int m_idToolBar = 0;

@@ -163,6 +163,16 @@ void KtDlgWindow::OnClose(wxCloseEvent& /*event*/)
 
 void KtDlgWindow::OnInit(wxInitDialogEvent& /*event*/)
 {
+    if (m_initSent)
+        return;
+    Send(KtDlgMsg::InitDialog, 0, m_initParam);
+}
+
+void KtDlgWindow::SendInitialisation()
+{
+    if (m_initSent)
+        return;
+    m_initSent = true;
     Send(KtDlgMsg::InitDialog, 0, m_initParam);
 }
 

@@ -65,11 +65,15 @@ public:
     static KtDlgWindow* Of(PfWindow* window);
     // The procedure's Destroy message, once, while the controls still exist.
     void SendDestroy();
+    // Sends InitDialog now, once: a modeless window is initialised when it
+    // is made, not each time it is shown.
+    void SendInitialisation();
 
 private:
     void OnClose(wxCloseEvent& event);
     void OnInit(wxInitDialogEvent& event);
     bool m_destroySent = false;
+    bool m_initSent = false;
 };
 
 class KtDlgPage : public wxPanel, public KtDlgEvents {

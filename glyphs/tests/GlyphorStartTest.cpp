@@ -334,6 +334,7 @@ TEST(GlyphorServices, EverySlotHoldsTheProgramsImplementation)
         {"application front", "GlyphorFront"},
         {"drawing host", "LvSymbolDwgHost"},
         {"window bridge", "KtWxUi"},
+        {"keyboard-entry window of the command stack", "KtInputXYZMaker"},
         {"macro host", "KtMacros"},
         {"number settings", "IniNumberSettings"},
         {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},

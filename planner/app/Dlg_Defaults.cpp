@@ -217,12 +217,12 @@ std::vector<std::pair<int, std::string>> Dlg_Defaults::Changes(const LvApp& app,
                 continue;
             // A value that cannot be written (no drawing's units) is not
             // stored as an empty text.
-            const std::string formatted = Format(n.type, value);
+            const std::string formatted = ::Format(n.type, value);
             if (!KtGe::IsEqualTo(value, app.*n.field) && !formatted.empty())
                 out.emplace_back(n.key, formatted);
         }
-    if (values.align >= 0 && values.align != app.m_TextAlign && !Format(kScalar, values.align).empty())
-        out.emplace_back(3, Format(kScalar, values.align));
+    if (values.align >= 0 && values.align != app.m_TextAlign && !::Format(kScalar, values.align).empty())
+        out.emplace_back(3, ::Format(kScalar, values.align));
     return out;
 }
 

@@ -27,6 +27,7 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"application front", "VozuruzFront"},
         {"drawing host", "LvPlannerDwgHost"},
         {"window bridge", "KtWxUi"},
+        {"keyboard-entry window of the command stack", "KtInputXYZMaker"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
         {"greenhouse chooser window", "CHvGreenhouseChooserViews"},
         {"macro host", "KtMacros"},

@@ -32,8 +32,9 @@ const std::vector<int> kFloatingCommands{ 245, 111, 121, 112, 114, 117 };
 constexpr int kNearCommand = 247, kFarCommand = 246;
 constexpr int kPrint = 117;
 // Where the settings put the docked boxes along the top dock, past the
-// planner's own boxes there, and the floating one.
-constexpr int kNearAlong = 1000, kFarAlong = 1120;
+// planner's own boxes there (the standard bar with its zoom field and the
+// paper and scale bar reach past 1000 pixels), and the floating one.
+constexpr int kNearAlong = 1060, kFarAlong = 1170;
 constexpr int kFloatingX = 1050, kFloatingY = 600;
 // The floating width: six 22-pixel buttons and the margins fit in one row.
 constexpr int kFloatingWidth = 160;
