@@ -1,5 +1,6 @@
 // The 3D editor as a person meets it: the built program, started on an empty
-// home with its starter catalogue, opens the project it is started on, lays the project's ground picture on the terrain, stands its
+// home with its starter catalogue, opens a project by File > Open and its
+// typed path, lays the project's ground picture on the terrain, stands its
 // back picture upright behind it and hides and shows the backdrops from the
 // View menu. Everything is done through the X server's test extension; the
 // pixels checked are the projections of points of the scene through the
@@ -263,7 +264,9 @@ fs::path WriteProject(const fs::path& folder)
 
 class StartedSolidor {
 public:
-    StartedSolidor(const fs::path& root, const fs::path& project)
+    // Started on an empty home with no file named: the project comes by
+    // File > Open.
+    explicit StartedSolidor(const fs::path& root)
     {
         const fs::path home = root / "home", data = root / "data", config = root / "config", run = root / "run",
                        mesa = root / "mesa";
@@ -291,8 +294,7 @@ public:
             envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string exe = VERDIGO_SOLIDOR_PROGRAM;
-        std::string path = project.string();
-        char* argv[] = {exe.data(), path.data(), nullptr};
+        char* argv[] = {exe.data(), nullptr};
         if (posix_spawn(&m_pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
             m_pid = 0;
     }
@@ -327,7 +329,7 @@ protected:
         ASSERT_TRUE(input.Ok()) << input.Error() << " (run under xvfb-run -a)";
         project = WriteProject(folder.Path());
         others = input.FindWindows(kTitle);
-        program = std::make_unique<StartedSolidor>(folder.Path() / "program", project);
+        program = std::make_unique<StartedSolidor>(folder.Path() / "program");
         ASSERT_TRUE(program->Started());
         ASSERT_TRUE(input.WaitFor([&] {
             for (const PfXWindow w : input.FindWindows(kTitle))
@@ -370,11 +372,11 @@ protected:
         ASSERT_TRUE(input.Sync(popup)) << input.Error();
     }
 
-    // The project named at the start (as a desktop's file manager starts
-    // the program on a double-clicked project):
-    // its view stands.
+    // File > Open, the project's whole path typed into the open box and
+    // Return: the open box goes and the project's view stands.
     void WaitForTheProject()
     {
+        ASSERT_NO_FATAL_FAILURE(OpenByTypedPath(project));
         ASSERT_TRUE(input.WaitFor([&] {
             const std::vector<PfXWindow> large = input.Descendants(top, 300, 300);
             view = large.empty() ? 0 : large.front();
@@ -400,6 +402,36 @@ protected:
             seen = SeenAround(input.Capture(view), p.x, p.y);
             return seen == wanted;
         }, timeoutMs);
+    }
+
+    void OpenByTypedPath(const fs::path& path)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenMenu("Alt+F"));
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        PfXWindow open = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (const PfXWindow w : input.TopLevels())
+                if (w != top && input.Title(w).find("Open") != std::string::npos && input.IsMapped(w))
+                    open = w;
+            return open != 0;
+        }, 30000)) << "File > Open showed no open box";
+        ASSERT_TRUE(input.Sync(open)) << input.Error();
+        ASSERT_TRUE(input.Type(path.string())) << input.Error();
+        ASSERT_TRUE(input.Sync(open)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(open, "open-box-typed.png")) << input.Error();
+        // The box's location entry completes what is typed from the folder
+        // it reads meanwhile: Return once it stands still.
+        PfImage last;
+        ASSERT_TRUE(input.WaitFor([&] {
+            if (!input.Sync(open))
+                return false;
+            PfImage now = input.Capture(open);
+            const bool same = !now.IsEmpty() && now == last;
+            last = std::move(now);
+            return same;
+        }, 20000)) << "the open box keeps changing";
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(open); }, 30000)) << "the open box stays";
     }
 
     // View > Project Background, by the keyboard.
