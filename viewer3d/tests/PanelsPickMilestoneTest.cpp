@@ -69,7 +69,7 @@ constexpr int kShrubX = 480, kShrubY = 250, kShrubWidth = 80, kShrubHeight = 120
 // so a pixel is told by its hue, the nearest of the scene's colours once
 // each is brought to the same brightness.
 
-enum class Seen { TopLeft, TopRight, BottomLeft, BottomRight, Back, Side, Sky, Grass, Dark };
+enum class Seen { TopLeft, TopRight, BottomLeft, BottomRight, Back, Side, Sky, Grass, Shrub, Dark };
 
 struct Hue {
     double r, g, b;
@@ -85,9 +85,9 @@ Seen Tell(PfRgba c)
 {
     if (std::max({c.r, c.g, c.b}) < 40)
         return Seen::Dark;
-    const std::array<std::pair<Seen, PfRgba>, 8> known = {{{Seen::TopLeft, kTopLeft}, {Seen::TopRight, kTopRight},
+    const std::array<std::pair<Seen, PfRgba>, 9> known = {{{Seen::TopLeft, kTopLeft}, {Seen::TopRight, kTopRight},
         {Seen::BottomLeft, kBottomLeft}, {Seen::BottomRight, kBottomRight}, {Seen::Back, kBack}, {Seen::Side, kSide},
-        {Seen::Sky, kSky}, {Seen::Grass, kGrass}}};
+        {Seen::Sky, kSky}, {Seen::Grass, kGrass}, {Seen::Shrub, kShrub}}};
     const Hue h = HueOf(c);
     Seen best = Seen::Dark;
     double nearest = std::numeric_limits<double>::max();
@@ -113,6 +113,7 @@ const char* Name(Seen s)
     case Seen::Side: return "a side view's picture";
     case Seen::Sky: return "the sky";
     case Seen::Grass: return "the grass";
+    case Seen::Shrub: return "the shrub's picture";
     case Seen::Dark: return "something dark";
     }
     return "?";
@@ -121,7 +122,7 @@ const char* Name(Seen s)
 // What most of the 5 x 5 pixels around (x, y) show.
 Seen SeenAround(const PfImage& shot, int x, int y)
 {
-    std::array<int, 9> votes {};
+    std::array<int, 10> votes {};
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
             ++votes[static_cast<size_t>(Tell(shot.Pixel(x + dx, y + dy)))];
@@ -434,6 +435,105 @@ protected:
         ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(open); }, 30000)) << "the open box stays";
     }
 
+    // --- The workspace bar's Properties page ------------------------------
+    // The page's number fields, top first: Object Sides, Position Horz,
+    // Position Vert, Width, Height, Depth, Pos up/dwn. Each is an entry with
+    // a light inside in the page's column of fields; the rows of that column
+    // whose pixels are light, in runs as high as an entry, are the fields.
+    enum Field { kSides, kHorz, kVert, kWidth, kHeight, kDepth, kUpDown, kFieldCount };
+    // The column of the fields' right part, past any number they show, and
+    // the column of their numbers' first digits.
+    static constexpr int kFieldColumn = 175;
+    static constexpr int kNumberColumn = 114;
+
+    // The rows are found once, before a field shows a selection or the
+    // keyboard's ring.
+    std::vector<int> FieldRows()
+    {
+        if (m_fieldRows.size() >= kFieldCount)
+            return m_fieldRows;
+        const PfImage shot = input.Capture(top);
+        std::vector<int> rows;
+        int start = -1;
+        for (int y = 100; y < std::min(shot.Height(), 400); ++y) {
+            const PfRgba c = shot.Pixel(kFieldColumn, y);
+            const bool light = c.r >= 245 && c.g >= 245 && c.b >= 245;
+            if (light && start < 0)
+                start = y;
+            if (!light && start >= 0) {
+                if (y - start >= 15)
+                    rows.push_back((start + y) / 2);
+                start = -1;
+            }
+        }
+        m_fieldRows = rows;
+        return rows;
+    }
+    std::vector<int> m_fieldRows;
+
+    // The X primary selection: what a double click selected last.
+    static std::string Primary()
+    {
+        std::string out;
+        FILE* pipe = popen("timeout 10 xclip -selection primary -o 2>/dev/null", "r");
+        if (!pipe)
+            return out;
+        char buf[256];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+            out.append(buf, n);
+        pclose(pipe);
+        return out;
+    }
+
+    // Double-clicks the field, which selects its number as a word; true
+    // when the selection comes to be wanted, what it was in seen otherwise.
+    bool FieldShows(Field field, const std::string& wanted, std::string& seen)
+    {
+        const std::vector<int> rows = FieldRows();
+        if (rows.size() < kFieldCount) {
+            seen = "<" + std::to_string(rows.size()) + " fields found>";
+            return false;
+        }
+        const int y = rows[static_cast<size_t>(field)];
+        return input.WaitFor([&] {
+            if (!input.DoubleClick(top, kNumberColumn, y) || !input.Sync(top))
+                return false;
+            seen = Primary();
+            return seen == wanted;
+        }, 20000);
+    }
+
+    // Types text in place of the field's number: a click into it, End and
+    // BackSpace over what it shows, and the text.
+    void TypeIntoField(Field field, const std::string& text)
+    {
+        const std::vector<int> rows = FieldRows();
+        ASSERT_GE(rows.size(), static_cast<size_t>(kFieldCount)) << "the Properties page shows no fields";
+        const int y = rows[static_cast<size_t>(field)];
+        ASSERT_TRUE(input.Click(top, kFieldColumn, y) && input.Sync(top)) << input.Error();
+        ASSERT_TRUE(input.Key("End")) << input.Error();
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(input.Key("BackSpace")) << input.Error();
+        ASSERT_TRUE(input.Type(text) && input.Sync(top)) << input.Error();
+        std::string seen;
+        EXPECT_TRUE(FieldShows(field, text, seen)) << "the field shows " << seen << " after " << text << " was typed";
+    }
+
+    // Ctrl+S, and the project as the project reader reads it once written.
+    void SaveAndRead(C3DProjectFile& saved, C3DObjectInfoArray& objects)
+    {
+        const auto stamp = fs::last_write_time(project);
+        const std::string before = PfTestReadFile(project);
+        ASSERT_TRUE(input.Focus(top) && input.Key("Ctrl+S") && input.Sync(top)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] {
+            std::error_code error;
+            return fs::last_write_time(project, error) != stamp && PfTestReadFile(project) != before;
+        }, 30000)) << "Ctrl+S wrote nothing";
+        ASSERT_TRUE(saved.Extract(project.c_str()));
+        saved.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture);
+    }
+
     // View > Project Background, by the keyboard.
     void ToggleProjectBackground()
     {
@@ -543,6 +643,44 @@ TEST_F(SolidorPanelsPickMilestone, SaveKeepsThePicturesAsTheyWereOpenedAndTheMov
     EXPECT_GT(objects[0].CenterX, kShrubX) << "the shrub did not move right";
     EXPECT_LT(objects[0].CenterX, kShrubX + 200);
     EXPECT_NEAR(objects[0].CenterY, kShrubY, 30);
+}
+
+// A click on the shrub selects it: the Properties page shows its record's
+// position and size. Width typed 120, Position Horz 250 and Position Vert
+// 180 move and widen it there (its picture shows at its new place), and
+// Ctrl+S saves what was typed.
+TEST_F(SolidorPanelsPickMilestone, TheClickedShrubsPropertiesShowItsRecordAndTypedValuesAreSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
+    Seen seen = Seen::Dark;
+    const Vec onShrub{kShrubX, kShrubHeight / 4.0, kShrubY};
+    ASSERT_TRUE(Shows(onShrub, Seen::Shrub, seen)) << "the shrub shows " << Name(seen) << ", not its picture";
+    const Pixel on = At(onShrub);
+    ASSERT_TRUE(input.Click(view, on.x, on.y) && input.Sync(top)) << input.Error();
+    std::string shown;
+    EXPECT_TRUE(FieldShows(kHorz, std::to_string(kShrubX), shown)) << "Position Horz shows " << shown;
+    EXPECT_TRUE(FieldShows(kVert, std::to_string(kShrubY), shown)) << "Position Vert shows " << shown;
+    EXPECT_TRUE(FieldShows(kWidth, std::to_string(kShrubWidth), shown)) << "Width shows " << shown;
+    EXPECT_TRUE(FieldShows(kHeight, std::to_string(kShrubHeight), shown)) << "Height shows " << shown;
+    EXPECT_TRUE(input.KeepScreenshot(top, "shrub-selected.png")) << input.Error();
+
+    ASSERT_NO_FATAL_FAILURE(TypeIntoField(kWidth, "120"));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoField(kHorz, "250"));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoField(kVert, "180"));
+    EXPECT_TRUE(Shows({250, kShrubHeight / 4.0, 180}, Seen::Shrub, seen))
+        << "(250, 30, 180) shows " << Name(seen) << ", not the moved shrub";
+    EXPECT_TRUE(input.KeepScreenshot(top, "shrub-typed.png")) << input.Error();
+
+    C3DProjectFile saved;
+    C3DObjectInfoArray objects;
+    ASSERT_NO_FATAL_FAILURE(SaveAndRead(saved, objects));
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].Description, "Test shrub");
+    EXPECT_EQ(objects[0].CenterX, 250);
+    EXPECT_EQ(objects[0].CenterY, 180);
+    EXPECT_EQ(objects[0].Width, 120);
+    EXPECT_EQ(objects[0].Height, kShrubHeight);
+    EXPECT_EQ(fs::path(objects[0].Path).filename(), "shrub.png");
 }
 
 } // namespace
