@@ -63,13 +63,16 @@ constexpr int kBackHeight = 250;
 // points looked at.
 constexpr PfRgba kShrub = PfRgba::Opaque(240, 130, 20);
 constexpr int kShrubX = 480, kShrubY = 250, kShrubWidth = 80, kShrubHeight = 120;
+// A second shrub, pink, on the grass left of the ground picture.
+constexpr PfRgba kSecond = PfRgba::Opaque(240, 140, 190);
+constexpr int kSecondX = -80, kSecondY = 250;
 
 // ---------------------------------------------------------------------------
 // Colours seen in the scene's light: the light scales and tints a colour,
 // so a pixel is told by its hue, the nearest of the scene's colours once
 // each is brought to the same brightness.
 
-enum class Seen { TopLeft, TopRight, BottomLeft, BottomRight, Back, Side, Sky, Grass, Shrub, Dark };
+enum class Seen { TopLeft, TopRight, BottomLeft, BottomRight, Back, Side, Sky, Grass, Shrub, Second, Dark };
 
 struct Hue {
     double r, g, b;
@@ -85,7 +88,7 @@ Seen Tell(PfRgba c)
 {
     if (std::max({c.r, c.g, c.b}) < 40)
         return Seen::Dark;
-    const std::array<std::pair<Seen, PfRgba>, 9> known = {{{Seen::TopLeft, kTopLeft}, {Seen::TopRight, kTopRight},
+    const std::array<std::pair<Seen, PfRgba>, 10> known = {{{Seen::Second, kSecond}, {Seen::TopLeft, kTopLeft}, {Seen::TopRight, kTopRight},
         {Seen::BottomLeft, kBottomLeft}, {Seen::BottomRight, kBottomRight}, {Seen::Back, kBack}, {Seen::Side, kSide},
         {Seen::Sky, kSky}, {Seen::Grass, kGrass}, {Seen::Shrub, kShrub}}};
     const Hue h = HueOf(c);
@@ -114,6 +117,7 @@ const char* Name(Seen s)
     case Seen::Sky: return "the sky";
     case Seen::Grass: return "the grass";
     case Seen::Shrub: return "the shrub's picture";
+    case Seen::Second: return "the second shrub's picture";
     case Seen::Dark: return "something dark";
     }
     return "?";
@@ -122,7 +126,7 @@ const char* Name(Seen s)
 // What most of the 5 x 5 pixels around (x, y) show.
 Seen SeenAround(const PfImage& shot, int x, int y)
 {
-    std::array<int, 10> votes {};
+    std::array<int, 11> votes {};
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
             ++votes[static_cast<size_t>(Tell(shot.Pixel(x + dx, y + dy)))];
@@ -235,11 +239,17 @@ fs::path WriteProject(const fs::path& folder)
     text += Section("RearBottomTexture", "Yard_RearBottom.png", kGroundWidth, 2 * kGroundDepth);
     text += Section("RearBackTexture", "Yard_RearBack.png", kBackWidth, kBackHeight);
     PfTestWriteFile(folder / "shrub.png", Png(32, 48, kShrub));
-    text += " \r\n[ ObjectTexture ]\r\nObjectCount = 1\r\n \r\nPath = \"" + (folder / "shrub.png").string()
-        + "\"\r\nCenterX = " + std::to_string(kShrubX) + "\r\nCenterY = " + std::to_string(kShrubY)
-        + "\r\nWidth = " + std::to_string(kShrubWidth) + "\r\nHeight = " + std::to_string(kShrubHeight)
-        + "\r\nDescription = \"Test shrub\"\r\nObjectID = 0\r\nPictureIndex = 1\r\nStereoType = 0\r\n"
-          "RenderType = 0\r\nDepth = 0\r\nZHeight = 0\r\nVisible = 1\r\nRotation = 0\r\nSceneObjectType = 0\r\n \r\n";
+    PfTestWriteFile(folder / "second.png", Png(32, 48, kSecond));
+    const auto record = [](const fs::path& picture, int x, int y, const char* description) {
+        return "Path = \"" + picture.string() + "\"\r\nCenterX = " + std::to_string(x) + "\r\nCenterY = "
+            + std::to_string(y) + "\r\nWidth = " + std::to_string(kShrubWidth) + "\r\nHeight = "
+            + std::to_string(kShrubHeight) + "\r\nDescription = \"" + description
+            + "\"\r\nObjectID = 0\r\nPictureIndex = 1\r\nStereoType = 0\r\n"
+              "RenderType = 0\r\nDepth = 0\r\nZHeight = 0\r\nVisible = 1\r\nRotation = 0\r\nSceneObjectType = 0\r\n \r\n";
+    };
+    text += " \r\n[ ObjectTexture ]\r\nObjectCount = 2\r\n \r\n"
+        + record(folder / "shrub.png", kShrubX, kShrubY, "Test shrub")
+        + record(folder / "second.png", kSecondX, kSecondY, "Second shrub");
     const std::vector<std::pair<std::string, std::string>> files = {{"Yard.vew", text},
         {"Yard_Bottom.png", GroundPng()}, {"Yard_Back.png", Png(kBackWidth, kBackHeight, kBack)},
         {"Yard_LeftBottom.png", Png(kGroundWidth, kGroundDepth, kSide)},
@@ -534,6 +544,85 @@ protected:
         saved.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture);
     }
 
+    // The workspace bar's Objects page, by a click on its tab.
+    void ShowObjectsPage()
+    {
+        ASSERT_TRUE(input.Click(top, 170, 89) && input.Sync(top)) << input.Error();
+        // The tab's tip would cover the page's rows.
+        ASSERT_TRUE(input.MoveTo(top, 135, 600) && input.Sync(top)) << input.Error();
+    }
+
+    // The rows of the Objects page whose check box is ticked (the theme's
+    // blue box in the page's first column), by their middles.
+    static constexpr int kTickColumn = 17;
+    std::vector<int> TickedRows()
+    {
+        const PfImage shot = input.Capture(top);
+        // The white tick parts a box's blue into runs a few rows apart.
+        std::vector<int> rows;
+        int start = -1, last = -100;
+        const auto close = [&] {
+            if (start >= 0 && last - start >= 8)
+                rows.push_back((start + last) / 2);
+        };
+        for (int y = 100; y < std::min(shot.Height(), 400); ++y) {
+            const PfRgba c = shot.Pixel(kTickColumn - 3, y);
+            if (!(c.b > 180 && c.r < 110 && c.g > 90 && c.g < 170))
+                continue;
+            if (y - last > 7) {
+                close();
+                start = y;
+            }
+            last = y;
+        }
+        close();
+        return rows;
+    }
+
+    // The words tesseract reads in the part (x0, y0)-(x1, y1) of shot, shown
+    // three times as large.
+    std::string ReadText(const PfImage& shot, int x0, int y0, int x1, int y1)
+    {
+        x0 = std::max(0, x0), y0 = std::max(0, y0);
+        x1 = std::min(shot.Width(), x1), y1 = std::min(shot.Height(), y1);
+        if (x1 <= x0 || y1 <= y0)
+            return {};
+        PfImage part(x1 - x0, y1 - y0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                part.SetPixel(x - x0, y - y0, shot.Pixel(x, y));
+        std::vector<std::uint8_t> png;
+        if (!PfEncodePng(part, png))
+            return {};
+        const fs::path file = folder.Path() / "words.png";
+        PfTestWriteFile(file, std::string(png.begin(), png.end()));
+        std::string out;
+        const std::string command = "mogrify -bordercolor white -border 8 -resize 300% '" + file.string()
+            + "' && OMP_THREAD_LIMIT=1 timeout 60 tesseract '" + file.string() + "' stdout --psm 6 2>/dev/null";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buf[512];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+                out.append(buf, n);
+            pclose(pipe);
+        }
+        return out;
+    }
+
+    // View > Lock Object Movement, by the keyboard (its key L).
+    void ChooseLockObjectMovement()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenMenu("Alt+V"));
+        ASSERT_TRUE(input.Key("l")) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (const PfXWindow w : input.TopLevels())
+                if (w != top && input.IsPopup(w) && std::find(others.begin(), others.end(), w) == others.end())
+                    return false;
+            return true;
+        }, 20000)) << "the View menu stays open";
+    }
+
     // View > Project Background, by the keyboard.
     void ToggleProjectBackground()
     {
@@ -633,7 +722,7 @@ TEST_F(SolidorPanelsPickMilestone, SaveKeepsThePicturesAsTheyWereOpenedAndTheMov
         EXPECT_EQ(PfTestReadFile(path), Written(picture.name)) << picture.name << " was not kept as it was opened";
     }
     C3DObjectInfoArray objects;
-    ASSERT_EQ(saved.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 1);
+    ASSERT_EQ(saved.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 2);
     EXPECT_EQ(objects[0].Description, "Test shrub");
     EXPECT_EQ(objects[0].Width, kShrubWidth);
     EXPECT_EQ(objects[0].Height, kShrubHeight);
@@ -674,13 +763,67 @@ TEST_F(SolidorPanelsPickMilestone, TheClickedShrubsPropertiesShowItsRecordAndTyp
     C3DProjectFile saved;
     C3DObjectInfoArray objects;
     ASSERT_NO_FATAL_FAILURE(SaveAndRead(saved, objects));
-    ASSERT_EQ(objects.size(), 1u);
+    ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].Description, "Test shrub");
+    EXPECT_EQ(objects[1].CenterX, kSecondX);
     EXPECT_EQ(objects[0].CenterX, 250);
     EXPECT_EQ(objects[0].CenterY, 180);
     EXPECT_EQ(objects[0].Width, 120);
     EXPECT_EQ(objects[0].Height, kShrubHeight);
     EXPECT_EQ(fs::path(objects[0].Path).filename(), "shrub.png");
+}
+
+// The Objects page lists both shrubs by their descriptions; unticking the
+// second hides it (its picture goes from where it stood). With Lock Object
+// Movement (View menu) a drag that starts on the first shrub turns the
+// view instead of moving the shrub; the menu row turns it off again.
+// Ctrl+S saves the second as hidden and the first where it stood.
+TEST_F(SolidorPanelsPickMilestone, TheObjectsPageListsAndHidesAndLockedObjectsStayPut)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
+    Seen seen = Seen::Dark;
+    const Vec onSecond{kSecondX, kShrubHeight / 4.0, kSecondY};
+    ASSERT_TRUE(Shows(onSecond, Seen::Second, seen)) << "the second shrub shows " << Name(seen);
+    ASSERT_NO_FATAL_FAILURE(ShowObjectsPage());
+    std::vector<int> ticked;
+    ASSERT_TRUE(input.WaitFor([&] { return (ticked = TickedRows()).size() == 2; }, 20000))
+        << "the Objects page shows " << ticked.size() << " ticked rows, not the two shrubs";
+    EXPECT_TRUE(input.KeepScreenshot(top, "objects-page.png")) << input.Error();
+    const std::string words = ReadText(input.Capture(top), 0, ticked.front() - 12, 260, ticked.back() + 12);
+    EXPECT_NE(words.find("Test shrub"), std::string::npos) << "the Objects page reads \"" << words << "\"";
+    EXPECT_NE(words.find("Second shrub"), std::string::npos) << "the Objects page reads \"" << words << "\"";
+    EXPECT_LT(words.find("Test shrub"), words.find("Second shrub")) << "the shrubs are not listed in scene order";
+
+    // Unticked, the second shrub goes from the view.
+    ASSERT_TRUE(input.Click(top, kTickColumn, ticked.back()) && input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return TickedRows().size() == 1; }, 20000)) << "the second row stays ticked";
+    const Pixel second = At(onSecond);
+    EXPECT_TRUE(input.WaitFor([&] { return SeenAround(input.Capture(view), second.x, second.y) != Seen::Second; }, 20000))
+        << "unticked, the second shrub still shows";
+    EXPECT_TRUE(input.KeepScreenshot(top, "objects-second-hidden.png")) << input.Error();
+
+    // Locked, a drag that starts on the first shrub turns the view: the
+    // ground picture's bottom-right quadrant leaves its pixel.
+    ASSERT_NO_FATAL_FAILURE(ChooseLockObjectMovement());
+    const Vec onShrub{kShrubX, kShrubHeight / 4.0, kShrubY};
+    const Pixel on = At(onShrub);
+    ASSERT_TRUE(input.Drag(view, on.x, on.y, on.x - 200, on.y, 1, 16) && input.Sync(view)) << input.Error();
+    const Pixel corner = At({300, 0, 225});
+    EXPECT_TRUE(input.WaitFor([&] { return SeenAround(input.Capture(view), corner.x, corner.y) != Seen::BottomRight; }, 20000))
+        << "with objects locked, a drag on the shrub did not turn the view";
+    EXPECT_TRUE(input.KeepScreenshot(top, "objects-locked-drag.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(ChooseLockObjectMovement());
+
+    C3DProjectFile saved;
+    C3DObjectInfoArray objects;
+    ASSERT_NO_FATAL_FAILURE(SaveAndRead(saved, objects));
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].Description, "Test shrub");
+    EXPECT_EQ(objects[0].Visible, 1);
+    EXPECT_EQ(objects[0].CenterX, kShrubX) << "the locked shrub moved";
+    EXPECT_EQ(objects[0].CenterY, kShrubY) << "the locked shrub moved";
+    EXPECT_EQ(objects[1].Description, "Second shrub");
+    EXPECT_EQ(objects[1].Visible, 0);
 }
 
 } // namespace
