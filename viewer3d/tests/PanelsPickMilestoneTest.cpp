@@ -451,10 +451,8 @@ protected:
     // a light inside in the page's column of fields; the rows of that column
     // whose pixels are light, in runs as high as an entry, are the fields.
     enum Field { kSides, kHorz, kVert, kWidth, kHeight, kDepth, kUpDown, kFieldCount };
-    // The column of the fields' right part, past any number they show, and
-    // the column of their numbers' first digits.
+    // The column of the fields' right part, past any number they show.
     static constexpr int kFieldColumn = 175;
-    static constexpr int kNumberColumn = 114;
 
     // The rows are found once, before a field shows a selection or the
     // keyboard's ring.
@@ -496,8 +494,10 @@ protected:
         return out;
     }
 
-    // Double-clicks the field, which selects its number as a word; true
-    // when the selection comes to be wanted, what it was in seen otherwise.
+    // Selects the field's text by the keyboard (a click into it, End and
+    // Shift+Home), which makes it the primary selection; true when that
+    // comes to be wanted (any text for an empty wanted), what it was in
+    // seen otherwise.
     bool FieldShows(Field field, const std::string& wanted, std::string& seen)
     {
         const std::vector<int> rows = FieldRows();
@@ -506,12 +506,27 @@ protected:
             return false;
         }
         const int y = rows[static_cast<size_t>(field)];
+        // A mark of the test's own in the selection first, so that what an
+        // earlier field selected is not taken for this one's text.
+        const std::string mark = "(no selection yet)";
+        if (std::system(("printf '%s' '" + mark + "' | timeout 60 xclip -selection primary -i 2>/dev/null").c_str()) != 0)
+            return false;
         return input.WaitFor([&] {
-            if (!input.DoubleClick(top, kNumberColumn, y) || !input.Sync(top))
+            if (!input.Click(top, kFieldColumn, y) || !input.Key("End") || !input.Key("Shift+Home") || !input.Sync(top))
                 return false;
             seen = Primary();
-            return seen == wanted;
+            return seen != mark && (wanted.empty() ? !seen.empty() : seen == wanted);
         }, 20000);
+    }
+    // The number the field shows; NaN when it shows none.
+    double FieldNumber(Field field)
+    {
+        std::string seen;
+        if (!FieldShows(field, "", seen))
+            return std::nan("");
+        char* end = nullptr;
+        const double value = std::strtod(seen.c_str(), &end);
+        return end && *end == '\0' ? value : std::nan("");
     }
 
     // Types text in place of the field's number: a click into it, End and
@@ -621,6 +636,47 @@ protected:
                     return false;
             return true;
         }, 20000)) << "the View menu stays open";
+    }
+
+    // Where the yellow of the resize arrows shows within radius pixels of
+    // p in the view: the middle of those pixels; found false for none.
+    struct Found {
+        bool found = false;
+        double x = 0, y = 0;
+    };
+    Found YellowAround(Pixel p, int radius)
+    {
+        const PfImage shot = input.Capture(view);
+        Found f;
+        int n = 0;
+        for (int y = p.y - radius; y <= p.y + radius; ++y)
+            for (int x = p.x - radius; x <= p.x + radius; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                if (c.r > 170 && c.g > 170 && c.b < 90) {
+                    f.x += x;
+                    f.y += y;
+                    ++n;
+                }
+            }
+        f.found = n > 0;
+        if (n > 0) {
+            f.x /= n;
+            f.y /= n;
+        }
+        return f;
+    }
+    // The middles of the arrows right and left of a picture object of that
+    // width and height standing at (x, z): 42.121 puts each an arrow's
+    // scaled length (10 units by 0.006 of the ground picture's width) out
+    // from the object's side, half way up.
+    static constexpr double kArrowLength = 10 * 0.006 * kGroundWidth;
+    Vec RightArrow(double x, double z, double width, double height)
+    {
+        return {x + width / 2 + kArrowLength, height / 2, z};
+    }
+    Vec LeftArrow(double x, double z, double width, double height)
+    {
+        return {x - width / 2 - kArrowLength, height / 2, z};
     }
 
     // View > Project Background, by the keyboard.
@@ -752,6 +808,34 @@ TEST_F(SolidorPanelsPickMilestone, TheClickedShrubsPropertiesShowItsRecordAndTyp
     EXPECT_TRUE(FieldShows(kWidth, std::to_string(kShrubWidth), shown)) << "Width shows " << shown;
     EXPECT_TRUE(FieldShows(kHeight, std::to_string(kShrubHeight), shown)) << "Height shows " << shown;
     EXPECT_TRUE(input.KeepScreenshot(top, "shrub-selected.png")) << input.Error();
+
+    // The arrows stand right and left of the selected shrub.
+    const Pixel right = At(RightArrow(kShrubX, kShrubY, kShrubWidth, kShrubHeight));
+    const Pixel left = At(LeftArrow(kShrubX, kShrubY, kShrubWidth, kShrubHeight));
+    EXPECT_TRUE(input.WaitFor([&] { return YellowAround(right, 2).found && YellowAround(left, 2).found; }, 20000))
+        << "no arrows at (" << right.x << ", " << right.y << ") and (" << left.x << ", " << left.y << ")";
+
+    // A plain drag on the right arrow widens the shrub on both sides.
+    ASSERT_TRUE(input.Drag(view, right.x, right.y, right.x + 30, right.y, 1, 8) && input.Sync(view)) << input.Error();
+    const double horz = FieldNumber(kHorz), width = FieldNumber(kWidth);
+    EXPECT_GT(width, kShrubWidth + 5) << "a drag on the right arrow did not widen the shrub";
+    EXPECT_NEAR(horz, kShrubX, 0.5) << "a plain drag on an arrow moved the shrub";
+    EXPECT_TRUE(input.KeepScreenshot(top, "shrub-widened.png")) << input.Error();
+
+    // With Ctrl+Shift only the dragged side moves: the opposite arrow stays.
+    const Pixel rightNow = At(RightArrow(horz, kShrubY, width, kShrubHeight));
+    const Found leftBefore = YellowAround(At(LeftArrow(horz, kShrubY, width, kShrubHeight)), 4);
+    ASSERT_TRUE(leftBefore.found) << "no left arrow after the widening";
+    ASSERT_TRUE(input.KeyDown("Ctrl") && input.KeyDown("Shift")) << input.Error();
+    const bool dragged = input.Drag(view, rightNow.x, rightNow.y, rightNow.x + 30, rightNow.y, 1, 8) && input.Sync(view);
+    ASSERT_TRUE(input.KeyUp("Shift") && input.KeyUp("Ctrl") && dragged) << input.Error();
+    const double horz2 = FieldNumber(kHorz), width2 = FieldNumber(kWidth);
+    EXPECT_GT(width2, width + 2) << "a Ctrl+Shift drag on the right arrow did not widen the shrub";
+    const Found leftAfter = YellowAround(At(LeftArrow(horz2, kShrubY, width2, kShrubHeight)), 4);
+    ASSERT_TRUE(leftAfter.found) << "no left arrow after the one-sided drag";
+    EXPECT_NEAR(leftAfter.x, leftBefore.x, 2) << "the opposite arrow moved";
+    EXPECT_NEAR(leftAfter.y, leftBefore.y, 2) << "the opposite arrow moved";
+    EXPECT_TRUE(input.KeepScreenshot(top, "shrub-one-side.png")) << input.Error();
 
     ASSERT_NO_FATAL_FAILURE(TypeIntoField(kWidth, "120"));
     ASSERT_NO_FATAL_FAILURE(TypeIntoField(kHorz, "250"));
