@@ -679,6 +679,50 @@ protected:
         return {x - width / 2 - kArrowLength, height / 2, z};
     }
 
+    // The point of the flat ground the view shows at pixel p: the ray from
+    // the placed camera through the pixel's middle, met with y = 0.
+    Vec GroundUnder(Pixel p)
+    {
+        const PfXRect r = input.Geometry(view);
+        const PlacedCamera c = CameraFor(kGroundWidth, kGroundDepth);
+        const double t = std::tan(22.5 * M_PI / 180);
+        const double aspect = static_cast<double>(r.width) / r.height;
+        const double nx = (2.0 * p.x / r.width - 1) * t * aspect, ny = (1 - 2.0 * p.y / r.height) * t;
+        const Vec d{nx * c.right.x + ny * c.up.x - c.back.x, nx * c.right.y + ny * c.up.y - c.back.y,
+            nx * c.right.z + ny * c.up.z - c.back.z};
+        const double k = -c.position.y / d.y;
+        return {c.position.x + k * d.x, 0, c.position.z + k * d.z};
+    }
+
+    // The rows of a query as the sqlite3 program prints them (the queries
+    // here hold only numbers of the test's own).
+    static std::string Sqlite3Query(const std::string& database, const std::string& sql)
+    {
+        std::string out;
+        const std::string command = "timeout 60 sqlite3 -readonly -batch '" + database + "' \"" + sql + "\" 2>&1";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buf[512];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+                out.append(buf, n);
+            pclose(pipe);
+        }
+        return out;
+    }
+
+    bool WindowStandsStillHere()
+    {
+        PfImage last;
+        return input.WaitFor([&] {
+            if (!input.Sync(top))
+                return false;
+            PfImage now = input.Capture(input.Root());
+            const bool same = !now.IsEmpty() && now == last;
+            last = std::move(now);
+            return same;
+        }, 20000);
+    }
+
     // View > Project Background, by the keyboard.
     void ToggleProjectBackground()
     {
@@ -908,6 +952,142 @@ TEST_F(SolidorPanelsPickMilestone, TheObjectsPageListsAndHidesAndLockedObjectsSt
     EXPECT_EQ(objects[0].CenterY, kShrubY) << "the locked shrub moved";
     EXPECT_EQ(objects[1].Description, "Second shrub");
     EXPECT_EQ(objects[1].Visible, 0);
+}
+
+// Content Explorer > Plants: the page's menu button lists the plant
+// categories; Trees > Deciduous Trees shows their thumbnails, and the
+// first dragged into the view stands on the ground under the drop pixel
+// at the size the drop rule gives from its catalogue height and its
+// picture's pixel height. Ctrl+S saves it with the catalogue's name, id
+// and picture.
+TEST_F(SolidorPanelsPickMilestone, ATreeDraggedFromTheContentExplorerStandsWhereItWasDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
+    Seen seen = Seen::Dark;
+    ASSERT_TRUE(Shows({100, 0, 75}, Seen::TopLeft, seen)) << "the scene never stood: (100, 0, 75) shows " << Name(seen);
+    // The Plants page: the tab right of Favorites, by the tabs' arrow.
+    const PfXRect frame = input.Geometry(top);
+    const int barLeft = static_cast<int>(frame.width) - 200;
+    ASSERT_TRUE(input.Click(top, static_cast<int>(frame.width) - 15, 89) && input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(view, 20, 20) && input.Sync(top)) << input.Error();
+    const std::string button = ReadText(input.Capture(top), barLeft, 108, barLeft + 60, 134);
+    EXPECT_NE(button.find("Plants"), std::string::npos) << "the page's button reads \"" << button << "\"";
+
+    // Its menu button lists the plant categories.
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(input.Click(top, barLeft + 20, 121) && input.Sync(top)) << input.Error();
+    PfXWindow menu = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (const PfXWindow w : input.TopLevels())
+            if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w))
+                menu = w;
+        return menu != 0;
+    }, 20000)) << "the Plants button opened no menu";
+    ASSERT_TRUE(WindowStandsStillHere());
+    const PfImage menuShot = input.Capture(menu);
+    const std::string rows = ReadText(menuShot, 0, 0, menuShot.Width(), menuShot.Height());
+    EXPECT_TRUE(input.KeepScreenshot(menu, "content-plants-menu.png")) << input.Error();
+    for (const char* category : {"Trees", "Shrubs", "Flowers"})
+        EXPECT_NE(rows.find(category), std::string::npos) << "the menu reads \"" << rows << "\"";
+    // Trees > its first subcategory, Deciduous Trees.
+    for (const char* key : {"Down", "Right"})
+        ASSERT_TRUE(input.Key(key) && input.Sync(menu)) << input.Error();
+    ASSERT_TRUE(WindowStandsStillHere());
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "content-trees-menu.png")) << input.Error();
+    ASSERT_TRUE(input.Key("Return") && input.Sync(top)) << input.Error();
+
+    // The thumbnails: the first item's picture in the list below the button.
+    Found first;
+    ASSERT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(top);
+        for (int y = 140; y < shot.Height() - 40 && !first.found; ++y)
+            for (int x = barLeft; x < shot.Width() - 10 && !first.found; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                if (c.g > c.r + 30 && c.g > c.b + 30) {
+                    first.found = true;
+                    first.x = x + 20;
+                    first.y = y + 20;
+                }
+            }
+        return first.found;
+    }, 30000)) << "Deciduous Trees shows no thumbnails";
+    ASSERT_TRUE(WindowStandsStillHere());
+    EXPECT_TRUE(input.KeepScreenshot(top, "content-deciduous-trees.png")) << input.Error();
+
+    // Dragged to the ground at (250, 0, 550), in front of the ground picture.
+    const Pixel ground = At({250, 0, 550});
+    const PfXRect v = input.Geometry(view), t = input.Geometry(top);
+    const int dropX = ground.x + v.x - t.x, dropY = ground.y + v.y - t.y;
+    // Each step waits for the program: the toolkit folds motions that come
+    // together into one, and a drag starts only after a few.
+    const int fromX = static_cast<int>(first.x), fromY = static_cast<int>(first.y);
+    ASSERT_TRUE(input.MoveTo(top, fromX, fromY) && input.Press(1) && input.Sync(top)) << input.Error();
+    // A few short moves on the item start the drag there.
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(input.MoveTo(top, fromX - 3 * i, fromY) && input.Sync(top)) << input.Error();
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i)
+        ASSERT_TRUE(input.MoveTo(top, fromX + (dropX - fromX) * i / kSteps, fromY + (dropY - fromY) * i / kSteps)
+            && input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.Release(1) && input.Sync(top)) << input.Error();
+    EXPECT_TRUE(WindowStandsStillHere());
+    EXPECT_TRUE(input.KeepScreenshot(top, "content-tree-dropped.png")) << input.Error();
+
+    C3DProjectFile saved;
+    C3DObjectInfoArray objects;
+    ASSERT_NO_FATAL_FAILURE(SaveAndRead(saved, objects));
+    ASSERT_EQ(objects.size(), 3u) << "the drop added no object";
+    const C3DObjectInfo& tree = objects[2];
+    // The catalogue the program installed on its first start, read by the
+    // sqlite3 program.
+    fs::path database;
+    for (const auto& e : fs::recursive_directory_iterator(folder.Path() / "program"))
+        if (e.path().filename() == "Verdigo-Object.mdb")
+            database = e.path();
+    ASSERT_FALSE(database.empty()) << "no installed catalogue";
+    const std::string id = std::to_string(tree.ObjectID);
+    const std::string row = Sqlite3Query(database.string(),
+        "select CommonName || '|' || TypicalHeight || '|' || SubcategoryID from Objects where ObjectID = " + id);
+    const std::vector<std::string> fields = [&] {
+        std::vector<std::string> out(1);
+        for (const char c : row)
+            if (c == '|')
+                out.emplace_back();
+            else if (c != '\n')
+                out.back() += c;
+        return out;
+    }();
+    ASSERT_EQ(fields.size(), 3u) << "object " << id << " is not in the catalogue: " << row;
+    EXPECT_EQ(fields[2], "1") << "the dropped object is not a deciduous tree";
+    EXPECT_NE(tree.Description.find(fields[0]), std::string::npos) << tree.Description << " / " << fields[0];
+    const std::string picture = Sqlite3Query(database.string(),
+        "select count(*) from Pictures where ObjectID = " + id + " and PictureIndex = " + std::to_string(tree.PictureIndex));
+    EXPECT_EQ(picture, "1\n") << "the saved picture index is not one of the object's pictures";
+
+    // The drop rule: the height in feet (the leading number of the
+    // catalogue's height text, at least 4) at 0.055 scene units a foot seen
+    // at 1.25 units a pixel, against the picture's pixel height, at most 3
+    // times; doubled while a side is below 30.
+    const std::string bytes = PfTestReadFile(tree.Path);
+    PfImage image;
+    ASSERT_EQ(PfDecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image), PfCodecStatus::Ok)
+        << "the saved picture " << tree.Path << " is no picture";
+    const double feet = std::max(std::strtod(fields[1].c_str(), nullptr), 4.0);
+    const double factor = std::min(feet / (1.25 * 0.055) / image.Height(), 3.0);
+    long w = std::max(1L, static_cast<long>(image.Width() * factor));
+    long h = std::max(1L, static_cast<long>(image.Height() * factor));
+    while (w < 30 || h < 30) {
+        w *= 2;
+        h *= 2;
+    }
+    EXPECT_EQ(tree.Width, w) << fields[1] << " on a picture of " << image.Width() << " x " << image.Height();
+    EXPECT_EQ(tree.Height, h) << fields[1] << " on a picture of " << image.Width() << " x " << image.Height();
+
+    // It stands on the ground under the drop pixel: the ray from the
+    // camera through that pixel meets the flat ground there.
+    const Vec at = GroundUnder(ground);
+    EXPECT_NEAR(tree.CenterX, at.x, 2) << "dropped at (" << at.x << ", " << at.z << ")";
+    EXPECT_NEAR(tree.CenterY, at.z, 2) << "dropped at (" << at.x << ", " << at.z << ")";
 }
 
 } // namespace
