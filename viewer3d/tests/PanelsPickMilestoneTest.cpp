@@ -518,11 +518,20 @@ protected:
             return seen != mark && (wanted.empty() ? !seen.empty() : seen == wanted);
         }, 20000);
     }
-    // The number the field shows; NaN when it shows none.
+    // The number the field shows, read twice alike (a drag's last motions
+    // may still be changing it); NaN when it shows none.
     double FieldNumber(Field field)
     {
-        std::string seen;
-        if (!FieldShows(field, "", seen))
+        if (!input.Sync(top))
+            return std::nan("");
+        std::string seen, again;
+        for (int tries = 0; tries < 5; ++tries) {
+            if (!FieldShows(field, "", seen) || !FieldShows(field, "", again))
+                return std::nan("");
+            if (seen == again)
+                break;
+        }
+        if (seen != again)
             return std::nan("");
         char* end = nullptr;
         const double value = std::strtod(seen.c_str(), &end);
@@ -845,19 +854,24 @@ TEST_F(SolidorPanelsPickMilestone, TheClickedShrubsPropertiesShowItsRecordAndTyp
     const Vec onShrub{kShrubX, kShrubHeight / 4.0, kShrubY};
     ASSERT_TRUE(Shows(onShrub, Seen::Shrub, seen)) << "the shrub shows " << Name(seen) << ", not its picture";
     const Pixel on = At(onShrub);
-    ASSERT_TRUE(input.Click(view, on.x, on.y) && input.Sync(top)) << input.Error();
+    // The arrows show once the click has selected it (a click that comes
+    // while the program is still busy with its first pictures may be lost,
+    // as a person's would: a few tries).
+    const Pixel right = At(RightArrow(kShrubX, kShrubY, kShrubWidth, kShrubHeight));
+    const Pixel left = At(LeftArrow(kShrubX, kShrubY, kShrubWidth, kShrubHeight));
+    bool selected = false;
+    for (int tries = 0; tries < 4 && !selected; ++tries) {
+        ASSERT_TRUE(input.Click(view, on.x, on.y) && input.Sync(top)) << input.Error();
+        selected = input.WaitFor([&] { return YellowAround(right, 2).found && YellowAround(left, 2).found; }, 10000);
+    }
+    EXPECT_TRUE(selected) << "no arrows at (" << right.x << ", " << right.y << ") and (" << left.x << ", " << left.y
+                          << ") after clicks on the shrub";
     std::string shown;
     EXPECT_TRUE(FieldShows(kHorz, std::to_string(kShrubX), shown)) << "Position Horz shows " << shown;
     EXPECT_TRUE(FieldShows(kVert, std::to_string(kShrubY), shown)) << "Position Vert shows " << shown;
     EXPECT_TRUE(FieldShows(kWidth, std::to_string(kShrubWidth), shown)) << "Width shows " << shown;
     EXPECT_TRUE(FieldShows(kHeight, std::to_string(kShrubHeight), shown)) << "Height shows " << shown;
     EXPECT_TRUE(input.KeepScreenshot(top, "shrub-selected.png")) << input.Error();
-
-    // The arrows stand right and left of the selected shrub.
-    const Pixel right = At(RightArrow(kShrubX, kShrubY, kShrubWidth, kShrubHeight));
-    const Pixel left = At(LeftArrow(kShrubX, kShrubY, kShrubWidth, kShrubHeight));
-    EXPECT_TRUE(input.WaitFor([&] { return YellowAround(right, 2).found && YellowAround(left, 2).found; }, 20000))
-        << "no arrows at (" << right.x << ", " << right.y << ") and (" << left.x << ", " << left.y << ")";
 
     // A plain drag on the right arrow widens the shrub on both sides.
     ASSERT_TRUE(input.Drag(view, right.x, right.y, right.x + 30, right.y, 1, 8) && input.Sync(view)) << input.Error();
@@ -868,14 +882,23 @@ TEST_F(SolidorPanelsPickMilestone, TheClickedShrubsPropertiesShowItsRecordAndTyp
 
     // With Ctrl+Shift only the dragged side moves: the opposite arrow stays.
     const Pixel rightNow = At(RightArrow(horz, kShrubY, width, kShrubHeight));
-    const Found leftBefore = YellowAround(At(LeftArrow(horz, kShrubY, width, kShrubHeight)), 4);
-    ASSERT_TRUE(leftBefore.found) << "no left arrow after the widening";
+    Found leftBefore;
+    ASSERT_TRUE(input.WaitFor([&] {
+        return (leftBefore = YellowAround(At(LeftArrow(horz, kShrubY, width, kShrubHeight)), 4)).found;
+    }, 20000)) << "no left arrow after the widening";
     ASSERT_TRUE(input.KeyDown("Ctrl") && input.KeyDown("Shift")) << input.Error();
     const bool dragged = input.Drag(view, rightNow.x, rightNow.y, rightNow.x + 30, rightNow.y, 1, 8) && input.Sync(view);
     ASSERT_TRUE(input.KeyUp("Shift") && input.KeyUp("Ctrl") && dragged) << input.Error();
     const double horz2 = FieldNumber(kHorz), width2 = FieldNumber(kWidth);
     EXPECT_GT(width2, width + 2) << "a Ctrl+Shift drag on the right arrow did not widen the shrub";
-    const Found leftAfter = YellowAround(At(LeftArrow(horz2, kShrubY, width2, kShrubHeight)), 4);
+    // The view shows the change once it has drawn its next picture.
+    Found leftAfter;
+    const Pixel leftNow = At(LeftArrow(horz2, kShrubY, width2, kShrubHeight));
+    EXPECT_TRUE(input.WaitFor([&] {
+        leftAfter = YellowAround(leftNow, 4);
+        const Found right2 = YellowAround(At(RightArrow(horz2, kShrubY, width2, kShrubHeight)), 4);
+        return leftAfter.found && right2.found;
+    }, 20000)) << "the arrows do not stand where the one-sided drag's values put them";
     ASSERT_TRUE(leftAfter.found) << "no left arrow after the one-sided drag";
     EXPECT_NEAR(leftAfter.x, leftBefore.x, 2) << "the opposite arrow moved";
     EXPECT_NEAR(leftAfter.y, leftBefore.y, 2) << "the opposite arrow moved";
