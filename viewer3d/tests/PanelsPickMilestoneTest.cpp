@@ -788,7 +788,8 @@ TEST_F(SolidorPanelsPickMilestone, TheGroundPictureLiesOnTheTerrainAndTheBackdro
 // changed; File > Save (Ctrl+S) writes it. The project reader reads from the
 // saved file the ground, back and side picture sections with the sizes they
 // came with and the very pictures that were opened (no border added, no
-// size grown), and the shrub moved to the right.
+// size grown), and the shrub moved to the right. Opened again in a new
+// start, the pictures stand where they stood.
 TEST_F(SolidorPanelsPickMilestone, SaveKeepsThePicturesAsTheyWereOpenedAndTheMovedShrub)
 {
     ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
@@ -841,6 +842,25 @@ TEST_F(SolidorPanelsPickMilestone, SaveKeepsThePicturesAsTheyWereOpenedAndTheMov
     EXPECT_GT(objects[0].CenterX, kShrubX) << "the shrub did not move right";
     EXPECT_LT(objects[0].CenterX, kShrubX + 200);
     EXPECT_NEAR(objects[0].CenterY, kShrubY, 30);
+
+    // Reopened in a new start, the saved project lays its ground picture
+    // on the terrain and stands its back picture behind it again.
+    program.reset();
+    top = view = 0;
+    others = input.FindWindows(kTitle);
+    program = std::make_unique<StartedSolidor>(folder.Path() / "program");
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (const PfXWindow w : input.FindWindows(kTitle))
+            if (std::find(others.begin(), others.end(), w) == others.end() && input.IsMapped(w))
+                top = w;
+        return top != 0 || program->Ended();
+    }, 60000)) << "no window \"" << kTitle << "\" appeared at the second start";
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
+    EXPECT_TRUE(Shows({100, 0, 75}, Seen::TopLeft, seen)) << "reopened, (100, 0, 75) shows " << Name(seen);
+    EXPECT_TRUE(Shows({300, 0, 225}, Seen::BottomRight, seen)) << "reopened, (300, 0, 225) shows " << Name(seen);
+    EXPECT_TRUE(Shows({200, 125, 0}, Seen::Back, seen)) << "reopened, (200, 125, 0) shows " << Name(seen);
+    EXPECT_TRUE(input.KeepScreenshot(top, "saved-reopened.png")) << input.Error();
 }
 
 // A click on the shrub selects it: the Properties page shows its record's
