@@ -478,6 +478,7 @@ protected:
         return rows;
     }
     std::vector<int> m_fieldRows;
+    bool m_clickAside = false;
 
     // The X primary selection: what a double click selected last.
     static std::string Primary()
@@ -512,7 +513,11 @@ protected:
         if (std::system(("printf '%s' '" + mark + "' | timeout 60 xclip -selection primary -i 2>/dev/null").c_str()) != 0)
             return false;
         return input.WaitFor([&] {
-            if (!input.Click(top, kFieldColumn, y) || !input.Key("End") || !input.Key("Shift+Home") || !input.Sync(top))
+            // Two clicks in a row on one spot would be a double click, which
+            // selects a word of the number: each lands a little aside.
+            m_clickAside = !m_clickAside;
+            const int x = kFieldColumn - (m_clickAside ? 12 : 0);
+            if (!input.Click(top, x, y) || !input.Key("End") || !input.Key("Shift+Home") || !input.Sync(top))
                 return false;
             seen = Primary();
             return seen != mark && (wanted.empty() ? !seen.empty() : seen == wanted);
@@ -717,6 +722,72 @@ protected:
             pclose(pipe);
         }
         return out;
+    }
+
+    // Where tesseract reads word in the part (x0, y0)-(x1, y1) of shot: the
+    // word's box middle in shot; found false when it reads it nowhere.
+    Found FindWord(const PfImage& shot, const std::string& word, int x0, int y0, int x1, int y1)
+    {
+        Found f;
+        PfImage part(x1 - x0, y1 - y0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                part.SetPixel(x - x0, y - y0, shot.Pixel(x, y));
+        std::vector<std::uint8_t> png;
+        if (!PfEncodePng(part, png))
+            return f;
+        const fs::path file = folder.Path() / "find-word.png";
+        PfTestWriteFile(file, std::string(png.begin(), png.end()));
+        // Three times as large, with an 8 pixel border.
+        const std::string command = "mogrify -bordercolor white -border 8 -resize 300% '" + file.string()
+            + "' && OMP_THREAD_LIMIT=1 timeout 60 tesseract '" + file.string() + "' stdout --psm 6 tsv 2>/dev/null";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buf[512];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+                out.append(buf, n);
+            pclose(pipe);
+        }
+        size_t start = 0;
+        while (start < out.size() && !f.found) {
+            const size_t end = std::min(out.find('\n', start), out.size());
+            std::vector<std::string> cells(1);
+            for (size_t i = start; i < end; ++i)
+                if (out[i] == '\t')
+                    cells.emplace_back();
+                else
+                    cells.back() += out[i];
+            if (cells.size() == 12 && cells[11] == word) {
+                f.found = true;
+                f.x = x0 + (std::atof(cells[6].c_str()) + std::atof(cells[8].c_str()) / 2) / 3 - 8;
+                f.y = y0 + (std::atof(cells[7].c_str()) + std::atof(cells[9].c_str()) / 2) / 3 - 8;
+            }
+            start = end + 1;
+        }
+        return f;
+    }
+
+    // Sets the Properties page's Rotate Object slider to degrees by the
+    // keyboard: the page scrolled down by the wheel over its scroll bar until
+    // the slider's title shows, a click on the slider's left end, Home and
+    // one Right a degree.
+    void SetRotation(int degrees)
+    {
+        Found title;
+        for (int tries = 0; tries < 12 && !title.found; ++tries) {
+            ASSERT_TRUE(input.Wheel(top, 267, 400, -3) && input.Sync(top)) << input.Error();
+            const PfImage shot = input.Capture(top);
+            title = FindWord(shot, "Rotate", 0, 100, 270, shot.Height() - 30);
+        }
+        ASSERT_TRUE(title.found) << "the Properties page shows no Rotate Object slider";
+        const int y = static_cast<int>(title.y) + 26;
+        ASSERT_TRUE(input.Click(top, 20, y) && input.Sync(top)) << input.Error();
+        ASSERT_TRUE(input.Key("Home")) << input.Error();
+        for (int i = 0; i < degrees; ++i)
+            ASSERT_TRUE(input.Key("Right")) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(top, "rotation-set.png")) << input.Error();
     }
 
     bool WindowStandsStillHere()
@@ -930,6 +1001,7 @@ TEST_F(SolidorPanelsPickMilestone, TheClickedShrubsPropertiesShowItsRecordAndTyp
     EXPECT_TRUE(Shows({250, kShrubHeight / 4.0, 180}, Seen::Shrub, seen))
         << "(250, 30, 180) shows " << Name(seen) << ", not the moved shrub";
     EXPECT_TRUE(input.KeepScreenshot(top, "shrub-typed.png")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(SetRotation(90));
 
     C3DProjectFile saved;
     C3DObjectInfoArray objects;
@@ -941,6 +1013,7 @@ TEST_F(SolidorPanelsPickMilestone, TheClickedShrubsPropertiesShowItsRecordAndTyp
     EXPECT_EQ(objects[0].CenterY, 180);
     EXPECT_EQ(objects[0].Width, 120);
     EXPECT_EQ(objects[0].Height, kShrubHeight);
+    EXPECT_EQ(objects[0].Rotation, 90);
     EXPECT_EQ(fs::path(objects[0].Path).filename(), "shrub.png");
 }
 
