@@ -1075,7 +1075,7 @@ TEST_F(SolidorPanelsPickMilestone, TheObjectsPageListsAndHidesAndLockedObjectsSt
 // first dragged into the view stands on the ground under the drop pixel
 // at the size the drop rule gives from its catalogue height and its
 // picture's pixel height. Ctrl+S saves it with the catalogue's name, id
-// and picture.
+// and picture; Delete Object of its right-click menu removes it again.
 TEST_F(SolidorPanelsPickMilestone, ATreeDraggedFromTheContentExplorerStandsWhereItWasDropped)
 {
     ASSERT_NO_FATAL_FAILURE(WaitForTheProject());
@@ -1204,6 +1204,35 @@ TEST_F(SolidorPanelsPickMilestone, ATreeDraggedFromTheContentExplorerStandsWhere
     const Vec at = GroundUnder(ground);
     EXPECT_NEAR(tree.CenterX, at.x, 2) << "dropped at (" << at.x << ", " << at.z << ")";
     EXPECT_NEAR(tree.CenterY, at.z, 2) << "dropped at (" << at.x << ", " << at.z << ")";
+
+    // A click on the tree selects it; its right-click menu's Delete Object
+    // removes it, and the next save holds no record of it.
+    const int treeId = tree.ObjectID;
+    const Pixel onTree = At({static_cast<double>(tree.CenterX), tree.Height / 3.0, static_cast<double>(tree.CenterY)});
+    ASSERT_TRUE(input.Click(view, onTree.x, onTree.y) && input.Sync(top)) << input.Error();
+    const std::vector<PfXWindow> beforeMenu = input.TopLevels();
+    ASSERT_TRUE(input.Click(view, onTree.x, onTree.y, 3) && input.Sync(top)) << input.Error();
+    PfXWindow context = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (const PfXWindow w : input.TopLevels())
+            if (std::find(beforeMenu.begin(), beforeMenu.end(), w) == beforeMenu.end() && input.IsMapped(w))
+                context = w;
+        return context != 0;
+    }, 20000)) << "a right click on the selected tree opened no menu";
+    ASSERT_TRUE(WindowStandsStillHere());
+    EXPECT_TRUE(input.KeepScreenshot(context, "tree-context-menu.png")) << input.Error();
+    const PfImage contextShot = input.Capture(context);
+    const Found remove = FindWord(contextShot, "Delete", 0, 0, contextShot.Width(), contextShot.Height());
+    ASSERT_TRUE(remove.found) << "the menu reads \"" << ReadText(contextShot, 0, 0, contextShot.Width(), contextShot.Height()) << "\"";
+    ASSERT_TRUE(input.Click(context, static_cast<int>(remove.x), static_cast<int>(remove.y)) && input.Sync(top))
+        << input.Error();
+    C3DProjectFile again;
+    C3DObjectInfoArray left;
+    ASSERT_NO_FATAL_FAILURE(SaveAndRead(again, left));
+    EXPECT_EQ(left.size(), 2u) << "the deleted tree is still saved";
+    for (const C3DObjectInfo& o : left)
+        EXPECT_NE(o.ObjectID, treeId) << o.Description << " was deleted but is saved";
+    EXPECT_TRUE(input.KeepScreenshot(top, "tree-deleted.png")) << input.Error();
 }
 
 } // namespace
