@@ -408,7 +408,23 @@ bool CContentView::DropItem(int index, CLumoraSolidorView* view, const wxPoint& 
 void CContentView::OnBeginDrag(wxListEvent& event)
 {
     CLumoraSolidorView* active = ActiveSolidorView();
-    const long data = event.GetIndex() >= 0 ? static_cast<long>(m_list->GetItemData(event.GetIndex())) : -1;
+    // The toolkit's list may start a drag without naming its item or the
+    // point it started from (in icon view it loses the row it was pressed
+    // on): then the item under the pointer, which has only just left the
+    // press, or else the item the press selected, is the one dragged.
+    long index = event.GetIndex();
+    const auto itemAt = [this](const wxPoint& point) {
+        int flags = 0;
+        const long hit = m_list->HitTest(point, flags);
+        return (flags & wxLIST_HITTEST_ONITEM) ? hit : -1L;
+    };
+    if (index < 0 || index >= m_list->GetItemCount())
+        index = itemAt(event.GetPoint());
+    if (index < 0)
+        index = itemAt(m_list->ScreenToClient(wxGetMousePosition()));
+    if (index < 0)
+        index = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long data = index >= 0 ? static_cast<long>(m_list->GetItemData(index)) : -1;
     if (!active || data < 0 || data >= static_cast<long>(m_items.size()))
         return;
     m_dragItem = static_cast<int>(data);

@@ -485,6 +485,10 @@ int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
         if (section == kSectionImportedSides)
             info.Path = TempFolder() + "/" + BareName(info.Path);
         if (catalogue) {
+            // A picture the catalogue does not know (an object of the user's
+            // own, a catalogue without it) keeps the path the record names:
+            // an empty one would show the object blank and save it so.
+            const std::string named = info.Path;
             info.CategoryID = catalogue->SubCategoryData(info.ObjectID);
             if (info.ObjectID > 0) {
                 if (info.PictureIndex < 1 || info.PictureIndex > 6)
@@ -498,6 +502,8 @@ int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
             } else if (CharacterCount(info.Description) > 1) {
                 info.Path = catalogue->ImageFilenameByIndex(info.Description, info.PictureIndex);
             }
+            if (info.Path.empty())
+                info.Path = named;
         }
         objects.push_back(std::move(info));
         ++appended;

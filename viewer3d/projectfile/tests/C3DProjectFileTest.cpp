@@ -667,13 +667,15 @@ TEST_F(ProjectFileTest, CatalogueCompletesOrdinaryObjects)
         "Path = \"x\"\r\nCenterX = 1\r\nCenterY = 1\r\nWidth = 1\r\nHeight = 1\r\nDescription = \"Red Oak\"\r\nObjectID = 17\r\nPictureIndex = 9\r\nStereoType = 0\r\n \r\n"
         "Path = \"x\"\r\nCenterX = 1\r\nCenterY = 1\r\nWidth = 1\r\nHeight = 1\r\nDescription = \"Northern\"\r\nObjectID = 17\r\nPictureIndex = 2\r\nStereoType = 0\r\n \r\n"
         "Path = \"kept.png\"\r\nCenterX = 1\r\nCenterY = 1\r\nWidth = 1\r\nHeight = 1\r\nDescription = \"Rose\"\r\nObjectID = 0\r\nPictureIndex = 3\r\nStereoType = 0\r\n \r\n"
-        "Path = \"one.png\"\r\nCenterX = 1\r\nCenterY = 1\r\nWidth = 1\r\nHeight = 1\r\nDescription = \"R\"\r\nObjectID = 0\r\nPictureIndex = 3\r\nStereoType = 0\r\n \r\n";
+        "Path = \"one.png\"\r\nCenterX = 1\r\nCenterY = 1\r\nWidth = 1\r\nHeight = 1\r\nDescription = \"R\"\r\nObjectID = 0\r\nPictureIndex = 3\r\nStereoType = 0\r\n \r\n"
+        "Path = \"/home/u/shrub.png\"\r\nCenterX = 1\r\nCenterY = 1\r\nWidth = 1\r\nHeight = 1\r\nDescription = \"My shrub\"\r\nObjectID = 0\r\nPictureIndex = 1\r\nStereoType = 0\r\n \r\n"
+        "Path = \"gone.png\"\r\nCenterX = 1\r\nCenterY = 1\r\nWidth = 1\r\nHeight = 1\r\nDescription = \"Old plant\"\r\nObjectID = 23\r\nPictureIndex = 1\r\nStereoType = 0\r\n \r\n";
     const fs::path archive = folder.Path() / "Cat.vd3";
     MakeArchive(archive, {{"Cat.vew", scene}});
     C3DProjectFile project;
     ASSERT_TRUE(project.Extract(archive.c_str()));
     C3DObjectInfoArray objects;
-    ASSERT_EQ(project.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 4);
+    ASSERT_EQ(project.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 6);
     EXPECT_EQ(objects[0].Path, "/catalogue/oak1.png");
     EXPECT_EQ(objects[0].PictureIndex, 1);
     EXPECT_EQ(objects[0].CategoryID, 4);
@@ -682,6 +684,12 @@ TEST_F(ProjectFileTest, CatalogueCompletesOrdinaryObjects)
     EXPECT_EQ(objects[1].Description, "Northern");
     EXPECT_EQ(objects[2].Path, "/catalogue/rose3.png");
     EXPECT_EQ(objects[3].Path, "one.png");
+    // Pictures the catalogue knows neither by id nor by name keep the path
+    // their record names.
+    EXPECT_EQ(objects[4].Path, "/home/u/shrub.png");
+    EXPECT_EQ(objects[4].Description, "My shrub");
+    EXPECT_EQ(objects[5].Path, "gone.png");
+    EXPECT_EQ(objects[5].Description, "Old plant");
     EXPECT_TRUE(ui.boxes.empty());
 }
 
