@@ -140,8 +140,12 @@ int CAD_DrawHatchSample(KtView* view, KtDC* dc, CPoint* points, int count, int p
     }
     if (hatch == 0)
         return 0;
+    // The view's own pens (black, white and their wide forms) are no rows of
+    // the pen table: their families take the table's first pen, so a list's
+    // sample asks the table for nothing it would refuse.
+    const std::int32_t tablePen = KtDC::IsSpecialPen(pen) ? 0 : pen;
     std::int32_t colourRow = 0, width = 0, style = 0;
-    tables->GetPenRows(pen, layer, nullptr, colourRow, width, style);
+    tables->GetPenRows(tablePen, layer, nullptr, colourRow, width, style);
     int first = 0, end = 0;
     if (!BuiltinHatchFamilies(hatch, first, end)) {
         // Past the built-in hatches the fill is solid in the pen's colour.
@@ -172,7 +176,7 @@ int CAD_DrawHatchSample(KtView* view, KtDC* dc, CPoint* points, int count, int p
         family.SetPosition(-r.Sine() * S * f.offset, r.Cosine() * S * f.offset, 0);
         family.SetScaleFactors(S * f.spacing, 1, 1);
         const std::int32_t merged = tables->MergePen(colourRow, 0, f.lineStyle);
-        const std::int32_t familyPen = merged >= 0 ? merged : pen;
+        const std::int32_t familyPen = merged >= 0 ? merged : tablePen;
         KtPen record;
         if (!tables->GetPen(familyPen, layer, nullptr, record))
             continue;
