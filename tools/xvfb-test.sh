@@ -90,6 +90,10 @@ export GDK_BACKEND=x11
 export NO_AT_BRIDGE=1
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+# Recovery copies, logs and crash reports of the programs a test starts stay
+# the test's: a program one test kills leaves nothing another is offered.
+mkdir -p "$work/state"
+export XDG_STATE_HOME="$work/state"
 # The toolkit's fonts held to the faces the tests were laid out with, whatever
 # else the machine has installed; a test that pins its own keeps it.
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/support/fonts/window-tests.conf}"

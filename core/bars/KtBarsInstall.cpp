@@ -210,10 +210,19 @@ KtJumpBarChange KtJumpSnapBarFollow(KtBar* bar, bool on, bool& wasOn)
     if (on == wasOn)
         return KtJumpBarChange::None;
     wasOn = on;
-    if (!bar || bar->IsVisible() == on)
+    if (!bar)
         return KtJumpBarChange::None;
-    bar->ShowHide(on, 0);
-    return on ? KtJumpBarChange::Shown : KtJumpBarChange::Hidden;
+    if (!on) {
+        // Hidden also when the bar counts itself hidden: its floating frame
+        // may stand shown from the layout all the same.
+        const bool was = bar->IsVisible();
+        bar->ShowHide(false, 0);
+        return was ? KtJumpBarChange::Hidden : KtJumpBarChange::None;
+    }
+    if (bar->IsVisible())
+        return KtJumpBarChange::None;
+    bar->ShowHide(true, 0);
+    return KtJumpBarChange::Shown;
 }
 
 // ---- The application's side ---------------------------------------------------
@@ -308,9 +317,17 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
         // The jump snap bar follows the jump snap of the active command.
         frame->Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
             event.Skip();
+            // The first look sets the bar as jump snap is, however the bar's
+            // layout left it: a bar shown at the start with jump snap off goes.
+            static bool first = true;
             static bool wasOn = false;
-            if (KtBars* shown = Bars())
-                KtJumpSnapBarFollow(shown->GetJumpSnapBar(), KtJumpSnapIsOn(), wasOn);
+            if (KtBars* shown = Bars()) {
+                const bool on = KtJumpSnapIsOn();
+                if (first)
+                    wasOn = !on;
+                first = false;
+                KtJumpSnapBarFollow(shown->GetJumpSnapBar(), on, wasOn);
+            }
         });
     }
     const bool inPlanner = KtAppLandscape::InPlanner();
@@ -352,7 +369,9 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
     }
     if (KtBar* jump = app->GetBarObject(kIdJumpSnap, nullptr)) {
         PfPoint floating{ 300, 10 }, dock{ 100, 0 };
-        jump->SetDefaults(floating, dock, 500, -kBarDockTop, false);
+        // Docked at the top by default: floating at its place it would stand
+        // over the menu bar of a program whose commands start with jump snap.
+        jump->SetDefaults(floating, dock, 500, kBarDockTop, false);
         if (!CreateBar(jump, frame, kDockTopBottom))
             return false;
         if (auto* tools = dynamic_cast<KtBar_Tool*>(jump); tools && !tools->SetToolbox(KtJumpSnapBarDefinition())) {

@@ -34,7 +34,8 @@ std::vector<std::string> PfTestFolderNames(const std::filesystem::path& folder)
 void PfTestUsePrivateUserFolders(const std::filesystem::path& root)
 {
     const std::pair<const char*, const char*> folders[] = {
-        {"HOME", "home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_RUNTIME_DIR", "run"}};
+        {"HOME", "home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_STATE_HOME", "state"},
+        {"XDG_RUNTIME_DIR", "run"}};
     for (const auto& [variable, name] : folders) {
         const std::filesystem::path path = root / name;
         std::filesystem::create_directories(path);

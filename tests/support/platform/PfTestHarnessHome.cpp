@@ -12,5 +12,9 @@ std::string PfTestHarnessHome(const std::filesystem::path& folder)
     ::setenv("KT_HARNESS_LOG", log.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    // Recovery copies, logs and crash reports of one test stay its own: a
+    // harness killed by one test leaves nothing the next one is offered.
+    std::filesystem::create_directories(home / "state");
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     return log;
 }

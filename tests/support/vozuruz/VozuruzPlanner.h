@@ -312,6 +312,7 @@ protected:
     {
         ::unsetenv("XDG_DATA_HOME");
         ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_STATE_HOME");
         ::setenv("OMP_THREAD_LIMIT", "1", 0);
         const std::filesystem::path home = std::getenv("HOME");
         data = (home / ".local/share").string();
