@@ -29,12 +29,7 @@ TEST_F(VozuruzBarPictures, EveryButtonOfTheFirstStartsBarsShowsItsCommandsPictur
         return;
     const std::map<int, std::string> wanted = FirstStartBarButtons();
     ASSERT_GT(wanted.size(), 20u);
-    // The zoom level is a text field of its own, showing the level rather
-    // than its picture.
-    ASSERT_TRUE(wanted.count(3538));
-    std::map<int, std::string> buttons = wanted;
-    buttons.erase(3538);
-    ExpectBarPictures(input, main, buttons, "vozuruz-bar-pictures.png");
+    ExpectBarPictures(input, main, wanted, "vozuruz-bar-pictures.png");
 }
 
 } // namespace

@@ -159,10 +159,11 @@ TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
     ASSERT_GE(besideX, bar.x + bar.width - g.x + 20) << "clear of the bar";
     const std::vector<PfXWindow> before = x.TopLevels();
     ASSERT_TRUE(x.Click(m_window, besideX, besideY, 3)) << x.Error();
-    // The harness's listed bars: the property bar ("Property"), the edit
-    // bar ("Edit") and the hidden content bar ("Content Librarian") that
-    // every drawing frame makes, the jump settings tool box, then Customize.
-    ASSERT_TRUE(WaitForLine(m_log, "popup Property|Edit|Content Librarian|Jump Settings|Customize\n", 10s))
+    // The harness's listed bars: the status bar ("Status"), the property bar
+    // ("Property"), the edit bar ("Edit") and the hidden content bar
+    // ("Content Librarian") that every drawing frame makes, the jump
+    // settings tool box, then Customize.
+    ASSERT_TRUE(WaitForLine(m_log, "popup Status|Property|Edit|Content Librarian|Jump Settings|Customize\n", 10s))
         << ReadAll(m_log);
     // The menu is a pop-up window of its own beside the click.
     PfXWindow menu = 0;

@@ -71,8 +71,10 @@ inline std::map<int, std::string> FirstStartBarButtons()
     for (const char* bar : { "Standard", "Plotwise", "PaperScale", "ViewRender" })
         for (int command : ShownCommands(file, bar, std::string(bar) == "Standard"))
             wanted.emplace(command, bar);
-    for (int dropDown : { 3738, 3739 })
-        wanted.erase(dropDown);
+    // The drop-down lists and the zoom level's text field show their values
+    // rather than a picture.
+    for (int control : { 3738, 3739, 3538 })
+        wanted.erase(control);
     return wanted;
 }
 
