@@ -3,6 +3,7 @@
 // room, the same text reads the same way twice, and a plain number printed
 // to full precision reads back as the same double.
 #include "fuzz/support/FuzzKtApp.h"
+#include "fuzz/support/FuzzNumbers.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Par.h"
@@ -17,30 +18,7 @@
 
 namespace {
 
-class Separators : public KtNumberSettingSource {
-public:
-    int32_t NumberSetting(int id) override
-    {
-        if (id == kDecimalChar)
-            return '.';
-        if (id == kSeparatorChar)
-            return ',';
-        return KtDefaultNumberSetting(id);
-    }
-};
-
-void Setup()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    FuzzInstallKtApp();
-    static Separators separators;
-    KtSetNumberSettingSource(&separators);
-    static KtDwgUnitValues drawing;
-    KtSetCurrentDrawingUnits(&drawing);
-}
+void Setup() { FuzzInstallPlainNumbers(); }
 
 const uint32_t kTypes[] = {kTypeLength, kTypeAngle, kTypeArea, kTypeVolume, kTypeNumber, kTypePlain, kTypePercent,
                            kTypeLength | kTypeRelative};

@@ -5,6 +5,7 @@
 // it was; a point that converted back to typed values converts again to a
 // finite point.
 #include "fuzz/support/FuzzKtApp.h"
+#include "fuzz/support/FuzzNumbers.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "core/commands/CAD_InputXYZ.h"
 #include "core/util/KtDwgUnits.h"
@@ -17,30 +18,7 @@
 
 namespace {
 
-class Separators : public KtNumberSettingSource {
-public:
-    int32_t NumberSetting(int id) override
-    {
-        if (id == kDecimalChar)
-            return '.';
-        if (id == kSeparatorChar)
-            return ',';
-        return KtDefaultNumberSetting(id);
-    }
-};
-
-void Setup()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    FuzzInstallKtApp();
-    static Separators separators;
-    KtSetNumberSettingSource(&separators);
-    static KtDwgUnitValues drawing;
-    KtSetCurrentDrawingUnits(&drawing);
-}
+void Setup() { FuzzInstallPlainNumbers(); }
 
 bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 

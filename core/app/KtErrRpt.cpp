@@ -5,6 +5,7 @@
 #include "core/settings/KtIniTable.h"
 #include "platform/PfCrashReport.h"
 #include "platform/PfFile.h"
+#include "platform/PfStateFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,15 +66,7 @@ uint32_t KtErrRpt::DumpTypeFor(uint32_t flags, const char* acMiniDump)
 
 std::string KtErrRpt::StateFolder(const std::string& program)
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    std::string base;
-    if (state && state[0] == '/') {
-        base = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.local/state";
-    }
-    return (std::filesystem::path(base) / "Halvern" / "Verdigo" / program).string();
+    return (std::filesystem::path(PfSuiteStateFolder()) / program).string();
 }
 
 std::string KtErrRpt::UsablePath(const std::string& setting, const std::string& fallback)

@@ -2,6 +2,7 @@
 
 #include "platform/PfAtomicFile.h"
 #include "platform/PfFile.h"
+#include "platform/PfStateFolder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -226,18 +227,10 @@ std::string KtRecoveryFormat(const KtRecoveryList& list)
 
 std::string KtRecoveryFolder(const std::string& program)
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    std::string base;
-    if (state && state[0] == '/') {
-        base = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.local/state";
-    }
     const std::string name = program.empty() || program.find('/') != std::string::npos || program == "." || program == ".."
                                  ? std::string("Verdigo")
                                  : program;
-    return (std::filesystem::path(base) / "Halvern" / "Verdigo" / name / "Recovery").string();
+    return (std::filesystem::path(PfSuiteStateFolder()) / name / "Recovery").string();
 }
 
 // ---- The store -----------------------------------------------------------------

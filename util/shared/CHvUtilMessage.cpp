@@ -12,6 +12,7 @@
 #include "base/hv/HvFile.h"
 #include "platform/PfAtomicFile.h"
 #include "platform/PfMessage.h"
+#include "platform/PfStateFolder.h"
 #include "platform/PfUi.h"
 #include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/shared/CHvUtilFormat.h"
@@ -81,15 +82,7 @@ std::string CHvUtilException::ReportText() const
 
 std::string CHvUtilException::LogPath()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    std::string base;
-    if (state && state[0] == '/') {
-        base = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.local/state";
-    }
-    std::filesystem::path folder = std::filesystem::path(base) / "Halvern" / "Verdigo";
+    std::filesystem::path folder = PfSuiteStateFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string program = program_invocation_short_name ? program_invocation_short_name : "";

@@ -24,61 +24,24 @@
 #include "platform/PfSettings.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestPortServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A server of data/net_server.py, stopped by its pid.
-class TestServer {
+class TestServer : public PfTestPortServer {
 public:
-    TestServer(const std::vector<std::string>& args)
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        std::vector<std::string> argv{"/usr/bin/python3", KT_NET_SERVER};
-        argv.insert(argv.end(), args.begin(), args.end());
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            std::vector<char*> cargv;
-            for (std::string& a : argv)
-                cargv.push_back(a.data());
-            cargv.push_back(nullptr);
-            ::execv(cargv[0], cargv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        // The port line, within a generous time for a busy machine.
-        std::string line;
-        pollfd p{out[0], POLLIN, 0};
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
-            if (::poll(&p, 1, 1000) <= 0)
-                continue;
-            char buffer[64];
-            const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            line.append(buffer, size_t(got));
-        }
-        ::close(out[0]);
-        m_port = std::atoi(line.c_str());
-    }
-    ~TestServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    int Port() const { return m_port; }
+    explicit TestServer(const std::vector<std::string>& args) : PfTestPortServer(Argv(args)) {}
 
 private:
-    pid_t m_pid = -1;
-    int m_port = 0;
+    static std::vector<std::string> Argv(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv{"/usr/bin/python3", KT_NET_SERVER};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
 };
 
 class CAD_FileRemoteTest : public KtUtilTest {

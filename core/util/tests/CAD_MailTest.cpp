@@ -22,6 +22,7 @@
 
 #include "platform/PfSettings.h"
 #include "core/util/KtAppContext.h"
+#include "tests/support/platform/PfTestPortServer.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
 
@@ -180,48 +181,12 @@ TEST_F(CAD_MailTest, AttachmentsAreCopiedIntoAPrivateFolderAndAFifoIsRefused)
 }
 
 // The SMTP server of data/smtp_server.py, stopped by its pid.
-class SmtpServer {
+class SmtpServer : public PfTestPortServer {
 public:
-    SmtpServer(const std::string& folder)
+    explicit SmtpServer(const std::string& folder)
+        : PfTestPortServer({"/usr/bin/python3", KT_SMTP_SERVER, folder, "designer", "s3cret"})
     {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::execl("/usr/bin/python3", "python3", KT_SMTP_SERVER, folder.c_str(), "designer", "s3cret", nullptr);
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        pollfd p{out[0], POLLIN, 0};
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
-            if (::poll(&p, 1, 1000) <= 0)
-                continue;
-            char buffer[64];
-            const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            line.append(buffer, size_t(got));
-        }
-        ::close(out[0]);
-        m_port = std::atoi(line.c_str());
     }
-    ~SmtpServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    int Port() const { return m_port; }
-
-private:
-    pid_t m_pid = -1;
-    int m_port = 0;
 };
 
 // The compose window of the test: addresses the message and sends it.
