@@ -158,7 +158,17 @@ std::string KtShortcutKeyName(uint32_t key)
 std::string KtShortcutCommand(uint32_t key)
 {
     const std::string name = KtShortcutKeyName(key);
-    return name.empty() ? std::string() : KtUserCommandText("ShortCut", name.c_str());
+    if (name.empty())
+        return {};
+    // A command name is at most 255 bytes, cut at a character boundary.
+    std::string command = KtUserCommandText("ShortCut", name.c_str());
+    if (command.size() > 255) {
+        size_t cut = 255;
+        while (cut > 0 && (static_cast<unsigned char>(command[cut]) & 0xC0) == 0x80)
+            --cut;
+        command.resize(cut);
+    }
+    return command;
 }
 
 namespace {

@@ -124,6 +124,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"polyline emitter", "KtDwgPolyEmitter"},
         {"text entity host", "KtDwgTextHost"},
         {"entity field answers", "KtFieldsAnswers"},
+        {"status bar readout", "KtStatusBarReadout"},
         {"text edit host", "KtDrawTextEditHost"},
         {"text services", "KtDwgTextServices"},
         {"window bridge", "HarnessUi"},

@@ -19,6 +19,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/KtBar_Status.h"
 #include "core/bars/KtBar_UserButton.h"
 #include "core/bars/KtBar_ViewTool.h"
 #include "core/bars/KtBarsInstall.h"
@@ -284,7 +285,8 @@ TEST(KtBarsAppLayerKinds, TheViewWizardAndUserButtonBarsAreMade)
     EXPECT_STREQ(buttons->GetSection(), "UserButton_0");
 
     making.kind = KtBarKind::Status;
-    EXPECT_EQ(layer.NewBar(making), nullptr) << "the status bar is the frame's own";
+    std::unique_ptr<KtBar> status(layer.NewBar(making));
+    EXPECT_NE(dynamic_cast<KtBar_Status*>(status.get()), nullptr);
 }
 
 } // namespace

@@ -286,6 +286,8 @@ TEST_F(ComputeHatchLinesTest, ExplodingAHatchedPolyGivesItsHatchLinesToo)
     }
     EXPECT_EQ(sides, 4);
     EXPECT_EQ(hatch, 8) << "y = 0.125 + k across the square";
+    // The set leaves its entities; they are the caller's.
+    set->DeleteEntities(0);
 }
 
 } // namespace

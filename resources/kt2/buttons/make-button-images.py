@@ -2588,6 +2588,90 @@ TABLE_ROW_PICTURES = {
     1706: lambda pen: iso_view(pen, "SW"), 1707: lambda pen: iso_view(pen, "SE"),
     1708: lambda pen: iso_view(pen, "NE"), 1709: lambda pen: iso_view(pen, "NW"),
 }
+
+# The coordinate systems of typed points, rows 1 to 16 of their list (row 0,
+# XY, and row 14, User XYZ, have pictures of their own), and the frames a
+# typed point is read in (world, grid, entity).
+def c_polar(pen, ox=3, oy=12):
+    pen.line(ox, oy, 14, oy, RED)
+    pen.line(ox, oy, 11.5, 4, BLUE)
+    pen.ellipse(ox, oy, 6, 6, INK, None, 0, 43)
+    pen.ellipse(11.5, 4, 1.3, 1.3, BLUE, BLUE)
+
+
+def c_iso(pen, plane):
+    ox, oy = 7.5, 9
+    right, left = (13.5, 12.5), (1.5, 12.5)
+    up = (7.5, 1.5)
+    if plane == "top":
+        pen.polygon([(ox, oy), right, (7.5, 15), left], GREY, LIGHT_BLUE)
+    elif plane == "left":
+        pen.polygon([(ox, oy), left, (1.5, 5), up], GREY, LIGHT_BLUE)
+    else:
+        pen.polygon([(ox, oy), right, (13.5, 5), up], GREY, LIGHT_BLUE)
+    pen.line(ox, oy, *right, RED)
+    pen.line(ox, oy, *left, GREEN)
+    pen.line(ox, oy, *up, BLUE)
+
+
+def c_grid(pen, kind):
+    grid(pen, 1, 1, 14, 14, 3, GREY)
+    if kind == "xy":
+        axes(pen, 3, 12, 9)
+    elif kind == "polar":
+        c_polar(pen)
+    else:
+        c_iso(pen, kind)
+
+
+def c_xyz(pen, ox=6, oy=10):
+    pen.line(ox, oy, 14, oy, RED)
+    pen.line(ox, oy, ox, 1, GREEN)
+    pen.line(ox, oy, 1, 14, BLUE)
+
+
+def c_cylinder(pen, user=False):
+    pen.ellipse(7.5, 12, 5.5, 2, INK)
+    pen.ellipse(7.5, 3, 5.5, 2, INK)
+    pen.line(2, 3, 2, 12, INK)
+    pen.line(13, 3, 13, 12, INK)
+    pen.line(7.5, 12, 12, 12.8, BLUE)
+    pen.line(12, 12.8, 12, 6, RED)
+    if user:
+        pen.box(0, 0, 4, 4, INK, YELLOW)
+
+
+def c_sphere(pen, user=False):
+    pen.ellipse(7.5, 7.5, 6.5, 6.5, INK, LIGHT_BLUE)
+    pen.ellipse(7.5, 7.5, 6.5, 2.2, BLUE)
+    pen.line(7.5, 7.5, 12, 3, RED)
+    if user:
+        pen.box(0, 0, 4, 4, INK, YELLOW)
+
+
+def c_page(pen):
+    page(pen, 2, 1, 13, 14, 3)
+    axes(pen, 4, 12, 7)
+
+
+def c_entity(pen):
+    pen.line(1, 13, 14, 4, INK)
+    pen.ellipse(1, 13, 1.3, 1.3, INK, INK)
+    axes(pen, 4, 11, 6)
+
+
+TABLE_ROW_PICTURES.update({
+    254: globe, 255: lambda pen: c_grid(pen, "xy"), 346: c_entity,
+    621: c_polar,
+    622: lambda pen: c_iso(pen, "top"), 623: lambda pen: c_iso(pen, "left"),
+    624: lambda pen: c_iso(pen, "right"),
+    625: lambda pen: c_grid(pen, "xy"), 626: lambda pen: c_grid(pen, "polar"),
+    627: lambda pen: c_grid(pen, "top"), 628: lambda pen: c_grid(pen, "left"),
+    629: lambda pen: c_grid(pen, "right"),
+    630: c_page, 631: c_xyz, 632: c_cylinder, 633: c_sphere,
+    635: lambda pen: c_cylinder(pen, True), 636: lambda pen: c_sphere(pen, True),
+})
+
 # Text anchors, bottom row first, left to right.
 for _i in range(9):
     TABLE_ROW_PICTURES[3324 + _i] = (lambda c, r: lambda pen: anchor(pen, c, r))(_i % 3, _i // 3)
