@@ -41,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (url.size() > kRemoteAddressMaxChars || a->host.empty() || a->port < 0 || a->port > 65535 || a->path.empty())
         std::abort();
     const std::string shown = a->Shown();
-    if (!a->password.empty() && shown.find(":" + a->password + "@") != std::string::npos)
+    // The password may not stand before the path; the path itself is the
+    // user's own text and may hold anything.
+    const std::string head = shown.substr(0, shown.size() - a->path.size());
+    if (!a->password.empty() && head.find(":" + a->password + "@") != std::string::npos)
         std::abort();
     const std::optional<KtRemoteAddress> again = KtSplitRemoteAddress(shown);
     if (!again || again->user != a->user || !again->password.empty() || again->host != a->host

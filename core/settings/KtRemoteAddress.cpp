@@ -45,13 +45,15 @@ std::optional<std::string> Decode(std::string_view text)
     return out;
 }
 
-// The user as an address holds it: the characters that part an address
-// encoded.
+// The user as an address holds it: the characters that part an address,
+// blanks and control characters encoded, so that the address reads back
+// to the same user.
 std::string EncodeUser(const std::string& user)
 {
     std::string out;
     for (const char c : user) {
-        if (c == '@' || c == ':' || c == '/' || c == '%') {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '@' || c == ':' || c == '/' || c == '%' || u <= 0x20 || u == 0x7F) {
             static const char* hex = "0123456789ABCDEF";
             out += '%';
             out += hex[(static_cast<unsigned char>(c) >> 4) & 15];
