@@ -34,9 +34,15 @@ std::string reportKey(int32_t slot)
 }
 std::string columnKey(int32_t slot, int i) { return reportKey(slot) + "\\Field_" + std::to_string(i); }
 
+// A stored text as the report holds it: up to its first NUL, as a C string
+// reads it, so that it is written back the same.
 std::optional<std::string> readText(const std::string& key, const char* name)
 {
-    return KtRegSettings().GetString(PfSettingsRoot::CurrentUser, key, name);
+    std::optional<std::string> text = KtRegSettings().GetString(PfSettingsRoot::CurrentUser, key, name);
+    if (text)
+        if (const size_t nul = text->find('\0'); nul != std::string::npos)
+            text->resize(nul);
+    return text;
 }
 
 // A decimal value; fallback for one that is absent, no number or out of
