@@ -1013,6 +1013,11 @@ void KtDbPicture::Load_CAD3D(KtLoad& load)
     if (!IsFinite(m_instance.Position()) || !std::isfinite(s.sx) || !std::isfinite(s.sy) || !std::isfinite(s.sz) ||
         !std::isfinite(double(m_instance.Rotation())))
         throw PfArchiveError(PfArchiveCause::BadValue, "picture placement is not a number");
+    // Corners that would lie past the numbers could not be written back.
+    const KtGePoint3d at = m_instance.Position();
+    const double reach = std::fabs(s.sx) + std::fabs(s.sy);
+    if (!std::isfinite(std::fabs(at.x) + reach) || !std::isfinite(std::fabs(at.y) + reach))
+        throw PfArchiveError(PfArchiveCause::BadValue, "picture corners out of range");
     if (m_fileName.empty()) {
         const std::uint32_t n = load.ReadUInt();
         if (n > 0) {
